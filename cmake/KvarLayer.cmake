@@ -15,7 +15,8 @@ function(kvar_area_tests layer_dir prefix)
       file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${layer_dir}/${area}/*.cpp)
       if(test_sources)
         set(target Test_${prefix}_${area})
-        add_executable(${target} ${test_sources})
+        # Linked as objects, not through a library, so every global is constructed.
+        add_executable(${target} ${test_sources} $<TARGET_OBJECTS:KvarGlobals>)
         target_link_libraries(${target} PRIVATE KvarTestSupport ${ARGN})
         gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
           PROPERTIES ENVIRONMENT "KVAR_USER_DATA_ROOT=${CMAKE_BINARY_DIR}/test-user-data")
