@@ -124,19 +124,15 @@ namespace Kvar::String
 
     char16_t* ToLower(char16_t* s)
     {
+        // A fixed table rather than the C library's locale: the same text must
+        // lower the same way on every machine. Keys are ASCII; Latin-1 covers
+        // the language texts' accented capitals.
         for (char16_t* p = s; *p != 0; ++p)
         {
-            if (*p < 0x80)
+            const char16_t c = *p;
+            if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
             {
-                *p = char16_t(std::towlower(wint_t(*p)));
-            }
-            else if (std::iswupper(wint_t(*p)))
-            {
-                const wint_t lower = std::towlower(wint_t(*p));
-                if (lower < 0x10000)
-                {
-                    *p = char16_t(lower);
-                }
+                *p = char16_t(c + 32);
             }
         }
         return s;
