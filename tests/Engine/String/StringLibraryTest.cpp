@@ -30,7 +30,8 @@ namespace Kvar
         EXPECT_TRUE(truncated == cut);
         capture.ExpectNone();
 
-        cut = cut;
+        const FixedString<21>& same = cut;
+        cut = same;
         cut = cut.Get();
         EXPECT_TRUE(cut == u"abcdefghijklmnopqrst");
         capture.ExpectNone();
