@@ -3,6 +3,9 @@
 // in reverse. Libraries only declare them (extern), so no library code runs
 // before main. The tool and every test program link this one file.
 
+#include "Engine/Time/TimeSystem.h"
+
 namespace Kvar
 {
+    TimeSystem g_TimeSystem;
 }
