@@ -2,8 +2,6 @@
 
 #include "Engine/Archive/EnumText.h"
 
-// The names are upper case already, so a display string ID is the prefix
-// followed by the name itself.
 #define KVAR_WEAPON_CLASS_TYPE(X, XN) \
     X(AUTOCANNON)                     \
     X(BEAM)                           \
@@ -23,6 +21,8 @@
     X(SPIRITBLADE)                    \
     X(WAVE)
 
+// The names are upper case already, so a display string ID is the prefix
+// followed by the name itself.
 #define KVAR_WEAPON_CLASS_TYPE_DISPLAY_NAME(identifier) u"IDS_WEAPONCLASSTYPE_" #identifier,
 #define KVAR_WEAPON_CLASS_TYPE_DISPLAY_NAME_NAMED(identifier, text) u"IDS_WEAPONCLASSTYPE_" text,
 

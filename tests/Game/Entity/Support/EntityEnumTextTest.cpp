@@ -337,6 +337,16 @@ namespace Kvar
             {&MeshLevelSourceTypeToString, 0, u"Research"},
             {&WeaponAvailabilityTypeToString, 1, u"Research"},
             {&WeaponBankToString, 2, u"LEFT"},
+            {&FrigateRoleTypeToString, 17, u"Envoy"},
+            {&PlanetModuleRoleTypeToString, 17, u"CANNON"},
+            {&TargetObjectToString, 7, u"SpaceMine"},
+            {&BuffInstantActionTypeToString, 31, u"ColonizePlanet"},
+            {&BuffInstantActionTypeToString, 43, u"DoDamage"},
+            {&BuffEntityBoolModifierTypeToString, 29, u"PhaseOut"},
+            {&BuffFinishConditionTypeToString, 4, u"TimeElapsed"},
+            {&EntityCountTypeToString, 32, u"FrigateEnvoy"},
+            {&TargetConstraintToString, 28, u"IsHomeworld"},
+            {&AIUseTimeToString, 7, u"OnlyWhenTakingDamage"},
         };
         Kvar::Test::ReportCapture capture;
         for (const Case& c : cases)
