@@ -66,6 +66,8 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         EXPECT_EQ(nullptr, FruitToString(3));
         EXPECT_EQ(nullptr, SideToString(-1));
+        // Without a name of its own, -1 is still what "Invalid" reads as.
+        EXPECT_EQ(Side::Invalid, SideFromString(u"Invalid"));
         const auto reports = capture.TakeAll();
         ASSERT_EQ(2u, reports.size());
         EXPECT_EQ(u"false", reports[0].text);
