@@ -46,7 +46,10 @@ namespace Kvar
 #define KVAR_ENUM_TEXT(identifier) u"" #identifier,
 #define KVAR_ENUM_TEXT_NAMED(identifier, text) text,
 
-#define KVAR_NAMED_ENUM_WITH(Scope, LIST, INVALID_NAME, OUT_OF_RANGE)                                           \
+// The trailing arguments, if any, are member declarations placed in the scope
+// after Enum, for the few enumerations that carry a query of their own
+// (defined out of line as Scope::Member).
+#define KVAR_NAMED_ENUM_WITH_MEMBERS(Scope, LIST, INVALID_NAME, OUT_OF_RANGE, ...)                              \
     struct Scope                                                                                                \
     {                                                                                                           \
         enum Enum                                                                                               \
@@ -56,6 +59,7 @@ namespace Kvar
         };                                                                                                      \
         static constexpr const char16_t* NAMES[] = {LIST(KVAR_ENUM_TEXT, KVAR_ENUM_TEXT_NAMED)};                \
         static_assert(sizeof(NAMES) / sizeof(NAMES[0]) == EnumSize);                                            \
+        __VA_ARGS__                                                                                             \
     };                                                                                                          \
     inline const char16_t* Scope##ToString(int value)                                                           \
     {                                                                                                           \
@@ -66,6 +70,9 @@ namespace Kvar
     {                                                                                                           \
         return static_cast<Scope::Enum>(::Kvar::EnumText::FromText(Scope::NAMES, Scope::EnumSize, text));       \
     }
+
+#define KVAR_NAMED_ENUM_WITH(Scope, LIST, INVALID_NAME, OUT_OF_RANGE) \
+    KVAR_NAMED_ENUM_WITH_MEMBERS(Scope, LIST, INVALID_NAME, OUT_OF_RANGE)
 
 // The list macro takes two arguments: X for a plain identifier and XN for an
 // identifier with a text of its own: #define LIST(X, XN) X(A) XN(B, u"b-text")

@@ -15,6 +15,26 @@ namespace Kvar
 
 #define KVAR_TEST_SIDE(X, XN) X(FRONT) X(BACK)
         KVAR_NAMED_ENUM_WITH(Side, KVAR_TEST_SIDE, InvalidName::Unnamed, OutOfRange::Report)
+
+#define KVAR_TEST_SEASON(X, XN) X(Spring) X(Summer) X(Autumn) X(Winter)
+        KVAR_NAMED_ENUM_WITH_MEMBERS(Season, KVAR_TEST_SEASON, InvalidName::Named, OutOfRange::Report,
+                                     static bool IsWarm(int season); static constexpr int FIRST_COLD = Autumn;)
+
+        bool Season::IsWarm(int season)
+        {
+            return season == Spring || season == Summer;
+        }
+    }
+
+    TEST(EnumText, MembersJoinTheScopeBesideItsValues)
+    {
+        Kvar::Test::ReportCapture capture;
+        EXPECT_EQ(4, Season::EnumSize);
+        EXPECT_TRUE(Season::IsWarm(Season::Summer));
+        EXPECT_FALSE(Season::IsWarm(Season::FIRST_COLD));
+        EXPECT_EQ(std::u16string(u"Winter"), SeasonToString(Season::Winter));
+        EXPECT_EQ(Season::Autumn, SeasonFromString(u"Autumn"));
+        capture.ExpectNone();
     }
 
     TEST(EnumText, EveryNameRoundTripsAndInvalidIsSilent)
@@ -46,6 +66,8 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         EXPECT_EQ(nullptr, FruitToString(3));
         EXPECT_EQ(nullptr, SideToString(-1));
+        // Without a name of its own, -1 is still what "Invalid" reads as.
+        EXPECT_EQ(Side::Invalid, SideFromString(u"Invalid"));
         const auto reports = capture.TakeAll();
         ASSERT_EQ(2u, reports.size());
         EXPECT_EQ(u"false", reports[0].text);

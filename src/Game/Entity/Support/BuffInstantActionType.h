@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Engine/Archive/EnumText.h"
+
+#define KVAR_BUFF_INSTANT_ACTION_TYPE(X, XN)                        \
+    X(ApplyBuffToSelf)                                              \
+    X(ApplyBuffToSelfWithFilter)                                    \
+    X(ApplyOrRemoveBuffToSelf)                                      \
+    X(ApplyTargettedBuffToSelf)                                     \
+    X(ApplyTargettedBuffToSelfNoRange)                              \
+    X(ApplyTargettedBuffToSelfNoFilterNoRange)                      \
+    X(ApplyBuffToTarget)                                            \
+    X(ApplyBuffToTargetWithEntryVehicles)                           \
+    X(ApplyBuffToTargetWithTravel)                                  \
+    X(ApplyBuffToTargetWithTravelNoFilterNoRange)                   \
+    X(ApplyBuffToTargetNoRange)                                     \
+    X(ApplyBuffToTargetNoFilterNoRange)                             \
+    X(ApplyBuffToTargetOnWeaponFired)                               \
+    X(ApplyBuffToTargetsAtOrbitBody)                                \
+    X(ApplyBuffToTargetsInColumn)                                   \
+    X(ApplyBuffToTargetsInDirectionalCone)                          \
+    X(ApplyBuffToTargetsInRadius)                                   \
+    X(ApplyBuffToTargetsInRadiusWithTravel)                         \
+    X(ApplyBuffToTargetsInRadiusWithChainTravel)                    \
+    X(ApplyBuffToTargetsInRadiusOfTargetWithTravel)                 \
+    X(ApplyBuffToTargetsLinked)                                     \
+    X(ApplyBuffToLastSpawnerNoFilterNoRange)                        \
+    X(ApplyBuffToLastSpawnerWithTravelNoFilterNoRange)              \
+    X(ApplyBuffToLocalOrbitBody)                                    \
+    X(ApplyBuffToLocalOrbitBodyWithTravel)                          \
+    X(ApplyBuffToIncomingHyperspacers)                              \
+    X(ApplyImpulseFromSpawner)                                      \
+    X(ApplyForceFromSpawner)                                        \
+    X(AddPopulationToPlanet)                                        \
+    X(AttractDebris)                                                \
+    X(ChangePlayerIndexToFirstSpawner)                              \
+    X(ColonizePlanet)                                               \
+    X(ConvertDamageToAntiMatter)                                    \
+    X(ConvertNearbyDebrisToHull)                                    \
+    X(ConvertSquadMembersToMines)                                   \
+    X(CreateClonedFrigate)                                          \
+    X(CreateFrigate)                                                \
+    X(CreateFrigateAtTarget)                                        \
+    X(CreateSpaceMine)                                              \
+    X(CreateSquad)                                                  \
+    X(CreateStarBase)                                               \
+    X(CreateIllusionFighters)                                       \
+    X(CreateCannonShell)                                            \
+    X(DoDamage)                                                     \
+    X(DoDamagePercOfCurrentHull)                                    \
+    X(DoDamageToPlanet)                                             \
+    X(DoInterrupt)                                                  \
+    X(DoInterruptUltimate)                                          \
+    X(ForceAttackFirstSpawner)                                      \
+    X(ForceAttackersToRepickAttackTarget)                           \
+    X(InitializeRandomMotion)                                       \
+    X(InitializeMovementTowardLastSpawner)                          \
+    X(MakeDead)                                                     \
+    X(PropagateWeaponDamageReceivedToTargetsInRadius)               \
+    X(RecordDamage)                                                 \
+    X(RemoveBuffOfType)                                             \
+    X(RemoveAntiMatter)                                             \
+    X(RemoveAntiMatterPerc)                                         \
+    X(MatchTargetVelocity)                                          \
+    X(ResetPhysicsState)                                            \
+    X(RestoreAntiMatter)                                            \
+    X(RestoreHullPoints)                                            \
+    X(RestoreShieldPoints)                                          \
+    X(RetaliateBounty)                                              \
+    X(RetaliateDamage)                                              \
+    X(ResurrectCapitalShip)                                         \
+    X(SetTauntTargetToLastSpawner)                                  \
+    X(StealAntiMatterForFirstSpawner)                               \
+    X(StealResources)                                               \
+    X(Explore)                                                      \
+    X(PlayAttachedEffect)                                           \
+    X(PlayPersistantAttachedEffect)                                 \
+    X(PlayPersistantBeamEffect)                                     \
+    X(PlayDetachedEffectsInRadius)                                  \
+    X(SpawnShipsAtPlanet)                                           \
+    X(SpawnResourceExtractors)                                      \
+    X(TeleportTowardsMoveTarget)                                    \
+    X(TeleportTowardsTarget)                                        \
+    X(TiltUpVectorInTargetDirection)                                \
+    X(ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell) \
+    X(GiveCreditsToPlayer)
+
+namespace Kvar
+{
+    KVAR_NAMED_ENUM(BuffInstantActionType, KVAR_BUFF_INSTANT_ACTION_TYPE)
+}
