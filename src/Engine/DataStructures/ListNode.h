@@ -12,6 +12,7 @@
 #include "Engine/Debug/Verify.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace Kvar
 {
@@ -69,6 +70,12 @@ namespace Kvar
     class ListIterator : public ListIteratorBase<T>
     {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T*;
+        using reference = T&;
+
         ListIterator() = default;
         explicit ListIterator(ListNode<T>* pNode)
             : ListIteratorBase<T>(pNode)
@@ -96,6 +103,12 @@ namespace Kvar
     class ListConstIterator : public ListIteratorBase<T>
     {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+
         ListConstIterator() = default;
         explicit ListConstIterator(ListNode<T>* pNode)
             : ListIteratorBase<T>(pNode)
