@@ -1,0 +1,154 @@
+#pragma once
+// BinaryHeap<T, KeyOf>: an array-based min-heap with a fixed capacity (the
+// route search's open list). A node's key is never above its children's keys
+// (children of i are 2i + 1 and 2i + 2); the key is the float that KeyOf, a
+// function object, derives from a node, and the same key serves the sift
+// steps and the order check.
+//
+// The order is checked before and after every push and after every pop, so a
+// node whose key changed while it sat in the heap is reported at the next
+// change. The node array is allocated once by Initialize; nothing else
+// allocates.
+
+#include "Engine/DataStructures/DynamicArray.h"
+#include "Engine/Debug/Verify.h"
+
+#include <utility>
+
+namespace Kvar
+{
+    template <class T, class KeyOf>
+    class BinaryHeap
+    {
+    public:
+        explicit BinaryHeap(KeyOf keyOf = KeyOf())
+            : m_KeyOf(keyOf)
+        {
+        }
+
+        ~BinaryHeap()
+        {
+            m_Size = 0;
+        }
+
+        BinaryHeap(const BinaryHeap&) = delete;
+        BinaryHeap& operator=(const BinaryHeap&) = delete;
+
+        // Empties the heap and sets its capacity.
+        void Initialize(int capacity)
+        {
+            m_Nodes.SetSize(capacity);
+            m_Size = 0;
+        }
+
+        void Clear() { m_Size = 0; }
+        int Size() const { return m_Size; }
+        bool IsEmpty() const { return m_Size == 0; }
+        int GetCapacity() const { return m_Nodes.Size(); }
+
+        // The node with the smallest key; the heap must not be empty.
+        const T& Top() const { return m_Nodes[0]; }
+
+        // A full heap reports and refuses the node.
+        void Push(const T& value)
+        {
+            VerifyText(VerifyOrder(), u"Verify()");
+            if (!Verify(m_Size != m_Nodes.Size()))
+            {
+                return;
+            }
+            int i = m_Size;
+            m_Nodes[i] = value;
+            ++m_Size;
+            while (i > 0)
+            {
+                const int parent = (i - 1) / 2;
+                if (!(Key(parent) > Key(i)))
+                {
+                    break;
+                }
+                std::swap(m_Nodes[parent], m_Nodes[i]);
+                i = parent;
+            }
+            VerifyText(VerifyOrder(), u"Verify()");
+        }
+
+        // Removes the top node; read Top() first. An empty heap is reported
+        // and left alone.
+        void Pop()
+        {
+            if (!Verify(m_Size > 0))
+            {
+                return;
+            }
+            --m_Size;
+            m_Nodes[0] = m_Nodes[m_Size];
+            int i = 0;
+            for (;;)
+            {
+                const int left = 2 * i + 1;
+                if (left >= m_Size)
+                {
+                    break;
+                }
+                const int right = left + 1;
+                int child = left;
+                if (right < m_Size && Key(right) < Key(left))
+                {
+                    child = right;
+                }
+                if (!(Key(i) > Key(child)))
+                {
+                    break;
+                }
+                std::swap(m_Nodes[i], m_Nodes[child]);
+                i = child;
+            }
+            VerifyText(VerifyOrder(), u"Verify()");
+        }
+
+        // True when no child's key is below its parent's; each offending
+        // child is reported.
+        bool VerifyOrder() const
+        {
+            bool isOrdered = true;
+            for (int i = 0; i < m_Size; ++i)
+            {
+                const int left = 2 * i + 1;
+                const int right = left + 1;
+                if (left < m_Size && Key(left) < Key(i))
+                {
+                    Verify(false);
+                    isOrdered = false;
+                }
+                if (right < m_Size && Key(right) < Key(i))
+                {
+                    Verify(false);
+                    isOrdered = false;
+                }
+            }
+            return isOrdered;
+        }
+
+        int IndexOf(const T& value) const
+        {
+            for (int i = 0; i < m_Size; ++i)
+            {
+                if (m_Nodes[i] == value)
+                {
+                    return i;
+                }
+            }
+            return -1;
+        }
+
+        const T& GetNode(int i) const { return m_Nodes[i]; }
+
+    private:
+        float Key(int i) const { return m_KeyOf(m_Nodes.GetData()[i]); }
+
+        DynamicArray<T> m_Nodes;
+        KeyOf m_KeyOf;
+        int m_Size = 0;
+    };
+}

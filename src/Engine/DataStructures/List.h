@@ -1,0 +1,671 @@
+#pragma once
+// List<T, F>: the engine's linked list, a circular doubly linked ring of nodes
+// around one sentinel. Each node holds one element by value, its links and
+// the list it was made for; the nodes come from the node factory F (the heap,
+// or a static pool shared by every list of the type).
+//
+// Guarantees:
+// - A list is two words (sentinel and size), so lists sit by value in records
+//   and fixed arrays. Copying a list copies its elements into new nodes.
+// - Insertion and erasure at a known position are constant time and leave
+//   every other position valid; erasing a position invalidates only it.
+// - Positions are checked: inserting at a position of another list, or
+//   erasing one, is reported and refused; an iterator with no node is
+//   reported and goes nowhere. A pooled list never fails for lack of nodes.
+// - Sort is a stable merge sort that relinks nodes, never copies elements.
+//   Reverse and Shuffle relink too, so positions taken before them still
+//   stand on the same elements.
+//
+// There is no decrement: the last element is ConstLast(). Only the sentinel's
+// element is a default T that is never read (End() dereferences to it).
+
+#include "Engine/DataStructures/DynamicArray.h"
+#include "Engine/DataStructures/ListNode.h"
+#include "Engine/DataStructures/ListNodeFactory.h"
+#include "Engine/DataStructures/RemainingIndexSet.h"
+#include "Engine/Debug/Verify.h"
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace Kvar
+{
+    template <class T, class F = ListNodeFactory_Dumb<T>>
+    class List
+    {
+    public:
+        using Node = ListNode<T>;
+        using Iterator = ListIterator<T>;
+        using ConstIterator = ListConstIterator<T>;
+        using Factory = F;
+
+        List()
+        {
+            m_pRoot = F::CreateNode(this);
+            m_pRoot->m_pNext = m_pRoot;
+            m_pRoot->m_pPrev = m_pRoot;
+        }
+
+        List(const List& other)
+            : List()
+        {
+            Insert(Begin(), other.ConstBegin(), other.ConstEnd());
+        }
+
+        ~List()
+        {
+            Clear();
+            Verify(m_pRoot->m_pNext == m_pRoot);
+            Verify(m_pRoot->m_pPrev == m_pRoot);
+            F::DestroyNode(m_pRoot);
+            m_pRoot = NULL;
+        }
+
+        List& operator=(const List& other)
+        {
+            if (&other != this)
+            {
+                Clear();
+                Insert(Begin(), other.ConstBegin(), other.ConstEnd());
+            }
+            return *this;
+        }
+
+        bool operator==(const List& other) const
+        {
+            if (m_Size != other.m_Size)
+            {
+                return false;
+            }
+            const Node* a = m_pRoot->m_pNext;
+            const Node* b = other.m_pRoot->m_pNext;
+            for (; a != m_pRoot; a = a->m_pNext, b = b->m_pNext)
+            {
+                if (!(a->m_Value == b->m_Value))
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+
+        int Size() const { return m_Size; }
+        bool IsEmpty() const { return m_Size == 0; }
+
+        void Append(const List& other)
+        {
+            Insert(End(), other.ConstBegin(), other.ConstEnd());
+        }
+
+        Iterator Begin() { return Iterator(m_pRoot->m_pNext); }
+        Iterator End() { return Iterator(m_pRoot); }
+        ConstIterator ConstBegin() const { return ConstIterator(m_pRoot->m_pNext); }
+        ConstIterator ConstEnd() const { return ConstIterator(m_pRoot); }
+        ConstIterator ConstLast() const { return ConstIterator(m_pRoot->m_pPrev); }
+
+        Iterator begin() { return Begin(); }
+        Iterator end() { return End(); }
+        ConstIterator begin() const { return ConstBegin(); }
+        ConstIterator end() const { return ConstEnd(); }
+
+        // An index outside 0 .. Size() - 1 yields Begin().
+        Iterator GetIterator(int index) { return Iterator(NodeAt(index)); }
+
+        // As GetIterator, but an index out of range is reported (-1 passes).
+        ConstIterator ConstGetIterator(int index) const
+        {
+            Verify(index < Size());
+            Verify(index >= -1);
+            return ConstIterator(NodeAt(index));
+        }
+
+        // The first element is 0; a position the walk never meets (End(), or
+        // a node of another list) yields Size() - 1, an empty list -1.
+        int GetIndexOf(const ConstIterator& position) const
+        {
+            int index = -1;
+            for (const Node* node = m_pRoot->m_pNext; node != m_pRoot; node = node->m_pNext)
+            {
+                ++index;
+                if (node == position.GetInternalNodePtr())
+                {
+                    break;
+                }
+            }
+            return index;
+        }
+
+        // The new node stands immediately before where.
+        Iterator Insert(Iterator where, const T& value)
+        {
+            Node* whereNode = where.GetInternalNodePtr();
+            if (!IsOwnPosition(whereNode))
+            {
+                return End();
+            }
+            Node* node = F::CreateNode(this);
+            node->m_Value = value;
+            LinkBefore(whereNode, node, node);
+            ++m_Size;
+            return Iterator(node);
+        }
+
+        // Copies of [srcBegin, srcEnd), in their order, immediately before
+        // where. The copies are chained apart and linked in at the end, so a
+        // range of this very list is copied as it stood.
+        void Insert(Iterator where, ConstIterator srcBegin, ConstIterator srcEnd)
+        {
+            Node* whereNode = where.GetInternalNodePtr();
+            if (!IsOwnPosition(whereNode))
+            {
+                return;
+            }
+            const Node* source = srcBegin.GetInternalNodePtr();
+            const Node* sourceEnd = srcEnd.GetInternalNodePtr();
+            if (!VerifyText(source != NULL && sourceEnd != NULL && source->m_pOwnerList == sourceEnd->m_pOwnerList,
+                            u"srcBegin.GetInternalNodePtr()->m_pOwnerList == srcEnd.GetInternalNodePtr()->m_pOwnerList"))
+            {
+                return;
+            }
+            Node* first = nullptr;
+            Node* last = nullptr;
+            int count = 0;
+            for (; source != sourceEnd; source = source->m_pNext)
+            {
+                Node* node = F::CreateNode(this);
+                node->m_Value = source->m_Value;
+                if (last == nullptr)
+                {
+                    first = node;
+                }
+                else
+                {
+                    last->m_pNext = node;
+                    node->m_pPrev = last;
+                }
+                last = node;
+                ++count;
+            }
+            if (first != nullptr)
+            {
+                LinkBefore(whereNode, first, last);
+                m_Size += count;
+            }
+        }
+
+        T& PushBack(const T& value) { return Insert(End(), value).GetInternalNodePtr()->m_Value; }
+        T& PushFront(const T& value) { return Insert(Begin(), value).GetInternalNodePtr()->m_Value; }
+
+        // Room for one more element, to be filled in place.
+        T& PushBack()
+        {
+            const T value{};
+            return PushBack(value);
+        }
+
+        // NULL when an equal element is present; the list is then unchanged.
+        T* PushBackUnique(const T& value)
+        {
+            return Contains(value) ? NULL : &PushBack(value);
+        }
+
+        T* PushFrontUnique(const T& value)
+        {
+            return Contains(value) ? NULL : &PushFront(value);
+        }
+
+        // Returns the position that followed where. Erasing End() changes
+        // nothing and yields Begin(); a position of another list is reported
+        // and left alone.
+        Iterator Erase(Iterator where)
+        {
+            Node* node = where.GetInternalNodePtr();
+            if (!VerifyText(node != NULL, u"m_pNode != NULL"))
+            {
+                return End();
+            }
+            const Iterator next(node->m_pNext);
+            if (node == m_pRoot)
+            {
+                return next;
+            }
+            if (!VerifyText(node->m_pOwnerList == this, u"where.GetInternalNodePtr()->m_pOwnerList == this"))
+            {
+                return next;
+            }
+            Unlink(node);
+            --m_Size;
+            F::DestroyNode(node);
+            return next;
+        }
+
+        // Erases [first, last) front to back; a range never runs past End().
+        void Erase(Iterator first, Iterator last)
+        {
+            Node* node = first.GetInternalNodePtr();
+            Node* const stop = last.GetInternalNodePtr();
+            while (node != stop)
+            {
+                if (!VerifyText(node != NULL, u"m_pNode != NULL") || node == m_pRoot)
+                {
+                    return;
+                }
+                Node* next = node->m_pNext;
+                Erase(Iterator(node));
+                node = next;
+            }
+        }
+
+        void Clear()
+        {
+            Node* node = m_pRoot->m_pNext;
+            while (node != m_pRoot)
+            {
+                Node* next = node->m_pNext;
+                F::DestroyNode(node);
+                node = next;
+            }
+            m_pRoot->m_pNext = m_pRoot;
+            m_pRoot->m_pPrev = m_pRoot;
+            m_Size = 0;
+        }
+
+        Iterator PopFront() { return Erase(Begin()); }
+
+        // The value must be present; an absent one is reported.
+        void Remove(const T& value)
+        {
+            const Iterator i = Find(value);
+            if (Verify(i != End()))
+            {
+                Erase(i);
+            }
+        }
+
+        void RemoveIfPresent(const T& value)
+        {
+            const Iterator i = Find(value);
+            if (i != End())
+            {
+                Erase(i);
+            }
+        }
+
+        Iterator Find(const T& value) { return Iterator(FindNode(value)); }
+        ConstIterator ConstFind(const T& value) const { return ConstIterator(FindNode(value)); }
+        bool Contains(const T& value) const { return FindNode(value) != m_pRoot; }
+
+        // Stable: on a tie the element that came first stays first. compare
+        // answers true when its first argument must come before its second;
+        // a function object is called by reference, so it may keep state.
+        template <class Compare>
+        void Sort(Compare compare)
+        {
+            if (m_Size < 2)
+            {
+                return;
+            }
+            List carry;
+            List bins[BIN_COUNT];
+            int maxBin = 0;
+            while (m_Size != 0)
+            {
+                Node* first = m_pRoot->m_pNext;
+                carry.Splice(carry.m_pRoot->m_pNext, *this, first, first->m_pNext, 1);
+                int bin = 0;
+                for (; bin < maxBin && bins[bin].m_Size != 0; ++bin)
+                {
+                    bins[bin].Merge(carry, compare);
+                    Swap(bins[bin], carry);
+                }
+                if (bin == BIN_COUNT - 1)
+                {
+                    bins[BIN_COUNT - 2].Merge(carry, compare);
+                }
+                else
+                {
+                    Swap(bins[bin], carry);
+                    if (bin == maxBin)
+                    {
+                        ++maxBin;
+                    }
+                }
+            }
+            for (int bin = 1; bin < maxBin; ++bin)
+            {
+                bins[bin].Merge(bins[bin - 1], compare);
+            }
+            if (Verify(maxBin > 0))
+            {
+                Swap(*this, bins[maxBin - 1]);
+            }
+        }
+
+        void Reverse()
+        {
+            Node* node = m_pRoot;
+            do
+            {
+                Node* next = node->m_pNext;
+                node->m_pNext = node->m_pPrev;
+                node->m_pPrev = next;
+                node = next;
+            } while (node != m_pRoot);
+        }
+
+        // One RandomIndex draw per element, with ranges Size(), Size() - 1,
+        // ..., 1; each draw k moves the k-th of the elements not yet placed
+        // (in their old order) to the back. The stream is any type with
+        // int RandomIndex(int).
+        template <class Stream>
+        static void Shuffle(Stream& stream, List& list)
+        {
+            const int count = list.m_Size;
+            if (count == 0)
+            {
+                return;
+            }
+            DynamicArray<Node*> nodes;
+            nodes.SetSize(count);
+            DynamicArray<int> tree;
+            tree.SetSize(count + 1);
+            Node** order = nodes.GetData();
+            int i = 0;
+            for (Node* node = list.m_pRoot->m_pNext; node != list.m_pRoot; node = node->m_pNext)
+            {
+                order[i++] = node;
+            }
+            Node* root = list.m_pRoot;
+            root->m_pNext = root;
+            root->m_pPrev = root;
+            RemainingIndexSet remaining(tree.GetData(), count);
+            while (remaining.GetRemaining() > 0)
+            {
+                int k = stream.RandomIndex(remaining.GetRemaining());
+                // Every node must go back into the ring, whatever the stream says.
+                if (!VerifyText(k >= 0 && k < remaining.GetRemaining(), u"(k >= 0) && (k < remaining)"))
+                {
+                    k = k < 0 ? 0 : remaining.GetRemaining() - 1;
+                }
+                Node* node = order[remaining.Take(k)];
+                node->m_pNext = nullptr;
+                node->m_pPrev = nullptr;
+                LinkBefore(root, node, node);
+            }
+        }
+
+        // Integer lists as a count and one item per element, as unsigned ints
+        // (entity IDs of commands, say). The archive is any type with the
+        // archive's WriteUnsignedInt and ReadUnsignedInt.
+        template <class ArchiveT>
+        static void Write(const char16_t* countLabel, const char16_t* elementLabel, ArchiveT& archive, const List& list)
+        {
+            static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have an archive form");
+            unsigned int count = static_cast<unsigned int>(list.m_Size);
+            archive.WriteUnsignedInt(countLabel, count);
+            for (const Node* node = list.m_pRoot->m_pNext; node != list.m_pRoot; node = node->m_pNext)
+            {
+                unsigned int value = static_cast<unsigned int>(node->m_Value);
+                archive.WriteUnsignedInt(elementLabel, value);
+            }
+        }
+
+        // A missing count reads as 0: the list is left empty.
+        template <class ArchiveT>
+        static void Read(const char16_t* countLabel, const char16_t* elementLabel, ArchiveT& archive, List& list)
+        {
+            static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have an archive form");
+            unsigned int count = 0;
+            archive.ReadUnsignedInt(countLabel, count);
+            list.Clear();
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                T& element = list.PushBack(static_cast<T>(0));
+                unsigned int value = 0;
+                archive.ReadUnsignedInt(elementLabel, value);
+                element = static_cast<T>(value);
+            }
+        }
+
+    private:
+        // Bins of run lengths 1, 2, 4, ...; the last is never filled and the
+        // one before it absorbs every merge beyond it.
+        static constexpr int BIN_COUNT = 26;
+
+        bool IsOwnPosition(const Node* node) const
+        {
+            return VerifyText(node != NULL && node->m_pOwnerList == this,
+                              u"where.GetInternalNodePtr()->m_pOwnerList == this");
+        }
+
+        Node* NodeAt(int index) const
+        {
+            if (index < 0 || index >= m_Size)
+            {
+                return m_pRoot->m_pNext;
+            }
+            Node* node;
+            if (index < m_Size / 2)
+            {
+                node = m_pRoot->m_pNext;
+                for (int i = 0; i < index; ++i)
+                {
+                    node = node->m_pNext;
+                }
+            }
+            else
+            {
+                node = m_pRoot->m_pPrev;
+                for (int i = m_Size - 1; i > index; --i)
+                {
+                    node = node->m_pPrev;
+                }
+            }
+            return node;
+        }
+
+        Node* FindNode(const T& value) const
+        {
+            Node* node = m_pRoot->m_pNext;
+            while (node != m_pRoot && !(node->m_Value == value))
+            {
+                node = node->m_pNext;
+            }
+            return node;
+        }
+
+        // Links the chain first .. last (already linked among themselves)
+        // immediately before where.
+        static void LinkBefore(Node* where, Node* first, Node* last)
+        {
+            Node* previous = where->m_pPrev;
+            first->m_pPrev = previous;
+            last->m_pNext = where;
+            previous->m_pNext = first;
+            where->m_pPrev = last;
+        }
+
+        static void Unlink(Node* node)
+        {
+            node->m_pPrev->m_pNext = node->m_pNext;
+            node->m_pNext->m_pPrev = node->m_pPrev;
+            node->m_pNext = nullptr;
+            node->m_pPrev = nullptr;
+        }
+
+        // Each sentinel keeps naming the list object that holds it.
+        static void Swap(List& a, List& b)
+        {
+            std::swap(a.m_pRoot->m_pOwnerList, b.m_pRoot->m_pOwnerList);
+            std::swap(a.m_pRoot, b.m_pRoot);
+            std::swap(a.m_Size, b.m_Size);
+        }
+
+        // Moves [first, last) of other, count nodes, before where. The moved
+        // nodes keep their owner: this serves Sort only, which brings every
+        // node home before it returns.
+        void Splice(Node* where, List& other, Node* first, Node* last, int count)
+        {
+            if (&other != this)
+            {
+                m_Size += count;
+                other.m_Size -= count;
+            }
+            if (first == last)
+            {
+                return;
+            }
+            Node* lastMoved = last->m_pPrev;
+            first->m_pPrev->m_pNext = last;
+            last->m_pPrev = first->m_pPrev;
+            LinkBefore(where, first, lastMoved);
+        }
+
+        // Moves every node of other (sorted) into this list (sorted). A node
+        // of other goes first only when compare says so strictly.
+        template <class Compare>
+        void Merge(List& other, Compare& compare)
+        {
+            if (&other == this)
+            {
+                return;
+            }
+            Node* a = m_pRoot->m_pNext;
+            Node* b = other.m_pRoot->m_pNext;
+            while (a != m_pRoot)
+            {
+                if (b == other.m_pRoot)
+                {
+                    return;
+                }
+                if (compare(b->m_Value, a->m_Value))
+                {
+                    Node* next = b->m_pNext;
+                    Unlink(b);
+                    LinkBefore(a, b, b);
+                    ++m_Size;
+                    --other.m_Size;
+                    b = next;
+                }
+                else
+                {
+                    a = a->m_pNext;
+                }
+            }
+            if (b != other.m_pRoot)
+            {
+                Splice(m_pRoot, other, b, other.m_pRoot, other.m_Size);
+            }
+        }
+
+        Node* m_pRoot = nullptr;
+        int m_Size = 0;
+    };
+
+    // The first position in [first, last) whose element equals value, else last.
+    template <class T>
+    ListIterator<T> Find(ListIterator<T> first, ListIterator<T> last, const std::type_identity_t<T>& value)
+    {
+        for (; first != last; ++first)
+        {
+            if (!VerifyText(first.GetInternalNodePtr() != NULL, u"m_pNode != NULL"))
+            {
+                return last;
+            }
+            if (*first == value)
+            {
+                return first;
+            }
+        }
+        return last;
+    }
+
+    template <class T>
+    ListConstIterator<T> Find(ListConstIterator<T> first, ListConstIterator<T> last, const std::type_identity_t<T>& value)
+    {
+        for (; first != last; ++first)
+        {
+            if (!VerifyText(first.GetInternalNodePtr() != NULL, u"m_pNode != NULL"))
+            {
+                return last;
+            }
+            if (*first == value)
+            {
+                return first;
+            }
+        }
+        return last;
+    }
+
+    namespace Detail
+    {
+        template <class T, class Accept>
+        void FindNeighbours(ListConstIterator<T> first, ListConstIterator<T> last, const T& value, Accept accept,
+                            ListConstIterator<T>& previous, ListConstIterator<T>& next)
+        {
+            previous = last;
+            next = last;
+            ListConstIterator<T> firstSeen = last;
+            ListConstIterator<T> lastSeen = last;
+            bool found = false;
+            for (ListConstIterator<T> p = first; p != last; ++p)
+            {
+                if (!VerifyText(p.GetInternalNodePtr() != NULL, u"m_pNode != NULL"))
+                {
+                    break;
+                }
+                const bool isAccepted = accept(*p);
+                if (isAccepted && firstSeen == last)
+                {
+                    firstSeen = p;
+                }
+                if (isAccepted && found && next == last)
+                {
+                    next = p;
+                }
+                if (*p == value)
+                {
+                    found = true;
+                }
+                else if (isAccepted && !found)
+                {
+                    previous = p;
+                }
+                if (isAccepted)
+                {
+                    lastSeen = p;
+                }
+            }
+            if (previous == last)
+            {
+                previous = lastSeen;
+            }
+            if (next == last)
+            {
+                next = firstSeen;
+            }
+        }
+    }
+
+    // The elements around the first occurrence of value in [first, last),
+    // wrapping at both ends: previous is the one before it (the range's last
+    // when value is first), next the one after it (the range's first when
+    // value is last). An absent value gives the last and the first; an empty
+    // range gives last twice.
+    template <class T>
+    void FindNeighbours(ListConstIterator<T> first, ListConstIterator<T> last, const std::type_identity_t<T>& value,
+                        ListConstIterator<T>& previous, ListConstIterator<T>& next)
+    {
+        Detail::FindNeighbours<T>(first, last, value, [](const T&) { return true; }, previous, next);
+    }
+
+    // As FindNeighbours, but only elements that satisfy predicate can be
+    // neighbours; value itself is looked for among all elements.
+    template <class T, class Predicate>
+    void FindNeighboursIf(ListConstIterator<T> first, ListConstIterator<T> last, const std::type_identity_t<T>& value,
+                          Predicate predicate, ListConstIterator<T>& previous, ListConstIterator<T>& next)
+    {
+        Detail::FindNeighbours<T>(first, last, value, predicate, previous, next);
+    }
+}

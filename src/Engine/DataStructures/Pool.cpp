@@ -1,0 +1,168 @@
+#include "Engine/DataStructures/Pool.h"
+
+#include "Engine/Debug/Report.h"
+
+#include <cstring>
+#include <functional>
+
+namespace Kvar
+{
+    namespace
+    {
+        // Slots are element-size apart, which need not be a multiple of a
+        // pointer's alignment, so the link is copied in and out bytewise.
+        template <class NodeT>
+        NodeT* ReadLink(const void* slot)
+        {
+            NodeT* next = nullptr;
+            std::memcpy(&next, slot, sizeof(next));
+            return next;
+        }
+
+        template <class NodeT>
+        void WriteLink(void* slot, NodeT* next)
+        {
+            std::memcpy(slot, &next, sizeof(next));
+        }
+    }
+
+    Pool::Pool(uint32_t elementSize)
+        : m_ElementSize(elementSize)
+    {
+    }
+
+    Pool::Pool(uint32_t elementSize, uint32_t maxCount)
+        : m_ElementSize(elementSize)
+    {
+        Initialize(maxCount);
+        m_ReleaseInDestructor = true;
+    }
+
+    Pool::~Pool()
+    {
+        Verify(m_FixedElementCount == 0U);
+        Verify(m_DynamicElementCount == 0U);
+        if (m_ReleaseInDestructor)
+        {
+            Shutdown();
+        }
+        const bool released = Verify(m_pElements == NULL);
+        Verify(m_FixedElementMaxCount == 0U);
+        Verify(m_pFree == NULL);
+        // An owner that forgot its Shutdown is told so above; the block is
+        // released all the same, since no one can return slots to a
+        // destroyed pool.
+        if (!released)
+        {
+            delete[] m_pElements;
+        }
+        m_ElementSize = 0;
+        m_pElements = nullptr;
+        m_pFree = nullptr;
+    }
+
+    void Pool::Initialize(uint32_t maxCount)
+    {
+        Verify(m_FixedElementCount == 0U);
+        Verify(m_FixedElementMaxCount == 0U);
+        Verify(m_DynamicElementCount == 0U);
+        const bool hasNoBlock = Verify(m_pElements == NULL);
+        Verify(m_pFree == NULL);
+        // Slots of a block still in use would be lost, and with them every
+        // later Free of them; the pool keeps serving from the block it has.
+        if (!hasNoBlock || m_FixedElementCount != 0U)
+        {
+            return;
+        }
+        m_FixedElementMaxCount = maxCount;
+        // Slots too small for the link cannot carry the free list: the pool
+        // then has no block and serves everything from the heap.
+        if (!Verify(m_ElementSize >= sizeof(Node*)))
+        {
+            m_FixedElementMaxCount = 0;
+            return;
+        }
+        if (maxCount == 0)
+        {
+            return;
+        }
+        m_pElements = new unsigned char[static_cast<size_t>(maxCount) * m_ElementSize];
+        m_pFree = reinterpret_cast<Node*>(m_pElements);
+        unsigned char* slot = m_pElements;
+        for (uint32_t i = 0; i + 1 < maxCount; ++i)
+        {
+            unsigned char* next = slot + m_ElementSize;
+            WriteLink(slot, reinterpret_cast<Node*>(next));
+            slot = next;
+        }
+        WriteLink<Node>(slot, nullptr);
+    }
+
+    void Pool::Shutdown()
+    {
+        delete[] m_pElements;
+        m_pElements = nullptr;
+        m_FixedElementMaxCount = 0;
+        m_FixedElementCount = 0;
+        m_pFree = nullptr;
+    }
+
+    void* Pool::AllocateBytes(size_t size)
+    {
+        if (m_FixedElementCount >= m_FixedElementMaxCount)
+        {
+            Verify(m_CanExceedMaxNumElements);
+            return AllocateFromHeap(size);
+        }
+        // The counts say a slot is free; a pool whose block is missing anyway
+        // (a refused set-up) still answers from the heap.
+        if (!Verify(m_pElements != NULL) || m_pFree == nullptr)
+        {
+            return AllocateFromHeap(size);
+        }
+        Node* slot = m_pFree;
+        m_pFree = ReadLink<Node>(slot);
+        ++m_FixedElementCount;
+        return slot;
+    }
+
+    void* Pool::AllocateFromHeap(size_t size)
+    {
+        if (m_ShowFallbackWarning)
+        {
+            m_ShowFallbackWarning = false;
+            KVAR_DEBUG_PRINT(u"*** Pool's Allocated Space has been used up.  new / delete is being used as a fallback. ***\n");
+        }
+        ++m_DynamicElementCount;
+        return new unsigned char[size];
+    }
+
+    bool Pool::IsInBlock(const void* p) const
+    {
+        if (m_pElements == nullptr)
+        {
+            return false;
+        }
+        const std::less_equal<const void*> notAfter;
+        const std::less<const void*> before;
+        const void* blockEnd = m_pElements + static_cast<size_t>(m_FixedElementMaxCount) * m_ElementSize;
+        return notAfter(m_pElements, p) && before(p, blockEnd);
+    }
+
+    void Pool::Free(void* p)
+    {
+        if (p == nullptr)
+        {
+            return;
+        }
+        if (IsInBlock(p))
+        {
+            WriteLink(p, m_pFree);
+            m_pFree = static_cast<Node*>(p);
+            --m_FixedElementCount;
+            return;
+        }
+        delete[] static_cast<unsigned char*>(p);
+        --m_DynamicElementCount;
+    }
+}

@@ -1,0 +1,269 @@
+#include "Engine/DataStructures/Pool.h"
+
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        const std::u16string FALLBACK =
+            u"*** Pool's Allocated Space has been used up.  new / delete is being used as a fallback. ***\n";
+
+        struct Slot16
+        {
+            unsigned char bytes[16];
+        };
+
+        struct Record
+        {
+            int a;
+            float b;
+            void* c;
+        };
+
+        struct Pair
+        {
+            Pair(int x, int y)
+                : sum(x + y)
+            {
+            }
+            int sum;
+        };
+
+        long Offset(const Pool& pool, const void* p)
+        {
+            return static_cast<const unsigned char*>(p) - pool.GetElementBlock();
+        }
+    }
+
+    TEST(Pool, HandsOutSlotsInAddressOrderAndReusesTheLastFreed)
+    {
+        ReportCapture capture;
+        Pool pool(16, 3);
+        void* a = pool.Allocate<Slot16>();
+        void* b = pool.Allocate<Slot16>();
+        void* c = pool.Allocate<Slot16>();
+        EXPECT_EQ(Offset(pool, a), 0);
+        EXPECT_EQ(Offset(pool, b), 16);
+        EXPECT_EQ(Offset(pool, c), 32);
+        EXPECT_EQ(pool.GetFixedElementCount(), 3u);
+        pool.Free(b);
+        EXPECT_EQ(pool.GetFreeListHead(), b);
+        EXPECT_EQ(pool.Allocate<Slot16>(), b);
+        pool.Free(c);
+        EXPECT_EQ(pool.GetFreeListHead(), c) << "the last slot of the block goes back on the list";
+        pool.Free(a);
+        pool.Free(b);
+        EXPECT_EQ(pool.GetFixedElementCount(), 0u);
+        capture.ExpectNone();
+    }
+
+    TEST(Pool, AFullPoolTakesFromTheHeapAndWarnsOnce)
+    {
+        for (bool canExceed : {true, false})
+        {
+            ReportCapture capture;
+            Pool pool(16, 3);
+            pool.SetCanExceedMaxNumElements(canExceed);
+            void* slots[3];
+            for (void*& slot : slots)
+            {
+                slot = pool.Allocate<Slot16>();
+            }
+            const void* freeHead = pool.GetFreeListHead();
+            void* fourth = pool.Allocate<Slot16>();
+            void* fifth = pool.Allocate<Slot16>();
+            if (canExceed)
+            {
+                capture.Expect({FALLBACK});
+            }
+            else
+            {
+                capture.Expect({u"m_CanExceedMaxNumElements", FALLBACK, u"m_CanExceedMaxNumElements"});
+            }
+            EXPECT_EQ(pool.GetDynamicElementCount(), 2u);
+            EXPECT_TRUE(Offset(pool, fourth) < 0 || Offset(pool, fourth) >= 48) << "the fourth element is not in the block";
+            std::memset(fourth, 0xAB, sizeof(Slot16));
+            pool.Free(fourth);
+            EXPECT_EQ(pool.GetDynamicElementCount(), 1u);
+            EXPECT_EQ(pool.GetFreeListHead(), freeHead);
+            pool.Free(fifth);
+            for (void* slot : slots)
+            {
+                pool.Free(slot);
+            }
+            EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+            capture.ExpectNone();
+        }
+    }
+
+    TEST(Pool, EdgeCapacities)
+    {
+        ReportCapture capture;
+        {
+            Pool empty(16, 0);
+            EXPECT_EQ(empty.GetElementBlock(), nullptr);
+            void* p = empty.Allocate<Slot16>();
+            capture.Expect({FALLBACK});
+            EXPECT_EQ(empty.GetDynamicElementCount(), 1u);
+            empty.Free(p);
+        }
+        {
+            Pool one(16, 1);
+            const void* head = one.GetFreeListHead();
+            ASSERT_EQ(head, one.GetElementBlock());
+            void* link = reinterpret_cast<void*>(1);
+            std::memcpy(&link, head, sizeof(link));
+            EXPECT_EQ(link, nullptr);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(Pool, DestructionChecksThatEverythingCameBack)
+    {
+        ReportCapture capture;
+        {
+            Pool pool(16, 4);
+            pool.Free(pool.Allocate<Slot16>());
+        }
+        capture.ExpectNone();
+        {
+            Pool pool(16, 4);
+            (void)pool.Allocate<Slot16>();
+        }
+        capture.Expect({u"m_FixedElementCount == 0U"});
+        {
+            Pool pool(16, 1);
+            void* inBlock = pool.Allocate<Slot16>();
+            void* onHeap = pool.Allocate<Slot16>();
+            capture.Expect({FALLBACK});
+            pool.Free(inBlock);
+            // The heap element is still out when the pool goes; free it
+            // behind the pool's back afterwards so the leak check stays quiet.
+            struct Later
+            {
+                void* p;
+                ~Later() { delete[] static_cast<unsigned char*>(p); }
+            } later{onHeap};
+        }
+        capture.Expect({u"m_DynamicElementCount == 0U"});
+    }
+
+    TEST(Pool, OwnerManagedPoolIsSetUpAndReleasedByItsOwner)
+    {
+        ReportCapture capture;
+        {
+            Pool pool(sizeof(Record));
+            EXPECT_EQ(pool.GetElementBlock(), nullptr);
+            pool.Initialize(8);
+            EXPECT_EQ(pool.GetFixedElementMaxCount(), 8u);
+            Record* record = pool.New<Record>();
+            EXPECT_EQ(pool.GetFixedElementCount(), 1u);
+            pool.Delete(record);
+            pool.Shutdown();
+            EXPECT_EQ(pool.GetElementBlock(), nullptr);
+        }
+        capture.ExpectNone();
+        {
+            Pool forgotten(sizeof(Record));
+            forgotten.Initialize(2);
+        }
+        capture.Expect({u"m_pElements == NULL", u"m_FixedElementMaxCount == 0U", u"m_pFree == NULL"});
+    }
+
+    TEST(Pool, InitializingTwiceKeepsTheBlockInUse)
+    {
+        ReportCapture capture;
+        Pool pool(16, 2);
+        void* slot = pool.Allocate<Slot16>();
+        const unsigned char* block = pool.GetElementBlock();
+        pool.Initialize(5);
+        capture.Expect({u"m_FixedElementCount == 0U", u"m_FixedElementMaxCount == 0U", u"m_pElements == NULL",
+                        u"m_pFree == NULL"});
+        EXPECT_EQ(pool.GetElementBlock(), block);
+        EXPECT_EQ(pool.GetFixedElementMaxCount(), 2u);
+        pool.Free(slot);
+        EXPECT_EQ(pool.GetFixedElementCount(), 0u);
+        capture.ExpectNone();
+    }
+
+    TEST(Pool, TypesThatDoNotFitTheSlotsStayOutOfTheBlock)
+    {
+        ReportCapture capture;
+        {
+            Pool tiny(sizeof(void*) - 1, 4);
+            capture.Expect({u"m_ElementSize >= sizeof(Node*)"});
+            EXPECT_EQ(tiny.GetElementBlock(), nullptr);
+            char* c = tiny.New<char>('x');
+            capture.Expect({FALLBACK});
+            EXPECT_EQ(*c, 'x');
+            tiny.Delete(c);
+            EXPECT_EQ(tiny.GetDynamicElementCount(), 0u);
+        }
+        {
+            Pool small(8, 4);
+            Record* record = small.New<Record>();
+            capture.Expect({u"sizeof(T) <= m_ElementSize", FALLBACK});
+            EXPECT_EQ(small.GetFixedElementCount(), 0u);
+            EXPECT_EQ(small.GetDynamicElementCount(), 1u);
+            record->c = nullptr;
+            small.Delete(record);
+            capture.Expect({u"sizeof(T) <= m_ElementSize"});
+            EXPECT_EQ(small.GetDynamicElementCount(), 0u);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(Pool, NewValueInitialisesAndPassesArguments)
+    {
+        ReportCapture capture;
+        Pool pool(sizeof(Record), 2);
+        void* raw = pool.Allocate<Record>();
+        std::memset(raw, 0x5A, sizeof(Record));
+        pool.Free(raw);
+        Record* record = pool.New<Record>();
+        EXPECT_EQ(static_cast<void*>(record), raw);
+        EXPECT_EQ(record->a, 0);
+        EXPECT_EQ(record->b, 0.0f);
+        EXPECT_EQ(record->c, nullptr);
+        Pair* pair = pool.New<Pair>(2, 5);
+        EXPECT_EQ(pair->sum, 7);
+        int* number = pool.New<int>(41);
+        capture.Expect({FALLBACK});
+        EXPECT_EQ(*number, 41);
+        pool.Delete(number);
+        pool.Delete(pair);
+        pool.Delete(record);
+        capture.ExpectNone();
+    }
+
+    TEST(Pool, SlotsOfAnOddSizeCarryTheirLinksSafely)
+    {
+        ReportCapture capture;
+        Pool pool(12, 5);
+        void* slots[5];
+        for (void*& slot : slots)
+        {
+            slot = pool.Allocate<char[12]>();
+        }
+        EXPECT_EQ(Offset(pool, slots[4]), 48);
+        for (int i = 4; i >= 0; --i)
+        {
+            pool.Free(slots[i]);
+        }
+        for (int i = 0; i < 5; ++i)
+        {
+            EXPECT_EQ(pool.Allocate<char[12]>(), slots[i]);
+        }
+        for (void* slot : slots)
+        {
+            pool.Free(slot);
+        }
+        capture.ExpectNone();
+    }
+}
