@@ -60,8 +60,11 @@ namespace Kvar
         // The rotation as a vector along its axis whose length is its angle.
         Vector3 GetRotationAxis() const;
 
-        // Turns current toward target by at most maxAngle (radians); true
-        // once current has arrived.
+        // Turns current toward target; true once current has arrived.
+        // maxAngle (radians) is measured between the two orientations'
+        // quaternions, which is half the turn between the orientations, so
+        // one call turns by up to twice maxAngle. Turn rates in the data are
+        // tuned to this.
         static bool RotateTowards(const Matrix33& target, Matrix33& current, float maxAngle);
 
         Matrix33& operator*=(const Matrix33& b);

@@ -4,8 +4,8 @@
 // method) behind a 32-entry shuffle table. The same seed and the same
 // sequence of calls give the same numbers on every machine, which is what
 // the synchronised simulation stands on; so every draw below advances the
-// stream by exactly one generator step (RandomGaussian and the two random
-// vector helpers by two), and callers that must stay synchronised may rely
+// stream by exactly one generator step (RandomGaussian and
+// GetRandomDeviation by two), and callers that must stay synchronised may rely
 // on that count.
 //
 // The whole state is seed, IY and the table: copying a stream copies its
