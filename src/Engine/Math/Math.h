@@ -1,0 +1,127 @@
+#pragma once
+// Scalar helpers of the math library. Everything works on 32-bit floats in
+// a fixed order of operations: the simulation runs in lockstep, so every
+// machine must produce the same bits from the same inputs.
+//
+// Sqrt, Pow, Exp and Log are the checked forms: they clear errno, call the C
+// library and report "errno == 0" when the call raised a domain or range
+// error. The result is returned either way. SqrtUnchecked is for the few
+// places that deliberately take roots of values they have not checked.
+
+#include <utility>
+
+namespace Kvar
+{
+    class Vector3;
+    class Quaternion;
+
+    namespace MathConst
+    {
+        inline constexpr float Pi = 3.1415927f;
+        inline constexpr float TwoPi = 6.2831855f;
+        inline constexpr float FloatMax = 3.4028235e38f;
+
+        constexpr float ZeroWithErrorTolerance()
+        {
+            return 0.01f;
+        }
+    }
+
+    namespace Math
+    {
+        template <class T>
+        constexpr T Abs(T x)
+        {
+            return x < T(0) ? -x : x;
+        }
+
+        template <class T>
+        constexpr T Min(T a, T b)
+        {
+            return b < a ? b : a;
+        }
+
+        template <class T>
+        constexpr T Max(T a, T b)
+        {
+            return b < a ? a : b;
+        }
+
+        // The lower bound is tested first, so an inverted range gives min.
+        template <class T>
+        constexpr T Clamp(T x, T min, T max)
+        {
+            return x < min ? min : (max < x ? max : x);
+        }
+
+        // -1 for negative numbers and negative zero, else 1.
+        float Sign(float x);
+
+        // Strict: a difference equal to the tolerance is not near.
+        constexpr bool IsNear(float a, float b, float tolerance)
+        {
+            return Abs(a - b) < tolerance;
+        }
+
+        template <class T>
+        constexpr bool IsBetweenInclusive(T x, T low, T high)
+        {
+            return low <= x && x <= high;
+        }
+
+        constexpr bool IsOdd(int n)
+        {
+            return (n & 1) != 0;
+        }
+
+        bool IsFinite(float x);
+
+        int FloorToInt(float x);
+        int Ceil(float x);
+
+        float Sin(float x);
+        float Cos(float x);
+        float ArcTan2(float y, float x);
+        // Reports "Math::IsBetweenInclusive( x, -1.0f, 1.0f )" outside [-1, 1].
+        float ArcCos(float x);
+
+        float Sqrt(float x);
+        float SqrtUnchecked(float x);
+        float Pow(float x, float y);
+        float Exp(float x);
+        float Log(float x);
+
+        float Length2D(float x, float y);
+
+        // The value at x of the line through (x1, y1) and (x2, y2).
+        float LinearMap(float y1, float x1, float y2, float x2, float x);
+        // As LinearMap, kept between the smaller and the larger of y1 and y2.
+        float LinearMapClamped(float y1, float x1, float y2, float x2, float x);
+
+        // Two normally distributed values from two uniform values in (0, 1).
+        std::pair<float, float> BoxMuller(float u1, float u2);
+
+        Vector3 ClosestPointOnSegment(const Vector3& start, const Vector3& end, const Vector3& point);
+
+        // Length of the chord at distance d from the centre of a circle of radius r.
+        float ChordAngleHelper(float r, float d);
+
+        // Works on floats and on Vector3; p1 at t = 0, p2 at t = 1.
+        template <class T>
+        T CatmullRom(const T& p0, const T& p1, const T& p2, const T& p3, float t)
+        {
+            const float t2 = t * t;
+            const float t3 = t2 * t;
+            const float c0 = -t3 + 2.0f * t2 - t;
+            const float c1 = 3.0f * t3 - 5.0f * t2 + 2.0f;
+            const float c2 = -3.0f * t3 + 4.0f * t2 + t;
+            const float c3 = t3 - t2;
+            return 0.5f * (p0 * c0 + p1 * c1 + p2 * c2 + p3 * c3);
+        }
+
+        // Turns a pair of vectors about the forward axis of a rotation. The
+        // outputs receive the inputs unchanged when the angle is 0 (answer false).
+        bool RotateAboutAxis(const Vector3& in0, const Vector3& in1, Vector3& out0, Vector3& out1,
+                             const Quaternion& rotation, float angle);
+    }
+}
