@@ -1,14 +1,23 @@
-#include <cstdio>
+#include "Vextrel/ConversionTool.h"
 
+#include "Engine/Platform/TextConversion.h"
+
+#include <string>
+#include <vector>
+
+// The arguments arrive as UTF-8; the system works in UTF-16.
 int main(int argc, char** argv)
 {
-    (void)argv;
-    if (argc < 4)
+    std::vector<std::u16string> arguments;
+    arguments.reserve(size_t(argc));
+    for (int i = 0; i < argc; ++i)
     {
-        std::fputs("Usage: vextrel type src dest [format]\n", stdout);
-        std::fputs("\t-type can be mesh, particle, brushes, entity\n", stdout);
-        std::fputs("\t-format can be txt, bin. defaults to bin\n", stdout);
-        return -1;
+        arguments.push_back(Kvar::Platform::ToUtf16(argv[i]));
     }
-    return 0;
+    std::vector<const char16_t*> wideArgv;
+    for (const std::u16string& argument : arguments)
+    {
+        wideArgv.push_back(argument.c_str());
+    }
+    return Kvar::ConversionTool::Run(argc, wideArgv.data(), stdout);
 }

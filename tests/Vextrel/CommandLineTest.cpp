@@ -1,0 +1,37 @@
+#include "Support/ProcessRun.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar
+{
+    namespace
+    {
+        Test::ProcessResult RunTool(const std::vector<std::string>& arguments)
+        {
+            return Test::RunProcess(VEXTREL_PATH, arguments);
+        }
+    }
+
+    TEST(CommandLine, TooFewArgumentsPrintTheUsage)
+    {
+        for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"mesh"}, {"mesh", "a.mesh"}})
+        {
+            const Kvar::Test::ProcessResult run = RunTool(arguments);
+            EXPECT_EQ(255, run.exitCode);
+            EXPECT_EQ("Usage: vextrel type src dest [format]\n"
+                      "\t-type can be mesh, particle, brushes, entity\n"
+                      "\t-format can be txt, bin. defaults to bin\n",
+                      run.standardOutput);
+        }
+    }
+
+    TEST(CommandLine, TypeWordsAreExact)
+    {
+        for (const char* word : {"Mesh", "Particle", "ENTITY", "brush", "", "\xC3\xA9t\xC3\xA9"})
+        {
+            const Kvar::Test::ProcessResult run = RunTool({word, "src", "dest"});
+            EXPECT_EQ(255, run.exitCode) << word;
+            EXPECT_EQ(std::string(word) + " is an unknown convert type", run.standardOutput);
+        }
+    }
+}
