@@ -3,6 +3,11 @@
 // in reverse. Libraries only declare them (extern), so no library code runs
 // before main. The tool and every test program link this one file.
 
+#include "Engine/File/Directories.h"
+#include "Engine/File/FileSystem.h"
+
 namespace Kvar
 {
+    Directories g_Directories;
+    FileSystem g_FileSystem;
 }
