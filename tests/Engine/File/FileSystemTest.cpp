@@ -55,6 +55,36 @@ namespace Kvar::Test
         capture.Expect({OpenFailure(folder.Path()), OpenFailure(inMissing)});
     }
 
+    TEST(FileSystemTest, UnknownModeIsReportedAndOpensNothing)
+    {
+        ReportCapture capture;
+        TempFolder folder;
+        FileSystem fileSystem;
+        const std::u16string name = folder.Path("x.txt");
+        EXPECT_EQ(fileSystem.Open(name.c_str(), static_cast<FileAccess>(2), FileTranslation::Text), nullptr);
+        EXPECT_EQ(fileSystem.Open(name.c_str(), FileAccess::Write, static_cast<FileTranslation>(-1)), nullptr);
+        capture.Expect({u"false", OpenFailure(name), u"false", OpenFailure(name)});
+        EXPECT_FALSE(folder.Exists("x.txt"));
+        EXPECT_TRUE(fileSystem.GetOpenFiles().empty());
+    }
+
+    TEST(FileSystemTest, NameLongerThanTheFileKeepsIsReportedButOpens)
+    {
+        ReportCapture capture;
+        TempFolder folder;
+        const std::string relative = std::string(120, 'd') + "/" + std::string(150, 'f') + ".txt";
+        folder.WriteBytes(relative, "long\n");
+        const std::u16string name = folder.Path(relative);
+        FileSystem fileSystem;
+        File* file = fileSystem.Open(name.c_str(), FileAccess::Read, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports[0], u"GetLength( source ) < destination.m_BufferSize");
+        EXPECT_EQ(std::u16string(file->GetName().Get()), name.substr(0, 255));
+        fileSystem.Close(file);
+    }
+
     TEST(FileSystemTest, OpenFilesListFollowsOpenAndCloseInAnyOrder)
     {
         TempFolder folder;

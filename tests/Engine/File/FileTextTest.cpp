@@ -203,7 +203,7 @@ namespace Kvar::Test
     TEST_F(FileTextTest, InvalidUtf8ReportsAndKeepsTheLineBuffer)
     {
         const char* const badLines[] = {
-            "b\xFF" "d\n",          // not a UTF-8 byte
+            "b\xFF\x64\n",         // not a UTF-8 byte
             "\x80\n",               // a continuation byte alone
             "\xC0\xAF\n",           // an overlong form
             "\xED\xA0\x80\n",       // an encoded surrogate
