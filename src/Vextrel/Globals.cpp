@@ -3,9 +3,13 @@
 // in reverse. Libraries only declare them (extern), so no library code runs
 // before main. The tool and every test program link this one file.
 
+#include "Engine/File/Directories.h"
+#include "Engine/File/FileSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
 namespace Kvar
 {
+    Directories g_Directories;
+    FileSystem g_FileSystem;
     TimeSystem g_TimeSystem;
 }

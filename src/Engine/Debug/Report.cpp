@@ -1,5 +1,6 @@
 #include "Engine/Debug/Report.h"
 
+#include "Engine/File/File.h"
 #include "Engine/Platform/DebugOutput.h"
 
 namespace Kvar
@@ -64,8 +65,10 @@ namespace Kvar
     {
         void WriteLogLine(const char16_t* text)
         {
-            // The log file joins the file layer; until it is open nothing is copied.
-            (void)text;
+            if (s_pLogFile != nullptr)
+            {
+                s_pLogFile->WriteText(u"%s", text);
+            }
         }
     }
 

@@ -1,0 +1,65 @@
+#pragma once
+// Finds the game's data files and keeps the list of mods. A data file is
+// looked for in each enabled mod (highest priority first), then in the data
+// folder below each search path, then anywhere below the source tree
+// "..\..\DataSource\" two levels above the working directory. Core owns the
+// one instance.
+
+#include "Engine/String/FixedString.h"
+
+#include <vector>
+
+namespace Kvar
+{
+    class DataFileSystem
+    {
+    public:
+        DataFileSystem() = default;
+        virtual ~DataFileSystem() = default;
+
+        // True, with resultPath set, when the file is found; otherwise
+        // reports the miss when asked to.
+        bool FindDataFile(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName,
+                          bool reportFailure) const;
+
+        FixedString<260> GetModsFolder() const;
+        // The mods folder, the enabled mod's name and the sub-path, joined by backslashes.
+        FixedString<260> GetModFolder(int index, const char16_t* subPath) const;
+
+        // Adds the mod at the end: lowest priority.
+        void EnableMod(const char16_t* name);
+        void DisableMod(const char16_t* name);
+        // Raise or lower a mod's priority by one place; either marks the
+        // list changed, also when nothing could move.
+        void MoveModUp(int index);
+        void MoveModDown(int index);
+        bool IsModEnabled(const char16_t* name) const;
+
+        FixedString<260> GetAvailableMod(int index) const;
+        FixedString<260> GetEnabledMod(int index) const;
+        int GetAvailableModCount() const { return int(m_AvailableMods.size()); }
+        int GetEnabledModCount() const { return int(m_EnabledMods.size()); }
+
+        void AddSearchPath(const char16_t* path);
+        void AddAvailableMod(const char16_t* name);
+
+        // The enabled mods' folder sizes, each weighted by its place (1 for
+        // the first); equal on machines that run the same mods.
+        int GetModsCheckSum() const;
+        // The summed size of the folder below every search path.
+        int GetSearchPathFolderSize(const char16_t* folderName) const;
+
+        // Done by the mod manager: the changes so far are applied.
+        void ApplyModList();
+        bool HaveEnabledModsChanged() const { return m_EnabledModsChanged; }
+        bool IsModListApplied() const { return m_ModListApplied; }
+
+    private:
+        // The three lists become DynamicVector<FixedString<260>, 1> when the containers arrive.
+        std::vector<FixedString<260>> m_SearchPaths;
+        std::vector<FixedString<260>> m_AvailableMods;
+        std::vector<FixedString<260>> m_EnabledMods; // index 0 has the highest priority
+        bool m_EnabledModsChanged = false;
+        bool m_ModListApplied = false;
+    };
+}

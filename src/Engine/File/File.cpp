@@ -1,0 +1,579 @@
+#include "Engine/File/File.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Platform/TextConversion.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        // Large enough that a file of tens of megabytes costs few system
+        // calls, small enough to keep a few files open at once.
+        constexpr size_t BUFFER_SIZE = 128 * 1024;
+
+        // The largest text a WriteText call may produce.
+        constexpr size_t MAX_FORMATTED_UNITS = size_t(1) << 26;
+
+        constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
+
+        constexpr char16_t MISSING_LINE_BREAK[] =
+            u"Missing \\n in %s\n\n"
+            u"This is a mostly harmless error message usually caused by forgetting to hit enter at the end of an "
+            u"archive file.\n"
+            u"It is only here to verify that the buffer given to read the string is big enough to hold the string "
+            u"read from the file.\n"
+            u"If there is no \\n character then this particular bug can't be properly detected.\n\n"
+            u"to fix - put a newline at the end of this file.";
+
+        bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+        bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+        char32_t CombineSurrogates(char16_t high, char16_t low)
+        {
+            return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+        }
+    }
+
+    File::File(const char16_t* fileName, FileAccess access, FileTranslation translation)
+        : m_Access(access), m_Translation(translation), m_FileName(fileName)
+    {
+    }
+
+    File::~File() = default;
+
+    bool File::Open(const char16_t* fileName)
+    {
+        const bool opened =
+            m_Access == FileAccess::Read ? m_Handle.OpenForRead(fileName) : m_Handle.OpenForWrite(fileName);
+        if (!opened)
+        {
+            return false;
+        }
+        m_BufferSize = BUFFER_SIZE;
+        m_pBuffer.reset(new unsigned char[m_BufferSize]);
+        if (m_Access == FileAccess::Write && m_Translation == FileTranslation::Text)
+        {
+            PutByte(0xEF);
+            PutByte(0xBB);
+            PutByte(0xBF);
+        }
+        return true;
+    }
+
+    int File::Close()
+    {
+        int result = 0;
+        if (m_Access == FileAccess::Write)
+        {
+            FlushPendingSurrogate();
+            if (!Flush())
+            {
+                result = -1;
+            }
+        }
+        if (!m_Handle.Close())
+        {
+            result = -1;
+        }
+        return result;
+    }
+
+    // Reading
+
+    bool File::Fill()
+    {
+        if (m_EndOfFile || !m_Handle.IsOpen())
+        {
+            return false;
+        }
+        // Only the unread tail of the buffer (a part of a line) moves.
+        if (m_Begin > 0)
+        {
+            std::memmove(m_pBuffer.get(), m_pBuffer.get() + m_Begin, m_End - m_Begin);
+            m_End -= m_Begin;
+            m_Begin = 0;
+        }
+        if (m_End == m_BufferSize)
+        {
+            // One line longer than the buffer, asked for whole: grow once.
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2]);
+            std::memcpy(larger.get(), m_pBuffer.get(), m_End);
+            m_pBuffer = std::move(larger);
+            m_BufferSize *= 2;
+        }
+        const long count = m_Handle.Read(m_pBuffer.get() + m_End, m_BufferSize - m_End);
+        if (count < 0)
+        {
+            m_Error = true;
+            return false;
+        }
+        if (count == 0)
+        {
+            m_EndOfFile = true;
+            return false;
+        }
+        m_End += size_t(count);
+        return true;
+    }
+
+    bool File::MakeAvailable(size_t count)
+    {
+        while (m_End - m_Begin < count)
+        {
+            if (!Fill())
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void File::SkipByteOrderMark()
+    {
+        if (MakeAvailable(3) && m_pBuffer[m_Begin] == 0xEF && m_pBuffer[m_Begin + 1] == 0xBB &&
+            m_pBuffer[m_Begin + 2] == 0xBF)
+        {
+            m_Begin += 3;
+        }
+    }
+
+    void File::DiscardLine()
+    {
+        m_PendingUnit = 0;
+        for (;;)
+        {
+            const unsigned char* start = m_pBuffer.get() + m_Begin;
+            const void* lineFeed = std::memchr(start, '\n', m_End - m_Begin);
+            if (lineFeed != nullptr)
+            {
+                m_Begin += size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
+                return;
+            }
+            m_Begin = m_End;
+            if (!Fill())
+            {
+                return;
+            }
+        }
+    }
+
+    File::LineResult File::ReadLine(char16_t* buffer, int capacity, int& length)
+    {
+        length = 0;
+        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
+        {
+            return LineResult::Nothing;
+        }
+        if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            m_Error = true;
+            return LineResult::Error;
+        }
+        const bool translate = m_Translation == FileTranslation::Text;
+        if (m_AtStart)
+        {
+            m_AtStart = false;
+            if (translate)
+            {
+                SkipByteOrderMark();
+            }
+        }
+
+        // First find where the line ends and check its bytes; only then decode
+        // into the caller's buffer, which must stay untouched when they are bad.
+        const size_t maxUnits = size_t(capacity - 1);
+        size_t units = m_PendingUnit != 0 ? 1 : 0;
+        size_t scanned = 0;
+        bool lineBreak = false;
+        while (units < maxUnits)
+        {
+            if (m_Begin + scanned == m_End && !Fill())
+            {
+                break;
+            }
+            const unsigned char* line = m_pBuffer.get() + m_Begin;
+            const size_t asciiEnd = std::min(m_End - m_Begin, scanned + (maxUnits - units));
+            size_t i = scanned;
+            while (i < asciiEnd && line[i] < 0x80 && line[i] != '\n' && line[i] != '\r')
+            {
+                ++i;
+            }
+            units += i - scanned;
+            scanned = i;
+            if (i == asciiEnd)
+            {
+                continue;
+            }
+            const unsigned char lead = line[i];
+            if (lead == '\n')
+            {
+                ++scanned;
+                ++units;
+                lineBreak = true;
+                break;
+            }
+            if (lead == '\r')
+            {
+                if (translate && MakeAvailable(scanned + 2) && m_pBuffer[m_Begin + scanned + 1] == '\n')
+                {
+                    scanned += 2;
+                    ++units;
+                    lineBreak = true;
+                    break;
+                }
+                ++scanned;
+                ++units;
+                continue;
+            }
+            MakeAvailable(scanned + 4);
+            char32_t codePoint;
+            bool valid;
+            const int count = Platform::DecodeUtf8(m_pBuffer.get() + m_Begin + scanned, m_pBuffer.get() + m_End,
+                                                   codePoint, valid);
+            if (!valid)
+            {
+                DiscardLine();
+                return LineResult::Error;
+            }
+            scanned += size_t(count);
+            units += codePoint >= 0x10000 ? 2 : 1;
+        }
+        if (units == 0)
+        {
+            return m_Error ? LineResult::Error : LineResult::Nothing;
+        }
+
+        size_t out = 0;
+        if (m_PendingUnit != 0)
+        {
+            buffer[out++] = m_PendingUnit;
+            m_PendingUnit = 0;
+        }
+        const unsigned char* p = m_pBuffer.get() + m_Begin;
+        const unsigned char* const end = p + scanned;
+        while (p < end)
+        {
+            while (p < end && *p < 0x80 && *p != '\r')
+            {
+                buffer[out++] = *p++;
+            }
+            if (p == end)
+            {
+                break;
+            }
+            if (*p == '\r')
+            {
+                // A CR that the scan took together with a line feed is part of the line end.
+                if (!(translate && p + 1 < end && p[1] == '\n'))
+                {
+                    buffer[out++] = u'\r';
+                }
+                ++p;
+                continue;
+            }
+            char32_t codePoint;
+            bool valid;
+            p += Platform::DecodeUtf8(p, end, codePoint, valid);
+            if (codePoint >= 0x10000)
+            {
+                codePoint -= 0x10000;
+                buffer[out++] = char16_t(0xD800 + (codePoint >> 10));
+                const char16_t low = char16_t(0xDC00 + (codePoint & 0x3FF));
+                if (out < maxUnits)
+                {
+                    buffer[out++] = low;
+                }
+                else
+                {
+                    m_PendingUnit = low;
+                }
+            }
+            else
+            {
+                buffer[out++] = char16_t(codePoint);
+            }
+        }
+        buffer[out] = 0;
+        length = int(out);
+        m_Begin += scanned;
+        return lineBreak ? LineResult::Complete : LineResult::NoLineBreak;
+    }
+
+    bool File::GetString(char16_t* buffer, int capacity)
+    {
+        int length;
+        switch (ReadLine(buffer, capacity, length))
+        {
+        case LineResult::Complete:
+            return false;
+        case LineResult::NoLineBreak:
+            ReportFormattedError(MISSING_LINE_BREAK, m_FileName);
+            return false;
+        case LineResult::Error:
+            ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", m_FileName);
+            return true;
+        case LineResult::Nothing:
+            break;
+        }
+        return true;
+    }
+
+    size_t File::Read(void* destination, size_t bytes)
+    {
+        if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            m_Error = true;
+            return 0;
+        }
+        m_AtStart = false;
+        auto* out = static_cast<unsigned char*>(destination);
+        size_t done = 0;
+        while (done < bytes)
+        {
+            if (m_Begin == m_End)
+            {
+                if (bytes - done >= m_BufferSize)
+                {
+                    // A large block goes straight to the caller.
+                    if (m_EndOfFile)
+                    {
+                        break;
+                    }
+                    const long count = m_Handle.Read(out + done, bytes - done);
+                    if (count <= 0)
+                    {
+                        m_Error = m_Error || count < 0;
+                        m_EndOfFile = count == 0;
+                        break;
+                    }
+                    done += size_t(count);
+                    continue;
+                }
+                if (!Fill())
+                {
+                    break;
+                }
+            }
+            const size_t take = std::min(m_End - m_Begin, bytes - done);
+            std::memcpy(out + done, m_pBuffer.get() + m_Begin, take);
+            m_Begin += take;
+            done += take;
+        }
+        return done;
+    }
+
+    // Writing
+
+    bool File::Flush()
+    {
+        if (m_Access != FileAccess::Write || m_End == 0)
+        {
+            return true;
+        }
+        const bool written = m_Handle.IsOpen() && m_Handle.Write(m_pBuffer.get(), m_End);
+        // What could not be written is dropped; keeping it would only fail again.
+        m_End = 0;
+        if (!written)
+        {
+            m_Error = true;
+        }
+        return written;
+    }
+
+    bool File::MakeRoom(size_t count)
+    {
+        return m_BufferSize - m_End >= count || Flush();
+    }
+
+    bool File::PutCodePoint(char32_t codePoint)
+    {
+        if (!MakeRoom(4))
+        {
+            return false;
+        }
+        m_End += size_t(Platform::EncodeUtf8(codePoint, reinterpret_cast<char*>(m_pBuffer.get() + m_End)));
+        return true;
+    }
+
+    bool File::FlushPendingSurrogate()
+    {
+        if (m_PendingUnit == 0)
+        {
+            return true;
+        }
+        m_PendingUnit = 0;
+        m_Error = true;
+        PutCodePoint(REPLACEMENT_CHARACTER);
+        return false;
+    }
+
+    int File::PutText(const char16_t* text)
+    {
+        return PutText(text, text != nullptr ? String::GetLength(text) : 0);
+    }
+
+    int File::PutText(const char16_t* text, int length)
+    {
+        if (m_Access != FileAccess::Write || !m_Handle.IsOpen() || text == nullptr)
+        {
+            m_Error = true;
+            return -1;
+        }
+        const bool translate = m_Translation == FileTranslation::Text;
+        bool failed = false;
+        int i = 0;
+        while (i < length)
+        {
+            // 8 bytes hold the most one step below can put: a replaced
+            // half pair and the code point after it.
+            if (!MakeRoom(8))
+            {
+                return -1;
+            }
+            size_t room = m_BufferSize - m_End;
+            if (m_PendingUnit == 0)
+            {
+                while (i < length && room >= 2 && text[i] < 0x80)
+                {
+                    const char16_t unit = text[i++];
+                    if (unit == u'\n' && translate)
+                    {
+                        PutByte('\r');
+                        --room;
+                    }
+                    PutByte(static_cast<unsigned char>(unit));
+                    --room;
+                }
+                if (i == length || room < 8)
+                {
+                    continue;
+                }
+            }
+            const char16_t unit = text[i++];
+            if (m_PendingUnit != 0)
+            {
+                const char16_t high = m_PendingUnit;
+                m_PendingUnit = 0;
+                if (IsLowSurrogate(unit))
+                {
+                    PutCodePoint(CombineSurrogates(high, unit));
+                    continue;
+                }
+                PutCodePoint(REPLACEMENT_CHARACTER);
+                failed = true;
+                --i;
+                continue;
+            }
+            if (IsHighSurrogate(unit))
+            {
+                if (i == length)
+                {
+                    // The second half may come with the next write.
+                    m_PendingUnit = unit;
+                }
+                else if (IsLowSurrogate(text[i]))
+                {
+                    PutCodePoint(CombineSurrogates(unit, text[i++]));
+                }
+                else
+                {
+                    PutCodePoint(REPLACEMENT_CHARACTER);
+                    failed = true;
+                }
+                continue;
+            }
+            if (IsLowSurrogate(unit))
+            {
+                PutCodePoint(REPLACEMENT_CHARACTER);
+                failed = true;
+                continue;
+            }
+            PutCodePoint(unit);
+        }
+        if (failed)
+        {
+            m_Error = true;
+            return -1;
+        }
+        return length;
+    }
+
+    size_t File::Write(const void* source, size_t bytes)
+    {
+        if (m_Access != FileAccess::Write || !m_Handle.IsOpen())
+        {
+            m_Error = true;
+            return 0;
+        }
+        FlushPendingSurrogate();
+        if (bytes >= m_BufferSize)
+        {
+            if (!Flush() || !m_Handle.Write(source, bytes))
+            {
+                m_Error = true;
+                return 0;
+            }
+            return bytes;
+        }
+        if (!MakeRoom(bytes))
+        {
+            return 0;
+        }
+        std::memcpy(m_pBuffer.get() + m_End, source, bytes);
+        m_End += bytes;
+        return bytes;
+    }
+
+    int File::WriteFormatted(const char16_t* format, const FormatArgument* arguments, int argumentCount)
+    {
+        VerifyText(m_Translation == FileTranslation::Text, u"translation == FileTranslation::Text");
+        if (!Verify(format != NULL))
+        {
+            return -1;
+        }
+        int result;
+        const bool isOneText = argumentCount == 1 && arguments[0].kind == FormatArgument::Kind::String &&
+                               arguments[0].s != nullptr;
+        if (isOneText && (String::IsEqual(format, u"%s") || String::IsEqual(format, u"%s\n")))
+        {
+            // Every archive line is written this way; it needs no formatting pass.
+            result = PutText(arguments[0].s);
+            if (result >= 0 && format[2] == u'\n')
+            {
+                result = PutText(u"\n", 1) < 0 ? -1 : result + 1;
+            }
+        }
+        else
+        {
+            char16_t local[1024];
+            if (FormatArguments(StringBuffer(local, 1024), format, arguments, argumentCount))
+            {
+                result = PutText(local);
+            }
+            else
+            {
+                // Rare: a text longer than a line. Grow until it fits.
+                std::vector<char16_t> large;
+                size_t size = 16 * 1024;
+                bool complete;
+                do
+                {
+                    large.resize(size);
+                    complete = FormatArguments(StringBuffer(large.data(), int(size)), format, arguments, argumentCount);
+                    size *= 4;
+                } while (!complete && size <= MAX_FORMATTED_UNITS);
+                result = PutText(large.data());
+                if (!complete)
+                {
+                    result = -1;
+                }
+            }
+        }
+        Verify(result >= 0);
+        return result;
+    }
+}

@@ -1,0 +1,134 @@
+#pragma once
+// An open file. Only FileSystem makes and deletes them, so that every open
+// file is on its list.
+//
+// Text files (FileTranslation::Text) are UTF-8 on disk and UTF-16 in memory.
+// Writing starts the file with a byte-order mark and turns each line feed into
+// CR LF; a lone surrogate is written as U+FFFD and fails the write. Reading
+// skips a byte-order mark at the start, turns CR LF into a line feed, and also
+// takes files without the mark and with bare line feeds, as editors leave them.
+// A lone CR stays a CR.
+//
+// Everything goes through one buffer owned by the file, so a line costs no
+// heap allocation and no copy beyond the decoding into the caller's buffer.
+// Read and Write move raw bytes: no mark, no decoding, no line-end change;
+// binary archives and the detection of a file's form use them.
+
+#include "Engine/File/FileAccess.h"
+#include "Engine/File/FileTranslation.h"
+#include "Engine/Platform/FileHandle.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/FormatArgument.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace Kvar
+{
+    class File
+    {
+    public:
+        enum class LineResult
+        {
+            Complete,    // a line with its line feed
+            NoLineBreak, // cut at the capacity (the rest comes next), or the last line has no line feed
+            Nothing,     // the end of the file
+            Error,       // nothing read: a read error, or a line that is not valid UTF-8 (skipped)
+        };
+
+        File(const File&) = delete;
+        File& operator=(const File&) = delete;
+
+        // Formatted text (see String::Format); returns the number of 16-bit
+        // units written, or -1 when the write failed.
+        template <class... Args>
+        int WriteText(const char16_t* format, const Args&... args)
+        {
+            if constexpr (sizeof...(Args) == 0)
+            {
+                return WriteFormatted(format, nullptr, 0);
+            }
+            else
+            {
+                const FormatArgument boxed[] = {Detail::BoxFormatArgument(args)...};
+                return WriteFormatted(format, boxed, int(sizeof...(Args)));
+            }
+        }
+
+        // Reads one line, line feed included, of at most capacity - 1 units.
+        // True when nothing could be read; the buffer then keeps its content.
+        // Reports a read error and a line without line feed.
+        bool GetString(char16_t* buffer, int capacity);
+
+        template <int N>
+        bool GetString(FixedString<N>& line)
+        {
+            return GetString(line.GetData(), N);
+        }
+
+        // GetString without the reports, for readers that handle the cases
+        // themselves: length receives the units stored (terminator excluded).
+        LineResult ReadLine(char16_t* buffer, int capacity, int& length);
+
+        // Unformatted text, translated as WriteText translates it; returns the
+        // units written or -1 when the write failed.
+        int PutText(const char16_t* text, int length);
+        int PutText(const char16_t* text);
+
+        // Raw bytes; the result is the number of bytes moved, fewer than asked
+        // at the end of the file or on an error.
+        size_t Read(void* destination, size_t bytes);
+        size_t Write(const void* source, size_t bytes);
+
+        // Hands the written bytes to the system; false on an error.
+        bool Flush();
+
+        const FixedString<256>& GetName() const { return m_FileName; }
+        FileAccess GetAccess() const { return m_Access; }
+        FileTranslation GetTranslation() const { return m_Translation; }
+        // Set by a failed read or write and by a lone surrogate written; stays set.
+        bool HasError() const { return m_Error; }
+
+    private:
+        friend class FileSystem;
+
+        File(const char16_t* fileName, FileAccess access, FileTranslation translation);
+        ~File();
+
+        bool Open(const char16_t* fileName);
+        // 0 when every written byte reached the system and the handle closed cleanly.
+        int Close();
+
+        int WriteFormatted(const char16_t* format, const FormatArgument* arguments, int argumentCount);
+
+        // Reading: makes at least count unread bytes available unless the file
+        // ends first; false when fewer are there.
+        bool MakeAvailable(size_t count);
+        // Reading: appends more of the file to the buffer; false when nothing came.
+        bool Fill();
+        void SkipByteOrderMark();
+        void DiscardLine();
+
+        // Writing.
+        bool MakeRoom(size_t count);
+        void PutByte(unsigned char byte) { m_pBuffer[m_End++] = byte; }
+        bool PutCodePoint(char32_t codePoint);
+        bool FlushPendingSurrogate();
+
+        Platform::FileHandle m_Handle;
+        FileAccess m_Access;
+        FileTranslation m_Translation;
+        FixedString<256> m_FileName;
+
+        std::unique_ptr<unsigned char[]> m_pBuffer;
+        size_t m_BufferSize = 0;
+        size_t m_Begin = 0; // reading: the first unread byte
+        size_t m_End = 0;   // reading: the end of the bytes read; writing: the end of the bytes held
+        bool m_AtStart = true;
+        bool m_EndOfFile = false;
+        bool m_Error = false;
+        // Reading: the second half of a surrogate pair that the last line had
+        // no room for. Writing: a first half that waits for its second.
+        char16_t m_PendingUnit = 0;
+    };
+}

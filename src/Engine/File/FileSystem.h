@@ -1,0 +1,106 @@
+#pragma once
+// The one gateway to files on disk: opens and closes every File (and keeps
+// the list of open ones, so that a file left open shows at exit), answers
+// questions about files, scans folders and builds file names.
+//
+// Paths are the system's own text: backslashes between folders, names in any
+// case (see Engine/Platform/NativePath.h). Folder scans list entries sorted
+// by name, never enter a link to a folder, and treat names that start with a
+// dot as hidden.
+
+#include "Engine/File/File.h"
+#include "Engine/File/FileAccess.h"
+#include "Engine/File/FileTranslation.h"
+#include "Engine/Platform/DateTime.h"
+#include "Engine/Platform/FileTime.h"
+#include "Engine/Platform/FindData.h"
+#include "Engine/String/FixedString.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Kvar
+{
+    class FileSystem
+    {
+    public:
+        struct FileInfo
+        {
+            FixedString<260> m_Name;
+            FileTime m_LastWriteTime;
+        };
+
+        // Becomes DynamicVector<FileInfo, 1> when the containers arrive.
+        using FileInfoList = std::vector<FileInfo>;
+
+        FileSystem() = default;
+        ~FileSystem();
+        FileSystem(const FileSystem&) = delete;
+        FileSystem& operator=(const FileSystem&) = delete;
+
+        // NULL, after "Failed to Open File: '%s'\n", when the file cannot be
+        // opened. Writing creates the file or empties the one that exists.
+        File* Open(const char16_t* fileName, FileAccess access, FileTranslation translation);
+        void Close(File* file);
+
+        // True for an existing file (a link to one counts); false for a
+        // folder, anything else, and a missing name. Every caller passes
+        // false as the flag, which changes nothing.
+        bool DoesFileExist(const char16_t* fileName, bool flag = false) const;
+        bool FindFileData(const char16_t* fileName, FindData* pFindData) const;
+        // 0 when nothing of that name exists.
+        FileTime GetLastWriteTime(const char16_t* fileName) const;
+        // The low 32 bits of the size; 0 when no such file exists.
+        uint32_t GetFileSize(const char16_t* fileName) const;
+
+        // Whether the file could be opened for writing. An existing file is
+        // left as it is; one that did not exist does not exist afterwards.
+        bool CanWriteFile(const char16_t* fileName) const;
+        void SetFileReadOnly(const char16_t* fileName, bool readOnly) const;
+
+        // The folder and the name with one backslash between them.
+        static void MakePath(StringBuffer fullFileName, const char16_t* folder, const char16_t* fileName);
+        // The name without its extension (the folders stay).
+        static void RemoveExtension(StringBuffer result, const char16_t* fileName);
+        // The name and extension, without the folders.
+        static void RemoveFolder(StringBuffer result, const char16_t* fileName);
+
+        // Appends the files of the folder and of every folder below it, in
+        // scan order (a sub-folder's files where the sub-folder is met). With
+        // matchExtension a file is taken when its extension equals extension,
+        // ignoring case; without, every file that is not hidden is taken.
+        // pathMode 1 puts the folder in front of each name; keepExtension
+        // keeps the names' extensions.
+        void FindFiles(FileInfoList* pFileInfos, const char16_t* directory, const char16_t* extension,
+                       bool matchExtension, int pathMode, bool keepExtension) const;
+
+        // Looks for the file in the folder, then depth first in every
+        // sub-folder that is not hidden; resultPath holds the first one found.
+        bool FindFileInFolderTree(StringBuffer resultPath, const char16_t* folder, const char16_t* fileName) const;
+
+        // The summed sizes (low 32 bits each, wrapping) of every file below
+        // the folder that is not hidden.
+        uint32_t GetFolderSize(const char16_t* folder) const;
+
+        // base name, "-" when dash, then month, day, hour and minute as two
+        // digits each, then the extension (none for NULL).
+        static void MakeTimeStampedFileName(const DateTime& dateTime, StringBuffer fileName, const char16_t* baseName,
+                                            const char16_t* extension, bool dash);
+        static void MakeEconomyStatsFileName(StringBuffer fileName);
+
+        // The user's folder for subPath below the application data folder's
+        // "Pellimor Games" folder, made on first use.
+        FixedString<260> GetUserFolderPath(const char16_t* subPath) const;
+
+        const std::vector<File*>& GetOpenFiles() const { return openFiles; }
+
+    private:
+        void FindFilesIn(FileInfoList* pFileInfos, const char16_t* directory, const char16_t* upperExtension,
+                         bool matchExtension, int pathMode, bool keepExtension) const;
+
+        // Becomes DynamicVector<File*, 1> when the containers arrive.
+        std::vector<File*> openFiles;
+    };
+
+    extern FileSystem g_FileSystem;
+}

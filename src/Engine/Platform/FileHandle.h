@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Kvar::Platform
+{
+    // An open file of the operating system, unbuffered. Paths are in the
+    // system's form (see NativePath.h). A folder never opens as a file.
+    class FileHandle
+    {
+    public:
+        FileHandle() = default;
+        ~FileHandle();
+        FileHandle(const FileHandle&) = delete;
+        FileHandle& operator=(const FileHandle&) = delete;
+
+        // An existing file, for reading.
+        bool OpenForRead(const char16_t* path);
+        // Creates the file, or empties the one that exists, for writing.
+        bool OpenForWrite(const char16_t* path);
+
+        // The bytes read (fewer only at the end of the file), or -1 on an error.
+        long Read(void* destination, size_t bytes);
+        // Writes every byte; false on an error (some may have been written).
+        bool Write(const void* source, size_t bytes);
+        // False when the system reported an error while closing; the handle
+        // is closed in every case.
+        bool Close();
+
+        bool IsOpen() const { return m_Descriptor >= 0; }
+
+    private:
+        bool Open(const char16_t* path, int flags);
+
+        int m_Descriptor = -1;
+    };
+}

@@ -1,0 +1,87 @@
+#include "Engine/Platform/FileOperations.h"
+
+#include "Engine/Platform/FileStatus.h"
+#include "Engine/Platform/NativePath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kvar::Platform
+{
+    bool GetFindData(const char16_t* path, FindData& data)
+    {
+        const std::string native = ResolveNativePath(path);
+        struct stat info;
+        if (native.empty() || ::stat(native.c_str(), &info) != 0)
+        {
+            return false;
+        }
+        std::string name = native;
+        while (name.size() > 1 && name.back() == '/')
+        {
+            name.pop_back();
+        }
+        const size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos && name.size() > 1)
+        {
+            name.erase(0, slash + 1);
+        }
+        FillFindData(name.c_str(), info, KindOf(info), data);
+        return true;
+    }
+
+    bool DoesPathExist(const char16_t* path)
+    {
+        const std::string native = ResolveNativePath(path);
+        struct stat info;
+        return !native.empty() && ::stat(native.c_str(), &info) == 0;
+    }
+
+    bool CreateFolder(const char16_t* path)
+    {
+        const std::string native = ResolveNativePath(path);
+        return !native.empty() && ::mkdir(native.c_str(), 0777) == 0;
+    }
+
+    bool SetFileWritable(const char16_t* path, bool writable)
+    {
+        const std::string native = ResolveNativePath(path);
+        struct stat info;
+        if (native.empty() || ::stat(native.c_str(), &info) != 0)
+        {
+            return false;
+        }
+        const mode_t permissions = info.st_mode & 07777;
+        const mode_t changed = writable ? (permissions | S_IWUSR) : (permissions & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH));
+        return ::chmod(native.c_str(), changed) == 0;
+    }
+
+    bool TryOpenForWrite(const char16_t* path, bool& closedCleanly)
+    {
+        closedCleanly = true;
+        const std::string native = ResolveNativePath(path);
+        if (native.empty())
+        {
+            return false;
+        }
+        int descriptor = ::open(native.c_str(), O_WRONLY | O_CLOEXEC);
+        bool created = false;
+        if (descriptor < 0 && errno == ENOENT)
+        {
+            descriptor = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            created = descriptor >= 0;
+        }
+        if (descriptor < 0)
+        {
+            return false;
+        }
+        closedCleanly = ::close(descriptor) == 0;
+        if (created)
+        {
+            ::unlink(native.c_str());
+        }
+        return true;
+    }
+}

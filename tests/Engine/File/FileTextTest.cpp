@@ -1,0 +1,387 @@
+#include "Engine/File/FileSystem.h"
+
+#include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        const std::u16string MISSING_LINE_BREAK_TEXT =
+            u"\n\nThis is a mostly harmless error message usually caused by forgetting to hit enter at the end of an "
+            u"archive file.\nIt is only here to verify that the buffer given to read the string is big enough to "
+            u"hold the string read from the file.\nIf there is no \\n character then this particular bug can't be "
+            u"properly detected.\n\nto fix - put a newline at the end of this file.";
+
+        std::u16string MissingLineBreakReport(const std::u16string& fileName)
+        {
+            return u"Missing \\n in " + fileName + MISSING_LINE_BREAK_TEXT;
+        }
+
+        std::u16string ErrorReport(const std::u16string& fileName)
+        {
+            return u"File GetString - Error Encountered. [ File = " + fileName + u" ]\n";
+        }
+
+        std::string Utf8(const std::u16string& text)
+        {
+            return Narrow(text);
+        }
+
+        struct Line
+        {
+            std::u16string text;
+            File::LineResult result;
+        };
+
+        std::vector<Line> ReadAllLines(File* file, int capacity)
+        {
+            std::vector<Line> lines;
+            std::vector<char16_t> buffer(size_t(capacity), u'#');
+            for (;;)
+            {
+                int length = -1;
+                const File::LineResult result = file->ReadLine(buffer.data(), capacity, length);
+                if (result == File::LineResult::Nothing)
+                {
+                    return lines;
+                }
+                EXPECT_EQ(std::char_traits<char16_t>::length(buffer.data()), size_t(length));
+                lines.push_back({std::u16string(buffer.data(), size_t(length)), result});
+            }
+        }
+
+        class FileTextTest : public ::testing::Test
+        {
+        protected:
+            std::string WriteWithFile(const std::u16string& text)
+            {
+                File* file = m_FileSystem.Open(m_Folder.Path("out.txt").c_str(), FileAccess::Write, FileTranslation::Text);
+                EXPECT_NE(file, nullptr);
+                if (file != nullptr)
+                {
+                    EXPECT_EQ(file->WriteText(u"%s", text.c_str()), int(text.size()));
+                    m_FileSystem.Close(file);
+                }
+                return m_Folder.ReadBytes("out.txt");
+            }
+
+            File* OpenBytes(const std::string& bytes, FileTranslation translation = FileTranslation::Text)
+            {
+                m_Folder.WriteBytes("in.txt", bytes);
+                return m_FileSystem.Open(m_Folder.Path("in.txt").c_str(), FileAccess::Read, translation);
+            }
+
+            TempFolder m_Folder;
+            FileSystem m_FileSystem;
+        };
+    }
+
+    TEST_F(FileTextTest, WrittenTextStartsWithByteOrderMarkAndEndsLinesWithCrLf)
+    {
+        File* file = m_FileSystem.Open(m_Folder.Path("header.txt").c_str(), FileAccess::Write, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->WriteText(u"TXT\n"), 4);
+        m_FileSystem.Close(file);
+        EXPECT_EQ(m_Folder.ReadBytes("header.txt"), "\xEF\xBB\xBF" "TXT\r\n");
+    }
+
+    TEST_F(FileTextTest, WritesUtf8OfEveryPlane)
+    {
+        // e-acute, the euro sign and a character outside the basic plane (a surrogate pair).
+        const std::u16string text = u"a\u00E9\u20AC\U0001F600\tq\"z\n";
+        EXPECT_EQ(WriteWithFile(text), "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\tq\"z\r\n");
+    }
+
+    TEST_F(FileTextTest, FormatsLikeTheStringLibraryAndWritesLongTexts)
+    {
+        File* file = m_FileSystem.Open(m_Folder.Path("f.txt").c_str(), FileAccess::Write, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->WriteText(u"\t%s %d\n", u"MaxHullPoints", 1500), 20);
+        const std::u16string longText(5000, u'x');
+        EXPECT_EQ(file->WriteText(u"%s=%d\n", longText.c_str(), 7), 5003);
+        m_FileSystem.Close(file);
+        EXPECT_EQ(m_Folder.ReadBytes("f.txt"), "\xEF\xBB\xBF\tMaxHullPoints 1500\r\n" + std::string(5000, 'x') + "=7\r\n");
+    }
+
+    TEST_F(FileTextTest, AcceptsFilesWithOrWithoutMarkAndEitherLineEnd)
+    {
+        struct Case
+        {
+            const char* name;
+            std::string bytes;
+        };
+        const Case cases[] = {
+            {"mark and CR LF", "\xEF\xBB\xBF" "TXT\r\nkey 3\r\n"},
+            {"no mark, CR LF", "TXT\r\nkey 3\r\n"},
+            {"mark, bare LF", "\xEF\xBB\xBF" "TXT\nkey 3\n"},
+            {"no mark, bare LF", "TXT\nkey 3\n"},
+            {"mixed line ends", "TXT\r\nkey 3\n"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            File* file = OpenBytes(c.bytes);
+            ASSERT_NE(file, nullptr);
+            const std::vector<Line> lines = ReadAllLines(file, 1024);
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(lines[0].text, u"TXT\n");
+            EXPECT_EQ(lines[1].text, u"key 3\n");
+            EXPECT_EQ(lines[1].result, File::LineResult::Complete);
+            m_FileSystem.Close(file);
+            capture.ExpectNone();
+        }
+    }
+
+    TEST_F(FileTextTest, KeepsLoneCarriageReturnsAndMarksThatAreNotAtTheStart)
+    {
+        File* file = OpenBytes("a\rb\r\n\xEF\xBB\xBFz\r\r\n");
+        ASSERT_NE(file, nullptr);
+        const std::vector<Line> lines = ReadAllLines(file, 1024);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, u"a\rb\n");
+        EXPECT_EQ(lines[1].text, u"\uFEFFz\r\n");
+        m_FileSystem.Close(file);
+    }
+
+    TEST_F(FileTextTest, BinaryTranslationKeepsMarkAndCarriageReturns)
+    {
+        File* file = OpenBytes("\xEF\xBB\xBF" "a\r\n", FileTranslation::Binary);
+        ASSERT_NE(file, nullptr);
+        const std::vector<Line> lines = ReadAllLines(file, 1024);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, u"\uFEFFa\r\n");
+        m_FileSystem.Close(file);
+    }
+
+    TEST_F(FileTextTest, CharacterOutsideTheBasicPlaneRoundTripsAsSurrogatePair)
+    {
+        const std::u16string text = u"name \"\U0001F680\U00010348\"\n";
+        WriteWithFile(text);
+        File* file = m_FileSystem.Open(m_Folder.Path("out.txt").c_str(), FileAccess::Read, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        char16_t buffer[64];
+        EXPECT_FALSE(file->GetString(buffer, 64));
+        EXPECT_EQ(std::u16string(buffer), text);
+        EXPECT_EQ(buffer[6], 0xD83D);
+        EXPECT_EQ(buffer[7], 0xDE80);
+        m_FileSystem.Close(file);
+    }
+
+    TEST_F(FileTextTest, LoneSurrogateIsWrittenAsReplacementAndFailsTheWrite)
+    {
+        ReportCapture capture;
+        File* file = m_FileSystem.Open(m_Folder.Path("s.txt").c_str(), FileAccess::Write, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        const char16_t loneLow[] = {u'a', 0xDC00, u'b', 0};
+        EXPECT_EQ(file->WriteText(u"%s", loneLow), -1);
+        capture.Expect({u"result >= 0"});
+        EXPECT_TRUE(file->HasError());
+        const char16_t highThenText[] = {0xD800, u'c', 0};
+        EXPECT_EQ(file->WriteText(u"%s", highThenText), -1);
+        capture.Expect({u"result >= 0"});
+        // A pair split over two writes is still one character.
+        const char16_t high[] = {0xD83D, 0};
+        const char16_t low[] = {0xDE00, u'\n', 0};
+        EXPECT_EQ(file->PutText(high), 1);
+        EXPECT_EQ(file->PutText(low), 2);
+        // A first half still waiting when the file closes is replaced.
+        EXPECT_EQ(file->PutText(high), 1);
+        m_FileSystem.Close(file);
+        capture.ExpectNone();
+        EXPECT_EQ(m_Folder.ReadBytes("s.txt"),
+                  "\xEF\xBB\xBF" "a\xEF\xBF\xBD" "b" "\xEF\xBF\xBD" "c" "\xF0\x9F\x98\x80\r\n" "\xEF\xBF\xBD");
+    }
+
+    TEST_F(FileTextTest, InvalidUtf8ReportsAndKeepsTheLineBuffer)
+    {
+        const char* const badLines[] = {
+            "b\xFF\x64\n",         // not a UTF-8 byte
+            "\x80\n",               // a continuation byte alone
+            "\xC0\xAF\n",           // an overlong form
+            "\xED\xA0\x80\n",       // an encoded surrogate
+            "ab\xE2\x82\n",         // a sequence cut short by the line end
+        };
+        for (const char* bad : badLines)
+        {
+            SCOPED_TRACE(bad);
+            ReportCapture capture;
+            File* file = OpenBytes(std::string("good\n") + bad + "next\n");
+            ASSERT_NE(file, nullptr);
+            FixedString<32> line;
+            EXPECT_FALSE(file->GetString(line));
+            EXPECT_EQ(std::u16string(line.Get()), u"good\n");
+            EXPECT_TRUE(file->GetString(line));
+            capture.Expect({ErrorReport(m_Folder.Path("in.txt"))});
+            EXPECT_EQ(std::u16string(line.Get()), u"good\n");
+            // The bad line is passed over; reading goes on after it.
+            EXPECT_FALSE(file->GetString(line));
+            EXPECT_EQ(std::u16string(line.Get()), u"next\n");
+            EXPECT_TRUE(file->GetString(line));
+            m_FileSystem.Close(file);
+            capture.ExpectNone();
+        }
+    }
+
+    TEST_F(FileTextTest, SequenceCutByTheEndOfFileIsAnError)
+    {
+        ReportCapture capture;
+        File* file = OpenBytes("x\xE2\x82");
+        ASSERT_NE(file, nullptr);
+        char16_t buffer[16] = u"before";
+        EXPECT_TRUE(file->GetString(buffer, 16));
+        capture.Expect({ErrorReport(m_Folder.Path("in.txt"))});
+        EXPECT_EQ(std::u16string(buffer), u"before");
+        m_FileSystem.Close(file);
+    }
+
+    TEST_F(FileTextTest, OverLongLineIsServedInPartsWithOneReportPerCut)
+    {
+        ReportCapture capture;
+        File* file = OpenBytes("abcde\r\nlast");
+        ASSERT_NE(file, nullptr);
+        char16_t buffer[4];
+        EXPECT_FALSE(file->GetString(buffer, 4));
+        EXPECT_EQ(std::u16string(buffer), u"abc");
+        capture.Expect({MissingLineBreakReport(m_Folder.Path("in.txt"))});
+        EXPECT_FALSE(file->GetString(buffer, 4));
+        EXPECT_EQ(std::u16string(buffer), u"de\n");
+        capture.ExpectNone();
+        // The last line has no line break: reported too.
+        EXPECT_FALSE(file->GetString(buffer, 4));
+        EXPECT_EQ(std::u16string(buffer), u"las");
+        capture.Expect({MissingLineBreakReport(m_Folder.Path("in.txt"))});
+        EXPECT_FALSE(file->GetString(buffer, 4));
+        EXPECT_EQ(std::u16string(buffer), u"t");
+        capture.Expect({MissingLineBreakReport(m_Folder.Path("in.txt"))});
+        // Nothing more: true, no report, the buffer as it was.
+        EXPECT_TRUE(file->GetString(buffer, 4));
+        EXPECT_EQ(std::u16string(buffer), u"t");
+        m_FileSystem.Close(file);
+    }
+
+    TEST_F(FileTextTest, SurrogatePairCutByTheCapacityContinuesOnTheNextLine)
+    {
+        File* file = OpenBytes("a\xF0\x9F\x98\x80" "b\n");
+        ASSERT_NE(file, nullptr);
+        const std::vector<Line> lines = ReadAllLines(file, 3);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].text, (std::u16string{u'a', 0xD83D}));
+        EXPECT_EQ(lines[0].result, File::LineResult::NoLineBreak);
+        EXPECT_EQ(lines[1].text, (std::u16string{0xDE00, u'b'}));
+        EXPECT_EQ(lines[1].result, File::LineResult::NoLineBreak);
+        EXPECT_EQ(lines[2].text, u"\n");
+        EXPECT_EQ(lines[2].result, File::LineResult::Complete);
+        m_FileSystem.Close(file);
+    }
+
+    // Lines of every length and kind of character, across many buffer
+    // refills, one line far longer than the buffer, CR LF pairs split between
+    // two reads: reading gives back exactly the text that was written.
+    TEST_F(FileTextTest, LargeFileRoundTripsThroughWriteAndRead)
+    {
+        std::mt19937 random(20240607);
+        const char16_t alphabet[] = {u'a', u'Z', u' ', u'\t', u'"', u'\r', 0x00E9, 0x20AC, 0xFFFD, 0x4E2D};
+        std::vector<std::u16string> lines;
+        std::u16string all;
+        size_t total = 0;
+        while (total < 900000)
+        {
+            const size_t length = lines.size() == 40 ? 300000 : random() % 200;
+            std::u16string line;
+            for (size_t i = 0; i < length; ++i)
+            {
+                if (random() % 50 == 0)
+                {
+                    line += u"\U0001F600";
+                }
+                else
+                {
+                    line += alphabet[random() % (sizeof(alphabet) / sizeof(alphabet[0]))];
+                }
+            }
+            // A line's own CR before its line feed would read as part of the line end.
+            if (!line.empty() && line.back() == u'\r')
+            {
+                line.back() = u'x';
+            }
+            line += u'\n';
+            total += line.size();
+            all += line;
+            lines.push_back(std::move(line));
+        }
+
+        File* file = m_FileSystem.Open(m_Folder.Path("big.txt").c_str(), FileAccess::Write, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        for (const std::u16string& line : lines)
+        {
+            ASSERT_EQ(file->PutText(line.c_str(), int(line.size())), int(line.size()));
+        }
+        m_FileSystem.Close(file);
+
+        std::string expected = "\xEF\xBB\xBF";
+        std::u16string withCrLf;
+        for (char16_t c : all)
+        {
+            if (c == u'\n')
+            {
+                withCrLf += u'\r';
+            }
+            withCrLf += c;
+        }
+        expected += Utf8(withCrLf);
+        ASSERT_EQ(m_Folder.ReadBytes("big.txt"), expected);
+
+        file = m_FileSystem.Open(m_Folder.Path("big.txt").c_str(), FileAccess::Read, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        const std::vector<Line> read = ReadAllLines(file, 700000);
+        m_FileSystem.Close(file);
+        ASSERT_EQ(read.size(), lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            ASSERT_EQ(read[i].text, lines[i]) << "line " << i;
+            ASSERT_EQ(read[i].result, File::LineResult::Complete);
+        }
+
+        // The same file in small pieces gives the same text.
+        file = m_FileSystem.Open(m_Folder.Path("big.txt").c_str(), FileAccess::Read, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        std::u16string joined;
+        for (const Line& piece : ReadAllLines(file, 7))
+        {
+            joined += piece.text;
+        }
+        m_FileSystem.Close(file);
+        EXPECT_EQ(joined, all);
+    }
+
+    TEST_F(FileTextTest, TextWriteOnBinaryFileIsReportedButStillWritten)
+    {
+        ReportCapture capture;
+        File* file = m_FileSystem.Open(m_Folder.Path("b.bin").c_str(), FileAccess::Write, FileTranslation::Binary);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(file->WriteText(u"%s\n", u"\u00E9"), 2);
+        capture.Expect({u"translation == FileTranslation::Text"});
+        m_FileSystem.Close(file);
+        EXPECT_EQ(m_Folder.ReadBytes("b.bin"), "\xC3\xA9\n");
+    }
+
+    TEST_F(FileTextTest, ReadingAFileOpenedForWritingIsAnError)
+    {
+        ReportCapture capture;
+        File* file = m_FileSystem.Open(m_Folder.Path("w.txt").c_str(), FileAccess::Write, FileTranslation::Text);
+        ASSERT_NE(file, nullptr);
+        char16_t buffer[8] = u"keep";
+        EXPECT_TRUE(file->GetString(buffer, 8));
+        capture.Expect({ErrorReport(m_Folder.Path("w.txt"))});
+        EXPECT_EQ(std::u16string(buffer), u"keep");
+        m_FileSystem.Close(file);
+    }
+}
