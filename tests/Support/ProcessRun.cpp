@@ -2,9 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,38 +75,5 @@ namespace Kvar::Test
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return result;
-    }
-
-    std::string ReadFileBytes(const std::string& path, bool* exists)
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (exists != nullptr)
-        {
-            *exists = bool(in);
-        }
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    void WriteFileBytes(const std::string& path, const std::string& bytes)
-    {
-        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    }
-
-    TemporaryFolder::TemporaryFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kvar-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-        {
-            m_Path = pattern;
-        }
-    }
-
-    TemporaryFolder::~TemporaryFolder()
-    {
-        if (!m_Path.empty())
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_Path, ignored);
-        }
     }
 }
