@@ -161,34 +161,31 @@ namespace Kvar
         }
     }
 
-    File::LineResult File::ReadLine(char16_t* buffer, int capacity, int& length)
+    bool File::StartLineRead()
     {
-        length = 0;
-        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
-        {
-            return LineResult::Nothing;
-        }
         if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
         {
             m_Error = true;
-            return LineResult::Error;
+            return false;
         }
-        const bool translate = m_Translation == FileTranslation::Text;
         if (m_AtStart)
         {
             m_AtStart = false;
-            if (translate)
+            if (m_Translation == FileTranslation::Text)
             {
                 SkipByteOrderMark();
             }
         }
+        return true;
+    }
 
-        // First find where the line ends and check its bytes; only then decode
-        // into the caller's buffer, which must stay untouched when they are bad.
-        const size_t maxUnits = size_t(capacity - 1);
-        size_t units = m_PendingUnit != 0 ? 1 : 0;
-        size_t scanned = 0;
-        bool lineBreak = false;
+    File::LineResult File::ScanLine(size_t maxUnits, size_t units, size_t& scanned, bool& lineBreak)
+    {
+        // First find where the line ends and check its bytes; only then copy
+        // them to the caller's buffer, which must stay untouched when they are bad.
+        const bool translate = m_Translation == FileTranslation::Text;
+        scanned = 0;
+        lineBreak = false;
         while (units < maxUnits)
         {
             if (m_Begin + scanned == m_End && !Fill())
@@ -245,6 +242,29 @@ namespace Kvar
         if (units == 0)
         {
             return m_Error ? LineResult::Error : LineResult::Nothing;
+        }
+        return lineBreak ? LineResult::Complete : LineResult::NoLineBreak;
+    }
+
+    File::LineResult File::ReadLine(char16_t* buffer, int capacity, int& length)
+    {
+        length = 0;
+        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
+        {
+            return LineResult::Nothing;
+        }
+        if (!StartLineRead())
+        {
+            return LineResult::Error;
+        }
+        const bool translate = m_Translation == FileTranslation::Text;
+        const size_t maxUnits = size_t(capacity - 1);
+        size_t scanned = 0;
+        bool lineBreak = false;
+        const LineResult found = ScanLine(maxUnits, m_PendingUnit != 0 ? 1 : 0, scanned, lineBreak);
+        if (found == LineResult::Nothing || found == LineResult::Error)
+        {
+            return found;
         }
 
         size_t out = 0;
@@ -303,10 +323,9 @@ namespace Kvar
         return lineBreak ? LineResult::Complete : LineResult::NoLineBreak;
     }
 
-    bool File::GetString(char16_t* buffer, int capacity)
+    bool File::ReportLineResult(LineResult result)
     {
-        int length;
-        switch (ReadLine(buffer, capacity, length))
+        switch (result)
         {
         case LineResult::Complete:
             return false;
@@ -320,6 +339,55 @@ namespace Kvar
             break;
         }
         return true;
+    }
+
+    bool File::GetString(char16_t* buffer, int capacity)
+    {
+        int length;
+        return ReportLineResult(ReadLine(buffer, capacity, length));
+    }
+
+    File::LineResult File::ReadLineUtf8(char* buffer, int capacity, int& bytes)
+    {
+        bytes = 0;
+        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
+        {
+            return LineResult::Nothing;
+        }
+        if (!StartLineRead())
+        {
+            return LineResult::Error;
+        }
+        // A surrogate half that a UTF-16 read had no room for has no UTF-8
+        // form on its own; the bytes of its pair were already taken.
+        m_PendingUnit = 0;
+        size_t scanned = 0;
+        bool lineBreak = false;
+        const LineResult found = ScanLine(size_t(capacity - 1), 0, scanned, lineBreak);
+        if (found == LineResult::Nothing || found == LineResult::Error)
+        {
+            return found;
+        }
+        // The bytes were checked by the scan; only a CR LF that ends the line
+        // becomes a line feed.
+        size_t length = scanned;
+        std::memcpy(buffer, m_pBuffer.get() + m_Begin, length);
+        if (lineBreak && length >= 2 && buffer[length - 2] == '\r' && m_Translation == FileTranslation::Text)
+        {
+            buffer[length - 2] = '\n';
+            --length;
+        }
+        buffer[length] = 0;
+        bytes = int(length);
+        m_Begin += scanned;
+        return found;
+    }
+
+    File::LineResult File::GetStringUtf8(char* buffer, int capacity, int& bytes)
+    {
+        const LineResult result = ReadLineUtf8(buffer, capacity, bytes);
+        ReportLineResult(result);
+        return result;
     }
 
     size_t File::Read(void* destination, size_t bytes)
