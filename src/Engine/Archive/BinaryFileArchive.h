@@ -57,6 +57,8 @@ namespace Kvar
         void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) override;
         void WriteObject(const char16_t* label, Archivable& value) override;
 
+        bool HasUnreadInput() override;
+
     private:
         // Copies up to count bytes of the file; returns how many there were.
         size_t ReadRaw(void* destination, size_t count);

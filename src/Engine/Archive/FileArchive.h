@@ -34,6 +34,11 @@ namespace Kvar
         // reported and sets the write-failed state.
         void Flush();
 
+        // After the last read: whether the file holds more than was read (a
+        // record that reads fewer values than were written). Takes input to
+        // find out, so nothing is read afterwards.
+        virtual bool HasUnreadInput() = 0;
+
     protected:
         static constexpr size_t BUFFER_SIZE = 1 << 20;
 

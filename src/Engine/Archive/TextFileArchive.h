@@ -69,6 +69,8 @@ namespace Kvar
         void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) override;
         void WriteObject(const char16_t* label, Archivable& value) override;
 
+        bool HasUnreadInput() override;
+
         int GetLineNumber() const { return m_LineNumber; }
 
     private:
