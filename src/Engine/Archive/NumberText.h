@@ -19,9 +19,11 @@
 //     rounded to the target type; out-of-range values become infinity or a
 //     correctly rounded tiny value as strtod gives them.
 //   - ParseHex: "%x": leading white space, an optional 0x, hexadecimal digits.
-// Every parse returns the position after the field, or NULL when no field
-// could be converted (the value is then unchanged). Formatting writes no
-// terminator and returns the position after the text.
+// Every parse reads only [p, end) unless told that end is padded, and
+// returns the position after the field, or NULL when no field could be
+// converted (the value is then unchanged). Formatting writes no terminator,
+// needs room for the longest form (MAX_INT_LENGTH, MAX_FIXED_LENGTH) and
+// returns the position after the text.
 
 #include <cstdint>
 
@@ -32,6 +34,7 @@ namespace Kvar::NumberText
     constexpr int MAX_FIXED_LENGTH = 330;
     constexpr int MAX_INT_LENGTH = 21;
 
+    char* FormatUnsigned(char* out, uint32_t value);
     char* FormatInt(char* out, int32_t value);
     char* FormatInt64(char* out, int64_t value);
     char* FormatFixed(char* out, double value, int decimals);
@@ -43,9 +46,11 @@ namespace Kvar::NumberText
         return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     }
 
-    const char* ParseInt32(const char* p, const char* end, int32_t& value);
-    const char* ParseInt64(const char* p, const char* end, int64_t& value);
-    const char* ParseFloat(const char* p, const char* end, float& value);
-    const char* ParseDouble(const char* p, const char* end, double& value);
+    // padded: the caller promises that the eight bytes from end can be read
+    // and that *end is not a digit, so digits are taken eight at a time.
+    const char* ParseInt32(const char* p, const char* end, int32_t& value, bool padded = false);
+    const char* ParseInt64(const char* p, const char* end, int64_t& value, bool padded = false);
+    const char* ParseFloat(const char* p, const char* end, float& value, bool padded = false);
+    const char* ParseDouble(const char* p, const char* end, double& value, bool padded = false);
     const char* ParseHex(const char* p, const char* end, uint32_t& value);
 }

@@ -64,7 +64,9 @@ namespace Kvar
     TextFileArchive::TextFileArchive(bool useExactFloats, File* file)
         : FileArchive(useExactFloats, file)
     {
-        m_Line[0] = 0;
+        // Zeroed once: the bytes after a line's terminator are always
+        // defined, for the scanner's eight-byte reads.
+        std::memset(m_Line, 0, sizeof(m_Line));
     }
 
     TextFileArchive::~TextFileArchive() = default;
@@ -172,7 +174,7 @@ namespace Kvar
 
     void TextFileArchive::ScanFloatRow(const char* text, float* const* components, int n)
     {
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         scan.Space().Literal('[');
         if (!UsesExactFloats())
         {
@@ -225,7 +227,7 @@ namespace Kvar
             return;
         }
         uint32_t packed = 0;
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         scan.Hex(packed);
         CheckFields(scan, 1);
         if (scan.Fields() == 1)
@@ -244,7 +246,7 @@ namespace Kvar
         }
         // Stored as position and size; a number that is not there stays -1.
         int32_t n[4] = {-1, -1, -1, -1};
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         scan.Literal('[').Int(n[0]).Space().Literal(',').Int(n[1]).Space().Literal(',').Int(n[2]).Space().Literal(',');
         scan.Int(n[3]).Space().Literal(']');
         CheckFields(scan, 4);
@@ -267,7 +269,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         scan.Literal('[').Int(value.x).Space().Literal(',').Int(value.y).Space().Literal(']');
         CheckFields(scan, 2);
         AddToCheckSum(uint32_t(value.x) + uint32_t(value.y));
@@ -424,7 +426,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         if (UsesExactFloats())
         {
             double rounded;
@@ -451,7 +453,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         if (UsesExactFloats())
         {
             float rounded;
@@ -478,7 +480,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         scan.Int(value);
         CheckFields(scan, 1);
         AddToCheckSum(uint32_t(value));
@@ -492,7 +494,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd());
+        TextLineScanner scan(text, LineEnd(), true);
         scan.Int(signedValue);
         CheckFields(scan, 1);
         value = uint32_t(signedValue);
@@ -517,6 +519,14 @@ namespace Kvar
 
     TextLineBuilder TextFileArchive::BeginLine()
     {
+        constexpr int FEW_TABS = 64;
+        if (m_TabDepth <= FEW_TABS)
+        {
+            char* room = WriteRoom(size_t(FEW_TABS + TextLineBuilder::MAX_BYTES));
+            std::memset(room, '\t', size_t(m_TabDepth));
+            CommitWrite(room + m_TabDepth);
+            return TextLineBuilder(room + m_TabDepth);
+        }
         for (int tabs = m_TabDepth; tabs > 0;)
         {
             const int chunk = tabs < 4096 ? tabs : 4096;

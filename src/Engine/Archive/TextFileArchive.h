@@ -101,8 +101,9 @@ namespace Kvar
         int m_LineNumber = 0;
         bool m_CurrentLineUnread = false;
         int m_LineBytes = 0;
-        // The line last read, UTF-8, terminated: at most LINE_CAPACITY - 1
-        // units of three bytes each.
-        char m_Line[(LINE_CAPACITY - 1) * 3 + 1];
+        // The line last read, UTF-8, terminated: File::GetStringUtf8 needs
+        // three bytes per unit of capacity, and the number scanner reads up
+        // to eight bytes past the terminator.
+        char m_Line[LINE_CAPACITY * 3 + 8];
     };
 }

@@ -17,6 +17,21 @@ namespace Kvar
     const char16_t* TextLineBuilder::Encode(const char16_t* text, bool quoted, bool& altered)
     {
         const char16_t* p = text;
+        // The usual text: a run of plain ASCII that fits, copied without the
+        // per-unit checks below.
+        if (!quoted)
+        {
+            const int room = MAX_UNITS - m_Units;
+            int n = 0;
+            while (n < room && p[n] != 0 && p[n] < 0x80)
+            {
+                m_Out[n] = char(p[n]);
+                ++n;
+            }
+            m_Out += n;
+            m_Units += n;
+            p += n;
+        }
         while (*p != 0)
         {
             char16_t unit = *p;
@@ -86,27 +101,13 @@ namespace Kvar
         return !altered;
     }
 
-    void TextLineBuilder::Ascii(const char* text, int length)
+    void TextLineBuilder::AsciiCut(const char* text, int length)
     {
-        if (m_Units + length > MAX_UNITS)
-        {
-            m_Cut = true;
-            length = MAX_UNITS - m_Units;
-        }
+        m_Cut = true;
+        length = MAX_UNITS - m_Units;
         std::memcpy(m_Out, text, size_t(length));
         m_Out += length;
         m_Units += length;
-    }
-
-    void TextLineBuilder::Ascii(char c)
-    {
-        if (m_Units >= MAX_UNITS)
-        {
-            m_Cut = true;
-            return;
-        }
-        *m_Out++ = c;
-        ++m_Units;
     }
 
     // Numbers are formatted in place when the line has room for the longest
@@ -171,12 +172,5 @@ namespace Kvar
     {
         char scratch[8];
         Ascii(scratch, int(NumberText::FormatHex(scratch, value) - scratch));
-    }
-
-    char* TextLineBuilder::End()
-    {
-        *m_Out++ = '\r';
-        *m_Out++ = '\n';
-        return m_Out;
     }
 }

@@ -8,6 +8,7 @@
 // once. The caller gives room for MAX_BYTES bytes, which no line can exceed.
 
 #include <cstdint>
+#include <cstring>
 
 namespace Kvar
 {
@@ -26,8 +27,27 @@ namespace Kvar
         // or a lone surrogate cannot be stored there: they are written as
         // "'", a space and U+FFFD, and the result is false.
         bool QuotedText(const char16_t* text);
-        void Ascii(const char* text, int length);
-        void Ascii(char c);
+        void Ascii(const char* text, int length)
+        {
+            if (m_Units + length > MAX_UNITS)
+            {
+                AsciiCut(text, length);
+                return;
+            }
+            std::memcpy(m_Out, text, size_t(length));
+            m_Out += length;
+            m_Units += length;
+        }
+        void Ascii(char c)
+        {
+            if (m_Units >= MAX_UNITS)
+            {
+                m_Cut = true;
+                return;
+            }
+            *m_Out++ = c;
+            ++m_Units;
+        }
         void Int(int32_t value);
         void Int64(int64_t value);
         void Fixed(float value, int decimals);
@@ -35,12 +55,18 @@ namespace Kvar
         void Hex(uint32_t value);
 
         // Ends the line; returns the position after its line break.
-        char* End();
+        char* End()
+        {
+            m_Out[0] = '\r';
+            m_Out[1] = '\n';
+            return m_Out + 2;
+        }
         bool WasCut() const { return m_Cut; }
 
     private:
         // Encodes text up to its terminator or a stop unit; returns where it stopped.
         const char16_t* Encode(const char16_t* text, bool quoted, bool& altered);
+        void AsciiCut(const char* text, int length);
         char* NumberRoom(int maxLength);
         void CommitNumber(char* end);
 

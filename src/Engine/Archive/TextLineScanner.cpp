@@ -59,22 +59,22 @@ namespace Kvar
 
     TextLineScanner& TextLineScanner::Int(int32_t& value)
     {
-        return Field([&](const char* p, const char* end) { return NumberText::ParseInt32(p, end, value); });
+        return Field([&](const char* p, const char* end) { return NumberText::ParseInt32(p, end, value, m_Padded); });
     }
 
     TextLineScanner& TextLineScanner::Int64(int64_t& value)
     {
-        return Field([&](const char* p, const char* end) { return NumberText::ParseInt64(p, end, value); });
+        return Field([&](const char* p, const char* end) { return NumberText::ParseInt64(p, end, value, m_Padded); });
     }
 
     TextLineScanner& TextLineScanner::Float(float& value)
     {
-        return Field([&](const char* p, const char* end) { return NumberText::ParseFloat(p, end, value); });
+        return Field([&](const char* p, const char* end) { return NumberText::ParseFloat(p, end, value, m_Padded); });
     }
 
     TextLineScanner& TextLineScanner::Double(double& value)
     {
-        return Field([&](const char* p, const char* end) { return NumberText::ParseDouble(p, end, value); });
+        return Field([&](const char* p, const char* end) { return NumberText::ParseDouble(p, end, value, m_Padded); });
     }
 
     TextLineScanner& TextLineScanner::Hex(uint32_t& value)

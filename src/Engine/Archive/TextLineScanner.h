@@ -17,7 +17,13 @@ namespace Kvar
     class TextLineScanner
     {
     public:
-        TextLineScanner(const char* text, const char* end) : m_P(text), m_End(end) {}
+        // padded: the eight bytes from end can be read and *end is not a
+        // digit (a terminated line in a larger buffer), so numbers are read
+        // eight digits at a time.
+        TextLineScanner(const char* text, const char* end, bool padded = false)
+            : m_P(text), m_End(end), m_Padded(padded)
+        {
+        }
 
         TextLineScanner& Space();
         TextLineScanner& Literal(char c);
@@ -38,6 +44,7 @@ namespace Kvar
 
         const char* m_P;
         const char* m_End;
+        bool m_Padded;
         int m_Fields = 0;
         bool m_Failed = false;
     };

@@ -4,6 +4,7 @@
 #include "Engine/Platform/TextConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -161,6 +162,39 @@ namespace Kvar
         }
     }
 
+    // The end of the run of ASCII bytes other than line feed and CR from i,
+    // at most up to end. Lines are mostly plain ASCII ending in CR LF, so the
+    // line feed is found with memchr and the bytes before it are checked in
+    // one pass the compiler can vectorise; anything else takes the byte loop.
+    size_t File::SkipPlainAscii(const unsigned char* line, size_t i, size_t end)
+    {
+        const void* lineFeed = std::memchr(line + i, '\n', end - i);
+        const size_t stop = lineFeed != nullptr ? size_t(static_cast<const unsigned char*>(lineFeed) - line) : end;
+        unsigned char high = 0;
+        size_t carriageReturns = 0;
+        for (size_t k = i; k < stop; ++k)
+        {
+            high |= line[k];
+            carriageReturns += line[k] == '\r' ? 1 : 0;
+        }
+        if ((high & 0x80) == 0)
+        {
+            if (carriageReturns == 0)
+            {
+                return stop;
+            }
+            if (carriageReturns == 1 && line[stop - 1] == '\r')
+            {
+                return stop - 1;
+            }
+        }
+        while (i < end && line[i] < 0x80 && line[i] != '\n' && line[i] != '\r')
+        {
+            ++i;
+        }
+        return i;
+    }
+
     bool File::StartLineRead()
     {
         if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
@@ -194,11 +228,7 @@ namespace Kvar
             }
             const unsigned char* line = m_pBuffer.get() + m_Begin;
             const size_t asciiEnd = std::min(m_End - m_Begin, scanned + (maxUnits - units));
-            size_t i = scanned;
-            while (i < asciiEnd && line[i] < 0x80 && line[i] != '\n' && line[i] != '\r')
-            {
-                ++i;
-            }
+            size_t i = SkipPlainAscii(line, scanned, asciiEnd);
             units += i - scanned;
             scanned = i;
             if (i == asciiEnd)
@@ -361,9 +391,41 @@ namespace Kvar
         // A surrogate half that a UTF-16 read had no room for has no UTF-8
         // form on its own; the bytes of its pair were already taken.
         m_PendingUnit = 0;
+        const bool translate = m_Translation == FileTranslation::Text;
+
+        // The usual line: plain ASCII with its line feed already in the
+        // buffer, where a unit is a byte. One memchr and one pass that the
+        // compiler vectorises replace the scan; anything else takes it.
+        const size_t maxUnits = size_t(capacity - 1);
+        const unsigned char* start = m_pBuffer.get() + m_Begin;
+        const size_t window = std::min(m_End - m_Begin, maxUnits);
+        if (const void* lineFeed = std::memchr(start, '\n', window))
+        {
+            const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
+            unsigned char any = 0;
+            for (size_t i = 0; i < length; ++i)
+            {
+                any |= start[i];
+            }
+            if (any < 0x80)
+            {
+                std::memcpy(buffer, start, length);
+                size_t stored = length;
+                if (translate && stored >= 2 && buffer[stored - 2] == '\r')
+                {
+                    buffer[stored - 2] = '\n';
+                    --stored;
+                }
+                buffer[stored] = 0;
+                bytes = int(stored);
+                m_Begin += length;
+                return LineResult::Complete;
+            }
+        }
+
         size_t scanned = 0;
         bool lineBreak = false;
-        const LineResult found = ScanLine(size_t(capacity - 1), 0, scanned, lineBreak);
+        const LineResult found = ScanLine(maxUnits, 0, scanned, lineBreak);
         if (found == LineResult::Nothing || found == LineResult::Error)
         {
             return found;
@@ -372,7 +434,7 @@ namespace Kvar
         // becomes a line feed.
         size_t length = scanned;
         std::memcpy(buffer, m_pBuffer.get() + m_Begin, length);
-        if (lineBreak && length >= 2 && buffer[length - 2] == '\r' && m_Translation == FileTranslation::Text)
+        if (lineBreak && length >= 2 && buffer[length - 2] == '\r' && translate)
         {
             buffer[length - 2] = '\n';
             --length;

@@ -116,6 +116,7 @@ namespace Kvar
         // Reading: the checks and the byte-order mark before a line; false
         // when the file cannot be read.
         bool StartLineRead();
+        static size_t SkipPlainAscii(const unsigned char* line, size_t i, size_t end);
         // Reading: where the next line ends (scanned bytes from m_Begin, line
         // break included) after checking that they are valid UTF-8; units
         // are already taken. A bad line is skipped and gives Error.

@@ -196,13 +196,18 @@ namespace Kvar
             {
                 continue;
             }
-            for (const char* format : {"%.9g", "%f", "%.3e"})
+            for (const char* format : {"%.9g", "%f", "%.3e", "%.12f", "%.1f"})
             {
-                char text[400];
+                char text[400] = {};
                 std::snprintf(text, sizeof(text), format, double(source));
                 float value = 0;
-                ASSERT_NE(nullptr, NumberText::ParseFloat(text, text + std::strlen(text), value)) << text;
+                const size_t length = std::strlen(text);
+                ASSERT_NE(nullptr, NumberText::ParseFloat(text, text + length, value)) << text;
                 ASSERT_EQ(Bits(std::strtof(text, nullptr)), Bits(value)) << text;
+                // The padded form reads eight bytes at a time past the text's end.
+                float padded = 0;
+                ASSERT_EQ(text + length, NumberText::ParseFloat(text, text + length, padded, true)) << text;
+                ASSERT_EQ(Bits(value), Bits(padded)) << text;
                 double d = 0;
                 ASSERT_NE(nullptr, NumberText::ParseDouble(text, text + std::strlen(text), d)) << text;
                 ASSERT_EQ(Bits(std::strtod(text, nullptr)), Bits(d)) << text;
@@ -227,6 +232,12 @@ namespace Kvar
         {
             int32_t value = 77;
             const char* after = NumberText::ParseInt32(row.text, row.text + std::strlen(row.text), value);
+            char padded[64] = {};
+            std::memcpy(padded, row.text, std::strlen(row.text));
+            int32_t paddedValue = 77;
+            const char* paddedAfter = NumberText::ParseInt32(padded, padded + std::strlen(row.text), paddedValue, true);
+            EXPECT_EQ(after == nullptr, paddedAfter == nullptr) << row.text;
+            EXPECT_EQ(value, paddedValue) << row.text;
             if (row.consumed < 0)
             {
                 EXPECT_EQ(nullptr, after) << row.text;
