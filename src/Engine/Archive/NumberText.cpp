@@ -386,7 +386,8 @@ namespace Kvar::NumberText
         }
         const uint64_t unit = POWERS_OF_TEN[decimals];
         const uint64_t whole = digits / unit;
-        out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole)) : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+        out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                   : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
         if (decimals == 6)
         {
             // The usual case unrolled: three digit pairs.

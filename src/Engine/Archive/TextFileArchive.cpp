@@ -296,7 +296,8 @@ namespace Kvar
         for (int row = 0; row < 4; ++row)
         {
             NextLine();
-            float* const components[] = {&value.m_Elements[row][0], &value.m_Elements[row][1], &value.m_Elements[row][2], &value.m_Elements[row][3]};
+            float* const row4 = value.m_Elements[row];
+            float* const components[] = {&row4[0], &row4[1], &row4[2], &row4[3]};
             ScanFloatRow(m_Line, components, 4);
             AddFloatsToCheckSum(components, 4);
         }
@@ -311,7 +312,8 @@ namespace Kvar
         for (int row = 0; row < 3; ++row)
         {
             NextLine();
-            float* const components[] = {&value.m_Elements[row][0], &value.m_Elements[row][1], &value.m_Elements[row][2]};
+            float* const row3 = value.m_Elements[row];
+            float* const components[] = {&row3[0], &row3[1], &row3[2]};
             ScanFloatRow(m_Line, components, 3);
             AddFloatsToCheckSum(components, 3);
         }
@@ -652,7 +654,8 @@ namespace Kvar
         for (int row = 0; row < 4; ++row)
         {
             TextLineBuilder line = BeginLine();
-            const float components[] = {value.m_Elements[row][0], value.m_Elements[row][1], value.m_Elements[row][2], value.m_Elements[row][3]};
+            const float* const row4 = value.m_Elements[row];
+            const float components[] = {row4[0], row4[1], row4[2], row4[3]};
             WriteFloatRow(line, components, 4);
             EndLine(line, label);
         }
@@ -666,7 +669,8 @@ namespace Kvar
         for (int row = 0; row < 3; ++row)
         {
             TextLineBuilder line = BeginLine();
-            const float components[] = {value.m_Elements[row][0], value.m_Elements[row][1], value.m_Elements[row][2]};
+            const float* const row3 = value.m_Elements[row];
+            const float components[] = {row3[0], row3[1], row3[2]};
             WriteFloatRow(line, components, 3);
             EndLine(line, label);
         }
