@@ -4,6 +4,7 @@
 #include "Engine/Platform/TextConversion.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -161,34 +162,64 @@ namespace Kvar
         }
     }
 
-    File::LineResult File::ReadLine(char16_t* buffer, int capacity, int& length)
+    // The end of the run of ASCII bytes other than line feed and CR from i,
+    // at most up to end. Lines are mostly plain ASCII ending in CR LF, so the
+    // line feed is found with memchr and the bytes before it are checked in
+    // one pass the compiler can vectorise; anything else takes the byte loop.
+    size_t File::SkipPlainAscii(const unsigned char* line, size_t i, size_t end)
     {
-        length = 0;
-        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
+        const void* lineFeed = std::memchr(line + i, '\n', end - i);
+        const size_t stop = lineFeed != nullptr ? size_t(static_cast<const unsigned char*>(lineFeed) - line) : end;
+        unsigned char high = 0;
+        size_t carriageReturns = 0;
+        for (size_t k = i; k < stop; ++k)
         {
-            return LineResult::Nothing;
+            high |= line[k];
+            carriageReturns += line[k] == '\r' ? 1 : 0;
         }
+        if ((high & 0x80) == 0)
+        {
+            if (carriageReturns == 0)
+            {
+                return stop;
+            }
+            if (carriageReturns == 1 && line[stop - 1] == '\r')
+            {
+                return stop - 1;
+            }
+        }
+        while (i < end && line[i] < 0x80 && line[i] != '\n' && line[i] != '\r')
+        {
+            ++i;
+        }
+        return i;
+    }
+
+    bool File::StartLineRead()
+    {
         if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
         {
             m_Error = true;
-            return LineResult::Error;
+            return false;
         }
-        const bool translate = m_Translation == FileTranslation::Text;
         if (m_AtStart)
         {
             m_AtStart = false;
-            if (translate)
+            if (m_Translation == FileTranslation::Text)
             {
                 SkipByteOrderMark();
             }
         }
+        return true;
+    }
 
-        // First find where the line ends and check its bytes; only then decode
-        // into the caller's buffer, which must stay untouched when they are bad.
-        const size_t maxUnits = size_t(capacity - 1);
-        size_t units = m_PendingUnit != 0 ? 1 : 0;
-        size_t scanned = 0;
-        bool lineBreak = false;
+    File::LineResult File::ScanLine(size_t maxUnits, size_t units, size_t& scanned, bool& lineBreak)
+    {
+        // First find where the line ends and check its bytes; only then copy
+        // them to the caller's buffer, which must stay untouched when they are bad.
+        const bool translate = m_Translation == FileTranslation::Text;
+        scanned = 0;
+        lineBreak = false;
         while (units < maxUnits)
         {
             if (m_Begin + scanned == m_End && !Fill())
@@ -197,11 +228,7 @@ namespace Kvar
             }
             const unsigned char* line = m_pBuffer.get() + m_Begin;
             const size_t asciiEnd = std::min(m_End - m_Begin, scanned + (maxUnits - units));
-            size_t i = scanned;
-            while (i < asciiEnd && line[i] < 0x80 && line[i] != '\n' && line[i] != '\r')
-            {
-                ++i;
-            }
+            size_t i = SkipPlainAscii(line, scanned, asciiEnd);
             units += i - scanned;
             scanned = i;
             if (i == asciiEnd)
@@ -245,6 +272,29 @@ namespace Kvar
         if (units == 0)
         {
             return m_Error ? LineResult::Error : LineResult::Nothing;
+        }
+        return lineBreak ? LineResult::Complete : LineResult::NoLineBreak;
+    }
+
+    File::LineResult File::ReadLine(char16_t* buffer, int capacity, int& length)
+    {
+        length = 0;
+        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
+        {
+            return LineResult::Nothing;
+        }
+        if (!StartLineRead())
+        {
+            return LineResult::Error;
+        }
+        const bool translate = m_Translation == FileTranslation::Text;
+        const size_t maxUnits = size_t(capacity - 1);
+        size_t scanned = 0;
+        bool lineBreak = false;
+        const LineResult found = ScanLine(maxUnits, m_PendingUnit != 0 ? 1 : 0, scanned, lineBreak);
+        if (found == LineResult::Nothing || found == LineResult::Error)
+        {
+            return found;
         }
 
         size_t out = 0;
@@ -303,10 +353,9 @@ namespace Kvar
         return lineBreak ? LineResult::Complete : LineResult::NoLineBreak;
     }
 
-    bool File::GetString(char16_t* buffer, int capacity)
+    bool File::ReportLineResult(LineResult result)
     {
-        int length;
-        switch (ReadLine(buffer, capacity, length))
+        switch (result)
         {
         case LineResult::Complete:
             return false;
@@ -320,6 +369,87 @@ namespace Kvar
             break;
         }
         return true;
+    }
+
+    bool File::GetString(char16_t* buffer, int capacity)
+    {
+        int length;
+        return ReportLineResult(ReadLine(buffer, capacity, length));
+    }
+
+    File::LineResult File::ReadLineUtf8(char* buffer, int capacity, int& bytes)
+    {
+        bytes = 0;
+        if (!Verify(buffer != NULL) || !Verify(capacity > 1))
+        {
+            return LineResult::Nothing;
+        }
+        if (!StartLineRead())
+        {
+            return LineResult::Error;
+        }
+        // A surrogate half that a UTF-16 read had no room for has no UTF-8
+        // form on its own; the bytes of its pair were already taken.
+        m_PendingUnit = 0;
+        const bool translate = m_Translation == FileTranslation::Text;
+
+        // The usual line: plain ASCII with its line feed already in the
+        // buffer, where a unit is a byte. One memchr and one pass that the
+        // compiler vectorises replace the scan; anything else takes it.
+        const size_t maxUnits = size_t(capacity - 1);
+        const unsigned char* start = m_pBuffer.get() + m_Begin;
+        const size_t window = std::min(m_End - m_Begin, maxUnits);
+        if (const void* lineFeed = std::memchr(start, '\n', window))
+        {
+            const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
+            unsigned char any = 0;
+            for (size_t i = 0; i < length; ++i)
+            {
+                any |= start[i];
+            }
+            if (any < 0x80)
+            {
+                std::memcpy(buffer, start, length);
+                size_t stored = length;
+                if (translate && stored >= 2 && buffer[stored - 2] == '\r')
+                {
+                    buffer[stored - 2] = '\n';
+                    --stored;
+                }
+                buffer[stored] = 0;
+                bytes = int(stored);
+                m_Begin += length;
+                return LineResult::Complete;
+            }
+        }
+
+        size_t scanned = 0;
+        bool lineBreak = false;
+        const LineResult found = ScanLine(maxUnits, 0, scanned, lineBreak);
+        if (found == LineResult::Nothing || found == LineResult::Error)
+        {
+            return found;
+        }
+        // The bytes were checked by the scan; only a CR LF that ends the line
+        // becomes a line feed.
+        size_t length = scanned;
+        std::memcpy(buffer, m_pBuffer.get() + m_Begin, length);
+        if (lineBreak && length >= 2 && buffer[length - 2] == '\r' && translate)
+        {
+            buffer[length - 2] = '\n';
+            --length;
+        }
+        buffer[length] = 0;
+        bytes = int(length);
+        m_Begin += scanned;
+        return found;
+    }
+
+    File::LineResult File::GetStringUtf8(char* buffer, int capacity, int& bytes)
+    {
+        const LineResult result = ReadLineUtf8(buffer, capacity, bytes);
+        ReportLineResult(result);
+        return result;
     }
 
     size_t File::Read(void* destination, size_t bytes)

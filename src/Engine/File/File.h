@@ -70,6 +70,15 @@ namespace Kvar
         // themselves: length receives the units stored (terminator excluded).
         LineResult ReadLine(char16_t* buffer, int capacity, int& length);
 
+        // ReadLine and GetString without the decoding, for readers that parse
+        // UTF-8 themselves (the text archive): the line's bytes as they are
+        // on disk, except that a CR LF ending the line becomes a line feed.
+        // The same checks, limits (capacity counts 16-bit units) and results;
+        // buffer needs room for 3 x capacity bytes; bytes receives the bytes
+        // stored (terminator excluded). GetStringUtf8 reports as GetString does.
+        LineResult ReadLineUtf8(char* buffer, int capacity, int& bytes);
+        LineResult GetStringUtf8(char* buffer, int capacity, int& bytes);
+
         // Unformatted text, translated as WriteText translates it; returns the
         // units written or -1 when the write failed.
         int PutText(const char16_t* text, int length);
@@ -104,6 +113,16 @@ namespace Kvar
         // Reading: makes at least count unread bytes available unless the file
         // ends first; false when fewer are there.
         bool MakeAvailable(size_t count);
+        // Reading: the checks and the byte-order mark before a line; false
+        // when the file cannot be read.
+        bool StartLineRead();
+        static size_t SkipPlainAscii(const unsigned char* line, size_t i, size_t end);
+        // Reading: where the next line ends (scanned bytes from m_Begin, line
+        // break included) after checking that they are valid UTF-8; units
+        // are already taken. A bad line is skipped and gives Error.
+        LineResult ScanLine(size_t maxUnits, size_t units, size_t& scanned, bool& lineBreak);
+        // GetString's reports; true when nothing was read.
+        bool ReportLineResult(LineResult result);
         // Reading: appends more of the file to the buffer; false when nothing came.
         bool Fill();
         void SkipByteOrderMark();

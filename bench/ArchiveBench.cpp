@@ -1,0 +1,319 @@
+// Writing and reading a large mesh-like record in both archive forms: 200,000
+// vertices (position, normal, colour, two texture coordinates, each vertex a
+// nested object), 400,000 index quadruples, named parts. Every figure is
+// given as MB/s of the text form's size ("TextMB/s"), so the two forms
+// compare directly; bytes_per_second is the form's own file size.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/File/File.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Color.h"
+#include "Engine/String/FixedString.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        class Vertex : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override
+            {
+                ArchiveReader io{archive};
+                Transfer(io);
+            }
+            void Write(Archive& archive) override
+            {
+                ArchiveWriter io{archive};
+                Transfer(io);
+            }
+
+            Vector3 m_Position;
+            Vector3 m_Normal;
+            Color m_Color;
+            float m_U = 0;
+            float m_V = 0;
+
+        private:
+            template <class IO>
+            void Transfer(IO& io)
+            {
+                io.Vector3(u"Position", m_Position);
+                io.Vector3(u"Normal", m_Normal);
+                io.Color(u"Color", m_Color);
+                io.Float(u"U", m_U);
+                io.Float(u"V", m_V);
+            }
+        };
+
+        class Part : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override
+            {
+                ArchiveReader io{archive};
+                Transfer(io);
+            }
+            void Write(Archive& archive) override
+            {
+                ArchiveWriter io{archive};
+                Transfer(io);
+            }
+
+            FixedString<64> m_Name;
+            FixedString<64> m_Material;
+            int m_FirstIndex = 0;
+
+        private:
+            template <class IO>
+            void Transfer(IO& io)
+            {
+                io.String(u"Name", m_Name);
+                io.String(u"Material", m_Material);
+                io.Int(u"FirstIndex", m_FirstIndex);
+            }
+        };
+
+        // Counted lists are written by hand here; records use the counted
+        // field shapes of the archive layer.
+        class Mesh : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override
+            {
+                archive.ReadString(u"Name", m_Name.GetData(), 64);
+                unsigned int count = 0;
+                archive.ReadUnsignedInt(u"NumVertices", count);
+                m_Vertices.resize(count);
+                for (Vertex& vertex : m_Vertices)
+                {
+                    archive.ReadObject(u"Vertex", vertex);
+                }
+                archive.ReadUnsignedInt(u"NumIndices", count);
+                m_Indices.resize(count);
+                for (Rectangle& quad : m_Indices)
+                {
+                    archive.ReadIntRect(u"Quad", quad);
+                }
+                archive.ReadUnsignedInt(u"NumParts", count);
+                m_Parts.resize(count);
+                for (Part& part : m_Parts)
+                {
+                    archive.ReadObject(u"Part", part);
+                }
+            }
+
+            void Write(Archive& archive) override
+            {
+                archive.WriteString(u"Name", m_Name.Get());
+                archive.WriteUnsignedInt(u"NumVertices", unsigned(m_Vertices.size()));
+                for (Vertex& vertex : m_Vertices)
+                {
+                    archive.WriteObject(u"Vertex", vertex);
+                }
+                archive.WriteUnsignedInt(u"NumIndices", unsigned(m_Indices.size()));
+                for (Rectangle& quad : m_Indices)
+                {
+                    archive.WriteIntRect(u"Quad", quad);
+                }
+                archive.WriteUnsignedInt(u"NumParts", unsigned(m_Parts.size()));
+                for (Part& part : m_Parts)
+                {
+                    archive.WriteObject(u"Part", part);
+                }
+            }
+
+            FixedString<64> m_Name;
+            std::vector<Vertex> m_Vertices;
+            std::vector<Rectangle> m_Indices;
+            std::vector<Part> m_Parts;
+        };
+
+        Mesh MakeMesh()
+        {
+            Mesh mesh;
+            mesh.m_Name = u"BenchmarkMesh";
+            std::mt19937 random(1);
+            std::uniform_real_distribution<float> coordinate(-500.0f, 500.0f);
+            std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+            std::uniform_real_distribution<float> channel(0.0f, 1.0f);
+            mesh.m_Vertices.resize(200000);
+            for (Vertex& v : mesh.m_Vertices)
+            {
+                v.m_Position = Vector3(coordinate(random), coordinate(random), coordinate(random));
+                v.m_Normal = Vector3(unit(random), unit(random), unit(random));
+                v.m_Color = Color::FromPacked(Color(channel(random), channel(random), channel(random), 1.0f).GetPacked());
+                v.m_U = channel(random);
+                v.m_V = channel(random);
+            }
+            std::uniform_int_distribution<int> index(0, 199999);
+            mesh.m_Indices.resize(400000);
+            for (Rectangle& quad : mesh.m_Indices)
+            {
+                quad = Rectangle(index(random), index(random), index(random), index(random));
+            }
+            mesh.m_Parts.resize(64);
+            for (size_t i = 0; i < mesh.m_Parts.size(); ++i)
+            {
+                mesh.m_Parts[i].m_Name = (u"Part" + std::u16string(1, char16_t(u'A' + i % 26))).c_str();
+                mesh.m_Parts[i].m_Material = u"Materials\\Hull\\Plating";
+                mesh.m_Parts[i].m_FirstIndex = int(i) * 6000;
+            }
+            return mesh;
+        }
+
+        const Mesh& SampleMesh()
+        {
+            static const Mesh s_Mesh = MakeMesh();
+            return s_Mesh;
+        }
+
+        std::u16string BenchPath(const char* name)
+        {
+            std::string native = (std::filesystem::temp_directory_path() / name).string();
+            std::u16string path;
+            for (char c : native)
+            {
+                path.push_back(c == '/' ? u'\\' : char16_t(c));
+            }
+            return path;
+        }
+
+        size_t FileSize(const std::u16string& path)
+        {
+            std::string native;
+            for (char16_t c : path)
+            {
+                native.push_back(c == u'\\' ? '/' : char(c));
+            }
+            return size_t(std::filesystem::file_size(native));
+        }
+
+        void WriteMesh(const std::u16string& path, ArchiveForm form)
+        {
+            FileArchiveSystem archives;
+            FileArchive* archive = archives.OpenForWrite(path.c_str(), form, false);
+            archive->WriteObject(u"MeshData", const_cast<Mesh&>(SampleMesh()));
+            archives.CloseArchive(archive);
+        }
+
+        void ReadMesh(const std::u16string& path, Mesh& mesh)
+        {
+            FileArchiveSystem archives;
+            FileArchive* archive = archives.OpenForRead(path.c_str(), false);
+            archive->ReadObject(u"MeshData", mesh);
+            if (archive->HasReadFailed())
+            {
+                std::fputs("the benchmark mesh failed to read\n", stderr);
+            }
+            archives.CloseArchive(archive);
+        }
+
+        size_t TextSize()
+        {
+            static const size_t s_Size = [] {
+                const std::u16string path = BenchPath("kvar-bench-size.txt");
+                WriteMesh(path, ArchiveForm::Text);
+                return FileSize(path);
+            }();
+            return s_Size;
+        }
+
+        void SetRates(benchmark::State& state, size_t fileSize)
+        {
+            state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(fileSize));
+            state.counters["TextMB/s"] = benchmark::Counter(double(state.iterations()) * double(TextSize()) / 1.0e6,
+                                                            benchmark::Counter::kIsRate);
+            state.counters["FileMB"] = double(fileSize) / 1.0e6;
+        }
+
+        void Write(benchmark::State& state, ArchiveForm form, const char* name)
+        {
+            SampleMesh();
+            TextSize();
+            const std::u16string path = BenchPath(name);
+            for (auto _ : state)
+            {
+                WriteMesh(path, form);
+            }
+            SetRates(state, FileSize(path));
+        }
+
+        void Read(benchmark::State& state, ArchiveForm form, const char* name)
+        {
+            TextSize();
+            const std::u16string path = BenchPath(name);
+            WriteMesh(path, form);
+            for (auto _ : state)
+            {
+                Mesh mesh;
+                ReadMesh(path, mesh);
+                benchmark::DoNotOptimize(mesh.m_Vertices.data());
+            }
+            SetRates(state, FileSize(path));
+        }
+    }
+
+    // What the file system alone costs for a file of the text form's size:
+    // the floor under the archive figures.
+    void BM_FileWriteBaseline(benchmark::State& state)
+    {
+        const std::u16string path = BenchPath("kvar-bench-raw");
+        const std::vector<char> block(size_t(1) << 20, 'x');
+        for (auto _ : state)
+        {
+            File* file = g_FileSystem.Open(path.c_str(), FileAccess::Write, FileTranslation::Binary);
+            for (size_t written = 0; written < TextSize(); written += block.size())
+            {
+                file->Write(block.data(), std::min(block.size(), TextSize() - written));
+            }
+            g_FileSystem.Close(file);
+        }
+        SetRates(state, FileSize(path));
+    }
+
+    void BM_FileReadBaseline(benchmark::State& state)
+    {
+        const std::u16string path = BenchPath("kvar-bench-mesh.txt");
+        WriteMesh(path, ArchiveForm::Text);
+        std::vector<char> block(size_t(1) << 20);
+        for (auto _ : state)
+        {
+            File* file = g_FileSystem.Open(path.c_str(), FileAccess::Read, FileTranslation::Binary);
+            while (file->Read(block.data(), block.size()) > 0)
+            {
+            }
+            g_FileSystem.Close(file);
+        }
+        SetRates(state, FileSize(path));
+    }
+
+    void BM_WriteText(benchmark::State& state) { Write(state, ArchiveForm::Text, "kvar-bench-mesh.txt"); }
+    void BM_ReadText(benchmark::State& state) { Read(state, ArchiveForm::Text, "kvar-bench-mesh.txt"); }
+    void BM_WriteBinary(benchmark::State& state) { Write(state, ArchiveForm::Binary, "kvar-bench-mesh.bin"); }
+    void BM_ReadBinary(benchmark::State& state) { Read(state, ArchiveForm::Binary, "kvar-bench-mesh.bin"); }
+
+    BENCHMARK(BM_FileWriteBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_FileReadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_ReadBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_MAIN();

@@ -1,0 +1,18 @@
+#include "Engine/Archive/Archive.h"
+
+namespace Kvar
+{
+    Archive::~Archive() = default;
+
+    void Archive::ReadBits(const char16_t* label, unsigned int& value, int bitCount)
+    {
+        (void)bitCount;
+        ReadUnsignedInt(label, value);
+    }
+
+    void Archive::WriteBits(const char16_t* label, const unsigned int& value, int bitCount)
+    {
+        (void)bitCount;
+        WriteUnsignedInt(label, value);
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The reading half of a record's key list. A record's Transfer template calls
+// io.Int(u"count", m_Count) and friends; run with an ArchiveReader each call
+// is the archive's matching read, run with an ArchiveWriter (same method
+// names) the matching write, so every label is written once in the code and
+// both directions make the same calls in the same order.
+//
+// Composite shapes (enumerations stored by name, counted containers, capped
+// strings) are added beside these as reader/writer pairs; records call them
+// and never loop over counts themselves.
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/StringBuffer.h"
+
+namespace Kvar
+{
+    class ArchiveReader
+    {
+    public:
+        static constexpr bool IS_READING = true;
+
+        explicit ArchiveReader(Archive& archive) : m_Archive(archive) {}
+
+        Archive& GetArchive() const { return m_Archive; }
+
+        void Int(const char16_t* label, int& value) { m_Archive.ReadInt(label, value); }
+        void UnsignedInt(const char16_t* label, unsigned int& value) { m_Archive.ReadUnsignedInt(label, value); }
+        void Bits(const char16_t* label, unsigned int& value, int bitCount) { m_Archive.ReadBits(label, value, bitCount); }
+        void Float(const char16_t* label, float& value) { m_Archive.ReadFloat(label, value); }
+        void Double(const char16_t* label, double& value) { m_Archive.ReadDouble(label, value); }
+        void Bool(const char16_t* label, bool& value) { m_Archive.ReadBool(label, value); }
+
+        template <int N>
+        void String(const char16_t* label, FixedString<N>& value)
+        {
+            m_Archive.ReadString(label, value.GetData(), N);
+        }
+        void String(const char16_t* label, StringBuffer value)
+        {
+            m_Archive.ReadString(label, value.m_Buffer, value.m_BufferSize);
+        }
+
+        void Vector3(const char16_t* label, ::Kvar::Vector3& value) { m_Archive.ReadVector3(label, value); }
+        void Vector4(const char16_t* label, ::Kvar::Quaternion& value) { m_Archive.ReadVector4(label, value); }
+        void Matrix33(const char16_t* label, ::Kvar::Matrix33& value) { m_Archive.ReadMatrix33(label, value); }
+        void Matrix44(const char16_t* label, ::Kvar::Matrix44& value) { m_Archive.ReadMatrix44(label, value); }
+        void Color(const char16_t* label, ::Kvar::Color& value) { m_Archive.ReadColor(label, value); }
+        void IntRect(const char16_t* label, ::Kvar::Rectangle& value) { m_Archive.ReadIntRect(label, value); }
+        void IntVector2(const char16_t* label, ::Kvar::Point& value) { m_Archive.ReadIntVector2(label, value); }
+        void IntPoint(const char16_t* label, ::Kvar::Point& value) { m_Archive.ReadIntPoint(label, value); }
+
+        void Object(const char16_t* label, Archivable& value) { m_Archive.ReadObject(label, value); }
+        void SingleLine(const char16_t* label, SingleLineArchivable& value) { m_Archive.ReadSingleLine(label, value); }
+
+    private:
+        Archive& m_Archive;
+    };
+}

@@ -1,0 +1,385 @@
+#include "Engine/Archive/BinaryFileArchive.h"
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
+#include "Engine/Math/Matrix33.h"
+#include "Engine/Math/Matrix44.h"
+#include "Engine/Math/Point.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Color.h"
+
+#include <bit>
+
+namespace Kvar
+{
+    // Values are copied as they are in memory; the file form is little-endian.
+    static_assert(std::endian::native == std::endian::little, "the binary archive form is little-endian");
+
+    BinaryFileArchive::BinaryFileArchive(bool useExactFloats, File* file)
+        : FileArchive(useExactFloats, file)
+    {
+    }
+
+    BinaryFileArchive::~BinaryFileArchive() = default;
+
+    bool BinaryFileArchive::Refill()
+    {
+        if (m_ReadEndOfFile || m_pFile == nullptr)
+        {
+            return false;
+        }
+        if (!m_pReadBuffer)
+        {
+            m_pReadBuffer.reset(new unsigned char[BUFFER_SIZE]);
+        }
+        const size_t kept = m_ReadEnd - m_ReadBegin;
+        std::memmove(m_pReadBuffer.get(), m_pReadBuffer.get() + m_ReadBegin, kept);
+        m_ReadBegin = 0;
+        m_ReadEnd = kept;
+        const size_t count = m_pFile->Read(m_pReadBuffer.get() + kept, BUFFER_SIZE - kept);
+        m_ReadEnd += count;
+        if (count == 0)
+        {
+            m_ReadEndOfFile = true;
+        }
+        return count > 0;
+    }
+
+    size_t BinaryFileArchive::ReadRaw(void* destination, size_t count)
+    {
+        unsigned char* out = static_cast<unsigned char*>(destination);
+        size_t done = 0;
+        while (done < count)
+        {
+            if (m_ReadBegin == m_ReadEnd && !Refill())
+            {
+                break;
+            }
+            const size_t available = m_ReadEnd - m_ReadBegin;
+            const size_t chunk = count - done < available ? count - done : available;
+            std::memcpy(out + done, m_pReadBuffer.get() + m_ReadBegin, chunk);
+            m_ReadBegin += chunk;
+            done += chunk;
+        }
+        return done;
+    }
+
+    size_t BinaryFileArchive::SkipRaw(size_t count)
+    {
+        size_t done = 0;
+        while (done < count)
+        {
+            if (m_ReadBegin == m_ReadEnd && !Refill())
+            {
+                break;
+            }
+            const size_t available = m_ReadEnd - m_ReadBegin;
+            const size_t chunk = count - done < available ? count - done : available;
+            m_ReadBegin += chunk;
+            done += chunk;
+        }
+        return done;
+    }
+
+    void BinaryFileArchive::ReportShortRead(int asked, int read)
+    {
+        ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", asked, read);
+        SetReadFailed();
+    }
+
+    bool BinaryFileArchive::ReadValueSlow(void* value, size_t size)
+    {
+        // The counts in the report are whole items, as the file layer counts
+        // them: one asked for, none read. What the file still held replaces
+        // the value's first bytes.
+        unsigned char bytes[8];
+        const size_t read = ReadRaw(bytes, size);
+        std::memcpy(value, bytes, read);
+        if (read < size)
+        {
+            ReportShortRead(1, 0);
+            return false;
+        }
+        return true;
+    }
+
+    void BinaryFileArchive::ReadFloatComponent(float& value)
+    {
+        ReadValue(value);
+        AddToCheckSum(CalculateCheckSum(value));
+    }
+
+    void BinaryFileArchive::ReadIntComponent(int& value)
+    {
+        ReadValue(value);
+        AddToCheckSum(uint32_t(value));
+    }
+
+    void BinaryFileArchive::ReadColor(const char16_t*, Color& value)
+    {
+        ReadFloatComponent(value.r);
+        ReadFloatComponent(value.g);
+        ReadFloatComponent(value.b);
+        ReadFloatComponent(value.a);
+    }
+
+    void BinaryFileArchive::ReadIntRect(const char16_t*, Rectangle& value)
+    {
+        ReadIntComponent(value.left);
+        ReadIntComponent(value.top);
+        ReadIntComponent(value.right);
+        ReadIntComponent(value.bottom);
+    }
+
+    void BinaryFileArchive::ReadIntVector2(const char16_t*, Point& value)
+    {
+        ReadIntComponent(value.x);
+        ReadIntComponent(value.y);
+    }
+
+    void BinaryFileArchive::ReadIntPoint(const char16_t*, Point& value)
+    {
+        ReadIntComponent(value.x);
+        ReadIntComponent(value.y);
+    }
+
+    void BinaryFileArchive::ReadVector4(const char16_t*, Quaternion& value)
+    {
+        ReadFloatComponent(value.x);
+        ReadFloatComponent(value.y);
+        ReadFloatComponent(value.z);
+        ReadFloatComponent(value.w);
+    }
+
+    void BinaryFileArchive::ReadMatrix44(const char16_t*, Matrix44& value)
+    {
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int column = 0; column < 4; ++column)
+            {
+                ReadFloatComponent(value.m_Elements[row][column]);
+            }
+        }
+    }
+
+    void BinaryFileArchive::ReadMatrix33(const char16_t*, Matrix33& value)
+    {
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+            {
+                ReadFloatComponent(value.m_Elements[row][column]);
+            }
+        }
+    }
+
+    void BinaryFileArchive::ReadVector3(const char16_t*, Vector3& value)
+    {
+        ReadFloatComponent(value.x);
+        ReadFloatComponent(value.y);
+        ReadFloatComponent(value.z);
+    }
+
+    void BinaryFileArchive::ReadString(const char16_t*, char16_t* buffer, int bufferSize)
+    {
+        int32_t numChars = -1;
+        const bool haveCount = ReadValue(numChars);
+        if (!Verify(buffer != nullptr && bufferSize > 0))
+        {
+            // Nowhere to store anything: pass the units over so the next
+            // value is read from its own place.
+            if (haveCount && numChars > 0)
+            {
+                SkipRaw(size_t(numChars) * 2);
+            }
+            return;
+        }
+        if (!haveCount)
+        {
+            buffer[0] = 0;
+            return;
+        }
+        if (!VerifyText(numChars >= 0, u"numChars >= 0"))
+        {
+            // No writer makes a negative count: the file is damaged.
+            SetReadFailed();
+            buffer[0] = 0;
+            return;
+        }
+        // A count that does not fit is cut to the buffer; the surplus units
+        // are passed over so that the fields after the string stay aligned.
+        VerifyText(numChars < bufferSize, u"numChars < bufferSize");
+        const size_t stored = numChars < bufferSize ? size_t(numChars) : size_t(bufferSize - 1);
+        const size_t storedBytes = ReadRaw(buffer, stored * 2);
+        size_t units = storedBytes / 2;
+        size_t readBytes = storedBytes;
+        if (storedBytes == stored * 2)
+        {
+            readBytes += SkipRaw((size_t(numChars) - stored) * 2);
+        }
+        if (readBytes < size_t(numChars) * 2)
+        {
+            ReportShortRead(numChars, int(readBytes / 2));
+        }
+        buffer[units] = 0;
+        uint32_t sum = 0;
+        AddToCheckSum(CalculateStringCheckSum(sum, buffer));
+    }
+
+    void BinaryFileArchive::ReadBool(const char16_t*, bool& value)
+    {
+        // Any byte but 0 is true: a bool is never read from raw bytes as a
+        // bool, whose only valid representations are 0 and 1.
+        unsigned char byte = value ? 1 : 0;
+        ReadValue(byte);
+        value = byte != 0;
+        AddToCheckSum(value ? 1 : 0);
+    }
+
+    void BinaryFileArchive::ReadDouble(const char16_t*, double& value)
+    {
+        ReadValue(value);
+        AddToCheckSum(CalculateCheckSum(value));
+    }
+
+    void BinaryFileArchive::ReadFloat(const char16_t*, float& value)
+    {
+        ReadFloatComponent(value);
+    }
+
+    void BinaryFileArchive::ReadInt(const char16_t*, int& value)
+    {
+        ReadIntComponent(value);
+    }
+
+    void BinaryFileArchive::ReadUnsignedInt(const char16_t*, unsigned int& value)
+    {
+        ReadValue(value);
+        AddToCheckSum(value);
+    }
+
+    void BinaryFileArchive::ReadSingleLine(const char16_t* label, SingleLineArchivable& value)
+    {
+        value.Read(label, *this);
+    }
+
+    void BinaryFileArchive::ReadObject(const char16_t*, Archivable& value)
+    {
+        value.Read(*this);
+    }
+
+    void BinaryFileArchive::WriteColor(const char16_t*, const Color& value)
+    {
+        const float components[] = {value.r, value.g, value.b, value.a};
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteIntRect(const char16_t*, const Rectangle& value)
+    {
+        const int components[] = {value.left, value.top, value.right, value.bottom};
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteIntVector2(const char16_t*, const Point& value)
+    {
+        const int components[] = {value.x, value.y};
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteIntPoint(const char16_t*, const Point& value)
+    {
+        const int components[] = {value.x, value.y};
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteVector4(const char16_t*, const Quaternion& value)
+    {
+        const float components[] = {value.x, value.y, value.z, value.w};
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteMatrix44(const char16_t*, const Matrix44& value)
+    {
+        float components[16];
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int column = 0; column < 4; ++column)
+            {
+                components[row * 4 + column] = value.m_Elements[row][column];
+            }
+        }
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteMatrix33(const char16_t*, const Matrix33& value)
+    {
+        float components[9];
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+            {
+                components[row * 3 + column] = value.m_Elements[row][column];
+            }
+        }
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteVector3(const char16_t*, const Vector3& value)
+    {
+        const float components[] = {value.x, value.y, value.z};
+        WriteValue(components);
+    }
+
+    void BinaryFileArchive::WriteString(const char16_t*, const char16_t* value)
+    {
+        const int32_t length = value != nullptr ? int32_t(String::GetLength(value)) : 0;
+        WriteValue(length);
+        WriteBytes(value, size_t(length) * 2);
+    }
+
+    void BinaryFileArchive::WriteBool(const char16_t*, const bool& value)
+    {
+        const unsigned char byte = value ? 1 : 0;
+        WriteValue(byte);
+    }
+
+    void BinaryFileArchive::WriteDouble(const char16_t*, const double& value)
+    {
+        WriteValue(value);
+    }
+
+    void BinaryFileArchive::WriteFloat(const char16_t*, const float& value)
+    {
+        WriteValue(value);
+    }
+
+    void BinaryFileArchive::WriteInt(const char16_t*, const int& value)
+    {
+        WriteValue(value);
+    }
+
+    void BinaryFileArchive::WriteUnsignedInt(const char16_t*, const unsigned int& value)
+    {
+        WriteValue(value);
+    }
+
+    void BinaryFileArchive::WriteSingleLine(const char16_t* label, SingleLineArchivable& value)
+    {
+        value.Write(label, *this);
+    }
+
+    void BinaryFileArchive::WriteObject(const char16_t*, Archivable& value)
+    {
+        value.Write(*this);
+    }
+
+    bool BinaryFileArchive::HasUnreadInput()
+    {
+        return m_ReadBegin < m_ReadEnd || Refill();
+    }
+}

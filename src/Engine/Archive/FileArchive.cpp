@@ -1,0 +1,61 @@
+#include "Engine/Archive/FileArchive.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/File/File.h"
+
+#include <cstring>
+
+namespace Kvar
+{
+    FileArchive::FileArchive(bool useExactFloats, File* file)
+        : m_pFile(file), m_UseExactFloats(useExactFloats)
+    {
+    }
+
+    FileArchive::~FileArchive()
+    {
+        // Bytes still held here were never written: the file was closed
+        // without FileArchiveSystem, which flushes first.
+        VerifyText(m_WriteUsed == 0, u"archive flushed before its file is closed");
+    }
+
+    void FileArchive::Flush()
+    {
+        if (m_WriteUsed == 0)
+        {
+            return;
+        }
+        const size_t count = m_WriteUsed;
+        m_WriteUsed = 0;
+        const size_t fileWriteResult = m_pFile != nullptr ? m_pFile->Write(m_pWriteBuffer.get(), count) : 0;
+        if (!VerifyText(fileWriteResult == count, u"fileWriteResult == count"))
+        {
+            SetWriteFailed();
+        }
+    }
+
+    void FileArchive::MakeWriteRoom()
+    {
+        if (!m_pWriteBuffer)
+        {
+            // Not zeroed: every byte is written before it is handed over.
+            m_pWriteBuffer.reset(new char[BUFFER_SIZE]);
+            return;
+        }
+        Flush();
+    }
+
+    void FileArchive::WriteBytes(const void* bytes, size_t count)
+    {
+        const char* source = static_cast<const char*>(bytes);
+        while (count > 0)
+        {
+            const size_t chunk = count < BUFFER_SIZE ? count : BUFFER_SIZE;
+            char* room = WriteRoom(chunk);
+            std::memcpy(room, source, chunk);
+            CommitWrite(room + chunk);
+            source += chunk;
+            count -= chunk;
+        }
+    }
+}

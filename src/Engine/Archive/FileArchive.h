@@ -1,0 +1,71 @@
+#pragma once
+// The common base of the two file forms: the file, the exact-float mode and
+// the running checksum of what was read.
+//
+// The checksum: every read adds to it (an int its value, a bool 1 when true,
+// a float or a double its CalculateCheckSum, a binary string its string
+// checksum; the text form adds nothing for strings and colours), modulo 2^32.
+// A loader reads it with GetCheckSum after its last read.
+//
+// Writes are gathered in a buffer of the archive and handed to the file in
+// large blocks; FileArchiveSystem::CloseArchive hands over the rest before
+// it closes the file, so an archive is always closed through it.
+
+#include "Engine/Archive/Archive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace Kvar
+{
+    class File;
+
+    class FileArchive : public Archive
+    {
+    public:
+        ~FileArchive() override;
+
+        File* GetFile() const { return m_pFile; }
+        bool UsesExactFloats() const { return m_UseExactFloats; }
+        uint32_t GetCheckSum() const { return m_CheckSum; }
+
+        // Hands every byte written so far to the file. A failed write is
+        // reported and sets the write-failed state.
+        void Flush();
+
+        // After the last read: whether the file holds more than was read (a
+        // record that reads fewer values than were written). Takes input to
+        // find out, so nothing is read afterwards.
+        virtual bool HasUnreadInput() = 0;
+
+    protected:
+        static constexpr size_t BUFFER_SIZE = 1 << 20;
+
+        FileArchive(bool useExactFloats, File* file);
+
+        void AddToCheckSum(uint32_t value) { m_CheckSum += value; }
+
+        // Room for at least `bytes` (at most BUFFER_SIZE) more written bytes.
+        char* WriteRoom(size_t bytes)
+        {
+            if (BUFFER_SIZE - m_WriteUsed < bytes || !m_pWriteBuffer)
+            {
+                MakeWriteRoom();
+            }
+            return m_pWriteBuffer.get() + m_WriteUsed;
+        }
+        void CommitWrite(char* end) { m_WriteUsed = size_t(end - m_pWriteBuffer.get()); }
+        void WriteBytes(const void* bytes, size_t count);
+
+        File* m_pFile;
+
+    private:
+        void MakeWriteRoom();
+
+        bool m_UseExactFloats;
+        uint32_t m_CheckSum = 0;
+        std::unique_ptr<char[]> m_pWriteBuffer;
+        size_t m_WriteUsed = 0;
+    };
+}

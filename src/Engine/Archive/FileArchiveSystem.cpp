@@ -1,0 +1,199 @@
+#include "Engine/Archive/FileArchiveSystem.h"
+
+#include "Engine/Archive/BinaryFileArchive.h"
+#include "Engine/Archive/TextFileArchive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/String/FixedString.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr char BINARY_HEADER[4] = {'B', 'I', 'N', '\n'};
+
+        FileTranslation TranslationOf(ArchiveForm form)
+        {
+            return form == ArchiveForm::Text ? FileTranslation::Text : FileTranslation::Binary;
+        }
+
+        // Four single-byte reads, each short one reported as the file layer's
+        // item reads are.
+        void ReadFourBytes(File* file, unsigned char (&bytes)[4])
+        {
+            for (unsigned char& byte : bytes)
+            {
+                if (file->Read(&byte, 1) != 1)
+                {
+                    ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
+                                file->GetName().Get(), 1, 0);
+                }
+            }
+        }
+    }
+
+    FileArchiveSystem::~FileArchiveSystem()
+    {
+        Verify(fileArchiveCount == 0);
+    }
+
+    ArchiveForm FileArchiveSystem::DetectForm(const char16_t* fileName)
+    {
+        ArchiveForm form = ArchiveForm::Unknown;
+        if (File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Binary))
+        {
+            unsigned char bytes[4] = {};
+            ReadFourBytes(file, bytes);
+            if (bytes[0] == 'B' && bytes[1] == 'I' && bytes[2] == 'N')
+            {
+                form = ArchiveForm::Binary;
+            }
+            g_FileSystem.Close(file);
+        }
+        if (form == ArchiveForm::Unknown)
+        {
+            if (File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Text))
+            {
+                FixedString<256> line;
+                file->GetString(line);
+                for (const char16_t* p = line.Get(); *p != 0; ++p)
+                {
+                    if (p[0] == u'T' && p[1] == u'X' && p[2] == u'T')
+                    {
+                        form = ArchiveForm::Text;
+                        break;
+                    }
+                }
+                g_FileSystem.Close(file);
+            }
+        }
+        return form;
+    }
+
+    FileArchive* FileArchiveSystem::OpenForRead(const char16_t* fileName, bool useExactFloats)
+    {
+        const ArchiveForm form = DetectForm(fileName);
+        if (form == ArchiveForm::Unknown)
+        {
+            ReportFormattedError(u"Could not detect if Archive File is Binary or Text: %s", fileName);
+            return nullptr;
+        }
+        File* file = g_FileSystem.Open(fileName, FileAccess::Read, TranslationOf(form));
+        if (file == nullptr)
+        {
+            return nullptr;
+        }
+        ReadHeader(file);
+        return CreateArchive(useExactFloats, file, form);
+    }
+
+    FileArchive* FileArchiveSystem::OpenForWrite(const char16_t* fileName, ArchiveForm form, bool useExactFloats)
+    {
+        if (!VerifyText(form == ArchiveForm::Text || form == ArchiveForm::Binary, u"false"))
+        {
+            return nullptr;
+        }
+        File* file = g_FileSystem.Open(fileName, FileAccess::Write, TranslationOf(form));
+        if (file == nullptr)
+        {
+            return nullptr;
+        }
+        WriteHeader(file, form);
+        return CreateArchive(useExactFloats, file, form);
+    }
+
+    void FileArchiveSystem::ReadHeader(File* file)
+    {
+        if (!Verify(file != NULL))
+        {
+            return;
+        }
+        switch (file->GetTranslation())
+        {
+        case FileTranslation::Text:
+        {
+            FixedString<256> line;
+            file->GetString(line);
+            break;
+        }
+        case FileTranslation::Binary:
+        {
+            unsigned char bytes[4];
+            ReadFourBytes(file, bytes);
+            break;
+        }
+        default:
+            VerifyText(false, u"false");
+            break;
+        }
+    }
+
+    void FileArchiveSystem::WriteHeader(File* file, ArchiveForm form)
+    {
+        if (!Verify(file != NULL) || !Verify(file->GetAccess() == FileAccess::Write))
+        {
+            return;
+        }
+        switch (form)
+        {
+        case ArchiveForm::Binary:
+        {
+            const size_t fileWriteResult = file->Write(BINARY_HEADER, sizeof(BINARY_HEADER));
+            VerifyText(fileWriteResult == sizeof(BINARY_HEADER), u"fileWriteResult == count");
+            break;
+        }
+        case ArchiveForm::Text:
+            file->WriteText(u"TXT\n");
+            break;
+        default:
+            VerifyText(false, u"false");
+            break;
+        }
+    }
+
+    FileArchive* FileArchiveSystem::CreateArchive(bool useExactFloats, File* file, ArchiveForm form)
+    {
+        FileArchive* archive = nullptr;
+        switch (form)
+        {
+        case ArchiveForm::Text:
+            archive = new TextFileArchive(useExactFloats, file);
+            break;
+        case ArchiveForm::Binary:
+            archive = new BinaryFileArchive(useExactFloats, file);
+            break;
+        default:
+            VerifyText(false, u"false");
+            return nullptr;
+        }
+        ++fileArchiveCount;
+        return archive;
+    }
+
+    void FileArchiveSystem::CloseArchive(FileArchive*& archive)
+    {
+        if (archive == nullptr)
+        {
+            return;
+        }
+        DeleteArchive(archive);
+        archive = nullptr;
+    }
+
+    void FileArchiveSystem::DeleteArchive(FileArchive* archive)
+    {
+        if (!Verify(archive != NULL))
+        {
+            return;
+        }
+        archive->Flush();
+        if (archive->GetFile() != nullptr)
+        {
+            g_FileSystem.Close(archive->GetFile());
+        }
+        delete archive;
+        --fileArchiveCount;
+        Verify(fileArchiveCount >= 0);
+    }
+}

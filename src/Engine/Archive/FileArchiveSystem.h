@@ -1,0 +1,65 @@
+#pragma once
+// Turns files into archives and counts the archives that are open, so that a
+// leak shows at exit (the destructor asserts the count is 0).
+//
+// Reading: OpenForRead recognises the form from the file's first bytes
+// ("BIN" for binary, "TXT" anywhere in the first line for text), skips the
+// header and returns the archive, or NULL (reported). After the last read the
+// caller checks HasReadFailed(), takes GetCheckSum() if it keeps one, and
+// closes with CloseArchive:
+//
+//     FileArchive* archive = archives.OpenForRead(path, false);
+//     if (archive == NULL) { return false; }
+//     archive->ReadObject(u"MeshData", data);
+//     const bool ok = !archive->HasReadFailed();
+//     archives.CloseArchive(archive);
+//
+// Writing: OpenForWrite opens the file in the form's translation, writes the
+// header and makes the archive (or: g_FileSystem.Open, WriteHeader,
+// CreateArchive); the caller writes in the same order and with the same
+// labels as the reads, then closes with CloseArchive, which hands the
+// archive's buffered bytes to the file before it closes the file.
+//
+// The exact-float flag is false for data files and true for saved and
+// recorded games (see TextFileArchive.h).
+
+#include "Engine/Archive/ArchiveForm.h"
+
+namespace Kvar
+{
+    class File;
+    class FileArchive;
+
+    class FileArchiveSystem
+    {
+    public:
+        FileArchiveSystem() = default;
+        virtual ~FileArchiveSystem();
+        FileArchiveSystem(const FileArchiveSystem&) = delete;
+        FileArchiveSystem& operator=(const FileArchiveSystem&) = delete;
+
+        // A new archive positioned after the header, or NULL.
+        FileArchive* OpenForRead(const char16_t* fileName, bool useExactFloats);
+        // The file created (or emptied) in the form, its header written, and
+        // the archive over it; NULL when the file cannot be opened.
+        FileArchive* OpenForWrite(const char16_t* fileName, ArchiveForm form, bool useExactFloats);
+
+        static ArchiveForm DetectForm(const char16_t* fileName);
+        // Passes over the header of a file opened for reading.
+        static void ReadHeader(File* file);
+        static void WriteHeader(File* file, ArchiveForm form);
+
+        // A new archive over the file, or NULL for an unknown form.
+        FileArchive* CreateArchive(bool useExactFloats, File* file, ArchiveForm form);
+        // Flushes and closes the archive's file, deletes the archive and sets
+        // the pointer to NULL; a NULL pointer is left alone, so closing twice
+        // through the same variable does nothing the second time.
+        void CloseArchive(FileArchive*& archive);
+        void DeleteArchive(FileArchive* archive);
+
+        int GetArchiveCount() const { return fileArchiveCount; }
+
+    private:
+        int fileArchiveCount = 0;
+    };
+}

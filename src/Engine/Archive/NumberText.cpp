@@ -1,0 +1,459 @@
+#include "Engine/Archive/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace Kvar::NumberText
+{
+    namespace
+    {
+        constexpr char DIGIT_PAIRS[] =
+            "00010203040506070809"
+            "10111213141516171819"
+            "20212223242526272829"
+            "30313233343536373839"
+            "40414243444546474849"
+            "50515253545556575859"
+            "60616263646566676869"
+            "70717273747576777879"
+            "80818283848586878889"
+            "90919293949596979899";
+
+        constexpr uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+        // The run of up to eight decimal digits at p: their count, and their
+        // value in value. With padding (the eight bytes from p readable, a
+        // non-digit at end) the eight bytes are taken at once: each byte's
+        // digit test, then the digits' value in three multiplications; a
+        // carry from a byte above 0xF9 only reaches later bytes, which are
+        // past the first non-digit anyway.
+        int DigitRun(const char* p, const char* end, bool padded, uint64_t& value)
+        {
+            if (padded || end - p >= 8)
+            {
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                const uint64_t nonDigit = ((w & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
+                                          (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u);
+                const int count = nonDigit == 0 ? 8 : __builtin_ctzll(nonDigit) / 8;
+                if (count == 0)
+                {
+                    value = 0;
+                    return 0;
+                }
+                // Right-align the digits: leading zero digits fill the front.
+                uint64_t digits = (w - 0x3030303030303030u) << (8 * (8 - count));
+                digits = (digits * 10) + (digits >> 8);
+                digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                          (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                         32;
+                value = digits;
+                return count;
+            }
+            int count = 0;
+            uint64_t result = 0;
+            while (count < 8 && p + count < end && unsigned(p[count] - '0') < 10)
+            {
+                result = result * 10 + uint64_t(p[count] - '0');
+                ++count;
+            }
+            value = result;
+            return count;
+        }
+
+        // Exactly `count` digits of value (which is below 10^count), leading zeros kept.
+        void WritePaddedDigits(char* out, uint32_t value, int count)
+        {
+            char* p = out + count;
+            while (count >= 2)
+            {
+                p -= 2;
+                std::memcpy(p, DIGIT_PAIRS + 2 * (value % 100), 2);
+                value /= 100;
+                count -= 2;
+            }
+            if (count == 1)
+            {
+                *--p = char('0' + value % 10);
+            }
+        }
+
+        char* WriteSpecial(char* out, double value)
+        {
+            const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+            const size_t length = std::strlen(text);
+            std::memcpy(out, text, length);
+            return out + length;
+        }
+
+        const char* SkipSpace(const char* p, const char* end)
+        {
+            while (p < end && IsSpace(*p))
+            {
+                ++p;
+            }
+            return p;
+        }
+
+        // strtoull's reading of a sign and digits: a magnitude that overflows
+        // is clamped, a minus sign negates modulo 2^64.
+        const char* ParseWrapped(const char* p, const char* end, int base, uint64_t& bits, bool padded)
+        {
+            p = SkipSpace(p, end);
+            bool negative = false;
+            if (p < end && (*p == '-' || *p == '+'))
+            {
+                negative = *p == '-';
+                ++p;
+            }
+            if (base == 16 && end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+            {
+                uint64_t probe = 0;
+                const std::from_chars_result r = std::from_chars(p + 2, end, probe, 16);
+                if (r.ptr != p + 2)
+                {
+                    p += 2;
+                }
+            }
+            if (base == 10)
+            {
+                // The common case by hand: from_chars' generic loop is slower.
+                // Up to eight digits in one step; longer numbers go on digit by
+                // digit, nineteen digits without overflow, then clamped.
+                uint64_t magnitude = 0;
+                const int run = DigitRun(p, end, padded, magnitude);
+                if (run == 0)
+                {
+                    return nullptr;
+                }
+                p += run;
+                if (run == 8)
+                {
+                    const char* fastEnd = end - p > 11 ? p + 11 : end;
+                    while (p < fastEnd && unsigned(*p - '0') < 10)
+                    {
+                        magnitude = magnitude * 10 + uint64_t(*p - '0');
+                        ++p;
+                    }
+                }
+                while (p < end && unsigned(*p - '0') < 10)
+                {
+                    const uint64_t digit = uint64_t(*p - '0');
+                    magnitude = magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10
+                                    ? std::numeric_limits<uint64_t>::max()
+                                    : magnitude * 10 + digit;
+                    ++p;
+                }
+                bits = negative ? 0 - magnitude : magnitude;
+                return p;
+            }
+            uint64_t magnitude = 0;
+            const std::from_chars_result r = std::from_chars(p, end, magnitude, base);
+            if (r.ptr == p)
+            {
+                return nullptr;
+            }
+            if (r.ec == std::errc::result_out_of_range)
+            {
+                magnitude = std::numeric_limits<uint64_t>::max();
+            }
+            bits = negative ? 0 - magnitude : magnitude;
+            return r.ptr;
+        }
+
+        // from_chars leaves the value unset when it is out of range; strtod
+        // then gives infinity or the correctly rounded tiny value, as the
+        // scanner stores it. Such text is rare, so the copy does not matter.
+        template <class T>
+        T ParseOutOfRange(const char* p, const char* end)
+        {
+            char text[400];
+            const size_t length = size_t(end - p) < sizeof(text) - 1 ? size_t(end - p) : sizeof(text) - 1;
+            std::memcpy(text, p, length);
+            text[length] = 0;
+            if constexpr (std::is_same_v<T, float>)
+            {
+                return std::strtof(text, nullptr);
+            }
+            else
+            {
+                return std::strtod(text, nullptr);
+            }
+        }
+
+        constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+        // The text form's own numbers ("-220.324524": digits, one point, no
+        // exponent) without from_chars. With at most 19 digits the mantissa
+        // M is exact in a uint64, and below 2^53 exact in a double; 10^k for
+        // k <= 22 is exact too, so M / 10^k is the correctly rounded double.
+        // A float midpoint is a double, so no midpoint can lie strictly
+        // between the exact value and that double: rounding it to float is
+        // correct unless it is itself a midpoint, which goes to from_chars.
+        // False when the text is not of that shape.
+        template <class T>
+        bool ParseSimpleDecimal(const char* p, const char* end, T& value, const char*& after, bool padded)
+        {
+            const bool negative = p < end && *p == '-';
+            p += negative ? 1 : 0;
+            uint64_t mantissa = 0;
+            int digits = 0;
+            int decimals = 0;
+            // The whole part and the fraction, up to eight digits each, in one
+            // step each; anything longer is read digit by digit below.
+            uint64_t whole = 0;
+            const int wholeDigits = DigitRun(p, end, padded, whole);
+            const char* q = p + wholeDigits;
+            if (wholeDigits < 8)
+            {
+                uint64_t fraction = 0;
+                int fractionDigits = 0;
+                bool point = q < end && *q == '.';
+                if (point)
+                {
+                    fractionDigits = DigitRun(q + 1, end, padded, fraction);
+                }
+                if (fractionDigits < 8)
+                {
+                    mantissa = whole * POWERS_OF_TEN[fractionDigits] + fraction;
+                    digits = wholeDigits + fractionDigits;
+                    decimals = fractionDigits;
+                    p = point ? q + 1 + fractionDigits : q;
+                    goto done;
+                }
+            }
+            {
+                bool point = false;
+                for (; p < end; ++p)
+                {
+                    const unsigned digit = unsigned(*p - '0');
+                    if (digit < 10)
+                    {
+                        mantissa = mantissa * 10 + digit;
+                        ++digits;
+                        decimals += point ? 1 : 0;
+                        continue;
+                    }
+                    if (*p == '.' && !point)
+                    {
+                        point = true;
+                        continue;
+                    }
+                    break;
+                }
+            }
+        done:
+            if (digits == 0 || digits > 19 || decimals > 22 || mantissa >= (uint64_t(1) << 53) ||
+                (p < end && (*p == 'e' || *p == 'E')))
+            {
+                return false;
+            }
+            double result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+            if constexpr (std::is_same_v<T, float>)
+            {
+                uint64_t bits;
+                std::memcpy(&bits, &result, 8);
+                const bool belowNormal = result != 0 && result < 0x1p-126;
+                const bool midpoint = (bits & ((uint64_t(1) << 29) - 1)) == (uint64_t(1) << 28);
+                if (belowNormal || midpoint || result > 3.4e38)
+                {
+                    return false;
+                }
+            }
+            value = T(negative ? -result : result);
+            after = p;
+            return true;
+        }
+
+        template <class T>
+        const char* ParseReal(const char* p, const char* end, T& value, bool padded)
+        {
+            p = SkipSpace(p, end);
+            // from_chars takes a minus sign but no plus sign.
+            if (p < end && *p == '+')
+            {
+                ++p;
+                if (p < end && *p == '-')
+                {
+                    return nullptr;
+                }
+            }
+            const char* after = nullptr;
+            if (ParseSimpleDecimal(p, end, value, after, padded))
+            {
+                return after;
+            }
+            T result = 0;
+            const std::from_chars_result r = std::from_chars(p, end, result, std::chars_format::general);
+            if (r.ptr == p)
+            {
+                return nullptr;
+            }
+            value = r.ec == std::errc::result_out_of_range ? ParseOutOfRange<T>(p, r.ptr) : result;
+            return r.ptr;
+        }
+    }
+
+    char* FormatUnsigned(char* out, uint32_t value)
+    {
+        // Eight digits at a time from four independent pairs (no chain of
+        // divisions), then the significant ones moved to the front.
+        char digits[16] = {};
+        uint32_t rest = value;
+        int extra = 0;
+        if (value >= 100000000u)
+        {
+            const uint32_t top = value / 100000000u;
+            rest = value - top * 100000000u;
+            if (top >= 10)
+            {
+                std::memcpy(out, DIGIT_PAIRS + 2 * top, 2);
+                extra = 2;
+            }
+            else
+            {
+                out[0] = char('0' + top);
+                extra = 1;
+            }
+        }
+        const uint32_t high = rest / 10000;
+        const uint32_t low = rest - high * 10000;
+        std::memcpy(digits + 0, DIGIT_PAIRS + 2 * (high / 100), 2);
+        std::memcpy(digits + 2, DIGIT_PAIRS + 2 * (high % 100), 2);
+        std::memcpy(digits + 4, DIGIT_PAIRS + 2 * (low / 100), 2);
+        std::memcpy(digits + 6, DIGIT_PAIRS + 2 * (low % 100), 2);
+        const int count = extra > 0 ? 8
+                                    : 1 + (rest >= 10) + (rest >= 100) + (rest >= 1000) + (rest >= 10000) +
+                                          (rest >= 100000) + (rest >= 1000000) + (rest >= 10000000);
+        // Eight bytes always: the caller's room holds the longest number.
+        std::memcpy(out + extra, digits + 8 - count, 8);
+        return out + extra + count;
+    }
+
+    char* FormatInt(char* out, int32_t value)
+    {
+        if (value < 0)
+        {
+            *out++ = '-';
+            return FormatUnsigned(out, 0u - uint32_t(value));
+        }
+        return FormatUnsigned(out, uint32_t(value));
+    }
+
+    char* FormatInt64(char* out, int64_t value)
+    {
+        return std::to_chars(out, out + MAX_INT_LENGTH, value).ptr;
+    }
+
+    char* FormatFixed(char* out, double value, int decimals)
+    {
+        if (!std::isfinite(value))
+        {
+            return WriteSpecial(out, value);
+        }
+        return std::to_chars(out, out + MAX_FIXED_LENGTH, value, std::chars_format::fixed, decimals).ptr;
+    }
+
+    char* FormatFixed(char* out, float value, int decimals)
+    {
+        // The product of a float (24 significant bits) and 10^d for d <= 6
+        // (10^6 = 2^6 x 15625, 14 more bits) fits the 53 bits of a double,
+        // so it is exact and one rounding gives the digits of "%.*f".
+        if (decimals < 0 || decimals > 6)
+        {
+            return FormatFixed(out, double(value), decimals);
+        }
+        const double scaled = std::fabs(double(value) * double(POWERS_OF_TEN[decimals]));
+        if (!(scaled < 9.0e18))
+        {
+            return FormatFixed(out, double(value), decimals);
+        }
+        // Nearest, ties to even, in the current rounding mode as printf
+        // rounds: adding and taking away 2^52 leaves no fraction bits. From
+        // 2^52 on the value is already a whole number.
+        constexpr double TWO_52 = 4503599627370496.0;
+        const double rounded = scaled < TWO_52 ? (scaled + TWO_52) - TWO_52 : scaled;
+        const uint64_t digits = uint64_t(rounded);
+        if (std::signbit(value))
+        {
+            *out++ = '-';
+        }
+        const uint64_t unit = POWERS_OF_TEN[decimals];
+        const uint64_t whole = digits / unit;
+        out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                   : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+        if (decimals == 6)
+        {
+            // The usual case unrolled: three digit pairs.
+            const uint32_t fraction = uint32_t(digits - whole * unit);
+            const uint32_t high = fraction / 10000;
+            const uint32_t low = fraction - high * 10000;
+            out[0] = '.';
+            std::memcpy(out + 1, DIGIT_PAIRS + 2 * high, 2);
+            std::memcpy(out + 3, DIGIT_PAIRS + 2 * (low / 100), 2);
+            std::memcpy(out + 5, DIGIT_PAIRS + 2 * (low % 100), 2);
+            return out + 7;
+        }
+        if (decimals > 0)
+        {
+            *out++ = '.';
+            WritePaddedDigits(out, uint32_t(digits - whole * unit), decimals);
+            out += decimals;
+        }
+        return out;
+    }
+
+    char* FormatHex(char* out, uint32_t value)
+    {
+        return std::to_chars(out, out + 8, value, 16).ptr;
+    }
+
+    const char* ParseInt32(const char* p, const char* end, int32_t& value, bool padded)
+    {
+        uint64_t bits = 0;
+        const char* after = ParseWrapped(p, end, 10, bits, padded);
+        if (after != nullptr)
+        {
+            value = int32_t(uint32_t(bits));
+        }
+        return after;
+    }
+
+    const char* ParseInt64(const char* p, const char* end, int64_t& value, bool padded)
+    {
+        uint64_t bits = 0;
+        const char* after = ParseWrapped(p, end, 10, bits, padded);
+        if (after != nullptr)
+        {
+            value = int64_t(bits);
+        }
+        return after;
+    }
+
+    const char* ParseHex(const char* p, const char* end, uint32_t& value)
+    {
+        uint64_t bits = 0;
+        const char* after = ParseWrapped(p, end, 16, bits, false);
+        if (after != nullptr)
+        {
+            value = uint32_t(bits);
+        }
+        return after;
+    }
+
+    const char* ParseFloat(const char* p, const char* end, float& value, bool padded)
+    {
+        return ParseReal(p, end, value, padded);
+    }
+
+    const char* ParseDouble(const char* p, const char* end, double& value, bool padded)
+    {
+        return ParseReal(p, end, value, padded);
+    }
+}

@@ -1,0 +1,792 @@
+#include "Engine/Archive/TextFileArchive.h"
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Archive/NumberText.h"
+#include "Engine/Archive/TextLineScanner.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
+#include "Engine/Math/Matrix33.h"
+#include "Engine/Math/Matrix44.h"
+#include "Engine/Math/Point.h"
+#include "Engine/Math/Quaternion.h"
+#include "Engine/Math/Rectangle.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Platform/TextConversion.h"
+#include "Engine/Render/Color.h"
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+namespace Kvar
+{
+    namespace
+    {
+        using LineText = FixedString<TextFileArchive::LINE_CAPACITY>;
+
+        // The UTF-16 form of (part of) a line, for reports only.
+        void ToLineText(LineText& out, const char* text)
+        {
+            Platform::NarrowToWide(text, out.GetData(), LineText::CAPACITY);
+        }
+
+        const char16_t* FieldCountText(int expected)
+        {
+            switch (expected)
+            {
+            case 1: return u"result == 1";
+            case 2: return u"result == 2";
+            case 3: return u"result == 3";
+            case 4: return u"result == 4";
+            case 6: return u"result == 6";
+            default: return u"result == 8";
+            }
+        }
+
+        // Units of a UTF-8 line: one per code point, two above U+FFFF.
+        int CountUnits(const char* text, int bytes)
+        {
+            int units = 0;
+            for (int i = 0; i < bytes; ++i)
+            {
+                const unsigned char c = static_cast<unsigned char>(text[i]);
+                units += (c & 0xC0) != 0x80 ? 1 : 0;
+                units += c >= 0xF0 ? 1 : 0;
+            }
+            return units;
+        }
+
+        int32_t FloatBits(float value) { return std::bit_cast<int32_t>(value); }
+        int64_t DoubleBits(double value) { return std::bit_cast<int64_t>(value); }
+    }
+
+    TextFileArchive::TextFileArchive(bool useExactFloats, File* file)
+        : FileArchive(useExactFloats, file)
+    {
+        // Zeroed once: the bytes after a line's terminator are always
+        // defined, for the scanner's eight-byte reads.
+        std::memset(m_Line, 0, sizeof(m_Line));
+    }
+
+    TextFileArchive::~TextFileArchive() = default;
+
+    // Reading ---------------------------------------------------------------
+
+    void TextFileArchive::NextLine()
+    {
+        if (!m_CurrentLineUnread && m_pFile != nullptr)
+        {
+            // At the end of the file nothing is read and the line stays what
+            // it was: the last line is served again.
+            int bytes = 0;
+            const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
+            switch (result)
+            {
+            case File::LineResult::Complete:
+                m_LineBytes = bytes;
+                ++m_LineNumber;
+                break;
+            case File::LineResult::NoLineBreak:
+                m_LineBytes = bytes;
+                ++m_LineNumber;
+                // A full line without its break was cut: the rest comes as
+                // the next line and neither reads as intended. The last line
+                // of a file without a final break is harmless.
+                if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
+                {
+                    SetReadFailed();
+                }
+                break;
+            case File::LineResult::Error:
+                SetReadFailed();
+                break;
+            case File::LineResult::Nothing:
+                break;
+            }
+        }
+        m_CurrentLineUnread = false;
+    }
+
+    void TextFileArchive::UnreadLine()
+    {
+        Verify(!m_CurrentLineUnread);
+        m_CurrentLineUnread = true;
+    }
+
+    const char* TextFileArchive::ReadLabel(const char16_t* label)
+    {
+        NextLine();
+        const char* p = m_Line;
+        const char* end = LineEnd();
+        while (p < end && NumberText::IsSpace(*p))
+        {
+            ++p;
+        }
+        bool matched = true;
+        for (const char16_t* l = label != nullptr ? label : u""; *l != 0 && matched;)
+        {
+            if (*l < 0x80)
+            {
+                matched = p < end && *p == char(*l);
+                ++p;
+                ++l;
+                continue;
+            }
+            char32_t codePoint = *l;
+            if (*l >= 0xD800 && *l <= 0xDBFF && l[1] >= 0xDC00 && l[1] <= 0xDFFF)
+            {
+                codePoint = 0x10000 + ((char32_t(*l) - 0xD800) << 10) + (char32_t(l[1]) - 0xDC00);
+                ++l;
+            }
+            ++l;
+            char encoded[4];
+            const int length = Platform::EncodeUtf8(codePoint, encoded);
+            matched = end - p >= length && std::memcmp(p, encoded, size_t(length)) == 0;
+            p += length;
+        }
+        // A label that is only the start of the line's key does not match.
+        if (matched && p < end && NumberText::IsSpace(*p))
+        {
+            while (p < end && NumberText::IsSpace(*p))
+            {
+                ++p;
+            }
+            return p;
+        }
+        LineText line;
+        ToLineText(line, m_Line);
+        ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
+                    line.Get());
+        UnreadLine();
+        return nullptr;
+    }
+
+    void TextFileArchive::CheckFields(const TextLineScanner& scan, int expected)
+    {
+        if (scan.Fields() != expected)
+        {
+            VerifyText(false, FieldCountText(expected));
+            SetReadFailed();
+        }
+    }
+
+    void TextFileArchive::ScanFloatRow(const char* text, float* const* components, int n)
+    {
+        TextLineScanner scan(text, LineEnd(), true);
+        scan.Space().Literal('[');
+        if (!UsesExactFloats())
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                scan.Float(*components[i]);
+            }
+            scan.Space().Literal(']');
+            CheckFields(scan, n);
+            return;
+        }
+        // The rounded values are for the reader of the file; the bits after
+        // "Bits=" are the values.
+        float rounded[4];
+        int32_t bits[4];
+        for (int i = 0; i < n; ++i)
+        {
+            scan.Float(rounded[i]);
+        }
+        scan.Space().Literal(']').Space().Literal("Bits=[");
+        for (int i = 0; i < n; ++i)
+        {
+            if (i > 0)
+            {
+                scan.Space().Literal(',');
+            }
+            scan.Int(bits[i]);
+        }
+        scan.Space().Literal(']');
+        for (int i = 0; i < scan.Fields() - n; ++i)
+        {
+            *components[i] = std::bit_cast<float>(bits[i]);
+        }
+        CheckFields(scan, 2 * n);
+    }
+
+    void TextFileArchive::AddFloatsToCheckSum(float* const* components, int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            AddToCheckSum(CalculateCheckSum(*components[i]));
+        }
+    }
+
+    void TextFileArchive::ReadColor(const char16_t* label, Color& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        uint32_t packed = 0;
+        TextLineScanner scan(text, LineEnd(), true);
+        scan.Hex(packed);
+        CheckFields(scan, 1);
+        if (scan.Fields() == 1)
+        {
+            value = Color::FromPacked(packed);
+        }
+        // Colours add nothing to the text form's checksum.
+    }
+
+    void TextFileArchive::ReadIntRect(const char16_t* label, Rectangle& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        // Stored as position and size; a number that is not there stays -1.
+        int32_t n[4] = {-1, -1, -1, -1};
+        TextLineScanner scan(text, LineEnd(), true);
+        scan.Literal('[').Int(n[0]).Space().Literal(',').Int(n[1]).Space().Literal(',').Int(n[2]).Space().Literal(',');
+        scan.Int(n[3]).Space().Literal(']');
+        CheckFields(scan, 4);
+        value.left = n[0];
+        value.top = n[1];
+        value.right = int32_t(uint32_t(n[0]) + uint32_t(n[2]));
+        value.bottom = int32_t(uint32_t(n[1]) + uint32_t(n[3]));
+        AddToCheckSum(uint32_t(value.left) + uint32_t(value.top) + uint32_t(value.right) + uint32_t(value.bottom));
+    }
+
+    void TextFileArchive::ReadIntVector2(const char16_t* label, Point& value)
+    {
+        ReadIntPoint(label, value);
+    }
+
+    void TextFileArchive::ReadIntPoint(const char16_t* label, Point& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        TextLineScanner scan(text, LineEnd(), true);
+        scan.Literal('[').Int(value.x).Space().Literal(',').Int(value.y).Space().Literal(']');
+        CheckFields(scan, 2);
+        AddToCheckSum(uint32_t(value.x) + uint32_t(value.y));
+    }
+
+    void TextFileArchive::ReadVector4(const char16_t* label, Quaternion& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        float* const components[] = {&value.x, &value.y, &value.z, &value.w};
+        ScanFloatRow(text, components, 4);
+        AddFloatsToCheckSum(components, 4);
+    }
+
+    void TextFileArchive::ReadMatrix44(const char16_t* label, Matrix44& value)
+    {
+        if (ReadLabel(label) == nullptr)
+        {
+            return;
+        }
+        for (int row = 0; row < 4; ++row)
+        {
+            NextLine();
+            float* const row4 = value.m_Elements[row];
+            float* const components[] = {&row4[0], &row4[1], &row4[2], &row4[3]};
+            ScanFloatRow(m_Line, components, 4);
+            AddFloatsToCheckSum(components, 4);
+        }
+    }
+
+    void TextFileArchive::ReadMatrix33(const char16_t* label, Matrix33& value)
+    {
+        if (ReadLabel(label) == nullptr)
+        {
+            return;
+        }
+        for (int row = 0; row < 3; ++row)
+        {
+            NextLine();
+            float* const row3 = value.m_Elements[row];
+            float* const components[] = {&row3[0], &row3[1], &row3[2]};
+            ScanFloatRow(m_Line, components, 3);
+            AddFloatsToCheckSum(components, 3);
+        }
+    }
+
+    void TextFileArchive::ReadVector3(const char16_t* label, Vector3& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        float* const components[] = {&value.x, &value.y, &value.z};
+        ScanFloatRow(text, components, 3);
+        AddFloatsToCheckSum(components, 3);
+    }
+
+    void TextFileArchive::ReadString(const char16_t* label, char16_t* buffer, int bufferSize)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr || !Verify(buffer != nullptr && bufferSize > 0))
+        {
+            return;
+        }
+        const char* end = LineEnd();
+        const char* quote = static_cast<const char*>(std::memchr(text, '"', size_t(end - text)));
+        if (quote == nullptr)
+        {
+            LineText value;
+            ToLineText(value, text);
+            LineText line;
+            ToLineText(line, m_Line);
+            ReportFormattedError(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s",
+                                 value.Get(), m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_LineNumber,
+                                 line.Get());
+            buffer[0] = 0;
+            SetReadFailed();
+            return;
+        }
+        // Characters up to the closing quote, cut to the buffer; a string
+        // cannot hold a double quote.
+        const char* p = quote + 1;
+        int copied = 0;
+        bool cut = false;
+        while (p < end && *p != '"')
+        {
+            char32_t codePoint;
+            bool valid;
+            const int length =
+                Platform::DecodeUtf8(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end),
+                                     codePoint, valid);
+            const int units = codePoint >= 0x10000 ? 2 : 1;
+            if (copied + units > bufferSize - 1)
+            {
+                cut = true;
+                break;
+            }
+            if (units == 2)
+            {
+                buffer[copied++] = char16_t(0xD800 + ((codePoint - 0x10000) >> 10));
+                buffer[copied++] = char16_t(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+            }
+            else
+            {
+                buffer[copied++] = char16_t(codePoint);
+            }
+            p += length;
+        }
+        buffer[copied] = 0;
+        if (cut)
+        {
+            VerifyText(false, u"numCharsCopied < bufferSize");
+            p = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
+        }
+        if (p == nullptr || p == end || *p != '"')
+        {
+            // The copied text ends with the line break that was part of the line.
+            VerifyText(false, u"*stringSrc == _T('\"')");
+            SetReadFailed();
+        }
+        // Strings add nothing to the text form's checksum.
+    }
+
+    void TextFileArchive::ReadBool(const char16_t* label, bool& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        const std::string_view rest(text, size_t(LineEnd() - text));
+        if (rest.find("TRUE") != std::string_view::npos)
+        {
+            value = true;
+        }
+        else if (rest.find("FALSE") != std::string_view::npos)
+        {
+            value = false;
+        }
+        else
+        {
+            VerifyText(false, u"false");
+            SetReadFailed();
+        }
+        AddToCheckSum(value ? 1 : 0);
+    }
+
+    void TextFileArchive::ReadDouble(const char16_t* label, double& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        TextLineScanner scan(text, LineEnd(), true);
+        if (UsesExactFloats())
+        {
+            double rounded;
+            int64_t bits = 0;
+            scan.Double(rounded).Space().Literal("Bits=").Int64(bits);
+            if (scan.Fields() == 2)
+            {
+                value = std::bit_cast<double>(bits);
+            }
+            CheckFields(scan, 2);
+        }
+        else
+        {
+            scan.Double(value);
+            CheckFields(scan, 1);
+        }
+        AddToCheckSum(CalculateCheckSum(value));
+    }
+
+    void TextFileArchive::ReadFloat(const char16_t* label, float& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        TextLineScanner scan(text, LineEnd(), true);
+        if (UsesExactFloats())
+        {
+            float rounded;
+            int32_t bits = 0;
+            scan.Float(rounded).Space().Literal("Bits=").Int(bits);
+            if (scan.Fields() == 2)
+            {
+                value = std::bit_cast<float>(bits);
+            }
+            CheckFields(scan, 2);
+        }
+        else
+        {
+            scan.Float(value);
+            CheckFields(scan, 1);
+        }
+        AddToCheckSum(CalculateCheckSum(value));
+    }
+
+    void TextFileArchive::ReadInt(const char16_t* label, int& value)
+    {
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        TextLineScanner scan(text, LineEnd(), true);
+        scan.Int(value);
+        CheckFields(scan, 1);
+        AddToCheckSum(uint32_t(value));
+    }
+
+    void TextFileArchive::ReadUnsignedInt(const char16_t* label, unsigned int& value)
+    {
+        int32_t signedValue = int32_t(value);
+        const char* text = ReadLabel(label);
+        if (text == nullptr)
+        {
+            return;
+        }
+        TextLineScanner scan(text, LineEnd(), true);
+        scan.Int(signedValue);
+        CheckFields(scan, 1);
+        value = uint32_t(signedValue);
+        AddToCheckSum(value);
+    }
+
+    void TextFileArchive::ReadSingleLine(const char16_t* label, SingleLineArchivable& value)
+    {
+        value.Read(label, *this);
+    }
+
+    void TextFileArchive::ReadObject(const char16_t* label, Archivable& value)
+    {
+        if (ReadLabel(label) == nullptr)
+        {
+            return;
+        }
+        value.Read(*this);
+    }
+
+    // Writing ---------------------------------------------------------------
+
+    TextLineBuilder TextFileArchive::BeginLine()
+    {
+        constexpr int FEW_TABS = 64;
+        if (m_TabDepth <= FEW_TABS)
+        {
+            char* room = WriteRoom(size_t(FEW_TABS + TextLineBuilder::MAX_BYTES));
+            std::memset(room, '\t', size_t(m_TabDepth));
+            CommitWrite(room + m_TabDepth);
+            return TextLineBuilder(room + m_TabDepth);
+        }
+        for (int tabs = m_TabDepth; tabs > 0;)
+        {
+            const int chunk = tabs < 4096 ? tabs : 4096;
+            char* room = WriteRoom(size_t(chunk));
+            std::memset(room, '\t', size_t(chunk));
+            CommitWrite(room + chunk);
+            tabs -= chunk;
+        }
+        return TextLineBuilder(WriteRoom(TextLineBuilder::MAX_BYTES));
+    }
+
+    TextLineBuilder TextFileArchive::BeginValueLine(const char16_t* label)
+    {
+        TextLineBuilder line = BeginLine();
+        line.Text(label);
+        return line;
+    }
+
+    void TextFileArchive::EndLine(TextLineBuilder& line, const char16_t* label)
+    {
+        CommitWrite(line.End());
+        if (line.WasCut())
+        {
+            // The reader's lines hold no more; what was cut is lost.
+            ReportError(u"Text FileArchive line too long: cut to %d characters.\n\nFile: %s\nLabel: %s\n",
+                        TextLineBuilder::MAX_UNITS, m_pFile != nullptr ? m_pFile->GetName().Get() : u"",
+                        label != nullptr ? label : u"");
+            SetWriteFailed();
+        }
+    }
+
+    void TextFileArchive::WriteFloatRow(TextLineBuilder& line, const float* components, int n)
+    {
+        line.Ascii(" [ ", 3);
+        const bool exact = UsesExactFloats();
+        for (int i = 0; i < n; ++i)
+        {
+            line.Fixed(components[i], exact ? 2 : 6);
+            line.Ascii(' ');
+        }
+        line.Ascii(']');
+        if (exact)
+        {
+            line.Ascii(" Bits=[ ", 8);
+            for (int i = 0; i < n; ++i)
+            {
+                if (i > 0)
+                {
+                    line.Ascii(" , ", 3);
+                }
+                line.Int(FloatBits(components[i]));
+            }
+            line.Ascii(" ]", 2);
+        }
+    }
+
+    void TextFileArchive::WriteLabelLine(const char16_t* label)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        EndLine(line, label);
+        ++m_TabDepth;
+    }
+
+    void TextFileArchive::EndBlock()
+    {
+        if (Verify(m_TabDepth > 0))
+        {
+            --m_TabDepth;
+        }
+    }
+
+    void TextFileArchive::WriteColor(const char16_t* label, const Color& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(' ');
+        line.Hex(value.GetPacked());
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteIntRect(const char16_t* label, const Rectangle& value)
+    {
+        // Position and size, not the right and bottom edges.
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(" [ ", 3);
+        line.Int(value.left);
+        line.Ascii(" , ", 3);
+        line.Int(value.top);
+        line.Ascii(" , ", 3);
+        line.Int(int32_t(uint32_t(value.right) - uint32_t(value.left)));
+        line.Ascii(" , ", 3);
+        line.Int(int32_t(uint32_t(value.bottom) - uint32_t(value.top)));
+        line.Ascii(" ]", 2);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteIntVector2(const char16_t* label, const Point& value)
+    {
+        WriteIntPoint(label, value);
+    }
+
+    void TextFileArchive::WriteIntPoint(const char16_t* label, const Point& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(" [ ", 3);
+        line.Int(value.x);
+        line.Ascii(" , ", 3);
+        line.Int(value.y);
+        line.Ascii(" ]", 2);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteVector4(const char16_t* label, const Quaternion& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        const float components[] = {value.x, value.y, value.z, value.w};
+        WriteFloatRow(line, components, 4);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteMatrix44(const char16_t* label, const Matrix44& value)
+    {
+        WriteLabelLine(label);
+        for (int row = 0; row < 4; ++row)
+        {
+            TextLineBuilder line = BeginLine();
+            const float* const row4 = value.m_Elements[row];
+            const float components[] = {row4[0], row4[1], row4[2], row4[3]};
+            WriteFloatRow(line, components, 4);
+            EndLine(line, label);
+        }
+        EndBlock();
+    }
+
+    void TextFileArchive::WriteMatrix33(const char16_t* label, const Matrix33& value)
+    {
+        Verify(label != NULL);
+        WriteLabelLine(label);
+        for (int row = 0; row < 3; ++row)
+        {
+            TextLineBuilder line = BeginLine();
+            const float* const row3 = value.m_Elements[row];
+            const float components[] = {row3[0], row3[1], row3[2]};
+            WriteFloatRow(line, components, 3);
+            EndLine(line, label);
+        }
+        EndBlock();
+    }
+
+    void TextFileArchive::WriteVector3(const char16_t* label, const Vector3& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        const float components[] = {value.x, value.y, value.z};
+        WriteFloatRow(line, components, 3);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteString(const char16_t* label, const char16_t* value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(' ');
+        const bool faithful = line.QuotedText(value != nullptr ? value : u"");
+        EndLine(line, label);
+        if (!faithful)
+        {
+            // Written as it stands, the text would end the string early or
+            // split the line, and every later value would misread.
+            ReportError(u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
+                        u"string; it was written altered.\n\nFile: %s\nLabel: %s\n",
+                        m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"");
+            SetWriteFailed();
+        }
+    }
+
+    void TextFileArchive::WriteBool(const char16_t* label, const bool& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        if (value)
+        {
+            line.Ascii(" TRUE", 5);
+        }
+        else
+        {
+            line.Ascii(" FALSE", 6);
+        }
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteDouble(const char16_t* label, const double& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(' ');
+        if (UsesExactFloats())
+        {
+            line.Fixed(value, 2);
+            line.Ascii(" Bits=", 6);
+            line.Int64(DoubleBits(value));
+        }
+        else
+        {
+            line.Fixed(value, 6);
+        }
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteFloat(const char16_t* label, const float& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(' ');
+        if (UsesExactFloats())
+        {
+            line.Fixed(value, 2);
+            line.Ascii(" Bits=", 6);
+            line.Int(FloatBits(value));
+        }
+        else
+        {
+            line.Fixed(value, 6);
+        }
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteInt(const char16_t* label, const int& value)
+    {
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(' ');
+        line.Int(value);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteUnsignedInt(const char16_t* label, const unsigned int& value)
+    {
+        // Written as the signed number with the same bits: 4294967295 is -1.
+        TextLineBuilder line = BeginValueLine(label);
+        line.Ascii(' ');
+        line.Int(int32_t(value));
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteSingleLine(const char16_t* label, SingleLineArchivable& value)
+    {
+        value.Write(label, *this);
+    }
+
+    void TextFileArchive::WriteObject(const char16_t* label, Archivable& value)
+    {
+        WriteLabelLine(label);
+        value.Write(*this);
+        EndBlock();
+    }
+
+    bool TextFileArchive::HasUnreadInput()
+    {
+        if (m_CurrentLineUnread)
+        {
+            return true;
+        }
+        const int lineNumber = m_LineNumber;
+        NextLine();
+        return m_LineNumber != lineNumber;
+    }
+}

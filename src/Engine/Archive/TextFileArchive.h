@@ -1,0 +1,109 @@
+#pragma once
+// The text form: one labelled value per line, nested records indented with
+// one TAB per level, UTF-8 with a byte-order mark and CR LF on disk:
+//
+//     MeshData
+//     	MaxHullPoints 1500
+//     	Scale 2.500000
+//     	Position [ 1.000000 2.000000 3.000000 ]
+//
+// Writing formats each line straight into the archive's output buffer as
+// UTF-8 (numbers as "%f", "%d" give them; see NumberText.h). Reading takes one
+// line per value and matches its label: a line whose label differs is
+// reported, the value keeps its default and the line is offered to the next
+// read, so a missing key costs only itself. Past the end of the file the last
+// line is served again. Indentation is never checked.
+//
+// Exact-float mode (saved games) writes each float rounded for the reader
+// and its bits for the program (" %.2f Bits=%d") and reads the bits back, so
+// every float, -0.0, subnormals and NaN payloads included, survives bit for
+// bit.
+
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/TextLineBuilder.h"
+
+namespace Kvar
+{
+    class TextLineScanner;
+
+    class TextFileArchive : public FileArchive
+    {
+    public:
+        // Lines hold at most this many UTF-16 units, line break included.
+        static constexpr int LINE_CAPACITY = 1024;
+
+        TextFileArchive(bool useExactFloats, File* file);
+        ~TextFileArchive() override;
+
+        void ReadColor(const char16_t* label, Color& value) override;
+        void ReadIntRect(const char16_t* label, Rectangle& value) override;
+        void ReadIntVector2(const char16_t* label, Point& value) override;
+        void ReadIntPoint(const char16_t* label, Point& value) override;
+        void ReadVector4(const char16_t* label, Quaternion& value) override;
+        void ReadMatrix44(const char16_t* label, Matrix44& value) override;
+        void ReadMatrix33(const char16_t* label, Matrix33& value) override;
+        void ReadVector3(const char16_t* label, Vector3& value) override;
+        void ReadString(const char16_t* label, char16_t* buffer, int bufferSize) override;
+        void ReadBool(const char16_t* label, bool& value) override;
+        void ReadDouble(const char16_t* label, double& value) override;
+        void ReadFloat(const char16_t* label, float& value) override;
+        void ReadInt(const char16_t* label, int& value) override;
+        void ReadUnsignedInt(const char16_t* label, unsigned int& value) override;
+        void ReadSingleLine(const char16_t* label, SingleLineArchivable& value) override;
+        void ReadObject(const char16_t* label, Archivable& value) override;
+
+        void WriteColor(const char16_t* label, const Color& value) override;
+        void WriteIntRect(const char16_t* label, const Rectangle& value) override;
+        void WriteIntVector2(const char16_t* label, const Point& value) override;
+        void WriteIntPoint(const char16_t* label, const Point& value) override;
+        void WriteVector4(const char16_t* label, const Quaternion& value) override;
+        void WriteMatrix44(const char16_t* label, const Matrix44& value) override;
+        void WriteMatrix33(const char16_t* label, const Matrix33& value) override;
+        void WriteVector3(const char16_t* label, const Vector3& value) override;
+        void WriteString(const char16_t* label, const char16_t* value) override;
+        void WriteBool(const char16_t* label, const bool& value) override;
+        void WriteDouble(const char16_t* label, const double& value) override;
+        void WriteFloat(const char16_t* label, const float& value) override;
+        void WriteInt(const char16_t* label, const int& value) override;
+        void WriteUnsignedInt(const char16_t* label, const unsigned int& value) override;
+        void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) override;
+        void WriteObject(const char16_t* label, Archivable& value) override;
+
+        bool HasUnreadInput() override;
+
+        int GetLineNumber() const { return m_LineNumber; }
+
+    private:
+        // Reading.
+        // Takes the next line (or the one put back) without looking at a label.
+        void NextLine();
+        // Takes the next line and matches its label: the value text after it,
+        // or NULL (reported, the line put back) when the label differs.
+        const char* ReadLabel(const char16_t* label);
+        void UnreadLine();
+        const char* LineEnd() const { return m_Line + m_LineBytes; }
+        // Reports a value text the scanner did not convert fully ("result == n").
+        void CheckFields(const TextLineScanner& scan, int expected);
+        // The float row formats " [ %f %f %f ]" and their exact forms; n is 3 or 4.
+        void ScanFloatRow(const char* text, float* const* components, int n);
+        void AddFloatsToCheckSum(float* const* components, int n);
+
+        // Writing.
+        // Starts an indented line; the builder writes into the output buffer.
+        TextLineBuilder BeginLine();
+        void EndLine(TextLineBuilder& line, const char16_t* label);
+        TextLineBuilder BeginValueLine(const char16_t* label);
+        void WriteFloatRow(TextLineBuilder& line, const float* components, int n);
+        void WriteLabelLine(const char16_t* label);
+        void EndBlock();
+
+        int m_TabDepth = 0;
+        int m_LineNumber = 0;
+        bool m_CurrentLineUnread = false;
+        int m_LineBytes = 0;
+        // The line last read, UTF-8, terminated: File::GetStringUtf8 needs
+        // three bytes per unit of capacity, and the number scanner reads up
+        // to eight bytes past the terminator.
+        char m_Line[LINE_CAPACITY * 3 + 8];
+    };
+}

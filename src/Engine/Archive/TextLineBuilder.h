@@ -1,0 +1,77 @@
+#pragma once
+// Builds one line of the archive text form as UTF-8, straight into the
+// caller's output buffer, without a printf pass or a wide-character copy.
+//
+// A line (label and value, without its indentation) holds at most
+// MAX_UNITS UTF-16 units, as the reader's line buffer does: whatever goes
+// beyond is cut and the cut is remembered (WasCut), so the writer reports it
+// once. The caller gives room for MAX_BYTES bytes, which no line can exceed.
+
+#include <cstdint>
+#include <cstring>
+
+namespace Kvar
+{
+    class TextLineBuilder
+    {
+    public:
+        static constexpr int MAX_UNITS = 1023;
+        // Three UTF-8 bytes per unit at most (a surrogate pair is two units
+        // for four bytes), plus the line break.
+        static constexpr int MAX_BYTES = MAX_UNITS * 3 + 2;
+
+        explicit TextLineBuilder(char* out) : m_Out(out) {}
+
+        void Text(const char16_t* text);
+        // Writes the text between double quotes. A double quote, a line break
+        // or a lone surrogate cannot be stored there: they are written as
+        // "'", a space and U+FFFD, and the result is false.
+        bool QuotedText(const char16_t* text);
+        void Ascii(const char* text, int length)
+        {
+            if (m_Units + length > MAX_UNITS)
+            {
+                AsciiCut(text, length);
+                return;
+            }
+            std::memcpy(m_Out, text, size_t(length));
+            m_Out += length;
+            m_Units += length;
+        }
+        void Ascii(char c)
+        {
+            if (m_Units >= MAX_UNITS)
+            {
+                m_Cut = true;
+                return;
+            }
+            *m_Out++ = c;
+            ++m_Units;
+        }
+        void Int(int32_t value);
+        void Int64(int64_t value);
+        void Fixed(float value, int decimals);
+        void Fixed(double value, int decimals);
+        void Hex(uint32_t value);
+
+        // Ends the line; returns the position after its line break.
+        char* End()
+        {
+            m_Out[0] = '\r';
+            m_Out[1] = '\n';
+            return m_Out + 2;
+        }
+        bool WasCut() const { return m_Cut; }
+
+    private:
+        // Encodes text up to its terminator or a stop unit; returns where it stopped.
+        const char16_t* Encode(const char16_t* text, bool quoted, bool& altered);
+        void AsciiCut(const char* text, int length);
+        char* NumberRoom(int maxLength);
+        void CommitNumber(char* end);
+
+        char* m_Out;
+        int m_Units = 0;
+        bool m_Cut = false;
+    };
+}

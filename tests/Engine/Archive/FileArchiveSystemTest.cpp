@@ -1,0 +1,129 @@
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/File/File.h"
+#include "Engine/File/FileSystem.h"
+
+#include "ArchiveTestFiles.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar
+{
+    namespace
+    {
+        std::u16string ShortRead(const std::u16string& path)
+        {
+            return u"Failed to Read File '" + path + u"'. desired read bytes = 1, actual read bytes = 0.\n";
+        }
+    }
+
+    TEST(FileArchiveSystem, RecognisesTheFormFromTheFirstBytes)
+    {
+        struct Row
+        {
+            const char* name;
+            std::string bytes;
+            ArchiveForm form;
+            int shortReads;
+        };
+        const Row rows[] = {
+            {"byte-order mark and TXT", "\xEF\xBB\xBFTXT\r\nkey 1\r\n", ArchiveForm::Text, 0},
+            {"TXT inside the first line", "xxTXTyy\r\n", ArchiveForm::Text, 0},
+            {"TXT only on a later line", "header\r\nTXT\r\n", ArchiveForm::Unknown, 0},
+            {"the binary header", "BIN\n\x01\x00\x00\x00", ArchiveForm::Binary, 0},
+            {"a hand-written text starting BIN", "BINARY looking text\r\nTXT\r\n", ArchiveForm::Binary, 0},
+            {"lower case is no header", "bin\ntxt\n", ArchiveForm::Unknown, 0},
+            {"three bytes", "TXT", ArchiveForm::Text, 1},
+            {"an empty file", "", ArchiveForm::Unknown, 4},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            files.Folder().WriteBytes("archive", row.bytes);
+            EXPECT_EQ(row.form, FileArchiveSystem::DetectForm(files.Path().c_str())) << row.name;
+            std::vector<std::u16string> reports(size_t(row.shortReads), ShortRead(files.Path()));
+            // A last line without a line break is reported by the file layer.
+            std::vector<std::u16string> taken = capture.TakeTexts();
+            std::erase_if(taken, [](const std::u16string& text) { return text.rfind(u"Missing \\n in ", 0) == 0; });
+            EXPECT_EQ(reports, taken) << row.name;
+        }
+    }
+
+    TEST(FileArchiveSystem, AFileOfNoKnownFormGivesNoArchive)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        const std::u16string missing = files.Folder().Path("missing");
+        EXPECT_EQ(nullptr, files.Archives().OpenForRead(missing.c_str(), false));
+        const std::u16string openFailed = u"Failed to Open File: '" + missing + u"'\n";
+        capture.Expect({openFailed, openFailed, u"Could not detect if Archive File is Binary or Text: " + missing});
+
+        EXPECT_EQ(nullptr, files.Read(""));
+        const std::u16string shortRead = ShortRead(files.Path());
+        capture.Expect({shortRead, shortRead, shortRead, shortRead,
+                        u"Could not detect if Archive File is Binary or Text: " + files.Path()});
+        EXPECT_EQ(0, files.Archives().GetArchiveCount());
+    }
+
+    TEST(FileArchiveSystem, WrittenHeadersAreRecognised)
+    {
+        Kvar::Test::ReportCapture capture;
+        struct Row
+        {
+            ArchiveForm form;
+            std::string header;
+        };
+        const Row rows[] = {
+            {ArchiveForm::Text, "\xEF\xBB\xBF\x54\x58\x54\x0D\x0A"},
+            {ArchiveForm::Binary, std::string("\x42\x49\x4E\x0A", 4)},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Write(row.form);
+            ASSERT_NE(nullptr, archive);
+            EXPECT_EQ(row.header, files.Finish(archive));
+            EXPECT_EQ(row.form, FileArchiveSystem::DetectForm(files.Path().c_str()));
+            archive = files.Archives().OpenForRead(files.Path().c_str(), false);
+            ASSERT_NE(nullptr, archive);
+            EXPECT_FALSE(archive->HasUnreadInput());
+            files.Close(archive);
+        }
+    }
+
+    TEST(FileArchiveSystem, CountsOpenArchivesAndClosesEachOnce)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Write(ArchiveForm::Binary);
+        files.Close(archive);
+        for (int i = 0; i < 100; ++i)
+        {
+            archive = files.Archives().OpenForRead(files.Path().c_str(), false);
+            ASSERT_NE(nullptr, archive);
+            EXPECT_EQ(1, files.Archives().GetArchiveCount());
+            files.Close(archive);
+            EXPECT_EQ(nullptr, archive);
+            EXPECT_EQ(0, files.Archives().GetArchiveCount());
+        }
+        // The second close through the same variable finds NULL and does nothing.
+        files.Close(archive);
+        EXPECT_EQ(0, files.Archives().GetArchiveCount());
+    }
+
+    TEST(FileArchiveSystem, AnUnknownFormMakesNothing)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        File* file = g_FileSystem.Open(files.Path().c_str(), FileAccess::Write, FileTranslation::Binary);
+        ASSERT_NE(nullptr, file);
+        FileArchiveSystem::WriteHeader(file, ArchiveForm(7));
+        EXPECT_EQ(nullptr, files.Archives().CreateArchive(false, file, ArchiveForm(7)));
+        capture.Expect({u"false", u"false"});
+        EXPECT_EQ(0, files.Archives().GetArchiveCount());
+        g_FileSystem.Close(file);
+        EXPECT_EQ("", files.Folder().ReadBytes("archive"));
+    }
+}

@@ -1,0 +1,281 @@
+#include "Engine/Archive/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+namespace Kvar
+{
+    namespace
+    {
+        std::string Fixed(float value, int decimals)
+        {
+            char text[NumberText::MAX_FIXED_LENGTH];
+            return std::string(text, NumberText::FormatFixed(text, value, decimals));
+        }
+
+        std::string Fixed(double value, int decimals)
+        {
+            char text[NumberText::MAX_FIXED_LENGTH];
+            return std::string(text, NumberText::FormatFixed(text, value, decimals));
+        }
+
+        std::string Printf(double value, int decimals)
+        {
+            char text[400];
+            std::snprintf(text, sizeof(text), "%.*f", decimals, value);
+            return text;
+        }
+
+        float FloatFromBits(uint32_t bits)
+        {
+            float f;
+            std::memcpy(&f, &bits, 4);
+            return f;
+        }
+
+        uint32_t Bits(float f)
+        {
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            return bits;
+        }
+
+        uint64_t Bits(double d)
+        {
+            uint64_t bits;
+            std::memcpy(&bits, &d, 8);
+            return bits;
+        }
+
+        void ExpectFloatLikePrintf(float value)
+        {
+            for (int decimals : {6, 2})
+            {
+                ASSERT_EQ(Printf(value, decimals), Fixed(value, decimals))
+                    << "bits 0x" << std::hex << Bits(value) << " decimals " << std::dec << decimals;
+            }
+        }
+    }
+
+    TEST(NumberText, FloatFixedAgreesWithPrintfOnEdges)
+    {
+        const float edges[] = {
+            0.0f, -0.0f, 1.0f, -1.0f, 2.5f, 0.1f, -0.1f, 1e-7f, -1e-7f, 4.9999995e-7f, 5e-7f, 5.0000006e-7f,
+            // Exact ties at the sixth decimal: 2^-7 x 1e6 = 7812.5 rounds to even.
+            0.0078125f, 0.0234375f, 0.0390625f, -0.0078125f, 0.125f, 0.375f, 0.005f, 0.015f,
+            // Ties at the second decimal.
+            0.125f, 0.375f, 2.675f, 1.005f,
+            16777216.0f, 16777217.0f, 123456.789f, 8388607.5f, 1e12f, 9.0e12f, 9.3e12f, 1e13f, 1e18f, 3e38f,
+            FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, -FLT_TRUE_MIN,
+            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+            std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+            FloatFromBits(0x7F800001u), FloatFromBits(0xFFC00123u),
+        };
+        for (float value : edges)
+        {
+            ExpectFloatLikePrintf(value);
+        }
+    }
+
+    TEST(NumberText, FloatFixedAgreesWithPrintfOnManyValues)
+    {
+        std::mt19937 random(20240501);
+        // Every exponent: random bit patterns.
+        for (int i = 0; i < 100000; ++i)
+        {
+            ExpectFloatLikePrintf(FloatFromBits(random()));
+        }
+        // The data files' range: coordinates, colours, small scales, halves.
+        std::uniform_real_distribution<float> spread(-5000.0f, 5000.0f);
+        for (int i = 0; i < 100000; ++i)
+        {
+            const float v = spread(random);
+            ExpectFloatLikePrintf(v);
+            ExpectFloatLikePrintf(v / 1024.0f);
+            ExpectFloatLikePrintf(std::floor(v) + 0.5f);
+        }
+    }
+
+    TEST(NumberText, DoubleFixedAgreesWithPrintf)
+    {
+        const double edges[] = {0.0, -0.0, 0.5, 1e-7, 2.5e-7, 123456.7890123, 1e20, 1e308, -1e308, DBL_MAX, DBL_MIN,
+                                4.9e-324, 0.1, std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::quiet_NaN()};
+        for (double value : edges)
+        {
+            for (int decimals : {6, 2})
+            {
+                EXPECT_EQ(Printf(value, decimals), Fixed(value, decimals)) << value;
+            }
+        }
+        std::mt19937_64 random(7);
+        for (int i = 0; i < 20000; ++i)
+        {
+            const uint64_t bits = random();
+            double value;
+            std::memcpy(&value, &bits, 8);
+            ASSERT_EQ(Printf(value, 6), Fixed(value, 6)) << std::hex << bits;
+        }
+    }
+
+    TEST(NumberText, IntegersAgreeWithPrintf)
+    {
+        for (int32_t value : {0, 1, -1, 9, 10, -10, 1500, 2147483647, -2147483647 - 1, 123456789})
+        {
+            char text[NumberText::MAX_INT_LENGTH];
+            char expected[32];
+            std::snprintf(expected, sizeof(expected), "%d", value);
+            EXPECT_EQ(std::string(expected), std::string(text, NumberText::FormatInt(text, value)));
+        }
+        for (int64_t value : {int64_t(0), int64_t(-1), std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()})
+        {
+            char text[NumberText::MAX_INT_LENGTH];
+            char expected[32];
+            std::snprintf(expected, sizeof(expected), "%lld", static_cast<long long>(value));
+            EXPECT_EQ(std::string(expected), std::string(text, NumberText::FormatInt64(text, value)));
+        }
+        for (uint32_t value : {0u, 0xFFu, 0xFF00FF00u, 0xFFFFFFFFu, 0x10u})
+        {
+            char text[16];
+            char expected[16];
+            std::snprintf(expected, sizeof(expected), "%x", value);
+            EXPECT_EQ(std::string(expected), std::string(text, NumberText::FormatHex(text, value)));
+        }
+    }
+
+    TEST(NumberText, FloatParseIsCorrectlyRounded)
+    {
+        struct Row
+        {
+            const char* text;
+            int consumed; // -1: no field
+        };
+        const Row rows[] = {
+            {"1.5", 3}, {"  -2.250000 ]", 11}, {"+3", 2}, {".5", 2}, {"5.", 2}, {"1e5x", 3}, {"-0.000000", 9},
+            {"0.100000", 8}, {"16777217", 8}, {"1e50", 4}, {"-1e50", 5}, {"1e-50", 5}, {"1e-40", 5}, {"inf", 3},
+            {"-infinity", 9}, {"nan", 3}, {"340282356779733661637539395458142568448", 39},
+            {"abc", -1}, {"", -1}, {"   ", -1}, {"+-1", -1}, {"-", -1}, {"[ 1", -1},
+        };
+        for (const Row& row : rows)
+        {
+            const char* end = row.text + std::strlen(row.text);
+            float value = 42.0f;
+            const char* after = NumberText::ParseFloat(row.text, end, value);
+            if (row.consumed < 0)
+            {
+                EXPECT_EQ(nullptr, after) << row.text;
+                EXPECT_EQ(42.0f, value) << row.text;
+                continue;
+            }
+            ASSERT_NE(nullptr, after) << row.text;
+            EXPECT_EQ(row.consumed, after - row.text) << row.text;
+            const float expected = std::strtof(row.text, nullptr);
+            if (std::isnan(expected))
+            {
+                EXPECT_TRUE(std::isnan(value)) << row.text;
+            }
+            else
+            {
+                EXPECT_EQ(Bits(expected), Bits(value)) << row.text;
+            }
+        }
+
+        std::mt19937 random(99);
+        for (int i = 0; i < 50000; ++i)
+        {
+            const float source = FloatFromBits(random());
+            if (!std::isfinite(source))
+            {
+                continue;
+            }
+            for (const char* format : {"%.9g", "%f", "%.3e", "%.12f", "%.1f"})
+            {
+                char text[400] = {};
+                std::snprintf(text, sizeof(text), format, double(source));
+                float value = 0;
+                const size_t length = std::strlen(text);
+                ASSERT_NE(nullptr, NumberText::ParseFloat(text, text + length, value)) << text;
+                ASSERT_EQ(Bits(std::strtof(text, nullptr)), Bits(value)) << text;
+                // The padded form reads eight bytes at a time past the text's end.
+                float padded = 0;
+                ASSERT_EQ(text + length, NumberText::ParseFloat(text, text + length, padded, true)) << text;
+                ASSERT_EQ(Bits(value), Bits(padded)) << text;
+                double d = 0;
+                ASSERT_NE(nullptr, NumberText::ParseDouble(text, text + std::strlen(text), d)) << text;
+                ASSERT_EQ(Bits(std::strtod(text, nullptr)), Bits(d)) << text;
+            }
+        }
+    }
+
+    TEST(NumberText, IntegerParseWrapsLikeTheScanner)
+    {
+        struct Row
+        {
+            const char* text;
+            int consumed;
+            int32_t value;
+        };
+        const Row rows[] = {
+            {"7", 1, 7}, {" \t-12 ]", 5, -12}, {"+5", 2, 5}, {"4294967295", 10, -1}, {"2147483648", 10, -2147483647 - 1},
+            {"-2147483648", 11, -2147483647 - 1}, {"99999999999999999999999", 23, -1}, {"12abc", 2, 12},
+            {"-", -1, 0}, {"abc", -1, 0}, {"", -1, 0}, {"1.5", 1, 1},
+        };
+        for (const Row& row : rows)
+        {
+            int32_t value = 77;
+            const char* after = NumberText::ParseInt32(row.text, row.text + std::strlen(row.text), value);
+            char padded[64] = {};
+            std::memcpy(padded, row.text, std::strlen(row.text));
+            int32_t paddedValue = 77;
+            const char* paddedAfter = NumberText::ParseInt32(padded, padded + std::strlen(row.text), paddedValue, true);
+            EXPECT_EQ(after == nullptr, paddedAfter == nullptr) << row.text;
+            EXPECT_EQ(value, paddedValue) << row.text;
+            if (row.consumed < 0)
+            {
+                EXPECT_EQ(nullptr, after) << row.text;
+                EXPECT_EQ(77, value) << row.text;
+                continue;
+            }
+            ASSERT_NE(nullptr, after) << row.text;
+            EXPECT_EQ(row.consumed, after - row.text) << row.text;
+            EXPECT_EQ(row.value, value) << row.text;
+        }
+
+        int64_t wide = 0;
+        const char* text = "-9223372036854775808";
+        ASSERT_NE(nullptr, NumberText::ParseInt64(text, text + std::strlen(text), wide));
+        EXPECT_EQ(std::numeric_limits<int64_t>::min(), wide);
+
+        struct HexRow
+        {
+            const char* text;
+            int consumed;
+            uint32_t value;
+        };
+        const HexRow hexRows[] = {
+            {"ff00ff", 6, 0xFF00FFu}, {" 0xFFffffff", 11, 0xFFFFFFFFu}, {"0x", 1, 0}, {"80ff0000\n", 8, 0x80FF0000u},
+            {"zz", -1, 0},
+        };
+        for (const HexRow& row : hexRows)
+        {
+            uint32_t value = 5;
+            const char* after = NumberText::ParseHex(row.text, row.text + std::strlen(row.text), value);
+            if (row.consumed < 0)
+            {
+                EXPECT_EQ(nullptr, after) << row.text;
+                continue;
+            }
+            ASSERT_NE(nullptr, after) << row.text;
+            EXPECT_EQ(row.consumed, after - row.text) << row.text;
+            EXPECT_EQ(row.value, value) << row.text;
+        }
+    }
+}

@@ -1,0 +1,329 @@
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Archive/TextFileArchive.h"
+#include "Engine/Platform/TextConversion.h"
+
+#include "ArchiveTestFiles.h"
+#include "EverythingRecord.h"
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <limits>
+
+namespace Kvar
+{
+    namespace
+    {
+        const std::string HEADER = "\xEF\xBB\xBFTXT\r\n";
+
+        std::u16string MissingLabel(const std::u16string& path, const char16_t* label, int lineNumber,
+                                    const std::u16string& line)
+        {
+            return u"Text FileArchive missing Label.\n\nFile: " + path + u"\nLabel: " + label + u"\nLine Number:" +
+                   Platform::ToUtf16(std::to_string(lineNumber).c_str()) + u"\nLine Contents:" + line + u"\n";
+        }
+    }
+
+    TEST(TextFileArchive, WritesTheGoldenFile)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::Everything sample = Kvar::Test::Everything::Sample();
+        EXPECT_EQ(std::string(Kvar::Test::EVERYTHING_TEXT),
+                  Kvar::Test::WriteArchiveFile(sample, u"Everything", ArchiveForm::Text, false));
+    }
+
+    TEST(TextFileArchive, GoldenTextThroughBinaryGivesTheGoldenTextAgain)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::Everything fromText;
+        Kvar::Test::ReadArchiveFile(Kvar::Test::EVERYTHING_TEXT, fromText, u"Everything", false);
+        const std::string binary = Kvar::Test::WriteArchiveFile(fromText, u"Everything", ArchiveForm::Binary, false);
+        Kvar::Test::Everything fromBinary;
+        Kvar::Test::ReadArchiveFile(binary, fromBinary, u"Everything", false);
+        EXPECT_EQ(std::string(Kvar::Test::EVERYTHING_TEXT),
+                  Kvar::Test::WriteArchiveFile(fromBinary, u"Everything", ArchiveForm::Text, false));
+
+        // What the text gives back: the rectangle from position and size, the
+        // unsigned from -1, the colour from its packed value.
+        EXPECT_EQ(110, fromBinary.m_Area.right);
+        EXPECT_EQ(70, fromBinary.m_Area.bottom);
+        EXPECT_EQ(4294967295u, fromBinary.m_Mask);
+        EXPECT_EQ(0.1f, fromBinary.m_Scale);
+        EXPECT_TRUE(fromBinary.m_Name == u"Hello W\u00F6rld");
+        EXPECT_EQ(Color::FromPacked(0x99ff3366u), fromBinary.m_Color);
+    }
+
+    TEST(FileArchives, EveryKindRoundTripsInBothForms)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::Everything sample = Kvar::Test::Everything::Sample();
+        Kvar::Test::ExpectArchiveRoundTrip(sample, u"Everything");
+        Kvar::Test::ExpectArchiveRoundTrip(sample, u"Everything", true);
+    }
+
+    TEST(TextFileArchive, AMissingKeyCostsOnlyItself)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(HEADER + "count 3\r\nsize 4\r\n");
+        ASSERT_NE(nullptr, archive);
+        int missing = 9;
+        int count = 0;
+        int size = 0;
+        archive->ReadInt(u"missing", missing);
+        capture.Expect({MissingLabel(files.Path(), u"missing", 1, u"count 3\n")});
+        archive->ReadInt(u"count", count);
+        archive->ReadInt(u"size", size);
+        EXPECT_EQ(9, missing);
+        EXPECT_EQ(3, count);
+        EXPECT_EQ(4, size);
+        // A missing key is not a failed read, and adds nothing to the checksum.
+        EXPECT_FALSE(archive->HasReadFailed());
+        EXPECT_EQ(7u, archive->GetCheckSum());
+        files.Close(archive);
+    }
+
+    TEST(TextFileArchive, ALabelMatchesOnlyAWholeKey)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(HEADER + "count 3\r\n");
+        ASSERT_NE(nullptr, archive);
+        int value = -1;
+        archive->ReadInt(u"coun", value);
+        capture.Expect({MissingLabel(files.Path(), u"coun", 1, u"count 3\n")});
+        EXPECT_EQ(-1, value);
+        archive->ReadInt(u"count", value);
+        EXPECT_EQ(3, value);
+        files.Close(archive);
+    }
+
+    TEST(TextFileArchive, PastTheEndTheLastLineIsServedAgain)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(HEADER + "a 1\r\nb 2\r\n");
+        ASSERT_NE(nullptr, archive);
+        int a = 0;
+        int b = 0;
+        int again = 0;
+        int c = 5;
+        archive->ReadInt(u"a", a);
+        archive->ReadInt(u"b", b);
+        archive->ReadInt(u"b", again);
+        archive->ReadInt(u"c", c);
+        capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
+        EXPECT_EQ(1, a);
+        EXPECT_EQ(2, b);
+        EXPECT_EQ(2, again);
+        EXPECT_EQ(5, c);
+        EXPECT_FALSE(archive->HasReadFailed());
+        files.Close(archive);
+    }
+
+    TEST(TextFileArchive, ExactModeKeepsEveryFloatBitForBit)
+    {
+        Kvar::Test::ReportCapture capture;
+        const uint32_t floatBits[] = {
+            0x80000000u, // -0.0
+            0x00000001u, // smallest subnormal
+            0x00400000u, // a subnormal
+            0x7FC00001u, // quiet NaN with a payload
+            0xFFA00005u, // signalling NaN, negative, with a payload
+            0x7F800000u, // infinity
+            0x3DCCCCCDu, // 0.1
+            0x7F7FFFFFu, // largest float
+        };
+        const uint64_t doubleBits[] = {0x8000000000000000u, 0x0000000000000001u, 0x7FF0000000000001u,
+                                       0x3FB999999999999Au};
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* writer = files.Write(ArchiveForm::Text, true);
+        ASSERT_NE(nullptr, writer);
+        for (uint32_t bits : floatBits)
+        {
+            const float value = std::bit_cast<float>(bits);
+            writer->WriteFloat(u"f", value);
+            const Vector3 vector(value, -value, 1.0f);
+            writer->WriteVector3(u"v", vector);
+        }
+        for (uint64_t bits : doubleBits)
+        {
+            writer->WriteDouble(u"d", std::bit_cast<double>(bits));
+        }
+        const std::string text = files.Finish(writer);
+        // The rounded value is for people; the bits are the value.
+        EXPECT_NE(std::string::npos, text.find("f 0.10 Bits=1036831949\r\n"));
+        EXPECT_NE(std::string::npos, text.find("v [ -0.00 0.00 1.00 ] Bits=[ -2147483648 , 0 , 1065353216 ]\r\n"));
+
+        FileArchive* reader = files.Read(text, true);
+        ASSERT_NE(nullptr, reader);
+        for (uint32_t bits : floatBits)
+        {
+            float value = 0;
+            Vector3 vector;
+            reader->ReadFloat(u"f", value);
+            reader->ReadVector3(u"v", vector);
+            EXPECT_EQ(bits, std::bit_cast<uint32_t>(value));
+            EXPECT_EQ(bits, std::bit_cast<uint32_t>(vector.x));
+            EXPECT_EQ(bits ^ 0x80000000u, std::bit_cast<uint32_t>(vector.y));
+        }
+        for (uint64_t bits : doubleBits)
+        {
+            double value = 0;
+            reader->ReadDouble(u"d", value);
+            EXPECT_EQ(bits, std::bit_cast<uint64_t>(value));
+        }
+        EXPECT_FALSE(reader->HasReadFailed());
+        EXPECT_FALSE(reader->HasUnreadInput());
+        files.Close(reader);
+    }
+
+    TEST(TextFileArchive, PlainModeRoundsToSixDecimals)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* writer = files.Write(ArchiveForm::Text);
+        ASSERT_NE(nullptr, writer);
+        writer->WriteFloat(u"f", 0.1f);
+        writer->WriteFloat(u"g", 1.0e-7f);
+        writer->WriteDouble(u"d", 0.1);
+        const std::string text = files.Finish(writer);
+        EXPECT_EQ(HEADER + "f 0.100000\r\ng 0.000000\r\nd 0.100000\r\n", text);
+        FileArchive* reader = files.Read(text);
+        ASSERT_NE(nullptr, reader);
+        float f = 5;
+        float g = 5;
+        double d = 5;
+        reader->ReadFloat(u"f", f);
+        reader->ReadFloat(u"g", g);
+        reader->ReadDouble(u"d", d);
+        EXPECT_EQ(0.1f, f);
+        EXPECT_EQ(0.0f, g);
+        EXPECT_EQ(0.1, d);
+        // The text form's checksum: each float's Fletcher value.
+        EXPECT_EQ(CalculateCheckSum(0.1f) + CalculateCheckSum(0.0f) + CalculateCheckSum(0.1), reader->GetCheckSum());
+        files.Close(reader);
+    }
+
+    TEST(TextFileArchive, AValueThatDoesNotParseFailsTheRead)
+    {
+        struct Row
+        {
+            const char* line;
+            void (*read)(Archive&);
+            const char16_t* report;
+        };
+        const Row rows[] = {
+            {"k abc\r\n", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, u"result == 1"},
+            {"k x\r\n", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, u"result == 1"},
+            {"k MAYBE\r\n", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }, u"false"},
+            {"k [ 1 2 ]\r\n", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, u"result == 3"},
+            {"k [ 1 2 3 ]\r\n", [](Archive& a) { Quaternion v; a.ReadVector4(u"k", v); }, u"result == 4"},
+            {"k zz\r\n", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, u"result == 1"},
+            {"k [ 1 , 2 ]\r\n", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }, u"result == 4"},
+            {"k ( 1 , 2 )\r\n", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, u"result == 2"},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(HEADER + row.line);
+            ASSERT_NE(nullptr, archive);
+            row.read(*archive);
+            capture.Expect({row.report});
+            EXPECT_TRUE(archive->HasReadFailed()) << row.line;
+            files.Close(archive);
+        }
+    }
+
+    TEST(TextFileArchive, StringRules)
+    {
+        struct Row
+        {
+            const char* line;
+            int capacity;
+            std::u16string expected;
+            bool failed;
+            std::vector<std::u16string> reports; // besides the missing-quote report, built below
+        };
+        const Row rows[] = {
+            {"name \"first\" \"second\"\r\n", 16, u"first", false, {}},
+            {"name \"h\xC3\xA9\xF0\x9F\x98\x80\"\r\n", 16, u"h\u00E9\U0001F600", false, {}},
+            {"name \"abcdef\"\r\n", 4, u"abc", false, {u"numCharsCopied < bufferSize"}},
+            // A pair that does not fit is not split.
+            {"name \"a\xF0\x9F\x98\x80\"\r\n", 3, u"a", false, {u"numCharsCopied < bufferSize"}},
+            {"name \"open\r\n", 16, u"open\n", true, {u"*stringSrc == _T('\"')"}},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(HEADER + row.line);
+            ASSERT_NE(nullptr, archive);
+            std::u16string buffer(size_t(row.capacity), u'#');
+            archive->ReadString(u"name", buffer.data(), row.capacity);
+            EXPECT_EQ(row.expected, std::u16string(buffer.c_str())) << row.line;
+            EXPECT_EQ(row.failed, archive->HasReadFailed()) << row.line;
+            EXPECT_EQ(row.reports, capture.TakeTexts()) << row.line;
+            files.Close(archive);
+        }
+
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(HEADER + "name none\r\n");
+        ASSERT_NE(nullptr, archive);
+        FixedString<8> name(u"keep");
+        archive->ReadString(u"name", name.GetData(), 8);
+        capture.Expect({u"\" not found wrapping data string: none\n\nFileName: " + files.Path() +
+                        u"\nLine #: 1\nLine Content: name none\n"});
+        EXPECT_TRUE(name == u"");
+        EXPECT_TRUE(archive->HasReadFailed());
+        files.Close(archive);
+    }
+
+    TEST(TextFileArchive, AStringThatWouldBreakTheFileIsReportedAndKeptReadable)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* writer = files.Write(ArchiveForm::Text);
+        ASSERT_NE(nullptr, writer);
+        writer->WriteString(u"note", u"say \"hi\"\nbye");
+        writer->WriteInt(u"after", 5);
+        EXPECT_TRUE(writer->HasWriteFailed());
+        const std::string text = files.Finish(writer);
+        capture.Expect({u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
+                        u"string; it was written altered.\n\nFile: " +
+                        files.Path() + u"\nLabel: note\n"});
+
+        FileArchive* reader = files.Read(text);
+        ASSERT_NE(nullptr, reader);
+        FixedString<32> note;
+        int after = 0;
+        reader->ReadString(u"note", note.GetData(), 32);
+        reader->ReadInt(u"after", after);
+        EXPECT_TRUE(note == u"say 'hi' bye");
+        EXPECT_EQ(5, after);
+        EXPECT_FALSE(reader->HasReadFailed());
+        files.Close(reader);
+    }
+
+    TEST(TextFileArchive, ALineLongerThanTheReaderTakesIsCutAndReported)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* writer = files.Write(ArchiveForm::Text);
+        ASSERT_NE(nullptr, writer);
+        const std::u16string longText(1100, u'x');
+        writer->WriteString(u"long", longText.c_str());
+        EXPECT_TRUE(writer->HasWriteFailed());
+        const std::string text = files.Finish(writer);
+        capture.Expect({u"Text FileArchive line too long: cut to 1023 characters.\n\nFile: " + files.Path() +
+                        u"\nLabel: long\n"});
+        // label, space, quote: 1017 characters of the string remain, and the line still ends.
+        EXPECT_EQ(HEADER.size() + 1023 + 2, text.size());
+        EXPECT_EQ("x\r\n", text.substr(text.size() - 3));
+    }
+}

@@ -1,0 +1,115 @@
+#include "Engine/Archive/TextLineBuilder.h"
+#include "Engine/Archive/TextLineScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace Kvar
+{
+    namespace
+    {
+        struct Line
+        {
+            char bytes[TextLineBuilder::MAX_BYTES];
+            TextLineBuilder builder{bytes};
+
+            std::string Finish() { return std::string(bytes, builder.End()); }
+        };
+    }
+
+    TEST(TextLineBuilder, EncodesLabelsAndQuotedTextAsUtf8)
+    {
+        Line line;
+        line.builder.Text(u"name\u00E9");
+        line.builder.Ascii(' ');
+        EXPECT_TRUE(line.builder.QuotedText(u"a\u20AC\U0001F600"));
+        EXPECT_EQ("name\xC3\xA9 \"a\xE2\x82\xAC\xF0\x9F\x98\x80\"\r\n", line.Finish());
+        EXPECT_FALSE(line.builder.WasCut());
+    }
+
+    TEST(TextLineBuilder, TextThatWouldBreakTheLineIsAlteredAndFlagged)
+    {
+        struct Row
+        {
+            const char16_t* text;
+            const char* written;
+        };
+        const Row rows[] = {
+            {u"say \"hi\"", "\"say 'hi'\""},
+            {u"two\r\nlines", "\"two  lines\""},
+            {u"lone \xD800 half", "\"lone \xEF\xBF\xBD half\""},
+        };
+        for (const Row& row : rows)
+        {
+            Line line;
+            EXPECT_FALSE(line.builder.QuotedText(row.text));
+            EXPECT_EQ(std::string(row.written) + "\r\n", line.Finish());
+        }
+    }
+
+    TEST(TextLineBuilder, CutsALineAtTheReadersLimit)
+    {
+        // 1023 units fit exactly; the closing quote of a longer string is lost.
+        std::u16string text(1020, u'x');
+        Line exact;
+        exact.builder.Ascii('k');
+        EXPECT_TRUE(exact.builder.QuotedText(text.c_str()));
+        EXPECT_FALSE(exact.builder.WasCut());
+        EXPECT_EQ(1023u + 2, exact.Finish().size());
+
+        Line over;
+        over.builder.Ascii("ke", 2);
+        over.builder.QuotedText(text.c_str());
+        EXPECT_TRUE(over.builder.WasCut());
+        const std::string written = over.Finish();
+        EXPECT_EQ(1023u + 2, written.size());
+        EXPECT_EQ('x', written[1022]);
+
+        // A surrogate pair is never split by the cut; multi-byte text stays in bounds.
+        std::u16string wide(1010, u'\u20AC');
+        Line euros;
+        euros.builder.QuotedText(wide.c_str());
+        euros.builder.Fixed(3e38f, 6);
+        EXPECT_TRUE(euros.builder.WasCut());
+        EXPECT_LE(euros.Finish().size(), size_t(TextLineBuilder::MAX_BYTES));
+    }
+
+    TEST(TextLineScanner, CountsFieldsUntilTheFirstMismatch)
+    {
+        struct Row
+        {
+            const char* text;
+            int fields;
+        };
+        const Row rows[] = {
+            {" [ 1.000000 2.5 -3 ]\n", 3},
+            {"[1 2 3]", 3},
+            {" [ 1.0 x 3 ]", 1},
+            {" ( 1 2 3 )", 0},
+            {" [ 1.0 2.0", 2},
+            {"", 0},
+        };
+        for (const Row& row : rows)
+        {
+            float v[3] = {9, 9, 9};
+            TextLineScanner scan(row.text, row.text + std::strlen(row.text));
+            scan.Space().Literal('[').Float(v[0]).Float(v[1]).Float(v[2]).Space().Literal(']');
+            EXPECT_EQ(row.fields, scan.Fields()) << row.text;
+            // Fields after the mismatch keep their values.
+            for (int i = row.fields; i < 3; ++i)
+            {
+                EXPECT_EQ(9.0f, v[i]) << row.text;
+            }
+        }
+
+        const char* exact = " 0.10 Bits=1036831949\r\n";
+        float rounded = 0;
+        int32_t bits = 0;
+        TextLineScanner scan(exact, exact + std::strlen(exact));
+        scan.Float(rounded).Space().Literal("Bits=").Int(bits);
+        EXPECT_EQ(2, scan.Fields());
+        EXPECT_EQ(1036831949, bits);
+    }
+}
