@@ -2,8 +2,8 @@
 // An enumeration stored under its key as the value's name (see EnumText.h),
 // in every archive form: the text form shows the quoted name, the binary form
 // a counted string. Records reach it as io.Enum(u"armorType", m_ArmorType);
-// the scope is found from the member's type, or given when the member is an
-// int: io.Enum<ArmorType>(u"armorType", m_ArmorTypeAsInt).
+// the scope is found from the member's type, or given by a tag when the
+// member is an int: io.Enum(u"armorType", m_ArmorTypeAsInt, ArmorType{}).
 //
 // Reading always assigns: an unknown name, and a key that is missing from a
 // text file, give -1 with the conversion report ("Invalid" gives -1 silently),

@@ -11,7 +11,7 @@
 // themselves:
 //
 //     io.Enum(u"armorType", m_ArmorType);                 // ArmorType::Enum member
-//     io.Enum<ArmorType>(u"armorType", m_ArmorTypeInt);   // int member
+//     io.Enum(u"armorType", m_ArmorTypeInt, ArmorType{}); // int member
 //     io.Counted(u"brushCount", u"brush", m_Brushes);     // any container kind
 //     io.Counted(u"typeCount", u"frigateRoleType", m_Roles, FixedVectorForm::Plain);
 
@@ -61,16 +61,17 @@ namespace Kvar
         void Object(const char16_t* label, Archivable& value) { m_Archive.ReadObject(label, value); }
         void SingleLine(const char16_t* label, SingleLineArchivable& value) { m_Archive.ReadSingleLine(label, value); }
 
-        template <class Scope, class V>
-        void Enum(const char16_t* label, V& value)
-        {
-            ArchiveEnumField::Read<Scope>(m_Archive, label, value);
-        }
         template <class E>
             requires std::is_enum_v<E>
         void Enum(const char16_t* label, E& value)
         {
             ArchiveEnumField::Read(m_Archive, label, value);
+        }
+        // A value kept as an int names its scope with a tag: io.Enum(u"side", m_Side, Side{}).
+        template <class Scope>
+        void Enum(const char16_t* label, int& value, Scope)
+        {
+            ArchiveEnumField::Read<Scope>(m_Archive, label, value);
         }
 
         template <class Container, class... Form>

@@ -45,16 +45,16 @@ namespace Kvar
         void Object(const char16_t* label, Archivable& value) { m_Archive.WriteObject(label, value); }
         void SingleLine(const char16_t* label, SingleLineArchivable& value) { m_Archive.WriteSingleLine(label, value); }
 
-        template <class Scope, class V>
-        void Enum(const char16_t* label, const V& value)
-        {
-            ArchiveEnumField::Write<Scope>(m_Archive, label, static_cast<int>(value));
-        }
         template <class E>
             requires std::is_enum_v<E>
         void Enum(const char16_t* label, const E& value)
         {
             ArchiveEnumField::Write(m_Archive, label, value);
+        }
+        template <class Scope>
+        void Enum(const char16_t* label, const int& value, Scope)
+        {
+            ArchiveEnumField::Write<Scope>(m_Archive, label, value);
         }
 
         template <class Container, class... Form>
