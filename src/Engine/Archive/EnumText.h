@@ -83,7 +83,7 @@ namespace Kvar
         {                                                                                                       \
             return static_cast<Enum>(::Kvar::EnumText::FromText(NAMES, EnumSize, text));                        \
         }                                                                                                       \
-        friend constexpr Scope* KvarEnumScope(Enum) { return nullptr; }                                         \
+        friend Scope* KvarEnumScope(Enum); /* only named in decltype, never called */                     \
         __VA_ARGS__                                                                                             \
     };                                                                                                          \
     inline const char16_t* Scope##ToString(int value) { return Scope::ToName(value); }                          \

@@ -20,12 +20,17 @@
 #include <string>
 #include <vector>
 
+namespace Kvar::CountedFieldTestEnums
+{
+#define KVAR_TEST_METAL(X, XN) X(Iron) X(Copper) X(Tin)
+    KVAR_NAMED_ENUM(Metal, KVAR_TEST_METAL)
+}
+
 namespace Kvar
 {
     namespace
     {
-#define KVAR_TEST_METAL(X, XN) X(Iron) X(Copper) X(Tin)
-        KVAR_NAMED_ENUM(Metal, KVAR_TEST_METAL)
+        using CountedFieldTestEnums::Metal;
 
         const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
         const std::string BINARY_HEADER("BIN\n", 4);
@@ -38,7 +43,7 @@ namespace Kvar
         }
 
         // An element stored as a sub-object of two lines.
-        class Requirement : public Archivable
+        class Requirement final : public Archivable
         {
         public:
             void Read(Archive& archive) override
@@ -69,7 +74,7 @@ namespace Kvar
         };
 
         // An element stored as one labelled line.
-        class DefName : public SingleLineArchivable
+        class DefName final : public SingleLineArchivable
         {
         public:
             void Read(const char16_t* label, Archive& archive) override
@@ -181,7 +186,7 @@ namespace Kvar
         // One counted field between two plain keys, so that a field that
         // reads too much or too little shows in the key after it.
         template <class C>
-        class Holder : public Archivable
+        class Holder final : public Archivable
         {
         public:
             void Read(Archive& archive) override

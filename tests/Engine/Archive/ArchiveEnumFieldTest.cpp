@@ -13,23 +13,31 @@
 #include <cstring>
 #include <string>
 
+// Outside an unnamed namespace: an enumeration's conversions are inline
+// functions that not every test calls.
+namespace Kvar::EnumFieldTestEnums
+{
+#define KVAR_TEST_TREE(X, XN) X(Oak) X(Birch) XN(Plane, u"plane-tree")
+    KVAR_NAMED_ENUM(Tree, KVAR_TEST_TREE)
+
+    // -1 has no name, as some enumerations have it.
+#define KVAR_TEST_SIDE(X, XN) X(FRONT) X(BACK)
+    KVAR_NAMED_ENUM_WITH(Side, KVAR_TEST_SIDE, InvalidName::Unnamed, OutOfRange::Report)
+}
+
 namespace Kvar
 {
     namespace
     {
-#define KVAR_TEST_TREE(X, XN) X(Oak) X(Birch) XN(Plane, u"plane-tree")
-        KVAR_NAMED_ENUM(Tree, KVAR_TEST_TREE)
-
-        // -1 has no name, as some enumerations have it.
-#define KVAR_TEST_SIDE(X, XN) X(FRONT) X(BACK)
-        KVAR_NAMED_ENUM_WITH(Side, KVAR_TEST_SIDE, InvalidName::Unnamed, OutOfRange::Report)
+        using EnumFieldTestEnums::Side;
+        using EnumFieldTestEnums::Tree;
 
         const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
         const std::string BINARY_HEADER("BIN\n", 4);
 
         // One member typed as the enumeration, one stored as an int, and a
         // key after them that must still read.
-        class Grove : public Archivable
+        class Grove final : public Archivable
         {
         public:
             void Read(Archive& archive) override
