@@ -25,6 +25,9 @@
 //   - A value that a form cannot store faithfully (a text string holding a
 //     double quote or a line break) is reported when it is written and sets
 //     the write-failed state.
+//   - A count read from the input (ArchiveCountedField) is checked against
+//     what the rest of the input can hold (GetMaxItemsLeft) before anything
+//     is reserved for it; a count that cannot be right fails the read.
 //
 // Compound values in the binary form are their components in order (Color
 // red, green, blue, alpha; Vector3 x, y, z; matrices row by row; Point x, y;
