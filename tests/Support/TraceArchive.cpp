@@ -93,6 +93,11 @@ namespace Kvar::Test
         return nullptr;
     }
 
+    int64_t TraceArchive::GetMaxItemsLeft(int)
+    {
+        return int64_t(m_Replay.size() - m_Next);
+    }
+
     template <class T>
     void TraceArchive::ReadScalar(const char16_t* operation, const char16_t* label, T& value, int bitCount)
     {

@@ -80,6 +80,9 @@ namespace Kvar::Test
         void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) override;
         void WriteObject(const char16_t* label, Archivable& value) override;
 
+        // Every item takes at least one entry of the replay.
+        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
+
     private:
         void Record(const char16_t* operation, const char16_t* label, std::vector<uint64_t> bits = {},
                     std::u16string text = {}, int bitCount = 0);

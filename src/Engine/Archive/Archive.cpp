@@ -1,5 +1,7 @@
 #include "Engine/Archive/Archive.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     Archive::~Archive() = default;
@@ -14,5 +16,11 @@ namespace Kvar
     {
         (void)bitCount;
         WriteUnsignedInt(label, value);
+    }
+
+    int64_t Archive::GetMaxItemsLeft(int smallestItemBytes)
+    {
+        (void)smallestItemBytes;
+        return INT64_MAX;
     }
 }

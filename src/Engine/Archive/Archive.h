@@ -25,6 +25,9 @@
 //   - A value that a form cannot store faithfully (a text string holding a
 //     double quote or a line break) is reported when it is written and sets
 //     the write-failed state.
+//   - A count read from the input (ArchiveCountedField) is checked against
+//     what the rest of the input can hold (GetMaxItemsLeft) before anything
+//     is reserved for it; a count that cannot be right fails the read.
 //
 // Compound values in the binary form are their components in order (Color
 // red, green, blue, alpha; Vector3 x, y, z; matrices row by row; Point x, y;
@@ -94,13 +97,22 @@ namespace Kvar
         virtual void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) = 0;
         virtual void WriteObject(const char16_t* label, Archivable& value) = 0;
 
+        // The most items the rest of the input can still hold, when an item
+        // takes at least smallestItemBytes in the binary form and at least one
+        // line in the text form. A stored count above it is hostile and is
+        // refused before anything is reserved for it. Forms that cannot tell
+        // (and archives that do not read) give INT64_MAX.
+        virtual int64_t GetMaxItemsLeft(int smallestItemBytes);
+
         // Sticky: once a read failed (short input, an unparsable value, an
         // unreadable line) this stays true for the archive's life.
         bool HasReadFailed() const { return m_ReadFailed; }
         // Sticky: a value could not be stored faithfully or a write failed.
         bool HasWriteFailed() const { return m_WriteFailed; }
 
-    protected:
+        // Public for the composite fields built on the typed operations (a
+        // count that cannot be right, a value with no name), which find
+        // failures of their own; they report first, then set the state.
         void SetReadFailed() { m_ReadFailed = true; }
         void SetWriteFailed() { m_WriteFailed = true; }
 

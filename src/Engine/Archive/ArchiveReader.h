@@ -5,11 +5,19 @@
 // names) the matching write, so every label is written once in the code and
 // both directions make the same calls in the same order.
 //
-// Composite shapes (enumerations stored by name, counted containers, capped
-// strings) are added beside these as reader/writer pairs; records call them
-// and never loop over counts themselves.
+// Composite shapes are reader/writer pairs beside these: enumerations stored
+// by name (ArchiveEnumField.h) and counted containers
+// (ArchiveCountedField.h). Records call them and never loop over counts
+// themselves:
+//
+//     io.Enum(u"armorType", m_ArmorType);                 // ArmorType::Enum member
+//     io.Enum(u"armorType", m_ArmorTypeInt, ArmorType{}); // int member
+//     io.Counted(u"brushCount", u"brush", m_Brushes);     // any container kind
+//     io.Counted(u"typeCount", u"frigateRoleType", m_Roles, FixedVectorForm::Plain);
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
+#include "Engine/Archive/ArchiveEnumField.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringBuffer.h"
 
@@ -52,6 +60,25 @@ namespace Kvar
 
         void Object(const char16_t* label, Archivable& value) { m_Archive.ReadObject(label, value); }
         void SingleLine(const char16_t* label, SingleLineArchivable& value) { m_Archive.ReadSingleLine(label, value); }
+
+        template <class E>
+            requires std::is_enum_v<E>
+        void Enum(const char16_t* label, E& value)
+        {
+            ArchiveEnumField::Read(m_Archive, label, value);
+        }
+        // A value kept as an int names its scope with a tag: io.Enum(u"side", m_Side, Side{}).
+        template <class Scope>
+        void Enum(const char16_t* label, int& value, Scope)
+        {
+            ArchiveEnumField::Read<Scope>(m_Archive, label, value);
+        }
+
+        template <class Container, class... Form>
+        void Counted(const char16_t* countKey, const char16_t* itemKey, Container& data, Form... form)
+        {
+            ArchiveCountedField::Read(m_Archive, countKey, itemKey, data, form...);
+        }
 
     private:
         Archive& m_Archive;

@@ -3,6 +3,8 @@
 // ArchiveReader (see there), each calling the archive's matching write.
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
+#include "Engine/Archive/ArchiveEnumField.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringBuffer.h"
 
@@ -42,6 +44,24 @@ namespace Kvar
 
         void Object(const char16_t* label, Archivable& value) { m_Archive.WriteObject(label, value); }
         void SingleLine(const char16_t* label, SingleLineArchivable& value) { m_Archive.WriteSingleLine(label, value); }
+
+        template <class E>
+            requires std::is_enum_v<E>
+        void Enum(const char16_t* label, const E& value)
+        {
+            ArchiveEnumField::Write(m_Archive, label, value);
+        }
+        template <class Scope>
+        void Enum(const char16_t* label, const int& value, Scope)
+        {
+            ArchiveEnumField::Write<Scope>(m_Archive, label, value);
+        }
+
+        template <class Container, class... Form>
+        void Counted(const char16_t* countKey, const char16_t* itemKey, const Container& data, Form... form)
+        {
+            ArchiveCountedField::Write(m_Archive, countKey, itemKey, data, form...);
+        }
 
     private:
         Archive& m_Archive;

@@ -382,4 +382,10 @@ namespace Kvar
     {
         return m_ReadBegin < m_ReadEnd || Refill();
     }
+
+    int64_t BinaryFileArchive::GetMaxItemsLeft(int smallestItemBytes)
+    {
+        const int64_t bytes = int64_t(m_ReadEnd - m_ReadBegin) + (m_pFile != nullptr ? m_pFile->GetRemainingBytes() : 0);
+        return bytes / (smallestItemBytes > 1 ? smallestItemBytes : 1);
+    }
 }

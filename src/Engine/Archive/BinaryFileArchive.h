@@ -58,6 +58,7 @@ namespace Kvar
         void WriteObject(const char16_t* label, Archivable& value) override;
 
         bool HasUnreadInput() override;
+        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
 
     private:
         // Copies up to count bytes of the file; returns how many there were.

@@ -16,8 +16,15 @@
 // From text: an exact, case-sensitive match gives the value; "Invalid" gives -1
 // silently; anything else reports "Failed to convert '%s' to an enum value.\n"
 // and gives -1.
+//
+// Generic code reaches the same pair as Scope::ToName and Scope::FromName, and
+// finds the scope of a value type E through EnumScopeOf<E> (a hidden friend
+// that argument-dependent lookup finds from Scope::Enum), so a field routine
+// given a member of type ArmorType::Enum needs no other hint.
 
 #include "Engine/Debug/Verify.h"
+
+#include <type_traits>
 
 namespace Kvar
 {
@@ -41,6 +48,13 @@ namespace Kvar
     }
 }
 
+namespace Kvar
+{
+    // The scope (the struct made by KVAR_NAMED_ENUM) of the value type E.
+    template <class E>
+    using EnumScopeOf = std::remove_pointer_t<decltype(KvarEnumScope(E{}))>;
+}
+
 #define KVAR_ENUM_VALUE(identifier) identifier,
 #define KVAR_ENUM_VALUE_NAMED(identifier, text) identifier,
 #define KVAR_ENUM_TEXT(identifier) u"" #identifier,
@@ -59,17 +73,21 @@ namespace Kvar
         };                                                                                                      \
         static constexpr const char16_t* NAMES[] = {LIST(KVAR_ENUM_TEXT, KVAR_ENUM_TEXT_NAMED)};                \
         static_assert(sizeof(NAMES) / sizeof(NAMES[0]) == EnumSize);                                            \
+        static const char16_t* ToName(int value)                                                                \
+        {                                                                                                       \
+            return ::Kvar::EnumText::ToText(NAMES, EnumSize, value, ::Kvar::EnumText::INVALID_NAME,              \
+                                            ::Kvar::EnumText::OUT_OF_RANGE, KVAR_WIDEN_LITERAL(__FILE__),       \
+                                            __LINE__);                                                          \
+        }                                                                                                       \
+        static Enum FromName(const char16_t* text)                                                              \
+        {                                                                                                       \
+            return static_cast<Enum>(::Kvar::EnumText::FromText(NAMES, EnumSize, text));                        \
+        }                                                                                                       \
+        friend Scope* KvarEnumScope(Enum); /* only named in decltype, never called */                     \
         __VA_ARGS__                                                                                             \
     };                                                                                                          \
-    inline const char16_t* Scope##ToString(int value)                                                           \
-    {                                                                                                           \
-        return ::Kvar::EnumText::ToText(Scope::NAMES, Scope::EnumSize, value, ::Kvar::EnumText::INVALID_NAME,    \
-                                        ::Kvar::EnumText::OUT_OF_RANGE, KVAR_WIDEN_LITERAL(__FILE__), __LINE__); \
-    }                                                                                                           \
-    inline Scope::Enum Scope##FromString(const char16_t* text)                                                  \
-    {                                                                                                           \
-        return static_cast<Scope::Enum>(::Kvar::EnumText::FromText(Scope::NAMES, Scope::EnumSize, text));       \
-    }
+    inline const char16_t* Scope##ToString(int value) { return Scope::ToName(value); }                          \
+    inline Scope::Enum Scope##FromString(const char16_t* text) { return Scope::FromName(text); }
 
 #define KVAR_NAMED_ENUM_WITH(Scope, LIST, INVALID_NAME, OUT_OF_RANGE) \
     KVAR_NAMED_ENUM_WITH_MEMBERS(Scope, LIST, INVALID_NAME, OUT_OF_RANGE)

@@ -86,6 +86,7 @@ namespace Kvar
             case File::LineResult::Complete:
                 m_LineBytes = bytes;
                 ++m_LineNumber;
+                ++m_WholeLinesTaken;
                 break;
             case File::LineResult::NoLineBreak:
                 m_LineBytes = bytes;
@@ -788,5 +789,22 @@ namespace Kvar
         const int lineNumber = m_LineNumber;
         NextLine();
         return m_LineNumber != lineNumber;
+    }
+
+    int64_t TextFileArchive::GetMaxItemsLeft(int)
+    {
+        if (m_pFile == nullptr)
+        {
+            return 0;
+        }
+        if (m_LinesLeftAtCount < 0)
+        {
+            m_LinesLeftAtCount = m_pFile->CountRemainingLines();
+            m_WholeLinesTakenAtCount = m_WholeLinesTaken;
+        }
+        // Every whole line taken since used up one line feed of those counted;
+        // a line put back is still to come.
+        const int64_t left = m_LinesLeftAtCount - (m_WholeLinesTaken - m_WholeLinesTakenAtCount);
+        return (left > 0 ? left : 0) + (m_CurrentLineUnread ? 1 : 0);
     }
 }

@@ -70,6 +70,8 @@ namespace Kvar
         void WriteObject(const char16_t* label, Archivable& value) override;
 
         bool HasUnreadInput() override;
+        // One line per item at least: the lines not read yet.
+        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
 
         int GetLineNumber() const { return m_LineNumber; }
 
@@ -99,6 +101,12 @@ namespace Kvar
 
         int m_TabDepth = 0;
         int m_LineNumber = 0;
+        // Lines taken whole (line feed included), and the lines the file had
+        // left when they were first counted (-1: not counted yet), so counting
+        // reads the file once however many counts are checked.
+        int64_t m_WholeLinesTaken = 0;
+        int64_t m_LinesLeftAtCount = -1;
+        int64_t m_WholeLinesTakenAtCount = 0;
         bool m_CurrentLineUnread = false;
         int m_LineBytes = 0;
         // The line last read, UTF-8, terminated: File::GetStringUtf8 needs

@@ -14,6 +14,8 @@
 // are checked against the ring before they are used: a stored file is
 // untrusted input.
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/DataStructures/ScratchElement.h"
 #include "Engine/Debug/Verify.h"
 
@@ -160,15 +162,11 @@ namespace Kvar
 
         int GetBeginIndex() const { return m_BeginIndex; }
 
-        template <class ArchiveT>
-        void Write(ArchiveT& archive) const
+        void Write(Archive& archive) const
         {
-            unsigned int beginIndex = static_cast<unsigned int>(m_BeginIndex);
-            unsigned int currentSize = static_cast<unsigned int>(m_CurrentSize);
-            unsigned int maxSize = static_cast<unsigned int>(m_MaxSize);
-            archive.WriteUnsignedInt(u"beginIndex", beginIndex);
-            archive.WriteUnsignedInt(u"currentSize", currentSize);
-            archive.WriteUnsignedInt(u"maxSize", maxSize);
+            archive.WriteUnsignedInt(u"beginIndex", static_cast<unsigned int>(m_BeginIndex));
+            archive.WriteUnsignedInt(u"currentSize", static_cast<unsigned int>(m_CurrentSize));
+            archive.WriteUnsignedInt(u"maxSize", static_cast<unsigned int>(m_MaxSize));
             for (int i = 0; i < m_CurrentSize; ++i)
             {
                 WriteValue(archive, m_Elements[Wrap(m_BeginIndex + i)]);
@@ -176,10 +174,10 @@ namespace Kvar
         }
 
         // A ring that does not fit this type (max size above N, size above the
-        // max size, begin outside the ring) is reported and cut to fit, so no
-        // slot outside the N + 1 is ever touched.
-        template <class ArchiveT>
-        void Read(ArchiveT& archive)
+        // max size, begin outside the ring) is reported, cut to fit and fails
+        // the read, so no slot outside the N + 1 is ever touched; a size the
+        // rest of the input cannot hold leaves the ring empty.
+        void Read(Archive& archive)
         {
             unsigned int beginIndex = 0;
             unsigned int currentSize = 0;
@@ -187,17 +185,31 @@ namespace Kvar
             archive.ReadUnsignedInt(u"beginIndex", beginIndex);
             archive.ReadUnsignedInt(u"currentSize", currentSize);
             archive.ReadUnsignedInt(u"maxSize", maxSize);
+            bool fits = true;
             if (!Verify(maxSize <= static_cast<unsigned int>(MAX_SIZE)))
             {
                 maxSize = MAX_SIZE;
+                fits = false;
             }
             if (!Verify(currentSize <= maxSize))
             {
                 currentSize = maxSize;
+                fits = false;
             }
             if (!Verify(beginIndex <= maxSize))
             {
                 beginIndex = 0;
+                fits = false;
+            }
+            if (!fits)
+            {
+                archive.SetReadFailed();
+            }
+            constexpr int smallestValueBytes = std::is_arithmetic_v<T> || std::is_enum_v<T> ? 4 : 1;
+            if (!ArchiveCountedField::CheckCount(archive, u"currentSize", static_cast<int>(currentSize),
+                                                 smallestValueBytes))
+            {
+                currentSize = 0;
             }
             m_MaxSize = static_cast<int>(maxSize);
             m_CurrentSize = static_cast<int>(currentSize);
@@ -229,8 +241,7 @@ namespace Kvar
 
         // Numbers are stored in their unsigned-int or float form, records as
         // sub-objects.
-        template <class ArchiveT>
-        static void WriteValue(ArchiveT& archive, const T& value)
+        static void WriteValue(Archive& archive, const T& value)
         {
             if constexpr (std::is_floating_point_v<T>)
             {
@@ -248,8 +259,7 @@ namespace Kvar
             }
         }
 
-        template <class ArchiveT>
-        static void ReadValue(ArchiveT& archive, T& value)
+        static void ReadValue(Archive& archive, T& value)
         {
             if constexpr (std::is_floating_point_v<T>)
             {

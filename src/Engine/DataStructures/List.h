@@ -19,6 +19,8 @@
 // There is no decrement: the last element is ConstLast(). Only the sentinel's
 // element is a default T that is never read (End() dereferences to it).
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/DataStructures/DynamicArray.h"
 #include "Engine/DataStructures/ListNode.h"
 #include "Engine/DataStructures/ListNodeFactory.h"
@@ -396,30 +398,25 @@ namespace Kvar
         }
 
         // Integer lists as a count and one item per element, as unsigned ints
-        // (entity IDs of commands, say). The archive is any type with the
-        // archive's WriteUnsignedInt and ReadUnsignedInt.
-        template <class ArchiveT>
-        static void Write(const char16_t* countLabel, const char16_t* elementLabel, ArchiveT& archive, const List& list)
+        // (entity IDs of commands, say). Lists of records are counted fields
+        // (ArchiveCountedField.h). A missing count reads as 0, a count the
+        // input cannot hold as a failed read: the list is left empty.
+        static void Write(const char16_t* countLabel, const char16_t* elementLabel, Archive& archive, const List& list)
         {
-            static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have an archive form");
-            unsigned int count = static_cast<unsigned int>(list.m_Size);
-            archive.WriteUnsignedInt(countLabel, count);
+            static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have this archive form");
+            ArchiveCountedField::WriteCount(archive, countLabel, list.m_Size);
             for (const Node* node = list.m_pRoot->m_pNext; node != list.m_pRoot; node = node->m_pNext)
             {
-                unsigned int value = static_cast<unsigned int>(node->m_Value);
-                archive.WriteUnsignedInt(elementLabel, value);
+                archive.WriteUnsignedInt(elementLabel, static_cast<unsigned int>(node->m_Value));
             }
         }
 
-        // A missing count reads as 0: the list is left empty.
-        template <class ArchiveT>
-        static void Read(const char16_t* countLabel, const char16_t* elementLabel, ArchiveT& archive, List& list)
+        static void Read(const char16_t* countLabel, const char16_t* elementLabel, Archive& archive, List& list)
         {
-            static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have an archive form");
-            unsigned int count = 0;
-            archive.ReadUnsignedInt(countLabel, count);
+            static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have this archive form");
+            const int count = ArchiveCountedField::ReadCount(archive, countLabel, 4);
             list.Clear();
-            for (unsigned int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i)
             {
                 T& element = list.PushBack(static_cast<T>(0));
                 unsigned int value = 0;

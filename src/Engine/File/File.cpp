@@ -452,6 +452,47 @@ namespace Kvar
         return result;
     }
 
+    long long File::GetRemainingBytes() const
+    {
+        if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            return 0;
+        }
+        const long long size = m_Handle.GetSize();
+        const long long position = m_Handle.GetPosition();
+        const long long unbuffered = size >= 0 && position >= 0 && size > position ? size - position : 0;
+        return static_cast<long long>(m_End - m_Begin) + unbuffered;
+    }
+
+    long long File::CountRemainingLines() const
+    {
+        if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            return 0;
+        }
+        const unsigned char* buffered = m_pBuffer.get() + m_Begin;
+        const size_t bufferedBytes = m_End - m_Begin;
+        long long lines = std::count(buffered, buffered + bufferedBytes, '\n');
+        unsigned char last = bufferedBytes > 0 ? buffered[bufferedBytes - 1] : '\n';
+        long long position = m_Handle.GetPosition();
+        if (position >= 0 && !m_EndOfFile)
+        {
+            unsigned char chunk[64 * 1024];
+            for (;;)
+            {
+                const long count = m_Handle.ReadAt(chunk, sizeof(chunk), position);
+                if (count <= 0)
+                {
+                    break;
+                }
+                lines += std::count(chunk, chunk + count, '\n');
+                last = chunk[count - 1];
+                position += count;
+            }
+        }
+        return lines + (last != '\n' ? 1 : 0);
+    }
+
     size_t File::Read(void* destination, size_t bytes)
     {
         if (m_Access != FileAccess::Read || !m_Handle.IsOpen())

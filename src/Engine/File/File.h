@@ -89,6 +89,14 @@ namespace Kvar
         size_t Read(void* destination, size_t bytes);
         size_t Write(const void* source, size_t bytes);
 
+        // Reading: the bytes not read yet, whether already buffered or still
+        // in the file (0 when that cannot be told).
+        long long GetRemainingBytes() const;
+        // Reading: the lines not read yet: every line feed ahead, and one more
+        // for a last line without one. Reads the rest of the file to count
+        // them (without consuming it), so callers count once and keep the number.
+        long long CountRemainingLines() const;
+
         // Hands the written bytes to the system; false on an error.
         bool Flush();
 

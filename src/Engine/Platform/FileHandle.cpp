@@ -82,6 +82,49 @@ namespace Kvar::Platform
         return long(total);
     }
 
+    long FileHandle::ReadAt(void* destination, size_t bytes, long long offset) const
+    {
+        auto* out = static_cast<unsigned char*>(destination);
+        size_t total = 0;
+        while (total < bytes)
+        {
+            const ssize_t count = ::pread(m_Descriptor, out + total, bytes - total, off_t(offset) + off_t(total));
+            if (count < 0)
+            {
+                if (errno == EINTR)
+                {
+                    continue;
+                }
+                return total > 0 ? long(total) : -1;
+            }
+            if (count == 0)
+            {
+                break;
+            }
+            total += size_t(count);
+        }
+        return long(total);
+    }
+
+    long long FileHandle::GetSize() const
+    {
+        struct stat info;
+        if (!IsOpen() || ::fstat(m_Descriptor, &info) != 0)
+        {
+            return -1;
+        }
+        return static_cast<long long>(info.st_size);
+    }
+
+    long long FileHandle::GetPosition() const
+    {
+        if (!IsOpen())
+        {
+            return -1;
+        }
+        return static_cast<long long>(::lseek(m_Descriptor, 0, SEEK_CUR));
+    }
+
     bool FileHandle::Write(const void* source, size_t bytes)
     {
         const auto* in = static_cast<const unsigned char*>(source);

@@ -21,6 +21,13 @@ namespace Kvar::Platform
 
         // The bytes read (fewer only at the end of the file), or -1 on an error.
         long Read(void* destination, size_t bytes);
+        // Bytes from offset on, without moving the position Read goes on
+        // from; fewer only at the end of the file, -1 on an error.
+        long ReadAt(void* destination, size_t bytes, long long offset) const;
+        // The size of the file and where Read goes on from, in bytes; -1 on
+        // an error.
+        long long GetSize() const;
+        long long GetPosition() const;
         // Writes every byte; false on an error (some may have been written).
         bool Write(const void* source, size_t bytes);
         // False when the system reported an error while closing; the handle

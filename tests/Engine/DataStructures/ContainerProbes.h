@@ -1,7 +1,6 @@
 #pragma once
 // Test doubles for the container tests: an element type that counts how it
-// is built, copied, assigned and destroyed; an archive that records the
-// labelled values written and plays them back; a random stream that answers
+// is built, copied, assigned and destroyed; a random stream that answers
 // from a script and records the ranges asked for.
 
 #include <gtest/gtest.h>
@@ -73,84 +72,6 @@ namespace Kvar::Test
 
         int value = 0;
         int serial;
-    };
-
-    struct ArchiveEntry
-    {
-        std::string op;
-        std::u16string label;
-        unsigned int number = 0;
-        float real = 0.0f;
-    };
-
-    // Writes append entries; reads take them back in order and check that
-    // the operation and label match what was written.
-    class RecordingArchive
-    {
-    public:
-        void WriteUnsignedInt(const char16_t* label, const unsigned int& value)
-        {
-            m_Entries.push_back({"uint", label, value, 0.0f});
-        }
-
-        void WriteFloat(const char16_t* label, const float& value)
-        {
-            m_Entries.push_back({"float", label, 0, value});
-        }
-
-        template <class Object>
-        void WriteObject(const char16_t* label, Object& object)
-        {
-            m_Entries.push_back({"object", label, 0, 0.0f});
-            object.Write(*this);
-        }
-
-        void ReadUnsignedInt(const char16_t* label, unsigned int& value)
-        {
-            const ArchiveEntry* entry = Next("uint", label);
-            if (entry != nullptr)
-            {
-                value = entry->number;
-            }
-        }
-
-        void ReadFloat(const char16_t* label, float& value)
-        {
-            const ArchiveEntry* entry = Next("float", label);
-            if (entry != nullptr)
-            {
-                value = entry->real;
-            }
-        }
-
-        template <class Object>
-        void ReadObject(const char16_t* label, Object& object)
-        {
-            if (Next("object", label) != nullptr)
-            {
-                object.Read(*this);
-            }
-        }
-
-        std::vector<ArchiveEntry>& Entries() { return m_Entries; }
-        size_t Remaining() const { return m_Entries.size() - m_ReadIndex; }
-
-    private:
-        const ArchiveEntry* Next(const char* op, const char16_t* label)
-        {
-            if (m_ReadIndex >= m_Entries.size())
-            {
-                ADD_FAILURE() << "read past the end of the recorded archive";
-                return nullptr;
-            }
-            const ArchiveEntry& entry = m_Entries[m_ReadIndex++];
-            EXPECT_EQ(entry.op, op);
-            EXPECT_TRUE(entry.label == label);
-            return &entry;
-        }
-
-        std::vector<ArchiveEntry> m_Entries;
-        size_t m_ReadIndex = 0;
     };
 
     class ScriptedStream

@@ -1,7 +1,7 @@
 #include "Engine/DataStructures/FixedLoopVector.h"
 
-#include "ContainerProbes.h"
 #include "Support/ReportCapture.h"
+#include "Support/TraceArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -105,22 +105,25 @@ namespace Kvar::Test
         {
             ring.Push(value * 10);
         }
-        RecordingArchive archive;
-        ring.Write(archive);
-        std::vector<ArchiveEntry>& entries = archive.Entries();
+        TraceArchive written;
+        ring.Write(written);
+        const std::vector<TraceEntry>& entries = written.GetTrace();
         ASSERT_EQ(entries.size(), 7u);
         EXPECT_TRUE(entries[0].label == u"beginIndex");
-        EXPECT_EQ(entries[0].number, static_cast<unsigned>(ring.GetBeginIndex()));
+        EXPECT_EQ(entries[0].bits, (std::vector<uint64_t>{uint64_t(ring.GetBeginIndex())}));
         EXPECT_TRUE(entries[1].label == u"currentSize");
-        EXPECT_EQ(entries[1].number, 4u);
+        EXPECT_EQ(entries[1].bits, (std::vector<uint64_t>{4}));
         EXPECT_TRUE(entries[2].label == u"maxSize");
-        EXPECT_EQ(entries[2].number, 4u);
+        EXPECT_EQ(entries[2].bits, (std::vector<uint64_t>{4}));
         EXPECT_TRUE(entries[3].label == u"value");
-        EXPECT_EQ(entries[3].number, 30u);
+        EXPECT_EQ(entries[3].bits, (std::vector<uint64_t>{30}));
 
         FixedLoopVector<int, 4> copy;
-        copy.Read(archive);
-        EXPECT_EQ(archive.Remaining(), 0u);
+        TraceArchive read(entries);
+        copy.Read(read);
+        EXPECT_EQ("", FirstDifference(entries, read.GetTrace()));
+        EXPECT_TRUE(read.ReplayConsumed());
+        EXPECT_FALSE(read.HasReadFailed());
         EXPECT_EQ(copy.GetBeginIndex(), ring.GetBeginIndex());
         EXPECT_EQ(copy.MaxSize(), 4);
         EXPECT_EQ(Values(copy), (std::vector<int>{30, 40, 50, 60}));
@@ -129,30 +132,54 @@ namespace Kvar::Test
 
         FixedLoopVector<float, 3> reals;
         reals.Push(0.5f);
-        RecordingArchive realArchive;
-        reals.Write(realArchive);
-        EXPECT_EQ(realArchive.Entries()[3].op, "float");
+        TraceArchive realWritten;
+        reals.Write(realWritten);
+        EXPECT_TRUE(realWritten.GetTrace()[3].operation == u"Float");
         FixedLoopVector<float, 3> realCopy;
-        realCopy.Read(realArchive);
+        TraceArchive realRead(realWritten.GetTrace());
+        realCopy.Read(realRead);
         EXPECT_EQ(realCopy.Back(), 0.5f);
     }
 
     TEST(FixedLoopVector, StoredNumbersThatDoNotFitAreCutToTheRing)
     {
         ReportCapture capture;
-        RecordingArchive archive;
-        archive.WriteUnsignedInt(u"beginIndex", 900);
-        archive.WriteUnsignedInt(u"currentSize", 50);
-        archive.WriteUnsignedInt(u"maxSize", 4000000000u);
-        for (int i = 0; i < 3; ++i)
+        TraceArchive written;
+        written.WriteUnsignedInt(u"beginIndex", 900);
+        written.WriteUnsignedInt(u"currentSize", 50);
+        written.WriteUnsignedInt(u"maxSize", 4000000000u);
+        for (unsigned int i = 0; i < 3; ++i)
         {
-            archive.WriteUnsignedInt(u"value", 7 + i);
+            written.WriteUnsignedInt(u"value", 7 + i);
         }
         FixedLoopVector<int, 3> ring;
-        ring.Read(archive);
+        TraceArchive read(written.GetTrace());
+        ring.Read(read);
         capture.Expect({u"maxSize <= static_cast<unsigned int>(MAX_SIZE)", u"currentSize <= maxSize",
                         u"beginIndex <= maxSize"});
+        EXPECT_TRUE(read.HasReadFailed());
         EXPECT_EQ(ring.MaxSize(), 3);
         EXPECT_EQ(Values(ring), (std::vector<int>{7, 8, 9}));
+    }
+
+    // A size within the ring that the rest of the input cannot hold reads
+    // nothing: the values would be taken from whatever follows.
+    TEST(FixedLoopVector, SizeBeyondTheInputLeavesTheRingEmpty)
+    {
+        ReportCapture capture;
+        TraceArchive written;
+        written.WriteUnsignedInt(u"beginIndex", 0);
+        written.WriteUnsignedInt(u"currentSize", 3);
+        written.WriteUnsignedInt(u"maxSize", 3);
+        written.WriteUnsignedInt(u"value", 7);
+        FixedLoopVector<int, 3> ring;
+        ring.Push(1);
+        TraceArchive read(written.GetTrace());
+        ring.Read(read);
+        capture.Expect(
+            {u"Invalid count 'currentSize' = 3: negative, or more items than the rest of the input can hold.\n"});
+        EXPECT_TRUE(read.HasReadFailed());
+        EXPECT_EQ(ring.Size(), 0);
+        EXPECT_EQ(ring.MaxSize(), 3);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "ContainerProbes.h"
 #include "Support/ReportCapture.h"
+#include "Support/TraceArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -242,23 +243,43 @@ namespace Kvar::Test
     TEST(List, IntegerListsArchiveAsACountAndItems)
     {
         IntList ids = Make({12, -1, 40});
-        RecordingArchive archive;
-        IntList::Write(u"removeEntityIdCount", u"removeEntityId", archive, ids);
-        ASSERT_EQ(archive.Entries().size(), 4u);
-        EXPECT_TRUE(archive.Entries()[0].label == u"removeEntityIdCount");
-        EXPECT_EQ(archive.Entries()[0].number, 3u);
-        EXPECT_TRUE(archive.Entries()[2].label == u"removeEntityId");
-        EXPECT_EQ(archive.Entries()[2].number, 0xFFFFFFFFu);
+        TraceArchive written;
+        IntList::Write(u"removeEntityIdCount", u"removeEntityId", written, ids);
+        const std::vector<TraceEntry>& entries = written.GetTrace();
+        ASSERT_EQ(entries.size(), 4u);
+        EXPECT_TRUE(entries[0].label == u"removeEntityIdCount");
+        EXPECT_TRUE(entries[0].operation == u"UnsignedInt");
+        EXPECT_EQ(entries[0].bits, (std::vector<uint64_t>{3}));
+        EXPECT_TRUE(entries[2].label == u"removeEntityId");
+        EXPECT_EQ(entries[2].bits, (std::vector<uint64_t>{0xFFFFFFFFu}));
 
         IntList read = Make({7, 7, 7, 7});
-        IntList::Read(u"removeEntityIdCount", u"removeEntityId", archive, read);
+        TraceArchive replay(entries);
+        IntList::Read(u"removeEntityIdCount", u"removeEntityId", replay, read);
         EXPECT_EQ(Values(read), (std::vector<int>{12, -1, 40}));
-        EXPECT_EQ(archive.Remaining(), 0u);
+        EXPECT_TRUE(replay.ReplayConsumed());
 
-        RecordingArchive emptyArchive;
-        emptyArchive.WriteUnsignedInt(u"count", 0);
-        IntList::Read(u"count", u"item", emptyArchive, read);
+        TraceArchive emptyWritten;
+        emptyWritten.WriteUnsignedInt(u"count", 0);
+        TraceArchive emptyReplay(emptyWritten.GetTrace());
+        IntList::Read(u"count", u"item", emptyReplay, read);
         EXPECT_EQ(read.Size(), 0);
+        EXPECT_FALSE(emptyReplay.HasReadFailed());
+    }
+
+    TEST(List, IntegerListCountBeyondTheInputLeavesTheListEmpty)
+    {
+        Kvar::Test::ReportCapture capture;
+        TraceArchive written;
+        written.WriteUnsignedInt(u"removeEntityIdCount", 0x7FFFFFFF);
+        written.WriteUnsignedInt(u"removeEntityId", 5);
+        IntList read = Make({7, 7});
+        TraceArchive replay(written.GetTrace());
+        IntList::Read(u"removeEntityIdCount", u"removeEntityId", replay, read);
+        capture.Expect({u"Invalid count 'removeEntityIdCount' = 2147483647: negative, or more items than the rest "
+                        u"of the input can hold.\n"});
+        EXPECT_EQ(read.Size(), 0);
+        EXPECT_TRUE(replay.HasReadFailed());
     }
 
     TEST(List, PooledListsDrawEveryNodeFromTheirFactorysPool)

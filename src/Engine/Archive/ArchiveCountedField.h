@@ -1,0 +1,298 @@
+#pragma once
+// Containers stored as counted fields: the number of elements under a count
+// key (an unsigned int), then every element under one item key, in container
+// order. Records reach them as io.Counted(u"brushCount", u"brush", m_Brushes);
+// one routine serves every archive form, since it only calls the archive's
+// typed operations.
+//
+// Element forms: an Archivable is a sub-object, a SingleLineArchivable its
+// single line, a FixedString<N> a string, an enumeration its name (see
+// ArchiveEnumField.h), int and unsigned int an unsigned int, and float,
+// double, bool, Vector3 and Color their own operations.
+//
+// What a read does with the container:
+//   FixedVector   emptied, then filled in place: a slot is not reset before
+//                 its item is read. More items than N: the first N are kept
+//                 and the report names the key and both numbers; the capped
+//                 form (the default) reports "... exceeds the maximum
+//                 allowed ...", the plain form the assertion
+//                 "m_CurrentSize < MAX_SIZE".
+//   FixedArray    always written with N items; a count other than N is
+//                 reported ("elementCount == data->Size()"), elements past a
+//                 short count keep their values.
+//   DynamicVector contents discarded, capacity exactly the count.
+//   DynamicArray  contents discarded, count default elements made.
+//   List          cleared, one default element pushed per item.
+// Items beyond what a fixed container holds are still read, into a scratch
+// element, so a text file stays in step with its keys and a binary file stays
+// aligned.
+//
+// Hostile counts: a count is checked against what the rest of the input can
+// hold (Archive::GetMaxItemsLeft) before anything is reserved. A negative
+// count, or one the input cannot hold, is reported once, sets the archive's
+// read-failed state and reads no item: the container is left empty (a
+// FixedArray unchanged). A count key missing from a text file reads as 0.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveEnumField.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
+
+#include <type_traits>
+
+namespace Kvar
+{
+    template <class T, int N>
+    class FixedVector;
+    template <class T, int N>
+    class FixedArray;
+    template <class T, int G>
+    class DynamicVector;
+    template <class T>
+    class DynamicArray;
+    template <class T, class F>
+    class List;
+
+    // The two ways a FixedVector takes more items than it holds (see above).
+    enum class FixedVectorForm
+    {
+        Capped,
+        Plain,
+    };
+
+    namespace ArchiveCountedField
+    {
+        namespace Detail
+        {
+            template <class T>
+            inline constexpr bool IS_FIXED_STRING = false;
+            template <int N>
+            inline constexpr bool IS_FIXED_STRING<FixedString<N>> = true;
+        }
+
+        // The least an element takes in the binary form (an object or a single
+        // line holds at least one value), for bounding counts.
+        template <class T>
+        inline constexpr int SMALLEST_ITEM_BYTES = std::is_same_v<T, bool>     ? 1
+                                                   : std::is_same_v<T, double> ? 8
+                                                   : std::is_same_v<T, Vector3> ? 12
+                                                   : std::is_same_v<T, Color>   ? 16
+                                                   : std::is_base_of_v<Archivable, T> ||
+                                                           std::is_base_of_v<SingleLineArchivable, T>
+                                                       ? 1
+                                                       : 4; // 32-bit numbers; a string's or a name's count
+
+        template <class T>
+        void ReadItem(Archive& archive, const char16_t* key, T& item)
+        {
+            if constexpr (std::is_base_of_v<Archivable, T>)
+            {
+                archive.ReadObject(key, item);
+            }
+            else if constexpr (std::is_base_of_v<SingleLineArchivable, T>)
+            {
+                archive.ReadSingleLine(key, item);
+            }
+            else if constexpr (Detail::IS_FIXED_STRING<T>)
+            {
+                archive.ReadString(key, item.GetData(), T::CAPACITY);
+            }
+            else if constexpr (std::is_enum_v<T>)
+            {
+                ArchiveEnumField::Read(archive, key, item);
+            }
+            else if constexpr (std::is_same_v<T, bool>)
+            {
+                archive.ReadBool(key, item);
+            }
+            else if constexpr (std::is_same_v<T, float>)
+            {
+                archive.ReadFloat(key, item);
+            }
+            else if constexpr (std::is_same_v<T, double>)
+            {
+                archive.ReadDouble(key, item);
+            }
+            else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, unsigned int>)
+            {
+                unsigned int value = static_cast<unsigned int>(item);
+                archive.ReadUnsignedInt(key, value);
+                item = static_cast<T>(value);
+            }
+            else if constexpr (std::is_same_v<T, Vector3>)
+            {
+                archive.ReadVector3(key, item);
+            }
+            else
+            {
+                static_assert(std::is_same_v<T, Color>, "this element type has no archive form");
+                archive.ReadColor(key, item);
+            }
+        }
+
+        template <class T>
+        void WriteItem(Archive& archive, const char16_t* key, const T& item)
+        {
+            if constexpr (std::is_base_of_v<Archivable, T>)
+            {
+                // Writing leaves the object as it was; the archive's interface
+                // predates const.
+                archive.WriteObject(key, const_cast<T&>(item));
+            }
+            else if constexpr (std::is_base_of_v<SingleLineArchivable, T>)
+            {
+                archive.WriteSingleLine(key, const_cast<T&>(item));
+            }
+            else if constexpr (Detail::IS_FIXED_STRING<T>)
+            {
+                archive.WriteString(key, item.Get());
+            }
+            else if constexpr (std::is_enum_v<T>)
+            {
+                ArchiveEnumField::Write(archive, key, item);
+            }
+            else if constexpr (std::is_same_v<T, bool>)
+            {
+                archive.WriteBool(key, item);
+            }
+            else if constexpr (std::is_same_v<T, float>)
+            {
+                archive.WriteFloat(key, item);
+            }
+            else if constexpr (std::is_same_v<T, double>)
+            {
+                archive.WriteDouble(key, item);
+            }
+            else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, unsigned int>)
+            {
+                archive.WriteUnsignedInt(key, static_cast<unsigned int>(item));
+            }
+            else if constexpr (std::is_same_v<T, Vector3>)
+            {
+                archive.WriteVector3(key, item);
+            }
+            else
+            {
+                static_assert(std::is_same_v<T, Color>, "this element type has no archive form");
+                archive.WriteColor(key, item);
+            }
+        }
+
+        // The count under countKey, or -1 for a count that cannot be right
+        // (reported, read-failed set). A missing count reads as 0.
+        int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes);
+        // The check ReadCount makes, for containers that read their count
+        // themselves: false (reported, read-failed set) for a negative count
+        // or one the rest of the input cannot hold.
+        bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes);
+        void WriteCount(Archive& archive, const char16_t* countKey, int count);
+
+        // Reads items the container has no room for, so that what follows is
+        // read from its own place.
+        template <class T>
+        void SkipItems(Archive& archive, const char16_t* itemKey, int count)
+        {
+            if (count <= 0)
+            {
+                return;
+            }
+            T scratch{};
+            for (int i = 0; i < count; ++i)
+            {
+                ReadItem(archive, itemKey, scratch);
+            }
+        }
+
+        template <class T, int N>
+        void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, FixedVector<T, N>& data,
+                  FixedVectorForm form = FixedVectorForm::Capped)
+        {
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            if (count > N)
+            {
+                if (form == FixedVectorForm::Capped)
+                {
+                    ReportError(u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number "
+                                u"is needed bug a programmer!\n",
+                                countKey, count, N);
+                }
+                else
+                {
+                    VerifyText(false, u"m_CurrentSize < MAX_SIZE");
+                }
+            }
+            data.Clear();
+            const int kept = count < N ? count : N;
+            for (int i = 0; i < kept; ++i)
+            {
+                ReadItem(archive, itemKey, data.AddEmpty());
+            }
+            SkipItems<T>(archive, itemKey, count - kept);
+        }
+
+        template <class T, int N>
+        void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, FixedArray<T, N>& data)
+        {
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            if (count < 0)
+            {
+                return;
+            }
+            VerifyText(count == N, u"elementCount == data->Size()");
+            const int kept = count < N ? count : N;
+            for (int i = 0; i < kept; ++i)
+            {
+                ReadItem(archive, itemKey, data[i]);
+            }
+            SkipItems<T>(archive, itemKey, count - kept);
+        }
+
+        template <class T, int G>
+        void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, DynamicVector<T, G>& data)
+        {
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            data.SetMaxSize(count > 0 ? count : 0, false);
+            for (int i = 0; i < count; ++i)
+            {
+                ReadItem(archive, itemKey, data.AddNew());
+            }
+        }
+
+        template <class T>
+        void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, DynamicArray<T>& data)
+        {
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            data.SetSize(count > 0 ? count : 0);
+            for (int i = 0; i < count; ++i)
+            {
+                ReadItem(archive, itemKey, data[i]);
+            }
+        }
+
+        template <class T, class F>
+        void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, List<T, F>& data)
+        {
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            data.Clear();
+            for (int i = 0; i < count; ++i)
+            {
+                ReadItem(archive, itemKey, data.PushBack());
+            }
+        }
+
+        // Every container kind: its size (N for a FixedArray), then its
+        // elements in order. The form of a FixedVector matters to reading only.
+        template <class Container>
+        void Write(Archive& archive, const char16_t* countKey, const char16_t* itemKey, const Container& data,
+                   FixedVectorForm = FixedVectorForm::Capped)
+        {
+            WriteCount(archive, countKey, data.Size());
+            for (const auto& item : data)
+            {
+                WriteItem(archive, itemKey, item);
+            }
+        }
+    }
+}
