@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to the three readers that take input from outside:
-// the bit stream (network message bodies, straight from memory), the binary
-// form ("BIN\n" and the bytes) and the text form ("TXT\r\n" and the bytes),
-// the file forms through a temporary file and the file archive system, as
-// the tool reads them. One record stores a value of every kind, nested.
+// Feeds arbitrary bytes to the readers that take input from outside: the bit
+// stream (network message bodies, straight from memory), the binary form
+// ("BIN\n" and the bytes) and the text form ("TXT\r\n" and the bytes), the
+// file forms through a temporary file and the file archive system, as the
+// tool reads them. One record stores a value of every kind, nested. The same
+// bytes are also replayed as a cache file (into a bit stream).
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -18,6 +19,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Archive/CacheArchive.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Debug/Report.h"
@@ -288,41 +290,58 @@ namespace Kvar::Fuzz
             Check(g_FileSystem.GetOpenFiles().empty(), "no file is left open");
         }
 
-        // The record's bodies in the three forms, without the file headers
-        // that the target adds itself.
+        void ReplayCache(const uint8_t* data, size_t size)
+        {
+            WriteFile(std::string(), data, size);
+            BitStreamArchive destination;
+            CacheArchive::Replay(s_FilePath.c_str(), destination);
+            Check(g_FileSystem.GetOpenFiles().empty(), "no file is left open");
+        }
+
+        std::string ReadInputFile()
+        {
+            std::FILE* in = std::fopen(Platform::ToUtf8(s_FilePath.c_str()).c_str(), "rb");
+            Check(in != nullptr, "a seed can be read back");
+            std::string bytes;
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), in)) > 0;)
+            {
+                bytes.append(buffer, n);
+            }
+            std::fclose(in);
+            return bytes;
+        }
+
+        void WriteSeed(const char* folder, const char* name, const std::string& bytes)
+        {
+            const std::string path = std::string(folder) + "/" + name;
+            std::FILE* out = std::fopen(path.c_str(), "wb");
+            Check(out != nullptr, "a seed file can be created");
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fclose(out);
+        }
+
+        // The record in each form, without the file headers that the target
+        // adds itself: good starting points for the mutations.
         void WriteSeeds(const char* folder)
         {
             Record record = Record::Sample();
-            const std::string bits = BitStreamBytes(record);
+            WriteSeed(folder, "bits", BitStreamBytes(record));
             for (const ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
             {
-                const char* name = form == ArchiveForm::Text ? "text" : "binary";
                 FileArchive* archive = s_pArchives->OpenForWrite(s_FilePath.c_str(), form, false);
                 Check(archive != nullptr, "a seed can be written");
                 archive->WriteObject(LABEL, record);
                 s_pArchives->CloseArchive(archive);
-                std::FILE* in = std::fopen(Platform::ToUtf8(s_FilePath.c_str()).c_str(), "rb");
-                Check(in != nullptr, "a seed can be read");
-                std::string bytes;
-                char buffer[4096];
-                for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), in)) > 0;)
-                {
-                    bytes.append(buffer, n);
-                }
-                std::fclose(in);
                 // The text header is the byte-order mark and "TXT\r\n", the binary one "BIN\n".
-                bytes.erase(0, form == ArchiveForm::Text ? 8 : 4);
-                const std::string path = std::string(folder) + "/" + name;
-                std::FILE* out = std::fopen(path.c_str(), "wb");
-                Check(out != nullptr, "a seed file can be created");
-                std::fwrite(bytes.data(), 1, bytes.size(), out);
-                std::fclose(out);
+                WriteSeed(folder, form == ArchiveForm::Text ? "text" : "binary",
+                          ReadInputFile().substr(form == ArchiveForm::Text ? 8 : 4));
             }
-            const std::string path = std::string(folder) + "/bits";
-            std::FILE* out = std::fopen(path.c_str(), "wb");
-            Check(out != nullptr, "a seed file can be created");
-            std::fwrite(bits.data(), 1, bits.size(), out);
-            std::fclose(out);
+            CacheArchive cache;
+            Check(cache.Open(s_FilePath.c_str()), "a cache seed can be written");
+            cache.WriteObject(LABEL, record);
+            cache.Close();
+            WriteSeed(folder, "cache", ReadInputFile());
         }
     }
 }
@@ -359,5 +378,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadBitStream(data, size);
     ReadFile(std::string("BIN\n", 4), data, size);
     ReadFile("TXT\r\n", data, size);
+    ReplayCache(data, size);
     return 0;
 }
