@@ -32,7 +32,7 @@ namespace Kvar
 
     BitStreamArchive::BitStreamArchive(int size, const void* bytes)
     {
-        if (!Verify(size >= 0) || !VerifyText(size <= MAX_SIZE, u"size <= MAX_SIZE") ||
+        if (!VerifyText(size >= 0, u"newSize >= 0") || !VerifyText(size <= MAX_SIZE, u"size <= MAX_SIZE") ||
             !Verify(bytes != NULL || size == 0))
         {
             // Nothing to read: every read reports the end and fails.

@@ -199,6 +199,15 @@ namespace Kvar
         capture.Expect({u"i < size"});
         EXPECT_EQ(std::u16string(), std::u16string(text.Get()));
         EXPECT_TRUE(empty.HasReadFailed());
+
+        // A size that cannot be right gives an empty body, not a copy.
+        BitStreamArchive negative(-1, body);
+        capture.Expect({u"newSize >= 0"});
+        bool bit = true;
+        negative.ReadBool(u"b", bit);
+        capture.Expect({u"i < size"});
+        EXPECT_FALSE(bit);
+        EXPECT_TRUE(negative.HasReadFailed());
     }
 
     TEST(BitStreamArchive, HostileStringsStayInsideTheBufferAndTheStream)
