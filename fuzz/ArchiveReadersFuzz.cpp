@@ -2,8 +2,10 @@
 // stream (network message bodies, straight from memory), the binary form
 // ("BIN\n" and the bytes) and the text form ("TXT\r\n" and the bytes), the
 // file forms through a temporary file and the file archive system, as the
-// tool reads them. One record stores a value of every kind, nested. The same
-// bytes are also replayed as a cache file (into a bit stream).
+// tool reads them. One record stores a value of every kind, nested, and
+// every field shape: enumerations by name and counted fields of every
+// container kind and element kind. The same bytes are also replayed as a
+// cache file (into a bit stream).
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -16,12 +18,19 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
+#include "Engine/Archive/ArchiveEnumField.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Archive/CacheArchive.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/DataStructures/DynamicArray.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/DataStructures/List.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Math/Matrix33.h"
@@ -44,6 +53,9 @@
 
 namespace Kvar::Fuzz
 {
+#define KVAR_FUZZ_HULL(X, XN) X(Frigate) X(Cruiser) XN(Capital, u"Capital Ship")
+    KVAR_NAMED_ENUM(Hull, KVAR_FUZZ_HULL)
+
     namespace
     {
         // Hostile input is reported at every turn; the reports are the
@@ -124,6 +136,20 @@ namespace Kvar::Fuzz
         class Record : public Archivable
         {
         public:
+            // A fixed array leaves its scalars to the owner, and a read that
+            // finds nothing keeps what was there.
+            Record()
+            {
+                for (float& weight : m_Weights)
+                {
+                    weight = 0.0f;
+                }
+                for (bool& on : m_Switches)
+                {
+                    on = false;
+                }
+            }
+
             void Read(Archive& archive) override
             {
                 ArchiveReader io{archive};
@@ -160,6 +186,26 @@ namespace Kvar::Fuzz
                 r.m_Branch.m_Leaf.m_Count = 3;
                 r.m_Branch.m_Leaf.m_Tag = u"abc";
                 r.m_Branch.m_Weight = -1.0f;
+                r.m_Hull = Hull::Capital;
+                r.m_HullAsInt = Hull::Cruiser;
+                r.m_Leaves.Add(r.m_Branch.m_Leaf);
+                r.m_Slots.Add(4);
+                r.m_Weights[1] = 0.5f;
+                r.m_Switches[0] = true;
+                r.m_Tags.Add(FixedString<8>(u"fast"));
+                r.m_Hulls.SetMaxSize(2, false);
+                r.m_Hulls.Add(Hull::Cruiser);
+                r.m_Hulls.Add(Hull::Invalid);
+                r.m_Points.Add(Vector3(1.0f, 2.0f, 3.0f));
+                r.m_Colors.Add(Color(0.0f, 1.0f, 0.0f, 1.0f));
+                r.m_Times.Add(1.25);
+                r.m_Masks.SetMaxSize(1, false);
+                r.m_Masks.Add(0x80000000u);
+                r.m_Levels.SetSize(2);
+                r.m_Levels[1].m_Value = 9;
+                r.m_Order.PushBack(3);
+                r.m_Order.PushBack(1);
+                r.m_Queue.PushBack(Leaf());
                 return r;
             }
 
@@ -184,6 +230,21 @@ namespace Kvar::Fuzz
             unsigned int m_Mask = 0;
             Level m_Level;
             Branch m_Branch;
+            Hull::Enum m_Hull = Hull::Frigate;
+            int m_HullAsInt = 0;
+            FixedVector<Leaf, 2> m_Leaves;
+            FixedVector<int, 2> m_Slots;
+            FixedArray<float, 3> m_Weights;
+            FixedArray<bool, 2> m_Switches;
+            DynamicVector<FixedString<8>, 1> m_Tags;
+            DynamicVector<Hull::Enum, 0> m_Hulls;
+            DynamicVector<Vector3, 1> m_Points;
+            DynamicVector<Color, 1> m_Colors;
+            DynamicVector<double, 1> m_Times;
+            DynamicVector<unsigned int, 0> m_Masks;
+            DynamicArray<Level> m_Levels;
+            List<int> m_Order;
+            List<Leaf> m_Queue;
 
         private:
             template <class IO>
@@ -210,6 +271,21 @@ namespace Kvar::Fuzz
                 io.UnsignedInt(u"mask", m_Mask);
                 io.SingleLine(u"level", m_Level);
                 io.Object(u"branch", m_Branch);
+                io.Enum(u"hull", m_Hull);
+                io.Enum(u"hullAsInt", m_HullAsInt, Hull{});
+                io.Counted(u"leafCount", u"leaf", m_Leaves);
+                io.Counted(u"slotCount", u"slot", m_Slots, FixedVectorForm::Plain);
+                io.Counted(u"weightCount", u"weight", m_Weights);
+                io.Counted(u"switchCount", u"switch", m_Switches);
+                io.Counted(u"tagCount", u"tag", m_Tags);
+                io.Counted(u"hullCount", u"hull", m_Hulls);
+                io.Counted(u"pointCount", u"point", m_Points);
+                io.Counted(u"colorCount", u"color", m_Colors);
+                io.Counted(u"timeCount", u"time", m_Times);
+                io.Counted(u"maskCount", u"mask", m_Masks);
+                io.Counted(u"levelCount", u"level", m_Levels);
+                io.Counted(u"orderCount", u"order", m_Order);
+                io.Counted(u"queueCount", u"queued", m_Queue);
             }
         };
 

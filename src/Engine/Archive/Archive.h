@@ -115,6 +115,8 @@ namespace Kvar
         // failures of their own; they report first, then set the state.
         void SetReadFailed() { m_ReadFailed = true; }
         void SetWriteFailed() { m_WriteFailed = true; }
+
+    protected:
         // For an archive that is reused from the start (a bit stream restarted
         // for the next message): what failed belonged to the last use.
         void ClearFailedStates() { m_ReadFailed = m_WriteFailed = false; }

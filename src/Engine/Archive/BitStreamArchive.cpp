@@ -61,6 +61,12 @@ namespace Kvar
         return int64_t(m_Size) * 8 - (int64_t(m_CurrentPos) * 8 + m_BitIndex);
     }
 
+    int64_t BitStreamArchive::GetMaxItemsLeft(int)
+    {
+        const int64_t remaining = GetBitsRemaining();
+        return remaining > 0 ? remaining : 0;
+    }
+
     int BitStreamArchive::CheckBitCount(int bitCount)
     {
         if (!VerifyText(bitCount > 0, u"bitCount > 0"))

@@ -21,7 +21,9 @@
 // comes from another machine, so nothing it holds is trusted: a read past the
 // end gives zero bits, reports once and sets the read-failed state; a string
 // longer than its buffer is cut and its surplus passed over; no read touches
-// memory outside the stream or the caller's buffer. The receiver checks
+// memory outside the stream or the caller's buffer; a stored count is
+// refused when the bits that remain cannot hold its items (GetMaxItemsLeft),
+// before anything is reserved for them. The receiver checks
 // HasReadFailed() once, after the last read of the body, and drops a body
 // that failed.
 //
@@ -86,6 +88,11 @@ namespace Kvar
         void WriteUnsignedInt(const char16_t* label, const unsigned int& value) override;
         void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) override;
         void WriteObject(const char16_t* label, Archivable& value) override;
+
+        // Every value takes at least one bit here (a bool, a one-bit field),
+        // whatever it takes in the binary form: an item needs at least one of
+        // the bits that remain.
+        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
 
         // 64 bits as two 32-bit halves, low word first.
         void Read64Bits(const char16_t* label, uint64_t& value);

@@ -1,4 +1,7 @@
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/DataStructures/DynamicVector.h"
 
 #include "EverythingRecord.h"
 #include "Support/ReportCapture.h"
@@ -350,5 +353,48 @@ namespace Kvar
         }
         EXPECT_EQ(0, mismatches);
         EXPECT_FALSE(in.HasReadFailed());
+    }
+
+    // A count is checked against the bits that remain, not the bytes: twenty
+    // bools take three bytes here, though each takes a byte in a file.
+    TEST(BitStreamArchive, CountsAreBoundedByTheBitsThatRemain)
+    {
+        struct Row
+        {
+            const char* name;
+            unsigned int count;
+            int boolsSent;
+            size_t itemsRead;
+            std::u16string report;
+        };
+        const Row rows[] = {
+            {"twenty one-bit items", 20, 20, 20, u""},
+            {"more items than bits", 1000000, 20, 0,
+             u"Invalid count 'flagCount' = 1000000: negative, or more items than the rest of the input can hold.\n"},
+            {"a count that is negative as an int", 0xFFFFFFFFu, 0, 0,
+             u"Invalid count 'flagCount' = -1: negative, or more items than the rest of the input can hold.\n"},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            BitStreamArchive out;
+            out.WriteUnsignedInt(u"flagCount", row.count);
+            for (int i = 0; i < row.boolsSent; ++i)
+            {
+                out.WriteBool(u"flag", i % 3 == 0);
+            }
+            BitStreamArchive in(out.GetDataLength(), out.GetData());
+            DynamicVector<bool, 0> flags;
+            ArchiveReader io{in};
+            io.Counted(u"flagCount", u"flag", flags);
+            EXPECT_EQ(row.itemsRead, size_t(flags.Size())) << row.name;
+            EXPECT_EQ(!row.report.empty(), in.HasReadFailed()) << row.name;
+            std::vector<std::u16string> expected;
+            if (!row.report.empty())
+            {
+                expected.push_back(row.report);
+            }
+            EXPECT_EQ(expected, capture.TakeTexts()) << row.name;
+        }
     }
 }
