@@ -116,6 +116,11 @@ namespace Kvar
         void SetReadFailed() { m_ReadFailed = true; }
         void SetWriteFailed() { m_WriteFailed = true; }
 
+    protected:
+        // For an archive that is reused from the start (a bit stream restarted
+        // for the next message): what failed belonged to the last use.
+        void ClearFailedStates() { m_ReadFailed = m_WriteFailed = false; }
+
     private:
         bool m_ReadFailed = false;
         bool m_WriteFailed = false;
