@@ -1,38 +1,44 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test, then a short fuzz run of the archive readers (a clang
-# build). Two jobs at most: CI machines may have two cores.
+# runs every test, with a short fuzz run of the archive readers (a clang
+# build) before them. Two jobs at most: CI machines may have two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${KVAR_JOBS:-2}
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
-ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
 
 # The fuzz run: the readers of outside input (bit streams from the network,
 # binary and text files) get arbitrary bytes; any sanitizer finding, crash,
 # hang or failed check stops the run and fails the script.
-if ! command -v clang++ >/dev/null; then
+run_fuzz() {
+  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DKVAR_FUZZ=ON -DKVAR_TESTS=OFF
+  if ! cmake --build build/fuzz -j "$jobs" --target fuzz_archive_readers; then
+    echo "The fuzz target did not build; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
+    exit 1
+  fi
+  fuzzer=build/fuzz/fuzz/fuzz_archive_readers
+  seeds=build/fuzz/seeds
+  corpus=build/fuzz/corpus # kept between runs: a local corpus only grows
+  rm -rf "$seeds"
+  mkdir -p "$seeds" "$corpus"
+  KVAR_FUZZ_WRITE_SEEDS="$seeds" "$fuzzer"
+  log=build/fuzz/fuzz.log
+  if ! "$fuzzer" -max_total_time="${KVAR_FUZZ_SECONDS:-40}" -timeout=10 -max_len=8192 -dict=fuzz/archive.dict \
+    -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "The fuzz run found a fault; the input that shows it is named above (full log: $log)." >&2
+    exit 1
+  fi
+  grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$log"
+}
+
+if command -v clang++ >/dev/null; then
+  run_fuzz
+else
   echo "SKIPPED: the fuzz run needs clang++, which is not installed (.ci/run installs it)." >&2
-  exit 0
 fi
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DKVAR_FUZZ=ON -DKVAR_TESTS=OFF
-if ! cmake --build build/fuzz -j "$jobs" --target fuzz_archive_readers; then
-  echo "The fuzz target did not build; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
-  exit 1
-fi
-fuzzer=build/fuzz/fuzz/fuzz_archive_readers
-seeds=build/fuzz/seeds
-corpus=build/fuzz/corpus # kept between runs: a local corpus only grows
-rm -rf "$seeds"
-mkdir -p "$seeds" "$corpus"
-KVAR_FUZZ_WRITE_SEEDS="$seeds" "$fuzzer"
-log=build/fuzz/fuzz.log
-if ! "$fuzzer" -max_total_time="${KVAR_FUZZ_SECONDS:-40}" -timeout=10 -max_len=8192 -dict=fuzz/archive.dict \
-  -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  echo "The fuzz run found a fault; the input that shows it is named above (full log: $log)." >&2
-  exit 1
-fi
-grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$log"
+
+# The tests last, so their summary closes the output.
+ctest --test-dir build/sanitize -j "$jobs" --output-on-failure

@@ -8,7 +8,9 @@
 
 namespace Kvar
 {
-    namespace
+    // A named namespace: the scopes' lookup friends would be unused functions
+    // with internal linkage in an unnamed one.
+    namespace EnumTextSamples
     {
 #define KVAR_TEST_FRUIT(X, XN) X(Apple) X(Pear) XN(Plum, u"plum-tree")
         KVAR_NAMED_ENUM(Fruit, KVAR_TEST_FRUIT)
@@ -25,6 +27,7 @@ namespace Kvar
             return season == Spring || season == Summer;
         }
     }
+    using namespace EnumTextSamples;
 
     TEST(EnumText, MembersJoinTheScopeBesideItsValues)
     {
