@@ -1,6 +1,7 @@
 #include "Engine/Core/Settings.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/Archive/Archive.h"
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
@@ -369,6 +370,30 @@ namespace Kvar
 
     void Settings::Save()
     {
+    }
+
+    void Settings::WriteValues(Archive& archive)
+    {
+        for (int index = 0; index < MAX_SIZE; ++index)
+        {
+            archive.WriteSingleLine(DEFINITIONS[index].key, values[index]);
+        }
+    }
+
+    void Settings::ReadValues(Archive& archive, int versionFromFile, bool attemptToReadLegacySettings)
+    {
+        for (int index = 0; index < MAX_SIZE; ++index)
+        {
+            // Files of these versions were written before the quick start option existed.
+            const bool isMissingFromFile = attemptToReadLegacySettings && index == Index::LastSelectedUseQuickStart &&
+                                           versionFromFile >= OLDEST_LEGACY_VERSION && versionFromFile <= 1191;
+            if (isMissingFromFile)
+            {
+                continue;
+            }
+            archive.ReadSingleLine(DEFINITIONS[index].key, values[index]);
+            NotifyCallbacks(index);
+        }
     }
 
     FixedString<260> Settings::GetUserSettingsPath() const

@@ -8,7 +8,14 @@
 // harmless value and goes on. The payload is zeroed at construction and
 // only a terminator is ever stored in its last unit, so a mismatched string
 // read always ends inside the payload.
+//
+// In an archive a variant is one labelled value of the kind it holds (an int
+// through the unsigned-int form, its bits unchanged), and it reads a value as
+// the kind it holds already: a value in a file never changes a variant's kind.
+// An unset variant is reported and neither reads nor writes.
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/String.h"
@@ -31,7 +38,7 @@ namespace Kvar
     };
 
     template <int N>
-    class Variant
+    class Variant : public SingleLineArchivable
     {
         static_assert(N >= 8, "the payload holds a colour (four floats) and is counted in 16-bit units");
 
@@ -101,8 +108,60 @@ namespace Kvar
         }
         void SetColor(const Color& value) { Store(DataType::COLOR, ColorChannels{{value.r, value.g, value.b, value.a}}); }
 
-        // Where the archive reads a string in place.
-        StringBuffer GetStringBuffer() { return StringBuffer(m_Payload, N); }
+        void Read(const char16_t* label, Archive& archive) override
+        {
+            switch (m_DataType)
+            {
+            case DataType::STRING:
+                archive.ReadString(label, m_Payload, N);
+                break;
+            case DataType::INT:
+            {
+                unsigned int bits = unsigned(PeekInt());
+                archive.ReadUnsignedInt(label, bits);
+                SetInt(int(bits));
+                break;
+            }
+            case DataType::FLOAT:
+            {
+                float value = PeekFloat();
+                archive.ReadFloat(label, value);
+                SetFloat(value);
+                break;
+            }
+            case DataType::BOOL:
+            {
+                bool value = PeekBool();
+                archive.ReadBool(label, value);
+                SetBool(value);
+                break;
+            }
+            case DataType::COLOR:
+            {
+                // A colour the file does not hold keeps the present one.
+                Color value = PeekColor();
+                archive.ReadColor(label, value);
+                SetColor(value);
+                break;
+            }
+            default:
+                Verify(false);
+                break;
+            }
+        }
+
+        void Write(const char16_t* label, Archive& archive) override
+        {
+            switch (m_DataType)
+            {
+            case DataType::STRING: archive.WriteString(label, m_Payload); break;
+            case DataType::INT: archive.WriteUnsignedInt(label, unsigned(PeekInt())); break;
+            case DataType::FLOAT: archive.WriteFloat(label, PeekFloat()); break;
+            case DataType::BOOL: archive.WriteBool(label, PeekBool()); break;
+            case DataType::COLOR: archive.WriteColor(label, GetColor()); break;
+            default: Verify(false); break;
+            }
+        }
 
     private:
         struct ColorChannels

@@ -10,19 +10,35 @@
 // the game it was started in. A timer read before it was started is
 // reported and measures from 0.
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 
 namespace Kvar
 {
     template <int N>
-    class Timer
+    class Timer : public Archivable
     {
         static_assert(N == 0 || N == 1, "Timer<0> measures real time, Timer<1> game time");
 
     public:
         Timer() = default;
         virtual ~Timer() = default;
+
+        // A game-time timer is "IsValid" and "StartTime"; a real-time timer
+        // refuses, reported, and reads or writes nothing.
+        void Read(Archive& archive) override
+        {
+            ArchiveReader io{archive};
+            Transfer(io);
+        }
+        void Write(Archive& archive) override
+        {
+            ArchiveWriter io{archive};
+            Transfer(io);
+        }
 
         // Marks the timer valid and takes the clock's present value as its start.
         void Start()
@@ -43,6 +59,20 @@ namespace Kvar
         float GetStartTime() const { return m_StartTime; }
 
     private:
+        template <class IO>
+        void Transfer(IO& io)
+        {
+            if constexpr (N == 0)
+            {
+                Verify(false);
+            }
+            else
+            {
+                io.Bool(u"IsValid", m_IsValid);
+                io.Float(u"StartTime", m_StartTime);
+            }
+        }
+
         static float GetClockTime()
         {
             if constexpr (N == 0)

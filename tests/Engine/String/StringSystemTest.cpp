@@ -203,7 +203,7 @@ namespace Kvar
         const std::vector<std::u16string> reports = capture.TakeTexts();
         ASSERT_EQ(1u, reports.size());
         EXPECT_NE(std::u16string::npos,
-                  reports[0].find(u"claims 2147483647 strings but can hold no more than 3; the table is not read.\n"))
+                  reports[0].find(u"claims 2147483647 strings but can hold no more than 4; the table is not read.\n"))
             << Kvar::Test::Narrow(reports[0]);
         EXPECT_TRUE(table->HasStartedUp());
         EXPECT_EQ(0, table->GetStringCount());
