@@ -3,8 +3,10 @@
 
 #include "Engine/Platform/LocalTime.h"
 #include "Engine/String/String.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
+#include "Support/TraceArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -133,5 +135,42 @@ namespace Kvar
         EXPECT_EQ(59, dateTime.m_Minute);
         EXPECT_EQ(58, dateTime.m_Second);
         EXPECT_EQ(999, dateTime.m_Millisecond);
+    }
+
+    TEST(Timer, AGameTimerIsStoredAsValidityAndStart)
+    {
+        Kvar::Test::ReportCapture capture;
+        GameTimeScope gameTime(capture);
+        gameTime.Set(12.5);
+        Timer<1> timer;
+        timer.Start();
+        EXPECT_EQ(std::string("\xEF\xBB\xBF"
+                              "TXT\r\n"
+                              "Timer\r\n"
+                              "\tIsValid TRUE\r\n"
+                              "\tStartTime 12.500000\r\n"),
+                  Kvar::Test::WriteArchiveFile(timer, u"Timer", ArchiveForm::Text, false));
+        Kvar::Test::ExpectArchiveRoundTrip(timer, u"Timer");
+        Timer<1> read;
+        Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(timer, u"Timer", ArchiveForm::Binary, false), read,
+                                    u"Timer", false);
+        EXPECT_TRUE(read.IsValid());
+        EXPECT_EQ(12.5f, read.GetStartTime());
+        capture.ExpectNone();
+    }
+
+    TEST(Timer, ARealTimerIsNeverStored)
+    {
+        Kvar::Test::ReportCapture capture;
+        Timer<0> timer;
+        Kvar::Test::TraceArchive written;
+        timer.Write(written);
+        capture.Expect({u"false"});
+        EXPECT_TRUE(written.GetTrace().empty());
+        Kvar::Test::TraceArchive read;
+        timer.Read(read);
+        capture.Expect({u"false"});
+        EXPECT_TRUE(read.GetTrace().empty());
+        EXPECT_FALSE(timer.IsValid());
     }
 }
