@@ -472,4 +472,51 @@ namespace Kvar
         capture.Expect({u"callback != NULL"});
         settings->RemoveCallback(&recorder);
     }
+
+    TEST(Settings, ErrorsAreShownOnlyWhileTheSetUpSettingsAllowIt)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder folder;
+        Kvar::Test::ScopedEnvironmentVariable root("KVAR_USER_DATA_ROOT", folder.Native().c_str());
+        struct Service : MessageService
+        {
+            int shown = 0;
+            int Show(const char16_t*, const char16_t*) override
+            {
+                ++shown;
+                return 5;
+            }
+        } service;
+        MessageService* previous = SetMessageService(&service);
+        auto settings = std::make_unique<Settings>();
+        settings->SetBool(I::ShowErrors, false);
+        EXPECT_EQ(5, ShowReportMessage(u"text", u"Error")) << "settings that are not set up are not asked";
+
+        const struct
+        {
+            const char* step;
+            void (*action)(Settings&);
+            int answer;
+        } steps[] = {
+            {"set up, ShowErrors off", [](Settings& s) { s.SetUp(); }, 0},
+            {"ShowErrors on", [](Settings& s) { s.SetBool(I::ShowErrors, true); }, 5},
+            {"ShowErrors off", [](Settings& s) { s.SetBool(I::ShowErrors, false); }, 0},
+            {"shut down", [](Settings& s) { s.ShutDown(); }, 5},
+        };
+        for (const auto& step : steps)
+        {
+            step.action(*settings);
+            capture.TakeAll(); // the settings file's debug lines
+            EXPECT_EQ(step.answer, ShowReportMessage(u"text", u"Error")) << step.step;
+        }
+        EXPECT_EQ(3, service.shown);
+
+        // Destroyed while set up: reported, and the report layer stops asking it.
+        settings->SetUp();
+        capture.TakeAll();
+        settings.reset();
+        capture.Expect({u"! isSetup"});
+        EXPECT_EQ(5, ShowReportMessage(u"text", u"Error"));
+        SetMessageService(previous);
+    }
 }
