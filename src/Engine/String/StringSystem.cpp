@@ -1,13 +1,13 @@
 #include "Engine/String/StringSystem.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
-#include "Engine/File/FileSystem.h"
 #include "Engine/Platform/Environment.h"
 
 #include <algorithm>
@@ -20,10 +20,10 @@ namespace Kvar
         // process reports one miss, not one per table.
         bool s_ReportNextMiss = true;
 
-        // The fewest bytes one entry takes in a file (the binary form: two
-        // empty strings, each an int32 unit count), which bounds the count a
-        // file of a given size can really hold.
-        constexpr uint32_t MIN_ENTRY_BYTES = 8;
+        // The fewest bytes one entry takes in the binary form (two empty
+        // strings, each an int32 unit count), which bounds the count the rest
+        // of a file can really hold.
+        constexpr int MIN_ENTRY_BYTES = 8;
     }
 
     void StringSystem::StringInfo::Read(Archive& archive)
@@ -142,17 +142,9 @@ namespace Kvar
         {
             return;
         }
-        unsigned int count = 0;
-        pFileArchive->ReadUnsignedInt(u"NumStrings", count);
+        const int count = ArchiveCountedField::ReadCount(*pFileArchive, u"NumStrings", MIN_ENTRY_BYTES);
         Verify(m_Strings.Size() == 0);
-        const uint32_t canHold = g_FileSystem.GetFileSize(path) / MIN_ENTRY_BYTES;
-        if (count > canHold)
-        {
-            ReportError(u"'%s' claims %u strings but can hold no more than %u; the table is not read.\n", path, count,
-                        canHold);
-            count = 0;
-        }
-        m_Strings.SetSize(int(count));
+        m_Strings.SetSize(count > 0 ? count : 0);
         for (StringInfo& info : m_Strings)
         {
             pFileArchive->ReadObject(u"StringInfo", info);

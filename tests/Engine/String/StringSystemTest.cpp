@@ -192,21 +192,33 @@ namespace Kvar
 
     TEST_F(StringFiles, ACountTheFileCannotHoldReadsNothing)
     {
-        Kvar::Test::ReportCapture capture;
-        std::string bytes = "BIN\n";
+        std::string binary = "BIN\n";
         const uint32_t count = 0x7FFFFFFF;
-        bytes.append(reinterpret_cast<const char*>(&count), 4);
-        AppendUnits(bytes, u"IDSYes");
-        AppendUnits(bytes, u"Yes");
-        Write("English.str", bytes);
-        const auto table = Load();
-        const std::vector<std::u16string> reports = capture.TakeTexts();
-        ASSERT_EQ(1u, reports.size());
-        EXPECT_NE(std::u16string::npos,
-                  reports[0].find(u"claims 2147483647 strings but can hold no more than 4; the table is not read.\n"))
-            << Kvar::Test::Narrow(reports[0]);
-        EXPECT_TRUE(table->HasStartedUp());
-        EXPECT_EQ(0, table->GetStringCount());
+        binary.append(reinterpret_cast<const char*>(&count), 4);
+        AppendUnits(binary, u"IDSYes");
+        AppendUnits(binary, u"Yes");
+        const struct
+        {
+            const char* form;
+            std::string bytes;
+            const char16_t* report;
+        } cases[] = {
+            {"binary", binary,
+             u"Invalid count 'NumStrings' = 2147483647: negative, or more items than the rest of the input can hold.\n"},
+            {"text", "TXT\nNumStrings 5\n" + Entry("IDSYes", "Yes"),
+             u"Invalid count 'NumStrings' = 5: negative, or more items than the rest of the input can hold.\n"},
+            {"text", "TXT\nNumStrings -1\n" + Entry("IDSYes", "Yes"),
+             u"Invalid count 'NumStrings' = -1: negative, or more items than the rest of the input can hold.\n"},
+        };
+        for (const auto& c : cases)
+        {
+            Kvar::Test::ReportCapture capture;
+            Write("English.str", c.bytes);
+            const auto table = Load();
+            capture.Expect({c.report});
+            EXPECT_TRUE(table->HasStartedUp()) << c.form;
+            EXPECT_EQ(0, table->GetStringCount()) << c.form;
+        }
     }
 
     TEST_F(StringFiles, ADamagedFileIsNotUsed)
