@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
@@ -143,7 +144,13 @@ namespace Kvar
 
     void Settings::SetUp(bool attemptToReadLegacySettings)
     {
-        (void)attemptToReadLegacySettings;
+        if (FileArchiveSystem* archives = g_Core.GetFileArchiveSystem())
+        {
+            const FixedString<260> path = GetUserSettingsPath();
+            CustomVersionedFileArchive file(*this, *archives, path.Get());
+            file.attemptToReadLegacySettings = attemptToReadLegacySettings;
+            file.Load();
+        }
         isSetup = true;
         s_pShowErrorsSource = this;
         SetShowErrorsQuery(IsShowErrorsOn);
@@ -370,6 +377,50 @@ namespace Kvar
 
     void Settings::Save()
     {
+        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
+        if (archives == NULL)
+        {
+            return;
+        }
+        const FixedString<260> path = GetUserSettingsPath();
+        CustomVersionedFileArchive file(*this, *archives, path.Get());
+        file.Save();
+        KVAR_DEBUG_PRINT(u"Settings Saved: %s\n", path);
+    }
+
+    Settings::CustomVersionedFileArchive::CustomVersionedFileArchive(Settings& settings, FileArchiveSystem& archives,
+                                                                     const char16_t* fileName)
+        : VersionedFileArchive(archives, fileName, CURRENT_VERSION)
+        , settings(&settings)
+    {
+    }
+
+    bool Settings::CustomVersionedFileArchive::IsOldVersion(int versionNumberFromFile) const
+    {
+        if (attemptToReadLegacySettings)
+        {
+            return versionNumberFromFile < OLDEST_LEGACY_VERSION;
+        }
+        return versionNumberFromFile != CURRENT_VERSION;
+    }
+
+    void Settings::CustomVersionedFileArchive::ReadVersioned(Archive& archive, int versionNumberFromFile)
+    {
+        // A file too old even for a legacy read has just been written anew
+        // from the present values; there is nothing to take from it.
+        VerifyText(!attemptToReadLegacySettings || versionNumberFromFile >= OLDEST_LEGACY_VERSION,
+                   u"!attemptToReadLegacySettings || (attemptToReadLegacySettings && versionNumberFromFile >= "
+                   u"ConvertToReleaseSpecificVersionNumber(184))");
+        if (attemptToReadLegacySettings && versionNumberFromFile < OLDEST_LEGACY_VERSION)
+        {
+            return;
+        }
+        settings->ReadValues(archive, versionNumberFromFile, attemptToReadLegacySettings);
+    }
+
+    void Settings::CustomVersionedFileArchive::WriteVersioned(Archive& archive)
+    {
+        settings->WriteValues(archive);
     }
 
     void Settings::WriteValues(Archive& archive)

@@ -21,6 +21,7 @@
 // to be set up (they report otherwise and still answer); the destructor
 // expects them shut down.
 
+#include "Engine/Archive/VersionedFileArchive.h"
 #include "Engine/Core/SettingList.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -30,6 +31,7 @@
 namespace Kvar
 {
     class Archive;
+    class FileArchiveSystem;
     class SettingsCallback;
 
     class Settings
@@ -65,6 +67,25 @@ namespace Kvar
         };
 
         using Value = Variant<256>;
+
+        // The user settings file. With attemptToReadLegacySettings a file of
+        // versions 1184 to 1207 is read as far as it goes instead of being
+        // written anew (only files below 1184 are old).
+        class CustomVersionedFileArchive : public VersionedFileArchive
+        {
+        public:
+            CustomVersionedFileArchive(Settings& settings, FileArchiveSystem& archives, const char16_t* fileName);
+
+            bool attemptToReadLegacySettings = false;
+
+        protected:
+            bool IsOldVersion(int versionNumberFromFile) const override;
+            void ReadVersioned(Archive& archive, int versionNumberFromFile) override;
+            void WriteVersioned(Archive& archive) override;
+
+        private:
+            Settings* settings;
+        };
 
         Settings();
         ~Settings();
