@@ -172,5 +172,7 @@ namespace Kvar
 
     void Core::UpdateClientSize()
     {
+        // There is no window system to ask here: the size kept is the last
+        // one the main window reported through SetClientSize.
     }
 }

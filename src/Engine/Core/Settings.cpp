@@ -1,8 +1,8 @@
 #include "Engine/Core/Settings.h"
 
-#include "Engine/Core/Core.h"
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
@@ -53,8 +53,8 @@ namespace Kvar
         static_assert(std::size(DEFINITIONS) == size_t(Settings::MAX_SIZE));
 
         // The order in which each group is reset; listeners see the changes
-        // in this order. The full reset sets the settings of no other group
-        // first, then runs the four group lists.
+        // in this order. The full reset first sets the settings that belong
+        // to no group, then runs the four group lists.
         constexpr int FULL_RESET_ONLY[] = {
             0, 1, 2, 3, 4, 5, 6, 7, 34, 35, 36, 37, 38, 39, 40, 8, 136, 42, 41, 43, 44, 45, 48, 49, 50, 51, 52, 53,
             54, 55, 56, 57, 58, 59, 60, 75, 85, 76, 86, 87, 88, 96, 97, 98, 99, 100, 106, 107, 108, 109, 110, 111,
