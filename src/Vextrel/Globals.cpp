@@ -1,15 +1,78 @@
 // Every global object of the program is defined here, in the order in which
 // it must be constructed; C++ constructs them in this order and destroys them
-// in reverse. Libraries only declare them (extern), so no library code runs
-// before main. The tool and every test program link this one file.
+// in reverse, so g_Core is built first and destroyed last. Libraries only
+// declare them (extern), so no library code runs before main. The tool and
+// every test program link this one file.
+//
+// No constructor here may use a global defined after it. Each destructor
+// checks that its owner left it clean (no file open, no archive open,
+// settings shut down, Core stopped) and reports otherwise on the way out.
+// Function-local statics first used while the program runs (the node pools
+// of pooled lists among them) are destroyed before all of these.
+//
+// A line "// N Name (area)" keeps the place of a global whose subsystem is
+// not part of the build yet; its subsystem defines it there.
 
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
 namespace Kvar
 {
+    // The engine's globals.
+    Core g_Core;
     Directories g_Directories;
+    Settings g_Settings;
+    // 4 DebugMenu (debug tools)
+    // 5 a five-int record, from the default {0, 2, 1, 0, 1} (debug tools)
+    // 6 the debug memory table, FixedArray<DebugMemorySystem::BlockInfo, 1> (debug tools)
+    // 7 DirectInput, the input device list (render and sound resources)
     FileSystem g_FileSystem;
+    // 9 the data file system: Core owns the one instance (g_Core.GetDataFileSystem())
+    // 10 Prim2D (render and sound resources)
+    // 11 Prim3D (render and sound resources)
+    // 12 Font::DropShadow, the standard font drop shadow (render and sound resources)
+    // 13 FontSystem (render and sound resources)
+    // 14 g_MeshSystem (render and sound resources)
+    // 15 TextureSystem (render and sound resources)
+    // 16 g_PipelineEffectSystem (render and sound resources)
+    // 17 SoundSystem (render and sound resources)
+    StringSystem g_StringSystem;
     TimeSystem g_TimeSystem;
+    // 20 MainWindow (window toolkit)
+    // 21 WindowPainter (window toolkit)
+
+    // The game's globals.
+    // 22 Cursor (player interaction)
+    // 23 g_Game (game core)
+    // 24 GameLoadingSystem (game core)
+    // 25 GameplayConstantsSystem (game core)
+    // 26 GameRecordSystem (game core)
+    // 27 Selection (player interaction)
+    // 28 UserInterface (player interaction)
+    // 29 a DynamicVector<const char16_t*, 1> (game core)
+    // 30 a global list with pooled nodes (game core)
+    // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)
+    // 32 the entity archive's UID map pointer (entity model)
+    // 33 CameraSystem (galaxy view rendering)
+    // 34 SkyboxRenderer (galaxy view rendering)
+    // 35 a Timer<0>, started at construction (galaxy view rendering)
+    // 36 the twelve effect systems, EffectSystems::StaticInit (particles and effects)
+    // 37 ParticleSimulationDefinitionSystem (particles and effects)
+    // 38 ParticleSimulationSystem (particles and effects)
+    // 39 FixedArray<ParticleStats::ValueArray, 10> (particles and effects)
+    // 40 a ParticleStats::ValueArray (particles and effects)
+    // 41 MusicSystem (render and sound resources)
+    // 42 the user input tables, InitUserInputGlobals (player interaction)
+    // 43 DetailedInfoCardWindow (HUD and HUD windows)
+    // 44 HUD (HUD and HUD windows)
+    // 45 HUDColor (HUD and HUD windows)
+    // 46 to 48 three five-int records, from {0, 0, 1, 1, 1}, {0, 2, 1, 0, 1} and {0, 2, 1, 0, 0}
+    // 49, 50 two five-int records, from {0, 2, 1, 0, 0}
+    // 51 a global list with pooled nodes
+    // 52 a five-int record, from {0, 2, 1, 0, 1}
+    // 53 MessageWindow (front end and lobby screens)
 }

@@ -22,6 +22,8 @@ namespace Kvar
         int GetGameTimeTick() const;
         double GetGameSeconds() const;
         int GetTick() const;
+        // The millisecond clock's value at construction, from which real time counts.
+        uint32_t GetStartMilliseconds() const { return m_StartTime; }
 
         void SetGameTime(int tick, double seconds);
         // One simulation tick: tick + 1 and seconds + 0.01f widened to double,
