@@ -17,6 +17,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -36,7 +37,7 @@ namespace Kvar
     // 11 Prim3D (render and sound resources)
     // 12 Font::DropShadow, the standard font drop shadow (render and sound resources)
     // 13 FontSystem (render and sound resources)
-    // 14 g_MeshSystem (render and sound resources)
+    MeshSystem g_MeshSystem;
     // 15 TextureSystem (render and sound resources)
     // 16 g_PipelineEffectSystem (render and sound resources)
     // 17 SoundSystem (render and sound resources)
