@@ -144,12 +144,12 @@ namespace Kvar
             return;
         }
         --mesh->m_RefCount;
-        Verify(mesh->m_RefCount >= 0);
+        VerifyText(mesh->m_RefCount >= 0, u"m_RefCount >= 0");
     }
 
     void MeshSystem::DeleteListedMesh(Mesh* mesh)
     {
-        if (!Verify(mesh->GetRefCount() == 0))
+        if (!VerifyText(mesh->GetRefCount() == 0, u"pMesh->GetRefCount() == 0"))
         {
             // Reported once, here; the mesh goes anyway.
             mesh->m_RefCount = 0;
