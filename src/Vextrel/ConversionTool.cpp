@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/DebugOutput.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/String.h"
@@ -49,7 +50,13 @@ namespace Kvar
         {
             if (String::Compare(typeWord, KINDS[i].typeWord) == 0)
             {
-                switch (KINDS[i].convert(argv[2], argv[3], form))
+                const ConversionResult result = KINDS[i].convert(argv[2], argv[3], form);
+                if (result != ConversionResult::Converted && !Platform::IsDebugOutputAtLineStart())
+                {
+                    // Some reports end without a line break; the verdict gets a line of its own.
+                    Platform::OutputDebugString(u"\n");
+                }
+                switch (result)
                 {
                 case ConversionResult::Converted:
                     return 0;

@@ -32,21 +32,24 @@ namespace Kvar
 
         // The tool run in a folder of the temporary tree whose "..\..\DataSource"
         // does not exist, so that no mesh is found by accident.
-        Test::ProcessResult RunTool(const Test::TempFolder& folder, const std::vector<std::string>& arguments)
+        Kvar::Test::ProcessResult RunTool(const Kvar::Test::TempFolder& folder, const std::vector<std::string>& arguments)
         {
             folder.MakeFolder("run/here");
-            return Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
+            return Kvar::Test::RunProcess(VEXTREL_PATH, arguments, folder.Native("run/here"));
         }
 
-        // Nothing but the tool's own lines on standard output, and no sign of
-        // the sanitizers or of an exit-time check on standard error.
-        void ExpectCleanExit(const Test::ProcessResult& run, int exitCode)
+        // Nothing but the tool's own lines on standard output; on standard
+        // error no sign of the sanitizers and none of the exit-time checks
+        // (open files, open archives, meshes and pooled elements left).
+        void ExpectCleanExit(const Kvar::Test::ProcessResult& run, int exitCode)
         {
             EXPECT_EQ(exitCode, run.exitCode) << run.standardError;
             EXPECT_EQ("", run.standardOutput);
-            EXPECT_EQ(std::string::npos, run.standardError.find("Sanitizer")) << run.standardError;
-            EXPECT_EQ(std::string::npos, run.standardError.find("runtime error")) << run.standardError;
-            EXPECT_EQ(std::string::npos, run.standardError.find("assert!")) << run.standardError;
+            for (const char* sign : {"Sanitizer", "runtime error", "openFiles", "fileArchiveCount", "m_MeshPtrVector",
+                                     "ElementCount == 0U"})
+            {
+                EXPECT_EQ(std::string::npos, run.standardError.find(sign)) << run.standardError;
+            }
         }
 
         std::string LastLine(const std::string& text)
@@ -56,10 +59,10 @@ namespace Kvar
             return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
         }
 
-        std::string ConvertToBinary(const Test::TempFolder& folder)
+        std::string ConvertToBinary(const Kvar::Test::TempFolder& folder)
         {
             folder.WriteBytes("in/Sample.mesh", ReadSample());
-            const Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("in/Sample.mesh"), folder.Native("Sample.bin")});
+            const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("in/Sample.mesh"), folder.Native("Sample.bin")});
             EXPECT_EQ(0, run.exitCode) << run.standardError;
             return folder.ReadBytes("Sample.bin");
         }
@@ -76,7 +79,7 @@ namespace Kvar
             {{"txt"}, &TEXT_HEADER},  {{"TXT"}, &BINARY_HEADER}, {{"text"}, &BINARY_HEADER},
             {{"Txt"}, &BINARY_HEADER}, {{"bin"}, &BINARY_HEADER}, {{}, &BINARY_HEADER},
         };
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         folder.WriteBytes("Sample.mesh", ReadSample());
         for (const Case& c : cases)
         {
@@ -84,7 +87,7 @@ namespace Kvar
             {
                 std::vector<std::string> arguments = {typeWord, folder.Native("Sample.mesh"), folder.Native("out")};
                 arguments.insert(arguments.end(), c.formatWord.begin(), c.formatWord.end());
-                const Test::ProcessResult run = RunTool(folder, arguments);
+                const Kvar::Test::ProcessResult run = RunTool(folder, arguments);
                 const std::string word = c.formatWord.empty() ? "(none)" : c.formatWord[0];
                 ExpectCleanExit(run, 0);
                 EXPECT_EQ("", run.standardError) << word;
@@ -95,13 +98,13 @@ namespace Kvar
 
     TEST(MeshConversion, TextToBinaryToTextGivesTheSameKeysAndValues)
     {
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         const std::string sample = ReadSample();
         ASSERT_FALSE(sample.empty());
         const std::string binary = ConvertToBinary(folder);
         EXPECT_EQ(BINARY_HEADER, binary.substr(0, 4));
 
-        const Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("Sample.bin"), folder.Native("back.mesh"), "txt"});
+        const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("Sample.bin"), folder.Native("back.mesh"), "txt"});
         ExpectCleanExit(run, 0);
         EXPECT_EQ(sample, folder.ReadBytes("back.mesh"));
     }
@@ -122,13 +125,13 @@ namespace Kvar
         replace("\tNumCachedVertexIndicesInDirection:BACK 0\r\n",
                 "\tNumCachedVertexIndicesInDirection:BACK 1\r\n\tIndex 7\r\n");
         replace("\t\tColor 0\r\n", "\t\tColor ff336699\r\n");
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         folder.WriteBytes("stale.mesh", stale);
         for (const char* form : {"txt", "bin"})
         {
-            const Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("stale.mesh"), folder.Native("out"), form});
+            const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("stale.mesh"), folder.Native("out"), form});
             ExpectCleanExit(run, 0);
-            const Test::ProcessResult back = RunTool(folder, {"mesh", folder.Native("out"), folder.Native("back.mesh"), "txt"});
+            const Kvar::Test::ProcessResult back = RunTool(folder, {"mesh", folder.Native("out"), folder.Native("back.mesh"), "txt"});
             ExpectCleanExit(back, 0);
             EXPECT_EQ(sample, folder.ReadBytes("back.mesh")) << form;
         }
@@ -136,7 +139,7 @@ namespace Kvar
 
     TEST(MeshConversion, AFileCanBeConvertedOntoItself)
     {
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         folder.WriteBytes("Sample.mesh", ReadSample());
         const std::string path = folder.Native("Sample.mesh");
         ExpectCleanExit(RunTool(folder, {"mesh", path, path}), 0);
@@ -147,11 +150,11 @@ namespace Kvar
 
     TEST(MeshConversion, AMissingMeshWritesNothing)
     {
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         folder.WriteBytes("out.mesh", "kept");
         for (const std::string& destination : {folder.Native("new.mesh"), folder.Native("out.mesh")})
         {
-            const Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("NoSuchShip"), destination, "txt"});
+            const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("NoSuchShip"), destination, "txt"});
             ExpectCleanExit(run, 1);
             EXPECT_NE(std::string::npos, run.standardError.find("Could not find Mesh: " + folder.Native("NoSuchShip") + "\n"))
                 << run.standardError;
@@ -164,7 +167,7 @@ namespace Kvar
 
     TEST(MeshConversion, ASourceThatDoesNotReadWholeWritesNothing)
     {
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         const std::string binary = ConvertToBinary(folder);
         // The binary sample cut short at places across the file: after the
         // header, inside the bounding values, inside a count, inside the
@@ -208,7 +211,7 @@ namespace Kvar
             folder.WriteBytes("source.mesh", source.bytes);
             for (const char* destination : {"new.mesh", "out.mesh"})
             {
-                const Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("source.mesh"), folder.Native(destination), "txt"});
+                const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("source.mesh"), folder.Native(destination), "txt"});
                 ExpectCleanExit(run, 1);
                 EXPECT_EQ("vextrel: could not read '" + folder.Native("source.mesh") + "'; nothing was written.",
                           LastLine(run.standardError))
@@ -221,12 +224,12 @@ namespace Kvar
 
     TEST(MeshConversion, ADestinationThatCannotBeWrittenFails)
     {
-        Test::TempFolder folder;
+        Kvar::Test::TempFolder folder;
         folder.WriteBytes("Sample.mesh", ReadSample());
         folder.MakeFolder("folder.mesh");
         for (const std::string& destination : {folder.Native("missing/out.mesh"), folder.Native("folder.mesh")})
         {
-            const Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("Sample.mesh"), destination});
+            const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", folder.Native("Sample.mesh"), destination});
             ExpectCleanExit(run, 1);
             EXPECT_EQ("vextrel: could not write '" + destination + "'; it was left as it was.", LastLine(run.standardError));
         }

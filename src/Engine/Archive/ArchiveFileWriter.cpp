@@ -18,11 +18,30 @@ namespace Kvar
             m_Destination = u"";
             return;
         }
+        // In the destination's folder, named after the process and a running
+        // number, so that no two writers (of this run or another) share one.
         // Built without the cutting copy: a name that does not fit is refused
         // whole rather than cut into the name of some other file.
+        static int s_WriterCount = 0;
+        const char16_t* name = destination;
+        for (const char16_t* p = destination; *p != 0; ++p)
+        {
+            if (*p == u'\\' || *p == u'/')
+            {
+                name = p + 1;
+            }
+        }
+        const int folderLength = int(name - destination);
         FixedString<512> temporaryPath;
-        const bool fits = FormatInto(temporaryPath, u"%s.%d.tmp", destination, int(Platform::GetProcessIdentifier())) &&
-                          temporaryPath.GetLength() < m_TemporaryPath.CAPACITY;
+        bool fits = folderLength < m_TemporaryPath.CAPACITY;
+        if (fits)
+        {
+            FixedString<m_TemporaryPath.CAPACITY> folder;
+            String::CopySubString(0, folder, folderLength, destination);
+            fits = FormatInto(temporaryPath, u"%s~vx%d-%d.tmp", folder, int(Platform::GetProcessIdentifier()),
+                              s_WriterCount++) &&
+                   temporaryPath.GetLength() < m_TemporaryPath.CAPACITY;
+        }
         if (!fits)
         {
             ReportError(u"Failed to Open File: '%s'\nThe path is too long to write.\n", destination);

@@ -15,9 +15,9 @@
 //     return writer.Commit();
 //
 // Every file the conversion tool writes goes through here. The temporary
-// file is named after the destination and the process ("Ship.mesh.1234.tmp")
-// and lives in the destination's folder, so the rename never crosses file
-// systems.
+// file lives in the destination's folder, so the rename never crosses file
+// systems, and is named after the process and a running number
+// ("~vx1234-0.tmp"), so no two writers share one.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/String/FixedString.h"

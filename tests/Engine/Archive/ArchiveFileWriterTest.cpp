@@ -149,8 +149,8 @@ namespace Kvar
         EXPECT_EQ(0u, reports[0].find(u"Failed to replace '" + taken + u"' with the file just written: "))
             << Kvar::Test::Narrow(reports[0]);
 
-        // A path too long for the temporary name is refused before anything is made.
-        const std::u16string tooLong = folder.Path(std::string(250, 'n'));
+        // A folder too long for the temporary name is refused before anything is made.
+        const std::u16string tooLong = folder.Path(std::string(240, 'f') + "/n");
         EXPECT_FALSE(
             ArchiveFileWriter::WriteObject(archives, tooLong.c_str(), ArchiveForm::Text, u"Note", note, false));
         capture.Expect({u"Failed to Open File: '" + tooLong + u"'\nThe path is too long to write.\n"});

@@ -150,7 +150,7 @@ namespace Kvar
         Kvar::Test::TempFolder folder;
         MeshSystem meshes;
         // Paths of 255 (kept whole) to 259 characters: the name's length makes up the rest.
-        const int rootLength = int(folder.Path("").size());
+        const int rootLength = int(folder.Path("x").size()) - 1;
         for (int length = 255; length <= 259; ++length)
         {
             const std::string name = std::string(size_t(length - rootLength - 5), 'm') + ".mesh";

@@ -142,7 +142,48 @@ namespace Kvar
         io.Float(u"BoundingRadius", m_BoundingRadius);
         io.Vector3(u"MaxBoundingExtents", m_MaxBoundingExtents);
         io.Vector3(u"MinBoundingExtents", m_MinBoundingExtents);
-        // COUNTED FIELDS GO HERE
+        io.Counted(u"NumMaterials", u"Material", m_Materials);
+        io.Counted(u"NumPoints", u"Point", m_Points);
+        TransferVertices(io);
+        io.Counted(u"NumTriangles", u"Triangle", m_Triangles);
+        for (int d = Direction::UP; d < Direction::EnumSize; ++d)
+        {
+            FixedString<64> countKey;
+            String::Format(countKey, u"NumCachedVertexIndicesInDirection:%s", Direction::GetName(Direction::Enum(d)));
+            io.Counted(countKey.Get(), u"Index", m_CachedVertexIndices[d]);
+        }
+    }
+
+    // The vertex list is the one list whose elements are not the file's
+    // items: a file's vertex is an object (with a colour nobody keeps), the
+    // list keeps plain 52-byte records. Each item goes through a scratch
+    // archivable vertex, so the two directions are written out here, beside
+    // each other, with the count bounded as every counted field's is.
+    void MeshData::TransferVertices(ArchiveReader& io)
+    {
+        Archive& archive = io.GetArchive();
+        const int count = ArchiveCountedField::ReadCount(
+            archive, u"NumVertices", ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshArchivableVertex>,
+            ArchiveCountedField::SMALLEST_ITEM_LINES<MeshArchivableVertex>);
+        m_Vertices.SetSize(count > 0 ? count : 0);
+        MeshVertex* vertices = m_Vertices.GetData();
+        for (int i = 0; i < m_Vertices.Size(); ++i)
+        {
+            MeshArchivableVertex vertex;
+            archive.ReadObject(u"Vertex", vertex);
+            vertices[i] = vertex;
+        }
+    }
+
+    void MeshData::TransferVertices(ArchiveWriter& io)
+    {
+        Archive& archive = io.GetArchive();
+        ArchiveCountedField::WriteCount(archive, u"NumVertices", m_Vertices.Size());
+        for (const MeshVertex& vertex : m_Vertices)
+        {
+            MeshArchivableVertex item(vertex);
+            archive.WriteObject(u"Vertex", item);
+        }
     }
 
     void MeshData::Read(Archive& archive)

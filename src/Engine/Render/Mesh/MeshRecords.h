@@ -175,4 +175,25 @@ namespace Kvar
             io.Float(u"Glossiness", m_Glossiness);
         }
     };
+
+    // The least each record takes in a file (binary bytes with every string
+    // empty; text lines: its label and one per value), so that the counts in
+    // a mesh file are bounded by what the rest of the file can really hold;
+    // a material is over 2.5 KB in memory.
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshArchivableVertex> = 3 * 12 + 16 + 4 * 4;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshArchivableVertex> = 1 + 8;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshTriangle> = 4 * 4;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshTriangle> = 1 + 4;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshPoint> = 4 + 12 + 36;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshPoint> = 1 + 2 + 4;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshMaterial> = 5 * 4 + 4 * 16 + 4;
+    template <>
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshMaterial> = 1 + 10;
 }
