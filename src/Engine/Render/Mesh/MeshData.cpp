@@ -13,6 +13,7 @@
 #include "Engine/String/String.h"
 
 #include <algorithm>
+#include <utility>
 #include <bit>
 #include <cmath>
 
@@ -98,6 +99,43 @@ namespace Kvar
         }
 
         int SortEntryVertex(uint64_t entry) { return int(uint32_t(entry)); }
+
+        // Sorts entries made in vertex order by their key: a stable radix sort
+        // on the key's four bytes, lowest first, so equal keys keep vertex
+        // order, as a sort of the whole entries would give. Bytes that every
+        // entry shares are passed over. The result ends in first or in spare,
+        // whichever is returned.
+        uint64_t* SortEntries(uint64_t* first, uint64_t* last, uint64_t* spare)
+        {
+            const size_t count = size_t(last - first);
+            uint64_t* from = first;
+            uint64_t* to = spare;
+            for (int shift = 32; shift < 64; shift += 8)
+            {
+                size_t buckets[256] = {};
+                for (size_t i = 0; i < count; ++i)
+                {
+                    ++buckets[(from[i] >> shift) & 0xFF];
+                }
+                if (count == 0 || buckets[(from[0] >> shift) & 0xFF] == count)
+                {
+                    continue;
+                }
+                size_t position = 0;
+                for (size_t& bucket : buckets)
+                {
+                    const size_t size = bucket;
+                    bucket = position;
+                    position += size;
+                }
+                for (size_t i = 0; i < count; ++i)
+                {
+                    to[buckets[(from[i] >> shift) & 0xFF]++] = from[i];
+                }
+                std::swap(from, to);
+            }
+            return from;
+        }
     }
 
     void MeshPoint::Read(Archive& archive)
@@ -194,10 +232,13 @@ namespace Kvar
         m_HasBeenRead = true;
         // A bad triangle is reported where it is first known: here.
         m_HasReportedBadTriangle = false;
+        const MeshTriangle* triangles = m_Triangles.GetData();
         for (int i = 0; i < m_Triangles.Size(); ++i)
         {
-            if (!IsTriangleValid(i))
+            const uint32_t worst = std::max({triangles[i].iVertex0, triangles[i].iVertex1, triangles[i].iVertex2});
+            if (worst >= uint32_t(m_Vertices.Size()))
             {
+                ReportBadTriangleOnce(i, worst);
                 break;
             }
         }
@@ -264,16 +305,18 @@ namespace Kvar
         const int vertexCount = m_Vertices.Size();
         const MeshVertex* vertices = m_Vertices.GetData();
         const float threshold = m_BoundingRadius * 0.01f;
-        // One scratch block for all six lists: the entries of the list being
-        // built, sorted, then thinned in place.
+        // Two scratch blocks for all six lists: the entries of the list being
+        // built, sorted (through the spare block), then thinned in place.
         DynamicArray<uint64_t> entries;
         entries.SetSize(vertexCount);
+        DynamicArray<uint64_t> spare;
+        spare.SetSize(vertexCount);
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
         {
             const Vector3& axis = DIRECTION_AXES[d];
             // The sweep axis: z for the four side directions, x for the two ends.
             const bool sweepsAlongX = d == Direction::FRONT || d == Direction::BACK;
-            uint64_t* const first = entries.GetData();
+            uint64_t* first = entries.GetData();
             uint64_t* last = first;
             for (int i = 0; i < vertexCount; ++i)
             {
@@ -283,7 +326,9 @@ namespace Kvar
                     *last++ = MakeSortEntry(m_BoundingRadius - (sweepsAlongX ? p.x : p.z), i);
                 }
             }
-            std::sort(first, last);
+            uint64_t* const sorted = SortEntries(first, last, spare.GetData());
+            last = sorted + (last - first);
+            first = sorted;
 
             // Thinning: an entry close to the last one kept (starting from
             // vertex 0, the mesh's first vertex, whether or not it is in the
@@ -296,7 +341,10 @@ namespace Kvar
                 const int vertex = SortEntryVertex(*entry);
                 if (vertex != reference)
                 {
-                    const float distance = (vertices[vertex].m_Position - vertices[reference].m_Position).GetLength();
+                    // GetLength's root without its errno check: a sum of
+                    // squares is never negative.
+                    const float distance =
+                        std::sqrt((vertices[vertex].m_Position - vertices[reference].m_Position).GetLengthSquared());
                     if (distance < threshold)
                     {
                         continue;
