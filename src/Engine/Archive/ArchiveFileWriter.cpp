@@ -36,7 +36,7 @@ namespace Kvar
         bool fits = folderLength < m_TemporaryPath.CAPACITY;
         if (fits)
         {
-            FixedString<m_TemporaryPath.CAPACITY> folder;
+            FixedString<decltype(m_TemporaryPath)::CAPACITY> folder;
             String::CopySubString(0, folder, folderLength, destination);
             fits = FormatInto(temporaryPath, u"%s~vx%d-%d.tmp", folder, int(Platform::GetProcessIdentifier()),
                               s_WriterCount++) &&

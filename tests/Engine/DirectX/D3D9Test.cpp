@@ -14,7 +14,7 @@ namespace Kvar
     namespace
     {
         // Writes what it is told into a shared journal: "<name> created" and so on.
-        class RecordingCallback : public D3D9DeviceChangeCallback
+        class RecordingCallback final : public D3D9DeviceChangeCallback
         {
         public:
             RecordingCallback(std::vector<std::string>& journal, std::string name)
