@@ -137,6 +137,22 @@ namespace Kvar
         }
     }
 
+    TEST(MeshConversion, AMeshNameIsLookedForInTheSourceTree)
+    {
+        // The tool runs in run/here, so "..\..\DataSource" is the folder below;
+        // a name that is no file becomes its base name plus ".mesh", found in
+        // any folder of that tree.
+        Kvar::Test::TempFolder folder;
+        folder.WriteBytes("DataSource/Mesh/Ships/Frigate.mesh", ReadSample());
+        for (const char* name : {"Frigate", "Frigate.mesh", "Elsewhere/Frigate.obj"})
+        {
+            const Kvar::Test::ProcessResult run = RunTool(folder, {"mesh", name, folder.Native("out.mesh"), "txt"});
+            ExpectCleanExit(run, 0);
+            EXPECT_EQ("", run.standardError) << name;
+            EXPECT_EQ(ReadSample(), folder.ReadBytes("out.mesh")) << name;
+        }
+    }
+
     TEST(MeshConversion, AFileCanBeConvertedOntoItself)
     {
         Kvar::Test::TempFolder folder;

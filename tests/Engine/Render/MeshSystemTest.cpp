@@ -199,6 +199,24 @@ namespace Kvar
         meshes.Shutdown();
     }
 
+    TEST(MeshSystem, DumpMemoryListsEveryMesh)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder folder;
+        WriteMeshFile(folder.Path("a.mesh"), 40330);
+        WriteMeshFile(folder.Path("b.mesh"), 0);
+        MeshSystem meshes;
+        Mesh* a = meshes.GetMesh(folder.Path("a.mesh").c_str(), Mesh::TextureOptions());
+        Mesh* b = meshes.GetMesh(folder.Path("b.mesh").c_str(), Mesh::TextureOptions());
+        meshes.DumpMemory();
+        // 40330 vertices x 52 bytes x 0.125 / 2^20 = 0.25.
+        capture.Expect({folder.Path("a.mesh") + u" : 0.25 mb\n", folder.Path("b.mesh") + u" : 0.00 mb\n",
+                        u"TotalSize : 0.25 mb\n"});
+        meshes.ReleaseMesh(a);
+        meshes.ReleaseMesh(b);
+        meshes.Shutdown();
+    }
+
     TEST(MeshSystem, MockModeHandsOutPlaceholders)
     {
         Kvar::Test::ReportCapture capture;
