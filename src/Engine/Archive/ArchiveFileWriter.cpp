@@ -4,6 +4,7 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/FileSystem.h"
 #include "Engine/Platform/FileOperations.h"
 #include "Engine/String/String.h"
 
@@ -48,6 +49,13 @@ namespace Kvar
             return;
         }
         m_TemporaryPath = temporaryPath.Get();
+        // Renaming would replace a destination that may not be written (a
+        // read-only file): refused as opening it for writing would be.
+        if (g_FileSystem.DoesFileExist(destination, false) && !g_FileSystem.CanWriteFile(destination))
+        {
+            ReportError(u"Failed to Open File: '%s'\n", destination);
+            return;
+        }
         m_pArchive = m_Archives.OpenForWrite(m_TemporaryPath.Get(), form, useExactFloats);
         // A file that could not be opened may still have been created.
         m_IsTemporaryFileMade = true;

@@ -5,7 +5,9 @@
 // Otherwise, and when the writer goes without Commit, the temporary file is
 // removed and the destination stays as it was. So a failed write never
 // leaves a half-written or emptied file, and writing onto the file that was
-// just read works, as long as the reader closed it first.
+// just read works, as long as the reader closed it first. A destination
+// that exists but may not be written (read-only) is refused, as opening it
+// for writing would be, rather than replaced.
 //
 //     ArchiveFileWriter writer(archives, path, ArchiveForm::Text, false);
 //     if (FileArchive* archive = writer.GetArchive())

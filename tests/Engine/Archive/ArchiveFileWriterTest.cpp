@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Kvar
@@ -157,6 +159,25 @@ namespace Kvar
 
         EXPECT_EQ(std::vector<std::string>{"taken.txt"}, ListFolder(folder));
         EXPECT_EQ(0, archives.GetArchiveCount());
+    }
+
+    TEST(ArchiveFileWriter, AReadOnlyDestinationIsNotReplaced)
+    {
+        if (::geteuid() == 0)
+        {
+            GTEST_SKIP() << "permission checks do not hold for the superuser";
+        }
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder folder;
+        folder.WriteBytes("note.txt", OLD_CONTENT);
+        const std::u16string path = folder.Path("note.txt");
+        g_FileSystem.SetFileReadOnly(path.c_str(), true);
+        FileArchiveSystem archives;
+        Note note;
+        EXPECT_FALSE(ArchiveFileWriter::WriteObject(archives, path.c_str(), ArchiveForm::Text, u"Note", note, false));
+        capture.Expect({u"Failed to Open File: '" + path + u"'\n"});
+        EXPECT_EQ(OLD_CONTENT, folder.ReadBytes("note.txt"));
+        EXPECT_EQ(std::vector<std::string>{"note.txt"}, ListFolder(folder));
     }
 
     TEST(ArchiveFileWriter, AFileCanBeRewrittenFromItsOwnContents)
