@@ -75,12 +75,17 @@ with open("large.mesh", "w", encoding="utf-8", newline="") as f:
 EOF
 fi
 
-# best_of command...: the best elapsed seconds and the largest peak (KB) of the runs.
+# best_of command...: the best elapsed seconds (clock read around the run:
+# /usr/bin/time only gives hundredths) and the largest peak (KB) of the runs.
 best_of() {
   local best="" peak=0
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o time.out "$@" > /dev/null
-    read -r elapsed kilobytes < time.out
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o time.out "$@" > /dev/null
+    end=$(date +%s%N)
+    elapsed=$(awk "BEGIN { printf \"%.3f\", ($end - $start) / 1e9 }")
+    read -r kilobytes < time.out
     if [[ -z "$best" ]] || awk "BEGIN { exit !($elapsed < $best) }"; then best=$elapsed; fi
     if (( kilobytes > peak )); then peak=$kilobytes; fi
   done
