@@ -2,9 +2,9 @@
 // does with counts that are missing, hostile or do not add up.
 
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/Platform/TextConversion.h"
-#include "Engine/Render/Mesh/MeshFileServices.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
@@ -91,7 +91,7 @@ namespace Kvar
             Kvar::Test::TempFolder folder;
             folder.WriteBytes("m.mesh", bytes);
             const bool loaded = data.LoadFromFile(folder.Path("m.mesh").c_str());
-            EXPECT_EQ(0, GetMeshFileArchives().GetArchiveCount());
+            EXPECT_EQ(0, g_Core.GetFileArchiveSystem()->GetArchiveCount());
             return loaded;
         }
     }

@@ -1,5 +1,5 @@
+#include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
-#include "Engine/Render/Mesh/MeshFileServices.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Support/ReportCapture.h"
@@ -27,7 +27,7 @@ namespace Kvar
         class MeshFolder
         {
         public:
-            MeshFolder() { GetMeshDataFiles().AddSearchPath(m_Folder.Path().c_str()); }
+            MeshFolder() { g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path().c_str()); }
 
             Kvar::Test::TempFolder& Folder() { return m_Folder; }
             std::u16string Path(const std::string& relative) const { return m_Folder.Path(relative); }

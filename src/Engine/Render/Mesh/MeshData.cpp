@@ -3,13 +3,13 @@
 #include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Math/IntersectionResult.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/PrimitiveIntersector.h"
 #include "Engine/Math/Ray.h"
-#include "Engine/Render/Mesh/MeshFileServices.h"
 #include "Engine/String/String.h"
 
 #include <algorithm>
@@ -277,8 +277,8 @@ namespace Kvar
             return false;
         }
         m_FileName = path;
-        FileArchiveSystem& archives = GetMeshFileArchives();
-        FileArchive* archive = archives.OpenForRead(path, false);
+        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
+        FileArchive* archive = archives != NULL ? archives->OpenForRead(path, false) : nullptr;
         if (archive == nullptr)
         {
             return false;
@@ -289,14 +289,15 @@ namespace Kvar
         // A text file without the "MeshData" object (reported as a missing
         // label) is no mesh file, however well the rest of it reads.
         const bool isWhole = !archive->HasReadFailed() && m_HasBeenRead;
-        archives.CloseArchive(archive);
+        archives->CloseArchive(archive);
         m_HasLoadFailed = !isWhole;
         return isWhole;
     }
 
     bool MeshData::SaveToFile(ArchiveForm form, const char16_t* path)
     {
-        return ArchiveFileWriter::WriteObject(GetMeshFileArchives(), path, form, u"MeshData", *this, false);
+        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
+        return archives != NULL && ArchiveFileWriter::WriteObject(*archives, path, form, u"MeshData", *this, false);
     }
 
     void MeshData::UpdateCachedVertexIndices()

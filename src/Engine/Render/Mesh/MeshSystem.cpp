@@ -1,11 +1,11 @@
 #include "Engine/Render/Mesh/MeshSystem.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
-#include "Engine/Render/Mesh/MeshFileServices.h"
 #include "Engine/String/String.h"
-#include "Engine/Time/TimeSystem.h"
+#include "Engine/Time/Timer.h"
 
 namespace Kvar
 {
@@ -48,7 +48,8 @@ namespace Kvar
         FileSystem::RemoveFolder(fileName, name);
         FileSystem::RemoveExtension(baseName, fileName.Get());
         String::Format(fileName, u"%s.mesh", baseName);
-        return GetMeshDataFiles().FindDataFile(m_MeshSubFolder.Get(), path, fileName.Get(), true);
+        const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
+        return dataFiles != NULL && dataFiles->FindDataFile(m_MeshSubFolder.Get(), path, fileName.Get(), true);
     }
 
     bool MeshSystem::DoesMeshExist(const char16_t* name) const
@@ -106,9 +107,10 @@ namespace Kvar
         }
         if (m_IsLoadOnGet && !mesh->GetData().IsLoaded())
         {
-            const float start = g_TimeSystem.GetRealTime();
+            Timer<0> timer;
+            timer.Start();
             mesh->GetData().LoadFromFile(path.Get());
-            m_LoadTime += g_TimeSystem.GetRealTime() - start;
+            m_LoadTime += timer.GetElapsedTime();
         }
         ++mesh->m_RefCount;
         return mesh;

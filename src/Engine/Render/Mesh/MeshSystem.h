@@ -5,8 +5,9 @@
 //
 // A name resolves to a file this way: an existing file of that path is taken
 // as it stands (".mesh" or not); otherwise the name's base name plus ".mesh"
-// is looked for through the data file search (mods, search paths, then the
-// source tree). A mesh stays listed and loaded at zero references until
+// is looked for through Core's data file system (mods, search paths, then
+// the source tree). Files are read and written through Core's file archive
+// system. A mesh stays listed and loaded at zero references until
 // Shutdown, so a later request finds it without reading the file again;
 // Shutdown, called once before exit, deletes them all and expects every
 // reference handed back.
