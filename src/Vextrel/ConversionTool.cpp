@@ -1,10 +1,13 @@
 #include "Vextrel/ConversionTool.h"
 
 #include "Engine/Archive/ArchiveForm.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/Directories.h"
 #include "Engine/Platform/DebugOutput.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/String.h"
 
 namespace Kvar
@@ -35,6 +38,7 @@ namespace Kvar
 
     int ConversionTool::Run(int argc, const char16_t* const* argv, std::FILE* out)
     {
+        g_TextureSystem.SetTextureFolder(g_Core.GetDirectoryPath(Directories::Index::Textures).Get());
         if (argc < 4)
         {
             std::fputs("Usage: vextrel type src dest [format]\n", out);

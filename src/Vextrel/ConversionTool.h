@@ -54,7 +54,9 @@ namespace Kvar
         static const ConversionKind KINDS[];
         static const int KIND_COUNT;
 
-        // argv[0] is the program; the result is the process exit code.
+        // argv[0] is the program; the result is the process exit code. The
+        // texture system's folder is set first, before the arguments are
+        // looked at.
         static int Run(int argc, const char16_t* const* argv, std::FILE* out);
 
         // Text for exactly "txt"; anything else, or no word, is binary.

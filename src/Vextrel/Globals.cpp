@@ -18,6 +18,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -38,7 +39,7 @@ namespace Kvar
     // 12 Font::DropShadow, the standard font drop shadow (render and sound resources)
     // 13 FontSystem (render and sound resources)
     MeshSystem g_MeshSystem;
-    // 15 TextureSystem (render and sound resources)
+    TextureSystem g_TextureSystem;
     // 16 g_PipelineEffectSystem (render and sound resources)
     // 17 SoundSystem (render and sound resources)
     StringSystem g_StringSystem;
