@@ -13,9 +13,9 @@
 #include "Engine/String/String.h"
 
 #include <algorithm>
-#include <utility>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace Kvar
 {
