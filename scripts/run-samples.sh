@@ -12,3 +12,19 @@ mkdir -p "$out"
 
 # With no arguments the tool prints its usage and ends with -1 (255).
 "$tool" || true
+
+# Each sample, text -> binary -> text: the text that comes back must be the
+# sample, byte for byte.
+status=0
+for sample in samples/Mesh/*.mesh; do
+  name=$(basename "$sample" .mesh)
+  "$tool" mesh "$sample" "$out/$name.bin"
+  "$tool" mesh "$out/$name.bin" "$out/$name.mesh" txt
+  if cmp -s "$sample" "$out/$name.mesh"; then
+    echo "mesh $name: text -> binary -> text gives the sample back"
+  else
+    echo "mesh $name: $out/$name.mesh differs from $sample" >&2
+    status=1
+  fi
+done
+exit $status

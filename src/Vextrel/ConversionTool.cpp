@@ -1,7 +1,13 @@
 #include "Vextrel/ConversionTool.h"
 
+#include "Engine/Archive/ArchiveForm.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/Directories.h"
+#include "Engine/Platform/DebugOutput.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/String.h"
 
 namespace Kvar
@@ -9,24 +15,30 @@ namespace Kvar
     namespace
     {
         // Kinds whose loaders are not part of this build yet.
-        ConversionResult NotAvailable(const char16_t* source, const char16_t*, int)
+        ConversionResult NotAvailable(const char16_t* source, const char16_t*, ArchiveForm)
         {
             ReportError(u"Cannot convert '%s': this kind of content cannot be loaded yet.\n", source);
-            return ConversionResult::Failed;
+            return ConversionResult::SourceFailed;
         }
     }
 
     const ConversionKind ConversionTool::KINDS[] = {
-        {u"mesh", NotAvailable},
-        {u"MESH", NotAvailable},
+        {u"mesh", ConversionTool::ConvertMesh},
+        {u"MESH", ConversionTool::ConvertMesh},
         {u"particle", NotAvailable},
         {u"brushes", NotAvailable},
         {u"entity", NotAvailable},
     };
     const int ConversionTool::KIND_COUNT = int(sizeof(KINDS) / sizeof(KINDS[0]));
 
+    ArchiveForm ConversionTool::GetForm(const char16_t* formatWord)
+    {
+        return String::Compare(u"txt", formatWord) == 0 ? ArchiveForm::Text : ArchiveForm::Binary;
+    }
+
     int ConversionTool::Run(int argc, const char16_t* const* argv, std::FILE* out)
     {
+        g_TextureSystem.SetTextureFolder(g_Core.GetDirectoryPath(Directories::Index::Textures).Get());
         if (argc < 4)
         {
             std::fputs("Usage: vextrel type src dest [format]\n", out);
@@ -35,8 +47,7 @@ namespace Kvar
             std::fflush(out);
             return -1;
         }
-        const char16_t* formatWord = argc >= 5 ? argv[4] : u"bin";
-        const int form = String::Compare(u"txt", formatWord) == 0 ? 0 : 1;
+        const ArchiveForm form = GetForm(argc >= 5 ? argv[4] : u"bin");
 
         const char16_t* typeWord = argv[1];
         for (int i = 0; i < KIND_COUNT; ++i)
@@ -44,17 +55,47 @@ namespace Kvar
             if (String::Compare(typeWord, KINDS[i].typeWord) == 0)
             {
                 const ConversionResult result = KINDS[i].convert(argv[2], argv[3], form);
-                if (result == ConversionResult::Failed)
+                if (result != ConversionResult::Converted && !Platform::IsDebugOutputAtLineStart())
                 {
-                    ReportError(u"vextrel: converting '%s' to '%s' failed; nothing was written.\n", argv[2], argv[3]);
+                    // Some reports end without a line break; the verdict gets a line of its own.
+                    Platform::OutputDebugString(u"\n");
+                }
+                switch (result)
+                {
+                case ConversionResult::Converted:
+                    return 0;
+                case ConversionResult::SourceFailed:
+                    ReportError(u"vextrel: could not read '%s'; nothing was written.\n", argv[2]);
+                    return 1;
+                case ConversionResult::DestinationFailed:
+                    ReportError(u"vextrel: could not write '%s'; it was left as it was.\n", argv[3]);
                     return 1;
                 }
-                return 0;
+                return 1;
             }
         }
         std::fputs(Platform::ToUtf8(typeWord).c_str(), out);
         std::fputs(" is an unknown convert type", out);
         std::fflush(out);
         return -1;
+    }
+
+    ConversionResult ConversionTool::ConvertMesh(const char16_t* source, const char16_t* destination,
+                                                 ArchiveForm form)
+    {
+        Mesh* mesh = g_MeshSystem.GetMesh(source, Mesh::TextureOptions());
+        ConversionResult result = ConversionResult::SourceFailed;
+        if (mesh != NULL)
+        {
+            if (!mesh->GetData().HasLoadFailed())
+            {
+                result = MeshSystem::SaveMeshToFile(form, destination, mesh->GetData())
+                             ? ConversionResult::Converted
+                             : ConversionResult::DestinationFailed;
+            }
+            g_MeshSystem.ReleaseMesh(mesh);
+        }
+        g_MeshSystem.Shutdown();
+        return result;
     }
 }

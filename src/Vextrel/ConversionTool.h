@@ -5,23 +5,40 @@
 // object back.
 //
 // Standard output carries only the tool's own lines (usage, unknown type);
-// every diagnostic goes to the debug output, which is standard error. A
-// conversion that cannot read its source, or cannot write its destination,
-// writes nothing, says so on standard error and ends with 1.
+// every diagnostic goes to the debug output, which is standard error.
+//
+// Exit codes: -1 (255 to the shell) for the usage text and an unknown type
+// word; 0 for a conversion that wrote its destination; 1 for one that did
+// not, after a last line on standard error that says which side failed.
+//
+// How a kind plugs in: one ConversionFunction, listed in KINDS under its
+// type words. It loads the source through its owning system, writes the
+// destination through ArchiveFileWriter (Engine/Archive/ArchiveFileWriter.h),
+// releases what it loaded, and answers:
+//   - SourceFailed when the source could not be found, opened, recognised or
+//     read without a read error (Archive::HasReadFailed()), or yielded no
+//     object; nothing may have been written;
+//   - DestinationFailed when the writer's Commit() returned false (the
+//     destination is then untouched);
+//   - Converted otherwise.
+// The reasons themselves are reported where they are found; the tool adds
+// the last line and the exit code.
 
 #include <cstdio>
 
 namespace Kvar
 {
+    enum class ArchiveForm : int;
+
     enum class ConversionResult
     {
         Converted,
-        Failed,
+        SourceFailed,
+        DestinationFailed,
     };
 
-    // One kind of content: reads source and writes it to destination in the
-    // given form (0 text, 1 binary).
-    using ConversionFunction = ConversionResult (*)(const char16_t* source, const char16_t* destination, int form);
+    using ConversionFunction = ConversionResult (*)(const char16_t* source, const char16_t* destination,
+                                                    ArchiveForm form);
 
     struct ConversionKind
     {
@@ -37,7 +54,14 @@ namespace Kvar
         static const ConversionKind KINDS[];
         static const int KIND_COUNT;
 
-        // argv[0] is the program; the result is the process exit code.
+        // argv[0] is the program; the result is the process exit code. The
+        // texture system's folder is set first, before the arguments are
+        // looked at.
         static int Run(int argc, const char16_t* const* argv, std::FILE* out);
+
+        // Text for exactly "txt"; anything else, or no word, is binary.
+        static ArchiveForm GetForm(const char16_t* formatWord);
+
+        static ConversionResult ConvertMesh(const char16_t* source, const char16_t* destination, ArchiveForm form);
     };
 }

@@ -17,6 +17,8 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -36,8 +38,8 @@ namespace Kvar
     // 11 Prim3D (render and sound resources)
     // 12 Font::DropShadow, the standard font drop shadow (render and sound resources)
     // 13 FontSystem (render and sound resources)
-    // 14 g_MeshSystem (render and sound resources)
-    // 15 TextureSystem (render and sound resources)
+    MeshSystem g_MeshSystem;
+    TextureSystem g_TextureSystem;
     // 16 g_PipelineEffectSystem (render and sound resources)
     // 17 SoundSystem (render and sound resources)
     StringSystem g_StringSystem;

@@ -1,6 +1,10 @@
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Support/ProcessRun.h"
+#include "Vextrel/ConversionTool.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace Kvar
 {
@@ -33,5 +37,16 @@ namespace Kvar
             EXPECT_EQ(255, run.exitCode) << word;
             EXPECT_EQ(std::string(word) + " is an unknown convert type", run.standardOutput);
         }
+    }
+
+    TEST(CommandLine, TheTextureFolderIsSetBeforeTheArgumentsAreRead)
+    {
+        g_TextureSystem.SetTextureFolder(u"");
+        std::FILE* out = std::tmpfile();
+        ASSERT_NE(nullptr, out);
+        const char16_t* const arguments[] = {u"vextrel"};
+        EXPECT_EQ(-1, ConversionTool::Run(1, arguments, out));
+        std::fclose(out);
+        EXPECT_TRUE(g_TextureSystem.GetTextureFolder() == u"Textures");
     }
 }

@@ -1,8 +1,11 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 
+#include <cstdint>
+
 namespace Kvar::ArchiveCountedField
 {
-    bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes)
+    bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes,
+                    int smallestItemLines)
     {
         // Zero needs no look at the input (the text form counts its lines once,
         // at the first count that needs them).
@@ -10,7 +13,12 @@ namespace Kvar::ArchiveCountedField
         {
             return true;
         }
-        if (count < 0 || count > archive.GetMaxItemsLeft(smallestItemBytes))
+        // The archive bounds items of one line (text) or of a number of bytes
+        // (binary); an item of L lines and B bytes is asked for as L items of
+        // B / L bytes each, which bounds both forms at once.
+        const int lines = smallestItemLines > 1 ? smallestItemLines : 1;
+        const int bytesPerLine = smallestItemBytes / lines > 1 ? smallestItemBytes / lines : 1;
+        if (count < 0 || int64_t(count) * lines > archive.GetMaxItemsLeft(bytesPerLine))
         {
             ReportError(u"Invalid count '%s' = %d: negative, or more items than the rest of the input can hold.\n",
                         countKey, count);
@@ -20,12 +28,12 @@ namespace Kvar::ArchiveCountedField
         return true;
     }
 
-    int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes)
+    int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines)
     {
         unsigned int stored = 0;
         archive.ReadUnsignedInt(countKey, stored);
         const int count = static_cast<int>(stored);
-        return CheckCount(archive, countKey, count, smallestItemBytes) ? count : -1;
+        return CheckCount(archive, countKey, count, smallestItemBytes, smallestItemLines) ? count : -1;
     }
 
     void WriteCount(Archive& archive, const char16_t* countKey, int count)

@@ -84,6 +84,18 @@ namespace Kvar
                                                        ? 1
                                                        : 4; // 32-bit numbers; a string's or a name's count
 
+        // The least number of lines an element takes in the text form (a
+        // record: its label line and one line per value), for bounding counts
+        // there, where a line may be as short as its line break. Element types
+        // that are large in memory state both figures, so that a hostile count
+        // cannot make a small file reserve much more than a genuine file of
+        // that size would:
+        //
+        //     template <> inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<Material> = 88;
+        //     template <> inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<Material> = 11;
+        template <class T>
+        inline constexpr int SMALLEST_ITEM_LINES = 1;
+
         template <class T>
         void ReadItem(Archive& archive, const char16_t* key, T& item)
         {
@@ -182,11 +194,12 @@ namespace Kvar
 
         // The count under countKey, or -1 for a count that cannot be right
         // (reported, read-failed set). A missing count reads as 0.
-        int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes);
+        int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines = 1);
         // The check ReadCount makes, for containers that read their count
         // themselves: false (reported, read-failed set) for a negative count
         // or one the rest of the input cannot hold.
-        bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes);
+        bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes,
+                        int smallestItemLines = 1);
         void WriteCount(Archive& archive, const char16_t* countKey, int count);
 
         // Reads items the container has no room for, so that what follows is
@@ -209,7 +222,7 @@ namespace Kvar
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, FixedVector<T, N>& data,
                   FixedVectorForm form = FixedVectorForm::Capped)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
             if (count > N)
             {
                 if (form == FixedVectorForm::Capped)
@@ -235,7 +248,7 @@ namespace Kvar
         template <class T, int N>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, FixedArray<T, N>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
             if (count < 0)
             {
                 return;
@@ -252,7 +265,7 @@ namespace Kvar
         template <class T, int G>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, DynamicVector<T, G>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
             data.SetMaxSize(count > 0 ? count : 0, false);
             for (int i = 0; i < count; ++i)
             {
@@ -263,7 +276,7 @@ namespace Kvar
         template <class T>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, DynamicArray<T>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
             data.SetSize(count > 0 ? count : 0);
             for (int i = 0; i < count; ++i)
             {
@@ -274,7 +287,7 @@ namespace Kvar
         template <class T, class F>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, List<T, F>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
             data.Clear();
             for (int i = 0; i < count; ++i)
             {

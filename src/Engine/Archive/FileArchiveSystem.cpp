@@ -171,29 +171,32 @@ namespace Kvar
         return archive;
     }
 
-    void FileArchiveSystem::CloseArchive(FileArchive*& archive)
+    bool FileArchiveSystem::CloseArchive(FileArchive*& archive)
     {
         if (archive == nullptr)
         {
-            return;
+            return false;
         }
-        DeleteArchive(archive);
+        const bool isClean = DeleteArchive(archive);
         archive = nullptr;
+        return isClean;
     }
 
-    void FileArchiveSystem::DeleteArchive(FileArchive* archive)
+    bool FileArchiveSystem::DeleteArchive(FileArchive* archive)
     {
         if (!Verify(archive != NULL))
         {
-            return;
+            return false;
         }
         archive->Flush();
+        bool isClean = !archive->HasWriteFailed();
         if (archive->GetFile() != nullptr)
         {
-            g_FileSystem.Close(archive->GetFile());
+            isClean = g_FileSystem.Close(archive->GetFile()) && isClean;
         }
         delete archive;
         --fileArchiveCount;
         Verify(fileArchiveCount >= 0);
+        return isClean;
     }
 }

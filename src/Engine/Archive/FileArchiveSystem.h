@@ -53,9 +53,11 @@ namespace Kvar
         FileArchive* CreateArchive(bool useExactFloats, File* file, ArchiveForm form);
         // Flushes and closes the archive's file, deletes the archive and sets
         // the pointer to NULL; a NULL pointer is left alone, so closing twice
-        // through the same variable does nothing the second time.
-        void CloseArchive(FileArchive*& archive);
-        void DeleteArchive(FileArchive* archive);
+        // through the same variable does nothing the second time. True when
+        // nothing failed: no write into the archive, no byte on its way to
+        // the file, and the file closed cleanly.
+        bool CloseArchive(FileArchive*& archive);
+        bool DeleteArchive(FileArchive* archive);
 
         int GetArchiveCount() const { return fileArchiveCount; }
 

@@ -26,9 +26,9 @@
 
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/D3D9RenderCallback.h"
 #include "Engine/Math/RandomStream.h"
-#include "Engine/Render/D3D9.h"
-#include "Engine/Render/D3D9RenderCallback.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Time/Timer.h"
 

@@ -126,11 +126,11 @@ namespace Kvar
         return file;
     }
 
-    void FileSystem::Close(File* file)
+    bool FileSystem::Close(File* file)
     {
         if (!Verify(file != NULL))
         {
-            return;
+            return false;
         }
         // Most files close soon after they open: search from the newest.
         const auto found = std::find(openFiles.rbegin(), openFiles.rend(), file);
@@ -138,12 +138,14 @@ namespace Kvar
         if (!Verify(isOpen))
         {
             // Not one of ours, or closed before: touching it could only do harm.
-            return;
+            return false;
         }
         const int closeResult = file->Close();
         Verify(closeResult == 0);
+        const bool isWhole = closeResult == 0 && !file->HasError();
         openFiles.erase(std::next(found).base());
         delete file;
+        return isWhole;
     }
 
     bool FileSystem::DoesFileExist(const char16_t* fileName, bool flag) const

@@ -41,7 +41,9 @@ namespace Kvar
         // NULL, after "Failed to Open File: '%s'\n", when the file cannot be
         // opened. Writing creates the file or empties the one that exists.
         File* Open(const char16_t* fileName, FileAccess access, FileTranslation translation);
-        void Close(File* file);
+        // True when every byte written reached the system and the file closed
+        // without an error, so a writer knows its file is whole.
+        bool Close(File* file);
 
         // True for an existing file (a link to one counts); false for a
         // folder, anything else, and a missing name. Every caller passes

@@ -4,12 +4,27 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace Kvar::Platform
 {
+    namespace
+    {
+        bool s_IsAtLineStart = true;
+    }
+
+    bool IsDebugOutputAtLineStart()
+    {
+        return s_IsAtLineStart;
+    }
+
     void OutputDebugString(const char16_t* text)
     {
+        if (*text != 0)
+        {
+            s_IsAtLineStart = text[std::char_traits<char16_t>::length(text) - 1] == u'\n';
+        }
         // Reports must work when the heap is exhausted: encode through a stack buffer.
         char chunk[1024];
         int used = 0;

@@ -7,6 +7,11 @@ namespace Kvar::Platform
     // Writes the text as UTF-8 to standard error, as it stands (no line break added).
     void OutputDebugString(const char16_t* text);
 
+    // Whether the debug output so far ends with a line break (true before
+    // anything was written), so that a closing line can start on its own
+    // after a report that had none.
+    bool IsDebugOutputAtLineStart();
+
     // No debugger is ever attached in the sense that silences assertions.
     bool IsDebuggerPresent();
 

@@ -4,6 +4,7 @@
 #include "Engine/Platform/NativePath.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,5 +84,34 @@ namespace Kvar::Platform
             ::unlink(native.c_str());
         }
         return true;
+    }
+
+    bool RenameFile(const char16_t* oldPath, const char16_t* newPath, unsigned& errorCode)
+    {
+        errorCode = 0;
+        const std::string from = ResolveNativePath(oldPath);
+        const std::string to = ResolveNativePath(newPath);
+        if (from.empty() || to.empty())
+        {
+            errorCode = ENOENT;
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) != 0)
+        {
+            errorCode = unsigned(errno);
+            return false;
+        }
+        return true;
+    }
+
+    bool DeleteFile(const char16_t* path)
+    {
+        const std::string native = ResolveNativePath(path);
+        return !native.empty() && ::unlink(native.c_str()) == 0;
+    }
+
+    unsigned GetProcessIdentifier()
+    {
+        return unsigned(::getpid());
     }
 }

@@ -26,4 +26,19 @@ namespace Kvar::Platform
     // created and removed again. closedCleanly tells whether closing the trial
     // handle succeeded (true when nothing was opened).
     bool TryOpenForWrite(const char16_t* path, bool& closedCleanly);
+
+    // Moves a file to a new name in one step, replacing a file of that name,
+    // so a reader of newPath sees the old file or the new one, never a mix.
+    // Both names must be on the same file system (a name beside the target
+    // always is). False, with errorCode set to the system's error, when
+    // nothing was moved.
+    bool RenameFile(const char16_t* oldPath, const char16_t* newPath, unsigned& errorCode);
+
+    // Removes a file (never a folder); false when there was none to remove or
+    // the system refused.
+    bool DeleteFile(const char16_t* path);
+
+    // The running process's identifier, for names that must not collide with
+    // another run's.
+    unsigned GetProcessIdentifier();
 }

@@ -3,7 +3,7 @@
 // graphics device when there is one.
 
 #include "Engine/Core/SettingsCallback.h"
-#include "Engine/Render/D3D9DeviceChangeCallback.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 
 namespace Kvar
 {

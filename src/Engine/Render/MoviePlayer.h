@@ -2,7 +2,7 @@
 // Plays the intro and cinematic movies. Playback belongs to the graphics
 // device layer, which this build does not have.
 
-#include "Engine/Render/D3D9DeviceChangeCallback.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 
 namespace Kvar
 {

@@ -3,7 +3,8 @@
 namespace Kvar
 {
     // Told by the graphics device layer when the objects that live on the
-    // device must be created, released or rebuilt.
+    // device must be created, released or rebuilt. The layer keeps the order
+    // created, reset, (lost, reset)*, lost, destroyed.
     class D3D9DeviceChangeCallback
     {
     public:

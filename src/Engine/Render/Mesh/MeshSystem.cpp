@@ -1,0 +1,219 @@
+#include "Engine/Render/Mesh/MeshSystem.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/String/String.h"
+#include "Engine/Time/Timer.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        // A name longer than this is never taken as a path of its own.
+        constexpr int MAX_NAME_AS_PATH = 260;
+    }
+
+    MeshSystem::MeshSystem()
+        : m_MeshPool(sizeof(Mesh), MAX_MESH_COUNT)
+    {
+        m_MeshPool.SetCanExceedMaxNumElements(true);
+    }
+
+    MeshSystem::~MeshSystem()
+    {
+        // Reported, then freed anyway, so the pool is not reported as well.
+        if (!Verify(m_MeshPtrVector.Size() == 0))
+        {
+            for (Mesh* mesh : m_MeshPtrVector)
+            {
+                mesh->m_RefCount = 0;
+                m_MeshPool.Delete(mesh);
+            }
+            m_MeshPtrVector.Clear();
+        }
+    }
+
+    bool MeshSystem::ResolveMeshFile(const char16_t* name, FixedString<260>& path) const
+    {
+        if (m_MeshSubFolder.IsEmpty() && String::GetLength(name) < MAX_NAME_AS_PATH &&
+            g_FileSystem.DoesFileExist(name, false))
+        {
+            path = name;
+            return true;
+        }
+        FixedString<260> fileName;
+        FixedString<260> baseName;
+        FileSystem::RemoveFolder(fileName, name);
+        FileSystem::RemoveExtension(baseName, fileName.Get());
+        String::Format(fileName, u"%s.mesh", baseName);
+        const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
+        return dataFiles != NULL && dataFiles->FindDataFile(m_MeshSubFolder.Get(), path, fileName.Get(), true);
+    }
+
+    bool MeshSystem::DoesMeshExist(const char16_t* name) const
+    {
+        if (!Verify(name != NULL))
+        {
+            return false;
+        }
+        FixedString<260> path;
+        return ResolveMeshFile(name, path);
+    }
+
+    Mesh* MeshSystem::GetMesh(const char16_t* name, const Mesh::TextureOptions& options)
+    {
+        if (!Verify(name != NULL))
+        {
+            return NULL;
+        }
+        if (m_IsMock)
+        {
+            return CreateMockMesh(name, options);
+        }
+        FixedString<260> path;
+        if (!ResolveMeshFile(name, path))
+        {
+            ReportError(u"Could not find Mesh: %s\n", name);
+            return NULL;
+        }
+        if (path.GetLength() > MAX_PATH_LENGTH)
+        {
+            ReportError(u"Mesh path is too long (%d characters, at most %d): %s\n", path.GetLength(), MAX_PATH_LENGTH,
+                        path);
+            return NULL;
+        }
+
+        Mesh* mesh = NULL;
+        for (Mesh* listed : m_MeshPtrVector)
+        {
+            if (String::Compare(listed->GetData().GetFileName().Get(), path.Get()) == 0)
+            {
+                mesh = listed;
+                break;
+            }
+        }
+        if (mesh == NULL)
+        {
+            // A mesh that cannot be listed could never be deleted: refused.
+            if (!Verify(m_MeshPtrVector.Size() < MAX_MESH_COUNT))
+            {
+                return NULL;
+            }
+            mesh = m_MeshPool.New<Mesh>(options);
+            mesh->GetData().SetFileName(path.Get());
+            m_MeshPtrVector.Add(mesh);
+        }
+        if (m_IsLoadOnGet && !mesh->GetData().IsLoaded())
+        {
+            Timer<0> timer;
+            timer.Start();
+            mesh->GetData().LoadFromFile(path.Get());
+            m_LoadTime += timer.GetElapsedTime();
+        }
+        ++mesh->m_RefCount;
+        return mesh;
+    }
+
+    Mesh* MeshSystem::CreateMockMesh(const char16_t* name, const Mesh::TextureOptions& options) const
+    {
+        Mesh* mesh = new Mesh(options);
+        Mesh::Data& data = mesh->GetData();
+        data.SetFileName(name);
+        data.SetBoundingRadius(m_MockBoundingRadius);
+        data.GetPoints().SetSize(m_MockPointCount);
+        for (int i = 0; i < m_MockPointCount; ++i)
+        {
+            Mesh::Point& point = data.GetPoints()[i];
+            point.m_Name = m_MockPointNames[i];
+            point.m_Position = Vector3();
+            point.m_Orientation = Matrix33::Identity();
+        }
+        mesh->m_IsMock = true;
+        return mesh;
+    }
+
+    void MeshSystem::ReleaseMesh(Mesh* mesh)
+    {
+        if (!Verify(mesh != NULL))
+        {
+            return;
+        }
+        if (mesh->IsMock())
+        {
+            delete mesh;
+            return;
+        }
+        --mesh->m_RefCount;
+        VerifyText(mesh->m_RefCount >= 0, u"m_RefCount >= 0");
+    }
+
+    void MeshSystem::DeleteListedMesh(Mesh* mesh)
+    {
+        if (!VerifyText(mesh->GetRefCount() == 0, u"pMesh->GetRefCount() == 0"))
+        {
+            // Reported once, here; the mesh goes anyway.
+            mesh->m_RefCount = 0;
+        }
+        m_MeshPool.Delete(mesh);
+    }
+
+    void MeshSystem::Shutdown()
+    {
+        // Deleted first to last, the order they were made in.
+        for (Mesh* mesh : m_MeshPtrVector)
+        {
+            DeleteListedMesh(mesh);
+        }
+        m_MeshPtrVector.Clear();
+        Verify(m_MeshPtrVector.Size() == 0);
+    }
+
+    void MeshSystem::LoadUnloadedMeshes()
+    {
+        for (Mesh* mesh : m_MeshPtrVector)
+        {
+            Mesh::Data& data = mesh->GetData();
+            if (!data.IsLoaded())
+            {
+                // The data's own name is the argument and the field the load
+                // copies it into: load from a copy.
+                const FixedString<256> fileName = data.GetFileName();
+                data.LoadFromFile(fileName.Get());
+            }
+        }
+    }
+
+    bool MeshSystem::SaveMeshToFile(ArchiveForm form, const char16_t* fileName, Mesh::Data& data)
+    {
+        return data.SaveToFile(form, fileName);
+    }
+
+    void MeshSystem::EnableMock()
+    {
+        static const char16_t* const MOCK_POINT_NAMES[] = {u"Hangar", u"Weapon:0", u"Weapon:1", u"Weapon:2"};
+        m_MockBoundingRadius = 100.0f;
+        m_MockPointCount = int(sizeof(MOCK_POINT_NAMES) / sizeof(MOCK_POINT_NAMES[0]));
+        for (int i = 0; i < m_MockPointCount; ++i)
+        {
+            m_MockPointNames[i] = MOCK_POINT_NAMES[i];
+        }
+        m_IsMock = true;
+        KVAR_DEBUG_PRINT(u"MeshSystem Mock: %s\n", u"TRUE");
+    }
+
+    void MeshSystem::DumpMemory() const
+    {
+        double total = 0.0;
+        for (const Mesh* mesh : m_MeshPtrVector)
+        {
+            // The figure the game has always printed (the 0.125 included).
+            const double size = double(mesh->GetData().GetVertices().Size()) * double(sizeof(Mesh::Vertex)) * 0.125 /
+                                1048576.0;
+            KVAR_DEBUG_PRINT(u"%s : %.2f mb\n", mesh->GetData().GetFileName(), size);
+            total += size;
+        }
+        KVAR_DEBUG_PRINT(u"TotalSize : %.2f mb\n", total);
+    }
+}
