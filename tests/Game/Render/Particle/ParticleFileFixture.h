@@ -398,4 +398,101 @@ namespace Kvar::Test::ParticleFixture
 
         const File& m_File;
     };
+
+    // A file that cannot be read whole: the sample file of every kind with
+    // one fault, the reports its read gives, and what the definition holds
+    // afterwards.
+    struct Fault
+    {
+        const char* name;
+        void (*change)(File& file);
+        std::vector<std::u16string> reports;
+        int emitters;
+        int affectors;
+        // Whether the read went on to the end ("length" read).
+        bool isInStep;
+
+        File MakeFile() const
+        {
+            File file = EveryKind(true);
+            change(file);
+            return file;
+        }
+
+        // A name that does not fit in the 63 characters names are kept in.
+        static std::u16string LongName() { return std::u16string(70, u'x'); }
+    };
+
+    inline const std::vector<Fault>& Faults()
+    {
+        const std::u16string longName = Fault::LongName();
+        static const std::vector<Fault> faults = {
+            {"emitter kind without a class",
+             [](File& f) { f.emitters[1].type = u"MeshSurface"; },
+             {u"EmitterType 'MeshSurface' has no class to read it into; the particle file cannot be read.\n"}, 1, 0,
+             false},
+            {"unknown emitter kind",
+             [](File& f) { f.emitters[0].type = u"Spiral"; },
+             {u"Failed to convert 'Spiral' to an enum value.\n",
+              u"EmitterType 'Spiral' has no class to read it into; the particle file cannot be read.\n"},
+             0, 0, false},
+            {"affector kind of a controller",
+             [](File& f) { f.affectors[4].type = u"Exposed_By_Controller"; },
+             {u"AffectorType 'Exposed_By_Controller' has no class to read it into; the particle file cannot be "
+              u"read.\n"},
+             3, 4, false},
+            {"affector kind Invalid",
+             [](File& f) { f.affectors[0].type = u"Invalid"; },
+             {u"AffectorType 'Invalid' has no class to read it into; the particle file cannot be read.\n"}, 3, 0,
+             false},
+            {"misspelled affector kind",
+             [](File& f) { f.affectors[10].type = u"sizeOscillator"; },
+             {u"Failed to convert 'sizeOscillator' to an enum value.\n",
+              u"AffectorType 'sizeOscillator' has no class to read it into; the particle file cannot be read.\n"},
+             3, 10, false},
+            {"eleven emitters",
+             [](File& f) {
+                 while (f.emitters.size() < 11)
+                 {
+                     f.emitters.push_back(Emitter(u"Sphere", true));
+                 }
+             },
+             {u"NumEmitters exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger number is "
+              u"needed bug a programmer!\n"},
+             10, 11, true},
+            {"sixteen affectors",
+             [](File& f) {
+                 while (f.affectors.size() < 16)
+                 {
+                     f.affectors.push_back(Affector(u"Fade", true));
+                 }
+             },
+             {u"NumAffectors exceeds the maximum allowed. 16 requested but only 15 allowed. If a larger number is "
+              u"needed bug a programmer!\n"},
+             3, 15, true},
+            {"three textures",
+             [](File& f) {
+                 f.emitters[0][u"numTextures"] = Names{u"textureName", {u"A", u"B", u"C"}};
+             },
+             {u"elementCount == data->Size()"}, 3, 11, true},
+            {"eleven attached emitter names",
+             [](File& f) {
+                 f.affectors[2][u"numAttachedEmitters"] =
+                     Names{u"attachedEmitterName", std::vector<std::u16string>(11, u"MyRing")};
+             },
+             {u"numAttachedEmitters exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
+              u"number is needed bug a programmer!\n"},
+             3, 11, true},
+            {"emitter name too long",
+             [](File& f) { f.emitters[2][u"Name"] = Fault::LongName(); },
+             {u"Name '" + longName + u"' is longer than 63 characters.\n"}, 3, 11, true},
+            {"attached emitter name too long",
+             [](File& f) {
+                 f.affectors[1][u"numAttachedEmitters"] =
+                     Names{u"attachedEmitterName", {u"MyPoint", Fault::LongName()}};
+             },
+             {u"attachedEmitterName '" + longName + u"' is longer than 63 characters.\n"}, 3, 11, true},
+        };
+        return faults;
+    }
 }

@@ -290,96 +290,17 @@ namespace Kvar
     // before the fault stays in step with the file.
     TEST(ParticleFile, FaultsFailTheRead)
     {
-        const std::u16string longName(70, u'x');
-        struct Case
-        {
-            const char* name;
-            void (*change)(Fixture::File& file, const std::u16string& longName);
-            std::vector<std::u16string> reports;
-            int emitters;
-            int affectors;
-            // Whether the read went on to the end ("length" read).
-            bool isInStep;
-        };
-        const Case cases[] = {
-            {"emitter kind without a class",
-             [](Fixture::File& f, const std::u16string&) { f.emitters[1].type = u"MeshSurface"; },
-             {u"EmitterType 'MeshSurface' has no class to read it into; the particle file cannot be read.\n"}, 1, 0,
-             false},
-            {"unknown emitter kind",
-             [](Fixture::File& f, const std::u16string&) { f.emitters[0].type = u"Spiral"; },
-             {u"Failed to convert 'Spiral' to an enum value.\n",
-              u"EmitterType 'Spiral' has no class to read it into; the particle file cannot be read.\n"},
-             0, 0, false},
-            {"affector kind of a controller",
-             [](Fixture::File& f, const std::u16string&) { f.affectors[4].type = u"Exposed_By_Controller"; },
-             {u"AffectorType 'Exposed_By_Controller' has no class to read it into; the particle file cannot be "
-              u"read.\n"},
-             3, 4, false},
-            {"affector kind Invalid",
-             [](Fixture::File& f, const std::u16string&) { f.affectors[0].type = u"Invalid"; },
-             {u"AffectorType 'Invalid' has no class to read it into; the particle file cannot be read.\n"}, 3, 0,
-             false},
-            {"misspelled affector kind",
-             [](Fixture::File& f, const std::u16string&) { f.affectors[10].type = u"sizeOscillator"; },
-             {u"Failed to convert 'sizeOscillator' to an enum value.\n",
-              u"AffectorType 'sizeOscillator' has no class to read it into; the particle file cannot be read.\n"},
-             3, 10, false},
-            {"eleven emitters",
-             [](Fixture::File& f, const std::u16string&) {
-                 while (f.emitters.size() < 11)
-                 {
-                     f.emitters.push_back(Fixture::Emitter(u"Sphere", true));
-                 }
-             },
-             {u"NumEmitters exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger number is "
-              u"needed bug a programmer!\n"},
-             10, 11, true},
-            {"sixteen affectors",
-             [](Fixture::File& f, const std::u16string&) {
-                 while (f.affectors.size() < 16)
-                 {
-                     f.affectors.push_back(Fixture::Affector(u"Fade", true));
-                 }
-             },
-             {u"NumAffectors exceeds the maximum allowed. 16 requested but only 15 allowed. If a larger number is "
-              u"needed bug a programmer!\n"},
-             3, 15, true},
-            {"three textures",
-             [](Fixture::File& f, const std::u16string&) {
-                 f.emitters[0][u"numTextures"] = Fixture::Names{u"textureName", {u"A", u"B", u"C"}};
-             },
-             {u"elementCount == data->Size()"}, 3, 11, true},
-            {"eleven attached emitter names",
-             [](Fixture::File& f, const std::u16string&) {
-                 f.affectors[2][u"numAttachedEmitters"] =
-                     Fixture::Names{u"attachedEmitterName", std::vector<std::u16string>(11, u"MyRing")};
-             },
-             {u"numAttachedEmitters exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
-              u"number is needed bug a programmer!\n"},
-             3, 11, true},
-            {"emitter name too long",
-             [](Fixture::File& f, const std::u16string& name) { f.emitters[2][u"Name"] = name; },
-             {u"Name '" + longName + u"' is longer than 63 characters.\n"}, 3, 11, true},
-            {"attached emitter name too long",
-             [](Fixture::File& f, const std::u16string& name) {
-                 f.affectors[1][u"numAttachedEmitters"] = Fixture::Names{u"attachedEmitterName", {u"MyPoint", name}};
-             },
-             {u"attachedEmitterName '" + longName + u"' is longer than 63 characters.\n"}, 3, 11, true},
-        };
-        for (const Case& c : cases)
+        for (const Fixture::Fault& fault : Fixture::Faults())
         {
             for (ArchiveForm form : FORMS)
             {
-                SCOPED_TRACE(std::string(c.name) + ", " + FormName(form));
+                SCOPED_TRACE(std::string(fault.name) + ", " + FormName(form));
                 Kvar::Test::ReportCapture capture;
-                Fixture::File file = Fixture::EveryKind(true);
-                c.change(file, longName);
                 ParticleSimulationDefinition definition;
-                EXPECT_FALSE(Load(Bytes(file, form), definition));
-                ExpectReports(capture, c.reports);
-                ASSERT_EQ(c.emitters, definition.GetEmitters().Size());
-                ASSERT_EQ(c.affectors, definition.GetAffectors().Size());
+                EXPECT_FALSE(Load(Bytes(fault.MakeFile(), form), definition));
+                ExpectReports(capture, fault.reports);
+                ASSERT_EQ(fault.emitters, definition.GetEmitters().Size());
+                ASSERT_EQ(fault.affectors, definition.GetAffectors().Size());
                 for (const ParticleEmitter* emitter : definition.GetEmitters())
                 {
                     EXPECT_NE(nullptr, emitter);
@@ -389,7 +310,7 @@ namespace Kvar
                     ASSERT_NE(nullptr, affector);
                     EXPECT_LE(affector->GetAttachedEmitterNames().Size(), ParticleAffector::MAX_ATTACHED_EMITTERS);
                 }
-                EXPECT_EQ(c.isInStep ? 2.25f : 0.0f, definition.m_Length);
+                EXPECT_EQ(fault.isInStep ? 2.25f : 0.0f, definition.m_Length);
             }
         }
     }
