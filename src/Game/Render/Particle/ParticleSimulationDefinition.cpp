@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/FileSystem.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
@@ -123,6 +124,19 @@ namespace Kvar
         archives.CloseArchive(archive);
         definition.SetNameFromPath(path);
         return isWhole;
+    }
+
+    bool ParticleSimulationDefinition::LoadFromFile(const char16_t* path, ParticleSimulationDefinition& definition)
+    {
+        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
+        return Verify(archives != NULL) && LoadFromFile(*archives, path, definition);
+    }
+
+    bool ParticleSimulationDefinition::SaveToFile(const char16_t* path, ArchiveForm form,
+                                                  ParticleSimulationDefinition& definition)
+    {
+        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
+        return Verify(archives != NULL) && SaveToFile(*archives, path, form, definition);
     }
 
     ParticleEmitter* ParticleSimulationDefinition::CreateEmitter(ParticleEmitterType::Enum kind)

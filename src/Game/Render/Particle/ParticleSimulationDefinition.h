@@ -64,6 +64,9 @@ namespace Kvar
         // whole. The name and file path are then set from path.
         static bool SaveToFile(FileArchiveSystem& archives, const char16_t* path, ArchiveForm form,
                                ParticleSimulationDefinition& definition);
+        // The same through the file archive system of g_Core.
+        static bool LoadFromFile(const char16_t* path, ParticleSimulationDefinition& definition);
+        static bool SaveToFile(const char16_t* path, ArchiveForm form, ParticleSimulationDefinition& definition);
 
         // A new emitter of the kind at the end of the list, matched by name
         // by every affector; NULL, after a report, for a kind without a class

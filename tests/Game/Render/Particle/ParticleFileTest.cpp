@@ -1,4 +1,5 @@
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
@@ -376,9 +377,10 @@ namespace Kvar
         EXPECT_EQ("Big.Boom", Narrow(definition.GetName().Get()));
         EXPECT_EQ(Kvar::Test::Narrow(path), Narrow(definition.GetFilePath().Get()));
 
-        ASSERT_TRUE(ParticleSimulationDefinition::SaveToFile(archives, folder.Path("Copy").c_str(), ArchiveForm::Text,
-                                                             definition));
+        // Through the archive system of g_Core, as the tool saves.
+        ASSERT_TRUE(ParticleSimulationDefinition::SaveToFile(folder.Path("Copy").c_str(), ArchiveForm::Text, definition));
         EXPECT_EQ("Copy", Narrow(definition.GetName().Get()));
+        EXPECT_EQ(0, g_Core.GetFileArchiveSystem()->GetArchiveCount());
     }
 
     TEST(ParticleFile, LifeTimesAreCheckedButKept)
