@@ -1,5 +1,6 @@
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
 
+#include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
@@ -114,16 +115,13 @@ namespace Kvar
         {
             return false;
         }
-        FileArchive* archive = archives.OpenForWrite(path, form, false);
-        if (archive == nullptr)
+        // Whole or not at all: a failed write leaves the file at path as it was.
+        if (!ArchiveFileWriter::WriteObject(archives, path, form, u"ParticleSimulation", definition, false))
         {
             return false;
         }
-        archive->WriteObject(u"ParticleSimulation", definition);
-        const bool isWhole = !archive->HasWriteFailed();
-        archives.CloseArchive(archive);
         definition.SetNameFromPath(path);
-        return isWhole;
+        return true;
     }
 
     bool ParticleSimulationDefinition::LoadFromFile(const char16_t* path, ParticleSimulationDefinition& definition)

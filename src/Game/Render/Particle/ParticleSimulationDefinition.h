@@ -61,7 +61,8 @@ namespace Kvar
         static bool LoadFromFile(FileArchiveSystem& archives, const char16_t* path,
                                  ParticleSimulationDefinition& definition);
         // Writes the definition to path in the form; true when it was written
-        // whole. The name and file path are then set from path.
+        // whole, and only then is the file at path replaced and are the name
+        // and file path set from path.
         static bool SaveToFile(FileArchiveSystem& archives, const char16_t* path, ArchiveForm form,
                                ParticleSimulationDefinition& definition);
         // The same through the file archive system of g_Core.
