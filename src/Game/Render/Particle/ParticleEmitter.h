@@ -16,15 +16,15 @@
 // text file lacks them, not as their default 0, so an absent key stays
 // visible. "numTextures" is always written as 2 (the two texture slots).
 
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Debug/Verify.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Billboard.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
-#include "Engine/Archive/Archivable.h"
-#include "Engine/DataStructures/FixedArray.h"
-#include "Engine/DataStructures/FixedVector.h"
-#include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
 #include "Game/Render/Particle/ParticleEmitterType.h"

@@ -1,4 +1,3 @@
-#include "Engine/Archive/Archive.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"

@@ -1,6 +1,5 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
-#include "Engine/Platform/TextConversion.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
