@@ -27,4 +27,15 @@ for sample in samples/Mesh/*.mesh; do
     status=1
   fi
 done
+for sample in samples/Particle/*.particle; do
+  name=$(basename "$sample" .particle)
+  "$tool" particle "$sample" "$out/$name.particle.bin"
+  "$tool" particle "$out/$name.particle.bin" "$out/$name.particle" txt
+  if cmp -s "$sample" "$out/$name.particle"; then
+    echo "particle $name: text -> binary -> text gives the sample back"
+  else
+    echo "particle $name: $out/$name.particle differs from $sample" >&2
+    status=1
+  fi
+done
 exit $status

@@ -25,7 +25,7 @@ namespace Kvar
     const ConversionKind ConversionTool::KINDS[] = {
         {u"mesh", ConversionTool::ConvertMesh},
         {u"MESH", ConversionTool::ConvertMesh},
-        {u"particle", NotAvailable},
+        {u"particle", ConversionTool::ConvertParticle},
         {u"brushes", NotAvailable},
         {u"entity", NotAvailable},
     };

@@ -63,5 +63,7 @@ namespace Kvar
         static ArchiveForm GetForm(const char16_t* formatWord);
 
         static ConversionResult ConvertMesh(const char16_t* source, const char16_t* destination, ArchiveForm form);
+        // ParticleConversion.cpp
+        static ConversionResult ConvertParticle(const char16_t* source, const char16_t* destination, ArchiveForm form);
     };
 }

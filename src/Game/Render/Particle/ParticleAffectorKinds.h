@@ -1,0 +1,278 @@
+#pragma once
+// The kinds of particle affector and their keys: one class per kind, each
+// listing the keys it stores after the base keys (ParticleAffector), once,
+// for both directions. The kind table (ParticleAffectorKinds::Create) makes
+// an affector of a kind; "Exposed_By_Controller" has a name but no class a
+// file could be read into.
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Color.h"
+#include "Game/Render/Particle/ParticleAffector.h"
+#include "Game/Render/Particle/ParticleArchiveFields.h"
+
+namespace Kvar
+{
+    // The frame of every kind: Kind::TransferKind runs after the base keys,
+    // in both directions.
+    template <class Kind, ParticleAffectorType::Enum KIND>
+    class ParticleAffectorOfKind : public ParticleAffector
+    {
+    public:
+        static constexpr ParticleAffectorType::Enum KIND_VALUE = KIND;
+
+        explicit ParticleAffectorOfKind(ParticleSimulationDefinition* owner)
+            : ParticleAffector(KIND, owner)
+        {
+        }
+
+        void Read(Archive& archive) override
+        {
+            ArchiveReader io{archive};
+            TransferBase(io);
+            static_cast<Kind*>(this)->TransferKind(io);
+        }
+
+        void Write(Archive& archive) override
+        {
+            ArchiveWriter io{archive};
+            TransferBase(io);
+            static_cast<Kind*>(this)->TransferKind(io);
+        }
+    };
+
+    inline constexpr Color PARTICLE_AFFECTOR_WHITE = Color(1.0f, 1.0f, 1.0f, 1.0f);
+
+    // Blends the colour between the start and end values and back, one
+    // transition period each way.
+    class ParticleAffector_ColorOscillator final
+        : public ParticleAffectorOfKind<ParticleAffector_ColorOscillator, ParticleAffectorType::ColorOscillator>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_TransitionPeriod = 1.0f;
+        Color m_StartColor = PARTICLE_AFFECTOR_WHITE;
+        float m_StartAlpha = 1.0f;
+        Color m_EndColor = PARTICLE_AFFECTOR_WHITE;
+        float m_EndAlpha = 1.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"TransitionPeriod", m_TransitionPeriod);
+            io.Color(u"StartColor", m_StartColor);
+            io.Float(u"StartAlpha", m_StartAlpha);
+            io.Color(u"EndColor", m_EndColor);
+            io.Float(u"EndAlpha", m_EndAlpha);
+        }
+    };
+
+    class ParticleAffector_Drag final : public ParticleAffectorOfKind<ParticleAffector_Drag, ParticleAffectorType::Drag>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_DragCoefficient = 1.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"DragCoefficient", m_DragCoefficient);
+        }
+    };
+
+    class ParticleAffector_Fade final : public ParticleAffectorOfKind<ParticleAffector_Fade, ParticleAffectorType::Fade>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        bool m_DoFadeOut = true;
+        float m_FadeOutTime = 1.0f;
+        bool m_DoFadeIn = false;
+        float m_FadeInTime = 1.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Bool(u"DoFadeOut", m_DoFadeOut);
+            io.Float(u"FadeOutTime", m_FadeOutTime);
+            io.Bool(u"DoFadeIn", m_DoFadeIn);
+            io.Float(u"FadeInTime", m_FadeInTime);
+        }
+    };
+
+    class ParticleAffector_Jitter final
+        : public ParticleAffectorOfKind<ParticleAffector_Jitter, ParticleAffectorType::Jitter>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_JitterForce = 0.0f;
+        // One random direction per step for all particles, not one each.
+        bool m_UseCommonForce = false;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"JitterForce", m_JitterForce);
+            io.Bool(u"UseCommonForce", m_UseCommonForce);
+        }
+    };
+
+    class ParticleAffector_KillParticlesNearPoint final
+        : public ParticleAffectorOfKind<ParticleAffector_KillParticlesNearPoint,
+                                        ParticleAffectorType::KillParticlesNearPoint>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        Vector3 m_Point;
+        float m_Distance = 1.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Vector3(u"Point", m_Point);
+            io.Float(u"Distance", m_Distance);
+        }
+    };
+
+    class ParticleAffector_LinearBoundedInflate final
+        : public ParticleAffectorOfKind<ParticleAffector_LinearBoundedInflate,
+                                        ParticleAffectorType::LinearBoundedInflate>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_MinWidth = 0.0f;
+        float m_MaxWidth = 0.0f;
+        float m_MinHeight = 0.0f;
+        float m_MaxHeight = 0.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"MinWidth", m_MinWidth);
+            io.Float(u"MaxWidth", m_MaxWidth);
+            io.Float(u"MinHeight", m_MinHeight);
+            io.Float(u"MaxHeight", m_MaxHeight);
+        }
+    };
+
+    class ParticleAffector_LinearForceInDirection final
+        : public ParticleAffectorOfKind<ParticleAffector_LinearForceInDirection,
+                                        ParticleAffectorType::LinearForceInDirection>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_MinForce = 1.0f;
+        float m_MaxForce = 1.0f;
+        // Not normalised: its length scales the force.
+        Vector3 m_Direction = Vector3(1.0f, 0.0f, 0.0f);
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"MinForce", m_MinForce);
+            io.Float(u"MaxForce", m_MaxForce);
+            io.Vector3(u"Direction", m_Direction);
+        }
+    };
+
+    class ParticleAffector_LinearForceToPoint final
+        : public ParticleAffectorOfKind<ParticleAffector_LinearForceToPoint, ParticleAffectorType::LinearForceToPoint>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_MinForce = 1.0f;
+        float m_MaxForce = 1.0f;
+        Vector3 m_Point;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"MinForce", m_MinForce);
+            io.Float(u"MaxForce", m_MaxForce);
+            io.Vector3(u"Point", m_Point);
+        }
+    };
+
+    class ParticleAffector_LinearInflate final
+        : public ParticleAffectorOfKind<ParticleAffector_LinearInflate, ParticleAffectorType::LinearInflate>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_WidthInflateRate = 1.0f;
+        float m_HeightInflateRate = 1.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"WidthInflateRate", m_WidthInflateRate);
+            io.Float(u"HeightInflateRate", m_HeightInflateRate);
+        }
+    };
+
+    class ParticleAffector_RotateAboutAxis final
+        : public ParticleAffectorOfKind<ParticleAffector_RotateAboutAxis, ParticleAffectorType::RotateAboutAxis>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_AngularVelocity = 1.0f;
+        float m_Radius = 1.0f;
+        Vector3 m_AxisOfRotation = Vector3(1.0f, 0.0f, 0.0f);
+        Vector3 m_AxisOrigin;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"AngularVelocity", m_AngularVelocity);
+            io.Float(u"Radius", m_Radius);
+            io.Vector3(u"AxisOfRotation", m_AxisOfRotation);
+            io.Vector3(u"AxisOrigin", m_AxisOrigin);
+        }
+    };
+
+    // Grows the size from the begin to the end values and back, one
+    // transition period each way.
+    class ParticleAffector_SizeOscillator final
+        : public ParticleAffectorOfKind<ParticleAffector_SizeOscillator, ParticleAffectorType::SizeOscillator>
+    {
+    public:
+        using ParticleAffectorOfKind::ParticleAffectorOfKind;
+
+        float m_TransitionPeriod = 1.0f;
+        float m_BeginSizeX = 1.0f;
+        float m_BeginSizeY = 1.0f;
+        float m_EndSizeX = 3.0f;
+        float m_EndSizeY = 3.0f;
+
+        template <class IO>
+        void TransferKind(IO& io)
+        {
+            io.Float(u"TransitionPeriod", m_TransitionPeriod);
+            io.Float(u"BeginSizeX", m_BeginSizeX);
+            io.Float(u"BeginSizeY", m_BeginSizeY);
+            io.Float(u"EndSizeX", m_EndSizeX);
+            io.Float(u"EndSizeY", m_EndSizeY);
+        }
+    };
+
+    namespace ParticleAffectorKinds
+    {
+        // A new affector of the kind, or NULL for a kind that has no class
+        // ("Exposed_By_Controller", -1, anything out of range), silently:
+        // callers report in their own terms.
+        ParticleAffector* Create(int kind, ParticleSimulationDefinition* owner);
+
+        // The list of affectors in a particle file.
+        inline constexpr ParticleKindList<ParticleAffector> LIST = {u"NumAffectors", u"AffectorType",
+                                                                    u"AffectorContents", &Create};
+    }
+}

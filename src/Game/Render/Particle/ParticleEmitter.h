@@ -1,0 +1,198 @@
+#pragma once
+// A particle emitter: the settings by which one emitter group of a running
+// simulation creates its particles. Emitters belong to a
+// ParticleSimulationDefinition, which makes them by kind
+// (ParticleEmitterKinds.h) and owns them; each keeps a pointer back to it.
+//
+// The stored settings are public members, in key order; every emitter stores
+// the same base keys, then its kind's own (see ParticleEmitterKinds.h). Two
+// settings are kept behind setters because something depends on them: the
+// name (affectors name the emitters they act on, so a rename is carried into
+// the definition's affectors) and the billboard anchor (its rectangle is
+// kept with it).
+//
+// Four unsigned keys ("BillboardAnchor", "ParticleFacing",
+// "MeshParticleRotationAxisType", "RotationDirectionType") read as -1 when a
+// text file lacks them, not as their default 0, so an absent key stays
+// visible. "numTextures" is always written as 2 (the two texture slots).
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/Matrix33.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Billboard.h"
+#include "Engine/Render/Color.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectID.h"
+#include "Engine/String/FixedString.h"
+#include "Game/Render/Particle/ParticleArchiveFields.h"
+#include "Game/Render/Particle/ParticleEmitterType.h"
+#include "Game/Render/Particle/ParticleFacing.h"
+#include "Game/Render/Particle/TextureAnimationSpawnType.h"
+
+namespace Kvar
+{
+    class ParticleEmitter;
+    class ParticleSimulationDefinition;
+
+    // The emitters of one definition, in file order; the definition owns them.
+    inline constexpr int MAX_PARTICLE_EMITTERS = 10;
+    using ParticleEmitterVector = FixedVector<ParticleEmitter*, MAX_PARTICLE_EMITTERS>;
+
+    class ParticleEmitter : public Archivable
+    {
+    public:
+        static constexpr int NAME_CAPACITY = 64;
+        static constexpr int TEXTURE_COUNT = 2;
+        using Name = FixedString<NAME_CAPACITY>;
+        using TextureNames = FixedArray<FixedString<256>, TEXTURE_COUNT>;
+
+        // The emitter is named after its kind. The owner may be NULL (an
+        // emitter read only to be dropped): renames then reach no affector.
+        ParticleEmitter(ParticleEmitterType::Enum kind, ParticleSimulationDefinition* owner);
+        virtual ~ParticleEmitter() = default;
+        ParticleEmitter(const ParticleEmitter&) = delete;
+        ParticleEmitter& operator=(const ParticleEmitter&) = delete;
+
+        ParticleEmitterType::Enum GetKind() const { return m_Kind; }
+        ParticleSimulationDefinition* GetDefinition() const { return m_pDefinition; }
+
+        const Name& GetName() const { return m_Name; }
+        // Renames the emitter and every attached name of the owner's
+        // affectors that named it by its old name.
+        void SetName(const char16_t* name);
+
+        int GetBillboardAnchor() const { return m_BillboardAnchor; }
+        void SetBillboardAnchor(int anchor);
+        const BillboardAnchorRect& GetAnchorRect() const { return m_AnchorRect; }
+
+        bool m_Enabled = true;
+        float m_EmitRate = 1.0f;
+        bool m_HasInfiniteEmitCount = true;
+        unsigned int m_MaxEmitCount = 1;
+        bool m_HasEmitIntervals = false;
+        float m_EmitIntervalRunDuration = 0.0f;
+        float m_EmitIntervalWaitDuration = 0.0f;
+        float m_ParticleLifeTime = 3.0f;
+        float m_ParticleMinStartLinearSpeed = 0.0f;
+        float m_ParticleMaxStartLinearSpeed = 0.0f;
+        float m_ParticleMinStartAngularSpeed = 0.0f;
+        float m_ParticleMaxStartAngularSpeed = 0.0f;
+        float m_ParticleMinStartRotation = 0.0f;
+        float m_ParticleMaxStartRotation = 0.0f;
+        float m_ParticleStartMass = 1.0f;
+        // Its alpha also scales every alpha the colour and fade affectors set.
+        Color m_ParticleStartColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        float m_ParticleWidth = 1.0f;
+        float m_ParticleHeight = 1.0f;
+        // Not empty: the particles are meshes instead of billboards.
+        FixedString<256> m_MeshName;
+        Vector3 m_Position;
+        Matrix33 m_Orientation;
+        // Stored and kept, used by nothing.
+        float m_RotateAboutForward = 0.0f;
+        float m_RotateAboutUp = 0.0f;
+        float m_RotateAboutCross = 0.0f;
+        float m_StartTime = 0.0f;
+        bool m_HasInfiniteLifeTime = true;
+        float m_TotalLifeTime = 0.0f;
+        // A ParticleFacing value, -1 when absent from the file.
+        int m_ParticleFacing = ParticleFacing::Camera;
+        PipelineEffectID::Enum m_PipelineEffectID = PipelineEffectID::Invalid;
+        bool m_AreParticlesAttached = true;
+        // The primary and the second texture; empty for none.
+        TextureNames m_TextureNames;
+        FixedString<256> m_TextureAnimationName;
+        TextureAnimationSpawnType::Enum m_TextureAnimationSpawnType = TextureAnimationSpawnType::RandomFrames;
+        float m_TextureAnimationOnParticleFPS = 0.0f;
+        bool m_ParticlesRotate = false;
+        // 0 the particle's forward axis, 1 m_MeshParticleRotationAxis, 2 a
+        // random direction per particle.
+        int m_MeshParticleRotationAxisType = 0;
+        Vector3 m_MeshParticleRotationAxis = Vector3(0.0f, 0.1f, 0.0f);
+        // 0 negative, 1 positive, 2 random per particle, other values no spin.
+        int m_RotationDirectionType = 0;
+
+    protected:
+        // The base keys, in file order; each kind runs its own keys after
+        // these, in both directions (ParticleEmitterOfKind).
+        template <class IO>
+        void TransferBase(IO& io);
+
+    private:
+        ParticleEmitterType::Enum m_Kind;
+        ParticleSimulationDefinition* m_pDefinition;
+        Name m_Name;
+        int m_BillboardAnchor = BillboardAnchor::Center;
+        BillboardAnchorRect m_AnchorRect;
+    };
+
+    template <class IO>
+    void ParticleEmitter::TransferBase(IO& io)
+    {
+        if constexpr (IO::IS_READING)
+        {
+            Name name;
+            ParticleArchiveFields::ReadName(io.GetArchive(), u"Name", name);
+            SetName(name.Get());
+        }
+        else
+        {
+            io.String(u"Name", m_Name);
+        }
+        io.Bool(u"Enabled", m_Enabled);
+        io.Float(u"EmitRate", m_EmitRate);
+        io.Bool(u"HasInfiniteEmitCount", m_HasInfiniteEmitCount);
+        io.UnsignedInt(u"MaxEmitCount", m_MaxEmitCount);
+        io.Bool(u"hasEmitIntervals", m_HasEmitIntervals);
+        io.Float(u"emitIntervalRunDuration", m_EmitIntervalRunDuration);
+        io.Float(u"emitIntervalWaitDuration", m_EmitIntervalWaitDuration);
+        io.Float(u"ParticleLifeTime", m_ParticleLifeTime);
+        io.Float(u"ParticleMinStartLinearSpeed", m_ParticleMinStartLinearSpeed);
+        io.Float(u"ParticleMaxStartLinearSpeed", m_ParticleMaxStartLinearSpeed);
+        io.Float(u"ParticleMinStartAngularSpeed", m_ParticleMinStartAngularSpeed);
+        io.Float(u"ParticleMaxStartAngularSpeed", m_ParticleMaxStartAngularSpeed);
+        io.Float(u"ParticleMinStartRotation", m_ParticleMinStartRotation);
+        io.Float(u"ParticleMaxStartRotation", m_ParticleMaxStartRotation);
+        if constexpr (IO::IS_READING)
+        {
+            // Crossed ranges are kept as they are; the draws take them in order.
+            Verify(m_ParticleMinStartAngularSpeed <= m_ParticleMaxStartAngularSpeed);
+            Verify(m_ParticleMinStartLinearSpeed <= m_ParticleMaxStartLinearSpeed);
+        }
+        io.Float(u"ParticleStartMass", m_ParticleStartMass);
+        io.Color(u"ParticleStartColor", m_ParticleStartColor);
+        io.Float(u"ParticleWidth", m_ParticleWidth);
+        io.Float(u"ParticleHeight", m_ParticleHeight);
+        io.String(u"MeshName", m_MeshName);
+        io.Vector3(u"Position", m_Position);
+        io.Matrix33(u"Orientation", m_Orientation);
+        io.Float(u"RotateAboutForward", m_RotateAboutForward);
+        io.Float(u"RotateAboutUp", m_RotateAboutUp);
+        io.Float(u"RotateAboutCross", m_RotateAboutCross);
+        io.Float(u"StartTime", m_StartTime);
+        io.Bool(u"HasInfiniteLifeTime", m_HasInfiniteLifeTime);
+        io.Float(u"TotalLifeTime", m_TotalLifeTime);
+        ParticleArchiveFields::UnsignedOrAbsent(io, u"BillboardAnchor", m_BillboardAnchor);
+        if constexpr (IO::IS_READING)
+        {
+            SetBillboardAnchor(m_BillboardAnchor);
+        }
+        ParticleArchiveFields::UnsignedOrAbsent(io, u"ParticleFacing", m_ParticleFacing);
+        if constexpr (IO::IS_READING)
+        {
+            Verify(m_ParticleFacing > -1 && m_ParticleFacing < ParticleFacing::EnumSize);
+        }
+        io.Enum(u"PipelineEffectID", m_PipelineEffectID);
+        io.Bool(u"AreParticlesAttached", m_AreParticlesAttached);
+        ParticleArchiveFields::NameArray(io, u"numTextures", u"textureName", m_TextureNames);
+        io.String(u"textureAnimationName", m_TextureAnimationName);
+        io.Enum(u"textureAnimationSpawnType", m_TextureAnimationSpawnType);
+        io.Float(u"textureAnimationOnParticleFPS", m_TextureAnimationOnParticleFPS);
+        io.Bool(u"ParticlesRotate", m_ParticlesRotate);
+        ParticleArchiveFields::UnsignedOrAbsent(io, u"MeshParticleRotationAxisType", m_MeshParticleRotationAxisType);
+        io.Vector3(u"MeshParticleRotationAxis", m_MeshParticleRotationAxis);
+        ParticleArchiveFields::UnsignedOrAbsent(io, u"RotationDirectionType", m_RotationDirectionType);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// A reference to a particle simulation definition by its name (the base
+// name of its particle file), as other data files store it: one string under
+// the owner's label. Only the name is stored; finding the definition by it
+// belongs to the definition registry.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/String/FixedString.h"
+
+namespace Kvar
+{
+    class ParticleSimulationDefinitionRef : public SingleLineArchivable
+    {
+    public:
+        static constexpr int NAME_CAPACITY = 256;
+        using Name = FixedString<NAME_CAPACITY>;
+
+        ParticleSimulationDefinitionRef() = default;
+        explicit ParticleSimulationDefinitionRef(const char16_t* name) : m_Name(name) {}
+        virtual ~ParticleSimulationDefinitionRef() = default;
+        ParticleSimulationDefinitionRef(const ParticleSimulationDefinitionRef&) = default;
+        ParticleSimulationDefinitionRef& operator=(const ParticleSimulationDefinitionRef&) = default;
+
+        void Read(const char16_t* label, Archive& archive) override;
+        void Write(const char16_t* label, Archive& archive) override;
+
+        // Empty: the reference names no definition.
+        const Name& GetName() const { return m_Name; }
+        void SetName(const char16_t* name) { m_Name = name; }
+        bool IsEmpty() const { return m_Name.IsEmpty(); }
+
+    private:
+        Name m_Name;
+    };
+}
