@@ -1,7 +1,6 @@
 #pragma once
 // An int member stored as an unsigned int (the brush margins and layout
-// sizes): the same four bytes in the binary form, and the unsigned text in
-// the text form, so -1 is written 4294967295 and reads back as -1.
+// sizes): the same four bytes, so any value comes back as it was.
 //
 //     UnsignedIntField(io, u"left", left);
 
