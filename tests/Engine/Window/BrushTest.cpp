@@ -506,7 +506,7 @@ namespace Kvar
         brush.states[0].ComputeTexturePieces(brush.stretchMargins, 7, 7);
         for (int mode = 0; mode <= 9; ++mode)
         {
-            if (BrushDrawMode(mode) == BrushDrawMode::Tiled || BrushDrawMode(mode) == BrushDrawMode::CenteredCheckSize)
+            if (BrushDrawMode(mode) == BrushDrawMode::CenteredCheckSize)
             {
                 continue;
             }
