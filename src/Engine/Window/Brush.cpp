@@ -19,8 +19,7 @@ namespace Kvar
 
         FileTexture* TakeUse(FileTexture* texture)
         {
-            return texture != nullptr ? g_TextureSystem.GetFileTexture(texture->GetName(), texture->GetLoadParams())
-                                      : nullptr;
+            return texture != nullptr ? g_TextureSystem.AddReference(texture) : nullptr;
         }
 
         void GiveBack(FileTexture*& texture)

@@ -123,6 +123,11 @@ namespace Kvar
         FileTexture* second = textures.system.GetFileTexture(u"Panel", FileTexture::LoadParams{true, 18, -1});
         EXPECT_EQ(1, second->GetRefCount());
         EXPECT_TRUE(second->GetLoadParams().isPreload);
+        // A holder that takes another use without the name.
+        EXPECT_EQ(second, textures.system.AddReference(second));
+        EXPECT_EQ(2, second->GetRefCount());
+        textures.system.ReleaseTexture(second);
+        EXPECT_EQ(second, textures.system.FindFileTexture(u"Panel"));
         textures.system.ReleaseTexture(second);
 
         // A missing file is looked for (and reported) again too.

@@ -317,7 +317,8 @@ namespace Kvar
         EXPECT_EQ(15, skin->GetRefCount());
         EXPECT_EQ(nullptr, copy.states[0].texture);
 
-        target = target; // self-assignment keeps everything
+        Brush& alias = target;
+        target = alias; // self-assignment keeps everything
         EXPECT_EQ(15, skin->GetRefCount());
 
         original.ReleaseTextures();

@@ -99,6 +99,15 @@ namespace Kvar
         return texture;
     }
 
+    FileTexture* TextureSystem::AddReference(FileTexture* pFileTexture)
+    {
+        if (Verify(pFileTexture != NULL) && Verify(pFileTexture->m_RefCount > 0))
+        {
+            ++pFileTexture->m_RefCount;
+        }
+        return pFileTexture;
+    }
+
     void TextureSystem::ReleaseTexture(FileTexture* pFileTexture)
     {
         if (!Verify(pFileTexture != NULL))

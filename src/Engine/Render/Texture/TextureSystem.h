@@ -51,6 +51,9 @@ namespace Kvar
 
         // Never NULL; one reference more. The parameters of the first request stay.
         FileTexture* GetFileTexture(const char16_t* fileName, const FileTexture::LoadParams& params);
+        // One reference more to a texture already held: the same as asking
+        // for it again by name, without the lookup. Returns the texture.
+        FileTexture* AddReference(FileTexture* pFileTexture);
         // One reference less; the last deletes the texture.
         void ReleaseTexture(FileTexture* pFileTexture);
 
