@@ -9,7 +9,7 @@
 namespace Kvar::Test
 {
     TextureFolder::TextureFolder()
-        : m_PreviousWorkingDirectory(g_TextureSystem.GetWorkingDirectory())
+        : m_PreviousTextureFolder(g_TextureSystem.GetTextureFolder().Get())
     {
         m_Folder.MakeFolder("Textures");
         DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
@@ -21,12 +21,12 @@ namespace Kvar::Test
         // Search paths are never removed; the folder of an earlier test is
         // gone, so its path finds nothing.
         dataFiles->AddSearchPath(m_Folder.Path().c_str());
-        g_TextureSystem.SetWorkingDirectory(u"Textures");
+        g_TextureSystem.SetTextureFolder(u"Textures");
     }
 
     TextureFolder::~TextureFolder()
     {
-        g_TextureSystem.SetWorkingDirectory(m_PreviousWorkingDirectory.c_str());
+        g_TextureSystem.SetTextureFolder(m_PreviousTextureFolder.c_str());
     }
 
     void TextureFolder::Add(const std::string& fileName) const

@@ -30,6 +30,6 @@ namespace Kvar::Test
 
     private:
         TempFolder m_Folder;
-        std::u16string m_PreviousWorkingDirectory;
+        std::u16string m_PreviousTextureFolder;
     };
 }

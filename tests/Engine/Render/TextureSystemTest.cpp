@@ -27,7 +27,7 @@ namespace Kvar
         // A texture system of its own, looking where the folder's textures are.
         struct LocalTextures
         {
-            LocalTextures() { system.SetWorkingDirectory(u"Textures"); }
+            LocalTextures() { system.SetTextureFolder(u"Textures"); }
             Kvar::Test::TextureFolder folder;
             TextureSystem system;
         };
@@ -318,7 +318,7 @@ namespace Kvar
         folder.Add("Left.dds");
         {
             TextureSystem system;
-            system.SetWorkingDirectory(u"Textures");
+            system.SetTextureFolder(u"Textures");
             system.GetFileTexture(u"Left", INTERFACE_PARAMS);
             system.GetFileTexture(u"Left", INTERFACE_PARAMS);
             system.CreateTurbulenceTexture();

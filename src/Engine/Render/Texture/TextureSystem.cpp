@@ -244,14 +244,14 @@ namespace Kvar
             {
                 FixedString<260> fileName(key);
                 String::Append(fileName, extension);
-                if (dataFiles->FindDataFile(m_WorkingDirectory.Get(), path, fileName.Get(), false))
+                if (dataFiles->FindDataFile(m_TextureFolder.Get(), path, fileName.Get(), false))
                 {
                     return true;
                 }
             }
         }
         KVAR_DEBUG_PRINT(u"*** TextureSystem could not find file (%s) within TextureSystem's working directory (%s).\n",
-                         key, m_WorkingDirectory);
+                         key, m_TextureFolder);
         return false;
     }
 

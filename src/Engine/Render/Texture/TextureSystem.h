@@ -5,7 +5,7 @@
 // back when done. The key is the base name, without folder and extension,
 // compared exactly: "Button.dds", "..\Art\Button.tga" and "Button" are the
 // same texture. The first request finds the file in the data folders below
-// the working directory (the ".dds" file before the ".tga" file) and fixes
+// the texture folder (the ".dds" file before the ".tga" file) and fixes
 // the load parameters; later requests only add a reference. The last
 // release deletes the texture, so a later request finds the file again.
 //
@@ -18,7 +18,7 @@
 // texture, but no device resource is ever made, so textures report size 0.
 //
 // The system must be empty when it is destroyed; the destructor reports
-// every list that is not.
+// every list that is not, then frees what is left.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Render/D3D9DeviceChangeCallback.h"
@@ -45,9 +45,11 @@ namespace Kvar
         TextureSystem(const TextureSystem&) = delete;
         TextureSystem& operator=(const TextureSystem&) = delete;
 
-        // The data sub-folder textures are looked for in ("Textures").
-        void SetWorkingDirectory(const char16_t* path) { m_WorkingDirectory = path; }
-        const char16_t* GetWorkingDirectory() const { return m_WorkingDirectory.Get(); }
+        // The data sub-folder textures are looked for in: the tool sets it
+        // first thing, from the "Textures" entry of the directories table. A
+        // folder that does not fit is cut to 255 characters and reported.
+        void SetTextureFolder(const char16_t* folder) { m_TextureFolder = folder; }
+        const FixedString<256>& GetTextureFolder() const { return m_TextureFolder; }
 
         // Never NULL; one reference more. The parameters of the first request stay.
         FileTexture* GetFileTexture(const char16_t* fileName, const FileTexture::LoadParams& params);
@@ -97,14 +99,14 @@ namespace Kvar
 
     private:
         // True, with the path, when key.dds or else key.tga is a data file
-        // below the working directory; a miss writes a debug line.
+        // below the texture folder; a miss writes a debug line.
         bool FindTextureFile(const char16_t* key, FixedString<260>& path) const;
         // Textures with a quality setting are loaded in the background once
         // the background loader runs; this build has no loader.
         bool IsBackgroundLoaderStarted() const { return false; }
 
         float m_TextureLoadTime = 0.0f;
-        FixedString<256> m_WorkingDirectory;
+        FixedString<256> m_TextureFolder;
         FixedVector<FileTexture*, MAX_FILE_TEXTURES> m_FileTextures;
         FixedVector<FileCubeTexture*, MAX_FILE_CUBE_TEXTURES> m_FileCubeTextures;
         FixedVector<Texture*, MAX_RENDER_TARGET_TEXTURES> m_RenderTargetTextures;
