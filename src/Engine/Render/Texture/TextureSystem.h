@@ -21,7 +21,7 @@
 // every list that is not, then frees what is left.
 
 #include "Engine/DataStructures/FixedVector.h"
-#include "Engine/Render/D3D9DeviceChangeCallback.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/String/FixedString.h"
 
