@@ -27,4 +27,15 @@ for sample in samples/Mesh/*.mesh; do
     status=1
   fi
 done
+for sample in samples/Brushes/*.brushes; do
+  name=$(basename "$sample" .brushes)
+  "$tool" brushes "$sample" "$out/$name.brushes.bin"
+  "$tool" brushes "$out/$name.brushes.bin" "$out/$name.brushes" txt
+  if cmp -s "$sample" "$out/$name.brushes"; then
+    echo "brushes $name: text -> binary -> text gives the sample back"
+  else
+    echo "brushes $name: $out/$name.brushes differs from $sample" >&2
+    status=1
+  fi
+done
 exit $status

@@ -1,5 +1,6 @@
 #include "Engine/Window/BrushSystem.h"
 
+#include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
@@ -55,15 +56,12 @@ namespace Kvar
         {
             return false;
         }
-        FileArchive* archive = archives->OpenForWrite(path, form, false);
-        if (archive == nullptr)
+        ArchiveFileWriter writer(*archives, path, form, false);
+        if (FileArchive* archive = writer.GetArchive())
         {
-            return false;
+            WriteContents(*archive);
         }
-        WriteContents(*archive);
-        const bool isWritten = !archive->HasWriteFailed();
-        archives->CloseArchive(archive);
-        return isWritten;
+        return writer.Commit();
     }
 
     void BrushSystem::BrushSet::Clear()
