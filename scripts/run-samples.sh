@@ -27,6 +27,7 @@ for sample in samples/Mesh/*.mesh; do
     status=1
   fi
 done
+# The textures a brush set names are not shipped: each gives one debug line.
 for sample in samples/Brushes/*.brushes; do
   name=$(basename "$sample" .brushes)
   "$tool" brushes "$sample" "$out/$name.brushes.bin"

@@ -145,6 +145,9 @@ namespace Kvar
             EXPECT_EQ(nullptr, empty.GetBrush(f.brushes));
         }
         capture.Expect({u"Failed to find brush: Nowhere\n"});
+        // Without a system given, the core's is asked.
+        EXPECT_EQ(nullptr, BrushRef(u"Nowhere").GetBrush());
+        capture.Expect({u"Failed to find brush: Nowhere\n"});
         f.brushes.ReloadBrushSet(f.Hud());
         EXPECT_EQ(nullptr, missing.GetBrush(f.brushes));
         EXPECT_EQ(nullptr, empty.GetBrush(f.brushes));

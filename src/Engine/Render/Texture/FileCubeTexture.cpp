@@ -12,7 +12,7 @@ namespace Kvar
 
     FileCubeTexture::~FileCubeTexture()
     {
-        Verify(m_RefCount == 0);
+        VerifyText(m_RefCount == 0, u"refCount == 0");
         VerifyText(m_pDeviceCubeTexture == nullptr, u"d3dCubeTexture == NULL");
     }
 

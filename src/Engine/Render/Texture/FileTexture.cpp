@@ -17,7 +17,7 @@ namespace Kvar
 
     FileTexture::~FileTexture()
     {
-        Verify(m_RefCount == 0);
+        VerifyText(m_RefCount == 0, u"refCount == 0");
         VerifyText(m_pDeviceTexture == nullptr, u"d3dTexture == NULL");
         VerifyText(m_pLoadingCopy == nullptr, u"backgroundLoadingContext.d3dTexture == NULL");
     }

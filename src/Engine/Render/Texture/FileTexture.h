@@ -50,7 +50,8 @@ namespace Kvar
         bool IsFileFound() const { return m_IsFileFound; }
         bool IsBackgroundLoadable() const { return m_IsBackgroundLoadable; }
         int GetRequestCount() const { return m_RequestCount; }
-        // From the load parameters; reads the quality setting when they name one.
+        // From the load parameters; reads the quality setting when they name
+        // one (so the settings must be set up).
         TextureQuality::Enum GetQuality() const;
 
     private:
