@@ -16,26 +16,21 @@ mkdir -p "$out"
 # Each sample, text -> binary -> text: the text that comes back must be the
 # sample, byte for byte.
 status=0
-for sample in samples/Mesh/*.mesh; do
-  name=$(basename "$sample" .mesh)
-  "$tool" mesh "$sample" "$out/$name.bin"
-  "$tool" mesh "$out/$name.bin" "$out/$name.mesh" txt
-  if cmp -s "$sample" "$out/$name.mesh"; then
-    echo "mesh $name: text -> binary -> text gives the sample back"
+round_trip() { # type, sample
+  local type=$1 sample=$2
+  local name
+  name=$(basename "$sample")
+  if "$tool" "$type" "$sample" "$out/$name.bin" && "$tool" "$type" "$out/$name.bin" "$out/$name" txt &&
+    cmp -s "$sample" "$out/$name"; then
+    echo "$type $name: text -> binary -> text gives the sample back"
   else
-    echo "mesh $name: $out/$name.mesh differs from $sample" >&2
+    echo "$type $name: the round trip failed or $out/$name differs from $sample" >&2
     status=1
   fi
-done
-for sample in samples/Particle/*.particle; do
-  name=$(basename "$sample" .particle)
-  "$tool" particle "$sample" "$out/$name.particle.bin"
-  "$tool" particle "$out/$name.particle.bin" "$out/$name.particle" txt
-  if cmp -s "$sample" "$out/$name.particle"; then
-    echo "particle $name: text -> binary -> text gives the sample back"
-  else
-    echo "particle $name: $out/$name.particle differs from $sample" >&2
-    status=1
-  fi
-done
+}
+
+for sample in samples/Mesh/*.mesh; do round_trip mesh "$sample"; done
+for sample in samples/Particle/*.particle; do round_trip particle "$sample"; done
+# The textures a brush set names are not shipped: each gives one debug line.
+for sample in samples/Brushes/*.brushes; do round_trip brushes "$sample"; done
 exit $status

@@ -9,6 +9,7 @@
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/String.h"
+#include "Vextrel/BrushesConversion.h"
 
 namespace Kvar
 {
@@ -26,7 +27,7 @@ namespace Kvar
         {u"mesh", ConversionTool::ConvertMesh},
         {u"MESH", ConversionTool::ConvertMesh},
         {u"particle", ConversionTool::ConvertParticle},
-        {u"brushes", NotAvailable},
+        {u"brushes", ConvertBrushes},
         {u"entity", NotAvailable},
     };
     const int ConversionTool::KIND_COUNT = int(sizeof(KINDS) / sizeof(KINDS[0]));

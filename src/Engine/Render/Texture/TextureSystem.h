@@ -1,25 +1,118 @@
 #pragma once
-// The owner of the game's textures (g_TextureSystem). This build keeps only
-// the folder below which texture files are looked up; the conversion tool
-// sets it first thing, from the "Textures" entry of the directories table.
+// The texture system (g_TextureSystem) owns every texture loaded from a file.
+//
+// Callers ask for a texture by file name (a bare name or a path) and hand it
+// back when done. The key is the base name, without folder and extension,
+// compared exactly: "Button.dds", "..\Art\Button.tga" and "Button" are the
+// same texture. The first request finds the file in the data folders below
+// the texture folder (the ".dds" file before the ".tga" file) and fixes
+// the load parameters; later requests only add a reference. The last
+// release deletes the texture, so a later request finds the file again.
+//
+// A name whose file is not found still gives a texture (after a debug line):
+// every request returns an object, and every object must be released.
+// Cube textures are shared the same way; render-target textures and
+// render-to-texture helpers belong to the renderers that register them.
+//
+// No graphics device exists in this build: the device events reach every
+// texture, but no device resource is ever made, so textures report size 0.
+//
+// The system must be empty when it is destroyed; the destructor reports
+// every list that is not, then frees what is left.
 
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
 {
-    class TextureSystem
+    class FileCubeTexture;
+    class Noise3DTexture;
+    class RenderToTextureHelper;
+    class Texture;
+
+    class TextureSystem : public D3D9DeviceChangeCallback
     {
     public:
+        static constexpr int MAX_FILE_TEXTURES = 2000;
+        static constexpr int MAX_FILE_CUBE_TEXTURES = 10;
+        static constexpr int MAX_RENDER_TARGET_TEXTURES = 200;
+        static constexpr int MAX_RENDER_TO_TEXTURE_HELPERS = 5;
+
         TextureSystem() = default;
+        virtual ~TextureSystem();
         TextureSystem(const TextureSystem&) = delete;
         TextureSystem& operator=(const TextureSystem&) = delete;
 
-        // A folder that does not fit is cut to 255 characters and reported.
+        // The data sub-folder textures are looked for in: the tool sets it
+        // first thing, from the "Textures" entry of the directories table. A
+        // folder that does not fit is cut to 255 characters and reported.
         void SetTextureFolder(const char16_t* folder) { m_TextureFolder = folder; }
         const FixedString<256>& GetTextureFolder() const { return m_TextureFolder; }
 
+        // Never NULL; one reference more. The parameters of the first request stay.
+        FileTexture* GetFileTexture(const char16_t* fileName, const FileTexture::LoadParams& params);
+        // One reference more to a texture already held: the same as asking
+        // for it again by name, without the lookup. Returns the texture.
+        FileTexture* AddReference(FileTexture* pFileTexture);
+        // One reference less; the last deletes the texture.
+        void ReleaseTexture(FileTexture* pFileTexture);
+
+        FileCubeTexture* GetFileCubeTexture(const char16_t* fileName);
+        void ReleaseCubeTexture(FileCubeTexture* pCubeTexture);
+
+        // A mesh texture takes its quality from the setting named; an
+        // animation texture is always loaded at full quality.
+        FileTexture* GetMeshTexture(bool isPreload, const char16_t* fileName, int qualitySettingId);
+        FileTexture* GetAnimationTexture(bool isPreload, const char16_t* fileName);
+
+        // The galaxy view's turbulence volume texture ("turbulence.dds"),
+        // made once at start-up and destroyed at shut-down.
+        void CreateTurbulenceTexture();
+        void DestroyTurbulenceTexture();
+        Noise3DTexture* GetTurbulenceTexture() const { return m_pTurbulenceTexture; }
+
+        // The renderers register what they own for the device events.
+        void AddRenderTargetTexture(Texture* texture);
+        void RemoveRenderTargetTexture(Texture* texture);
+        void AddRenderToTextureHelper(RenderToTextureHelper* helper);
+        void RemoveRenderToTextureHelper(RenderToTextureHelper* helper);
+
+        int GetFileTextureCount() const { return m_FileTextures.Size(); }
+        FileTexture* GetFileTextureAt(int index) const { return m_FileTextures[index]; }
+        int GetFileCubeTextureCount() const { return m_FileCubeTextures.Size(); }
+        // The listed texture of that base name, or NULL; adds no reference.
+        FileTexture* FindFileTexture(const char16_t* baseName) const;
+
+        // The key of a file name: the name without folder and extension.
+        static FixedString<256> GetBaseName(const char16_t* fileName);
+
+        // Kept by the game's start-up for its load report.
+        void SetTextureLoadTime(float seconds) { m_TextureLoadTime = seconds; }
+        float GetTextureLoadTime() const { return m_TextureLoadTime; }
+
+        void OnDeviceCreated() override;
+        void OnDeviceDestroyed() override;
+        void OnDeviceReset() override;
+        void OnDeviceLost() override;
+
     private:
+        // True, with the path, when key.dds or else key.tga is a data file
+        // below the texture folder; a miss writes a debug line.
+        bool FindTextureFile(const char16_t* key, FixedString<260>& path) const;
+        // Textures with a quality setting are loaded in the background once
+        // the background loader runs; this build has no loader.
+        bool IsBackgroundLoaderStarted() const { return false; }
+
+        float m_TextureLoadTime = 0.0f;
         FixedString<256> m_TextureFolder;
+        FixedVector<FileTexture*, MAX_FILE_TEXTURES> m_FileTextures;
+        FixedVector<FileCubeTexture*, MAX_FILE_CUBE_TEXTURES> m_FileCubeTextures;
+        FixedVector<Texture*, MAX_RENDER_TARGET_TEXTURES> m_RenderTargetTextures;
+        FixedVector<RenderToTextureHelper*, MAX_RENDER_TO_TEXTURE_HELPERS> m_RenderToTextureHelpers;
+        Noise3DTexture* m_pTurbulenceTexture = nullptr;
+        bool m_UseQualitySettingsForMeshes = true;
     };
 
     extern TextureSystem g_TextureSystem;

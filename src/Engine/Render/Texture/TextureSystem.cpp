@@ -1,0 +1,333 @@
+#include "Engine/Render/Texture/TextureSystem.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/File/FileSystem.h"
+#include "Engine/Render/Texture/FileCubeTexture.h"
+#include "Engine/Render/Texture/Noise3DTexture.h"
+#include "Engine/Render/Texture/RenderToTextureHelper.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        template <class T, int N>
+        T** FindTexture(FixedVector<T*, N>& textures, T* texture)
+        {
+            for (T*& listed : textures)
+            {
+                if (listed == texture)
+                {
+                    return &listed;
+                }
+            }
+            return textures.End();
+        }
+    }
+
+    TextureSystem::~TextureSystem()
+    {
+        Verify(m_FileTextures.Size() == 0);
+        Verify(m_FileCubeTextures.Size() == 0);
+        Verify(m_RenderTargetTextures.Size() == 0);
+        Verify(m_RenderToTextureHelpers.Size() == 0);
+        Verify(m_pTurbulenceTexture == NULL);
+        // What was not handed back is freed after the reports, so a leak
+        // shows once and leaves nothing behind.
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->m_RefCount = 0;
+            texture->OnDeviceLost();
+            texture->OnDeviceDestroyed();
+            delete texture;
+        }
+        for (FileCubeTexture* texture : m_FileCubeTextures)
+        {
+            texture->m_RefCount = 0;
+            texture->OnDeviceDestroyed();
+            delete texture;
+        }
+        DestroyTurbulenceTexture();
+    }
+
+    FixedString<256> TextureSystem::GetBaseName(const char16_t* fileName)
+    {
+        FixedString<256> nameAndExtension;
+        FileSystem::RemoveFolder(nameAndExtension, fileName);
+        FixedString<256> baseName;
+        FileSystem::RemoveExtension(baseName, nameAndExtension.Get());
+        return baseName;
+    }
+
+    FileTexture* TextureSystem::FindFileTexture(const char16_t* baseName) const
+    {
+        for (FileTexture* texture : m_FileTextures)
+        {
+            if (String::IsEqual(texture->GetName(), baseName))
+            {
+                return texture;
+            }
+        }
+        return nullptr;
+    }
+
+    FileTexture* TextureSystem::GetFileTexture(const char16_t* fileName, const FileTexture::LoadParams& params)
+    {
+        const FixedString<256> key = GetBaseName(fileName);
+        if (FileTexture* listed = FindFileTexture(key.Get()))
+        {
+            ++listed->m_RefCount;
+            return listed;
+        }
+        FixedString<260> path;
+        const bool isFileFound = FindTextureFile(key.Get(), path);
+        const bool isBackgroundLoadable = IsBackgroundLoaderStarted() &&
+                                          g_Settings.GetBool(Settings::Index::IsTextureBackgroundLoadingOn) &&
+                                          params.qualitySettingId != -1;
+        FileTexture* texture = new FileTexture(isFileFound ? path.Get() : u"", key.Get(), params, isFileFound,
+                                               isBackgroundLoadable);
+        // The image information (format, size, mip levels) of a found file
+        // is read by the device layer.
+        texture->OnDeviceCreated();
+        texture->OnDeviceReset();
+        // A full list refuses the texture after its report; the caller still
+        // gets it, and its last release deletes it unlisted.
+        m_FileTextures.Add(texture);
+        ++texture->m_RefCount;
+        return texture;
+    }
+
+    FileTexture* TextureSystem::AddReference(FileTexture* pFileTexture)
+    {
+        if (Verify(pFileTexture != NULL) && Verify(pFileTexture->m_RefCount > 0))
+        {
+            ++pFileTexture->m_RefCount;
+        }
+        return pFileTexture;
+    }
+
+    void TextureSystem::ReleaseTexture(FileTexture* pFileTexture)
+    {
+        if (!Verify(pFileTexture != NULL))
+        {
+            return;
+        }
+        --pFileTexture->m_RefCount;
+        if (!VerifyText(pFileTexture->m_RefCount >= 0, u"refCount >= 0") || pFileTexture->m_RefCount > 0)
+        {
+            return;
+        }
+        // An unlisted texture is one a full list refused; it goes all the same.
+        FileTexture** listed = FindTexture(m_FileTextures, pFileTexture);
+        if (VerifyText(listed != m_FileTextures.End(), u"i != pCollection->End()"))
+        {
+            m_FileTextures.RemoveAt(listed);
+        }
+        pFileTexture->OnDeviceLost();
+        pFileTexture->OnDeviceDestroyed();
+        delete pFileTexture;
+    }
+
+    FileCubeTexture* TextureSystem::GetFileCubeTexture(const char16_t* fileName)
+    {
+        const FixedString<256> key = GetBaseName(fileName);
+        for (FileCubeTexture* texture : m_FileCubeTextures)
+        {
+            if (String::IsEqual(texture->GetBaseName(), key.Get()))
+            {
+                ++texture->m_RefCount;
+                return texture;
+            }
+        }
+        FixedString<260> path;
+        const bool isValid = FindTextureFile(key.Get(), path);
+        Verify(isValid);
+        FileCubeTexture* texture = new FileCubeTexture(isValid ? path.Get() : u"", key.Get());
+        texture->OnDeviceCreated();
+        texture->OnDeviceReset();
+        m_FileCubeTextures.Add(texture);
+        ++texture->m_RefCount;
+        return texture;
+    }
+
+    void TextureSystem::ReleaseCubeTexture(FileCubeTexture* pCubeTexture)
+    {
+        if (!VerifyText(pCubeTexture != NULL, u"pFileTexture != NULL"))
+        {
+            return;
+        }
+        --pCubeTexture->m_RefCount;
+        if (!VerifyText(pCubeTexture->m_RefCount >= 0, u"refCount >= 0") || pCubeTexture->m_RefCount > 0)
+        {
+            return;
+        }
+        FileCubeTexture** listed = FindTexture(m_FileCubeTextures, pCubeTexture);
+        if (VerifyText(listed != m_FileCubeTextures.End(), u"i != pCollection->End()"))
+        {
+            m_FileCubeTextures.RemoveAt(listed);
+        }
+        pCubeTexture->OnDeviceLost();
+        pCubeTexture->OnDeviceDestroyed();
+        delete pCubeTexture;
+    }
+
+    FileTexture* TextureSystem::GetMeshTexture(bool isPreload, const char16_t* fileName, int qualitySettingId)
+    {
+        const FileTexture::LoadParams params = m_UseQualitySettingsForMeshes
+                                                   ? FileTexture::LoadParams{isPreload, qualitySettingId, -1}
+                                                   : FileTexture::LoadParams{isPreload, -1, TextureQuality::Highest};
+        return GetFileTexture(fileName, params);
+    }
+
+    FileTexture* TextureSystem::GetAnimationTexture(bool isPreload, const char16_t* fileName)
+    {
+        return GetFileTexture(fileName, FileTexture::LoadParams{isPreload, -1, TextureQuality::Highest});
+    }
+
+    void TextureSystem::CreateTurbulenceTexture()
+    {
+        if (!Verify(m_pTurbulenceTexture == NULL))
+        {
+            return;
+        }
+        m_pTurbulenceTexture = new Noise3DTexture(0, 0, 0, 0, u"turbulence.dds");
+        m_pTurbulenceTexture->OnDeviceCreated();
+        m_pTurbulenceTexture->OnDeviceReset();
+    }
+
+    void TextureSystem::DestroyTurbulenceTexture()
+    {
+        if (m_pTurbulenceTexture == NULL)
+        {
+            return;
+        }
+        m_pTurbulenceTexture->OnDeviceLost();
+        m_pTurbulenceTexture->OnDeviceDestroyed();
+        delete m_pTurbulenceTexture;
+        m_pTurbulenceTexture = NULL;
+    }
+
+    void TextureSystem::AddRenderTargetTexture(Texture* texture)
+    {
+        if (Verify(texture != NULL))
+        {
+            m_RenderTargetTextures.Add(texture);
+        }
+    }
+
+    void TextureSystem::RemoveRenderTargetTexture(Texture* texture)
+    {
+        m_RenderTargetTextures.Remove(texture);
+    }
+
+    void TextureSystem::AddRenderToTextureHelper(RenderToTextureHelper* helper)
+    {
+        if (Verify(helper != NULL))
+        {
+            m_RenderToTextureHelpers.Add(helper);
+        }
+    }
+
+    void TextureSystem::RemoveRenderToTextureHelper(RenderToTextureHelper* helper)
+    {
+        m_RenderToTextureHelpers.Remove(helper);
+    }
+
+    bool TextureSystem::FindTextureFile(const char16_t* key, FixedString<260>& path) const
+    {
+        const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
+        if (dataFiles != nullptr)
+        {
+            for (const char16_t* extension : {u".dds", u".tga"})
+            {
+                FixedString<260> fileName(key);
+                String::Append(fileName, extension);
+                if (dataFiles->FindDataFile(m_TextureFolder.Get(), path, fileName.Get(), false))
+                {
+                    return true;
+                }
+            }
+        }
+        KVAR_DEBUG_PRINT(u"*** TextureSystem could not find file (%s) within TextureSystem's working directory (%s).\n",
+                         key, m_TextureFolder);
+        return false;
+    }
+
+    void TextureSystem::OnDeviceCreated()
+    {
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->OnDeviceCreated();
+        }
+        for (Texture* texture : m_RenderTargetTextures)
+        {
+            texture->OnDeviceCreated();
+        }
+        // Each helper's render surface would be created here.
+        if (m_pTurbulenceTexture != NULL)
+        {
+            m_pTurbulenceTexture->OnDeviceCreated();
+        }
+    }
+
+    void TextureSystem::OnDeviceDestroyed()
+    {
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->OnDeviceDestroyed();
+        }
+        for (Texture* texture : m_RenderTargetTextures)
+        {
+            texture->OnDeviceDestroyed();
+        }
+        for (RenderToTextureHelper* helper : m_RenderToTextureHelpers)
+        {
+            helper->m_pRenderToSurface = nullptr;
+        }
+        if (m_pTurbulenceTexture != NULL)
+        {
+            m_pTurbulenceTexture->OnDeviceDestroyed();
+        }
+    }
+
+    void TextureSystem::OnDeviceReset()
+    {
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->OnDeviceReset();
+        }
+        for (Texture* texture : m_RenderTargetTextures)
+        {
+            texture->OnDeviceReset();
+        }
+        if (m_pTurbulenceTexture != NULL)
+        {
+            m_pTurbulenceTexture->OnDeviceReset();
+        }
+        // Render targets are rebuilt from scratch after a reset.
+        for (Texture* texture : m_RenderTargetTextures)
+        {
+            texture->OnDeviceLost();
+            texture->OnDeviceReset();
+        }
+        // The helpers' surfaces would be recreated here.
+    }
+
+    void TextureSystem::OnDeviceLost()
+    {
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->OnDeviceLost();
+        }
+        for (Texture* texture : m_RenderTargetTextures)
+        {
+            texture->OnDeviceLost();
+        }
+        if (m_pTurbulenceTexture != NULL)
+        {
+            m_pTurbulenceTexture->OnDeviceLost();
+        }
+    }
+}
