@@ -5,11 +5,45 @@
 // The head (name, type, instance count) is not in the file: the entity system
 // sets the name from the file's base name and the type from the file's
 // "entityType" key, and the galaxy counts the instances. A record's Read and
-// Write touch only what follows "entityType": its definition parts first,
-// then its own keys, always in one fixed order, all at the level of
-// "entityType" (a part's keys are not a sub-object; only keys that the
-// record names as objects open one). See docs in EntityDefFactory.h for how
-// a record is written and registered.
+// Write touch only what follows "entityType".
+//
+// How a record is written:
+//   - One class per type, derived from EntityDef only (the planet module
+//     kinds from their common module record); definition parts are members,
+//     never bases, constructed with the defaults the record gives them.
+//   - One private Transfer template holds the key list: the parts and own
+//     keys in the record's fixed order (as a rule its parts first, then its
+//     own keys). A part goes through TransferPart(io, part): its keys sit at
+//     the record's level, beside "entityType". Only keys the record stores as
+//     objects use io.Object and open a nested block.
+//   - Read and Write are the two one-line adapters around Transfer. A record
+//     with nothing in its file keeps empty bodies; a thin record (one part)
+//     has a Transfer of one TransferPart.
+//   - Counted lists, enumerations and references go through the archive
+//     fields (io.Counted, io.Enum, io.SingleLine): a record never loops over
+//     a count it read and never writes past a fixed capacity.
+//   - Registration: see EntityDefFactory.h.
+//
+//     class ProbeDef final : public EntityDef   // an illustration, not a game record
+//     {
+//     public:
+//         void Read(Archive& a) override { ArchiveReader io{a}; Transfer(io); }
+//         void Write(Archive& a) override { ArchiveWriter io{a}; Transfer(io); }
+//
+//         IUserInterfaceDef userInterfaceDef{1.25f};
+//         IUnitSoundDefinition unitSoundDef;
+//         FixedString<256> meshName;
+//         float maxHullPoints = 0.0f;
+//
+//     private:
+//         template <class IO> void Transfer(IO& io)
+//         {
+//             TransferPart(io, userInterfaceDef);
+//             io.String(u"meshName", meshName);
+//             TransferPart(io, unitSoundDef);
+//             io.Float(u"maxHullPoints", maxHullPoints);
+//         }
+//     };
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityDefName.h"
