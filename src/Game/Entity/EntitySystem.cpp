@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveEnumField.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/DataFileSystem.h"
@@ -62,6 +63,11 @@ namespace Kvar
         Verify(def == NULL);
     }
 
+    EntitySystem::EntitySystem()
+        : EntitySystem(*g_Core.GetFileArchiveSystem(), *g_Core.GetDataFileSystem())
+    {
+    }
+
     EntitySystem::EntitySystem(FileArchiveSystem& archives, const DataFileSystem& dataFiles)
         : m_Archives(archives)
         , m_DataFiles(dataFiles)
@@ -92,7 +98,7 @@ namespace Kvar
         }
 
         entityManifests.SetMaxSize(names.Size(), false);
-        const FixedString<260> gameInfoFolder = g_Directories.GetPath(Directories::Index::GameInfo);
+        const FixedString<260> gameInfoFolder = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
         for (const FixedString<260>& name : names)
         {
             FixedString<260> fullPath;

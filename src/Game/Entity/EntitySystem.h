@@ -59,6 +59,8 @@ namespace Kvar
     public:
         static constexpr int MAX_NAME_LENGTH = 79;
 
+        // Core's archives and data file search, as the game uses them.
+        EntitySystem();
         // The files are opened through archives and found through dataFiles;
         // both must outlive the system.
         EntitySystem(FileArchiveSystem& archives, const DataFileSystem& dataFiles);
