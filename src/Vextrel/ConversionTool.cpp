@@ -28,7 +28,7 @@ namespace Kvar
         {u"MESH", ConversionTool::ConvertMesh},
         {u"particle", ConversionTool::ConvertParticle},
         {u"brushes", ConvertBrushes},
-        {u"entity", NotAvailable},
+        {u"entity", ConversionTool::ConvertEntity},
     };
     const int ConversionTool::KIND_COUNT = int(sizeof(KINDS) / sizeof(KINDS[0]));
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveEnumField.h"
+#include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
@@ -193,16 +194,14 @@ namespace Kvar
         {
             return false;
         }
-        FileArchive* archive = m_Archives.OpenForWrite(path, form, false);
-        if (archive == nullptr)
+        // Whole or not at all: a failed write leaves the destination as it was.
+        ArchiveFileWriter writer(m_Archives, path, form, false);
+        if (FileArchive* archive = writer.GetArchive())
         {
-            return false;
+            ArchiveEnumField::Write(*archive, u"entityType", def->type);
+            def->Write(*archive);
         }
-        ArchiveEnumField::Write(*archive, u"entityType", def->type);
-        def->Write(*archive);
-        const bool isWritten = !archive->HasWriteFailed();
-        m_Archives.CloseArchive(archive);
-        return isWritten;
+        return writer.Commit();
     }
 
     EntityDef* EntitySystem::CreateEntityDef(int type, const char16_t* name)

@@ -77,9 +77,9 @@ namespace Kvar
         // whether the archive's read failed (a record still comes back, as
         // the game keeps it; the tool refuses it).
         EntityDef* LoadDefFromFile(const char16_t* path, bool* pHasReadFailed = nullptr);
-        // "entityType" and the record's keys, in the form. False (reported)
-        // when the file could not be written; the destination is then left
-        // as it was.
+        // "entityType" and the record's keys, in the form, written whole or
+        // not at all. False (reported) when the file could not be written;
+        // the destination is then left as it was.
         bool SaveDefToFile(const char16_t* path, ArchiveForm form, EntityDef* def);
 
         // The empty record of the type, named; NULL (asserting "false") for a
