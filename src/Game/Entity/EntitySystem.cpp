@@ -10,6 +10,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDef.h"
@@ -114,10 +115,14 @@ namespace Kvar
 
         // Every record is read before the first reference entity is built:
         // an entity may look up other definitions while it is constructed.
+        // Meshes asked for meanwhile are only registered by name; their files
+        // are read when the game first needs them.
+        g_MeshSystem.SetLoadOnGet(false);
         for (EntityManifest& entry : entityManifests)
         {
             entry.ref = CreateReferenceEntity(entry.def);
         }
+        g_MeshSystem.SetLoadOnGet(true);
 
         ResolveConstDefNames();
     }

@@ -5,6 +5,7 @@
 
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 
@@ -259,6 +260,32 @@ namespace Kvar
 
         data.system.ReloadDef(1);
         capture.Expect({u"i < m_CurrentSize"});
+    }
+
+    TEST(EntitySystemManifest, ReferenceEntitiesAreBuiltWithoutReadingMeshFiles)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ScopedTestRecord gadget(EntityType::Debris);
+        static std::vector<bool> s_LoadOnGetSeen;
+        s_LoadOnGetSeen.clear();
+        const EntityClassFactory::CreateFunction gadgetClass = EntityClassFactory::Replace(
+            EntityType::Debris,
+            [](EntityDef& def) -> Entity*
+            {
+                s_LoadOnGetSeen.push_back(g_MeshSystem.IsLoadOnGet());
+                return Kvar::Test::CreateGadget(def);
+            });
+        {
+            DataSet data;
+            data.folder.WriteBytes("entity.manifest", Manifest({"Frigate_A.entity", "Frigate_B.entity"}));
+            data.AddDef("Frigate_A.entity", GadgetFile(1.0f));
+            data.AddDef("Frigate_B.entity", GadgetFile(2.0f));
+            data.system.LoadAll();
+            EXPECT_EQ(std::vector<bool>({false, false}), s_LoadOnGetSeen);
+            EXPECT_TRUE(g_MeshSystem.IsLoadOnGet()) << "on again once they are built";
+        }
+        EntityClassFactory::Replace(EntityType::Debris, gadgetClass);
+        capture.ExpectNone();
     }
 
     TEST(EntitySystemManifest, ATypeWithoutAnEntityClassHasNoReferenceEntity)

@@ -6,7 +6,8 @@
 // missing reads as 0), then that many "SoundID" lines. A count above six
 // reports "m_CurrentSize < MAX_SIZE"; the sounds beyond the sixth are read
 // and dropped, so the keys that follow are read from their own place. A
-// count the rest of the input cannot hold fails the read.
+// count the rest of the input cannot hold fails the read. Names are kept as
+// they are read, whether or not the sound data knows them.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
