@@ -33,4 +33,5 @@ for sample in samples/Mesh/*.mesh; do round_trip mesh "$sample"; done
 for sample in samples/Particle/*.particle; do round_trip particle "$sample"; done
 # The textures a brush set names are not shipped: each gives one debug line.
 for sample in samples/Brushes/*.brushes; do round_trip brushes "$sample"; done
+for sample in samples/Entity/*.entity; do round_trip entity "$sample"; done
 exit $status

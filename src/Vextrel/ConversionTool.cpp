@@ -13,22 +13,12 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        // Kinds whose loaders are not part of this build yet.
-        ConversionResult NotAvailable(const char16_t* source, const char16_t*, ArchiveForm)
-        {
-            ReportError(u"Cannot convert '%s': this kind of content cannot be loaded yet.\n", source);
-            return ConversionResult::SourceFailed;
-        }
-    }
-
     const ConversionKind ConversionTool::KINDS[] = {
         {u"mesh", ConversionTool::ConvertMesh},
         {u"MESH", ConversionTool::ConvertMesh},
         {u"particle", ConversionTool::ConvertParticle},
         {u"brushes", ConvertBrushes},
-        {u"entity", NotAvailable},
+        {u"entity", ConversionTool::ConvertEntity},
     };
     const int ConversionTool::KIND_COUNT = int(sizeof(KINDS) / sizeof(KINDS[0]));
 

@@ -65,5 +65,7 @@ namespace Kvar
         static ConversionResult ConvertMesh(const char16_t* source, const char16_t* destination, ArchiveForm form);
         // ParticleConversion.cpp
         static ConversionResult ConvertParticle(const char16_t* source, const char16_t* destination, ArchiveForm form);
+        // EntityConversion.cpp
+        static ConversionResult ConvertEntity(const char16_t* source, const char16_t* destination, ArchiveForm form);
     };
 }

@@ -1,0 +1,67 @@
+#pragma once
+// The base of every game object. An entity is built from its definition and
+// is asked what it can do only through its interface accessors: one pair per
+// interface (a const and a non-const GetI<Interface>Ptr), each returning the
+// entity's sub-object for that interface or NULL. The base answers NULL to
+// all of them; a class that derives from an interface overrides that pair
+// (KVAR_ENTITY_ACCESSORS below). Callers test the result; there are no
+// interface identifiers and no run-time type queries.
+//
+// The entity does not own its definition. Its ID is -1 until the galaxy
+// registers it (reference entities keep -1 and no galaxy).
+
+#include "Engine/String/StringBuffer.h"
+#include "Game/Entity/EntityInterfaces.h"
+
+namespace Kvar
+{
+    class EntityDef;
+    class Galaxy;
+
+    class Entity
+    {
+    public:
+        // Pure: every concrete class supplies its own.
+        virtual ~Entity() = 0;
+        Entity(const Entity&) = delete;
+        Entity& operator=(const Entity&) = delete;
+
+#define KVAR_ENTITY_ACCESSOR_DECLARE_NAMED(Name, Type) \
+    virtual Type* Get##Name##Ptr();                    \
+    virtual const Type* Get##Name##Ptr() const;
+#define KVAR_ENTITY_ACCESSOR_DECLARE(Interface) KVAR_ENTITY_ACCESSOR_DECLARE_NAMED(Interface, Interface)
+        KVAR_ENTITY_INTERFACES(KVAR_ENTITY_ACCESSOR_DECLARE, KVAR_ENTITY_ACCESSOR_DECLARE_NAMED)
+#undef KVAR_ENTITY_ACCESSOR_DECLARE
+#undef KVAR_ENTITY_ACCESSOR_DECLARE_NAMED
+
+        EntityDef* GetDef() const { return m_pDef; }
+        Galaxy* GetGalaxy() const { return m_pGalaxy; }
+        int GetEntityID() const { return m_EntityID; }
+
+        // Set by the galaxy when it registers the entity (or restores it
+        // from a saved game).
+        void SetGalaxy(Galaxy* pGalaxy) { m_pGalaxy = pGalaxy; }
+        void SetEntityID(int entityID) { m_EntityID = entityID; }
+
+        // "name:ID" of the definition's name and the entity ID, for debug
+        // output ("Frigate_A:17", a reference entity "Frigate_A:-1").
+        void GetDebugName(StringBuffer debugName) const;
+
+    protected:
+        explicit Entity(EntityDef* pDef) : m_pDef(pDef) {}
+
+    private:
+        EntityDef* m_pDef;
+        Galaxy* m_pGalaxy = nullptr;
+        int m_EntityID = -1;
+    };
+}
+
+// In a concrete entity class that derives from Interface: the accessor pair
+// answering with that sub-object.
+#define KVAR_ENTITY_ACCESSORS(Interface) KVAR_ENTITY_ACCESSORS_NAMED(Interface, Interface)
+// The same for the accessors whose name is not the type's
+// (KVAR_ENTITY_ACCESSORS_NAMED(IChangeMeshFrigate, IChangeMesh<10>)).
+#define KVAR_ENTITY_ACCESSORS_NAMED(Name, Type)                      \
+    Type* Get##Name##Ptr() override { return this; }                 \
+    const Type* Get##Name##Ptr() const override { return this; }

@@ -1,0 +1,323 @@
+#include "Game/Entity/EntitySystem.h"
+
+#include "Engine/Archive/ArchiveCountedField.h"
+#include "Engine/Archive/ArchiveEnumField.h"
+#include "Engine/Archive/ArchiveFileWriter.h"
+#include "Engine/Archive/FileArchive.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/File/Directories.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityDefFactory.h"
+
+namespace Kvar
+{
+    EntitySystem* g_EntitySystem = nullptr;
+
+    namespace
+    {
+        // The file name without its folders and without its last extension,
+        // as a piece of the path (no copy, so a name of any length can be
+        // measured before it is stored anywhere).
+        struct NamePiece
+        {
+            const char16_t* begin;
+            int length;
+        };
+
+        NamePiece FindBaseName(const char16_t* path)
+        {
+            const char16_t* name = path;
+            const char16_t* p = path;
+            for (; *p != 0; ++p)
+            {
+                if (*p == u'\\' || *p == u'/' || *p == u':')
+                {
+                    name = p + 1;
+                }
+            }
+            const char16_t* end = p;
+            for (const char16_t* q = name; q != p; ++q)
+            {
+                if (*q == u'.')
+                {
+                    end = q;
+                }
+            }
+            return {name, int(end - name)};
+        }
+
+        bool IsNamed(const EntityManifest& entry, const char16_t* text)
+        {
+            return entry.def != nullptr && String::IsEqualNoCase(entry.def->name.GetText(), text);
+        }
+    }
+
+    EntityManifest::~EntityManifest()
+    {
+        Verify(ref == NULL);
+        Verify(def == NULL);
+    }
+
+    EntitySystem::EntitySystem()
+        : EntitySystem(*g_Core.GetFileArchiveSystem(), *g_Core.GetDataFileSystem())
+    {
+    }
+
+    EntitySystem::EntitySystem(FileArchiveSystem& archives, const DataFileSystem& dataFiles)
+        : m_Archives(archives)
+        , m_DataFiles(dataFiles)
+    {
+    }
+
+    EntitySystem::~EntitySystem()
+    {
+        Verify(entityManifests.Size() == 0);
+    }
+
+    void EntitySystem::LoadAll()
+    {
+        Verify(entityManifests.Size() == 0);
+
+        DynamicVector<FixedString<260>, 1> names;
+        FixedString<260> manifestPath;
+        if (m_DataFiles.FindDataFile(u".\\", manifestPath, u"entity.manifest", true))
+        {
+            FileArchive* archive = m_Archives.OpenForRead(manifestPath.Get(), false);
+            if (archive != nullptr)
+            {
+                // Bounded by the input that remains: a hostile count reads
+                // no name rather than reserving for it.
+                ArchiveCountedField::Read(*archive, u"entityNameCount", u"entityName", names);
+                m_Archives.CloseArchive(archive);
+            }
+        }
+
+        entityManifests.SetMaxSize(names.Size(), false);
+        const FixedString<260> gameInfoFolder = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
+        for (const FixedString<260>& name : names)
+        {
+            FixedString<260> fullPath;
+            if (!m_DataFiles.FindDataFile(gameInfoFolder.Get(), fullPath, name.Get(), true))
+            {
+                continue;
+            }
+            EntityManifest& entry = entityManifests.AddNew();
+            entry.fileName = fullPath;
+            entry.def = LoadDefFromFile(fullPath.Get());
+        }
+
+        // Every record is read before the first reference entity is built:
+        // an entity may look up other definitions while it is constructed.
+        // Meshes asked for meanwhile are only registered by name; their files
+        // are read when the game first needs them.
+        g_MeshSystem.SetLoadOnGet(false);
+        for (EntityManifest& entry : entityManifests)
+        {
+            entry.ref = CreateReferenceEntity(entry.def);
+        }
+        g_MeshSystem.SetLoadOnGet(true);
+
+        ResolveConstDefNames();
+    }
+
+    void EntitySystem::UnloadAll()
+    {
+        for (int i = 0; i < ConstDefNameEntitySystemHelper::Index::Count; ++i)
+        {
+            if (IsResolvedAfterLoad(i))
+            {
+                m_ConstDefNames[i].SetCachedIndex(-1);
+            }
+        }
+        for (EntityManifest& entry : entityManifests)
+        {
+            delete entry.ref;
+            entry.ref = nullptr;
+            delete entry.def;
+            entry.def = nullptr;
+        }
+        checkSum = 0;
+        // The reserved block stays until the next load reserves again.
+        entityManifests.Clear();
+    }
+
+    EntityDef* EntitySystem::LoadDefFromFile(const char16_t* path, bool* pHasReadFailed)
+    {
+        if (pHasReadFailed != nullptr)
+        {
+            *pHasReadFailed = false;
+        }
+        if (!Verify(path != NULL))
+        {
+            return nullptr;
+        }
+        FileArchive* archive = m_Archives.OpenForRead(path, false);
+        if (archive == nullptr)
+        {
+            return nullptr;
+        }
+
+        EntityType::Enum type = EntityType::Invalid;
+        ArchiveEnumField::Read(*archive, u"entityType", type);
+
+        EntityDef* def = nullptr;
+        const NamePiece baseName = FindBaseName(path);
+        FixedString<260> name;
+        String::CopySubString(0, name, baseName.length < 260 ? baseName.length : 259, baseName.begin);
+        if (baseName.length > MAX_NAME_LENGTH)
+        {
+            ReportError(u"EntityDefName is too long: %s\n", name);
+        }
+        else
+        {
+            def = CreateEntityDef(type, name.Get());
+            if (def != nullptr)
+            {
+                def->Read(*archive);
+            }
+        }
+
+        checkSum += archive->GetCheckSum();
+        if (pHasReadFailed != nullptr)
+        {
+            *pHasReadFailed = archive->HasReadFailed();
+        }
+        m_Archives.CloseArchive(archive);
+        return def;
+    }
+
+    bool EntitySystem::SaveDefToFile(const char16_t* path, ArchiveForm form, EntityDef* def)
+    {
+        if (!Verify(def != NULL) || !Verify(path != NULL))
+        {
+            return false;
+        }
+        // Whole or not at all: a failed write leaves the destination as it was.
+        ArchiveFileWriter writer(m_Archives, path, form, false);
+        if (FileArchive* archive = writer.GetArchive())
+        {
+            ArchiveEnumField::Write(*archive, u"entityType", def->type);
+            def->Write(*archive);
+        }
+        return writer.Commit();
+    }
+
+    EntityDef* EntitySystem::CreateEntityDef(int type, const char16_t* name)
+    {
+        EntityDef* def = EntityDefFactory::Create(type);
+        if (!VerifyText(def != nullptr, u"false"))
+        {
+            return nullptr;
+        }
+        def->type = EntityType::Enum(type);
+        def->name = EntityDefName(name);
+        return def;
+    }
+
+    Entity* EntitySystem::CreateReferenceEntity(EntityDef* def)
+    {
+        if (def == nullptr)
+        {
+            return nullptr;
+        }
+        Entity* entity = EntityClassFactory::Create(*def);
+        VerifyText(entity != nullptr, u"false");
+        return entity;
+    }
+
+    EntityDef* EntitySystem::GetDef(const EntityDefName& name)
+    {
+        if (name.GetCachedIndex() == -1)
+        {
+            name.SetCachedIndex(FindManifestIndex(name.GetText()));
+        }
+        const int i = name.GetCachedIndex();
+        const bool isAboveFirst = Verify(i >= 0);
+        const bool isBelowEnd = VerifyText(i < entityManifests.Size(), u"i < m_CurrentSize");
+        return isAboveFirst && isBelowEnd ? entityManifests[i].def : nullptr;
+    }
+
+    Entity* EntitySystem::GetEntityRefForPlayer(const EntityDefName& name, int playerIndex)
+    {
+        if (name.GetCachedIndex() == -1)
+        {
+            name.SetCachedIndex(FindManifestIndex(name.GetText()));
+        }
+        const int i = name.GetCachedIndex();
+        if (i == -1)
+        {
+            if (name.IsValid())
+            {
+                ReportError(u"Entity Ref not found: %s\n", name.GetText());
+            }
+            return nullptr;
+        }
+        if (!Verify(i >= 0) || !VerifyText(i < entityManifests.Size(), u"i < m_CurrentSize"))
+        {
+            return nullptr;
+        }
+        // The owner is set for the caller's player once players own entities
+        // (IPlayerOwned); until then every caller gets the unowned reference.
+        (void)playerIndex;
+        return entityManifests[i].ref;
+    }
+
+    int EntitySystem::FindManifestIndex(const char16_t* text) const
+    {
+        if (text == nullptr)
+        {
+            return -1;
+        }
+        for (int i = 0; i < entityManifests.Size(); ++i)
+        {
+            if (IsNamed(entityManifests[i], text))
+            {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void EntitySystem::ReloadDef(int index)
+    {
+        const bool isAboveFirst = Verify(index >= 0);
+        const bool isBelowEnd = VerifyText(index < entityManifests.Size(), u"i < m_CurrentSize");
+        if (!isAboveFirst || !isBelowEnd)
+        {
+            return;
+        }
+        EntityManifest& entry = entityManifests[index];
+        FileArchive* archive = m_Archives.OpenForRead(entry.fileName.Get(), false);
+        if (archive == nullptr)
+        {
+            return;
+        }
+        EntityType::Enum type = EntityType::Invalid;
+        ArchiveEnumField::Read(*archive, u"entityType", type);
+        if (entry.def != nullptr)
+        {
+            VerifyText(type == entry.def->type, u"entityType == manifest.def->type");
+            entry.def->Read(*archive);
+        }
+        m_Archives.CloseArchive(archive);
+    }
+
+    void EntitySystem::ResolveConstDefNames()
+    {
+        for (int i = 0; i < ConstDefNameEntitySystemHelper::Index::Count; ++i)
+        {
+            const EntityDefName& name = m_ConstDefNames[i];
+            if (IsResolvedAfterLoad(i) && name.GetCachedIndex() == -1)
+            {
+                name.SetCachedIndex(FindManifestIndex(name.GetText()));
+            }
+        }
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The entity system: the one owner of every entity definition of a game and
+// of one reference entity per definition.
+//
+// How data flows. LoadAll reads "entity.manifest" (found in the data folders
+// under ".\"): "entityNameCount", then that many "entityName" file names,
+// each looked up in the "GameInfo" data folder. Every file found becomes one
+// manifest entry, in list order, holding its full path, its record (NULL
+// when the file yielded none) and, once every record is read, its reference
+// entity. The entry's index is what EntityDefName caches, so lookups after
+// the first are an index. UnloadAll releases everything; the system must be
+// unloaded before it is destroyed, and loaded at most once in between.
+//
+// An entity file is an archive (either form): "entityType", the EntityType's
+// name, then the record's own keys. The definition's name is not in the file:
+// it is the file's base name, without folder and extension, at most 79
+// characters. LoadDefFromFile, SaveDefToFile and CreateEntityDef work on any
+// system, loaded or not, and never touch the manifest; the conversion tool
+// uses only them.
+//
+// The definition checksum: every file read through LoadDefFromFile adds its
+// archive's running read checksum (wrapping); the build identity compares the
+// sum between machines.
+//
+// Entries whose file yielded no record have no name: no lookup matches them
+// and nothing faults on them.
+
+#include "Engine/Archive/ArchiveForm.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/String/FixedString.h"
+#include "Game/Entity/ConstDefNameEntitySystemHelper.h"
+#include "Game/Entity/Support/EntityType.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class DataFileSystem;
+    class Entity;
+    class EntityDef;
+    class EntityDefName;
+    class FileArchiveSystem;
+
+    struct EntityManifest
+    {
+        Entity* ref = nullptr;    // owned; built after every record is read
+        EntityDef* def = nullptr; // owned; NULL when the file yielded no record
+        FixedString<260> fileName;
+
+        EntityManifest() = default;
+        EntityManifest(const EntityManifest&) = default;
+        EntityManifest& operator=(const EntityManifest&) = default;
+        // Both must have been released by EntitySystem::UnloadAll.
+        ~EntityManifest();
+    };
+
+    class EntitySystem : public ConstDefNameEntitySystemHelper
+    {
+    public:
+        static constexpr int MAX_NAME_LENGTH = 79;
+
+        // Core's archives and data file search, as the game uses them.
+        EntitySystem();
+        // The files are opened through archives and found through dataFiles;
+        // both must outlive the system.
+        EntitySystem(FileArchiveSystem& archives, const DataFileSystem& dataFiles);
+        virtual ~EntitySystem();
+        EntitySystem(const EntitySystem&) = delete;
+        EntitySystem& operator=(const EntitySystem&) = delete;
+
+        void LoadAll();
+        void UnloadAll();
+
+        // One entity file; the caller owns the record. NULL when the file
+        // cannot be opened, its "entityType" names no record, or its base
+        // name is too long (each reported). pHasReadFailed, when given, tells
+        // whether the archive's read failed (a record still comes back, as
+        // the game keeps it; the tool refuses it).
+        EntityDef* LoadDefFromFile(const char16_t* path, bool* pHasReadFailed = nullptr);
+        // "entityType" and the record's keys, in the form, written whole or
+        // not at all. False (reported) when the file could not be written;
+        // the destination is then left as it was.
+        bool SaveDefToFile(const char16_t* path, ArchiveForm form, EntityDef* def);
+
+        // The empty record of the type, named; NULL (asserting "false") for a
+        // type without a record.
+        EntityDef* CreateEntityDef(int type, const char16_t* name);
+        // The definition's entity on the heap; NULL for no definition, or
+        // (asserting "false") for a type without an entity class.
+        Entity* CreateReferenceEntity(EntityDef* def);
+
+        // Lookups by name: each resolves the name's cached index first.
+        EntityDef* GetDef(const EntityDefName& name);
+        // NULL for a name that is not loaded ("Entity Ref not found: %s\n",
+        // silent for the empty name). The same shared object for every
+        // caller.
+        Entity* GetEntityRefForPlayer(const EntityDefName& name, int playerIndex);
+        Entity* GetEntityRef(const EntityDefName& name) { return GetEntityRefForPlayer(name, -1); }
+
+        // The first entry whose definition's name equals the text ignoring
+        // case, or -1.
+        int FindManifestIndex(const char16_t* text) const;
+        // Reads entry index's file again into its existing record, in place;
+        // the checksum is not changed.
+        void ReloadDef(int index);
+        void ResolveConstDefNames();
+
+        int GetManifestCount() const { return entityManifests.Size(); }
+        const EntityManifest& GetManifest(int index) const { return entityManifests[index]; }
+        uint32_t GetCheckSum() const { return checkSum; }
+
+    private:
+        FileArchiveSystem& m_Archives;
+        const DataFileSystem& m_DataFiles;
+        // Reserved once per load, so entries never move while loading.
+        DynamicVector<EntityManifest, 0> entityManifests;
+        uint32_t checkSum = 0;
+    };
+
+    // The game's entity system; every EntityDefName resolves through it. NULL
+    // while no game owns one (the tool never sets it).
+    extern EntitySystem* g_EntitySystem;
+}
