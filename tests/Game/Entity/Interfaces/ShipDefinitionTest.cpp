@@ -1,0 +1,177 @@
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
+#include "Game/Entity/Interfaces/IChangeMeshDef.h"
+#include "Game/Entity/Support/ExperienceLevelFloatTable.h"
+#include "Game/Entity/Support/StarBaseLevelRequirements.h"
+
+#include "Game/Entity/Interfaces/PartText.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Kvar
+{
+    namespace
+    {
+        std::string MeshEntries(int count)
+        {
+            std::string lines;
+            for (int i = 0; i < count; ++i)
+            {
+                lines += "MeshNameInfo\r\n\tmeshName \"Mesh" + std::to_string(i) + "\"\r\n" +
+                         (i == 0 ? "\tcriteriaType \"None\"\r\n" : "\tcriteriaType \"StarBaseUpgradeLevel\"\r\n"
+                                                                   "\tlevelRequirements\r\n"
+                                                                   "\t\tlevelRequirementCount 0\r\n") +
+                         "";
+            }
+            return lines;
+        }
+    }
+
+    TEST(ExperienceLevelFloatTable, GrowsLinearlyAndReportsLevelsOutsideTheTen)
+    {
+        Kvar::Test::ReportCapture capture;
+        const ExperienceLevelFloatTable table(100.0f, 12.5f);
+        EXPECT_EQ(100.0f, table.GetValueAtLevel(0));
+        EXPECT_EQ(212.5f, table.GetValueAtLevel(9));
+        capture.ExpectNone();
+        EXPECT_EQ(225.0f, table.GetValueAtLevel(10));
+        capture.Expect({u"iLevel < GameConstants::MAX_NUM_EXPERIENCE_LEVELS"});
+        EXPECT_EQ(87.5f, table.GetValueAtLevel(-1));
+        capture.Expect({u"iLevel >= 0"});
+    }
+
+    TEST(ICapitalShipDefinition, ADefaultRecordWritesItsDefaults)
+    {
+        Kvar::Test::ReportCapture capture;
+        ICapitalShipDefinition def;
+        std::string tables;
+        for (const char* key : {"MaxHullPoints", "MaxShieldPoints", "HullPointRestoreRate", "ShieldPointRestoreRate",
+                                "ArmorPointsFromExperience", "maxMitigation", "MaxAntiMatter", "AntiMatterRestoreRate",
+                                "CultureProtectRate"})
+        {
+            tables += std::string(key) + "\n\tStartValue -1.000000\n\tValueIncreasePerLevel -1.000000\n";
+        }
+        Kvar::Test::ExpectPartFile(def, "basePrice\n\tcredits 0.000000\n\tmetal 0.000000\n\tcrystal 0.000000\n"
+                                        "slotCount 0.000000\n"
+                                        "BuildTime -1.000000\n" +
+                                            tables +
+                                            "NameStringID \"\"\n"
+                                            "DescriptionStringID \"\"\n"
+                                            "roleType \"Invalid\"\n"
+                                            "statCountType \"Invalid\"");
+
+        def.basePrice = Price(1500.0f, 400.0f, 75.0f);
+        def.slotCount = 4.0f;
+        def.BuildTime = 60.0f;
+        def.MaxHullPoints = ExperienceLevelFloatTable(2000.0f, 150.0f);
+        def.CultureProtectRate = ExperienceLevelFloatTable(0.5f, 0.25f);
+        def.NameStringID = u"IDS_CAPITAL_NAME";
+        def.roleType = CapitalShipRoleType::COLONY;
+        def.statCountType = EntityCountType::AllCapitalShips;
+        Kvar::Test::ExpectArchiveRoundTrip(def, u"Part");
+        capture.ExpectNone();
+    }
+
+    TEST(IChangeMeshDef, WritesEachEntrysCriterionBlockOnly)
+    {
+        Kvar::Test::ReportCapture capture;
+        IChangeMeshDef<10> def;
+        MeshNameInfo<10> base;
+        base.meshName = u"Base";
+        base.criteriaType = MeshLevelSourceType::None;
+        def.meshNameInfos.Add(base);
+        MeshNameInfo<10> upgraded;
+        upgraded.meshName = u"Upgraded";
+        upgraded.criteriaType = MeshLevelSourceType::StarBaseUpgradeLevel;
+        StarBaseLevelRequirements::StarBaseLevelRequirement weapons;
+        weapons.upgradePropertyType = StarBaseUpgradePropertyType::WeaponUpgradeLevel;
+        weapons.upgradeLevel = 2;
+        StarBaseLevelRequirements::StarBaseLevelRequirement armor;
+        armor.upgradePropertyType = StarBaseUpgradePropertyType::BaseArmorPoints;
+        armor.upgradeLevel = 3;
+        upgraded.levelRequirements.requirements.Add(weapons);
+        upgraded.levelRequirements.requirements.Add(armor);
+        def.meshNameInfos.Add(upgraded);
+        Kvar::Test::ExpectPartFile(def, "MeshNameInfoCount 2\n"
+                                        "MeshNameInfo\n\tmeshName \"Base\"\n\tcriteriaType \"None\"\n"
+                                        "MeshNameInfo\n\tmeshName \"Upgraded\"\n"
+                                        "\tcriteriaType \"StarBaseUpgradeLevel\"\n"
+                                        "\tlevelRequirements\n"
+                                        "\t\tlevelRequirementCount 2\n"
+                                        "\t\tlevelRequirement\n"
+                                        "\t\t\tupgradePropertyType \"WeaponUpgradeLevel\"\n\t\t\tupgradeLevel 2\n"
+                                        "\t\tlevelRequirement\n"
+                                        "\t\t\tupgradePropertyType \"BaseArmorPoints\"\n\t\t\tupgradeLevel 3");
+        capture.ExpectNone();
+    }
+
+    TEST(IChangeMeshDef, KeepsTwelveEntriesAndReadsTheNextKeysInStep)
+    {
+        struct Case
+        {
+            int count;
+            int kept;
+            std::vector<std::u16string> reports;
+        };
+        const Case cases[] = {
+            {12, 12, {}},
+            {13, 12,
+             {u"MeshNameInfoCount exceeds the maximum allowed. 13 requested but only 12 allowed. If a larger number is "
+              u"needed bug a programmer!\n"}},
+        };
+        for (const Case& c : cases)
+        {
+            Kvar::Test::ReportCapture capture;
+            IChangeMeshDef<2> def;
+            int after = 0;
+            EXPECT_TRUE(Kvar::Test::ReadPartText("MeshNameInfoCount " + std::to_string(c.count) + "\r\n" +
+                                                     MeshEntries(c.count) + "after 7\r\n",
+                                                 [&](Archive& archive) {
+                                                     def.Read(archive);
+                                                     archive.ReadInt(u"after", after);
+                                                 }))
+                << c.count;
+            ASSERT_EQ(c.kept, def.meshNameInfos.Size()) << c.count;
+            EXPECT_EQ(std::u16string(u"Mesh11"), def.meshNameInfos[11].meshName.Get());
+            EXPECT_EQ(7, after) << c.count;
+            EXPECT_EQ(c.reports, capture.TakeTexts()) << c.count;
+        }
+    }
+
+    TEST(IChangeMeshDef, OnlyTheFirstEntryMayHaveNoCriterion)
+    {
+        Kvar::Test::ReportCapture capture;
+        IChangeMeshDef<10> def;
+        EXPECT_TRUE(Kvar::Test::ReadPartText("MeshNameInfoCount 3\r\n"
+                                             "MeshNameInfo\r\n\tmeshName \"A\"\r\n\tcriteriaType \"None\"\r\n"
+                                             "MeshNameInfo\r\n\tmeshName \"B\"\r\n\tcriteriaType \"None\"\r\n"
+                                             "MeshNameInfo\r\n\tmeshName \"C\"\r\n\tcriteriaType \"None\"\r\n",
+                                             def));
+        EXPECT_EQ(3, def.meshNameInfos.Size());
+        capture.Expect({u"false", u"false"});
+    }
+
+    TEST(StarBaseLevelRequirements, KeepsThreeRequirementsAndReadsOnInStep)
+    {
+        Kvar::Test::ReportCapture capture;
+        StarBaseLevelRequirements requirements;
+        std::string lines = "levelRequirementCount 5\r\n";
+        for (int i = 0; i < 5; ++i)
+        {
+            lines += "levelRequirement\r\n\tupgradePropertyType \"MaxHullPoints\"\r\n\tupgradeLevel " +
+                     std::to_string(i + 1) + "\r\n";
+        }
+        int after = 0;
+        EXPECT_TRUE(Kvar::Test::ReadPartText(lines + "after 9\r\n", [&](Archive& archive) {
+            requirements.Read(archive);
+            archive.ReadInt(u"after", after);
+        }));
+        ASSERT_EQ(3, requirements.requirements.Size());
+        EXPECT_EQ(3u, requirements.requirements[2].upgradeLevel);
+        EXPECT_EQ(9, after);
+        capture.Expect({u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a "
+                        u"larger number is needed bug a programmer!\n"});
+    }
+}
