@@ -1,4 +1,6 @@
+#include "Game/Entity/Interfaces/ICannonShellDefinition.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
+#include "Game/Entity/Interfaces/IEntryVehicleDefinition.h"
 #include "Game/Entity/Interfaces/IChangeMeshDef.h"
 #include "Game/Entity/Support/ExperienceLevelFloatTable.h"
 #include "Game/Entity/Support/StarBaseLevelRequirements.h"
@@ -173,5 +175,49 @@ namespace Kvar
         EXPECT_EQ(9, after);
         capture.Expect({u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a "
                         u"larger number is needed bug a programmer!\n"});
+    }
+
+    TEST(ShipDefinitionParts, WriteTheirKeysInOrderAndComeBackUnchanged)
+    {
+        Kvar::Test::ReportCapture capture;
+
+        ICannonShellDef shell;
+        shell.acceleration = 50.0f;
+        shell.startingSpeed = 400.0f;
+        shell.maxSpeed = 2000.0f;
+        shell.buffToApplyOnImpact = EntityDefName(u"BuffShellImpact");
+        shell.planetImpactSounds.Add(SoundID(u"IMPACT_0"));
+        shell.planetImpactSounds.Add(SoundID(u"IMPACT_1"));
+        shell.planetImpactCameraShakeMaxSize = 30.0f;
+        shell.planetImpactCameraShakeStrength = 2.0f;
+        shell.planetImpactCameraShakeDuration = 1.5f;
+        shell.meshName = u"Shell";
+        shell.nameStringID = u"IDS_SHELL";
+        shell.descStringID = u"IDS_SHELL_DESC";
+        shell.renderMesh = true;
+        Kvar::Test::ExpectPartFile(shell, "acceleration 50.000000\n"
+                                          "startingSpeed 400.000000\n"
+                                          "maxSpeed 2000.000000\n"
+                                          "buffToApplyOnImpact \"BuffShellImpact\"\n"
+                                          "planetImpactSounds\n"
+                                          "\tsoundCount 2\n\tsound \"IMPACT_0\"\n\tsound \"IMPACT_1\"\n"
+                                          "planetImpactCameraShakeMaxSize 30.000000\n"
+                                          "planetImpactCameraShakeStrength 2.000000\n"
+                                          "planetImpactCameraShakeDuration 1.500000\n"
+                                          "meshName \"Shell\"\n"
+                                          "nameStringID \"IDS_SHELL\"\n"
+                                          "descStringID \"IDS_SHELL_DESC\"\n"
+                                          "renderMesh TRUE");
+
+        IEntryVehicleDefinition entryVehicle;
+        entryVehicle.AtmosphereEntryEffectName = u"Entry_Burn";
+        entryVehicle.HasSurfaceImpactEffect = true;
+        entryVehicle.SurfaceImpactSoundID = SoundID(u"IMPACT");
+        entryVehicle.LaunchSoundID = SoundID(u"LAUNCH");
+        Kvar::Test::ExpectPartFile(entryVehicle, "AtmosphereEntryEffectName \"Entry_Burn\"\n"
+                                                 "HasSurfaceImpactEffect TRUE\n"
+                                                 "SurfaceImpactSoundID \"IMPACT\"\n"
+                                                 "LaunchSoundID \"LAUNCH\"");
+        capture.ExpectNone();
     }
 }

@@ -1,0 +1,30 @@
+#include "Game/Entity/Interfaces/IEntryVehicleDefinition.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+
+namespace Kvar
+{
+    template <class IO>
+    void IEntryVehicleDefinition::Transfer(IO& io)
+    {
+        io.String(u"AtmosphereEntryEffectName", AtmosphereEntryEffectName);
+        io.Bool(u"HasSurfaceImpactEffect", HasSurfaceImpactEffect);
+        // "SurfaceImpactEffectName" (a particle simulation reference) belongs
+        // here, once those references exist.
+        io.SingleLine(u"SurfaceImpactSoundID", SurfaceImpactSoundID);
+        io.SingleLine(u"LaunchSoundID", LaunchSoundID);
+    }
+
+    void IEntryVehicleDefinition::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void IEntryVehicleDefinition::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+}
