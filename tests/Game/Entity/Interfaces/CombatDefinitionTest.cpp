@@ -294,4 +294,51 @@ namespace Kvar
         EXPECT_TRUE(Kvar::Test::ReadPartText("stageCount 0\r\n", upgrade));
         capture.Expect({u"stages.Size() > 0"});
     }
+
+    TEST(StarBaseDefinitionParts, KeepWhatFitsOfALongListAndReadTheNextKeyInStep)
+    {
+        std::string types = "experiencePointsForDestroying 0\r\nnameStringID \"\"\r\nstatCountType \"AllModules\"\r\n"
+                            "creationSourceAbility \"\"\r\nmaxUpgradeLevelCount 3\r\nUpgradeTypeCount 10\r\n";
+        for (int i = 0; i < 10; ++i)
+        {
+            types += "UpgradeType \"Upgrade" + std::to_string(i) + "\"\r\n";
+        }
+        std::string stages = "stageCount 11\r\n";
+        for (int i = 0; i < 11; ++i)
+        {
+            stages += "stage\r\n\tprice\r\n\t\tcredits " + std::to_string(i) +
+                      "\r\n\t\tmetal 0\r\n\t\tcrystal 0\r\n"
+                      "\tupgradeTime 1\r\n\tnameStringID \"\"\r\n\tdescStringID \"\"\r\n"
+                      "\tupgradePropertyCount 0\r\n\tupgradeBoolPropertyCount 0\r\n";
+        }
+        IStarBaseDef starBase;
+        IStarBaseUpgradeDef upgrade;
+        struct Case
+        {
+            Archivable& part;
+            std::string lines;
+            std::u16string report;
+        };
+        const Case cases[] = {
+            {starBase, types, u"UpgradeTypeCount" + TOO_MANY + u"10 requested but only 9 allowed."},
+            {upgrade, stages, u"stageCount" + TOO_MANY + u"11 requested but only 10 allowed."},
+        };
+        for (const Case& c : cases)
+        {
+            Kvar::Test::ReportCapture capture;
+            int after = 0;
+            EXPECT_TRUE(Kvar::Test::ReadPartText(c.lines + "after 5\r\n", [&](Archive& archive) {
+                c.part.Read(archive);
+                archive.ReadInt(u"after", after);
+            }));
+            EXPECT_EQ(5, after);
+            const std::vector<std::u16string> reports = capture.TakeTexts();
+            ASSERT_EQ(1u, reports.size());
+            EXPECT_EQ(0u, reports[0].find(c.report)) << Kvar::Test::Narrow(reports[0]);
+        }
+        ASSERT_EQ(IStarBaseDef::MAX_UPGRADE_TYPES, starBase.upgradeTypes.Size());
+        EXPECT_EQ(std::u16string(u"Upgrade8"), starBase.upgradeTypes[8].GetText());
+        ASSERT_EQ(IStarBaseUpgradeDef::MAX_STAGES, upgrade.stages.Size());
+        EXPECT_EQ(9.0f, upgrade.stages[9].price.GetAmount(0));
+    }
 }
