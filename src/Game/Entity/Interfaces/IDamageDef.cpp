@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
 
 namespace Kvar
 {
@@ -14,10 +16,22 @@ namespace Kvar
         io.Enum(u"armorType", armorType);
     }
 
+    void IDamageDef::ValidateDebrisMeshes() const
+    {
+        for (const FixedString<256>& meshName : specificDebrisMeshNames)
+        {
+            if (!g_MeshSystem.DoesMeshExist(meshName.Get()))
+            {
+                ReportError(u"IDamage debris mesh does not exist: %s", meshName);
+            }
+        }
+    }
+
     void IDamageDef::Read(Archive& archive)
     {
         ArchiveReader io{archive};
         Transfer(io);
+        ValidateDebrisMeshes();
     }
 
     void IDamageDef::Write(Archive& archive)

@@ -45,16 +45,22 @@ namespace Kvar
                                              "prefersToFocusFire FALSE\n"
                                              "usesFighterAttack TRUE");
 
+        // A debris name that is the path of an existing file names that mesh file.
+        Kvar::Test::TempFolder meshes;
+        meshes.WriteBytes("Debris_Hull.mesh", "");
+        const std::u16string debrisPath = meshes.Path("Debris_Hull.mesh");
         IDamageDef damage;
         damage.numRandomDebrisLarge = 2;
         damage.numRandomDebrisSmall = 5;
-        damage.specificDebrisMeshNames.Add(FixedString<256>(u"Debris_Hull"));
+        damage.specificDebrisMeshNames.Add(FixedString<256>(debrisPath.c_str()));
         damage.armorType = ArmorType::Heavy;
         Kvar::Test::ExpectPartFile(damage, "numRandomDebrisLarge 2\n"
                                            "numRandomDebrisSmall 5\n"
                                            "numSpecificDebris 1\n"
-                                           "specificDebrisMeshName \"Debris_Hull\"\n"
-                                           "armorType \"Heavy\"");
+                                           "specificDebrisMeshName \"" +
+                                               Kvar::Test::Narrow(debrisPath) +
+                                               "\"\n"
+                                               "armorType \"Heavy\"");
 
         IDebrisDef debris;
         debris.averageLifetime = 20.0f;
@@ -215,7 +221,31 @@ namespace Kvar
         EXPECT_EQ(std::u16string(u"B"), damage.specificDebrisMeshNames[1].Get());
         EXPECT_EQ(ArmorType::Module, damage.armorType);
         capture.Expect({u"numSpecificDebris" + TOO_MANY +
-                        u"3 requested but only 2 allowed. If a larger number is needed bug a programmer!\n"});
+                            u"3 requested but only 2 allowed. If a larger number is needed bug a programmer!\n",
+                        u"Failed to find data file 'A.mesh'. (SubPath = )\n", u"IDamage debris mesh does not exist: A",
+                        u"Failed to find data file 'B.mesh'. (SubPath = )\n", u"IDamage debris mesh does not exist: B"});
+    }
+
+    TEST(IDamageDef, ReportsEachDebrisMeshThatDoesNotExistAndKeepsIt)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder meshes;
+        meshes.WriteBytes("Wreck.mesh", "");
+        const std::string wreck = Kvar::Test::Narrow(meshes.Path("Wreck.mesh"));
+        IDamageDef damage;
+        EXPECT_TRUE(Kvar::Test::ReadPartText("numRandomDebrisLarge 0\r\nnumRandomDebrisSmall 0\r\n"
+                                             "numSpecificDebris 2\r\n"
+                                             "specificDebrisMeshName \"Missing_Wreck\"\r\n"
+                                             "specificDebrisMeshName \"" +
+                                                 wreck +
+                                                 "\"\r\n"
+                                                 "armorType \"Light\"\r\n",
+                                             damage));
+        // The first report is the mesh system's own look-up.
+        capture.Expect({u"Failed to find data file 'Missing_Wreck.mesh'. (SubPath = )\n",
+                        u"IDamage debris mesh does not exist: Missing_Wreck"});
+        ASSERT_EQ(2, damage.specificDebrisMeshNames.Size());
+        EXPECT_EQ(std::u16string(u"Missing_Wreck"), damage.specificDebrisMeshNames[0].Get());
     }
 
     TEST(StarBaseUpgradeStageDef, StoresEachPropertyOnceAndWritesOnlyWhatIsSet)
