@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/ICannonShellDefinition.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/IEntryVehicleDefinition.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IChangeMeshDef.h"
 #include "Game/Entity/Support/ExperienceLevelFloatTable.h"
 #include "Game/Entity/Support/StarBaseLevelRequirements.h"
@@ -219,5 +220,66 @@ namespace Kvar
                                                  "SurfaceImpactSoundID \"IMPACT\"\n"
                                                  "LaunchSoundID \"LAUNCH\"");
         capture.ExpectNone();
+    }
+
+    TEST(IFrigateDefinition, WritesItsKeysInOrderAndAnswersRoleQueries)
+    {
+        Kvar::Test::ReportCapture capture;
+        IFrigateDefinition frigate;
+        frigate.roles.Add(FrigateRoleType::Cargo);
+        frigate.roles.Add(FrigateRoleType::Envoy);
+        frigate.statCountType = EntityCountType::AllFrigates;
+        frigate.NameStringID = u"IDS_FRIGATE";
+        frigate.basePrice = Price(300.0f, 60.0f, 0.0f);
+        frigate.slotCount = 2.0f;
+        frigate.BuildTime = 25.0f;
+        frigate.hasLevels = true;
+        Kvar::Test::ExpectPartFile(frigate, "typeCount 2\n"
+                                            "frigateRoleType \"Cargo\"\n"
+                                            "frigateRoleType \"Envoy\"\n"
+                                            "statCountType \"AllFrigates\"\n"
+                                            "NameStringID \"IDS_FRIGATE\"\n"
+                                            "DescriptionStringID \"\"\n"
+                                            "counterDescriptionStringID \"\"\n"
+                                            "basePrice\n\tcredits 300.000000\n\tmetal 60.000000\n\tcrystal 0.000000\n"
+                                            "slotCount 2.000000\n"
+                                            "BuildTime 25.000000\n"
+                                            "hasLevels TRUE");
+        capture.ExpectNone();
+
+        const FrigateRoleType::Enum trade[] = {FrigateRoleType::Cargo, FrigateRoleType::Envoy, FrigateRoleType::Scout};
+        const FrigateRoleType::Enum combat[] = {FrigateRoleType::Heavy, FrigateRoleType::Siege};
+        EXPECT_TRUE(frigate.HasRole(FrigateRoleType::Envoy));
+        EXPECT_FALSE(frigate.HasRole(FrigateRoleType::Heavy));
+        EXPECT_EQ(2, frigate.CountRoles(trade));
+        EXPECT_TRUE(frigate.HasAnyRole(trade));
+        EXPECT_FALSE(frigate.HasAnyRole(combat));
+
+        const IFrigateDefinition noRoles;
+        EXPECT_FALSE(noRoles.HasRole(FrigateRoleType::Scout));
+        EXPECT_EQ(0, noRoles.CountRoles(trade));
+        EXPECT_FALSE(noRoles.HasAnyRole(trade));
+    }
+
+    TEST(IFrigateDefinition, KeepsThreeRolesAndReadsOnInStep)
+    {
+        Kvar::Test::ReportCapture capture;
+        IFrigateDefinition frigate;
+        EXPECT_TRUE(Kvar::Test::ReadPartText("typeCount 5\r\n"
+                                             "frigateRoleType \"Scout\"\r\nfrigateRoleType \"Light\"\r\n"
+                                             "frigateRoleType \"Lrm\"\r\nfrigateRoleType \"Heavy\"\r\n"
+                                             "frigateRoleType \"Siege\"\r\n"
+                                             "statCountType \"AllFrigates\"\r\n"
+                                             "NameStringID \"\"\r\nDescriptionStringID \"\"\r\n"
+                                             "counterDescriptionStringID \"\"\r\n"
+                                             "basePrice\r\n\tcredits 0\r\n\tmetal 0\r\n\tcrystal 0\r\n"
+                                             "slotCount 1\r\nBuildTime 10\r\nhasLevels FALSE\r\n",
+                                             frigate));
+        ASSERT_EQ(3, frigate.roles.Size());
+        EXPECT_EQ(FrigateRoleType::Lrm, frigate.roles[2]);
+        EXPECT_FALSE(frigate.HasRole(FrigateRoleType::Siege));
+        EXPECT_EQ(EntityCountType::AllFrigates, frigate.statCountType);
+        EXPECT_EQ(10.0f, frigate.BuildTime);
+        capture.Expect({u"m_CurrentSize < MAX_SIZE"});
     }
 }
