@@ -9,8 +9,7 @@ namespace Kvar
     void IBuildOverTimeDefinition::Transfer(IO& io)
     {
         io.Float(u"baseBuildTime", baseBuildTime);
-        // "buildEffectName" (a particle simulation reference) follows, once
-        // those references exist.
+        io.SingleLine(u"buildEffectName", buildEffectName);
     }
 
     void IBuildOverTimeDefinition::Read(Archive& archive)

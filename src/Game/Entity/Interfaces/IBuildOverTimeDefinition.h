@@ -3,6 +3,7 @@
 // carrier's own factors), and the effect shown meanwhile. -1: not given.
 
 #include "Engine/Archive/Archivable.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
 {
@@ -17,6 +18,7 @@ namespace Kvar
 
         // Seconds.
         float baseBuildTime = -1.0f;
+        ParticleSimulationDefinitionRef buildEffectName;
 
     private:
         template <class IO>

@@ -12,8 +12,7 @@ namespace Kvar
         io.Float(u"startingSpeed", startingSpeed);
         io.Float(u"maxSpeed", maxSpeed);
         io.SingleLine(u"buffToApplyOnImpact", buffToApplyOnImpact);
-        // "planetImpactEffectName" (a particle simulation reference) belongs
-        // here, once those references exist.
+        io.SingleLine(u"planetImpactEffectName", planetImpactEffectName);
         io.Object(u"planetImpactSounds", planetImpactSounds);
         io.Float(u"planetImpactCameraShakeMaxSize", planetImpactCameraShakeMaxSize);
         io.Float(u"planetImpactCameraShakeStrength", planetImpactCameraShakeStrength);

@@ -11,6 +11,7 @@
 #include "Engine/Sound/SoundIDVector.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/EntityDefName.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
 {
@@ -27,6 +28,7 @@ namespace Kvar
         float startingSpeed = 0.0f;
         float maxSpeed = 0.0f;
         EntityDefName buffToApplyOnImpact;
+        ParticleSimulationDefinitionRef planetImpactEffectName;
         // Played in turn, one per impact.
         SoundIDVector planetImpactSounds;
         // A size or strength of 0 or less: no camera shake.

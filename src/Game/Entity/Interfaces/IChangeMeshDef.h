@@ -14,6 +14,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Support/MeshNameInfo.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
 {
@@ -43,15 +44,16 @@ namespace Kvar
         }
 
         FixedVector<MeshNameInfo<N>, MAX_MESH_NAME_INFOS> meshNameInfos;
+        ParticleSimulationDefinitionRef meshNameIncreasedEffectName;
+        ParticleSimulationDefinitionRef meshNameDecreasedEffectName;
 
     private:
         template <class IO>
         void Transfer(IO& io)
         {
             io.Counted(u"MeshNameInfoCount", u"MeshNameInfo", meshNameInfos);
-            // "meshNameIncreasedEffectName" and "meshNameDecreasedEffectName"
-            // (particle simulation references) follow here once those
-            // references exist.
+            io.SingleLine(u"meshNameIncreasedEffectName", meshNameIncreasedEffectName);
+            io.SingleLine(u"meshNameDecreasedEffectName", meshNameDecreasedEffectName);
         }
     };
 }

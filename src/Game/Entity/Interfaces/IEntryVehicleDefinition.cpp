@@ -10,8 +10,7 @@ namespace Kvar
     {
         io.String(u"AtmosphereEntryEffectName", AtmosphereEntryEffectName);
         io.Bool(u"HasSurfaceImpactEffect", HasSurfaceImpactEffect);
-        // "SurfaceImpactEffectName" (a particle simulation reference) belongs
-        // here, once those references exist.
+        io.SingleLine(u"SurfaceImpactEffectName", SurfaceImpactEffectName);
         io.SingleLine(u"SurfaceImpactSoundID", SurfaceImpactSoundID);
         io.SingleLine(u"LaunchSoundID", LaunchSoundID);
     }

@@ -5,6 +5,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Sound/SoundID.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
 {
@@ -19,6 +20,7 @@ namespace Kvar
 
         FixedString<256> AtmosphereEntryEffectName;
         bool HasSurfaceImpactEffect = false;
+        ParticleSimulationDefinitionRef SurfaceImpactEffectName;
         SoundID SurfaceImpactSoundID;
         SoundID LaunchSoundID;
 

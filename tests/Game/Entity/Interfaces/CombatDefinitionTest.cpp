@@ -184,11 +184,21 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    TEST(IBuildOverTimeDefinition, WritesItsKeysInOrderAndComesBackUnchanged)
+    {
+        Kvar::Test::ReportCapture capture;
+        IBuildOverTimeDefinition buildOverTime;
+        buildOverTime.baseBuildTime = 90.0f;
+        buildOverTime.buildEffectName.SetName(u"Build_Sparks");
+        Kvar::Test::ExpectPartFile(buildOverTime, "baseBuildTime 90.000000\nbuildEffectName \"Build_Sparks\"");
+        capture.ExpectNone();
+    }
+
     TEST(CombatDefinitionParts, DefaultRecordsWriteTheirDefaults)
     {
         Kvar::Test::ReportCapture capture;
         IBuildOverTimeDefinition buildOverTime;
-        EXPECT_EQ(Kvar::Test::PartTextOf("baseBuildTime -1.000000"), Kvar::Test::PartText(buildOverTime));
+        EXPECT_EQ(Kvar::Test::PartTextOf("baseBuildTime -1.000000\nbuildEffectName \"\""), Kvar::Test::PartText(buildOverTime));
         IDamageDef damage;
         EXPECT_EQ(Kvar::Test::PartTextOf("numRandomDebrisLarge 0\n"
                                          "numRandomDebrisSmall 0\n"

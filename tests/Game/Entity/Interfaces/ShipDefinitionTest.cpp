@@ -97,6 +97,7 @@ namespace Kvar
         upgraded.levelRequirements.requirements.Add(weapons);
         upgraded.levelRequirements.requirements.Add(armor);
         def.meshNameInfos.Add(upgraded);
+        def.meshNameIncreasedEffectName.SetName(u"Mesh_Up");
         Kvar::Test::ExpectPartFile(def, "MeshNameInfoCount 2\n"
                                         "MeshNameInfo\n\tmeshName \"Base\"\n\tcriteriaType \"None\"\n"
                                         "MeshNameInfo\n\tmeshName \"Upgraded\"\n"
@@ -106,7 +107,9 @@ namespace Kvar
                                         "\t\tlevelRequirement\n"
                                         "\t\t\tupgradePropertyType \"WeaponUpgradeLevel\"\n\t\t\tupgradeLevel 2\n"
                                         "\t\tlevelRequirement\n"
-                                        "\t\t\tupgradePropertyType \"BaseArmorPoints\"\n\t\t\tupgradeLevel 3");
+                                        "\t\t\tupgradePropertyType \"BaseArmorPoints\"\n\t\t\tupgradeLevel 3\n"
+                                        "meshNameIncreasedEffectName \"Mesh_Up\"\n"
+                                        "meshNameDecreasedEffectName \"\"");
         capture.ExpectNone();
     }
 
@@ -130,7 +133,9 @@ namespace Kvar
             IChangeMeshDef<2> def;
             int after = 0;
             EXPECT_TRUE(Kvar::Test::ReadPartText("MeshNameInfoCount " + std::to_string(c.count) + "\r\n" +
-                                                     MeshEntries(c.count) + "after 7\r\n",
+                                                     MeshEntries(c.count) +
+                                                     "meshNameIncreasedEffectName \"Up\"\r\n"
+                                                     "meshNameDecreasedEffectName \"Down\"\r\nafter 7\r\n",
                                                  [&](Archive& archive) {
                                                      def.Read(archive);
                                                      archive.ReadInt(u"after", after);
@@ -138,6 +143,7 @@ namespace Kvar
                 << c.count;
             ASSERT_EQ(c.kept, def.meshNameInfos.Size()) << c.count;
             EXPECT_EQ(std::u16string(u"Mesh11"), def.meshNameInfos[11].meshName.Get());
+            EXPECT_EQ(std::u16string(u"Down"), def.meshNameDecreasedEffectName.GetName().Get()) << c.count;
             EXPECT_EQ(7, after) << c.count;
             EXPECT_EQ(c.reports, capture.TakeTexts()) << c.count;
         }
@@ -150,7 +156,8 @@ namespace Kvar
         EXPECT_TRUE(Kvar::Test::ReadPartText("MeshNameInfoCount 3\r\n"
                                              "MeshNameInfo\r\n\tmeshName \"A\"\r\n\tcriteriaType \"None\"\r\n"
                                              "MeshNameInfo\r\n\tmeshName \"B\"\r\n\tcriteriaType \"None\"\r\n"
-                                             "MeshNameInfo\r\n\tmeshName \"C\"\r\n\tcriteriaType \"None\"\r\n",
+                                             "MeshNameInfo\r\n\tmeshName \"C\"\r\n\tcriteriaType \"None\"\r\n"
+                                             "meshNameIncreasedEffectName \"\"\r\nmeshNameDecreasedEffectName \"\"\r\n",
                                              def));
         EXPECT_EQ(3, def.meshNameInfos.Size());
         capture.Expect({u"false", u"false"});
@@ -187,6 +194,7 @@ namespace Kvar
         shell.startingSpeed = 400.0f;
         shell.maxSpeed = 2000.0f;
         shell.buffToApplyOnImpact = EntityDefName(u"BuffShellImpact");
+        shell.planetImpactEffectName.SetName(u"Shell_Impact");
         shell.planetImpactSounds.Add(SoundID(u"IMPACT_0"));
         shell.planetImpactSounds.Add(SoundID(u"IMPACT_1"));
         shell.planetImpactCameraShakeMaxSize = 30.0f;
@@ -200,6 +208,7 @@ namespace Kvar
                                           "startingSpeed 400.000000\n"
                                           "maxSpeed 2000.000000\n"
                                           "buffToApplyOnImpact \"BuffShellImpact\"\n"
+                                          "planetImpactEffectName \"Shell_Impact\"\n"
                                           "planetImpactSounds\n"
                                           "\tsoundCount 2\n\tsound \"IMPACT_0\"\n\tsound \"IMPACT_1\"\n"
                                           "planetImpactCameraShakeMaxSize 30.000000\n"
@@ -213,10 +222,12 @@ namespace Kvar
         IEntryVehicleDefinition entryVehicle;
         entryVehicle.AtmosphereEntryEffectName = u"Entry_Burn";
         entryVehicle.HasSurfaceImpactEffect = true;
+        entryVehicle.SurfaceImpactEffectName.SetName(u"Surface_Blast");
         entryVehicle.SurfaceImpactSoundID = SoundID(u"IMPACT");
         entryVehicle.LaunchSoundID = SoundID(u"LAUNCH");
         Kvar::Test::ExpectPartFile(entryVehicle, "AtmosphereEntryEffectName \"Entry_Burn\"\n"
                                                  "HasSurfaceImpactEffect TRUE\n"
+                                                 "SurfaceImpactEffectName \"Surface_Blast\"\n"
                                                  "SurfaceImpactSoundID \"IMPACT\"\n"
                                                  "LaunchSoundID \"LAUNCH\"");
         capture.ExpectNone();
