@@ -18,8 +18,8 @@ namespace Kvar
         io.Float(u"planetImpactCameraShakeStrength", planetImpactCameraShakeStrength);
         io.Float(u"planetImpactCameraShakeDuration", planetImpactCameraShakeDuration);
         io.String(u"meshName", meshName);
-        // "mainViewIcon" and "picture" (brush references) belong here, once
-        // brush references exist.
+        io.SingleLine(u"mainViewIcon", mainViewIcon);
+        io.SingleLine(u"picture", picture);
         io.String(u"nameStringID", nameStringID);
         io.String(u"descStringID", descStringID);
         io.Bool(u"renderMesh", renderMesh);

@@ -10,6 +10,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
@@ -37,6 +38,8 @@ namespace Kvar
         // Seconds.
         float planetImpactCameraShakeDuration = 0.0f;
         FixedString<256> meshName;
+        BrushRef mainViewIcon;
+        BrushRef picture;
         FixedString<256> nameStringID;
         FixedString<256> descStringID;
         bool renderMesh = false;

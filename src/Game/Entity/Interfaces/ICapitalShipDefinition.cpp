@@ -8,7 +8,7 @@ namespace Kvar
     template <class IO>
     void ICapitalShipDefinition::Transfer(IO& io)
     {
-        // "mainViewIcon" (a brush reference) comes first, once brush references exist.
+        io.SingleLine(u"mainViewIcon", mainViewIcon);
         io.Object(u"basePrice", basePrice);
         io.Float(u"slotCount", slotCount);
         io.Float(u"BuildTime", BuildTime);
@@ -23,8 +23,9 @@ namespace Kvar
         io.Object(u"CultureProtectRate", CultureProtectRate);
         io.String(u"NameStringID", NameStringID);
         io.String(u"DescriptionStringID", DescriptionStringID);
-        // "picture" (a brush reference) and "Prerequisites" (research
-        // prerequisites) belong here, once those records exist.
+        io.SingleLine(u"picture", picture);
+        // "Prerequisites" (research prerequisites) belongs here, once that
+        // record exists.
         io.Enum(u"roleType", roleType);
         io.Enum(u"statCountType", statCountType);
     }

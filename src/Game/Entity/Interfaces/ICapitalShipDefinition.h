@@ -5,6 +5,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/Support/CapitalShipRoleType.h"
 #include "Game/Entity/Support/EntityCountType.h"
 #include "Game/Entity/Support/ExperienceLevelFloatTable.h"
@@ -21,6 +22,7 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        BrushRef mainViewIcon;
         Price basePrice;
         // Ship slots the ship takes of its player's fleet supply.
         float slotCount = 0.0f;
@@ -36,6 +38,7 @@ namespace Kvar
         ExperienceLevelFloatTable CultureProtectRate;
         FixedString<256> NameStringID;
         FixedString<256> DescriptionStringID;
+        BrushRef picture;
         CapitalShipRoleType::Enum roleType = CapitalShipRoleType::Invalid;
         EntityCountType::Enum statCountType = EntityCountType::Invalid;
 

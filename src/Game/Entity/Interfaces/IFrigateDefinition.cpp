@@ -40,8 +40,8 @@ namespace Kvar
     {
         io.Counted(u"typeCount", u"frigateRoleType", roles, FixedVectorForm::Plain);
         io.Enum(u"statCountType", statCountType);
-        // "mainViewIcon" and "picture" (brush references) belong here, once
-        // brush references exist.
+        io.SingleLine(u"mainViewIcon", mainViewIcon);
+        io.SingleLine(u"picture", picture);
         io.String(u"NameStringID", NameStringID);
         io.String(u"DescriptionStringID", DescriptionStringID);
         io.String(u"counterDescriptionStringID", counterDescriptionStringID);

@@ -7,6 +7,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/Support/EntityCountType.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Player/Price.h"
@@ -33,6 +34,8 @@ namespace Kvar
 
         FixedVector<FrigateRoleType::Enum, MAX_ROLES> roles;
         EntityCountType::Enum statCountType = EntityCountType::Invalid;
+        BrushRef mainViewIcon;
+        BrushRef picture;
         FixedString<256> NameStringID;
         FixedString<256> DescriptionStringID;
         FixedString<256> counterDescriptionStringID;

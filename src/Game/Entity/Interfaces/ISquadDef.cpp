@@ -16,8 +16,10 @@ namespace Kvar
         io.UnsignedInt(u"baseMaxNumFighters", baseMaxNumFighters);
         io.Enum(u"role", role);
         io.Enum(u"statCountType", statCountType);
-        // "mainViewIcon", "picture", "launchIcon" and "dockIcon" (brush
-        // references) belong here, once brush references exist.
+        io.SingleLine(u"mainViewIcon", mainViewIcon);
+        io.SingleLine(u"picture", picture);
+        io.SingleLine(u"launchIcon", launchIcon);
+        io.SingleLine(u"dockIcon", dockIcon);
         io.String(u"nameStringID", nameStringID);
         io.String(u"descriptionStringID", descriptionStringID);
         // "researchPrerequisites" (an object) follows, once the research

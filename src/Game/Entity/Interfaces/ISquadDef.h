@@ -5,6 +5,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/EntityCountType.h"
 #include "Game/Entity/Support/SquadRole.h"
@@ -30,6 +31,10 @@ namespace Kvar
         unsigned int baseMaxNumFighters = 0;
         SquadRole::Enum role = SquadRole::Invalid;
         EntityCountType::Enum statCountType = EntityCountType::Invalid;
+        BrushRef mainViewIcon;
+        BrushRef picture;
+        BrushRef launchIcon;
+        BrushRef dockIcon;
         FixedString<256> nameStringID;
         FixedString<256> descriptionStringID;
 

@@ -8,11 +8,11 @@ namespace Kvar
     template <class IO>
     void IStarBaseDef::Transfer(IO& io)
     {
-        // "mainViewIcon" (a brush reference) comes first, once brush references exist.
+        io.SingleLine(u"mainViewIcon", mainViewIcon);
         io.Float(u"experiencePointsForDestroying", experiencePointsForDestroying);
         io.String(u"nameStringID", nameStringID);
-        // "picture" (a brush reference) belongs here. The research prerequisites
-        // of a star base are never in its file.
+        io.SingleLine(u"picture", picture);
+        // The research prerequisites of a star base are never in its file.
         io.Enum(u"statCountType", statCountType);
         io.SingleLine(u"creationSourceAbility", creationSourceAbility);
         io.UnsignedInt(u"maxUpgradeLevelCount", maxUpgradeLevelCount);

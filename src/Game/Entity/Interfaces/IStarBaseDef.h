@@ -7,6 +7,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/EntityCountType.h"
 
@@ -23,8 +24,10 @@ namespace Kvar
 
         static constexpr int MAX_UPGRADE_TYPES = 9;
 
+        BrushRef mainViewIcon;
         float experiencePointsForDestroying = 0.0f;
         FixedString<256> nameStringID;
+        BrushRef picture;
         EntityCountType::Enum statCountType = EntityCountType::Invalid;
         EntityDefName creationSourceAbility;
         unsigned int maxUpgradeLevelCount = 0;

@@ -107,6 +107,8 @@ namespace Kvar
         squad.baseMaxNumFighters = 6;
         squad.role = SquadRole::Bomber;
         squad.statCountType = EntityCountType::AllSquads;
+        squad.launchIcon = BrushRef(u"SquadLaunch");
+        squad.dockIcon = BrushRef(u"SquadDock");
         squad.nameStringID = u"IDS_SQUAD";
         squad.descriptionStringID = u"IDS_SQUAD_DESC";
         Kvar::Test::ExpectPartFile(squad, "fighterEntityDef \"FighterA\"\n"
@@ -117,6 +119,10 @@ namespace Kvar
                                           "baseMaxNumFighters 6\n"
                                           "role \"Bomber\"\n"
                                           "statCountType \"AllSquads\"\n"
+                                          "mainViewIcon \"\"\n"
+                                          "picture \"\"\n"
+                                          "launchIcon \"SquadLaunch\"\n"
+                                          "dockIcon \"SquadDock\"\n"
                                           "nameStringID \"IDS_SQUAD\"\n"
                                           "descriptionStringID \"IDS_SQUAD_DESC\"");
 
@@ -144,14 +150,17 @@ namespace Kvar
 
         IStarBaseDef starBase;
         starBase.experiencePointsForDestroying = 300.0f;
+        starBase.mainViewIcon = BrushRef(u"StarBaseIcon");
         starBase.nameStringID = u"IDS_STARBASE";
         starBase.statCountType = EntityCountType::AllModules;
         starBase.creationSourceAbility = EntityDefName(u"AbilityBuildStarBase");
         starBase.maxUpgradeLevelCount = 5;
         starBase.upgradeTypes.Add(EntityDefName(u"UpgradeHull"));
         starBase.upgradeTypes.Add(EntityDefName(u"UpgradeWeapons"));
-        Kvar::Test::ExpectPartFile(starBase, "experiencePointsForDestroying 300.000000\n"
+        Kvar::Test::ExpectPartFile(starBase, "mainViewIcon \"StarBaseIcon\"\n"
+                                             "experiencePointsForDestroying 300.000000\n"
                                              "nameStringID \"IDS_STARBASE\"\n"
+                                             "picture \"\"\n"
                                              "statCountType \"AllModules\"\n"
                                              "creationSourceAbility \"AbilityBuildStarBase\"\n"
                                              "maxUpgradeLevelCount 5\n"
@@ -337,7 +346,8 @@ namespace Kvar
 
     TEST(StarBaseDefinitionParts, KeepWhatFitsOfALongListAndReadTheNextKeyInStep)
     {
-        std::string types = "experiencePointsForDestroying 0\r\nnameStringID \"\"\r\nstatCountType \"AllModules\"\r\n"
+        std::string types = "mainViewIcon \"\"\r\nexperiencePointsForDestroying 0\r\nnameStringID \"\"\r\n"
+                            "picture \"\"\r\nstatCountType \"AllModules\"\r\n"
                             "creationSourceAbility \"\"\r\nmaxUpgradeLevelCount 3\r\nUpgradeTypeCount 10\r\n";
         for (int i = 0; i < 10; ++i)
         {

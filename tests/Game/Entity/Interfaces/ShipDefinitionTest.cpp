@@ -56,12 +56,14 @@ namespace Kvar
         {
             tables += std::string(key) + "\n\tStartValue -1.000000\n\tValueIncreasePerLevel -1.000000\n";
         }
-        Kvar::Test::ExpectPartFile(def, "basePrice\n\tcredits 0.000000\n\tmetal 0.000000\n\tcrystal 0.000000\n"
+        Kvar::Test::ExpectPartFile(def, "mainViewIcon \"\"\n"
+                                        "basePrice\n\tcredits 0.000000\n\tmetal 0.000000\n\tcrystal 0.000000\n"
                                         "slotCount 0.000000\n"
                                         "BuildTime -1.000000\n" +
                                             tables +
                                             "NameStringID \"\"\n"
                                             "DescriptionStringID \"\"\n"
+                                            "picture \"\"\n"
                                             "roleType \"Invalid\"\n"
                                             "statCountType \"Invalid\"");
 
@@ -71,6 +73,8 @@ namespace Kvar
         def.MaxHullPoints = ExperienceLevelFloatTable(2000.0f, 150.0f);
         def.CultureProtectRate = ExperienceLevelFloatTable(0.5f, 0.25f);
         def.NameStringID = u"IDS_CAPITAL_NAME";
+        def.mainViewIcon = BrushRef(u"CapitalIcon");
+        def.picture = BrushRef(u"CapitalPicture");
         def.roleType = CapitalShipRoleType::COLONY;
         def.statCountType = EntityCountType::AllCapitalShips;
         Kvar::Test::ExpectArchiveRoundTrip(def, u"Part");
@@ -201,6 +205,7 @@ namespace Kvar
         shell.planetImpactCameraShakeStrength = 2.0f;
         shell.planetImpactCameraShakeDuration = 1.5f;
         shell.meshName = u"Shell";
+        shell.picture = BrushRef(u"ShellPicture");
         shell.nameStringID = u"IDS_SHELL";
         shell.descStringID = u"IDS_SHELL_DESC";
         shell.renderMesh = true;
@@ -215,6 +220,8 @@ namespace Kvar
                                           "planetImpactCameraShakeStrength 2.000000\n"
                                           "planetImpactCameraShakeDuration 1.500000\n"
                                           "meshName \"Shell\"\n"
+                                          "mainViewIcon \"\"\n"
+                                          "picture \"ShellPicture\"\n"
                                           "nameStringID \"IDS_SHELL\"\n"
                                           "descStringID \"IDS_SHELL_DESC\"\n"
                                           "renderMesh TRUE");
@@ -241,6 +248,7 @@ namespace Kvar
         frigate.roles.Add(FrigateRoleType::Envoy);
         frigate.statCountType = EntityCountType::AllFrigates;
         frigate.NameStringID = u"IDS_FRIGATE";
+        frigate.mainViewIcon = BrushRef(u"FrigateIcon");
         frigate.basePrice = Price(300.0f, 60.0f, 0.0f);
         frigate.slotCount = 2.0f;
         frigate.BuildTime = 25.0f;
@@ -249,6 +257,8 @@ namespace Kvar
                                             "frigateRoleType \"Cargo\"\n"
                                             "frigateRoleType \"Envoy\"\n"
                                             "statCountType \"AllFrigates\"\n"
+                                            "mainViewIcon \"FrigateIcon\"\n"
+                                            "picture \"\"\n"
                                             "NameStringID \"IDS_FRIGATE\"\n"
                                             "DescriptionStringID \"\"\n"
                                             "counterDescriptionStringID \"\"\n"
@@ -281,6 +291,7 @@ namespace Kvar
                                              "frigateRoleType \"Lrm\"\r\nfrigateRoleType \"Heavy\"\r\n"
                                              "frigateRoleType \"Siege\"\r\n"
                                              "statCountType \"AllFrigates\"\r\n"
+                                             "mainViewIcon \"\"\r\npicture \"\"\r\n"
                                              "NameStringID \"\"\r\nDescriptionStringID \"\"\r\n"
                                              "counterDescriptionStringID \"\"\r\n"
                                              "basePrice\r\n\tcredits 0\r\n\tmetal 0\r\n\tcrystal 0\r\n"
