@@ -1,0 +1,52 @@
+#pragma once
+// What a frigate is: its roles (at most MAX_ROLES; more in a file are
+// reported and dropped, the keys after them still read in step), its
+// statistics counter, names, price, slot count and build time, and whether
+// its values differ by level.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
+#include "Game/Entity/Support/EntityCountType.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
+#include "Game/Player/Price.h"
+
+#include <span>
+
+namespace Kvar
+{
+    class IFrigateDefinition : public Archivable
+    {
+    public:
+        IFrigateDefinition() = default;
+        virtual ~IFrigateDefinition() = default;
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        static constexpr int MAX_ROLES = 3;
+
+        bool HasRole(FrigateRoleType::Enum role) const;
+        bool HasAnyRole(std::span<const FrigateRoleType::Enum> roles) const;
+        // How many roles of the list the definition lists.
+        int CountRoles(std::span<const FrigateRoleType::Enum> roles) const;
+
+        FixedVector<FrigateRoleType::Enum, MAX_ROLES> roles;
+        EntityCountType::Enum statCountType = EntityCountType::Invalid;
+        BrushRef mainViewIcon;
+        BrushRef picture;
+        FixedString<256> NameStringID;
+        FixedString<256> DescriptionStringID;
+        FixedString<256> counterDescriptionStringID;
+        Price basePrice;
+        // Ship slots the frigate takes of its player's fleet supply.
+        float slotCount = 0.0f;
+        float BuildTime = -1.0f;
+        bool hasLevels = false;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+}

@@ -1,0 +1,42 @@
+#include "Game/Entity/Support/MeshNameInfo.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
+
+namespace Kvar
+{
+    template <class IO>
+    void MeshNameInfoFile::Transfer(IO& io)
+    {
+        io.String(u"meshName", meshName);
+        io.Enum(u"criteriaType", criteriaType);
+        switch (criteriaType)
+        {
+        case MeshLevelSourceType::Research:
+            // "prerequisites" (a research prerequisites object) belongs here; it
+            // is read and written once the research prerequisites record exists.
+            break;
+        case MeshLevelSourceType::StarBaseUpgradeLevel:
+            io.Object(u"levelRequirements", levelRequirements);
+            break;
+        case MeshLevelSourceType::None:
+            break;
+        default:
+            Verify(false);
+            break;
+        }
+    }
+
+    void MeshNameInfoFile::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void MeshNameInfoFile::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+}
