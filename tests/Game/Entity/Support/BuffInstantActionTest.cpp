@@ -52,8 +52,8 @@ namespace Kvar
             "populationAdded",                                                      // AddPopulationToPlanet
             "R travelSpeed",                                                        // AttractDebris
             "",                                                                     // ChangePlayerIndexToFirstSpawner
-            "F R delayUntilColonization entryVehicleType numEntryVehicles travelTime entryVehicleLaunchInfo "
-            "afterColonizeBuffType",                                                // ColonizePlanet
+            ("F R delayUntilColonization entryVehicleType numEntryVehicles travelTime entryVehicleLaunchInfo "
+             "afterColonizeBuffType"),                                                // ColonizePlanet
             "damageType antiMatterFromDamagePerc",                                  // ConvertDamageToAntiMatter
             "R hullPerDebris debrisCleanupSounds",                                  // ConvertNearbyDebrisToHull
             "spaceMineType expiryTime",                                             // ConvertSquadMembersToMines
