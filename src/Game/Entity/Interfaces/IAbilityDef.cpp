@@ -4,6 +4,8 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Types/BuffDef.h"
 
 namespace Kvar
 {
@@ -171,5 +173,75 @@ namespace Kvar
             Verify(aiUseTargetCondition == AIUseTargetCondition::Invalid);
             Verify(!m_isAutoCastOnByDefault);
         }
+    }
+
+    namespace
+    {
+        constexpr int MAX_SEARCH_DEPTH = 3;
+
+        // Calls accept on the action and, until it accepts one, on the
+        // actions of the buff each action applies, depth first in file order.
+        template <class Accept>
+        bool SearchActions(const BuffInstantAction& action, int depth, EntitySystem& system, Accept& accept)
+        {
+            if (accept(action))
+            {
+                return true;
+            }
+            if (!action.buffType.IsValid() || depth + 1 >= MAX_SEARCH_DEPTH)
+            {
+                return false;
+            }
+            const BuffDef* buff = dynamic_cast<const BuffDef*>(system.GetDef(action.buffType));
+            if (buff == nullptr)
+            {
+                return false;
+            }
+            for (const BuffInstantAction& inner : buff->buffDef.instantActions)
+            {
+                if (SearchActions(inner, depth + 1, system, accept))
+                {
+                    return true;
+                }
+            }
+            for (const BuffPeriodicAction& periodic : buff->buffDef.periodicActions)
+            {
+                if (SearchActions(periodic.instantAction, depth + 1, system, accept))
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+
+    bool FindBuffInstantActionRange(const IAbilityDef& def, EntitySystem& system, BuffLevelFloatTable& range)
+    {
+        auto accept = [&range](const BuffInstantAction& action) {
+            using Type = BuffInstantActionType;
+            const Type::Enum type = action.buffInstantActionType;
+            if (!action.HasRange() && type != Type::ApplyBuffToTargetsInRadius &&
+                type != Type::ApplyBuffToTargetsInRadiusWithTravel &&
+                type != Type::ApplyBuffToTargetsInRadiusWithChainTravel && type != Type::CreateStarBase)
+            {
+                return false;
+            }
+            range = action.range;
+            return true;
+        };
+        return SearchActions(def.m_buffApplyAction, 0, system, accept);
+    }
+
+    bool FindBuffInstantActionTargetFilter(const IAbilityDef& def, EntitySystem& system, TargetFilter& filter)
+    {
+        auto accept = [&filter](const BuffInstantAction& action) {
+            if (!action.targetFilter.m_IsLoaded)
+            {
+                return false;
+            }
+            filter = action.targetFilter;
+            return true;
+        };
+        return SearchActions(def.m_buffApplyAction, 0, system, accept);
     }
 }

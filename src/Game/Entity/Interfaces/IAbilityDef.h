@@ -24,6 +24,8 @@
 
 namespace Kvar
 {
+    class EntitySystem;
+
     class IAbilityDef : public Archivable
     {
     public:
@@ -78,4 +80,11 @@ namespace Kvar
         void Transfer(IO& io);
         void Validate() const;
     };
+
+    // The range table that limits the ability, and the target filter it aims
+    // with: the first action that has one, searching the applied action, then
+    // the instant actions and periodic actions of the buff it applies, and so
+    // on, at most two buffs deep. False (the output untouched) when none has.
+    bool FindBuffInstantActionRange(const IAbilityDef& def, EntitySystem& system, BuffLevelFloatTable& range);
+    bool FindBuffInstantActionTargetFilter(const IAbilityDef& def, EntitySystem& system, TargetFilter& filter);
 }

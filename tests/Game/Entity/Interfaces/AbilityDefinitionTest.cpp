@@ -186,3 +186,103 @@ namespace Kvar
         }
     }
 }
+
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Types/BuffDef.h"
+
+#include "Support/TempFolder.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        // Buff files in a data folder, loaded through the manifest.
+        struct BuffChain
+        {
+            Kvar::Test::TempFolder folder;
+            FileArchiveSystem archives;
+            DataFileSystem dataFiles;
+            EntitySystem system{archives, dataFiles};
+            std::vector<std::string> names;
+
+            BuffChain() { dataFiles.AddSearchPath(folder.Path().c_str()); }
+            ~BuffChain() { system.UnloadAll(); }
+
+            // A buff whose one instant action applies the next buff, or is the ranged action at the end.
+            void Add(const char* name, const char16_t* next)
+            {
+                BuffDef def;
+                def.type = EntityType::Buff;
+                BuffInstantAction& action = def.buffDef.instantActions.AddEmpty();
+                action = BuffInstantAction();
+                action.instantActionTriggerType = InstantActionTriggerType::AlwaysPerform;
+                if (next != nullptr)
+                {
+                    action.buffInstantActionType = BuffInstantActionType::ApplyBuffToSelf;
+                    action.buffType = EntityDefName(next);
+                }
+                else
+                {
+                    action.buffInstantActionType = BuffInstantActionType::ApplyBuffToTargetsInRadius;
+                    action.targetFilter.objects.Add(TargetObject::Fighter);
+                    action.range.SetAllLevels(1234.0f);
+                }
+                folder.WriteBytes("GameInfo/placeholder", ""); // makes the folder
+                system.SaveDefToFile(folder.Path(std::string("GameInfo/") + name + ".entity").c_str(),
+                                     ArchiveForm::Text, &def);
+                names.push_back(std::string(name) + ".entity");
+            }
+
+            void Load()
+            {
+                std::string text = "\xEF\xBB\xBFTXT\r\nentityNameCount " + std::to_string(names.size()) + "\r\n";
+                for (const std::string& name : names)
+                {
+                    text += "entityName \"" + name + "\"\r\n";
+                }
+                folder.WriteBytes("entity.manifest", text);
+                system.LoadAll();
+            }
+        };
+    }
+
+    TEST(IAbilityDef, RangeAndFilterSearchFollowsAppliedBuffsTwoDeep)
+    {
+        struct Row
+        {
+            const char* name;
+            int chainLength; // buffs between the ability and the ranged action
+            bool found;
+        };
+        const Row rows[] = {{"the applied buff's action", 1, true},
+                            {"two buffs below", 2, true},
+                            {"three buffs below", 3, false}};
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            Kvar::Test::ReportCapture capture;
+            BuffChain chain;
+            const char* names[] = {"Buff0", "Buff1", "Buff2"};
+            const char16_t* wideNames[] = {u"Buff0", u"Buff1", u"Buff2"};
+            for (int i = 0; i < row.chainLength; ++i)
+            {
+                chain.Add(names[i], i + 1 < row.chainLength ? wideNames[i + 1] : nullptr);
+            }
+            chain.Load();
+            // There is no Buff entity class yet, so each buff's reference
+            // entity is reported missing; the definitions load all the same.
+            EXPECT_EQ(std::vector<std::u16string>(size_t(row.chainLength), u"false"), capture.TakeTexts());
+            IAbilityDef def = MakeAbility();
+            def.m_buffApplyAction.buffType = EntityDefName(u"Buff0");
+            BuffLevelFloatTable range;
+            EXPECT_EQ(row.found, FindBuffInstantActionRange(def, chain.system, range));
+            EXPECT_EQ(row.found ? 1234.0f : 0.0f, range.GetValue(1));
+            TargetFilter filter;
+            EXPECT_EQ(row.found, FindBuffInstantActionTargetFilter(def, chain.system, filter));
+            EXPECT_EQ(row.found ? 1 : 0, filter.objects.Size());
+            capture.ExpectNone();
+        }
+    }
+}
