@@ -11,10 +11,10 @@ namespace Kvar
         io.Enum(u"weaponType", weaponType);
         io.UnsignedInt(u"burstCount", burstCount);
         io.Float(u"burstDelay", burstDelay);
-        io.String(u"muzzleEffectName", muzzleEffectName);
+        io.SingleLine(u"muzzleEffectName", muzzleEffectName);
         io.Float(u"muzzleSoundMinRespawnTime", muzzleSoundMinRespawnTime);
         io.Object(u"muzzleSounds", muzzleSounds);
-        io.String(u"hitEffectName", hitEffectName);
+        io.SingleLine(u"hitEffectName", hitEffectName);
         io.Object(u"hitHullEffectSounds", hitHullEffectSounds);
         io.Object(u"hitShieldsEffectSounds", hitShieldsEffectSounds);
         switch (weaponType)
@@ -29,13 +29,13 @@ namespace Kvar
             io.Float(u"beamTilingRate", beamTilingRate);
             break;
         case WeaponType::Missile:
-            io.String(u"missileTravelEffectName", missileTravelEffectName);
+            io.SingleLine(u"missileTravelEffectName", missileTravelEffectName);
             io.Float(u"missileStartTurningDistance", missileStartTurningDistance);
             io.Float(u"missileSlowTurnRate", missileSlowTurnRate);
             io.Float(u"missileMaxSlowTurnTime", missileMaxSlowTurnTime);
             break;
         case WeaponType::Projectile:
-            io.String(u"projectileTravelEffectName", projectileTravelEffectName);
+            io.SingleLine(u"projectileTravelEffectName", projectileTravelEffectName);
             break;
         default:
             break;

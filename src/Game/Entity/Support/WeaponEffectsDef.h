@@ -3,23 +3,19 @@
 // those of its type (beam textures and colours, a missile's travel and
 // turning, a projectile's travel effect). The numbers of the other types are
 // neither read nor written and stay unset.
-//
-// Particle effects are kept by name: one string of at most 255 characters
-// under the key, the same file form as a particle definition reference.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/Support/WeaponType.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
 {
     class WeaponEffectsDef : public Archivable
     {
     public:
-        using EffectName = FixedString<256>;
-
         virtual ~WeaponEffectsDef() = default;
 
         void Read(Archive& archive) override;
@@ -28,10 +24,10 @@ namespace Kvar
         WeaponType::Enum weaponType = WeaponType::Invalid;
         unsigned int burstCount = 0;
         float burstDelay = 0.0f;
-        EffectName muzzleEffectName;
+        ParticleSimulationDefinitionRef muzzleEffectName;
         float muzzleSoundMinRespawnTime = 0.0f;
         SoundIDVector muzzleSounds;
-        EffectName hitEffectName;
+        ParticleSimulationDefinitionRef hitEffectName;
         SoundIDVector hitHullEffectSounds;
         SoundIDVector hitShieldsEffectSounds;
         SoundIDVector beamEffectSounds;
@@ -41,11 +37,11 @@ namespace Kvar
         Color beamGlowColor{0.0f, 0.0f, 0.0f, 0.0f};
         Color beamCoreColor{0.0f, 0.0f, 0.0f, 0.0f};
         float beamTilingRate = 0.0f;
-        EffectName missileTravelEffectName;
+        ParticleSimulationDefinitionRef missileTravelEffectName;
         float missileStartTurningDistance = 0.0f;
         float missileSlowTurnRate = 0.0f;
         float missileMaxSlowTurnTime = 0.0f;
-        EffectName projectileTravelEffectName;
+        ParticleSimulationDefinitionRef projectileTravelEffectName;
 
     private:
         template <class IO>

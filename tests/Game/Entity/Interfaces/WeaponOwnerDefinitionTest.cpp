@@ -46,7 +46,7 @@ namespace Kvar
         IWeaponDefinition weapon = MakeWeapon(WeaponType::Missile, AttackType::ANTIHEAVY, 10.0f, 0.0f, 0.0f, 0.0f, 2.0f);
         weapon.m_FireConstraintType = WeaponAvailabilityType::StarBaseUpgradeLevel;
         weapon.m_RequiredStarBaseWeaponLevel = 2;
-        weapon.m_weaponEffectsDef.missileTravelEffectName = u"Trail";
+        weapon.m_weaponEffectsDef.missileTravelEffectName.SetName(u"Trail");
         weapon.m_weaponEffectsDef.muzzleSounds.Add(SoundID(u"Launch"));
         EXPECT_EQ("Weapon\r\n"
                   "\tWeaponType \"Missile\"\r\n"

@@ -158,7 +158,7 @@ namespace Kvar
             action.targetFilter.constraints.Add(TargetConstraint::LinkedSquad);
             action.range.SetValue(2, 3000.0f);
             action.effectInfo.effectAttachInfo.attachType = BuffEffectAttachType::Center;
-            action.effectInfo.smallEffectName = u"Small";
+            action.effectInfo.smallEffectName.SetName(u"Small");
             action.hasWeaponEffects = true;
             action.weaponEffectOriginType = WeaponEffectOriginType::Targetter;
             action.weaponEffectAttachInfo.attachType = BuffEffectAttachType::Above;
