@@ -26,7 +26,7 @@ namespace Kvar::EntityDefFactory::Detail
 
 // KVAR_ENTITY_DEF_RECORD(Ability)
 
-// KVAR_ENTITY_DEF_RECORD(Buff)
+KVAR_ENTITY_DEF_RECORD(Buff)
 
 // KVAR_ENTITY_DEF_RECORD(EmpireWindowNode)
 

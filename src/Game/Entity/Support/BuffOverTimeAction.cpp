@@ -1,0 +1,165 @@
+#include "Game/Entity/Support/BuffOverTimeAction.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Kvar
+{
+    namespace
+    {
+        enum class OverTimeKey : uint8_t
+        {
+            End = 0,
+            TargetFilterKey,
+            Range,
+            MaxNumTargets,
+            EarnRate,
+            ResourceGainPerc,
+            DamageRate,
+            PopulationKillRate,
+            DrainAntiMatterRate,
+            AntiMatterRestoreRate,
+            ShieldRestoreRate,
+            HullRestoreRate,
+            AllegianceRestoreRate,
+            PlanetHealthRestoreRate,
+            DamagePerImpact,
+            BuildRate,
+            ModuleCostFraction,
+            StolenPlanetProductionPerc,
+            DamageAffectTypeKey,
+            DamageTypeKey,
+            IsDamageShared,
+            PullForceMagnitude,
+        };
+
+        using K = OverTimeKey;
+        using Keys = std::array<OverTimeKey, 5>;
+
+        // The keys of each kind after the type key, in value order.
+        constexpr Keys KINDS[] = {
+            {K::DamageRate, K::DamageAffectTypeKey, K::DamageTypeKey, K::IsDamageShared}, // DoDamage
+            {K::DamageRate, K::PopulationKillRate},                                      // DoDamageToPlanet
+            {K::DamageRate, K::PopulationKillRate},                                      // DoPercOfMaxDamageToPlanet
+            {K::DamageRate, K::DamageAffectTypeKey, K::DamageTypeKey, K::IsDamageShared}, // DoDamageToTarget
+            {K::BuildRate, K::ModuleCostFraction},                                       // DoModuleConstruction
+            {K::DrainAntiMatterRate},                                                    // DrainAntiMatter
+            {K::DrainAntiMatterRate, K::DamageRate, K::IsDamageShared},                  // DrainAntiMatterAndDoDamage
+            {K::EarnRate},                                                               // EarnCredits
+            {K::EarnRate},                                                               // EarnResources
+            {K::AntiMatterRestoreRate},                                                  // RestoreAntiMatter
+            {K::ShieldRestoreRate},                                                      // RestoreShields
+            {K::HullRestoreRate},                                                        // RestoreHull
+            {K::TargetFilterKey, K::Range, K::MaxNumTargets, K::DamagePerImpact, K::PullForceMagnitude}, // Magnetize
+            {K::StolenPlanetProductionPerc},                                             // StealPlanetProduction
+            {K::AllegianceRestoreRate},                                                  // RestoreAllegiance
+            {K::PlanetHealthRestoreRate},                                                // RestorePlanetHealth
+            {K::ResourceGainPerc, K::DamageRate},                                        // DoDamageAndGiveResourceCostPerc
+        };
+        static_assert(sizeof(KINDS) / sizeof(KINDS[0]) == BuffOverTimeActionType::EnumSize,
+                      "one row per over-time action kind");
+
+        template <class IO>
+        void TransferKey(IO& io, BuffOverTimeAction& a, OverTimeKey key)
+        {
+            switch (key)
+            {
+            case K::End: break;
+            case K::TargetFilterKey: io.Object(u"targetFilter", a.targetFilter); break;
+            case K::Range: io.Object(u"range", a.range); break;
+            case K::MaxNumTargets: io.Object(u"maxNumTargets", a.maxNumTargets); break;
+            case K::EarnRate: io.Object(u"earnRate", a.earnRate); break;
+            case K::ResourceGainPerc: io.Object(u"resourceGainPerc", a.earnRate); break;
+            case K::DamageRate: io.Object(u"damageRate", a.damageRate); break;
+            case K::PopulationKillRate: io.Object(u"populationKillRate", a.populationKillRate); break;
+            case K::DrainAntiMatterRate: io.Object(u"drainAntiMatterRate", a.drainAntiMatterRate); break;
+            case K::AntiMatterRestoreRate: io.Object(u"antiMatterRestoreRate", a.antiMatterRestoreRate); break;
+            case K::ShieldRestoreRate: io.Object(u"shieldRestoreRate", a.shieldRestoreRate); break;
+            case K::HullRestoreRate: io.Object(u"hullRestoreRate", a.hullRestoreRate); break;
+            case K::AllegianceRestoreRate: io.Object(u"allegianceRestoreRate", a.allegianceRestoreRate); break;
+            case K::PlanetHealthRestoreRate: io.Object(u"planetHealthRestoreRate", a.planetHealthRestoreRate); break;
+            case K::DamagePerImpact: io.Object(u"damagePerImpact", a.damagePerImpact); break;
+            case K::BuildRate: io.Object(u"buildRate", a.buildRate); break;
+            case K::ModuleCostFraction: io.Object(u"moduleCostFraction", a.moduleCostFraction); break;
+            case K::StolenPlanetProductionPerc:
+                io.Object(u"stolenPlanetProductionPerc", a.stolenPlanetProductionPerc);
+                break;
+            case K::DamageAffectTypeKey: io.Enum(u"damageAffectType", a.damageAffectType); break;
+            case K::DamageTypeKey: io.Enum(u"damageType", a.damageType); break;
+            case K::IsDamageShared: io.Bool(u"isDamageShared", a.isDamageShared); break;
+            case K::PullForceMagnitude: io.Float(u"pullForceMagnitude", a.pullForceMagnitude); break;
+            }
+        }
+    }
+
+    template <class IO>
+    void BuffOverTimeAction::Transfer(IO& io)
+    {
+        io.Enum(u"buffOverTimeActionType", buffOverTimeActionType);
+        if (buffOverTimeActionType < 0 || buffOverTimeActionType >= BuffOverTimeActionType::EnumSize)
+        {
+            VerifyText(false, u"false");
+            return;
+        }
+        for (OverTimeKey key : KINDS[buffOverTimeActionType])
+        {
+            if (key == OverTimeKey::End)
+            {
+                break;
+            }
+            TransferKey(io, *this, key);
+        }
+    }
+
+    void BuffOverTimeAction::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void BuffOverTimeAction::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    float BuffOverTimeAction::GetValue(BuffOverTimeActionValueType::Enum valueType, int level) const
+    {
+        using V = BuffOverTimeActionValueType;
+        using Type = BuffOverTimeActionType;
+        const Type::Enum type = buffOverTimeActionType;
+        const BuffLevelFloatTable* table = nullptr;
+        switch (valueType)
+        {
+        case V::CreditRate: table = type == Type::EarnCredits ? &earnRate : nullptr; break;
+        case V::DamageRate:
+            table = type == Type::DoDamage || type == Type::DrainAntiMatterAndDoDamage ? &damageRate : nullptr;
+            break;
+        case V::DamageRateToPlanet: table = type == Type::DoDamageToPlanet ? &damageRate : nullptr; break;
+        case V::DamageRatePercToPlanet: table = type == Type::DoPercOfMaxDamageToPlanet ? &damageRate : nullptr; break;
+        case V::PopulationKilledRatePerc:
+            table = type == Type::DoPercOfMaxDamageToPlanet ? &populationKillRate : nullptr;
+            break;
+        case V::DamageRateToTarget: table = type == Type::DoDamageToTarget ? &damageRate : nullptr; break;
+        case V::DrainAntiMatterRate: table = type == Type::DrainAntiMatter ? &drainAntiMatterRate : nullptr; break;
+        case V::ResourceRate: table = type == Type::EarnResources ? &earnRate : nullptr; break;
+        case V::RestoreAntiMatterRate: table = type == Type::RestoreAntiMatter ? &antiMatterRestoreRate : nullptr; break;
+        case V::RestoreShieldsRate: table = type == Type::RestoreShields ? &shieldRestoreRate : nullptr; break;
+        case V::RestoreHullRate: table = type == Type::RestoreHull ? &hullRestoreRate : nullptr; break;
+        case V::RestoreAllegianceRate:
+            table = type == Type::RestoreAllegiance ? &allegianceRestoreRate : nullptr;
+            break;
+        case V::RestorePlanetHealthRate:
+            table = type == Type::RestorePlanetHealth ? &planetHealthRestoreRate : nullptr;
+            break;
+        default:
+            VerifyText(false, u"false");
+            return 0.0f;
+        }
+        return table != nullptr ? table->GetValue(level) : 0.0f;
+    }
+}

@@ -1,0 +1,92 @@
+#include "Game/Entity/Support/TargetFilter.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar
+{
+    namespace
+    {
+        // A filter followed by a key of its owner, to show the owner's keys
+        // still read from their own place.
+        struct FilterThenKey : public Archivable
+        {
+            void Read(Archive& archive) override
+            {
+                filter.Read(archive);
+                ArchiveReader{archive}.Int(u"after", after);
+            }
+            void Write(Archive&) override {}
+
+            TargetFilter filter;
+            int after = 0;
+        };
+    }
+
+    TEST(TargetFilter, WritesItsFourListsInOrderAndRoundTrips)
+    {
+        Kvar::Test::ReportCapture capture;
+        TargetFilter filter;
+        filter.ownerships.Add(TargetOwnership::Enemy);
+        filter.objects.Add(TargetObject::Frigate);
+        filter.objects.Add(TargetObject::Planet);
+        filter.spaces.Add(TargetSpace::Normal);
+        filter.constraints.Add(TargetConstraint::NotSelf);
+        filter.constraints.Add(TargetConstraint::HasWeapons);
+        EXPECT_EQ("targetFilter\r\n"
+                  "\tnumOwnerships 1\r\n"
+                  "\townership \"Enemy\"\r\n"
+                  "\tnumObjects 2\r\n"
+                  "\tobject \"Frigate\"\r\n"
+                  "\tobject \"Planet\"\r\n"
+                  "\tnumSpaces 1\r\n"
+                  "\tspace \"Normal\"\r\n"
+                  "\tnumConstraints 2\r\n"
+                  "\tconstraint \"NotSelf\"\r\n"
+                  "\tconstraint \"HasWeapons\"\r\n",
+                  Kvar::Test::WriteTextBody(filter, u"targetFilter"));
+        Kvar::Test::ExpectArchiveRoundTrip(filter, u"targetFilter");
+        EXPECT_TRUE(filter.HasPlanetObject());
+        capture.ExpectNone();
+    }
+
+    TEST(TargetFilter, ReadMarksItLoadedAndAFilterWithoutObjectsIsReported)
+    {
+        Kvar::Test::ReportCapture capture;
+        TargetFilter filter;
+        EXPECT_FALSE(filter.m_IsLoaded);
+        EXPECT_TRUE(Kvar::Test::ReadTextBody(filter, "numOwnerships 0\r\nnumObjects 0\r\nnumSpaces 0\r\n"
+                                                     "numConstraints 0\r\n"));
+        EXPECT_TRUE(filter.m_IsLoaded);
+        EXPECT_FALSE(filter.HasPlanetObject());
+        capture.Expect({u"objects.Size() > 0"});
+    }
+
+    // Capacity is one entry per value; a longer list keeps what fits, reads
+    // the rest so the owner's next key is found, and fails the read so the
+    // tool does not write a file that lost entries.
+    TEST(TargetFilter, SurplusEntriesAreReadDroppedAndFailTheRead)
+    {
+        Kvar::Test::ReportCapture capture;
+        FilterThenKey record;
+        EXPECT_FALSE(Kvar::Test::ReadTextBody(record, "numOwnerships 0\r\n"
+                                                      "numObjects 1\r\n"
+                                                      "object \"Star\"\r\n"
+                                                      "numSpaces 3\r\n"
+                                                      "space \"Normal\"\r\n"
+                                                      "space \"Phase\"\r\n"
+                                                      "space \"Normal\"\r\n"
+                                                      "numConstraints 0\r\n"
+                                                      "after 9\r\n"));
+        ASSERT_EQ(2, record.filter.spaces.Size());
+        EXPECT_EQ(TargetSpace::Phase, record.filter.spaces[1]);
+        EXPECT_EQ(9, record.after);
+        capture.Expect({u"numSpaces exceeds the maximum allowed. 3 requested but only 2 allowed. If a larger number "
+                        u"is needed bug a programmer!\n"});
+    }
+}

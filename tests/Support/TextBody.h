@@ -1,0 +1,20 @@
+#pragma once
+// Reads a hand-written text body (the file's header is added) into a record
+// at the level of the file, as a definition record reads its parts. Returns
+// whether the read came through without a failed state; reports are left to
+// the test's capture.
+//
+//     EXPECT_FALSE(Kvar::Test::ReadTextBody(filter, "numOwnerships 0\r\n..."));
+
+#include "Engine/Archive/Archivable.h"
+
+#include <string>
+
+namespace Kvar::Test
+{
+    inline const std::string TEXT_FILE_HEADER = "\xEF\xBB\xBFTXT\r\n";
+
+    bool ReadTextBody(Archivable& record, const std::string& body);
+    // The text file a record writes under the label, without the header.
+    std::string WriteTextBody(Archivable& record, const char16_t* label);
+}
