@@ -229,7 +229,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         IDamageDef damage;
-        EXPECT_TRUE(Kvar::Test::ReadPartText("numRandomDebrisLarge 1\r\nnumRandomDebrisSmall 2\r\n"
+        // The third name is dropped, so the read fails; the armour type after it still reads.
+        EXPECT_FALSE(Kvar::Test::ReadPartText("numRandomDebrisLarge 1\r\nnumRandomDebrisSmall 2\r\n"
                                              "numSpecificDebris 3\r\n"
                                              "specificDebrisMeshName \"A\"\r\n"
                                              "specificDebrisMeshName \"B\"\r\n"
@@ -377,7 +378,8 @@ namespace Kvar
         {
             Kvar::Test::ReportCapture capture;
             int after = 0;
-            EXPECT_TRUE(Kvar::Test::ReadPartText(c.lines + "after 5\r\n", [&](Archive& archive) {
+            // The surplus is dropped, so the read fails (the tool then writes nothing); the next key still reads.
+            EXPECT_FALSE(Kvar::Test::ReadPartText(c.lines + "after 5\r\n", [&](Archive& archive) {
                 c.part.Read(archive);
                 archive.ReadInt(u"after", after);
             }));

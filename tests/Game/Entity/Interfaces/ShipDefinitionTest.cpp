@@ -136,7 +136,8 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             IChangeMeshDef<2> def;
             int after = 0;
-            EXPECT_TRUE(Kvar::Test::ReadPartText("MeshNameInfoCount " + std::to_string(c.count) + "\r\n" +
+            // A surplus is dropped and fails the read; the keys after it still read.
+            EXPECT_EQ(c.count <= c.kept, Kvar::Test::ReadPartText("MeshNameInfoCount " + std::to_string(c.count) + "\r\n" +
                                                      MeshEntries(c.count) +
                                                      "meshNameIncreasedEffectName \"Up\"\r\n"
                                                      "meshNameDecreasedEffectName \"Down\"\r\nafter 7\r\n",
@@ -178,7 +179,8 @@ namespace Kvar
                      std::to_string(i + 1) + "\r\n";
         }
         int after = 0;
-        EXPECT_TRUE(Kvar::Test::ReadPartText(lines + "after 9\r\n", [&](Archive& archive) {
+        // The surplus is dropped and fails the read; the next key still reads.
+        EXPECT_FALSE(Kvar::Test::ReadPartText(lines + "after 9\r\n", [&](Archive& archive) {
             requirements.Read(archive);
             archive.ReadInt(u"after", after);
         }));
