@@ -2,14 +2,14 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Game/Entity/Support/DegreesField.h"
+#include "Game/Entity/Support/DefinitionAngle.h"
 
 namespace Kvar
 {
     template <class IO>
     void IAutoRotateDef::Transfer(IO& io)
     {
-        DegreesField::Transfer(io, u"angularSpeed", angularSpeed);
+        DefinitionAngle::Transfer(io, u"angularSpeed", angularSpeed);
         io.String(u"rotateSoundName", rotateSoundName);
         io.Enum(u"rotateFacingType", rotateFacingType);
         io.Bool(u"rotateConstantly", rotateConstantly);

@@ -2,7 +2,7 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Game/Entity/Support/DegreesField.h"
+#include "Game/Entity/Support/DefinitionAngle.h"
 
 namespace Kvar
 {
@@ -12,11 +12,11 @@ namespace Kvar
         io.Float(u"maxAccelerationLinear", maxAccelerationLinear);
         io.Float(u"maxAccelerationStrafe", maxAccelerationStrafe);
         io.Float(u"maxDecelerationLinear", maxDecelerationLinear);
-        DegreesField::Transfer(io, u"maxAccelerationAngular", maxAccelerationAngular);
-        DegreesField::Transfer(io, u"maxDecelerationAngular", maxDecelerationAngular);
+        DefinitionAngle::Transfer(io, u"maxAccelerationAngular", maxAccelerationAngular);
+        DefinitionAngle::Transfer(io, u"maxDecelerationAngular", maxDecelerationAngular);
         io.Float(u"maxSpeedLinear", maxSpeedLinear);
-        DegreesField::Transfer(io, u"maxRollRate", maxRollRate);
-        DegreesField::Transfer(io, u"maxRollAngle", maxRollAngle);
+        DefinitionAngle::Transfer(io, u"maxRollRate", maxRollRate);
+        DefinitionAngle::Transfer(io, u"maxRollAngle", maxRollAngle);
     }
 
     void IShipPhysicsDefinition::Read(Archive& archive)

@@ -1,6 +1,6 @@
 #pragma once
 // The engine limits of a self-propelled entity. The four angular values are
-// degrees in the file and radians here (see DegreesField.h); the linear ones
+// degrees in the file and radians here (see DefinitionAngle.h); the linear ones
 // are kept as read. All default to 0: a definition without engines is not
 // mobile.
 

@@ -9,7 +9,7 @@
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Support/CargoShipControllerDef.h"
-#include "Game/Entity/Support/DegreesField.h"
+#include "Game/Entity/Support/DefinitionAngle.h"
 
 #include "Game/Entity/Interfaces/PartText.h"
 #include "Support/ReportCapture.h"
@@ -31,10 +31,10 @@ namespace Kvar
         physics.maxAccelerationLinear = 80.0f;
         physics.maxAccelerationStrafe = 10.0f;
         physics.maxDecelerationLinear = 120.0f;
-        physics.maxAccelerationAngular = DegreesField::ToRadians(20.0f);
-        physics.maxDecelerationAngular = DegreesField::ToRadians(25.0f);
-        physics.maxRollRate = DegreesField::ToRadians(30.0f);
-        physics.maxRollAngle = DegreesField::ToRadians(45.0f);
+        physics.maxAccelerationAngular = DefinitionAngle::FromDegrees(20.0f);
+        physics.maxDecelerationAngular = DefinitionAngle::FromDegrees(25.0f);
+        physics.maxRollRate = DefinitionAngle::FromDegrees(30.0f);
+        physics.maxRollAngle = DefinitionAngle::FromDegrees(45.0f);
         Kvar::Test::ExpectPartFile(physics, "maxAccelerationLinear 80.000000\n"
                                             "maxAccelerationStrafe 10.000000\n"
                                             "maxDecelerationLinear 120.000000\n"
@@ -49,7 +49,7 @@ namespace Kvar
         Kvar::Test::ExpectPartFile(rigidBody, "mass 50.000000");
 
         IAutoRotateDef autoRotate;
-        autoRotate.angularSpeed = DegreesField::ToRadians(12.5f);
+        autoRotate.angularSpeed = DefinitionAngle::FromDegrees(12.5f);
         autoRotate.rotateSoundName = u"STARBASE_ROTATE";
         autoRotate.rotateFacingType = RotateFacingType::AwayFromOrbitBody;
         autoRotate.rotateConstantly = true;
@@ -128,7 +128,7 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST(DegreesField, AnglesReadAsRadiansAndWriteBackAsTheirDegrees)
+    TEST(DefinitionAngle, AnglesReadAsRadiansAndWriteBackAsTheirDegrees)
     {
         Kvar::Test::ReportCapture capture;
         IAutoRotateDef autoRotate;
@@ -142,7 +142,7 @@ namespace Kvar
         // back to within one float step, over the whole range files use.
         for (float degrees = -1080.0f; degrees <= 1080.0f; degrees += 0.37f)
         {
-            const float back = DegreesField::ToDegrees(DegreesField::ToRadians(degrees));
+            const float back = DefinitionAngle::ToDegrees(DefinitionAngle::FromDegrees(degrees));
             EXPECT_LE(std::fabs(back - degrees), std::fabs(std::nextafter(degrees, 2.0f * degrees) - degrees))
                 << degrees;
         }
