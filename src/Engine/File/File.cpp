@@ -37,6 +37,43 @@ namespace Kvar
         {
             return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
         }
+
+        // The line feeds in [p, p + n). Line counts scan whole files, so this
+        // compares sixteen bytes at a time into byte-wide tallies, which are
+        // added up before any of them can overflow.
+        long long CountLineFeeds(const unsigned char* p, size_t n)
+        {
+            typedef unsigned char Bytes __attribute__((vector_size(16)));
+            typedef unsigned long long Words __attribute__((vector_size(16)));
+            long long total = 0;
+            size_t i = 0;
+            while (n - i >= 16)
+            {
+                const size_t blocks = std::min<size_t>((n - i) / 16, 255);
+                Bytes tally = {};
+                for (size_t b = 0; b < blocks; ++b, i += 16)
+                {
+                    Bytes chunk;
+                    std::memcpy(&chunk, p + i, 16);
+                    // A match is all ones, -1: taking it away adds one.
+                    tally -= reinterpret_cast<Bytes>(chunk == '\n');
+                }
+                // Bytes to words: each byte at most 255, so eight of them in
+                // a word sum without carries once spread by the multiply.
+                const Words words = reinterpret_cast<Words>(tally);
+                for (int w = 0; w < 2; ++w)
+                {
+                    const unsigned long long v = words[w];
+                    const unsigned long long pairs = (v & 0x00FF00FF00FF00FFull) + ((v >> 8) & 0x00FF00FF00FF00FFull);
+                    total += static_cast<long long>((pairs * 0x0001000100010001ull) >> 48);
+                }
+            }
+            for (; i < n; ++i)
+            {
+                total += p[i] == '\n' ? 1 : 0;
+            }
+            return total;
+        }
     }
 
     File::File(const char16_t* fileName, FileAccess access, FileTranslation translation)
@@ -472,7 +509,7 @@ namespace Kvar
         }
         const unsigned char* buffered = m_pBuffer.get() + m_Begin;
         const size_t bufferedBytes = m_End - m_Begin;
-        long long lines = std::count(buffered, buffered + bufferedBytes, '\n');
+        long long lines = CountLineFeeds(buffered, bufferedBytes);
         unsigned char last = bufferedBytes > 0 ? buffered[bufferedBytes - 1] : '\n';
         long long position = m_Handle.GetPosition();
         if (position >= 0 && !m_EndOfFile)
@@ -485,7 +522,7 @@ namespace Kvar
                 {
                     break;
                 }
-                lines += std::count(chunk, chunk + count, '\n');
+                lines += CountLineFeeds(chunk, size_t(count));
                 last = chunk[count - 1];
                 position += count;
             }
