@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Kvar
 {
     namespace
@@ -92,7 +96,8 @@ namespace Kvar
             return false;
         }
         m_BufferSize = BUFFER_SIZE;
-        m_pBuffer.reset(new unsigned char[m_BufferSize]);
+        // Zeroed: line reads look at the buffer in whole wide steps, past the bytes read.
+        m_pBuffer.reset(new unsigned char[m_BufferSize]());
         if (m_Access == FileAccess::Write && m_Translation == FileTranslation::Text)
         {
             PutByte(0xEF);
@@ -138,7 +143,7 @@ namespace Kvar
         if (m_End == m_BufferSize)
         {
             // One line longer than the buffer, asked for whole: grow once.
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2]);
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2]());
             std::memcpy(larger.get(), m_pBuffer.get(), m_End);
             m_pBuffer = std::move(larger);
             m_BufferSize *= 2;
@@ -230,6 +235,54 @@ namespace Kvar
             ++i;
         }
         return i;
+    }
+
+    // The length, line feed included, of the line at start when it is all
+    // ASCII and its line feed lies within window; 0 otherwise. readable
+    // bytes from start belong to the buffer (those past the window are not
+    // looked at for the result, only read in whole steps).
+    size_t File::FindPlainAsciiLine(const unsigned char* start, size_t window, size_t readable)
+    {
+#if defined(__SSE2__)
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        size_t i = 0;
+        for (; i < window && readable - i >= 16; i += 16)
+        {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+            const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
+            const unsigned high = unsigned(_mm_movemask_epi8(chunk));
+            if (feeds != 0)
+            {
+                const unsigned at = unsigned(__builtin_ctz(feeds));
+                const unsigned before = (2u << at) - 1;
+                const size_t length = i + at + 1;
+                return (high & before) == 0 && length <= window ? length : 0;
+            }
+            if (high != 0)
+            {
+                return 0;
+            }
+        }
+        // The last few bytes of the buffer, byte by byte.
+        if (i >= window)
+        {
+            return 0;
+        }
+#else
+        size_t i = 0;
+#endif
+        const void* lineFeed = std::memchr(start + i, '\n', window - i);
+        if (lineFeed == nullptr)
+        {
+            return 0;
+        }
+        const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
+        unsigned char any = 0;
+        for (; i < length; ++i)
+        {
+            any |= start[i];
+        }
+        return any < 0x80 ? length : 0;
     }
 
     bool File::StartLineRead()
@@ -431,33 +484,25 @@ namespace Kvar
         const bool translate = m_Translation == FileTranslation::Text;
 
         // The usual line: plain ASCII with its line feed already in the
-        // buffer, where a unit is a byte. One memchr and one pass that the
-        // compiler vectorises replace the scan; anything else takes it.
+        // buffer, where a unit is a byte. It is found and checked in one pass
+        // of wide steps; anything else takes the scan.
         const size_t maxUnits = size_t(capacity - 1);
         const unsigned char* start = m_pBuffer.get() + m_Begin;
         const size_t window = std::min(m_End - m_Begin, maxUnits);
-        if (const void* lineFeed = std::memchr(start, '\n', window))
+        const size_t plainLength = FindPlainAsciiLine(start, window, m_BufferSize - m_Begin);
+        if (plainLength > 0)
         {
-            const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
-            unsigned char any = 0;
-            for (size_t i = 0; i < length; ++i)
+            std::memcpy(buffer, start, plainLength);
+            size_t stored = plainLength;
+            if (translate && stored >= 2 && buffer[stored - 2] == '\r')
             {
-                any |= start[i];
+                buffer[stored - 2] = '\n';
+                --stored;
             }
-            if (any < 0x80)
-            {
-                std::memcpy(buffer, start, length);
-                size_t stored = length;
-                if (translate && stored >= 2 && buffer[stored - 2] == '\r')
-                {
-                    buffer[stored - 2] = '\n';
-                    --stored;
-                }
-                buffer[stored] = 0;
-                bytes = int(stored);
-                m_Begin += length;
-                return LineResult::Complete;
-            }
+            buffer[stored] = 0;
+            bytes = int(stored);
+            m_Begin += plainLength;
+            return LineResult::Complete;
         }
 
         size_t scanned = 0;
