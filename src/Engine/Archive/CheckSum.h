@@ -6,6 +6,7 @@
 // payloads, give different sums. The functions are pure.
 
 #include <cstdint>
+#include <cstring>
 
 namespace Kvar
 {
@@ -15,7 +16,22 @@ namespace Kvar
     // every block of 360 halves and once more at the end.
     uint32_t CalculateCheckSum(const void* values, int count);
 
-    inline uint32_t CalculateCheckSum(const float& value) { return CalculateCheckSum(&value, 1); }
+    // One value, the text form's case (every float it reads), without the
+    // block loop: the same two halves, the same two folds.
+    inline uint32_t CalculateCheckSum(const float& value)
+    {
+        unsigned char bytes[4];
+        std::memcpy(bytes, &value, 4);
+        uint32_t sum1 = 0xFFFF + (uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8);
+        uint32_t sum2 = 0xFFFF + sum1;
+        sum1 += uint32_t(bytes[2]) | uint32_t(bytes[3]) << 8;
+        sum2 += sum1;
+        sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
+        sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
+        return sum2 << 16 | sum1;
+    }
     inline uint32_t CalculateCheckSum(const double& value) { return CalculateCheckSum(&value, 2); }
 
     // The sum of the string's 16-bit units up to its terminator, written into

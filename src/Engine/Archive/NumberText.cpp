@@ -1,5 +1,6 @@
 #include "Engine/Archive/NumberText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,9 @@
 
 namespace Kvar::NumberText
 {
+    // Digits are gathered and taken apart in words, first digit in the lowest byte.
+    static_assert(std::endian::native == std::endian::little);
+
     namespace
     {
         constexpr char DIGIT_PAIRS[] =
@@ -31,7 +35,7 @@ namespace Kvar::NumberText
         // digit test, then the digits' value in three multiplications; a
         // carry from a byte above 0xF9 only reaches later bytes, which are
         // past the first non-digit anyway.
-        int DigitRun(const char* p, const char* end, bool padded, uint64_t& value)
+        __attribute__((always_inline)) inline int DigitRun(const char* p, const char* end, bool padded, uint64_t& value)
         {
             if (padded || end - p >= 8)
             {
@@ -81,6 +85,26 @@ namespace Kvar::NumberText
                 *--p = char('0' + value % 10);
             }
         }
+
+        // The eight decimal digits of value (below 10^8), leading zeros
+        // kept, as the bytes of a word: the first digit in the lowest byte.
+        // Built in a register and stored once: four two-byte stores read
+        // back as one word would stall on the store forwarding.
+        inline uint64_t EightDigits(uint32_t value)
+        {
+            const uint32_t high = value / 10000;
+            const uint32_t low = value - high * 10000;
+            uint16_t pairs[4];
+            std::memcpy(&pairs[0], DIGIT_PAIRS + 2 * (high / 100), 2);
+            std::memcpy(&pairs[1], DIGIT_PAIRS + 2 * (high % 100), 2);
+            std::memcpy(&pairs[2], DIGIT_PAIRS + 2 * (low / 100), 2);
+            std::memcpy(&pairs[3], DIGIT_PAIRS + 2 * (low % 100), 2);
+            return uint64_t(pairs[0]) | (uint64_t(pairs[1]) << 16) | (uint64_t(pairs[2]) << 32) |
+                   (uint64_t(pairs[3]) << 48);
+        }
+
+        // Eight bytes always: callers give room for the longest form.
+        inline void StoreWord(char* out, uint64_t word) { std::memcpy(out, &word, 8); }
 
         char* WriteSpecial(char* out, double value)
         {
@@ -189,6 +213,11 @@ namespace Kvar::NumberText
                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+        constexpr double RECIPROCAL_POWERS_OF_TEN[] = {
+            1 / 1e0,  1 / 1e1,  1 / 1e2,  1 / 1e3,  1 / 1e4,  1 / 1e5,  1 / 1e6,  1 / 1e7,
+            1 / 1e8,  1 / 1e9,  1 / 1e10, 1 / 1e11, 1 / 1e12, 1 / 1e13, 1 / 1e14, 1 / 1e15,
+            1 / 1e16, 1 / 1e17, 1 / 1e18, 1 / 1e19, 1 / 1e20, 1 / 1e21, 1 / 1e22};
+
         // The text form's own numbers ("-220.324524": digits, one point, no
         // exponent) without from_chars. With at most 19 digits the mantissa
         // M is exact in a uint64, and below 2^53 exact in a double; 10^k for
@@ -254,17 +283,35 @@ namespace Kvar::NumberText
             {
                 return false;
             }
-            double result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+            double result;
             if constexpr (std::is_same_v<T, float>)
             {
+                // A float needs no correctly rounded double, only one on the
+                // right side of every float midpoint: a multiplication by the
+                // rounded reciprocal (not the slow division) is within two
+                // double units of the exact quotient, so unless it lies within
+                // a few units of a midpoint the float rounding is the same.
+                // Near one, the exact division decides as above.
+                result = double(mantissa) * RECIPROCAL_POWERS_OF_TEN[decimals];
                 uint64_t bits;
                 std::memcpy(&bits, &result, 8);
+                constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
+                constexpr uint64_t MARGIN = 16;
+                if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
+                {
+                    result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+                    std::memcpy(&bits, &result, 8);
+                }
                 const bool belowNormal = result != 0 && result < 0x1p-126;
-                const bool midpoint = (bits & ((uint64_t(1) << 29) - 1)) == (uint64_t(1) << 28);
+                const bool midpoint = (bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT;
                 if (belowNormal || midpoint || result > 3.4e38)
                 {
                     return false;
                 }
+            }
+            else
+            {
+                result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
             }
             value = T(negative ? -result : result);
             after = p;
@@ -302,38 +349,23 @@ namespace Kvar::NumberText
 
     char* FormatUnsigned(char* out, uint32_t value)
     {
-        // Eight digits at a time from four independent pairs (no chain of
-        // divisions), then the significant ones moved to the front.
-        char digits[16] = {};
-        uint32_t rest = value;
-        int extra = 0;
-        if (value >= 100000000u)
+        // Up to eight digits in one word and one store; the leading zero
+        // digits are shifted out of it.
+        if (value < 100000000u)
         {
-            const uint32_t top = value / 100000000u;
-            rest = value - top * 100000000u;
-            if (top >= 10)
-            {
-                std::memcpy(out, DIGIT_PAIRS + 2 * top, 2);
-                extra = 2;
-            }
-            else
-            {
-                out[0] = char('0' + top);
-                extra = 1;
-            }
+            const uint64_t word = EightDigits(value);
+            const uint64_t nonZero = word ^ 0x3030303030303030u;
+            const int leadingZeros = nonZero == 0 ? 7 : __builtin_ctzll(nonZero) / 8;
+            StoreWord(out, word >> (8 * leadingZeros));
+            return out + 8 - leadingZeros;
         }
-        const uint32_t high = rest / 10000;
-        const uint32_t low = rest - high * 10000;
-        std::memcpy(digits + 0, DIGIT_PAIRS + 2 * (high / 100), 2);
-        std::memcpy(digits + 2, DIGIT_PAIRS + 2 * (high % 100), 2);
-        std::memcpy(digits + 4, DIGIT_PAIRS + 2 * (low / 100), 2);
-        std::memcpy(digits + 6, DIGIT_PAIRS + 2 * (low % 100), 2);
-        const int count = extra > 0 ? 8
-                                    : 1 + (rest >= 10) + (rest >= 100) + (rest >= 1000) + (rest >= 10000) +
-                                          (rest >= 100000) + (rest >= 1000000) + (rest >= 10000000);
-        // Eight bytes always: the caller's room holds the longest number.
-        std::memcpy(out + extra, digits + 8 - count, 8);
-        return out + extra + count;
+        const uint32_t top = value / 100000000u;
+        const uint32_t rest = value - top * 100000000u;
+        // Two bytes always; a one-digit top starts at the pair's second digit.
+        const int extra = top >= 10 ? 2 : 1;
+        std::memcpy(out, DIGIT_PAIRS + 2 * top + (2 - extra), 2);
+        StoreWord(out + extra, EightDigits(rest));
+        return out + extra + 8;
     }
 
     char* FormatInt(char* out, int32_t value)
@@ -384,22 +416,23 @@ namespace Kvar::NumberText
         {
             *out++ = '-';
         }
+        if (decimals == 6)
+        {
+            // The usual case: a constant divisor, and the six fraction digits
+            // (eight with two leading zeros, shifted out) stored at once
+            // right after the point.
+            const uint64_t whole = digits / 1000000u;
+            const uint32_t fraction = uint32_t(digits - whole * 1000000u);
+            out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                       : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+            out[0] = '.';
+            StoreWord(out + 1, EightDigits(fraction) >> 16);
+            return out + 7;
+        }
         const uint64_t unit = POWERS_OF_TEN[decimals];
         const uint64_t whole = digits / unit;
         out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
                                    : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
-        if (decimals == 6)
-        {
-            // The usual case unrolled: three digit pairs.
-            const uint32_t fraction = uint32_t(digits - whole * unit);
-            const uint32_t high = fraction / 10000;
-            const uint32_t low = fraction - high * 10000;
-            out[0] = '.';
-            std::memcpy(out + 1, DIGIT_PAIRS + 2 * high, 2);
-            std::memcpy(out + 3, DIGIT_PAIRS + 2 * (low / 100), 2);
-            std::memcpy(out + 5, DIGIT_PAIRS + 2 * (low % 100), 2);
-            return out + 7;
-        }
         if (decimals > 0)
         {
             *out++ = '.';

@@ -124,8 +124,16 @@ namespace Kvar
         {
             ++p;
         }
+        // Labels are plain ASCII: matched byte for byte in a tight loop; a
+        // mismatch or any other unit goes on in the general loop below.
+        const char16_t* l = label != nullptr ? label : u"";
+        while (*l != 0 && *l < 0x80 && p < end && *p == char(*l))
+        {
+            ++p;
+            ++l;
+        }
         bool matched = true;
-        for (const char16_t* l = label != nullptr ? label : u""; *l != 0 && matched;)
+        while (*l != 0 && matched)
         {
             if (*l < 0x80)
             {
@@ -526,7 +534,15 @@ namespace Kvar
         if (m_TabDepth <= FEW_TABS)
         {
             char* room = WriteRoom(size_t(FEW_TABS + TextLineBuilder::MAX_BYTES));
-            std::memset(room, '\t', size_t(m_TabDepth));
+            if (m_TabDepth <= 8)
+            {
+                // The usual depth: one store of eight tabs, not a memset call.
+                std::memcpy(room, "\t\t\t\t\t\t\t\t", 8);
+            }
+            else
+            {
+                std::memset(room, '\t', size_t(m_TabDepth));
+            }
             CommitWrite(room + m_TabDepth);
             return TextLineBuilder(room + m_TabDepth);
         }

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Kvar
 {
     namespace
@@ -37,6 +41,43 @@ namespace Kvar
         {
             return 0x10000 + ((char32_t(high) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
         }
+
+        // The line feeds in [p, p + n). Line counts scan whole files, so this
+        // compares sixteen bytes at a time into byte-wide tallies, which are
+        // added up before any of them can overflow.
+        long long CountLineFeeds(const unsigned char* p, size_t n)
+        {
+            typedef unsigned char Bytes __attribute__((vector_size(16)));
+            typedef unsigned long long Words __attribute__((vector_size(16)));
+            long long total = 0;
+            size_t i = 0;
+            while (n - i >= 16)
+            {
+                const size_t blocks = std::min<size_t>((n - i) / 16, 255);
+                Bytes tally = {};
+                for (size_t b = 0; b < blocks; ++b, i += 16)
+                {
+                    Bytes chunk;
+                    std::memcpy(&chunk, p + i, 16);
+                    // A match is all ones, -1: taking it away adds one.
+                    tally -= reinterpret_cast<Bytes>(chunk == '\n');
+                }
+                // Bytes to words: each byte at most 255, so eight of them in
+                // a word sum without carries once spread by the multiply.
+                const Words words = reinterpret_cast<Words>(tally);
+                for (int w = 0; w < 2; ++w)
+                {
+                    const unsigned long long v = words[w];
+                    const unsigned long long pairs = (v & 0x00FF00FF00FF00FFull) + ((v >> 8) & 0x00FF00FF00FF00FFull);
+                    total += static_cast<long long>((pairs * 0x0001000100010001ull) >> 48);
+                }
+            }
+            for (; i < n; ++i)
+            {
+                total += p[i] == '\n' ? 1 : 0;
+            }
+            return total;
+        }
     }
 
     File::File(const char16_t* fileName, FileAccess access, FileTranslation translation)
@@ -55,7 +96,8 @@ namespace Kvar
             return false;
         }
         m_BufferSize = BUFFER_SIZE;
-        m_pBuffer.reset(new unsigned char[m_BufferSize]);
+        // Zeroed: line reads look at the buffer in whole wide steps, past the bytes read.
+        m_pBuffer.reset(new unsigned char[m_BufferSize]());
         if (m_Access == FileAccess::Write && m_Translation == FileTranslation::Text)
         {
             PutByte(0xEF);
@@ -101,7 +143,7 @@ namespace Kvar
         if (m_End == m_BufferSize)
         {
             // One line longer than the buffer, asked for whole: grow once.
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2]);
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2]());
             std::memcpy(larger.get(), m_pBuffer.get(), m_End);
             m_pBuffer = std::move(larger);
             m_BufferSize *= 2;
@@ -193,6 +235,54 @@ namespace Kvar
             ++i;
         }
         return i;
+    }
+
+    // The length, line feed included, of the line at start when it is all
+    // ASCII and its line feed lies within window; 0 otherwise. readable
+    // bytes from start belong to the buffer (those past the window are not
+    // looked at for the result, only read in whole steps).
+    size_t File::FindPlainAsciiLine(const unsigned char* start, size_t window, size_t readable)
+    {
+#if defined(__SSE2__)
+        const __m128i lineFeeds = _mm_set1_epi8('\n');
+        size_t i = 0;
+        for (; i < window && readable - i >= 16; i += 16)
+        {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+            const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
+            const unsigned high = unsigned(_mm_movemask_epi8(chunk));
+            if (feeds != 0)
+            {
+                const unsigned at = unsigned(__builtin_ctz(feeds));
+                const unsigned before = (2u << at) - 1;
+                const size_t length = i + at + 1;
+                return (high & before) == 0 && length <= window ? length : 0;
+            }
+            if (high != 0)
+            {
+                return 0;
+            }
+        }
+        // The last few bytes of the buffer, byte by byte.
+        if (i >= window)
+        {
+            return 0;
+        }
+#else
+        size_t i = 0;
+#endif
+        const void* lineFeed = std::memchr(start + i, '\n', window - i);
+        if (lineFeed == nullptr)
+        {
+            return 0;
+        }
+        const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
+        unsigned char any = 0;
+        for (; i < length; ++i)
+        {
+            any |= start[i];
+        }
+        return any < 0x80 ? length : 0;
     }
 
     bool File::StartLineRead()
@@ -394,33 +484,25 @@ namespace Kvar
         const bool translate = m_Translation == FileTranslation::Text;
 
         // The usual line: plain ASCII with its line feed already in the
-        // buffer, where a unit is a byte. One memchr and one pass that the
-        // compiler vectorises replace the scan; anything else takes it.
+        // buffer, where a unit is a byte. It is found and checked in one pass
+        // of wide steps; anything else takes the scan.
         const size_t maxUnits = size_t(capacity - 1);
         const unsigned char* start = m_pBuffer.get() + m_Begin;
         const size_t window = std::min(m_End - m_Begin, maxUnits);
-        if (const void* lineFeed = std::memchr(start, '\n', window))
+        const size_t plainLength = FindPlainAsciiLine(start, window, m_BufferSize - m_Begin);
+        if (plainLength > 0)
         {
-            const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
-            unsigned char any = 0;
-            for (size_t i = 0; i < length; ++i)
+            std::memcpy(buffer, start, plainLength);
+            size_t stored = plainLength;
+            if (translate && stored >= 2 && buffer[stored - 2] == '\r')
             {
-                any |= start[i];
+                buffer[stored - 2] = '\n';
+                --stored;
             }
-            if (any < 0x80)
-            {
-                std::memcpy(buffer, start, length);
-                size_t stored = length;
-                if (translate && stored >= 2 && buffer[stored - 2] == '\r')
-                {
-                    buffer[stored - 2] = '\n';
-                    --stored;
-                }
-                buffer[stored] = 0;
-                bytes = int(stored);
-                m_Begin += length;
-                return LineResult::Complete;
-            }
+            buffer[stored] = 0;
+            bytes = int(stored);
+            m_Begin += plainLength;
+            return LineResult::Complete;
         }
 
         size_t scanned = 0;
@@ -472,7 +554,7 @@ namespace Kvar
         }
         const unsigned char* buffered = m_pBuffer.get() + m_Begin;
         const size_t bufferedBytes = m_End - m_Begin;
-        long long lines = std::count(buffered, buffered + bufferedBytes, '\n');
+        long long lines = CountLineFeeds(buffered, bufferedBytes);
         unsigned char last = bufferedBytes > 0 ? buffered[bufferedBytes - 1] : '\n';
         long long position = m_Handle.GetPosition();
         if (position >= 0 && !m_EndOfFile)
@@ -485,7 +567,7 @@ namespace Kvar
                 {
                     break;
                 }
-                lines += std::count(chunk, chunk + count, '\n');
+                lines += CountLineFeeds(chunk, size_t(count));
                 last = chunk[count - 1];
                 position += count;
             }

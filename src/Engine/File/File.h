@@ -125,6 +125,7 @@ namespace Kvar
         // when the file cannot be read.
         bool StartLineRead();
         static size_t SkipPlainAscii(const unsigned char* line, size_t i, size_t end);
+        static size_t FindPlainAsciiLine(const unsigned char* start, size_t window, size_t readable);
         // Reading: where the next line ends (scanned bytes from m_Begin, line
         // break included) after checking that they are valid UTF-8; units
         // are already taken. A bad line is skipped and gives Error.

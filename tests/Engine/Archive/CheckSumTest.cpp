@@ -83,6 +83,28 @@ namespace Kvar
         }
     }
 
+    // The one-float form has its own short code: it must agree with the
+    // block form on every kind of bit pattern.
+    TEST(CheckSum, OneFloatAgreesWithTheBlockForm)
+    {
+        std::vector<uint32_t> patterns = {0u, 0xFFFFu, 0xFFFF0000u, 0xFFFFFFFFu, 0x0000FFFEu, 0xFFFEFFFFu, 0x80000000u,
+                                          0x7F800000u, 0x7FC00000u, 0x00010001u};
+        uint32_t state = 12345;
+        for (int i = 0; i < 100000; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            patterns.push_back(state);
+        }
+        for (const uint32_t bits : patterns)
+        {
+            float f;
+            std::memcpy(&f, &bits, 4);
+            ASSERT_EQ(CalculateCheckSum(&f, 1), CalculateCheckSum(f)) << std::hex << bits;
+            ASSERT_EQ(ReferenceFletcher({uint16_t(bits & 0xFFFF), uint16_t(bits >> 16)}), CalculateCheckSum(f))
+                << std::hex << bits;
+        }
+    }
+
     TEST(CheckSum, StringSumsItsUnits)
     {
         uint32_t result = 12345;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -151,6 +152,43 @@ namespace Kvar
         }
     }
 
+    // Every digit count, both sides of each power of ten, and random values
+    // of every magnitude: the digits are assembled in words and the leading
+    // zeros shifted out, so each length needs its own check.
+    TEST(NumberText, IntegersOfEveryLengthAgreeWithPrintf)
+    {
+        std::vector<int32_t> values = {0, 1, -1, 2147483647, -2147483647, -2147483647 - 1};
+        for (int64_t power = 10; power <= 1000000000; power *= 10)
+        {
+            for (int64_t near : {power - 1, power, power + 1, 2 * power - 1, 9 * power / 10, power / 2})
+            {
+                values.push_back(int32_t(near));
+                values.push_back(int32_t(-near));
+            }
+        }
+        values.push_back(int32_t(uint32_t(4294967295u)));
+        values.push_back(int32_t(2000000000));
+        values.push_back(int32_t(1999999999));
+        std::mt19937 random(99);
+        for (int i = 0; i < 200000; ++i)
+        {
+            // A random length first, so short numbers are as common as long ones.
+            const uint32_t bits = random();
+            values.push_back(int32_t(bits >> (random() % 32)));
+        }
+        for (int32_t value : values)
+        {
+            char text[NumberText::MAX_INT_LENGTH];
+            char expected[32];
+            std::snprintf(expected, sizeof(expected), "%d", value);
+            ASSERT_EQ(std::string(expected), std::string(text, NumberText::FormatInt(text, value))) << value;
+            const uint32_t magnitude = uint32_t(value);
+            std::snprintf(expected, sizeof(expected), "%u", magnitude);
+            ASSERT_EQ(std::string(expected), std::string(text, NumberText::FormatUnsigned(text, magnitude)))
+                << magnitude;
+        }
+    }
+
     TEST(NumberText, FloatParseIsCorrectlyRounded)
     {
         struct Row
@@ -212,6 +250,49 @@ namespace Kvar
                 ASSERT_NE(nullptr, NumberText::ParseDouble(text, text + std::strlen(text), d)) << text;
                 ASSERT_EQ(Bits(std::strtod(text, nullptr)), Bits(d)) << text;
             }
+        }
+    }
+
+    // The text form's own shape ("-123.456789": digits and a point, no
+    // exponent), where the fast path decides. The hard cases lie next to a
+    // float midpoint: each midpoint between two neighbouring floats is
+    // printed with 6 to 16 decimals, so the text falls just below, on or just
+    // above it, and checked against strtof.
+    TEST(NumberText, FloatParseOfPlainDecimalsIsCorrectlyRoundedNearMidpoints)
+    {
+        std::mt19937 random(4242);
+        std::uniform_real_distribution<float> spread(-2000.0f, 2000.0f);
+        std::uniform_int_distribution<int> scale(-30, 30);
+        auto check = [](const char* text) {
+            const size_t length = std::strlen(text);
+            float value = 0;
+            float padded = 0;
+            ASSERT_EQ(text + length, NumberText::ParseFloat(text, text + length, value)) << text;
+            ASSERT_EQ(text + length, NumberText::ParseFloat(text, text + length, padded, true)) << text;
+            const float expected = std::strtof(text, nullptr);
+            ASSERT_EQ(Bits(expected), Bits(value)) << text;
+            ASSERT_EQ(Bits(expected), Bits(padded)) << text;
+        };
+        char text[64] = {};
+        for (int i = 0; i < 60000; ++i)
+        {
+            const float f = std::ldexp(spread(random), scale(random));
+            const float g = std::nextafter(f, 2 * f + 1.0f);
+            const double midpoint = (double(f) + double(g)) / 2;
+            for (int decimals = 6; decimals <= 16; ++decimals)
+            {
+                std::snprintf(text, sizeof(text), "%.*f", decimals, midpoint);
+                check(text);
+            }
+            std::snprintf(text, sizeof(text), "%.6f", double(f));
+            check(text);
+        }
+        // Random six-decimal text as the writer produces it.
+        for (int i = 0; i < 300000; ++i)
+        {
+            std::snprintf(text, sizeof(text), "%s%u.%06u", random() % 2 ? "-" : "", unsigned(random() % 100000),
+                          unsigned(random() % 1000000));
+            check(text);
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -114,5 +116,48 @@ namespace Kvar::Test
         file->WriteText(u"b");
         fileSystem.Close(file);
         EXPECT_EQ(folder.ReadBytes("mix.txt"), "\xEF\xBB\xBF" "a\r\nBINb");
+    }
+}
+
+namespace Kvar::Test
+{
+    // The line count bounds how much a reader may reserve, so it must be
+    // exact wherever the reader stands: part of the rest buffered, part still
+    // in the file; line feeds dense enough to overflow any byte-wide tally
+    // (every byte one), sparse, and at every offset of a block.
+    TEST(FileRawTest, RemainingLinesAreCountedExactlyWhereverTheReaderStands)
+    {
+        TempFolder folder;
+        FileSystem fileSystem;
+        std::string text;
+        text.append(70000, '\n');
+        for (size_t i = 0; i < 300000; ++i)
+        {
+            text.push_back((i * 2654435761u) % 97 < 5 ? '\n' : char('a' + i % 26));
+        }
+        text.append(5000, '\n');
+        text.append("last line without a line feed");
+
+        for (const bool finalLineFeed : {false, true})
+        {
+            const std::string bytes = finalLineFeed ? text + "\n" : text;
+            folder.WriteBytes("lines.txt", bytes);
+            File* file = fileSystem.Open(folder.Path("lines.txt").c_str(), FileAccess::Read, FileTranslation::Binary);
+            ASSERT_NE(file, nullptr);
+            size_t done = 0;
+            for (const size_t step : {size_t(0), size_t(1), size_t(15), size_t(4081), size_t(69999), size_t(3),
+                                      size_t(131072), size_t(65536 + 17), size_t(100000)})
+            {
+                std::string sink(step, '\0');
+                ASSERT_EQ(file->Read(sink.data(), step), std::min(step, bytes.size() - done));
+                done = std::min(done + step, bytes.size());
+                const long long feeds =
+                    static_cast<long long>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(done), bytes.end(), '\n'));
+                const bool openLastLine = done < bytes.size() && bytes.back() != '\n';
+                EXPECT_EQ(file->CountRemainingLines(), feeds + (openLastLine ? 1 : 0))
+                    << "after " << done << " bytes, final line feed " << finalLineFeed;
+            }
+            fileSystem.Close(file);
+        }
     }
 }

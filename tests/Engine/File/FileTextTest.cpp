@@ -385,3 +385,68 @@ namespace Kvar::Test
         m_FileSystem.Close(file);
     }
 }
+
+namespace Kvar::Test
+{
+    // The UTF-8 line read takes plain ASCII lines in wide steps and everything
+    // else through the decoding scan; both must give what the UTF-16 read
+    // gives. Short lines of every length, either line end, non-ASCII and bad
+    // bytes at any offset of a step, across several buffer refills and at
+    // capacities that cut lines.
+    TEST_F(FileTextTest, Utf8LinesAgreeWithTheDecodedLines)
+    {
+        std::mt19937 random(31337);
+        std::string bytes = "\xEF\xBB\xBF";
+        while (bytes.size() < 600000)
+        {
+            const size_t length = random() % 4 == 0 ? random() % 90 : random() % 40;
+            for (size_t i = 0; i < length; ++i)
+            {
+                const unsigned pick = random() % 400;
+                // Now and then a byte that is not UTF-8: the whole line is an error.
+                bytes += pick == 0   ? "\xC3\xA9"
+                         : pick == 1 ? "\xE2\x82\xAC"
+                         : pick == 2 ? "\r"
+                         : pick == 3 ? "\xFF"
+                                     : std::string(1, char('!' + random() % 90));
+            }
+            bytes += random() % 3 == 0 ? "\n" : "\r\n";
+        }
+        bytes += "no line feed at the end";
+        m_Folder.WriteBytes("lines.txt", bytes);
+
+        for (const int capacity : {1024, 33, 9})
+        {
+            File* narrow = m_FileSystem.Open(m_Folder.Path("lines.txt").c_str(), FileAccess::Read, FileTranslation::Text);
+            File* wide = m_FileSystem.Open(m_Folder.Path("lines.txt").c_str(), FileAccess::Read, FileTranslation::Text);
+            ASSERT_NE(narrow, nullptr);
+            ASSERT_NE(wide, nullptr);
+            std::vector<char> utf8(size_t(capacity) * 3 + 1, '#');
+            std::vector<char16_t> utf16(size_t(capacity), u'#');
+            int errors = 0;
+            for (int line = 0;; ++line)
+            {
+                int bytesRead = -1;
+                int units = -1;
+                const File::LineResult narrowResult = narrow->ReadLineUtf8(utf8.data(), capacity, bytesRead);
+                const File::LineResult wideResult = wide->ReadLine(utf16.data(), capacity, units);
+                ASSERT_EQ(narrowResult, wideResult) << "capacity " << capacity << " line " << line;
+                if (wideResult == File::LineResult::Nothing)
+                {
+                    break;
+                }
+                if (wideResult == File::LineResult::Error)
+                {
+                    ++errors;
+                    continue;
+                }
+                ASSERT_EQ(std::string(utf8.data(), size_t(bytesRead)), Utf8(std::u16string(utf16.data(), size_t(units))))
+                    << "capacity " << capacity << " line " << line;
+                ASSERT_EQ(utf8[size_t(bytesRead)], 0);
+            }
+            EXPECT_GT(errors, 100);
+            m_FileSystem.Close(narrow);
+            m_FileSystem.Close(wide);
+        }
+    }
+}
