@@ -57,7 +57,7 @@ namespace Kvar
     // The shared counted-field routine reads surplus items into a default
     // element, which would not know its path and so would read the wrong
     // keys; a path's stages, kept or dropped, are therefore built here with
-    // the path's type, under the same count check and the same report.
+    // the path's type, under the same count check, report and failed read.
     void PlanetUpgradePathDef::Read(Archive& archive)
     {
         stages.Clear();
@@ -68,6 +68,8 @@ namespace Kvar
             ReportError(u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number "
                         u"is needed bug a programmer!\n",
                         u"stageCount", count, MAX_STAGES);
+            // Writing this path again would lose the dropped stages.
+            archive.SetReadFailed();
         }
         for (int i = 0; i < count; ++i)
         {
