@@ -20,6 +20,18 @@ namespace Kvar
         }
     }
 
+    bool ResearchFloatModifierTable::HasValidLink() const
+    {
+        switch (GetLink(modifierType))
+        {
+        case Link::PlanetType: return linkedPlanetType != LinkedPlanetType::Invalid;
+        case Link::UpgradePath: return linkedPlanetUpgradeType != PlanetUpgradePathType::Invalid;
+        case Link::WeaponClass: return linkedWeaponClass != WeaponClassType::Invalid;
+        case Link::None: return true;
+        }
+        return true;
+    }
+
     template <class IO>
     void ResearchFloatModifierTable::Transfer(IO& io)
     {
@@ -45,6 +57,16 @@ namespace Kvar
     {
         ArchiveWriter io{archive};
         Transfer(io);
+    }
+
+    bool ResearchBoolModifierTable::HasValidLink() const
+    {
+        switch (modifierType)
+        {
+        case ResearchBoolModifierType::PlanetIsColonizable: return linkedPlanetType != LinkedPlanetType::Invalid;
+        case ResearchBoolModifierType::UnlockPact: return allianceType != AllianceType::Invalid;
+        default: return true;
+        }
     }
 
     template <class IO>

@@ -29,6 +29,10 @@ namespace Kvar
         };
         static Link GetLink(int modifierType);
 
+        // False when the type is summed per link and its link is Invalid (an
+        // unknown name in the file): such a table must not be applied.
+        bool HasValidLink() const;
+
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
@@ -48,6 +52,10 @@ namespace Kvar
     class ResearchBoolModifierTable : public Archivable
     {
     public:
+        // False when the type is tied to a planet type or a pact and that
+        // link is Invalid: such a table must not be applied.
+        bool HasValidLink() const;
+
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
