@@ -30,6 +30,26 @@ namespace Kvar
         }
 
         template <class IO>
+        void Transfer(IO& io, PlayerHyperspaceData& data)
+        {
+            // "chargeUpEffectName", "chargeUpEffectNameBetweenStars" and
+            // "chargeUpEffectNameDestabilized" (particle simulation references)
+            // belong here, once those references exist.
+            io.SingleLine(u"chargeUpEffectSoundID", data.chargeUpEffectSoundID);
+            // "travelEffectName", "travelEffectNameBetweenStars" and
+            // "travelEffectNameDestabilized" belong here.
+            io.SingleLine(u"travelEffectSoundID", data.travelEffectSoundID);
+            // "exitEffectName" belongs here.
+            io.SingleLine(u"exitEffectSoundID", data.exitEffectSoundID);
+            io.Float(u"baseHyperspaceSpeed", data.baseHyperspaceSpeed);
+            io.Float(u"hyperspaceSpeedBetweenStarsMultiplier", data.hyperspaceSpeedBetweenStarsMultiplier);
+            io.Float(u"hyperspaceSpeedToFriendlyOrbitBodiesMultiplier",
+                     data.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier);
+            io.Float(u"baseHyperspaceAntiMatterCost", data.baseHyperspaceAntiMatterCost);
+            io.Float(u"baseHyperspaceChargeUpTime", data.baseHyperspaceChargeUpTime);
+        }
+
+        template <class IO>
         void Transfer(IO& io, PlayerShieldData& data)
         {
             io.Float(u"shieldAbsorbGrowthPerDamage", data.shieldAbsorbGrowthPerDamage);
@@ -70,6 +90,61 @@ namespace Kvar
         }
 
         template <class IO>
+        void Transfer(IO&, PlayerHUDSkinData&)
+        {
+            // "loadScreenCharacterBrush", "fleetIconCount" with its
+            // "fleetIcon" brushes (at most 10), then one brush per
+            // HUDSkinBrushID labelled with its name, belong here, once brush
+            // references exist.
+        }
+
+        template <class IO>
+        void Transfer(IO& io, PlayerResearchScreenData::BlockInfo& data)
+        {
+            io.IntRect(u"area", data.area);
+            // "backdrop" and "tierIndicatorBackdrop" (brush references) belong here.
+            io.String(u"title", data.title);
+            // "picture" (a brush reference) belongs here.
+        }
+
+        template <class IO>
+        void Transfer(IO& io, PlayerResearchScreenData::FieldInfo& data)
+        {
+            io.Counted(u"blockCount", u"block", data.blocks);
+        }
+
+        template <class IO>
+        void Transfer(IO& io, PlayerResearchScreenData& data)
+        {
+            // Every field but PactBonus, the last, has a page.
+            for (int field = 0; field < ResearchField::PactBonus; ++field)
+            {
+                io.Object(ResearchField::ToName(field), data.fields[field]);
+            }
+            // "capitalShipSlotLevelPicture-0" to "-8" and "shipSlotLevelPicture-0"
+            // to "-8" (brush references) belong here.
+            if constexpr (IO::IS_READING)
+            {
+                data.hasChanged = true;
+            }
+        }
+
+        template <class IO>
+        void Transfer(IO& io, PlayerGameOverWindowData& data)
+        {
+            // "hasWonPicture", "hasLostPicture" and "themeBackdropBrush"
+            // (brush references) belong here.
+            io.String(u"hasWonMilitaryStatusFormatStringId", data.hasWonMilitaryStatusFormatStringId);
+            io.String(u"hasLostMilitaryStatusFormatStringId", data.hasLostMilitaryStatusFormatStringId);
+            io.String(u"hasWonDiplomaticStatusFormatStringId", data.hasWonDiplomaticStatusFormatStringId);
+            io.String(u"hasLostDiplomaticStatusFormatStringId", data.hasLostDiplomaticStatusFormatStringId);
+            io.String(u"hasWonMilitaryPhraseStringId", data.hasWonMilitaryPhraseStringId);
+            io.String(u"hasLostMilitaryPhraseStringId", data.hasLostMilitaryPhraseStringId);
+            io.String(u"hasWonDiplomaticPhraseStringId", data.hasWonDiplomaticPhraseStringId);
+            io.String(u"hasLostDiplomaticPhraseStringId", data.hasLostDiplomaticPhraseStringId);
+        }
+
+        template <class IO>
         void Transfer(IO& io, PlayerAINameData& data)
         {
             io.Counted(u"nameCount", u"name", data.names);
@@ -85,10 +160,46 @@ namespace Kvar
     }
 
     KVAR_PLAYER_DATA_READ_WRITE(PlayerDebrisData)
+    KVAR_PLAYER_DATA_READ_WRITE(PlayerHyperspaceData)
+    KVAR_PLAYER_DATA_READ_WRITE(PlayerHUDSkinData)
+    KVAR_PLAYER_DATA_READ_WRITE(PlayerResearchScreenData::BlockInfo)
+    KVAR_PLAYER_DATA_READ_WRITE(PlayerResearchScreenData::FieldInfo)
+    KVAR_PLAYER_DATA_READ_WRITE(PlayerResearchScreenData)
+    KVAR_PLAYER_DATA_READ_WRITE(PlayerGameOverWindowData)
     KVAR_PLAYER_DATA_READ_WRITE(PlayerShieldData)
     KVAR_PLAYER_DATA_READ_WRITE(PlayerGameEventData)
     KVAR_PLAYER_DATA_READ_WRITE(PlayerPlanetElevatorData)
     KVAR_PLAYER_DATA_READ_WRITE(PlayerMusicThemeData)
     KVAR_PLAYER_DATA_READ_WRITE(PlayerAINameData)
     KVAR_PLAYER_DATA_READ_WRITE(RaceRelationsModifier)
+
+    template <class IO>
+    void PlayerDataDef::TransferData(IO& io)
+    {
+        io.Object(u"debrisData", debrisData);
+        io.Object(u"hyperspaceData", hyperspaceData);
+        io.Object(u"shieldData", shieldData);
+        io.Object(u"gameEventData", gameEventData);
+        io.Object(u"planetElevatorData", planetElevatorData);
+        io.Object(u"musicThemeData", musicThemeData);
+        io.Object(u"hudSkinData", hudSkinData);
+        io.Object(u"researchScreenData", researchScreenData);
+        io.Object(u"gameOverWindowData", gameOverWindowData);
+        io.Object(u"aiNameData", aiNameData);
+    }
+
+    template void PlayerDataDef::TransferData(ArchiveReader& io);
+    template void PlayerDataDef::TransferData(ArchiveWriter& io);
+
+    void PlayerDataDef::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        TransferData(io);
+    }
+
+    void PlayerDataDef::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        TransferData(io);
+    }
 }

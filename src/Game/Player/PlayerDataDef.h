@@ -3,20 +3,22 @@
 // of the race's file ("debrisData", "shieldData", ...). Keys that are one
 // per enumeration value are labelled with the value's name.
 //
-// The records that hold brush and particle references (hyperspace, HUD
-// skin, research screen, game-over window) and the PlayerDataDef that holds
-// all ten are not here yet.
+// The brush and particle references of the hyperspace, HUD skin, research
+// screen and game-over window records are not here yet; their places in the
+// key lists are marked.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Math/Rectangle.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Sound/SoundID.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameEventType.h"
 #include "Game/Render/PlanetElevatorType.h"
+#include "Game/Research/ResearchField.h"
 
 namespace Kvar
 {
@@ -31,6 +33,23 @@ namespace Kvar
 
         MeshNames largeMeshNames;
         MeshNames smallMeshNames;
+    };
+
+    class PlayerHyperspaceData : public Archivable
+    {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        SoundID chargeUpEffectSoundID;
+        SoundID travelEffectSoundID;
+        SoundID exitEffectSoundID;
+        // Files always hold the five; zero until read.
+        float baseHyperspaceSpeed = 0.0f;
+        float hyperspaceSpeedBetweenStarsMultiplier = 0.0f;
+        float hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 0.0f;
+        float baseHyperspaceAntiMatterCost = 0.0f;
+        float baseHyperspaceChargeUpTime = 0.0f;
     };
 
     class PlayerShieldData : public Archivable
@@ -79,6 +98,65 @@ namespace Kvar
         SoundIDVector announcements;
     };
 
+    // The race's HUD skin: a load-screen brush, fleet icons and one brush per
+    // HUDSkinBrushID; all of them brush references.
+    class PlayerHUDSkinData : public Archivable
+    {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+    };
+
+    // The research screen's layout: per field (PactBonus has no page) at
+    // most three blocks. A read marks the layout changed, so the screen
+    // rebuilds it.
+    class PlayerResearchScreenData : public Archivable
+    {
+    public:
+        static constexpr int MAX_BLOCKS = 3;
+
+        class BlockInfo : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
+
+            Rectangle area{};
+            FixedString<256> title;
+        };
+
+        class FieldInfo : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
+
+            FixedVector<BlockInfo, MAX_BLOCKS> blocks;
+        };
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        FixedArray<FieldInfo, ResearchField::EnumSize> fields;
+        bool hasChanged = true;
+    };
+
+    class PlayerGameOverWindowData : public Archivable
+    {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        FixedString<256> hasWonMilitaryStatusFormatStringId;
+        FixedString<256> hasLostMilitaryStatusFormatStringId;
+        FixedString<256> hasWonDiplomaticStatusFormatStringId;
+        FixedString<256> hasLostDiplomaticStatusFormatStringId;
+        FixedString<256> hasWonMilitaryPhraseStringId;
+        FixedString<256> hasLostMilitaryPhraseStringId;
+        FixedString<256> hasWonDiplomaticPhraseStringId;
+        FixedString<256> hasLostDiplomaticPhraseStringId;
+    };
+
     class PlayerAINameData : public Archivable
     {
     public:
@@ -99,5 +177,31 @@ namespace Kvar
         FixedString<256> raceRelationsModRace;
         float raceRelationsModMin = 0.0f;
         float raceRelationsModMax = 0.0f;
+    };
+
+    // The race's presentation data: ten records, each an object at the level
+    // of the race definition ("debrisData" ... "aiNameData"). The computer
+    // names are declared before the game-over window but stored after it.
+    class PlayerDataDef : public Archivable
+    {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        PlayerDebrisData debrisData;
+        PlayerHyperspaceData hyperspaceData;
+        PlayerShieldData shieldData;
+        PlayerGameEventData gameEventData;
+        PlayerPlanetElevatorData planetElevatorData;
+        PlayerMusicThemeData musicThemeData;
+        PlayerHUDSkinData hudSkinData;
+        PlayerResearchScreenData researchScreenData;
+        PlayerAINameData aiNameData;
+        PlayerGameOverWindowData gameOverWindowData;
+
+    protected:
+        // The ten keys, for a record that holds this part among its own keys.
+        template <class IO>
+        void TransferData(IO& io);
     };
 }
