@@ -3,6 +3,8 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     template <class IO>
@@ -49,5 +51,15 @@ namespace Kvar
     {
         ArchiveWriter io{archive};
         Transfer(io);
+    }
+
+    Price IPlanetModuleDefinition::GetBuildPrice(bool hasOwner, float moduleCostForSimilarTypesAdjustment) const
+    {
+        float factor = 1.0f;
+        if (hasOwner && isAffectedBySimilarModuleCostResearch)
+        {
+            factor = std::clamp(1.0f - moduleCostForSimilarTypesAdjustment, 0.0f, 1.0f);
+        }
+        return Price(basePrice.m_Credits * factor, basePrice.m_Metal * factor, basePrice.m_Crystal * factor);
     }
 }

@@ -25,6 +25,12 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        // The price for an owner whose similar-module cost research sums to
+        // the given modifier (0 for a module without an owner): the base
+        // price times 1 - modifier, kept within [0, 1], when this module is
+        // affected by that research; the base price otherwise.
+        Price GetBuildPrice(bool hasOwner, float moduleCostForSimilarTypesAdjustment) const;
+
         PlanetUpgradeModuleSlotType::Enum planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Invalid;
         float planetUpgradeSlotCount = 0.0f;
         Price basePrice;

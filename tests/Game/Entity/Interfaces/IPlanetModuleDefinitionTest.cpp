@@ -103,4 +103,31 @@ namespace Kvar
             EXPECT_EQ(source.spawnCount, def.spawnCount) << c.name;
         }
     }
+
+    TEST(IPlanetModuleDefinition, BuildPriceFollowsSimilarModuleResearch)
+    {
+        struct Case
+        {
+            bool isAffected;
+            bool hasOwner;
+            float modifier;
+            float expectedCredits;
+        };
+        const Case cases[] = {
+            {false, true, 0.25f, 100.0f}, // not affected by the research
+            {true, false, 0.25f, 100.0f}, // no owner
+            {true, true, 0.25f, 75.0f},
+            {true, true, 1.5f, 0.0f},     // the factor stops at 0
+            {true, true, -0.5f, 100.0f},  // and at 1
+        };
+        for (const Case& c : cases)
+        {
+            IPlanetModuleDefinition def = MakeExtractor();
+            def.isAffectedBySimilarModuleCostResearch = c.isAffected;
+            const Price price = def.GetBuildPrice(c.hasOwner, c.modifier);
+            EXPECT_FLOAT_EQ(c.expectedCredits, price.m_Credits) << c.modifier;
+            EXPECT_FLOAT_EQ(c.expectedCredits / 2.0f, price.m_Metal) << c.modifier;
+            EXPECT_FLOAT_EQ(0.0f, price.m_Crystal);
+        }
+    }
 }
