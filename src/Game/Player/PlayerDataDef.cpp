@@ -32,14 +32,15 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io, PlayerHyperspaceData& data)
         {
-            // "chargeUpEffectName", "chargeUpEffectNameBetweenStars" and
-            // "chargeUpEffectNameDestabilized" (particle simulation references)
-            // belong here, once those references exist.
+            io.SingleLine(u"chargeUpEffectName", data.chargeUpEffectName);
+            io.SingleLine(u"chargeUpEffectNameBetweenStars", data.chargeUpEffectNameBetweenStars);
+            io.SingleLine(u"chargeUpEffectNameDestabilized", data.chargeUpEffectNameDestabilized);
             io.SingleLine(u"chargeUpEffectSoundID", data.chargeUpEffectSoundID);
-            // "travelEffectName", "travelEffectNameBetweenStars" and
-            // "travelEffectNameDestabilized" belong here.
+            io.SingleLine(u"travelEffectName", data.travelEffectName);
+            io.SingleLine(u"travelEffectNameBetweenStars", data.travelEffectNameBetweenStars);
+            io.SingleLine(u"travelEffectNameDestabilized", data.travelEffectNameDestabilized);
             io.SingleLine(u"travelEffectSoundID", data.travelEffectSoundID);
-            // "exitEffectName" belongs here.
+            io.SingleLine(u"exitEffectName", data.exitEffectName);
             io.SingleLine(u"exitEffectSoundID", data.exitEffectSoundID);
             io.Float(u"baseHyperspaceSpeed", data.baseHyperspaceSpeed);
             io.Float(u"hyperspaceSpeedBetweenStarsMultiplier", data.hyperspaceSpeedBetweenStarsMultiplier);

@@ -3,9 +3,8 @@
 // of the race's file ("debrisData", "shieldData", ...). Keys that are one
 // per enumeration value are labelled with the value's name.
 //
-// The brush and particle references of the hyperspace, HUD skin, research
-// screen and game-over window records are not here yet; their places in the
-// key lists are marked.
+// The brush references of the HUD skin, research screen and game-over
+// window records are not here yet; their places in the key lists are marked.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"
@@ -17,6 +16,7 @@
 #include "Engine/Sound/SoundIDVector.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Core/GameEventType.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Game/Render/PlanetElevatorType.h"
 #include "Game/Research/ResearchField.h"
 
@@ -41,8 +41,15 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        ParticleSimulationDefinitionRef chargeUpEffectName;
+        ParticleSimulationDefinitionRef chargeUpEffectNameBetweenStars;
+        ParticleSimulationDefinitionRef chargeUpEffectNameDestabilized;
         SoundID chargeUpEffectSoundID;
+        ParticleSimulationDefinitionRef travelEffectName;
+        ParticleSimulationDefinitionRef travelEffectNameBetweenStars;
+        ParticleSimulationDefinitionRef travelEffectNameDestabilized;
         SoundID travelEffectSoundID;
+        ParticleSimulationDefinitionRef exitEffectName;
         SoundID exitEffectSoundID;
         // Files always hold the five; zero until read.
         float baseHyperspaceSpeed = 0.0f;

@@ -133,4 +133,37 @@ namespace Kvar
         ASSERT_EQ(1, data.smallMeshNames.Size());
         EXPECT_EQ(std::u16string(u"Small"), data.smallMeshNames[0].Get());
     }
+
+    TEST(PlayerHyperspaceData, EffectsAndSoundsThenTheFiveNumbers)
+    {
+        Kvar::Test::ReportCapture capture;
+        PlayerHyperspaceData data;
+        data.chargeUpEffectName.SetName(u"ChargeUp");
+        data.travelEffectNameDestabilized.SetName(u"TravelUnstable");
+        data.exitEffectSoundID = SoundID(u"Exit");
+        data.baseHyperspaceChargeUpTime = 8.0f;
+        const std::vector<std::string> lines =
+            BodyLines(Kvar::Test::WriteArchiveFile(data, u"hyperspaceData", ArchiveForm::Text, false));
+        const std::vector<std::string> expected = {
+            "hyperspaceData\r",
+            "\tchargeUpEffectName \"ChargeUp\"\r",
+            "\tchargeUpEffectNameBetweenStars \"\"\r",
+            "\tchargeUpEffectNameDestabilized \"\"\r",
+            "\tchargeUpEffectSoundID \"\"\r",
+            "\ttravelEffectName \"\"\r",
+            "\ttravelEffectNameBetweenStars \"\"\r",
+            "\ttravelEffectNameDestabilized \"TravelUnstable\"\r",
+            "\ttravelEffectSoundID \"\"\r",
+            "\texitEffectName \"\"\r",
+            "\texitEffectSoundID \"Exit\"\r",
+            "\tbaseHyperspaceSpeed 0.000000\r",
+            "\thyperspaceSpeedBetweenStarsMultiplier 0.000000\r",
+            "\thyperspaceSpeedToFriendlyOrbitBodiesMultiplier 0.000000\r",
+            "\tbaseHyperspaceAntiMatterCost 0.000000\r",
+            "\tbaseHyperspaceChargeUpTime 8.000000\r",
+        };
+        EXPECT_EQ(expected, lines);
+        Kvar::Test::ExpectArchiveRoundTrip(data, u"hyperspaceData");
+        capture.ExpectNone();
+    }
 }

@@ -16,10 +16,10 @@ namespace Kvar
             io.String(u"meshName", info.meshName);
             io.Color(u"cloudColor", info.cloudColor);
             io.Float(u"nullMeshRadius", info.nullMeshRadius);
-            // "nullMeshParticleEffect" (a particle simulation reference), then
+            io.SingleLine(u"nullMeshParticleEffect", info.nullMeshParticleEffect);
             // "hudIcon", "smallHudIcon", "infoCardIcon", "mainViewIcon",
             // "undetectedMainViewIcon" and "picture" (brush references) belong
-            // here, once those references exist.
+            // here, once brush references exist.
         }
 
         template <class IO>

@@ -18,6 +18,7 @@
 #include "Game/Entity/Support/LinkedPlanetType.h"
 #include "Game/Entity/Support/PlanetResourceSetupInfo.h"
 #include "Game/Entity/Support/PlanetUpgradeDef.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
 {
@@ -41,6 +42,7 @@ namespace Kvar
             FixedString<256> meshName;
             Color cloudColor{0.0f, 0.0f, 0.0f, 0.0f};
             float nullMeshRadius = 0.0f;
+            ParticleSimulationDefinitionRef nullMeshParticleEffect;
         };
 
         class SkyboxScalars : public Archivable

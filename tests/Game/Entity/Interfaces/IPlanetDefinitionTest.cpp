@@ -46,6 +46,7 @@ namespace Kvar
             String::Format(info.meshName, u"Planet_Terran%d", i);
             info.cloudColor = Color(0.5f, 0.5f, 1.0f, 1.0f);
             info.nullMeshRadius = float(i);
+            info.nullMeshParticleEffect.SetName(u"PlanetNullMeshGlow");
             return info;
         }
 
@@ -82,7 +83,9 @@ namespace Kvar
         Kvar::Test::ExpectArchiveRoundTrip(def, u"planet");
         const std::string text = Kvar::Test::WriteArchiveFile(def, u"planet", ArchiveForm::Text, false);
         const char* keys[] = {
-            "\tmeshInfoCount 2\r\n\tmeshInfo\r\n\t\ttypeNameStringID", "\tminZoomDistanceMult", "\tglowColor",
+            "\tmeshInfoCount 2\r\n\tmeshInfo\r\n\t\ttypeNameStringID",
+            "\t\tnullMeshRadius 0.000000\r\n\t\tnullMeshParticleEffect \"PlanetNullMeshGlow\"\r\n",
+            "\tminZoomDistanceMult", "\tglowColor",
             "\tringColor", "\tcloudLayerTextureName", "\tplanetResourceSetupInfo\r\n", "\tisAsteroid FALSE",
             "\thealthRegenRate", "\tplanetUpgradeDef\r\n\t\tpath:Population", "\tringsChance",
             "\tisColonizable TRUE", "\tplanetTypeForResearch \"Terran\"",

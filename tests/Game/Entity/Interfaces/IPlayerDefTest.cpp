@@ -41,6 +41,7 @@ namespace Kvar
             def.entities.researchInfo.names.Add(EntityDefName(u"ResearchArmor"));
             def.debrisData.largeMeshNames.Add(FixedString<256>(u"DebrisLarge0"));
             def.hyperspaceData.travelEffectSoundID = SoundID(u"HyperspaceTravel");
+            def.hyperspaceData.exitEffectName.SetName(u"HyperspaceExit");
             def.hyperspaceData.baseHyperspaceSpeed = 4000.0f;
             def.shieldData.shieldAbsorbDecayRate = 0.5f;
             def.gameEventData.sounds[GameEventType::ResearchComplete] = SoundID(u"ResearchDone");
