@@ -91,21 +91,24 @@ namespace Kvar
         }
 
         template <class IO>
-        void Transfer(IO&, PlayerHUDSkinData&)
+        void Transfer(IO& io, PlayerHUDSkinData& data)
         {
-            // "loadScreenCharacterBrush", "fleetIconCount" with its
-            // "fleetIcon" brushes (at most 10), then one brush per
-            // HUDSkinBrushID labelled with its name, belong here, once brush
-            // references exist.
+            io.SingleLine(u"loadScreenCharacterBrush", data.loadScreenCharacterBrush);
+            io.Counted(u"fleetIconCount", u"fleetIcon", data.fleetIcons);
+            for (int id = 0; id < HUDSkinBrushID::EnumSize; ++id)
+            {
+                io.SingleLine(HUDSkinBrushID::ToName(id), data.skinBrushes[id]);
+            }
         }
 
         template <class IO>
         void Transfer(IO& io, PlayerResearchScreenData::BlockInfo& data)
         {
             io.IntRect(u"area", data.area);
-            // "backdrop" and "tierIndicatorBackdrop" (brush references) belong here.
+            io.SingleLine(u"backdrop", data.backdrop);
+            io.SingleLine(u"tierIndicatorBackdrop", data.tierIndicatorBackdrop);
             io.String(u"title", data.title);
-            // "picture" (a brush reference) belongs here.
+            io.SingleLine(u"picture", data.picture);
         }
 
         template <class IO>
@@ -122,8 +125,17 @@ namespace Kvar
             {
                 io.Object(ResearchField::ToName(field), data.fields[field]);
             }
-            // "capitalShipSlotLevelPicture-0" to "-8" and "shipSlotLevelPicture-0"
-            // to "-8" (brush references) belong here.
+            FixedString<64> key;
+            for (int level = 0; level < PlayerResearchScreenData::SLOT_LEVEL_PICTURES; ++level)
+            {
+                String::Format(key, u"capitalShipSlotLevelPicture-%d", level);
+                io.SingleLine(key.Get(), data.capitalShipSlotLevelPictures[level]);
+            }
+            for (int level = 0; level < PlayerResearchScreenData::SLOT_LEVEL_PICTURES; ++level)
+            {
+                String::Format(key, u"shipSlotLevelPicture-%d", level);
+                io.SingleLine(key.Get(), data.shipSlotLevelPictures[level]);
+            }
             if constexpr (IO::IS_READING)
             {
                 data.hasChanged = true;
@@ -133,8 +145,9 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io, PlayerGameOverWindowData& data)
         {
-            // "hasWonPicture", "hasLostPicture" and "themeBackdropBrush"
-            // (brush references) belong here.
+            io.SingleLine(u"hasWonPicture", data.hasWonPicture);
+            io.SingleLine(u"hasLostPicture", data.hasLostPicture);
+            io.SingleLine(u"themeBackdropBrush", data.themeBackdropBrush);
             io.String(u"hasWonMilitaryStatusFormatStringId", data.hasWonMilitaryStatusFormatStringId);
             io.String(u"hasLostMilitaryStatusFormatStringId", data.hasLostMilitaryStatusFormatStringId);
             io.String(u"hasWonDiplomaticStatusFormatStringId", data.hasWonDiplomaticStatusFormatStringId);

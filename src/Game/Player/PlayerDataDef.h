@@ -3,8 +3,6 @@
 // of the race's file ("debrisData", "shieldData", ...). Keys that are one
 // per enumeration value are labelled with the value's name.
 //
-// The brush references of the HUD skin, research screen and game-over
-// window records are not here yet; their places in the key lists are marked.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"
@@ -15,7 +13,9 @@
 #include "Engine/Sound/SoundID.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Core/GameEventType.h"
+#include "Game/HUD/HUDSkinBrushID.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Game/Render/PlanetElevatorType.h"
 #include "Game/Research/ResearchField.h"
@@ -105,13 +105,20 @@ namespace Kvar
         SoundIDVector announcements;
     };
 
-    // The race's HUD skin: a load-screen brush, fleet icons and one brush per
-    // HUDSkinBrushID; all of them brush references.
+    // The race's HUD skin: a load-screen brush, at most ten fleet icons and
+    // one brush per HUDSkinBrushID, keyed by the ID's name. The fleet icons
+    // come before the skin brushes in files, though declared after them.
     class PlayerHUDSkinData : public Archivable
     {
     public:
+        static constexpr int MAX_FLEET_ICONS = 10;
+
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+
+        LoadOnDemandBrushRef loadScreenCharacterBrush;
+        FixedArray<BrushRef, HUDSkinBrushID::EnumSize> skinBrushes;
+        FixedVector<BrushRef, MAX_FLEET_ICONS> fleetIcons;
     };
 
     // The research screen's layout: per field (PactBonus has no page) at
@@ -129,7 +136,10 @@ namespace Kvar
             void Write(Archive& archive) override;
 
             Rectangle area{};
+            BrushRef backdrop;
+            BrushRef tierIndicatorBackdrop;
             FixedString<256> title;
+            BrushRef picture;
         };
 
         class FieldInfo : public Archivable
@@ -144,7 +154,11 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        static constexpr int SLOT_LEVEL_PICTURES = 9;
+
         FixedArray<FieldInfo, ResearchField::EnumSize> fields;
+        FixedArray<BrushRef, SLOT_LEVEL_PICTURES> capitalShipSlotLevelPictures;
+        FixedArray<BrushRef, SLOT_LEVEL_PICTURES> shipSlotLevelPictures;
         bool hasChanged = true;
     };
 
@@ -154,6 +168,9 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        LoadOnDemandBrushRef hasWonPicture;
+        LoadOnDemandBrushRef hasLostPicture;
+        LoadOnDemandBrushRef themeBackdropBrush;
         FixedString<256> hasWonMilitaryStatusFormatStringId;
         FixedString<256> hasLostMilitaryStatusFormatStringId;
         FixedString<256> hasWonDiplomaticStatusFormatStringId;

@@ -166,4 +166,52 @@ namespace Kvar
         Kvar::Test::ExpectArchiveRoundTrip(data, u"hyperspaceData");
         capture.ExpectNone();
     }
+
+    TEST(PlayerHUDSkinData, FleetIconsThenOneKeyPerSkinBrush)
+    {
+        Kvar::Test::ReportCapture capture;
+        PlayerHUDSkinData data;
+        data.loadScreenCharacterBrush = BrushRef(u"LoadScreenTevar");
+        data.fleetIcons.Add(BrushRef(u"Fleet0"));
+        data.skinBrushes[HUDSkinBrushID::Bandbox] = BrushRef(u"BandboxTevar");
+        const std::vector<std::string> lines =
+            BodyLines(Kvar::Test::WriteArchiveFile(data, u"hudSkinData", ArchiveForm::Text, false));
+        ASSERT_EQ(1u + 3u + 174u, lines.size());
+        EXPECT_EQ("\tloadScreenCharacterBrush \"LoadScreenTevar\"\r", lines[1]);
+        EXPECT_EQ("\tfleetIconCount 1\r", lines[2]);
+        EXPECT_EQ("\tfleetIcon \"Fleet0\"\r", lines[3]);
+        EXPECT_EQ("\tBandbox \"BandboxTevar\"\r", lines[4]);
+        EXPECT_EQ("\tUserActionIconDecreaseGameSpeed \"\"\r", lines[177]);
+        Kvar::Test::ExpectArchiveRoundTrip(data, u"hudSkinData");
+        capture.ExpectNone();
+    }
+
+    // Eleven fleet icons keep ten; the skin brushes after them still read.
+    TEST(PlayerHUDSkinData, ElevenFleetIconsKeepTen)
+    {
+        Kvar::Test::ReportCapture capture;
+        PlayerHUDSkinData source;
+        source.skinBrushes[HUDSkinBrushID::FogOfWar] = BrushRef(u"Fog");
+        std::string file = Kvar::Test::WriteArchiveFile(source, u"hudSkinData", ArchiveForm::Text, false);
+        std::string icons = "\tfleetIconCount 11\r\n";
+        for (int i = 0; i < 11; ++i)
+        {
+            icons += "\tfleetIcon \"Icon" + std::to_string(i) + "\"\r\n";
+        }
+        file.replace(file.find("\tfleetIconCount 0\r\n"), 19, icons);
+        Kvar::Test::TempFolder folder;
+        folder.WriteBytes("record", file);
+        FileArchiveSystem archives;
+        FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
+        ASSERT_NE(nullptr, archive);
+        PlayerHUDSkinData data;
+        archive->ReadObject(u"hudSkinData", data);
+        EXPECT_FALSE(archive->HasUnreadInput());
+        archives.CloseArchive(archive);
+        capture.Expect({u"fleetIconCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
+                        u"number is needed bug a programmer!\n"});
+        ASSERT_EQ(10, data.fleetIcons.Size());
+        EXPECT_EQ(std::u16string(u"Icon9"), data.fleetIcons[9].GetName());
+        EXPECT_EQ(std::u16string(u"Fog"), data.skinBrushes[HUDSkinBrushID::FogOfWar].GetName());
+    }
 }

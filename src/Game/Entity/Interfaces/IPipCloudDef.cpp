@@ -9,11 +9,10 @@ namespace Kvar
     void IPipCloudDef::Transfer(IO& io)
     {
         io.Enum(u"pipCloudType", pipCloudType);
-        // "empireWindowPipIcon" (a brush reference) belongs here, once brush
-        // references exist.
+        io.SingleLine(u"empireWindowPipIcon", empireWindowPipIcon);
         io.IntRect(u"mainViewIconAreaOffsetFromCenter", mainViewIconAreaOffsetFromCenter);
-        // "mainViewOverlay" and "mainViewOverlayUnderCursor" (brush
-        // references) belong here, once brush references exist.
+        io.SingleLine(u"mainViewOverlay", mainViewOverlay);
+        io.SingleLine(u"mainViewOverlayUnderCursor", mainViewOverlayUnderCursor);
         io.UnsignedInt(u"mainViewIconMaxEntityCount", mainViewIconMaxEntityCount);
     }
 

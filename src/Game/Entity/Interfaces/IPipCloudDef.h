@@ -4,6 +4,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Rectangle.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/Support/PipCloudType.h"
 
 namespace Kvar
@@ -15,7 +16,10 @@ namespace Kvar
         void Write(Archive& archive) override;
 
         PipCloudType::Enum pipCloudType = PipCloudType::Invalid;
+        BrushRef empireWindowPipIcon;
         Rectangle mainViewIconAreaOffsetFromCenter{};
+        BrushRef mainViewOverlay;
+        BrushRef mainViewOverlayUnderCursor;
         unsigned int mainViewIconMaxEntityCount = 0;
 
     private:

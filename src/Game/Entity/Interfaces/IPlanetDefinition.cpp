@@ -17,9 +17,12 @@ namespace Kvar
             io.Color(u"cloudColor", info.cloudColor);
             io.Float(u"nullMeshRadius", info.nullMeshRadius);
             io.SingleLine(u"nullMeshParticleEffect", info.nullMeshParticleEffect);
-            // "hudIcon", "smallHudIcon", "infoCardIcon", "mainViewIcon",
-            // "undetectedMainViewIcon" and "picture" (brush references) belong
-            // here, once brush references exist.
+            io.SingleLine(u"hudIcon", info.hudIcon);
+            io.SingleLine(u"smallHudIcon", info.smallHudIcon);
+            io.SingleLine(u"infoCardIcon", info.infoCardIcon);
+            io.SingleLine(u"mainViewIcon", info.mainViewIcon);
+            io.SingleLine(u"undetectedMainViewIcon", info.undetectedMainViewIcon);
+            io.SingleLine(u"picture", info.picture);
         }
 
         template <class IO>

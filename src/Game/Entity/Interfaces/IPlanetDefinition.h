@@ -13,6 +13,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Sound/SoundID.h"
+#include "Engine/Window/BrushRef.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/LinkedPlanetType.h"
@@ -43,6 +44,12 @@ namespace Kvar
             Color cloudColor{0.0f, 0.0f, 0.0f, 0.0f};
             float nullMeshRadius = 0.0f;
             ParticleSimulationDefinitionRef nullMeshParticleEffect;
+            BrushRef hudIcon;
+            BrushRef smallHudIcon;
+            BrushRef infoCardIcon;
+            BrushRef mainViewIcon;
+            BrushRef undetectedMainViewIcon;
+            BrushRef picture;
         };
 
         class SkyboxScalars : public Archivable

@@ -45,8 +45,7 @@ namespace Kvar
         // first declared; both lists share the item key.
         io.Counted(u"researchBoolModifiers", u"researchModifier", boolModifierTables);
         io.Counted(u"researchFloatModifiers", u"researchModifier", floatModifierTables);
-        // "artifactPicture" (a brush reference) belongs here, once brush
-        // references exist.
+        io.SingleLine(u"artifactPicture", artifactPicture);
     }
 
     void IResearchSubjectDefinition::Read(Archive& archive)

@@ -15,6 +15,7 @@
 #include "Engine/Math/Point.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringBuffer.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Player/Price.h"
 #include "Game/Research/ResearchField.h"
 #include "Game/Research/ResearchModifierTable.h"
@@ -60,6 +61,7 @@ namespace Kvar
         float priority = 0.0f;
         DynamicVector<ResearchFloatModifierTable, 1> floatModifierTables;
         DynamicVector<ResearchBoolModifierTable, 1> boolModifierTables;
+        BrushRef artifactPicture;
 
     private:
         template <class IO>

@@ -9,8 +9,11 @@ namespace Kvar
     void IResourceAsteroidDef::Transfer(IO& io)
     {
         io.Enum(u"resource", resource);
-        // "hudIcon", "smallHudIcon", "infoCardIcon", "mainViewIcon" and
-        // "picture" (brush references) belong here, once brush references exist.
+        io.SingleLine(u"hudIcon", hudIcon);
+        io.SingleLine(u"smallHudIcon", smallHudIcon);
+        io.SingleLine(u"infoCardIcon", infoCardIcon);
+        io.SingleLine(u"mainViewIcon", mainViewIcon);
+        io.SingleLine(u"picture", picture);
         io.Counted(u"meshNameCount", u"meshName", meshNames);
         io.String(u"nameStringID", nameStringID);
         io.String(u"descStringID", descStringID);

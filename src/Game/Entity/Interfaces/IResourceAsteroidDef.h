@@ -7,6 +7,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 #include "Game/Entity/Support/Resource.h"
 
 namespace Kvar
@@ -21,6 +22,11 @@ namespace Kvar
 
         // Files always hold the resource and both offsets.
         Resource::Enum resource = Resource::Invalid;
+        BrushRef hudIcon;
+        BrushRef smallHudIcon;
+        BrushRef infoCardIcon;
+        BrushRef mainViewIcon;
+        BrushRef picture;
         FixedVector<FixedString<256>, MAX_MESH_NAMES> meshNames;
         FixedString<256> nameStringID;
         FixedString<256> descStringID;

@@ -12,7 +12,7 @@ namespace Kvar
         io.Color(u"coronaEndColor", coronaEndColor);
         io.Float(u"coronaStartColorDistance", coronaStartColorDistance);
         io.Float(u"coronaEndColorDistance", coronaEndColorDistance);
-        // "farIcon" (a brush reference) belongs here, once brush references exist.
+        io.SingleLine(u"farIcon", farIcon);
         io.Counted(u"coloredSkyboxMeshNameCount", u"meshName", coloredSkyboxMeshNames);
         io.Counted(u"deepSpaceSkyboxMeshNameCount", u"meshName", deepSpaceSkyboxMeshNames);
         io.String(u"iconTextureName", iconTextureName);

@@ -7,6 +7,7 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/BrushRef.h"
 
 namespace Kvar
 {
@@ -23,6 +24,7 @@ namespace Kvar
         Color coronaEndColor{0.0f, 0.0f, 0.0f, 0.0f};
         float coronaStartColorDistance = 0.0f;
         float coronaEndColorDistance = 0.0f;
+        BrushRef farIcon;
         SkyboxMeshNames coloredSkyboxMeshNames;
         SkyboxMeshNames deepSpaceSkyboxMeshNames;
         FixedString<256> iconTextureName;

@@ -15,8 +15,8 @@ namespace Kvar
         archive.ReadIntVector2(u"borderSize", borderSize);
         archive.ReadUnsignedInt(u"minHPips", minHPips);
         archive.ReadUnsignedInt(u"maxVPips", maxVPips);
-        // "cloudBackdropCursorOver" and "cloudBackdropSelected" (brush
-        // references) belong here, once brush references exist.
+        archive.ReadSingleLine(u"cloudBackdropCursorOver", cloudBackdropCursorOver);
+        archive.ReadSingleLine(u"cloudBackdropSelected", cloudBackdropSelected);
     }
 
     void PipCloudEmpireWindowRenderDef::Write(Archive&)

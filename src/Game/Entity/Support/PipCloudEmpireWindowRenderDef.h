@@ -4,6 +4,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Point.h"
+#include "Engine/Window/BrushRef.h"
 
 namespace Kvar
 {
@@ -20,5 +21,7 @@ namespace Kvar
         Point borderSize{};
         unsigned int minHPips = 0;
         unsigned int maxVPips = 0;
+        BrushRef cloudBackdropCursorOver;
+        BrushRef cloudBackdropSelected;
     };
 }

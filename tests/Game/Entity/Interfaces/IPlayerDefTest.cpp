@@ -51,6 +51,10 @@ namespace Kvar
                 def.researchScreenData.fields[ResearchField::Fleet].blocks.Add(PlayerResearchScreenData::BlockInfo{});
             block.area = Rectangle(0, 0, 100, 50);
             block.title = u"IDS_RESEARCHBLOCK_FLEET";
+            block.picture = BrushRef(u"ResearchBlockFleet");
+            def.hudSkinData.fleetIcons.Add(BrushRef(u"FleetIcon0"));
+            def.hudSkinData.skinBrushes[HUDSkinBrushID::FogOfWar] = BrushRef(u"FogOfWarTevar");
+            def.gameOverWindowData.themeBackdropBrush = BrushRef(u"GameOverBackdrop");
             def.gameOverWindowData.hasWonMilitaryPhraseStringId = u"IDS_GAMEOVER_WON";
             def.aiNameData.names.Add(FixedString<256>(u"Admiral"));
             def.raceNameParsePrefix = u"Tevar";
@@ -127,12 +131,22 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         PlayerResearchScreenData data;
         data.hasChanged = false;
+        data.shipSlotLevelPictures[8] = BrushRef(u"SlotLevel8");
         const std::string text = Kvar::Test::WriteArchiveFile(data, u"researchScreenData", ArchiveForm::Text, false);
-        EXPECT_EQ(std::string("\xEF\xBB\xBFTXT\r\nresearchScreenData\r\n\tCombat\r\n\t\tblockCount 0\r\n"
-                              "\tDefense\r\n\t\tblockCount 0\r\n\tNonCombat\r\n\t\tblockCount 0\r\n"
-                              "\tDiplomacy\r\n\t\tblockCount 0\r\n\tArtifact\r\n\t\tblockCount 0\r\n"
-                              "\tFleet\r\n\t\tblockCount 0\r\n"),
-                  text);
+        std::string expected = "\xEF\xBB\xBFTXT\r\nresearchScreenData\r\n\tCombat\r\n\t\tblockCount 0\r\n"
+                               "\tDefense\r\n\t\tblockCount 0\r\n\tNonCombat\r\n\t\tblockCount 0\r\n"
+                               "\tDiplomacy\r\n\t\tblockCount 0\r\n\tArtifact\r\n\t\tblockCount 0\r\n"
+                               "\tFleet\r\n\t\tblockCount 0\r\n";
+        for (int level = 0; level < 9; ++level)
+        {
+            expected += "\tcapitalShipSlotLevelPicture-" + std::to_string(level) + " \"\"\r\n";
+        }
+        for (int level = 0; level < 8; ++level)
+        {
+            expected += "\tshipSlotLevelPicture-" + std::to_string(level) + " \"\"\r\n";
+        }
+        expected += "\tshipSlotLevelPicture-8 \"SlotLevel8\"\r\n";
+        EXPECT_EQ(expected, text);
         Kvar::Test::ReadArchiveFile(text, data, u"researchScreenData", false);
         EXPECT_TRUE(data.hasChanged);
         capture.ExpectNone();

@@ -27,6 +27,7 @@ namespace Kvar
             def.tier = 3;
             def.maxNumResearchLevels = 3;
             def.priority = 1.5f;
+            def.artifactPicture = BrushRef(u"ArtifactPicture");
             ResearchFloatModifierTable& armor = def.floatModifierTables.Add(ResearchFloatModifierTable{});
             armor.modifierType = ResearchFloatModifierType::ArmorBaseAdjustment;
             armor.baseValue = 0.0f;
@@ -57,6 +58,7 @@ namespace Kvar
             "\tresearchFloatModifiers 2\r\n\tresearchModifier\r\n\t\tmodifierType \"ArmorBaseAdjustment\"",
             "\t\tmodifierType \"WeaponRangeAdjustment\"\r\n\t\tbaseValue -1.000000\r\n\t\tperLevelValue -1.000000\r\n"
             "\t\tlinkedWeaponClass \"BEAM\"\r\n",
+            "\tartifactPicture \"ArtifactPicture\"\r\n",
         };
         size_t at = 0;
         for (const char* key : keys)

@@ -41,12 +41,14 @@ namespace Kvar
         def.coronaStartColor = Color(1.0f, 1.0f, 0.5f, 1.0f);
         def.coronaStartColorDistance = 100.0f;
         def.coronaEndColorDistance = 400.0f;
+        def.farIcon = BrushRef(u"StarFar");
         def.coloredSkyboxMeshNames.Add(FixedString<256>(u"Skybox_Red"));
         def.deepSpaceSkyboxMeshNames.Add(FixedString<256>(u"Skybox_Deep0"));
         def.deepSpaceSkyboxMeshNames.Add(FixedString<256>(u"Skybox_Deep1"));
         def.iconTextureName = u"StarIcon";
         EXPECT_EQ(TEXT_HEADER + "star\r\n\tcoronaStartColor ffffff80\r\n\tcoronaEndColor 0\r\n"
                                 "\tcoronaStartColorDistance 100.000000\r\n\tcoronaEndColorDistance 400.000000\r\n"
+                                "\tfarIcon \"StarFar\"\r\n"
                                 "\tcoloredSkyboxMeshNameCount 1\r\n\tmeshName \"Skybox_Red\"\r\n"
                                 "\tdeepSpaceSkyboxMeshNameCount 2\r\n\tmeshName \"Skybox_Deep0\"\r\n"
                                 "\tmeshName \"Skybox_Deep1\"\r\n\ticonTextureName \"StarIcon\"\r\n",
@@ -60,12 +62,16 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         IResourceAsteroidDef def;
         def.resource = Resource::Crystal;
+        def.mainViewIcon = BrushRef(u"AsteroidIcon");
         def.meshNames.Add(FixedString<256>(u"Asteroid_Crystal0"));
         def.nameStringID = u"IDS_ASTEROID_CRYSTAL";
         def.nearPlacementDistOffset = 10.0f;
         def.farPlacementDistOffset = 20.0f;
         const std::string text = Kvar::Test::WriteArchiveFile(def, u"asteroid", ArchiveForm::Text, false);
-        EXPECT_EQ(0u, text.find(TEXT_HEADER + "asteroid\r\n\tresource \"Crystal\"\r\n\tmeshNameCount 1\r\n"));
+        EXPECT_EQ(0u, text.find(TEXT_HEADER + "asteroid\r\n\tresource \"Crystal\"\r\n\thudIcon \"\"\r\n"
+                                              "\tsmallHudIcon \"\"\r\n\tinfoCardIcon \"\"\r\n"
+                                              "\tmainViewIcon \"AsteroidIcon\"\r\n\tpicture \"\"\r\n"
+                                              "\tmeshNameCount 1\r\n"));
         Kvar::Test::ExpectArchiveRoundTrip(def, u"asteroid");
         capture.ExpectNone();
 
@@ -81,7 +87,9 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         IResourceAsteroidDef def;
-        ReadRecord(TEXT_HEADER + "asteroid\r\n\tresource \"Metal\"\r\n\tmeshNameCount 3\r\n\tmeshName \"A\"\r\n"
+        ReadRecord(TEXT_HEADER + "asteroid\r\n\tresource \"Metal\"\r\n\thudIcon \"\"\r\n\tsmallHudIcon \"\"\r\n"
+                                 "\tinfoCardIcon \"\"\r\n\tmainViewIcon \"\"\r\n\tpicture \"\"\r\n"
+                                 "\tmeshNameCount 3\r\n\tmeshName \"A\"\r\n"
                                  "\tmeshName \"B\"\r\n\tmeshName \"C\"\r\n\tnameStringID \"N\"\r\n"
                                  "\tdescStringID \"D\"\r\n\tnearPlacementDistOffset 1.000000\r\n"
                                  "\tfarPlacementDistOffset 2.000000\r\n",
@@ -102,8 +110,12 @@ namespace Kvar
         // The integer rectangle is stored as its corner and size.
         def.mainViewIconAreaOffsetFromCenter = Rectangle(-4, -3, 4, 3);
         def.mainViewIconMaxEntityCount = 12;
+        def.empireWindowPipIcon = BrushRef(u"PipFriendly");
+        def.mainViewOverlayUnderCursor = BrushRef(u"OverlayHover");
         EXPECT_EQ(TEXT_HEADER + "pipCloud\r\n\tpipCloudType \"FriendlyShips\"\r\n"
+                                "\tempireWindowPipIcon \"PipFriendly\"\r\n"
                                 "\tmainViewIconAreaOffsetFromCenter [ -4 , -3 , 8 , 6 ]\r\n"
+                                "\tmainViewOverlay \"\"\r\n\tmainViewOverlayUnderCursor \"OverlayHover\"\r\n"
                                 "\tmainViewIconMaxEntityCount 12\r\n",
                   Kvar::Test::WriteArchiveFile(def, u"pipCloud", ArchiveForm::Text, false));
         Kvar::Test::ExpectArchiveRoundTrip(def, u"pipCloud");
@@ -115,11 +127,13 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         PipCloudEmpireWindowRenderDef def;
         ReadRecord(TEXT_HEADER + "render\r\n\tpipRootOffset [ 4 , 5 ]\r\n\tpipSize [ 6 , 7 ]\r\n\tpipSpacing 2\r\n"
-                                 "\tborderSize [ 1 , 1 ]\r\n\tminHPips 3\r\n\tmaxVPips 8\r\n",
+                                 "\tborderSize [ 1 , 1 ]\r\n\tminHPips 3\r\n\tmaxVPips 8\r\n"
+                                 "\tcloudBackdropCursorOver \"BackdropHover\"\r\n\tcloudBackdropSelected \"\"\r\n",
                    def, u"render");
         EXPECT_EQ(5, def.pipRootOffset.y);
         EXPECT_EQ(6, def.pipSize.x);
         EXPECT_EQ(8u, def.maxVPips);
+        EXPECT_EQ(std::u16string(u"BackdropHover"), def.cloudBackdropCursorOver.GetName());
         capture.ExpectNone();
         Kvar::Test::WriteArchiveFile(def, u"render", ArchiveForm::Text, false);
         capture.Expect({u"false"});
