@@ -86,8 +86,8 @@ namespace Kvar
         const char* keys[] = {
             "\tmeshInfoCount 2\r\n\tmeshInfo\r\n\t\ttypeNameStringID",
             "\t\tnullMeshRadius 0.000000\r\n\t\tnullMeshParticleEffect \"PlanetNullMeshGlow\"\r\n",
-            "\t\thudIcon \"\"\r\n\t\tsmallHudIcon \"\"\r\n\t\tinfoCardIcon \"\"\r\n\t\tmainViewIcon \"\"\r\n"
-            "\t\tundetectedMainViewIcon \"PlanetUndetected\"\r\n\t\tpicture \"\"\r\n",
+            ("\t\thudIcon \"\"\r\n\t\tsmallHudIcon \"\"\r\n\t\tinfoCardIcon \"\"\r\n\t\tmainViewIcon \"\"\r\n"
+             "\t\tundetectedMainViewIcon \"PlanetUndetected\"\r\n\t\tpicture \"\"\r\n"),
             "\tminZoomDistanceMult", "\tglowColor",
             "\tringColor", "\tcloudLayerTextureName", "\tplanetResourceSetupInfo\r\n", "\tisAsteroid FALSE",
             "\thealthRegenRate", "\tplanetUpgradeDef\r\n\t\tpath:Population", "\tringsChance",

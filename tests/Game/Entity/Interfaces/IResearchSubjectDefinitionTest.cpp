@@ -53,11 +53,11 @@ namespace Kvar
             "\tResearchField \"Defense\"", "\tMinimumArtifactLevel -1", "\tBaseUpgradeTime", "\tPerLevelUpgradeTime",
             "\tBaseCost\r\n\t\tcredits", "\tPerLevelCostIncrease\r\n", "\tTier 3", "\tonlyWorksIfTierLabsExist FALSE",
             "\tMaxNumResearchLevels 3", "\tpriority",
-            "\tresearchBoolModifiers 1\r\n\tresearchModifier\r\n\t\tmodifierType \"UnlockPact\"\r\n"
-            "\t\tallianceType \"ArmorPact\"\r\n\t\tpactUnlockEntityDefName \"PactArmor\"\r\n",
+            ("\tresearchBoolModifiers 1\r\n\tresearchModifier\r\n\t\tmodifierType \"UnlockPact\"\r\n"
+             "\t\tallianceType \"ArmorPact\"\r\n\t\tpactUnlockEntityDefName \"PactArmor\"\r\n"),
             "\tresearchFloatModifiers 2\r\n\tresearchModifier\r\n\t\tmodifierType \"ArmorBaseAdjustment\"",
-            "\t\tmodifierType \"WeaponRangeAdjustment\"\r\n\t\tbaseValue -1.000000\r\n\t\tperLevelValue -1.000000\r\n"
-            "\t\tlinkedWeaponClass \"BEAM\"\r\n",
+            ("\t\tmodifierType \"WeaponRangeAdjustment\"\r\n\t\tbaseValue -1.000000\r\n\t\tperLevelValue -1.000000\r\n"
+             "\t\tlinkedWeaponClass \"BEAM\"\r\n"),
             "\tartifactPicture \"ArtifactPicture\"\r\n",
         };
         size_t at = 0;
