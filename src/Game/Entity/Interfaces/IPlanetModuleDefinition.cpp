@@ -17,8 +17,7 @@ namespace Kvar
         io.String(u"DescriptionStringID", descriptionStringID);
         io.Enum(u"planetModuleRoleType", planetModuleRoleType);
         io.Enum(u"statCountType", statCountType);
-        // "Prerequisites" (the research prerequisites object) belongs here,
-        // once that record exists.
+        io.Object(u"Prerequisites", prerequisites);
         io.Float(u"MaxHullPoints", maxHullPoints);
         io.Float(u"HullPointRestoreRate", hullPointRestoreRate);
         io.Float(u"BaseArmorPoints", baseArmorPoints);

@@ -16,6 +16,7 @@
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Player/Price.h"
+#include "Game/Research/ResearchPrerequisites.h"
 
 namespace Kvar
 {
@@ -39,6 +40,7 @@ namespace Kvar
         PlanetModuleRoleType::Enum planetModuleRoleType = PlanetModuleRoleType::Invalid;
         // Files always hold it.
         EntityCountType::Enum statCountType = EntityCountType::Invalid;
+        ResearchPrerequisites prerequisites;
         float maxHullPoints = -1.0f;
         float hullPointRestoreRate = -1.0f;
         float baseArmorPoints = 0.0f;

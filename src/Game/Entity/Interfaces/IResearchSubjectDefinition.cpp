@@ -30,8 +30,7 @@ namespace Kvar
         io.String(u"DescriptionStringID", descriptionStringID);
         io.Object(u"researchWindowLocation", researchWindowLocation);
         io.Enum(u"ResearchField", researchField);
-        // "Prerequisites" (the research prerequisites object) belongs here,
-        // once that record exists.
+        io.Object(u"Prerequisites", prerequisites);
         io.Int(u"MinimumArtifactLevel", minimumArtifactLevel);
         io.Float(u"BaseUpgradeTime", baseUpgradeTime);
         io.Float(u"PerLevelUpgradeTime", perLevelUpgradeTime);
@@ -64,16 +63,16 @@ namespace Kvar
     void IResearchSubjectDefinition::Validate() const
     {
         VerifyText(tier < MAX_NUM_RESEARCH_TIERS, u"m_Tier < GameConstants::MAX_NUM_RESEARCH_TIERS");
-        // The prerequisite checks of artifact and pact bonus subjects
-        // ("m_Prerequisites.Size() == 0") join these with the prerequisites.
         if (researchField == ResearchField::Artifact)
         {
             VerifyText(minimumArtifactLevel >= 0, u"m_minimumArtifactLevel >= 0");
             VerifyText(maxNumResearchLevels == 1, u"m_MaxNumResearchLevels == 1");
+            VerifyText(prerequisites.prerequisites.Size() == 0, u"m_Prerequisites.Size() == 0");
         }
         else if (researchField == ResearchField::PactBonus)
         {
             VerifyText(maxNumResearchLevels == 1, u"m_MaxNumResearchLevels == 1");
+            VerifyText(prerequisites.prerequisites.Size() == 0, u"m_Prerequisites.Size() == 0");
         }
         else
         {

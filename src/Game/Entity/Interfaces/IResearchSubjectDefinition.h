@@ -19,6 +19,7 @@
 #include "Game/Player/Price.h"
 #include "Game/Research/ResearchField.h"
 #include "Game/Research/ResearchModifierTable.h"
+#include "Game/Research/ResearchPrerequisites.h"
 
 namespace Kvar
 {
@@ -49,6 +50,7 @@ namespace Kvar
         FixedString<256> descriptionStringID;
         ResearchWindowLocation researchWindowLocation;
         ResearchField::Enum researchField = ResearchField::Invalid;
+        ResearchPrerequisites prerequisites;
         int minimumArtifactLevel = -1;
         float baseUpgradeTime = -1.0f;
         float perLevelUpgradeTime = -1.0f;

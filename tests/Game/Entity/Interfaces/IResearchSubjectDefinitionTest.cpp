@@ -28,6 +28,7 @@ namespace Kvar
             def.maxNumResearchLevels = 3;
             def.priority = 1.5f;
             def.artifactPicture = BrushRef(u"ArtifactPicture");
+            def.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchHull"), 2));
             ResearchFloatModifierTable& armor = def.floatModifierTables.Add(ResearchFloatModifierTable{});
             armor.modifierType = ResearchFloatModifierType::ArmorBaseAdjustment;
             armor.baseValue = 0.0f;
@@ -50,7 +51,10 @@ namespace Kvar
         const std::string text = Kvar::Test::WriteArchiveFile(def, u"subject", ArchiveForm::Text, false);
         const char* keys[] = {
             "\tNameStringID", "\tDescriptionStringID", "\tresearchWindowLocation\r\n\t\tblock 1\r\n\t\tpos [ 3 , 2 ]",
-            "\tResearchField \"Defense\"", "\tMinimumArtifactLevel -1", "\tBaseUpgradeTime", "\tPerLevelUpgradeTime",
+            "\tResearchField \"Defense\"",
+            ("\tPrerequisites\r\n\t\tNumResearchPrerequisites 1\r\n\t\tResearchPrerequisite\r\n"
+             "\t\t\tSubject \"ResearchHull\"\r\n\t\t\tLevel 2\r\n"),
+            "\tMinimumArtifactLevel -1", "\tBaseUpgradeTime", "\tPerLevelUpgradeTime",
             "\tBaseCost\r\n\t\tcredits", "\tPerLevelCostIncrease\r\n", "\tTier 3", "\tonlyWorksIfTierLabsExist FALSE",
             "\tMaxNumResearchLevels 3", "\tpriority",
             ("\tresearchBoolModifiers 1\r\n\tresearchModifier\r\n\t\tmodifierType \"UnlockPact\"\r\n"
@@ -91,17 +95,26 @@ namespace Kvar
                  d.researchField = ResearchField::Artifact;
                  d.minimumArtifactLevel = 1;
                  d.maxNumResearchLevels = 2;
+                 d.prerequisites.prerequisites.Clear();
              },
              {u"m_MaxNumResearchLevels == 1"}},
             {"artifact without a level",
              [](IResearchSubjectDefinition& d) {
                  d.researchField = ResearchField::Artifact;
                  d.maxNumResearchLevels = 1;
+                 d.prerequisites.prerequisites.Clear();
              },
              {u"m_minimumArtifactLevel >= 0"}},
-            {"pact bonus with three levels",
+            {"artifact with a prerequisite",
+             [](IResearchSubjectDefinition& d) {
+                 d.researchField = ResearchField::Artifact;
+                 d.minimumArtifactLevel = 0;
+                 d.maxNumResearchLevels = 1;
+             },
+             {u"m_Prerequisites.Size() == 0"}},
+            {"pact bonus with three levels and a prerequisite",
              [](IResearchSubjectDefinition& d) { d.researchField = ResearchField::PactBonus; },
-             {u"m_MaxNumResearchLevels == 1"}},
+             {u"m_MaxNumResearchLevels == 1", u"m_Prerequisites.Size() == 0"}},
             {"pact table naming no pact",
              [](IResearchSubjectDefinition& d) { d.boolModifierTables[0].allianceType = AllianceType::Invalid; },
              {u"boolModifierTable.HasValidLink()"}},

@@ -1,6 +1,8 @@
 #include "Game/Entity/Interfaces/IPipCloudDef.h"
+#include "Game/Entity/Interfaces/IRefineryDef.h"
 #include "Game/Entity/Interfaces/IResourceAsteroidDef.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
+#include "Game/Entity/Interfaces/ITradePortDefinition.h"
 #include "Game/Entity/Support/PipCloudEmpireWindowRenderDef.h"
 
 #include "Engine/Archive/FileArchive.h"
@@ -137,5 +139,27 @@ namespace Kvar
         capture.ExpectNone();
         Kvar::Test::WriteArchiveFile(def, u"render", ArchiveForm::Text, false);
         capture.Expect({u"false"});
+    }
+
+    // Both parts are the cargo ship controller's three keys, at the level of
+    // the record, and nothing more.
+    TEST(CargoShipParts, RefineryAndTradePortHoldTheControllersKeysOnly)
+    {
+        Kvar::Test::ReportCapture capture;
+        IRefineryDef refinery;
+        refinery.cargoShipControllerDef.cargoShipType = EntityDefName(u"FrigateRefineryShip");
+        refinery.cargoShipControllerDef.maxCargoShipCount = 2;
+        refinery.cargoShipControllerDef.cargoShipRespawnTime = 30.0f;
+        ITradePortDefinition tradePort;
+        tradePort.cargoShipControllerDef = refinery.cargoShipControllerDef;
+        const std::string expected = "\tcargoShipType \"FrigateRefineryShip\"\r\n\tmaxCargoShipCount 2\r\n"
+                                     "\tcargoShipRespawnTime 30.000000\r\n";
+        EXPECT_EQ(TEXT_HEADER + "part\r\n" + expected,
+                  Kvar::Test::WriteArchiveFile(refinery, u"part", ArchiveForm::Text, false));
+        EXPECT_EQ(TEXT_HEADER + "part\r\n" + expected,
+                  Kvar::Test::WriteArchiveFile(tradePort, u"part", ArchiveForm::Text, false));
+        Kvar::Test::ExpectArchiveRoundTrip(refinery, u"part");
+        Kvar::Test::ExpectArchiveRoundTrip(tradePort, u"part");
+        capture.ExpectNone();
     }
 }
