@@ -10,5 +10,8 @@
 
 namespace Kvar
 {
-    KVAR_NAMED_ENUM(PipCloudType, KVAR_PIP_CLOUD_TYPE)
+    // Planets show only in the empire window; the other clouds also in the
+    // main view.
+    KVAR_NAMED_ENUM_WITH_MEMBERS(PipCloudType, KVAR_PIP_CLOUD_TYPE, InvalidName::Named, OutOfRange::Report,
+                                 static bool IsMainViewVisible(int e) { return e != Planets; })
 }

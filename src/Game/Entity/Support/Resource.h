@@ -9,5 +9,7 @@
 
 namespace Kvar
 {
-    KVAR_NAMED_ENUM(Resource, KVAR_RESOURCE)
+    KVAR_NAMED_ENUM_WITH_MEMBERS(Resource, KVAR_RESOURCE, InvalidName::Named, OutOfRange::Report,
+                                 static const char16_t* GetNameStringID(int e);
+                                 static const char16_t* GetInfoCardTitleStringID(int e);)
 }

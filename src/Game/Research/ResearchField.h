@@ -1,0 +1,24 @@
+#pragma once
+// The tabs of the research tree. Artifact and PactBonus subjects are not
+// bought with labs, so those fields have no lab roles.
+
+#include "Engine/Archive/EnumText.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
+
+#define KVAR_RESEARCH_FIELD(X, XN) \
+    X(Combat)                      \
+    X(Defense)                     \
+    X(NonCombat)                   \
+    X(Diplomacy)                   \
+    X(Artifact)                    \
+    X(Fleet)                       \
+    X(PactBonus)
+
+namespace Kvar
+{
+    using ResearchLabModuleRoles = FixedVector<PlanetModuleRoleType::Enum, 2>;
+
+    KVAR_NAMED_ENUM_WITH_MEMBERS(ResearchField, KVAR_RESEARCH_FIELD, InvalidName::Named, OutOfRange::Report,
+                                 static ResearchLabModuleRoles GetLabModuleRoles(int e);)
+}
