@@ -26,6 +26,24 @@ namespace Kvar::Test
         return isWhole;
     }
 
+    bool ReadObjectDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label)
+    {
+        TempFolder folder;
+        folder.WriteBytes("record", bytes);
+        FileArchiveSystem archives;
+        FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
+        EXPECT_NE(nullptr, archive);
+        if (archive == nullptr)
+        {
+            return true;
+        }
+        archive->ReadObject(label, object);
+        EXPECT_FALSE(archive->HasUnreadInput()) << "the surplus was not read past";
+        const bool hasFailed = archive->HasReadFailed();
+        archives.CloseArchive(archive);
+        return hasFailed;
+    }
+
     std::string WriteTextBody(Archivable& record, const char16_t* label)
     {
         std::string file = WriteArchiveFile(record, label, ArchiveForm::Text, false);

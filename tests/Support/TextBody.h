@@ -15,6 +15,11 @@ namespace Kvar::Test
     inline const std::string TEXT_FILE_HEADER = "\xEF\xBB\xBFTXT\r\n";
 
     bool ReadTextBody(Archivable& record, const std::string& body);
+    // Reads a whole file (header included) holding the object under the
+    // label, expecting every byte to be consumed even where items were
+    // dropped; gives whether the read failed.
+    bool ReadObjectDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label);
+
     // The text file a record writes under the label, without the header.
     std::string WriteTextBody(Archivable& record, const char16_t* label);
 }

@@ -6,6 +6,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,7 @@ namespace Kvar
 {
     namespace
     {
-        const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
-
-        // Reads a file whose record drops items: the read may count as failed
-        // (what was dropped would be lost by writing again), yet it must
-        // consume every byte. Gives whether the read failed.
-        bool ReadDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label)
-        {
-            Kvar::Test::TempFolder folder;
-            folder.WriteBytes("record", bytes);
-            FileArchiveSystem archives;
-            FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
-            EXPECT_NE(nullptr, archive);
-            if (archive == nullptr)
-            {
-                return true;
-            }
-            archive->ReadObject(label, object);
-            EXPECT_FALSE(archive->HasUnreadInput()) << "the surplus was not read past";
-            const bool hasFailed = archive->HasReadFailed();
-            archives.CloseArchive(archive);
-            return hasFailed;
-        }
+        const std::string TEXT_HEADER = Kvar::Test::TEXT_FILE_HEADER;
 
         std::string Group(const std::string& tabs, const std::string& label, std::initializer_list<const char*> names)
         {
@@ -83,7 +63,7 @@ namespace Kvar
             Group("\t", "Page:0", {"F0", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"}) +
             Group("\t", "Page:1", {"Second"}) + Group("\t", "NotOnPage", {});
         PlayerDefEntities::FrigateInfo info;
-        ReadDroppingItems(file, info, u"frigateInfo");
+        Kvar::Test::ReadObjectDroppingItems(file, info, u"frigateInfo");
         capture.Expect({u"count exceeds the maximum allowed. 11 requested but only 9 allowed. If a larger number is "
                         u"needed bug a programmer!\n"});
         ASSERT_EQ(9, info.pages[0].Size());

@@ -6,6 +6,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,7 @@ namespace Kvar
 {
     namespace
     {
-        const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
-
-        // Reads a file whose record drops items: the read may count as failed
-        // (what was dropped would be lost by writing again), yet it must
-        // consume every byte. Gives whether the read failed.
-        bool ReadDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label)
-        {
-            Kvar::Test::TempFolder folder;
-            folder.WriteBytes("record", bytes);
-            FileArchiveSystem archives;
-            FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
-            EXPECT_NE(nullptr, archive);
-            if (archive == nullptr)
-            {
-                return true;
-            }
-            archive->ReadObject(label, object);
-            EXPECT_FALSE(archive->HasUnreadInput()) << "the surplus was not read past";
-            const bool hasFailed = archive->HasReadFailed();
-            archives.CloseArchive(archive);
-            return hasFailed;
-        }
+        const std::string TEXT_HEADER = Kvar::Test::TEXT_FILE_HEADER;
 
         std::string EmptyPath(const char* name)
         {
@@ -154,7 +134,7 @@ namespace Kvar
                                  "\t\t\t\tcredits 1.000000\r\n\t\t\t\tmetal 0.000000\r\n\t\t\t\tcrystal 0.000000\r\n"
                                  "\t\t\tupgradeTime 3.000000\r\n\t\t\tmaxHealth 900.000000\r\n";
         PlanetUpgradeDef def;
-        EXPECT_TRUE(ReadDroppingItems(file, def, u"planetUpgradeDef"));
+        EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(file, def, u"planetUpgradeDef"));
         capture.Expect({u"stageCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         const PlanetUpgradePathDef& population10 = def.GetPath(PlanetUpgradePathType::Population);
