@@ -24,7 +24,7 @@ namespace Kvar::EntityDefFactory::Detail
 // One row per EntityType, in value order (see EntityDefFactory.h). A row in
 // comment marks is a type whose record is not built yet.
 
-// KVAR_ENTITY_DEF_RECORD(Ability)
+KVAR_ENTITY_DEF_RECORD(Ability)
 
 KVAR_ENTITY_DEF_RECORD(Buff)
 
