@@ -27,9 +27,9 @@ namespace Kvar
         const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
         const std::string BINARY_HEADER("BIN\n", 4);
 
-        std::string ReadSample()
+        std::string ReadSample(const std::string& name = "PhaseLane")
         {
-            std::ifstream file(std::string(VEXTREL_SAMPLES) + "/Entity/PhaseLane.entity", std::ios::binary);
+            std::ifstream file(std::string(VEXTREL_SAMPLES) + "/Entity/" + name + ".entity", std::ios::binary);
             std::ostringstream bytes;
             bytes << file.rdbuf();
             return bytes.str();
@@ -106,6 +106,30 @@ namespace Kvar
             RunTool(folder, {"entity", folder.Native("PhaseLane.bin"), folder.Native("back.entity"), "txt"});
         ExpectCleanExit(back, 0);
         EXPECT_EQ(sample, folder.ReadBytes("back.entity"));
+    }
+
+    // One shipped sample per record type: a connection (no keys), a buff and
+    // an ability, each text -> binary -> text with a silent standard error.
+    TEST(EntityConversion, EverySampleRecordTypeRoundTrips)
+    {
+        for (const char* name : {"PhaseLane", "Aura", "Overcharge"})
+        {
+            SCOPED_TRACE(name);
+            Kvar::Test::TempFolder folder;
+            const std::string sample = ReadSample(name);
+            ASSERT_FALSE(sample.empty());
+            folder.WriteBytes("in.entity", sample);
+            const Kvar::Test::ProcessResult toBinary =
+                RunTool(folder, {"entity", folder.Native("in.entity"), folder.Native("out.bin")});
+            ExpectCleanExit(toBinary, 0);
+            EXPECT_EQ("", toBinary.standardError);
+            EXPECT_EQ(0u, folder.ReadBytes("out.bin").find(BINARY_HEADER));
+            const Kvar::Test::ProcessResult toText =
+                RunTool(folder, {"entity", folder.Native("out.bin"), folder.Native("back.entity"), "txt"});
+            ExpectCleanExit(toText, 0);
+            EXPECT_EQ("", toText.standardError);
+            EXPECT_EQ(sample, folder.ReadBytes("back.entity"));
+        }
     }
 
     TEST(EntityConversion, ABaseNameOfSeventyNineCharactersConverts)
