@@ -96,10 +96,13 @@ cmp -s "$work/in/$first" "$work/back.entity" || { echo "round trip of $first cha
 quest_file=$(printf 'Def%05d.entity' 3)
 if ((count > 3)); then
   "$tool" entity "$work/out/$quest_file" "$work/back.entity" txt >/dev/null
-  cmp -s "$work/in/$quest_file" "$work/back.entity" || { echo "round trip of $quest_file changed the file" >&2; exit 1; }
+  cmp -s "$work/in/$quest_file" "$work/back.entity" ||
+    { echo "round trip of $quest_file changed the file" >&2; exit 1; }
 fi
 
-/usr/bin/time -v "$tool" entity "$work/in/$quest_file" "$work/one.entity" bin 2>"$work/time" >/dev/null
+one=$first
+((count > 3)) && one=$quest_file
+/usr/bin/time -v "$tool" entity "$work/in/$one" "$work/one.entity" bin 2>"$work/time" >/dev/null
 peak_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time")
 
 echo "files converted:       $count (one process each)"

@@ -14,8 +14,8 @@ namespace Kvar
     {
         const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
 
-        Kvar::Test::ProcessResult Convert(const Kvar::Test::TempFolder& folder, const std::string& from, const std::string& to,
-                                    const char* form)
+        Kvar::Test::ProcessResult Convert(const Kvar::Test::TempFolder& folder, const std::string& from,
+                                          const std::string& to, const char* form)
         {
             return Kvar::Test::RunProcess(VEXTREL_PATH, {"entity", folder.Native(from), folder.Native(to), form});
         }

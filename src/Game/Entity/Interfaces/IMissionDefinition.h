@@ -18,5 +18,9 @@ namespace Kvar
         void Write(Archive& archive) override;
 
         MissionType::Enum missionType = MissionType::Invalid;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
     };
 }

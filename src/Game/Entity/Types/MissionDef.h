@@ -5,6 +5,8 @@
 // written without being read still describes the mission its type makes; the
 // file's "missionType" is what counts once read.
 
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IMissionDefinition.h"
 #include "Game/Entity/Support/EntityType.h"
@@ -16,8 +18,16 @@ namespace Kvar
     class MissionDef : public EntityDef
     {
     public:
-        void Read(Archive& archive) override { missionDef.Read(archive); }
-        void Write(Archive& archive) override { missionDef.Write(archive); }
+        void Read(Archive& archive) override
+        {
+            ArchiveReader io{archive};
+            Transfer(io);
+        }
+        void Write(Archive& archive) override
+        {
+            ArchiveWriter io{archive};
+            Transfer(io);
+        }
 
         IMissionDefinition missionDef;
 
@@ -31,6 +41,13 @@ namespace Kvar
 
     protected:
         explicit MissionDef(MissionType::Enum type) : missionDef(type) {}
+
+    private:
+        template <class IO>
+        void Transfer(IO& io)
+        {
+            TransferPart(io, missionDef);
+        }
     };
 
     class Mission_AttackPlanetDef final : public MissionDef

@@ -33,7 +33,8 @@ namespace Kvar
             EXPECT_EQ(u"IDS_QUESTINFOCARDSTATUS_" + ToUpper(QuestTypeToString(type)),
                       OrNull(QuestType::GetStatusStringID(type)));
         }
-        EXPECT_EQ(u"IDS_QUESTINFOCARDSTATUS_BOMBPLANET", OrNull(QuestType::GetStatusStringID(QuestType::BombAnyPlanet)));
+        EXPECT_EQ(u"IDS_QUESTINFOCARDSTATUS_BOMBPLANET",
+                  OrNull(QuestType::GetStatusStringID(QuestType::BombAnyPlanet)));
         capture.ExpectNone();
     }
 

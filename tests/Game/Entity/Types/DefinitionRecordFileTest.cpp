@@ -1,14 +1,16 @@
 // The entity files of the records built so far, through the entity system as
 // the tool's "entity" conversion uses it: a hand-written text file per type
 // survives text -> binary -> text byte for byte, its binary form survives
-// binary -> text -> binary, and a record built without reading writes its
-// defaults in its key order.
+// binary -> text -> binary, reading makes the calls writing makes, and a
+// record built without reading writes its defaults in its key order.
 
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityDefFactory.h"
 #include "Game/Entity/EntitySystem.h"
 
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -41,7 +43,8 @@ namespace Kvar
             {
                 folder.WriteBytes("Def.entity", bytes);
                 bool hasReadFailed = true;
-                std::unique_ptr<EntityDef> def(system.LoadDefFromFile(folder.Path("Def.entity").c_str(), &hasReadFailed));
+                std::unique_ptr<EntityDef> def(
+                    system.LoadDefFromFile(folder.Path("Def.entity").c_str(), &hasReadFailed));
                 EXPECT_FALSE(hasReadFailed);
                 return def;
             }
@@ -122,12 +125,13 @@ namespace Kvar
             {EntityType::Formation, "entityType \"Formation\"\r\n", ""},
             {EntityType::PlanetConnection, "entityType \"PlanetConnection\"\r\n", ""},
             // A mission record is its mission kind; built unread it names its own.
-            {EntityType::MissionAttackPlanet, "entityType \"MissionAttackPlanet\"\r\nmissionType \"AttackPlanet\"\r\n", ""},
+            {EntityType::MissionAttackPlanet,
+             "entityType \"MissionAttackPlanet\"\r\nmissionType \"AttackPlanet\"\r\n", ""},
             {EntityType::MissionCaptureResources,
              "entityType \"MissionCaptureResources\"\r\nmissionType \"CaptureResources\"\r\n", ""},
             {EntityType::MissionColonize, "entityType \"MissionColonize\"\r\nmissionType \"Colonize\"\r\n", ""},
-            {EntityType::MissionBuildStarBase, "entityType \"MissionBuildStarBase\"\r\nmissionType \"BuildStarBase\"\r\n",
-             ""},
+            {EntityType::MissionBuildStarBase,
+             "entityType \"MissionBuildStarBase\"\r\nmissionType \"BuildStarBase\"\r\n", ""},
             {EntityType::MissionBuildMines, "entityType \"MissionBuildMines\"\r\nmissionType \"BuildMines\"\r\n", ""},
             {EntityType::MissionExplore, "entityType \"MissionExplore\"\r\nmissionType \"Explore\"\r\n", ""},
             {EntityType::MissionRaid, "entityType \"MissionRaid\"\r\nmissionType \"Raid\"\r\n", ""},
@@ -158,6 +162,10 @@ namespace Kvar
             const std::unique_ptr<EntityDef> again = f.Load(TEXT_HEADER + r.fixture);
             ASSERT_NE(nullptr, again);
             EXPECT_EQ(binary, f.Save(*again, ArchiveForm::Binary));
+
+            // Reading makes the calls writing made, label by label.
+            const std::unique_ptr<EntityDef> fresh(EntityDefFactory::Create(r.type));
+            Kvar::Test::ExpectSameTrace(*fromText, *fresh);
             capture.ExpectNone();
         }
     }
