@@ -138,6 +138,10 @@ namespace Kvar
             {EntityType::MissionFosterRelationships,
              "entityType \"MissionFosterRelationships\"\r\nmissionType \"FosterRelationships\"\r\n", ""},
             {EntityType::Quest, QUEST_FIXTURE, QUEST_DEFAULTS},
+            // A brush reference is its name alone; unread it names nothing.
+            {EntityType::EmpireWindowNode,
+             "entityType \"EmpireWindowNode\"\r\nhyperspaceNodeIcon \"EmpireNode_Hyperspace\"\r\n",
+             "entityType \"EmpireWindowNode\"\r\nhyperspaceNodeIcon \"\"\r\n"},
         };
     }
 
