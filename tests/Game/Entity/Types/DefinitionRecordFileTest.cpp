@@ -138,6 +138,9 @@ namespace Kvar
             {EntityType::MissionFosterRelationships,
              "entityType \"MissionFosterRelationships\"\r\nmissionType \"FosterRelationships\"\r\n", ""},
             {EntityType::Quest, QUEST_FIXTURE, QUEST_DEFAULTS},
+            // A fleet keeps close together unless its file says otherwise.
+            {EntityType::Fleet, "entityType \"Fleet\"\r\ndefaultCohesionRange \"Far\"\r\n",
+             "entityType \"Fleet\"\r\ndefaultCohesionRange \"Near\"\r\n"},
             // A brush reference is its name alone; unread it names nothing.
             {EntityType::EmpireWindowNode,
              "entityType \"EmpireWindowNode\"\r\nhyperspaceNodeIcon \"EmpireNode_Hyperspace\"\r\n",
