@@ -28,7 +28,7 @@ KVAR_ENTITY_DEF_RECORD(Ability)
 
 KVAR_ENTITY_DEF_RECORD(Buff)
 
-// KVAR_ENTITY_DEF_RECORD(EmpireWindowNode)
+KVAR_ENTITY_DEF_RECORD(EmpireWindowNode)
 
 // KVAR_ENTITY_DEF_RECORD(Fighter)
 
@@ -36,7 +36,7 @@ KVAR_ENTITY_DEF_RECORD(Buff)
 
 // KVAR_ENTITY_DEF_RECORD(Debris)
 
-// KVAR_ENTITY_DEF_RECORD(Weapon)
+KVAR_ENTITY_DEF_RECORD(Weapon)
 
 // KVAR_ENTITY_DEF_RECORD(CannonShell)
 
@@ -44,25 +44,25 @@ KVAR_ENTITY_DEF_RECORD(Buff)
 
 // KVAR_ENTITY_DEF_RECORD(EntryVehicle)
 
-// KVAR_ENTITY_DEF_RECORD(Fleet)
+KVAR_ENTITY_DEF_RECORD(Fleet)
 
-// KVAR_ENTITY_DEF_RECORD(Formation)
+KVAR_ENTITY_DEF_RECORD(Formation)
 
 // KVAR_ENTITY_DEF_RECORD(Frigate)
 
-// KVAR_ENTITY_DEF_RECORD(MissionAttackPlanet)
+KVAR_ENTITY_DEF_RECORD(MissionAttackPlanet)
 
-// KVAR_ENTITY_DEF_RECORD(MissionCaptureResources)
+KVAR_ENTITY_DEF_RECORD(MissionCaptureResources)
 
-// KVAR_ENTITY_DEF_RECORD(MissionColonize)
+KVAR_ENTITY_DEF_RECORD(MissionColonize)
 
-// KVAR_ENTITY_DEF_RECORD(MissionBuildStarBase)
+KVAR_ENTITY_DEF_RECORD(MissionBuildStarBase)
 
-// KVAR_ENTITY_DEF_RECORD(MissionBuildMines)
+KVAR_ENTITY_DEF_RECORD(MissionBuildMines)
 
-// KVAR_ENTITY_DEF_RECORD(MissionExplore)
+KVAR_ENTITY_DEF_RECORD(MissionExplore)
 
-// KVAR_ENTITY_DEF_RECORD(MissionRaid)
+KVAR_ENTITY_DEF_RECORD(MissionRaid)
 
 // KVAR_ENTITY_DEF_RECORD(PipCloud)
 
@@ -88,7 +88,7 @@ KVAR_ENTITY_DEF_RECORD(PlanetConnection)
 
 // KVAR_ENTITY_DEF_RECORD(Player)
 
-// KVAR_ENTITY_DEF_RECORD(Quest)
+KVAR_ENTITY_DEF_RECORD(Quest)
 
 // KVAR_ENTITY_DEF_RECORD(ResearchSubject)
 
@@ -102,7 +102,7 @@ KVAR_ENTITY_DEF_RECORD(PlanetConnection)
 
 // KVAR_ENTITY_DEF_RECORD(StarBaseUpgrade)
 
-// KVAR_ENTITY_DEF_RECORD(MissionFosterRelationships)
+KVAR_ENTITY_DEF_RECORD(MissionFosterRelationships)
 
 namespace Kvar::EntityDefFactory
 {

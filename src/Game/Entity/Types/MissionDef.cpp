@@ -1,0 +1,12 @@
+#include "Game/Entity/Types/MissionDef.h"
+
+#include "Game/Entity/EntityDefFactory.h"
+
+KVAR_ENTITY_DEF_FACTORY(MissionAttackPlanet, Mission_AttackPlanetDef)
+KVAR_ENTITY_DEF_FACTORY(MissionCaptureResources, Mission_CaptureResourcesDef)
+KVAR_ENTITY_DEF_FACTORY(MissionColonize, Mission_ColonizeDef)
+KVAR_ENTITY_DEF_FACTORY(MissionBuildStarBase, Mission_BuildStarBaseDef)
+KVAR_ENTITY_DEF_FACTORY(MissionBuildMines, Mission_BuildMinesDef)
+KVAR_ENTITY_DEF_FACTORY(MissionExplore, Mission_ExploreDef)
+KVAR_ENTITY_DEF_FACTORY(MissionRaid, Mission_RaidDef)
+KVAR_ENTITY_DEF_FACTORY(MissionFosterRelationships, Mission_FosterRelationshipsDef)
