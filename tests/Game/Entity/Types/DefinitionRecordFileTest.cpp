@@ -249,6 +249,54 @@ namespace Kvar
                                                       "researchFloatModifiers 0\r\n"
                                                       "artifactPicture \"\"\r\n";
 
+        const std::string ENTRY_VEHICLE_FIXTURE = "entityType \"EntryVehicle\"\r\n"
+                                                  "AtmosphereEntryEffectName \"EntryVehicle_Atmosphere\"\r\n"
+                                                  "HasSurfaceImpactEffect TRUE\r\n"
+                                                  "SurfaceImpactEffectName \"EntryVehicle_SurfaceImpact\"\r\n"
+                                                  "SurfaceImpactSoundID \"EXPLOSION_ENTRYVEHICLE_IMPACT\"\r\n"
+                                                  "LaunchSoundID \"WEAPON_ENTRYVEHICLE_LAUNCH\"\r\n"
+                                                  "mass 25.000000\r\n"
+                                                  "maxAccelerationLinear 400.000000\r\n"
+                                                  "maxAccelerationStrafe 50.000000\r\n"
+                                                  "maxDecelerationLinear 200.000000\r\n"
+                                                  "maxAccelerationAngular 90.000000\r\n"
+                                                  "maxDecelerationAngular 45.000000\r\n"
+                                                  "maxSpeedLinear 1200.000000\r\n"
+                                                  "maxRollRate 30.000000\r\n"
+                                                  "maxRollAngle 15.000000\r\n"
+                                                  "MeshName \"EntryVehicle_Phase\"\r\n"
+                                                  "ExhaustParticleSystemName \"EntryVehicle_Exhaust\"\r\n"
+                                                  "ExhaustTrailTextureName \"trail_entryvehicle\"\r\n"
+                                                  "ExhaustTrailWidth 6.500000\r\n"
+                                                  "AtmosphereEntrySoundID \"ENTRYVEHICLE_ATMOSPHERE\"\r\n"
+                                                  "SpaceTravelSoundID \"ENTRYVEHICLE_TRAVEL\"\r\n"
+                                                  "minShadow 0.300000\r\n"
+                                                  "maxShadow 0.800000\r\n";
+
+        const std::string ENTRY_VEHICLE_DEFAULTS = "entityType \"EntryVehicle\"\r\n"
+                                                   "AtmosphereEntryEffectName \"\"\r\n"
+                                                   "HasSurfaceImpactEffect FALSE\r\n"
+                                                   "SurfaceImpactEffectName \"\"\r\n"
+                                                   "SurfaceImpactSoundID \"\"\r\n"
+                                                   "LaunchSoundID \"\"\r\n"
+                                                   "mass 0.000000\r\n"
+                                                   "maxAccelerationLinear 0.000000\r\n"
+                                                   "maxAccelerationStrafe 0.000000\r\n"
+                                                   "maxDecelerationLinear 0.000000\r\n"
+                                                   "maxAccelerationAngular 0.000000\r\n"
+                                                   "maxDecelerationAngular 0.000000\r\n"
+                                                   "maxSpeedLinear 0.000000\r\n"
+                                                   "maxRollRate 0.000000\r\n"
+                                                   "maxRollAngle 0.000000\r\n"
+                                                   "MeshName \"\"\r\n"
+                                                   "ExhaustParticleSystemName \"\"\r\n"
+                                                   "ExhaustTrailTextureName \"\"\r\n"
+                                                   "ExhaustTrailWidth -1.000000\r\n"
+                                                   "AtmosphereEntrySoundID \"\"\r\n"
+                                                   "SpaceTravelSoundID \"\"\r\n"
+                                                   "minShadow 0.000000\r\n"
+                                                   "maxShadow 0.000000\r\n";
+
         const RecordFile RECORD_FILES[] = {
             // Records whose file is "entityType" alone.
             {EntityType::Weapon, "entityType \"Weapon\"\r\n", ""},
@@ -368,6 +416,8 @@ namespace Kvar
             {EntityType::PlanetBonus, PLANET_BONUS_FIXTURE, PLANET_BONUS_DEFAULTS},
             // The HUD icons come before the subject; nested objects open blocks.
             {EntityType::ResearchSubject, RESEARCH_SUBJECT_FIXTURE, RESEARCH_SUBJECT_DEFAULTS},
+            // Angles are degrees in the file; unread, the trail width is -1.
+            {EntityType::EntryVehicle, ENTRY_VEHICLE_FIXTURE, ENTRY_VEHICLE_DEFAULTS},
         };
     }
 
