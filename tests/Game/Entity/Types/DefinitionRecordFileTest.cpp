@@ -405,6 +405,40 @@ namespace Kvar
                                                 "baseMaxAntiMatter 0.000000\r\n"
                                                 "baseAntiMatterRestoreRate 0.000000\r\n";
 
+        const std::string RESOURCE_ASTEROID_FIXTURE = "entityType \"ResourceAsteroid\"\r\n"
+                                                      "resource \"Crystal\"\r\n"
+                                                      "hudIcon \"HUDIcon_CrystalAsteroid\"\r\n"
+                                                      "smallHudIcon \"HUDIconSmall_CrystalAsteroid\"\r\n"
+                                                      "infoCardIcon \"InfoCardIcon_CrystalAsteroid\"\r\n"
+                                                      "mainViewIcon \"MainViewIcon_CrystalAsteroid\"\r\n"
+                                                      "picture \"Picture_CrystalAsteroid\"\r\n"
+                                                      "meshNameCount 2\r\n"
+                                                      "meshName \"Asteroid_Crystal0\"\r\n"
+                                                      "meshName \"Asteroid_Crystal1\"\r\n"
+                                                      "nameStringID \"IDS_RESOURCEASTEROID_CRYSTAL_NAME\"\r\n"
+                                                      "descStringID \"IDS_RESOURCEASTEROID_CRYSTAL_DESC\"\r\n"
+                                                      "nearPlacementDistOffset 150.000000\r\n"
+                                                      "farPlacementDistOffset 400.000000\r\n"
+                                                      "minShadow 0.250000\r\n"
+                                                      "maxShadow 0.750000\r\n"
+                                                      "minZoomDistanceMult 1.500000\r\n";
+
+        const std::string RESOURCE_ASTEROID_DEFAULTS = "entityType \"ResourceAsteroid\"\r\n"
+                                                       "resource \"Invalid\"\r\n"
+                                                       "hudIcon \"\"\r\n"
+                                                       "smallHudIcon \"\"\r\n"
+                                                       "infoCardIcon \"\"\r\n"
+                                                       "mainViewIcon \"\"\r\n"
+                                                       "picture \"\"\r\n"
+                                                       "meshNameCount 0\r\n"
+                                                       "nameStringID \"\"\r\n"
+                                                       "descStringID \"\"\r\n"
+                                                       "nearPlacementDistOffset 0.000000\r\n"
+                                                       "farPlacementDistOffset 0.000000\r\n"
+                                                       "minShadow 0.000000\r\n"
+                                                       "maxShadow 0.000000\r\n"
+                                                       "minZoomDistanceMult 1.000000\r\n";
+
         const RecordFile RECORD_FILES[] = {
             // Records whose file is "entityType" alone.
             {EntityType::Weapon, "entityType \"Weapon\"\r\n", ""},
@@ -529,6 +563,8 @@ namespace Kvar
             // The icons precede the zoom limit (1.25 unread), the explosion the
             // shadow range; the scuttle value opens a block.
             {EntityType::SpaceMine, SPACE_MINE_FIXTURE, SPACE_MINE_DEFAULTS},
+            // The zoom limit comes last and is 1.0 unread.
+            {EntityType::ResourceAsteroid, RESOURCE_ASTEROID_FIXTURE, RESOURCE_ASTEROID_DEFAULTS},
         };
     }
 
