@@ -439,6 +439,69 @@ namespace Kvar
                                                        "maxShadow 0.000000\r\n"
                                                        "minZoomDistanceMult 1.000000\r\n";
 
+        const std::string STAR_FIXTURE = "entityType \"Star\"\r\n"
+                                         "coronaStartColor ffffc080\r\n"
+                                         "coronaEndColor 80ff4000\r\n"
+                                         "coronaStartColorDistance 2000.000000\r\n"
+                                         "coronaEndColorDistance 12000.000000\r\n"
+                                         "farIcon \"StarFar_Yellow\"\r\n"
+                                         "coloredSkyboxMeshNameCount 1\r\n"
+                                         "meshName \"Skybox_Yellow\"\r\n"
+                                         "deepSpaceSkyboxMeshNameCount 2\r\n"
+                                         "meshName \"Skybox_Deep0\"\r\n"
+                                         "meshName \"Skybox_Deep1\"\r\n"
+                                         "iconTextureName \"StarIcon_Yellow\"\r\n"
+                                         "ability:0 \"\"\r\n"
+                                         "ability:1 \"AbilityStarFlare\"\r\n"
+                                         "ability:2 \"\"\r\n"
+                                         "ability:3 \"\"\r\n"
+                                         "ability:4 \"\"\r\n"
+                                         "hudIcon \"HUDIcon_StarYellow\"\r\n"
+                                         "smallHudIcon \"HUDIconSmall_StarYellow\"\r\n"
+                                         "infoCardIcon \"InfoCardIcon_StarYellow\"\r\n"
+                                         "minZoomDistanceMult 3.000000\r\n"
+                                         "moveAreaRadius 35000.000000\r\n"
+                                         "hyperspaceExitRadius 9000.000000\r\n"
+                                         "isWormhole FALSE\r\n"
+                                         "maxStarBaseCountPerPlayer 2\r\n"
+                                         "maxSpaceMineCountPerPlayer 20\r\n"
+                                         "mainViewIcon \"MainViewIcon_StarYellow\"\r\n"
+                                         "picture \"Picture_StarYellow\"\r\n"
+                                         "MeshName \"Star_Yellow\"\r\n"
+                                         "MaxMeshVisibilityDistanceToCamera 250000.000000\r\n"
+                                         "minShadow 0.000000\r\n"
+                                         "maxShadow 0.500000\r\n";
+
+        const std::string STAR_DEFAULTS = "entityType \"Star\"\r\n"
+                                          "coronaStartColor 0\r\n"
+                                          "coronaEndColor 0\r\n"
+                                          "coronaStartColorDistance 0.000000\r\n"
+                                          "coronaEndColorDistance 0.000000\r\n"
+                                          "farIcon \"\"\r\n"
+                                          "coloredSkyboxMeshNameCount 0\r\n"
+                                          "deepSpaceSkyboxMeshNameCount 0\r\n"
+                                          "iconTextureName \"\"\r\n"
+                                          "ability:0 \"\"\r\n"
+                                          "ability:1 \"\"\r\n"
+                                          "ability:2 \"\"\r\n"
+                                          "ability:3 \"\"\r\n"
+                                          "ability:4 \"\"\r\n"
+                                          "hudIcon \"\"\r\n"
+                                          "smallHudIcon \"\"\r\n"
+                                          "infoCardIcon \"\"\r\n"
+                                          "minZoomDistanceMult 2.000000\r\n"
+                                          "moveAreaRadius -1.000000\r\n"
+                                          "hyperspaceExitRadius -1.000000\r\n"
+                                          "isWormhole FALSE\r\n"
+                                          "maxStarBaseCountPerPlayer 0\r\n"
+                                          "maxSpaceMineCountPerPlayer 0\r\n"
+                                          "mainViewIcon \"\"\r\n"
+                                          "picture \"\"\r\n"
+                                          "MeshName \"\"\r\n"
+                                          "MaxMeshVisibilityDistanceToCamera -1.000000\r\n"
+                                          "minShadow 0.000000\r\n"
+                                          "maxShadow 0.000000\r\n";
+
         const RecordFile RECORD_FILES[] = {
             // Records whose file is "entityType" alone.
             {EntityType::Weapon, "entityType \"Weapon\"\r\n", ""},
@@ -565,6 +628,9 @@ namespace Kvar
             {EntityType::SpaceMine, SPACE_MINE_FIXTURE, SPACE_MINE_DEFAULTS},
             // The zoom limit comes last and is 1.0 unread.
             {EntityType::ResourceAsteroid, RESOURCE_ASTEROID_FIXTURE, RESOURCE_ASTEROID_DEFAULTS},
+            // Colours are packed hex; unread, the zoom limit is 2.0 and the mesh
+            // is visible at any distance.
+            {EntityType::Star, STAR_FIXTURE, STAR_DEFAULTS},
         };
     }
 
