@@ -8,6 +8,7 @@
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/TempFolder.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace Kvar::Test
 {
-    inline const std::string PART_TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
+    inline const std::string& PART_TEXT_HEADER = TEXT_FILE_HEADER;
 
     // Reads a text body through the given reads; true when no read failed and
     // every line was consumed by them.
@@ -26,6 +27,11 @@ namespace Kvar::Test
         folder.WriteBytes("part", PART_TEXT_HEADER + body);
         FileArchiveSystem archives;
         FileArchive* archive = archives.OpenForRead(folder.Path("part").c_str(), false);
+        if (archive == nullptr)
+        {
+            ADD_FAILURE() << "the text body did not open";
+            return false;
+        }
         read(*archive);
         const bool isWhole = !archive->HasReadFailed();
         archives.CloseArchive(archive);
@@ -34,7 +40,7 @@ namespace Kvar::Test
 
     inline bool ReadPartText(const std::string& body, Archivable& part)
     {
-        return ReadPartText(body, [&part](Archive& archive) { part.Read(archive); });
+        return ReadTextBody(part, body);
     }
 
     // The part written as text under "Part", its lines indented as a block.
