@@ -1,8 +1,10 @@
-// The entity files of the records built so far, through the entity system as
-// the tool's "entity" conversion uses it: a hand-written text file per type
-// survives text -> binary -> text byte for byte, its binary form survives
-// binary -> text -> binary, reading makes the calls writing makes, and a
-// record built without reading writes its defaults in its key order.
+// The entity files of the records, through the entity system as the tool's
+// "entity" conversion uses it. Fixtures/<EntityType>.entity is a hand-written
+// text file per type with a record: it survives text -> binary -> text byte
+// for byte, its binary form survives binary -> text -> binary, and reading
+// makes the calls writing makes. Fixtures/<EntityType>.defaults.entity, where
+// present, is what a record built without reading writes (otherwise the
+// hand-written file is).
 
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/File/DataFileSystem.h"
@@ -16,17 +18,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
-#include <initializer_list>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace Kvar
 {
     namespace
     {
-        const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
-
         // Type names are ASCII; gtest prints narrow text.
         std::string TypeName(int type)
         {
@@ -58,1098 +61,72 @@ namespace Kvar
             }
         };
 
+        // A hand-written entity file per type, "<EntityType>.entity", and,
+        // where it differs, what a record built without reading writes,
+        // "<EntityType>.defaults.entity".
+        const std::filesystem::path FIXTURES = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "Game/Entity/Types/Fixtures";
+        const std::string DEFAULTS_SUFFIX = ".defaults";
+
+        std::string ReadFile(const std::filesystem::path& path)
+        {
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_TRUE(in.good()) << path;
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+
         struct RecordFile
         {
             EntityType::Enum type;
-            // A file as a data author writes it.
             std::string fixture;
-            // What a record built without reading writes; empty when it is the fixture.
             std::string defaults;
         };
 
-        const std::string QUEST_FIXTURE = "entityType \"Quest\"\r\n"
-                                          "titleStringId \"IDS_QUEST_RAZE_TITLE\"\r\n"
-                                          "infoCardDescStringId \"IDS_QUEST_RAZE_DESC\"\r\n"
-                                          "questType \"KillTacticalStructures\"\r\n"
-                                          "duration 600.000000\r\n"
-                                          "relationshipDecayRate 0.250000\r\n"
-                                          "happinessChangeForSuccess 5.000000\r\n"
-                                          "happinessChangeForFailure -2.500000\r\n"
-                                          "reward\r\n"
-                                          "\tcredits 400.000000\r\n"
-                                          "\tmetal 0.000000\r\n"
-                                          "\tcrystal 75.500000\r\n"
-                                          "priceDemanded\r\n"
-                                          "\tcredits 0.000000\r\n"
-                                          "\tmetal 0.000000\r\n"
-                                          "\tcrystal 0.000000\r\n"
-                                          "valueToKill 3.000000\r\n"
-                                          "numReceiverConstraints 1\r\n"
-                                          "ReceiverConstraint\r\n"
-                                          "\ttype \"TargetHappiness\"\r\n"
-                                          "\tmin 10.000000\r\n"
-                                          "\tmax 90.000000\r\n"
-                                          "numTargetConstraints 2\r\n"
-                                          "TargetConstraint\r\n"
-                                          "\ttype \"TargetTacticalSlots\"\r\n"
-                                          "\tmin 2.000000\r\n"
-                                          "\tmax 20.000000\r\n"
-                                          "TargetConstraint\r\n"
-                                          "\ttype \"TargetDist\"\r\n"
-                                          "\tmin 0.000000\r\n"
-                                          "\tmax 3.000000\r\n"
-                                          "weight 1.500000\r\n";
-
-        const std::string QUEST_DEFAULTS = "entityType \"Quest\"\r\n"
-                                           "titleStringId \"\"\r\n"
-                                           "infoCardDescStringId \"\"\r\n"
-                                           "questType \"Invalid\"\r\n"
-                                           "duration 0.000000\r\n"
-                                           "relationshipDecayRate 0.000000\r\n"
-                                           "happinessChangeForSuccess 0.000000\r\n"
-                                           "happinessChangeForFailure 0.000000\r\n"
-                                           "reward\r\n"
-                                           "\tcredits 0.000000\r\n"
-                                           "\tmetal 0.000000\r\n"
-                                           "\tcrystal 0.000000\r\n"
-                                           "priceDemanded\r\n"
-                                           "\tcredits 0.000000\r\n"
-                                           "\tmetal 0.000000\r\n"
-                                           "\tcrystal 0.000000\r\n"
-                                           "valueToKill 0.000000\r\n"
-                                           "numReceiverConstraints 0\r\n"
-                                           "numTargetConstraints 0\r\n"
-                                           "weight 0.000000\r\n";
-
-        const std::string PLANET_BONUS_FIXTURE = "entityType \"PlanetBonus\"\r\n"
-                                                 "minUpgradeLevelNeeded 1\r\n"
-                                                 "maxUpgradeLevelNeeded 3\r\n"
-                                                 "nameStringID \"IDS_PLANETBONUS_ANCIENTRUINS_NAME\"\r\n"
-                                                 "descStringID \"IDS_PLANETBONUS_ANCIENTRUINS_DESC\"\r\n"
-                                                 "floatBonus:AdditiveCultureSpreadPerc 0.000000\r\n"
-                                                 "floatBonus:AdditivePopulation 25.000000\r\n"
-                                                 "floatBonus:AdditivePlanetHealth 0.000000\r\n"
-                                                 "floatBonus:AdditiveSlotsCivilian 0.000000\r\n"
-                                                 "floatBonus:AdditiveSlotsTactical 0.000000\r\n"
-                                                 "floatBonus:AdditiveTaxIncome 0.000000\r\n"
-                                                 "floatBonus:AdditiveTradeIncomePerc 0.000000\r\n"
-                                                 "floatBonus:MetalIncomePerc 0.150000\r\n"
-                                                 "floatBonus:CrystalIncomePerc 0.000000\r\n"
-                                                 "floatBonus:GravityWellRadiusPerc 0.000000\r\n"
-                                                 "floatBonus:ModuleBuildCostPerc 0.000000\r\n"
-                                                 "floatBonus:ModuleBuildRatePerc -0.100000\r\n"
-                                                 "floatBonus:PlanetUpgradeBuildCostPerc 0.000000\r\n"
-                                                 "floatBonus:PlanetUpgradeBuildRatePerc 0.000000\r\n"
-                                                 "floatBonus:PopulationGrowthPerc 0.000000\r\n"
-                                                 "intBonus:ModuleConstructors 1\r\n"
-                                                 "intBonus:SpacePonies 0\r\n"
-                                                 "hudIcon \"HUDIcon_AncientRuins\"\r\n"
-                                                 "smallHudIcon \"HUDIconSmall_AncientRuins\"\r\n"
-                                                 "infoCardIcon \"InfoCardIcon_AncientRuins\"\r\n";
-
-        const std::string PLANET_BONUS_DEFAULTS = "entityType \"PlanetBonus\"\r\n"
-                                                  "minUpgradeLevelNeeded 0\r\n"
-                                                  "maxUpgradeLevelNeeded 0\r\n"
-                                                  "nameStringID \"\"\r\n"
-                                                  "descStringID \"\"\r\n"
-                                                  "floatBonus:AdditiveCultureSpreadPerc 0.000000\r\n"
-                                                  "floatBonus:AdditivePopulation 0.000000\r\n"
-                                                  "floatBonus:AdditivePlanetHealth 0.000000\r\n"
-                                                  "floatBonus:AdditiveSlotsCivilian 0.000000\r\n"
-                                                  "floatBonus:AdditiveSlotsTactical 0.000000\r\n"
-                                                  "floatBonus:AdditiveTaxIncome 0.000000\r\n"
-                                                  "floatBonus:AdditiveTradeIncomePerc 0.000000\r\n"
-                                                  "floatBonus:MetalIncomePerc 0.000000\r\n"
-                                                  "floatBonus:CrystalIncomePerc 0.000000\r\n"
-                                                  "floatBonus:GravityWellRadiusPerc 0.000000\r\n"
-                                                  "floatBonus:ModuleBuildCostPerc 0.000000\r\n"
-                                                  "floatBonus:ModuleBuildRatePerc 0.000000\r\n"
-                                                  "floatBonus:PlanetUpgradeBuildCostPerc 0.000000\r\n"
-                                                  "floatBonus:PlanetUpgradeBuildRatePerc 0.000000\r\n"
-                                                  "floatBonus:PopulationGrowthPerc 0.000000\r\n"
-                                                  "intBonus:ModuleConstructors 0\r\n"
-                                                  "intBonus:SpacePonies 0\r\n"
-                                                  "hudIcon \"\"\r\n"
-                                                  "smallHudIcon \"\"\r\n"
-                                                  "infoCardIcon \"\"\r\n";
-
-        const std::string RESEARCH_SUBJECT_FIXTURE = "entityType \"ResearchSubject\"\r\n"
-                                                     "hudIcon \"HUDIcon_ResearchArmor\"\r\n"
-                                                     "smallHudIcon \"HUDIconSmall_ResearchArmor\"\r\n"
-                                                     "infoCardIcon \"InfoCardIcon_ResearchArmor\"\r\n"
-                                                     "NameStringID \"IDS_RESEARCH_ARMOR_NAME\"\r\n"
-                                                     "DescriptionStringID \"IDS_RESEARCH_ARMOR_DESC\"\r\n"
-                                                     "researchWindowLocation\r\n"
-                                                     "\tblock 1\r\n"
-                                                     "\tpos [ 3 , 2 ]\r\n"
-                                                     "ResearchField \"Defense\"\r\n"
-                                                     "Prerequisites\r\n"
-                                                     "\tNumResearchPrerequisites 1\r\n"
-                                                     "\tResearchPrerequisite\r\n"
-                                                     "\t\tSubject \"ResearchHull\"\r\n"
-                                                     "\t\tLevel 2\r\n"
-                                                     "MinimumArtifactLevel -1\r\n"
-                                                     "BaseUpgradeTime 60.000000\r\n"
-                                                     "PerLevelUpgradeTime 10.000000\r\n"
-                                                     "BaseCost\r\n"
-                                                     "\tcredits 200.000000\r\n"
-                                                     "\tmetal 100.000000\r\n"
-                                                     "\tcrystal 50.000000\r\n"
-                                                     "PerLevelCostIncrease\r\n"
-                                                     "\tcredits 20.000000\r\n"
-                                                     "\tmetal 10.000000\r\n"
-                                                     "\tcrystal 5.000000\r\n"
-                                                     "Tier 3\r\n"
-                                                     "onlyWorksIfTierLabsExist TRUE\r\n"
-                                                     "MaxNumResearchLevels 3\r\n"
-                                                     "priority 1.500000\r\n"
-                                                     "researchBoolModifiers 1\r\n"
-                                                     "researchModifier\r\n"
-                                                     "\tmodifierType \"UnlockPact\"\r\n"
-                                                     "\tallianceType \"ArmorPact\"\r\n"
-                                                     "\tpactUnlockEntityDefName \"PactArmor\"\r\n"
-                                                     "researchFloatModifiers 2\r\n"
-                                                     "researchModifier\r\n"
-                                                     "\tmodifierType \"ArmorBaseAdjustment\"\r\n"
-                                                     "\tbaseValue 0.000000\r\n"
-                                                     "\tperLevelValue 1.000000\r\n"
-                                                     "researchModifier\r\n"
-                                                     "\tmodifierType \"WeaponRangeAdjustment\"\r\n"
-                                                     "\tbaseValue 0.050000\r\n"
-                                                     "\tperLevelValue 0.050000\r\n"
-                                                     "\tlinkedWeaponClass \"BEAM\"\r\n"
-                                                     "artifactPicture \"ArtifactPicture_Armor\"\r\n";
-
-        const std::string RESEARCH_SUBJECT_DEFAULTS = "entityType \"ResearchSubject\"\r\n"
-                                                      "hudIcon \"\"\r\n"
-                                                      "smallHudIcon \"\"\r\n"
-                                                      "infoCardIcon \"\"\r\n"
-                                                      "NameStringID \"\"\r\n"
-                                                      "DescriptionStringID \"\"\r\n"
-                                                      "researchWindowLocation\r\n"
-                                                      "\tblock 0\r\n"
-                                                      "\tpos [ 0 , 0 ]\r\n"
-                                                      "ResearchField \"Invalid\"\r\n"
-                                                      "Prerequisites\r\n"
-                                                      "\tNumResearchPrerequisites 0\r\n"
-                                                      "MinimumArtifactLevel -1\r\n"
-                                                      "BaseUpgradeTime -1.000000\r\n"
-                                                      "PerLevelUpgradeTime -1.000000\r\n"
-                                                      "BaseCost\r\n"
-                                                      "\tcredits 0.000000\r\n"
-                                                      "\tmetal 0.000000\r\n"
-                                                      "\tcrystal 0.000000\r\n"
-                                                      "PerLevelCostIncrease\r\n"
-                                                      "\tcredits 0.000000\r\n"
-                                                      "\tmetal 0.000000\r\n"
-                                                      "\tcrystal 0.000000\r\n"
-                                                      "Tier -1\r\n"
-                                                      "onlyWorksIfTierLabsExist FALSE\r\n"
-                                                      "MaxNumResearchLevels 0\r\n"
-                                                      "priority 0.000000\r\n"
-                                                      "researchBoolModifiers 0\r\n"
-                                                      "researchFloatModifiers 0\r\n"
-                                                      "artifactPicture \"\"\r\n";
-
-        const std::string ENTRY_VEHICLE_FIXTURE = "entityType \"EntryVehicle\"\r\n"
-                                                  "AtmosphereEntryEffectName \"EntryVehicle_Atmosphere\"\r\n"
-                                                  "HasSurfaceImpactEffect TRUE\r\n"
-                                                  "SurfaceImpactEffectName \"EntryVehicle_SurfaceImpact\"\r\n"
-                                                  "SurfaceImpactSoundID \"EXPLOSION_ENTRYVEHICLE_IMPACT\"\r\n"
-                                                  "LaunchSoundID \"WEAPON_ENTRYVEHICLE_LAUNCH\"\r\n"
-                                                  "mass 25.000000\r\n"
-                                                  "maxAccelerationLinear 400.000000\r\n"
-                                                  "maxAccelerationStrafe 50.000000\r\n"
-                                                  "maxDecelerationLinear 200.000000\r\n"
-                                                  "maxAccelerationAngular 90.000000\r\n"
-                                                  "maxDecelerationAngular 45.000000\r\n"
-                                                  "maxSpeedLinear 1200.000000\r\n"
-                                                  "maxRollRate 30.000000\r\n"
-                                                  "maxRollAngle 15.000000\r\n"
-                                                  "MeshName \"EntryVehicle_Phase\"\r\n"
-                                                  "ExhaustParticleSystemName \"EntryVehicle_Exhaust\"\r\n"
-                                                  "ExhaustTrailTextureName \"trail_entryvehicle\"\r\n"
-                                                  "ExhaustTrailWidth 6.500000\r\n"
-                                                  "AtmosphereEntrySoundID \"ENTRYVEHICLE_ATMOSPHERE\"\r\n"
-                                                  "SpaceTravelSoundID \"ENTRYVEHICLE_TRAVEL\"\r\n"
-                                                  "minShadow 0.300000\r\n"
-                                                  "maxShadow 0.800000\r\n";
-
-        const std::string ENTRY_VEHICLE_DEFAULTS = "entityType \"EntryVehicle\"\r\n"
-                                                   "AtmosphereEntryEffectName \"\"\r\n"
-                                                   "HasSurfaceImpactEffect FALSE\r\n"
-                                                   "SurfaceImpactEffectName \"\"\r\n"
-                                                   "SurfaceImpactSoundID \"\"\r\n"
-                                                   "LaunchSoundID \"\"\r\n"
-                                                   "mass 0.000000\r\n"
-                                                   "maxAccelerationLinear 0.000000\r\n"
-                                                   "maxAccelerationStrafe 0.000000\r\n"
-                                                   "maxDecelerationLinear 0.000000\r\n"
-                                                   "maxAccelerationAngular 0.000000\r\n"
-                                                   "maxDecelerationAngular 0.000000\r\n"
-                                                   "maxSpeedLinear 0.000000\r\n"
-                                                   "maxRollRate 0.000000\r\n"
-                                                   "maxRollAngle 0.000000\r\n"
-                                                   "MeshName \"\"\r\n"
-                                                   "ExhaustParticleSystemName \"\"\r\n"
-                                                   "ExhaustTrailTextureName \"\"\r\n"
-                                                   "ExhaustTrailWidth -1.000000\r\n"
-                                                   "AtmosphereEntrySoundID \"\"\r\n"
-                                                   "SpaceTravelSoundID \"\"\r\n"
-                                                   "minShadow 0.000000\r\n"
-                                                   "maxShadow 0.000000\r\n";
-
-        const std::string SPACE_MINE_FIXTURE = "entityType \"SpaceMine\"\r\n"
-                                               "ability:0 \"AbilityMineDamage\"\r\n"
-                                               "ability:1 \"\"\r\n"
-                                               "ability:2 \"\"\r\n"
-                                               "ability:3 \"\"\r\n"
-                                               "ability:4 \"\"\r\n"
-                                               "numRandomDebrisLarge 1\r\n"
-                                               "numRandomDebrisSmall 4\r\n"
-                                               "numSpecificDebris 0\r\n"
-                                               "armorType \"VeryLight\"\r\n"
-                                               "hudIcon \"HUDIcon_Mine\"\r\n"
-                                               "smallHudIcon \"HUDIconSmall_Mine\"\r\n"
-                                               "infoCardIcon \"InfoCardIcon_Mine\"\r\n"
-                                               "picture \"Picture_Mine\"\r\n"
-                                               "mainViewIcon \"MainViewIcon_Mine\"\r\n"
-                                               "minZoomDistanceMult 2.000000\r\n"
-                                               "MeshName \"SpaceMine_Phase\"\r\n"
-                                               "spawnActivationDelay 5.000000\r\n"
-                                               "targetStartFollowRange 1500.000000\r\n"
-                                               "targetMaxFollowRange 3000.000000\r\n"
-                                               "nameStringID \"IDS_SPACEMINE_NAME\"\r\n"
-                                               "scuttleValue\r\n"
-                                               "\tcredits 25.000000\r\n"
-                                               "\tmetal 12.500000\r\n"
-                                               "\tcrystal 0.000000\r\n"
-                                               "baseScuttleTime 10.000000\r\n"
-                                               "ExplosionName \"Explosion_SpaceMine\"\r\n"
-                                               "minShadow 0.100000\r\n"
-                                               "maxShadow 0.600000\r\n"
-                                               "mass 10.000000\r\n"
-                                               "maxAccelerationLinear 300.000000\r\n"
-                                               "maxAccelerationStrafe 0.000000\r\n"
-                                               "maxDecelerationLinear 300.000000\r\n"
-                                               "maxAccelerationAngular 180.000000\r\n"
-                                               "maxDecelerationAngular 180.000000\r\n"
-                                               "maxSpeedLinear 900.000000\r\n"
-                                               "maxRollRate 0.000000\r\n"
-                                               "maxRollAngle 0.000000\r\n"
-                                               "NumSoundsFor:ONATTACKORDERISSUED 0\r\n"
-                                               "NumSoundsFor:ONCREATION 2\r\n"
-                                               "SoundID \"SPACEMINE_ARMED_0\"\r\n"
-                                               "SoundID \"SPACEMINE_ARMED_1\"\r\n"
-                                               "NumSoundsFor:ONGENERALORDERISSUED 0\r\n"
-                                               "NumSoundsFor:ONSELECTED 0\r\n"
-                                               "NumSoundsFor:ONSTARTPHASEJUMP 0\r\n"
-                                               "maxHullPoints 120.000000\r\n"
-                                               "hullPointRestoreRate 0.500000\r\n"
-                                               "maxShieldPoints 0.000000\r\n"
-                                               "shieldPointRestoreRate 0.000000\r\n"
-                                               "maxShieldMitigation 0.000000\r\n"
-                                               "armorPoints 2.000000\r\n"
-                                               "experiencePointsForDestroying 8.000000\r\n"
-                                               "baseMaxAntiMatter 0.000000\r\n"
-                                               "baseAntiMatterRestoreRate 0.000000\r\n";
-
-        const std::string SPACE_MINE_DEFAULTS = "entityType \"SpaceMine\"\r\n"
-                                                "ability:0 \"\"\r\n"
-                                                "ability:1 \"\"\r\n"
-                                                "ability:2 \"\"\r\n"
-                                                "ability:3 \"\"\r\n"
-                                                "ability:4 \"\"\r\n"
-                                                "numRandomDebrisLarge 0\r\n"
-                                                "numRandomDebrisSmall 0\r\n"
-                                                "numSpecificDebris 0\r\n"
-                                                "armorType \"Invalid\"\r\n"
-                                                "hudIcon \"\"\r\n"
-                                                "smallHudIcon \"\"\r\n"
-                                                "infoCardIcon \"\"\r\n"
-                                                "picture \"\"\r\n"
-                                                "mainViewIcon \"\"\r\n"
-                                                "minZoomDistanceMult 1.250000\r\n"
-                                                "MeshName \"\"\r\n"
-                                                "spawnActivationDelay 0.000000\r\n"
-                                                "targetStartFollowRange 0.000000\r\n"
-                                                "targetMaxFollowRange 0.000000\r\n"
-                                                "nameStringID \"\"\r\n"
-                                                "scuttleValue\r\n"
-                                                "\tcredits 0.000000\r\n"
-                                                "\tmetal 0.000000\r\n"
-                                                "\tcrystal 0.000000\r\n"
-                                                "baseScuttleTime 0.000000\r\n"
-                                                "ExplosionName \"\"\r\n"
-                                                "minShadow 0.000000\r\n"
-                                                "maxShadow 0.000000\r\n"
-                                                "mass 0.000000\r\n"
-                                                "maxAccelerationLinear 0.000000\r\n"
-                                                "maxAccelerationStrafe 0.000000\r\n"
-                                                "maxDecelerationLinear 0.000000\r\n"
-                                                "maxAccelerationAngular 0.000000\r\n"
-                                                "maxDecelerationAngular 0.000000\r\n"
-                                                "maxSpeedLinear 0.000000\r\n"
-                                                "maxRollRate 0.000000\r\n"
-                                                "maxRollAngle 0.000000\r\n"
-                                                "NumSoundsFor:ONATTACKORDERISSUED 0\r\n"
-                                                "NumSoundsFor:ONCREATION 0\r\n"
-                                                "NumSoundsFor:ONGENERALORDERISSUED 0\r\n"
-                                                "NumSoundsFor:ONSELECTED 0\r\n"
-                                                "NumSoundsFor:ONSTARTPHASEJUMP 0\r\n"
-                                                "maxHullPoints 0.000000\r\n"
-                                                "hullPointRestoreRate 0.000000\r\n"
-                                                "maxShieldPoints 0.000000\r\n"
-                                                "shieldPointRestoreRate 0.000000\r\n"
-                                                "maxShieldMitigation 0.000000\r\n"
-                                                "armorPoints 0.000000\r\n"
-                                                "experiencePointsForDestroying 0.000000\r\n"
-                                                "baseMaxAntiMatter 0.000000\r\n"
-                                                "baseAntiMatterRestoreRate 0.000000\r\n";
-
-        const std::string RESOURCE_ASTEROID_FIXTURE = "entityType \"ResourceAsteroid\"\r\n"
-                                                      "resource \"Crystal\"\r\n"
-                                                      "hudIcon \"HUDIcon_CrystalAsteroid\"\r\n"
-                                                      "smallHudIcon \"HUDIconSmall_CrystalAsteroid\"\r\n"
-                                                      "infoCardIcon \"InfoCardIcon_CrystalAsteroid\"\r\n"
-                                                      "mainViewIcon \"MainViewIcon_CrystalAsteroid\"\r\n"
-                                                      "picture \"Picture_CrystalAsteroid\"\r\n"
-                                                      "meshNameCount 2\r\n"
-                                                      "meshName \"Asteroid_Crystal0\"\r\n"
-                                                      "meshName \"Asteroid_Crystal1\"\r\n"
-                                                      "nameStringID \"IDS_RESOURCEASTEROID_CRYSTAL_NAME\"\r\n"
-                                                      "descStringID \"IDS_RESOURCEASTEROID_CRYSTAL_DESC\"\r\n"
-                                                      "nearPlacementDistOffset 150.000000\r\n"
-                                                      "farPlacementDistOffset 400.000000\r\n"
-                                                      "minShadow 0.250000\r\n"
-                                                      "maxShadow 0.750000\r\n"
-                                                      "minZoomDistanceMult 1.500000\r\n";
-
-        const std::string RESOURCE_ASTEROID_DEFAULTS = "entityType \"ResourceAsteroid\"\r\n"
-                                                       "resource \"Invalid\"\r\n"
-                                                       "hudIcon \"\"\r\n"
-                                                       "smallHudIcon \"\"\r\n"
-                                                       "infoCardIcon \"\"\r\n"
-                                                       "mainViewIcon \"\"\r\n"
-                                                       "picture \"\"\r\n"
-                                                       "meshNameCount 0\r\n"
-                                                       "nameStringID \"\"\r\n"
-                                                       "descStringID \"\"\r\n"
-                                                       "nearPlacementDistOffset 0.000000\r\n"
-                                                       "farPlacementDistOffset 0.000000\r\n"
-                                                       "minShadow 0.000000\r\n"
-                                                       "maxShadow 0.000000\r\n"
-                                                       "minZoomDistanceMult 1.000000\r\n";
-
-        const std::string STAR_FIXTURE = "entityType \"Star\"\r\n"
-                                         "coronaStartColor ffffc080\r\n"
-                                         "coronaEndColor 80ff4000\r\n"
-                                         "coronaStartColorDistance 2000.000000\r\n"
-                                         "coronaEndColorDistance 12000.000000\r\n"
-                                         "farIcon \"StarFar_Yellow\"\r\n"
-                                         "coloredSkyboxMeshNameCount 1\r\n"
-                                         "meshName \"Skybox_Yellow\"\r\n"
-                                         "deepSpaceSkyboxMeshNameCount 2\r\n"
-                                         "meshName \"Skybox_Deep0\"\r\n"
-                                         "meshName \"Skybox_Deep1\"\r\n"
-                                         "iconTextureName \"StarIcon_Yellow\"\r\n"
-                                         "ability:0 \"\"\r\n"
-                                         "ability:1 \"AbilityStarFlare\"\r\n"
-                                         "ability:2 \"\"\r\n"
-                                         "ability:3 \"\"\r\n"
-                                         "ability:4 \"\"\r\n"
-                                         "hudIcon \"HUDIcon_StarYellow\"\r\n"
-                                         "smallHudIcon \"HUDIconSmall_StarYellow\"\r\n"
-                                         "infoCardIcon \"InfoCardIcon_StarYellow\"\r\n"
-                                         "minZoomDistanceMult 3.000000\r\n"
-                                         "moveAreaRadius 35000.000000\r\n"
-                                         "hyperspaceExitRadius 9000.000000\r\n"
-                                         "isWormhole FALSE\r\n"
-                                         "maxStarBaseCountPerPlayer 2\r\n"
-                                         "maxSpaceMineCountPerPlayer 20\r\n"
-                                         "mainViewIcon \"MainViewIcon_StarYellow\"\r\n"
-                                         "picture \"Picture_StarYellow\"\r\n"
-                                         "MeshName \"Star_Yellow\"\r\n"
-                                         "MaxMeshVisibilityDistanceToCamera 250000.000000\r\n"
-                                         "minShadow 0.000000\r\n"
-                                         "maxShadow 0.500000\r\n";
-
-        const std::string STAR_DEFAULTS = "entityType \"Star\"\r\n"
-                                          "coronaStartColor 0\r\n"
-                                          "coronaEndColor 0\r\n"
-                                          "coronaStartColorDistance 0.000000\r\n"
-                                          "coronaEndColorDistance 0.000000\r\n"
-                                          "farIcon \"\"\r\n"
-                                          "coloredSkyboxMeshNameCount 0\r\n"
-                                          "deepSpaceSkyboxMeshNameCount 0\r\n"
-                                          "iconTextureName \"\"\r\n"
-                                          "ability:0 \"\"\r\n"
-                                          "ability:1 \"\"\r\n"
-                                          "ability:2 \"\"\r\n"
-                                          "ability:3 \"\"\r\n"
-                                          "ability:4 \"\"\r\n"
-                                          "hudIcon \"\"\r\n"
-                                          "smallHudIcon \"\"\r\n"
-                                          "infoCardIcon \"\"\r\n"
-                                          "minZoomDistanceMult 2.000000\r\n"
-                                          "moveAreaRadius -1.000000\r\n"
-                                          "hyperspaceExitRadius -1.000000\r\n"
-                                          "isWormhole FALSE\r\n"
-                                          "maxStarBaseCountPerPlayer 0\r\n"
-                                          "maxSpaceMineCountPerPlayer 0\r\n"
-                                          "mainViewIcon \"\"\r\n"
-                                          "picture \"\"\r\n"
-                                          "MeshName \"\"\r\n"
-                                          "MaxMeshVisibilityDistanceToCamera -1.000000\r\n"
-                                          "minShadow 0.000000\r\n"
-                                          "maxShadow 0.000000\r\n";
-
-        // Every key of a race file, in order; a race built without reading.
-        const std::string PLAYER_DEFAULTS = "entityType \"Player\"\r\n"
-                                            "raceNameStringID \"\"\r\n"
-                                            "canColonize FALSE\r\n"
-                                            "isPsi FALSE\r\n"
-                                            "isSelectable FALSE\r\n"
-                                            "selectablePriorty 0\r\n"
-                                            "randomCapitalShipNamePrefix \"\"\r\n"
-                                            "randomStarBaseNamePrefix \"\"\r\n"
-                                            "entities\r\n"
-                                            "\tplanetModuleInfo\r\n"
-                                            "\t\tPage:0\r\n"
-                                            "\t\t\tcount 0\r\n"
-                                            "\t\tPage:1\r\n"
-                                            "\t\t\tcount 0\r\n"
-                                            "\tcapitalShipInfo\r\n"
-                                            "\t\tPage:0\r\n"
-                                            "\t\t\tcount 0\r\n"
-                                            "\tfrigateInfo\r\n"
-                                            "\t\tPage:0\r\n"
-                                            "\t\t\tcount 0\r\n"
-                                            "\t\tPage:1\r\n"
-                                            "\t\t\tcount 0\r\n"
-                                            "\t\tNotOnPage\r\n"
-                                            "\t\t\tcount 0\r\n"
-                                            "\tresearchInfo\r\n"
-                                            "\t\tcount 0\r\n"
-                                            "\tstarBaseInfo\r\n"
-                                            "\t\tcount 0\r\n"
-                                            "debrisData\r\n"
-                                            "\tnumRandomMeshNamesLarge 0\r\n"
-                                            "\tnumRandomMeshNamesSmall 0\r\n"
-                                            "hyperspaceData\r\n"
-                                            "\tchargeUpEffectName \"\"\r\n"
-                                            "\tchargeUpEffectNameBetweenStars \"\"\r\n"
-                                            "\tchargeUpEffectNameDestabilized \"\"\r\n"
-                                            "\tchargeUpEffectSoundID \"\"\r\n"
-                                            "\ttravelEffectName \"\"\r\n"
-                                            "\ttravelEffectNameBetweenStars \"\"\r\n"
-                                            "\ttravelEffectNameDestabilized \"\"\r\n"
-                                            "\ttravelEffectSoundID \"\"\r\n"
-                                            "\texitEffectName \"\"\r\n"
-                                            "\texitEffectSoundID \"\"\r\n"
-                                            "\tbaseHyperspaceSpeed 0.000000\r\n"
-                                            "\thyperspaceSpeedBetweenStarsMultiplier 0.000000\r\n"
-                                            "\thyperspaceSpeedToFriendlyOrbitBodiesMultiplier 0.000000\r\n"
-                                            "\tbaseHyperspaceAntiMatterCost 0.000000\r\n"
-                                            "\tbaseHyperspaceChargeUpTime 0.000000\r\n"
-                                            "shieldData\r\n"
-                                            "\tshieldAbsorbGrowthPerDamage 0.000000\r\n"
-                                            "\tshieldAbsorbDecayRate 0.000000\r\n"
-                                            "\tshieldAbsorbBaseMin 0.000000\r\n"
-                                            "\tshieldColor 0\r\n"
-                                            "gameEventData\r\n"
-                                            "\tGameEventSound:AllianceCeaseFireBroken \"\"\r\n"
-                                            "\tGameEventSound:AllianceCeaseFireFormed \"\"\r\n"
-                                            "\tGameEventSound:AllianceCeaseFireOffered \"\"\r\n"
-                                            "\tGameEventSound:AllianceOtherBroken \"\"\r\n"
-                                            "\tGameEventSound:AllianceOtherFormed \"\"\r\n"
-                                            "\tGameEventSound:AllianceOtherOffered \"\"\r\n"
-                                            "\tGameEventSound:AllyBackUpArrived \"\"\r\n"
-                                            "\tGameEventSound:AllyBackUpEnRoute \"\"\r\n"
-                                            "\tGameEventSound:AllyCapitalShipLost \"\"\r\n"
-                                            "\tGameEventSound:AllyFleetArrived \"\"\r\n"
-                                            "\tGameEventSound:AllyPlanetLost \"\"\r\n"
-                                            "\tGameEventSound:AllyPlanetUnderAttack \"\"\r\n"
-                                            "\tGameEventSound:AllyRequestAttackPlanet \"\"\r\n"
-                                            "\tGameEventSound:AllyRequestDefendPlanet \"\"\r\n"
-                                            "\tGameEventSound:AllyUnitUnderAttack \"\"\r\n"
-                                            "\tGameEventSound:BountyAllDepleted \"\"\r\n"
-                                            "\tGameEventSound:BountyIncreasedOther \"\"\r\n"
-                                            "\tGameEventSound:BountyIncreasedPlayer \"\"\r\n"
-                                            "\tGameEventSound:BuyNoCommand \"\"\r\n"
-                                            "\tGameEventSound:BuyNoCredits \"\"\r\n"
-                                            "\tGameEventSound:BuyNoMetal \"\"\r\n"
-                                            "\tGameEventSound:BuyNoCrystal \"\"\r\n"
-                                            "\tGameEventSound:BuyNoFrigateFactory \"\"\r\n"
-                                            "\tGameEventSound:BuyNoCapitalShipFactory \"\"\r\n"
-                                            "\tGameEventSound:BuyNoAvailableShipSlots \"\"\r\n"
-                                            "\tGameEventSound:BuyNoAvailableCapitalShipSlots \"\"\r\n"
-                                            "\tGameEventSound:CannonShellDetected \"\"\r\n"
-                                            "\tGameEventSound:CannonUnderConstruction \"\"\r\n"
-                                            "\tGameEventSound:ColonizePlanetAlreadyOwned \"\"\r\n"
-                                            "\tGameEventSound:ColonizePlanetNotColonizable \"\"\r\n"
-                                            "\tGameEventSound:ColonizePlanetAlreadyBeingColonized \"\"\r\n"
-                                            "\tGameEventSound:ColonizeNeedPrerequisiteResearch \"\"\r\n"
-                                            "\tGameEventSound:ColonizePlanetHasTakeoverCulture \"\"\r\n"
-                                            "\tGameEventSound:ColonizePlanetHasDebuff \"\"\r\n"
-                                            "\tGameEventSound:ColonizePlanetBlockedByEnemyStarBase \"\"\r\n"
-                                            "\tGameEventSound:PirateFleetArrived \"\"\r\n"
-                                            "\tGameEventSound:PirateRaidImminent \"\"\r\n"
-                                            "\tGameEventSound:PirateRaidLaunched \"\"\r\n"
-                                            "\tGameEventSound:HostileFleetArrived \"\"\r\n"
-                                            "\tGameEventSound:HostileFleetEnRoute \"\"\r\n"
-                                            "\tGameEventSound:HostilePlanetDestroyed \"\"\r\n"
-                                            "\tGameEventSound:ModuleComplete \"\"\r\n"
-                                            "\tGameEventSound:MoveCannotTravelBetweenPlanets \"\"\r\n"
-                                            "\tGameEventSound:NoValidPath \"\"\r\n"
-                                            "\tGameEventSound:NoValidPathObserved \"\"\r\n"
-                                            "\tGameEventSound:NoValidPathBetweenStars \"\"\r\n"
-                                            "\tGameEventSound:NoValidPathDueToBuff \"\"\r\n"
-                                            "\tGameEventSound:Ping \"\"\r\n"
-                                            "\tGameEventSound:PlanetUpgradeAlreadyMaxLevel \"\"\r\n"
-                                            "\tGameEventSound:PlanetUpgradeComplete \"\"\r\n"
-                                            "\tGameEventSound:PlanetUpgradeMaxLevelQueued \"\"\r\n"
-                                            "\tGameEventSound:NewPlanetDiscovered \"\"\r\n"
-                                            "\tGameEventSound:ArtifactDiscovered \"\"\r\n"
-                                            "\tGameEventSound:ArtifactDiscoveredOther \"\"\r\n"
-                                            "\tGameEventSound:BonusDiscovered \"\"\r\n"
-                                            "\tGameEventSound:NothingDiscovered \"\"\r\n"
-                                            "\tGameEventSound:LaunchSquadsDisabledByDebuff \"\"\r\n"
-                                            "\tGameEventSound:PlayerBackUpArrived \"\"\r\n"
-                                            "\tGameEventSound:PlayerCapitalShipCreated \"\"\r\n"
-                                            "\tGameEventSound:PlayerCapitalShipLost \"\"\r\n"
-                                            "\tGameEventSound:PlayerStarbaseLost \"\"\r\n"
-                                            "\tGameEventSound:PlayerFleetArrived \"\"\r\n"
-                                            "\tGameEventSound:PlayerFleetArrivedToFleetBeacon \"\"\r\n"
-                                            "\tGameEventSound:PlayerFleetDeparted \"\"\r\n"
-                                            "\tGameEventSound:PlayerFrigateCreated \"\"\r\n"
-                                            "\tGameEventSound:PlayerPlanetColonized \"\"\r\n"
-                                            "\tGameEventSound:PlayerCapitalPlanetChanged \"\"\r\n"
-                                            "\tGameEventSound:PlayerPlanetLost \"\"\r\n"
-                                            "\tGameEventSound:PlayerPlanetLostToCulture \"\"\r\n"
-                                            "\tGameEventSound:PlayerPlanetSoonLostToCulture \"\"\r\n"
-                                            "\tGameEventSound:PlayerPlanetUnderAttack \"\"\r\n"
-                                            "\tGameEventSound:PlayerReceivedResourcesFromAlly \"\"\r\n"
-                                            "\tGameEventSound:PlayerUnitUnderAttack \"\"\r\n"
-                                            "\tGameEventSound:PlayerCapitalShipShieldsDown \"\"\r\n"
-                                            "\tGameEventSound:PlayerCapitalShipHullSeverelyDamaged \"\"\r\n"
-                                            "\tGameEventSound:AchievementCompleted \"\"\r\n"
-                                            "\tGameEventSound:QuestAdded \"\"\r\n"
-                                            "\tGameEventSound:QuestCompleted \"\"\r\n"
-                                            "\tGameEventSound:QuestFailed \"\"\r\n"
-                                            "\tGameEventSound:QuestEnded \"\"\r\n"
-                                            "\tGameEventSound:QuestRejected \"\"\r\n"
-                                            "\tGameEventSound:PlayerQuestAdded \"\"\r\n"
-                                            "\tGameEventSound:PlayerQuestCompleted \"\"\r\n"
-                                            "\tGameEventSound:PlayerQuestFailed \"\"\r\n"
-                                            "\tGameEventSound:ResearchComplete \"\"\r\n"
-                                            "\tGameEventSound:ResearchAlreadyMaxLevel \"\"\r\n"
-                                            "\tGameEventSound:ResearchMaxLevelQueued \"\"\r\n"
-                                            "\tGameEventSound:ResearchNotEnoughPointsInTier \"\"\r\n"
-                                            "\tGameEventSound:ResearchNeedMoreLabModules \"\"\r\n"
-                                            "\tGameEventSound:ResearchNeedPrerequisite \"\"\r\n"
-                                            "\tGameEventSound:MoreModuleSlotsNeeded \"\"\r\n"
-                                            "\tGameEventSound:SpaceMineLimitReached \"\"\r\n"
-                                            "\tGameEventSound:StarBaseUpgradeNotEnoughUpgradePoints \"\"\r\n"
-                                            "\tGameEventSound:StarBaseUpgradeAlreadyMaxLevel \"\"\r\n"
-                                            "\tGameEventSound:StarBaseUpgradeMaxLevelQueued \"\"\r\n"
-                                            "\tGameEventSound:InvalidModulePlacementPosition \"\"\r\n"
-                                            "\tGameEventSound:AbilityUpgradeAlreadyMaxLevel \"\"\r\n"
-                                            "\tGameEventSound:AbilityUpgradeRequiresHigherLevel \"\"\r\n"
-                                            "\tGameEventSound:AbilityUpgradeNoUnspentPoints \"\"\r\n"
-                                            "\tGameEventSound:ShipUpgradeAlreadyMaxLevel \"\"\r\n"
-                                            "\tGameEventSound:ShipUpgradeAlreadyQueuedMaxLevel \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityCooldownNotExpired \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityDisabledByDebuff \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityNoAntimatter \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityNoUndockedSquadMembers \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityNotEnoughRoomForStarBase \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityCannotUseAbitraryLocationOnEntity \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityTooManyStarBases \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityMineIsNotActivated \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityTargetNotInRange \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityNoValidObjectType \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityPhaseSpaceTarget \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityNormalSpaceTarget \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintCanBeCaptured \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintCanHaveFighters \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintCanHaveShields \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintCanSpreadWeaponDamage \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintCanPhaseDodge \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasAbilityWithCooldown \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasAntimatter \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasPhaseMissiles \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasPopulation \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasEnergyWeapons \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasHullDamage \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasShieldDamage \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasAntiMatterShortage \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintHasWeapons \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintIsCargoShip \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintIsExplored \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintIsResourceExtractor \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintIsMovingToLocalOrbitBody \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintIsPsi \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintLinkedCargoShip \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintLinkedSquad \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintNotSelf \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintWithinSolarSystem \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintModuleUnderConstruction \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintModuleIsActivelyBeingConstructed \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintModuleNotActivelyBeingConstructed \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintIsNotHomeworld \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetConstraintNotInvulnerable \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetOwnerLinked \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetOwnerPlayer \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetOwnerFriendly \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetOwnerHostile \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetOwnerNoOwner \"\"\r\n"
-                                            "\tGameEventSound:UseAbilityUnmetOwnerAlliedOrEnemy \"\"\r\n"
-                                            "\tGameEventSound:GameStart \"\"\r\n"
-                                            "\tGameEventSound:CapitalShipLevelUp \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidWithNoReason \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsNotDamagableDueToBuffs \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsNotEnemy \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsCantFireAtFighters \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsCantMoveAndTargetNotInRange \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsCantMoveToTarget \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsCanOnlyAttackStructures \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsMustBeInSameOrbitWell \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsNoWeaponsToBombPlanet \"\"\r\n"
-                                            "\tGameEventSound:AttackTargetInvalidAsPlanetCantBeBombed \"\"\r\n"
-                                            "\tGameEventSound:ScuttleShipStarted \"\"\r\n"
-                                            "\tGameEventSound:ScuttleShipStopped \"\"\r\n"
-                                            "\tGameEventSound:ScuttlePlanetStarted \"\"\r\n"
-                                            "\tGameEventSound:ScuttlePlanetStopped \"\"\r\n"
-                                            "\tGameEventSound:MarketBoom \"\"\r\n"
-                                            "\tGameEventSound:MarketCrash \"\"\r\n"
-                                            "\tGameEventSound:PlayerCultureFlippedEnemyPlanet \"\"\r\n"
-                                            "\tGameEventSound:EnvoyTargetPlanetIsNowInvalid \"\"\r\n"
-                                            "\tGameEventSound:OffensiveMissionDiscovered \"\"\r\n"
-                                            "\tGameEventSound:MissionDiscovered \"\"\r\n"
-                                            "planetElevatorData\r\n"
-                                            "\televatorMeshName:TaxCenter \"\"\r\n"
-                                            "\televatorMeshName:CultureCenter \"\"\r\n"
-                                            "\televatorMeshName:MetalExtractor \"\"\r\n"
-                                            "\televatorMeshName:CrystalExtractor \"\"\r\n"
-                                            "\televatorMeshName:Bunker \"\"\r\n"
-                                            "\televatorMeshName:GoodsFactory \"\"\r\n"
-                                            "\televatorMeshName:ProductionCenter \"\"\r\n"
-                                            "musicThemeData\r\n"
-                                            "\tmusicThemeCount 0\r\n"
-                                            "\tscareThemeCount 0\r\n"
-                                            "\tannouncementCount 0\r\n"
-                                            "hudSkinData\r\n"
-                                            "\tloadScreenCharacterBrush \"\"\r\n"
-                                            "\tfleetIconCount 0\r\n"
-                                            "\tBandbox \"\"\r\n"
-                                            "\tFogOfWar \"\"\r\n"
-                                            "\tActionGridSlotBackdrop \"\"\r\n"
-                                            "\tBottomWindowBackdrop \"\"\r\n"
-                                            "\tBottomWindowOverlay \"\"\r\n"
-                                            "\tTopWindowBackdrop \"\"\r\n"
-                                            "\tTopWindowOverlay \"\"\r\n"
-                                            "\tInfoCardAttachedToBottomBackdrop \"\"\r\n"
-                                            "\tInfoCardAttachedToScreenEdgeBackdrop \"\"\r\n"
-                                            "\tUnknownPlanetHUDIcon \"\"\r\n"
-                                            "\tUnknownPlanetHUDSmallIcon \"\"\r\n"
-                                            "\tUnknownPlanetInfoCardIcon \"\"\r\n"
-                                            "\tUnknownPlanetMainViewIcon \"\"\r\n"
-                                            "\tUnknownPlanetPicture \"\"\r\n"
-                                            "\tAutoAttackRangeStateMixed \"\"\r\n"
-                                            "\tAutoAttackRangeStateAllNone \"\"\r\n"
-                                            "\tAutoAttackRangeStateAllLocalArea \"\"\r\n"
-                                            "\tAutoAttackRangeStateAllGravityWell \"\"\r\n"
-                                            "\tCohesionRangeStateMixed \"\"\r\n"
-                                            "\tCohesionRangeStateAllNone \"\"\r\n"
-                                            "\tCohesionRangeStateAllNear \"\"\r\n"
-                                            "\tCohesionRangeStateAllFar \"\"\r\n"
-                                            "\tGroupMoveStateNone \"\"\r\n"
-                                            "\tGroupMoveStateSome \"\"\r\n"
-                                            "\tGroupMoveStateAll \"\"\r\n"
-                                            "\tZoomInstantContextNear \"\"\r\n"
-                                            "\tZoomInstantContextFar \"\"\r\n"
-                                            "\tGameEventCategoryPing \"\"\r\n"
-                                            "\tGameEventCategoryProduction \"\"\r\n"
-                                            "\tGameEventCategoryAlliance \"\"\r\n"
-                                            "\tGameEventCategoryThreat \"\"\r\n"
-                                            "\tHUDIconQuest \"\"\r\n"
-                                            "\tHUDIconHappiness \"\"\r\n"
-                                            "\tHUDIconOverlayNotEnoughCredits \"\"\r\n"
-                                            "\tHUDIconOverlayNotEnoughMetal \"\"\r\n"
-                                            "\tHUDIconOverlayNotEnoughCrystal \"\"\r\n"
-                                            "\tHUDIconOverlayNotResearched \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetUpgradePathLastStageUpgraded \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetModuleNoAvailableResourceAsteroids \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetModuleNoTacticalSlotsAvailable \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetModuleNoCivilianSlotsAvailable \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetBuildShipNoFrigateFactories \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetBuildShipNoCapitalShipFactories \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetBuildShipNotEnoughShipSlots \"\"\r\n"
-                                            "\tHUDIconOverlayPlanetBuildShipNotEnoughCapitalShipSlots \"\"\r\n"
-                                            "\tHUDIconOverlayStarBaseUpgradeNotEnoughUpgradePoints \"\"\r\n"
-                                            "\tHUDIconOverlayStarBaseUpgradePathLastStageUpgraded \"\"\r\n"
-                                            "\tHUDIconOverlayInFleet \"\"\r\n"
-                                            "\tAllianceHUDIconTrade \"\"\r\n"
-                                            "\tAllianceHUDIconExternalVision \"\"\r\n"
-                                            "\tAllianceHUDIconInternalVision \"\"\r\n"
-                                            "\tAllianceHUDIconCeaseFire \"\"\r\n"
-                                            "\tAllianceHUDIconPeaceTreaty \"\"\r\n"
-                                            "\tAllianceHUDIconResearchPact \"\"\r\n"
-                                            "\tAllianceHUDIconEfficiencyPact \"\"\r\n"
-                                            "\tAllianceHUDIconAntimatterPact \"\"\r\n"
-                                            "\tAllianceHUDIconArmorPact \"\"\r\n"
-                                            "\tAllianceHUDIconBeamWeaponPact \"\"\r\n"
-                                            "\tAllianceHUDIconCulturePact \"\"\r\n"
-                                            "\tAllianceHUDIconMetalCrystlPact \"\"\r\n"
-                                            "\tAllianceHUDIconThrusterPact \"\"\r\n"
-                                            "\tAllianceHUDIconPhaseJumpPact \"\"\r\n"
-                                            "\tAllianceHUDIconPlanetBombingPact \"\"\r\n"
-                                            "\tAllianceHUDIconShieldPact \"\"\r\n"
-                                            "\tAllianceHUDIconMarketPact \"\"\r\n"
-                                            "\tAllianceHUDIconEnergyWeaponCooldownPact \"\"\r\n"
-                                            "\tAllianceHUDIconMassReductionPact \"\"\r\n"
-                                            "\tAllianceHUDIconSupplyPact \"\"\r\n"
-                                            "\tAllianceHUDIconTacticalSlotsPact \"\"\r\n"
-                                            "\tAllianceHUDIconWeaponCooldownPact \"\"\r\n"
-                                            "\tAllianceHUDIconTradeIncomePact \"\"\r\n"
-                                            "\tResourceHUDIconCredits \"\"\r\n"
-                                            "\tResourceHUDIconMetal \"\"\r\n"
-                                            "\tResourceHUDIconCrystal \"\"\r\n"
-                                            "\tResourceInfoCardIconCredits \"\"\r\n"
-                                            "\tResourceInfoCardIconMetal \"\"\r\n"
-                                            "\tResourceInfoCardIconCrystal \"\"\r\n"
-                                            "\tResearchFieldButtonIconCombat \"\"\r\n"
-                                            "\tResearchFieldButtonIconDefense \"\"\r\n"
-                                            "\tResearchFieldButtonIconNonCombat \"\"\r\n"
-                                            "\tResearchFieldButtonIconDiplomacy \"\"\r\n"
-                                            "\tResearchFieldButtonIconFleet \"\"\r\n"
-                                            "\tResearchFieldButtonIconArtifact \"\"\r\n"
-                                            "\tQuestStatusIconBombAnyPlanet \"\"\r\n"
-                                            "\tQuestStatusIconKillShips \"\"\r\n"
-                                            "\tQuestStatusIconKillCapitalShips \"\"\r\n"
-                                            "\tQuestStatusIconKillCivilianStructures \"\"\r\n"
-                                            "\tQuestStatusIconKillTacticalStructures \"\"\r\n"
-                                            "\tQuestStatusIconSendEnvoy \"\"\r\n"
-                                            "\tOrderInfoCardIconNone \"\"\r\n"
-                                            "\tOrderInfoCardIconAttack \"\"\r\n"
-                                            "\tOrderInfoCardIconMove \"\"\r\n"
-                                            "\tOrderInfoCardIconAbility \"\"\r\n"
-                                            "\tOrderInfoCardIconRetreat \"\"\r\n"
-                                            "\tInfoCardIconAutoCast \"\"\r\n"
-                                            "\tInfoCardIconCombinedPlanetIncome \"\"\r\n"
-                                            "\tInfoCardIconCombinedStarBaseIncome \"\"\r\n"
-                                            "\tInfoCardIconFleetUpkeep \"\"\r\n"
-                                            "\tInfoCardIconCapitalShip \"\"\r\n"
-                                            "\tInfoCardIconFrigate \"\"\r\n"
-                                            "\tInfoCardIconTradeShip \"\"\r\n"
-                                            "\tInfoCardIconRefineryShip \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel0 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel1 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel2 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel3 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel4 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel5 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel6 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel7 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel8 \"\"\r\n"
-                                            "\tMainViewIconOverlayCapitalShipLevel9 \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedColonyShips \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedScoutShips \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedCapitalShips \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedStarbases \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedEnvoys \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedPlanetsWithResourceAsteroids \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedPlanetsWithFactories \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedPlanetsWithUpgrades \"\"\r\n"
-                                            "\tEmpireWindowFindIconOwnedPlanetsWithCivilianSlots \"\"\r\n"
-                                            "\tEmpireWindowFindIconPlanetsWithArtifacts \"\"\r\n"
-                                            "\tUserActionIconAttack \"\"\r\n"
-                                            "\tUserActionIconStop \"\"\r\n"
-                                            "\tUserActionIconCreateFleet \"\"\r\n"
-                                            "\tUserActionIconDisbandFleet \"\"\r\n"
-                                            "\tUserActionIconRetreat \"\"\r\n"
-                                            "\tUserActionIconSetRallyPoint \"\"\r\n"
-                                            "\tUserActionIconOpenModulePage0 \"\"\r\n"
-                                            "\tUserActionIconOpenModulePage1 \"\"\r\n"
-                                            "\tUserActionIconCloseModulePage0 \"\"\r\n"
-                                            "\tUserActionIconCloseModulePage1 \"\"\r\n"
-                                            "\tUserActionIconOpenPlanetCapitalShipManagement \"\"\r\n"
-                                            "\tUserActionIconClosePlanetCapitalShipManagement \"\"\r\n"
-                                            "\tUserActionIconOpenPlanetFrigateManagement0 \"\"\r\n"
-                                            "\tUserActionIconOpenPlanetFrigateManagement1 \"\"\r\n"
-                                            "\tUserActionIconClosePlanetFrigateManagement0 \"\"\r\n"
-                                            "\tUserActionIconClosePlanetFrigateManagement1 \"\"\r\n"
-                                            "\tUserActionIconOpenSquadManagement \"\"\r\n"
-                                            "\tUserActionIconCloseSquadManagement \"\"\r\n"
-                                            "\tUserActionIconOpenShipAbilityManagement \"\"\r\n"
-                                            "\tUserActionIconCloseShipAbilityManagement \"\"\r\n"
-                                            "\tUserActionIconOpenShipTacticsManagement \"\"\r\n"
-                                            "\tUserActionIconCloseShipTacticsManagement \"\"\r\n"
-                                            "\tUserActionIconPurchaseCapitalShipLevel \"\"\r\n"
-                                            "\tUserActionIconOpenPlanetUpgradeManagement \"\"\r\n"
-                                            "\tUserActionIconClosePlanetUpgradeManagement \"\"\r\n"
-                                            "\tUserActionIconOpenStarBaseUpgradeManagement \"\"\r\n"
-                                            "\tUserActionIconCloseStarBaseUpgradeManagement \"\"\r\n"
-                                            "\tUserActionIconUpgradePlanetPopulation \"\"\r\n"
-                                            "\tUserActionIconUpdatePlanetInfrastructure \"\"\r\n"
-                                            "\tUserActionIconUpgradePlanetArtifactLevel \"\"\r\n"
-                                            "\tUserActionIconUpgradePlanetHome \"\"\r\n"
-                                            "\tUserActionIconUpgradePlanetCivilianModules \"\"\r\n"
-                                            "\tUserActionIconUpgradePlanetTacticalModules \"\"\r\n"
-                                            "\tUserActionIconBuildResourceAsteroidExtractor \"\"\r\n"
-                                            "\tUserActionIconPing \"\"\r\n"
-                                            "\tUserActionIconPingAllyAttack \"\"\r\n"
-                                            "\tUserActionIconPingAllyDefend \"\"\r\n"
-                                            "\tUserActionIconPingAllyStop \"\"\r\n"
-                                            "\tUserActionIconToggleZoomToCursor \"\"\r\n"
-                                            "\tUserActionIconToggleScuttle \"\"\r\n"
-                                            "\tUserActionIconOpenRenameWindow \"\"\r\n"
-                                            "\tUserActionIconChangeAutoAttackRange \"\"\r\n"
-                                            "\tUserActionIconChangeCohesionRange \"\"\r\n"
-                                            "\tUserActionIconOpenEscapeMenuScreen \"\"\r\n"
-                                            "\tUserActionIconOpenNPCScreen \"\"\r\n"
-                                            "\tUserActionIconOpenRelationshipsScreen \"\"\r\n"
-                                            "\tUserActionIconOpenResearchScreen \"\"\r\n"
-                                            "\tUserActionIconOpenPlayerScreen \"\"\r\n"
-                                            "\tUserActionIconToggleEmpireWindowStacked \"\"\r\n"
-                                            "\tUserActionIconToggleIsAutoPlaceModuleActive \"\"\r\n"
-                                            "\tUserActionIconIncreaseGameSpeed \"\"\r\n"
-                                            "\tUserActionIconDecreaseGameSpeed \"\"\r\n"
-                                            "researchScreenData\r\n"
-                                            "\tCombat\r\n"
-                                            "\t\tblockCount 0\r\n"
-                                            "\tDefense\r\n"
-                                            "\t\tblockCount 0\r\n"
-                                            "\tNonCombat\r\n"
-                                            "\t\tblockCount 0\r\n"
-                                            "\tDiplomacy\r\n"
-                                            "\t\tblockCount 0\r\n"
-                                            "\tArtifact\r\n"
-                                            "\t\tblockCount 0\r\n"
-                                            "\tFleet\r\n"
-                                            "\t\tblockCount 0\r\n"
-                                            "\tcapitalShipSlotLevelPicture-0 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-1 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-2 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-3 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-4 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-5 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-6 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-7 \"\"\r\n"
-                                            "\tcapitalShipSlotLevelPicture-8 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-0 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-1 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-2 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-3 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-4 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-5 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-6 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-7 \"\"\r\n"
-                                            "\tshipSlotLevelPicture-8 \"\"\r\n"
-                                            "gameOverWindowData\r\n"
-                                            "\thasWonPicture \"\"\r\n"
-                                            "\thasLostPicture \"\"\r\n"
-                                            "\tthemeBackdropBrush \"\"\r\n"
-                                            "\thasWonMilitaryStatusFormatStringId \"\"\r\n"
-                                            "\thasLostMilitaryStatusFormatStringId \"\"\r\n"
-                                            "\thasWonDiplomaticStatusFormatStringId \"\"\r\n"
-                                            "\thasLostDiplomaticStatusFormatStringId \"\"\r\n"
-                                            "\thasWonMilitaryPhraseStringId \"\"\r\n"
-                                            "\thasLostMilitaryPhraseStringId \"\"\r\n"
-                                            "\thasWonDiplomaticPhraseStringId \"\"\r\n"
-                                            "\thasLostDiplomaticPhraseStringId \"\"\r\n"
-                                            "aiNameData\r\n"
-                                            "\tnameCount 0\r\n"
-                                            "raceNameParsePrefix \"\"\r\n"
-                                            "raceNameParsePrefixFallback \"\"\r\n"
-                                            "numResearchFields 0\r\n"
-                                            "playerThemeGroupName \"\"\r\n"
-                                            "playerPictureGroupName \"\"\r\n"
-                                            "raceRelationsModCount 0\r\n";
-
-        // A race file is long; its fixture is the unread file with a value or
-        // list filled in for each kind of key. An edit whose line is missing or
-        // not unique empties the fixture, which no record reads as a race.
-        std::string WithEdits(std::string text, std::initializer_list<std::pair<std::string, std::string>> edits)
+        std::vector<RecordFile> LoadRecordFiles()
         {
-            for (const auto& [from, to] : edits)
+            std::vector<std::filesystem::path> paths;
+            for (const auto& entry : std::filesystem::directory_iterator(FIXTURES))
             {
-                const size_t at = text.find(from);
-                if (at == std::string::npos || text.find(from, at + 1) != std::string::npos)
+                const std::filesystem::path& path = entry.path();
+                if (path.extension() == ".entity" && path.stem().extension() != DEFAULTS_SUFFIX)
                 {
-                    return {};
+                    paths.push_back(path);
                 }
-                text.replace(at, from.size(), to);
             }
-            return text;
+            std::sort(paths.begin(), paths.end());
+
+            std::vector<RecordFile> files;
+            for (const std::filesystem::path& path : paths)
+            {
+                const std::string name = path.stem().string();
+                const int type = EntityTypeFromString(std::u16string(name.begin(), name.end()).c_str());
+                EXPECT_GE(type, 0) << "a fixture named after no entity type: " << path;
+                if (type < 0)
+                {
+                    continue;
+                }
+                std::filesystem::path defaults = path;
+                defaults.replace_extension(DEFAULTS_SUFFIX + ".entity");
+                files.push_back({static_cast<EntityType::Enum>(type), ReadFile(path),
+                                 std::filesystem::exists(defaults) ? ReadFile(defaults) : ReadFile(path)});
+            }
+            return files;
         }
 
-        const std::string PLAYER_FIXTURE = WithEdits(
-            PLAYER_DEFAULTS,
-            {
-                {"raceNameStringID \"\"", "raceNameStringID \"IDS_RACE_TECH\""},
-                {"canColonize FALSE", "canColonize TRUE"},
-                {"isSelectable FALSE", "isSelectable TRUE"},
-                {"selectablePriorty 0", "selectablePriorty 2"},
-                {"randomCapitalShipNamePrefix \"\"", "randomCapitalShipNamePrefix \"IDS_TECH_CAPITALSHIP_NAME\""},
-                {"\tnumRandomMeshNamesLarge 0\r\n",
-                 "\tnumRandomMeshNamesLarge 1\r\n\trandomMeshName \"Debris_Tech_Large0\"\r\n"},
-                {"\tbaseHyperspaceSpeed 0.000000", "\tbaseHyperspaceSpeed 2500.000000"},
-                {"\tshieldColor 0", "\tshieldColor ff80c0ff"},
-                {"\tGameEventSound:Ping \"\"", "\tGameEventSound:Ping \"TECH_PING\""},
-                {"\tmusicThemeCount 0\r\n", "\tmusicThemeCount 1\r\n\tmusicTheme \"MUSIC_TECH_0\"\r\n"},
-                {"\tnameCount 0\r\n", "\tnameCount 2\r\n\tname \"IDS_AI_TECH_0\"\r\n\tname \"IDS_AI_TECH_1\"\r\n"},
-                {"numResearchFields 0\r\n",
-                 "numResearchFields 2\r\nfield \"IDS_RESEARCHFIELD_COMBAT\"\r\nfield \"IDS_RESEARCHFIELD_DEFENSE\"\r\n"},
-                {"playerThemeGroupName \"\"", "playerThemeGroupName \"Tech\""},
-                {"raceRelationsModCount 0\r\n",
-                 "raceRelationsModCount 1\r\nraceRelationsModifier\r\n\traceRelationsModRace \"IDS_RACE_PSI\"\r\n"
-                 "\traceRelationsModMin -10.000000\r\n\traceRelationsModMax -5.000000\r\n"},
-            });
-
-        const RecordFile RECORD_FILES[] = {
-            // Records whose file is "entityType" alone.
-            {EntityType::Weapon, "entityType \"Weapon\"\r\n", ""},
-            {EntityType::Formation, "entityType \"Formation\"\r\n", ""},
-            {EntityType::PlanetConnection, "entityType \"PlanetConnection\"\r\n", ""},
-            // A mission record is its mission kind; built unread it names its own.
-            {EntityType::MissionAttackPlanet,
-             "entityType \"MissionAttackPlanet\"\r\nmissionType \"AttackPlanet\"\r\n", ""},
-            {EntityType::MissionCaptureResources,
-             "entityType \"MissionCaptureResources\"\r\nmissionType \"CaptureResources\"\r\n", ""},
-            {EntityType::MissionColonize, "entityType \"MissionColonize\"\r\nmissionType \"Colonize\"\r\n", ""},
-            {EntityType::MissionBuildStarBase,
-             "entityType \"MissionBuildStarBase\"\r\nmissionType \"BuildStarBase\"\r\n", ""},
-            {EntityType::MissionBuildMines, "entityType \"MissionBuildMines\"\r\nmissionType \"BuildMines\"\r\n", ""},
-            {EntityType::MissionExplore, "entityType \"MissionExplore\"\r\nmissionType \"Explore\"\r\n", ""},
-            {EntityType::MissionRaid, "entityType \"MissionRaid\"\r\nmissionType \"Raid\"\r\n", ""},
-            {EntityType::MissionFosterRelationships,
-             "entityType \"MissionFosterRelationships\"\r\nmissionType \"FosterRelationships\"\r\n", ""},
-            {EntityType::Quest, QUEST_FIXTURE, QUEST_DEFAULTS},
-            // A fleet keeps close together unless its file says otherwise.
-            {EntityType::Fleet, "entityType \"Fleet\"\r\ndefaultCohesionRange \"Far\"\r\n",
-             "entityType \"Fleet\"\r\ndefaultCohesionRange \"Near\"\r\n"},
-            // A brush reference is its name alone; unread it names nothing.
-            {EntityType::EmpireWindowNode,
-             "entityType \"EmpireWindowNode\"\r\nhyperspaceNodeIcon \"EmpireNode_Hyperspace\"\r\n",
-             "entityType \"EmpireWindowNode\"\r\nhyperspaceNodeIcon \"\"\r\n"},
-            // The debris part's keys, then the shadow range, all at the top level.
-            {EntityType::Debris,
-             "entityType \"Debris\"\r\n"
-             "averageLifetime 12.500000\r\n"
-             "lifetimeVariancePerc 0.250000\r\n"
-             "minLinearSpeed 40.000000\r\n"
-             "maxLinearSpeed 120.000000\r\n"
-             "minAngularSpeed 0.100000\r\n"
-             "maxAngularSpeed 1.500000\r\n"
-             "dragRate 0.050000\r\n"
-             "minShadow 0.200000\r\n"
-             "maxShadow 1.000000\r\n",
-             "entityType \"Debris\"\r\n"
-             "averageLifetime 0.000000\r\n"
-             "lifetimeVariancePerc 0.000000\r\n"
-             "minLinearSpeed 0.000000\r\n"
-             "maxLinearSpeed 0.000000\r\n"
-             "minAngularSpeed 0.000000\r\n"
-             "maxAngularSpeed 0.000000\r\n"
-             "dragRate 0.000000\r\n"
-             "minShadow 0.000000\r\n"
-             "maxShadow 0.000000\r\n"},
-            // The zoom limit sits between the shell part and the HUD icons;
-            // unread, a shell zooms no closer than 4.5.
-            {EntityType::CannonShell,
-             "entityType \"CannonShell\"\r\n"
-             "acceleration 300.000000\r\n"
-             "startingSpeed 50.000000\r\n"
-             "maxSpeed 2500.000000\r\n"
-             "buffToApplyOnImpact \"BuffCannonShellImpact\"\r\n"
-             "planetImpactEffectName \"CannonShell_Impact\"\r\n"
-             "planetImpactSounds\r\n"
-             "\tsoundCount 2\r\n"
-             "\tsound \"EXPLOSION_CANNONSHELL_0\"\r\n"
-             "\tsound \"EXPLOSION_CANNONSHELL_1\"\r\n"
-             "planetImpactCameraShakeMaxSize 8000.000000\r\n"
-             "planetImpactCameraShakeStrength 0.750000\r\n"
-             "planetImpactCameraShakeDuration 2.000000\r\n"
-             "meshName \"CannonShell\"\r\n"
-             "mainViewIcon \"MainViewIcon_CannonShell\"\r\n"
-             "picture \"Picture_CannonShell\"\r\n"
-             "nameStringID \"IDS_CANNONSHELL_NAME\"\r\n"
-             "descStringID \"IDS_CANNONSHELL_DESC\"\r\n"
-             "renderMesh TRUE\r\n"
-             "minZoomDistanceMult 3.000000\r\n"
-             "hudIcon \"HUDIcon_CannonShell\"\r\n"
-             "smallHudIcon \"HUDIconSmall_CannonShell\"\r\n"
-             "infoCardIcon \"InfoCardIcon_CannonShell\"\r\n"
-             "minShadow 0.100000\r\n"
-             "maxShadow 0.900000\r\n",
-             "entityType \"CannonShell\"\r\n"
-             "acceleration 0.000000\r\n"
-             "startingSpeed 0.000000\r\n"
-             "maxSpeed 0.000000\r\n"
-             "buffToApplyOnImpact \"\"\r\n"
-             "planetImpactEffectName \"\"\r\n"
-             "planetImpactSounds\r\n"
-             "\tsoundCount 0\r\n"
-             "planetImpactCameraShakeMaxSize 0.000000\r\n"
-             "planetImpactCameraShakeStrength 0.000000\r\n"
-             "planetImpactCameraShakeDuration 0.000000\r\n"
-             "meshName \"\"\r\n"
-             "mainViewIcon \"\"\r\n"
-             "picture \"\"\r\n"
-             "nameStringID \"\"\r\n"
-             "descStringID \"\"\r\n"
-             "renderMesh FALSE\r\n"
-             "minZoomDistanceMult 4.500000\r\n"
-             "hudIcon \"\"\r\n"
-             "smallHudIcon \"\"\r\n"
-             "infoCardIcon \"\"\r\n"
-             "minShadow 0.000000\r\n"
-             "maxShadow 0.000000\r\n"},
-            // A rectangle is stored as its position and size.
-            {EntityType::PipCloud,
-             "entityType \"PipCloud\"\r\n"
-             "pipCloudType \"EnemyShips\"\r\n"
-             "empireWindowPipIcon \"EmpireWindowPip_Enemy\"\r\n"
-             "mainViewIconAreaOffsetFromCenter [ -16 , -8 , 32 , 16 ]\r\n"
-             "mainViewOverlay \"MainViewOverlay_Enemy\"\r\n"
-             "mainViewOverlayUnderCursor \"MainViewOverlayCursor_Enemy\"\r\n"
-             "mainViewIconMaxEntityCount 12\r\n",
-             "entityType \"PipCloud\"\r\n"
-             "pipCloudType \"Invalid\"\r\n"
-             "empireWindowPipIcon \"\"\r\n"
-             "mainViewIconAreaOffsetFromCenter [ 0 , 0 , 0 , 0 ]\r\n"
-             "mainViewOverlay \"\"\r\n"
-             "mainViewOverlayUnderCursor \"\"\r\n"
-             "mainViewIconMaxEntityCount 0\r\n"},
-            // Every bonus kind has its key, each named after its kind.
-            {EntityType::PlanetBonus, PLANET_BONUS_FIXTURE, PLANET_BONUS_DEFAULTS},
-            // The HUD icons come before the subject; nested objects open blocks.
-            {EntityType::ResearchSubject, RESEARCH_SUBJECT_FIXTURE, RESEARCH_SUBJECT_DEFAULTS},
-            // Angles are degrees in the file; unread, the trail width is -1.
-            {EntityType::EntryVehicle, ENTRY_VEHICLE_FIXTURE, ENTRY_VEHICLE_DEFAULTS},
-            // The icons precede the zoom limit (1.25 unread), the explosion the
-            // shadow range; the scuttle value opens a block.
-            {EntityType::SpaceMine, SPACE_MINE_FIXTURE, SPACE_MINE_DEFAULTS},
-            // The zoom limit comes last and is 1.0 unread.
-            {EntityType::ResourceAsteroid, RESOURCE_ASTEROID_FIXTURE, RESOURCE_ASTEROID_DEFAULTS},
-            // Colours are packed hex; unread, the zoom limit is 2.0 and the mesh
-            // is visible at any distance.
-            {EntityType::Star, STAR_FIXTURE, STAR_DEFAULTS},
-            // The whole file is the race definition, passed through one of its two bases.
-            {EntityType::Player, PLAYER_FIXTURE, PLAYER_DEFAULTS},
-        };
+        const std::vector<RecordFile>& RecordFiles()
+        {
+            static const std::vector<RecordFile> files = LoadRecordFiles();
+            return files;
+        }
     }
 
     TEST(DefinitionRecordFile, EachFixtureSurvivesBothFormsByteForByte)
     {
-        for (const RecordFile& r : RECORD_FILES)
+        for (const RecordFile& r : RecordFiles())
         {
             SCOPED_TRACE(TypeName(r.type));
             Kvar::Test::ReportCapture capture;
             Fixture f;
-            const std::unique_ptr<EntityDef> fromText = f.Load(TEXT_HEADER + r.fixture);
+            const std::unique_ptr<EntityDef> fromText = f.Load(r.fixture);
             ASSERT_NE(nullptr, fromText);
             EXPECT_EQ(r.type, fromText->type);
 
@@ -1157,10 +134,10 @@ namespace Kvar
             const std::string binary = f.Save(*fromText, ArchiveForm::Binary);
             const std::unique_ptr<EntityDef> fromBinary = f.Load(binary);
             ASSERT_NE(nullptr, fromBinary);
-            EXPECT_EQ(TEXT_HEADER + r.fixture, f.Save(*fromBinary, ArchiveForm::Text));
+            EXPECT_EQ(r.fixture, f.Save(*fromBinary, ArchiveForm::Text));
 
             // binary -> text -> binary
-            const std::unique_ptr<EntityDef> again = f.Load(TEXT_HEADER + r.fixture);
+            const std::unique_ptr<EntityDef> again = f.Load(r.fixture);
             ASSERT_NE(nullptr, again);
             EXPECT_EQ(binary, f.Save(*again, ArchiveForm::Binary));
 
@@ -1173,15 +150,35 @@ namespace Kvar
 
     TEST(DefinitionRecordFile, ARecordBuiltWithoutReadingWritesItsDefaultsInKeyOrder)
     {
-        for (const RecordFile& r : RECORD_FILES)
+        for (const RecordFile& r : RecordFiles())
         {
             SCOPED_TRACE(TypeName(r.type));
             Kvar::Test::ReportCapture capture;
             Fixture f;
             const std::unique_ptr<EntityDef> def(f.system.CreateEntityDef(r.type, u"Unread"));
             ASSERT_NE(nullptr, def);
-            EXPECT_EQ(TEXT_HEADER + (r.defaults.empty() ? r.fixture : r.defaults), f.Save(*def, ArchiveForm::Text));
+            EXPECT_EQ(r.defaults, f.Save(*def, ArchiveForm::Text));
+            // An ability built unread has no action or cost kind yet, and says so
+            // where each kind's keys would be written.
+            if (r.type == EntityType::Ability)
+            {
+                capture.Expect({u"false", u"false"});
+            }
             capture.ExpectNone();
+        }
+    }
+
+    TEST(DefinitionRecordFile, EveryRecordHasAHandWrittenFile)
+    {
+        for (int type = 0; type < EntityType::EnumSize; ++type)
+        {
+            if (EntityDefFactory::GetCreateFunction(type) == nullptr)
+            {
+                continue;
+            }
+            const bool hasFile = std::any_of(RecordFiles().begin(), RecordFiles().end(),
+                                             [type](const RecordFile& r) { return r.type == type; });
+            EXPECT_TRUE(hasFile) << "no file in " << FIXTURES << " for " << TypeName(type);
         }
     }
 }
