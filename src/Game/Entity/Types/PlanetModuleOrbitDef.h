@@ -35,7 +35,6 @@ namespace Kvar
 
         IAbilityContainerDef abilityContainerDef;
         IUserInterfaceDef userInterfaceDef{2.0f};
-        // Below zero: the module has no antimatter.
         float maxAntiMatter = -1.0f;
         float antiMatterRestoreRate = -1.0f;
         IDamageDef damageDef;
