@@ -66,25 +66,25 @@ KVAR_ENTITY_DEF_RECORD(MissionRaid)
 
 KVAR_ENTITY_DEF_RECORD(PipCloud)
 
-// KVAR_ENTITY_DEF_RECORD(Planet)
+KVAR_ENTITY_DEF_RECORD(Planet)
 
 KVAR_ENTITY_DEF_RECORD(PlanetBonus)
 
 KVAR_ENTITY_DEF_RECORD(PlanetConnection)
 
-// KVAR_ENTITY_DEF_RECORD(PlanetModuleHangarDefense)
+KVAR_ENTITY_DEF_RECORD(PlanetModuleHangarDefense)
 
-// KVAR_ENTITY_DEF_RECORD(PlanetModuleShipFactory)
+KVAR_ENTITY_DEF_RECORD(PlanetModuleShipFactory)
 
-// KVAR_ENTITY_DEF_RECORD(PlanetModuleStandard)
+KVAR_ENTITY_DEF_RECORD(PlanetModuleStandard)
 
-// KVAR_ENTITY_DEF_RECORD(PlanetModuleTradePort)
+KVAR_ENTITY_DEF_RECORD(PlanetModuleTradePort)
 
-// KVAR_ENTITY_DEF_RECORD(PlanetModuleRefinery)
+KVAR_ENTITY_DEF_RECORD(PlanetModuleRefinery)
 
 // PlanetModuleSpaceMine and PlanetModuleUserAbilityModule have no record.
 
-// KVAR_ENTITY_DEF_RECORD(PlanetModuleWeaponDefense)
+KVAR_ENTITY_DEF_RECORD(PlanetModuleWeaponDefense)
 
 KVAR_ENTITY_DEF_RECORD(Player)
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Report.h"
 
 namespace Kvar
 {
@@ -83,7 +84,15 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        VerifyText(meshInfos.Size() > 0, u"meshInfo.Size() > 0");
+        // A planet takes its mesh, type name and templates from one of the
+        // variants, so a definition without any cannot be built from.
+        if (meshInfos.Size() == 0)
+        {
+            ReportError(u"%s is below the minimum allowed. %d given but at least %d required: a planet needs a "
+                        u"%s to be built from.\n",
+                        u"meshInfoCount", meshInfos.Size(), 1, u"meshInfo");
+            archive.SetReadFailed();
+        }
     }
 
     void IPlanetDefinition::Write(Archive& archive)

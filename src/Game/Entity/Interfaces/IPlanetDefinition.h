@@ -4,9 +4,9 @@
 // and through which research it can be colonised, its possible bonuses and
 // ambience. The keys sit at the level of the planet record.
 //
-// A definition must have at least one variant (checked after reading). At
-// most five variants and ten skybox scalars are kept; more in a file are
-// reported, read past and dropped.
+// A definition must have at least one variant: a file without any is
+// reported and fails the read. At most five variants and ten skybox scalars
+// are kept; more in a file are reported, read past and dropped.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"

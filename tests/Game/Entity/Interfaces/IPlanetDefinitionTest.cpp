@@ -159,14 +159,21 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST(IPlanetDefinition, NoMeshInfoIsReportedAfterReading)
+    // A planet is built from one of its variants: without any the read is
+    // refused (the tool writes nothing), though every key was still read.
+    TEST(IPlanetDefinition, NoMeshInfoFailsTheReadAfterReadingEveryKey)
     {
         Kvar::Test::ReportCapture capture;
         IPlanetDefinition source;
         MakeSamplePlanet(source, 0);
-        IPlanetDefinition def;
-        ReadPart(Kvar::Test::WriteArchiveFile(source, u"planet", ArchiveForm::Binary, false), def);
-        capture.Expect({u"meshInfo.Size() > 0"});
-        EXPECT_TRUE(def.renderAsVolcanic);
+        for (ArchiveForm form : {ArchiveForm::Binary, ArchiveForm::Text})
+        {
+            IPlanetDefinition def;
+            EXPECT_TRUE(ReadPart(Kvar::Test::WriteArchiveFile(source, u"planet", form, false), def));
+            capture.Expect({u"meshInfoCount is below the minimum allowed. 0 given but at least 1 required: a planet "
+                            u"needs a meshInfo to be built from.\n"});
+            EXPECT_EQ(0, def.meshInfos.Size());
+            EXPECT_TRUE(def.renderAsVolcanic);
+        }
     }
 }
