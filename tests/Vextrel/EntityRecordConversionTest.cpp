@@ -1,12 +1,18 @@
 // The "entity" conversion of the records that carry nothing or one small part,
-// and of the two types that have no record at all.
+// of every record's hand-written file, and of the two types that have no
+// record at all.
 
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -48,6 +54,54 @@ namespace Kvar
             const Kvar::Test::ProcessResult toText = Convert(folder, "Bin.entity", "Text.entity", "txt");
             EXPECT_EQ(0, toText.exitCode) << body << toText.standardError;
             EXPECT_EQ(TEXT_HEADER + body, folder.ReadBytes("Text.entity"));
+        }
+    }
+
+    // The files the record tests read in process, here through the tool as its
+    // users run it: text -> binary -> text gives the file back byte for byte
+    // (so binary -> text -> binary does too), with nothing on standard error.
+    // The defaults files are left out: a record written unread need not read
+    // back silently (a mass of 0 is reported and raised).
+    TEST(EntityRecordConversion, EveryHandWrittenRecordFileSurvivesBinaryAndBack)
+    {
+        if (!ToolReadsEntities())
+        {
+            GTEST_SKIP() << "this build of the tool has no entity loader";
+        }
+        const std::filesystem::path fixtures =
+            std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "Game/Entity/Types/Fixtures";
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(fixtures))
+        {
+            const std::filesystem::path& path = entry.path();
+            if (path.extension() == ".entity" && path.stem().extension() != ".defaults")
+            {
+                paths.push_back(path);
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        ASSERT_FALSE(paths.empty()) << fixtures;
+
+        for (const std::filesystem::path& path : paths)
+        {
+            SCOPED_TRACE(path.filename().string());
+            std::ifstream in(path, std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            ASSERT_EQ(0u, text.find(TEXT_HEADER));
+
+            Kvar::Test::TempFolder folder;
+            // The file's base name is the definition name, as in the game's data.
+            const std::string name = path.filename().string();
+            folder.WriteBytes(name, text);
+            const Kvar::Test::ProcessResult toBinary = Convert(folder, name, "Bin.entity", "bin");
+            EXPECT_EQ(0, toBinary.exitCode);
+            EXPECT_EQ("", toBinary.standardError);
+            EXPECT_EQ("BIN\n", folder.ReadBytes("Bin.entity").substr(0, 4));
+
+            const Kvar::Test::ProcessResult toText = Convert(folder, "Bin.entity", "Text.entity", "txt");
+            EXPECT_EQ(0, toText.exitCode);
+            EXPECT_EQ("", toText.standardError);
+            EXPECT_EQ(text, folder.ReadBytes("Text.entity"));
         }
     }
 
