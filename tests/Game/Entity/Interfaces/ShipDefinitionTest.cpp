@@ -64,6 +64,7 @@ namespace Kvar
                                             "NameStringID \"\"\n"
                                             "DescriptionStringID \"\"\n"
                                             "picture \"\"\n"
+                                            "Prerequisites\n\tNumResearchPrerequisites 0\n"
                                             "roleType \"Invalid\"\n"
                                             "statCountType \"Invalid\"");
 
@@ -75,8 +76,16 @@ namespace Kvar
         def.NameStringID = u"IDS_CAPITAL_NAME";
         def.mainViewIcon = BrushRef(u"CapitalIcon");
         def.picture = BrushRef(u"CapitalPicture");
+        def.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchColonyShip"), 2));
         def.roleType = CapitalShipRoleType::COLONY;
         def.statCountType = EntityCountType::AllCapitalShips;
+        EXPECT_NE(std::string::npos, Kvar::Test::PartText(def).find("\tpicture \"CapitalPicture\"\r\n"
+                                                                   "\tPrerequisites\r\n"
+                                                                   "\t\tNumResearchPrerequisites 1\r\n"
+                                                                   "\t\tResearchPrerequisite\r\n"
+                                                                   "\t\t\tSubject \"ResearchColonyShip\"\r\n"
+                                                                   "\t\t\tLevel 2\r\n"
+                                                                   "\troleType \"COLONY\"\r\n"));
         Kvar::Test::ExpectArchiveRoundTrip(def, u"Part");
         capture.ExpectNone();
     }
