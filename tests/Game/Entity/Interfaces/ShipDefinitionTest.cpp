@@ -20,13 +20,32 @@ namespace Kvar
         std::string MeshEntries(int count)
         {
             std::string lines;
+            // The base mesh, then research and star base entries by turns, so
+            // that both criterion blocks also pass through the dropped surplus.
             for (int i = 0; i < count; ++i)
             {
-                lines += "MeshNameInfo\r\n\tmeshName \"Mesh" + std::to_string(i) + "\"\r\n" +
-                         (i == 0 ? "\tcriteriaType \"None\"\r\n" : "\tcriteriaType \"StarBaseUpgradeLevel\"\r\n"
-                                                                   "\tlevelRequirements\r\n"
-                                                                   "\t\tlevelRequirementCount 0\r\n") +
-                         "";
+                lines += "MeshNameInfo\r\n\tmeshName \"Mesh" + std::to_string(i) + "\"\r\n";
+                if (i == 0)
+                {
+                    lines += "\tcriteriaType \"None\"\r\n";
+                }
+                else if (i % 2 == 1)
+                {
+                    lines += "\tcriteriaType \"Research\"\r\n"
+                             "\tprerequisites\r\n"
+                             "\t\tNumResearchPrerequisites 1\r\n"
+                             "\t\tResearchPrerequisite\r\n\t\t\tSubject \"Research" +
+                             std::to_string(i) + "\"\r\n\t\t\tLevel 1\r\n";
+                }
+                else
+                {
+                    lines += "\tcriteriaType \"StarBaseUpgradeLevel\"\r\n"
+                             "\tlevelRequirements\r\n"
+                             "\t\tlevelRequirementCount 1\r\n"
+                             "\t\tlevelRequirement\r\n\t\t\tupgradePropertyType \"MaxHullPoints\"\r\n"
+                             "\t\t\tupgradeLevel " +
+                             std::to_string(i) + "\r\n";
+                }
             }
             return lines;
         }
@@ -110,8 +129,16 @@ namespace Kvar
         upgraded.levelRequirements.requirements.Add(weapons);
         upgraded.levelRequirements.requirements.Add(armor);
         def.meshNameInfos.Add(upgraded);
+        MeshNameInfo<10> researched;
+        researched.meshName = u"Researched";
+        researched.criteriaType = MeshLevelSourceType::Research;
+        researched.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchArmor"), 1));
+        researched.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchHull"), 3));
+        // Blocks of the other criteria are not written.
+        researched.levelRequirements.requirements.Add(weapons);
+        def.meshNameInfos.Add(researched);
         def.meshNameIncreasedEffectName.SetName(u"Mesh_Up");
-        Kvar::Test::ExpectPartFile(def, "MeshNameInfoCount 2\n"
+        Kvar::Test::ExpectPartFile(def, "MeshNameInfoCount 3\n"
                                         "MeshNameInfo\n\tmeshName \"Base\"\n\tcriteriaType \"None\"\n"
                                         "MeshNameInfo\n\tmeshName \"Upgraded\"\n"
                                         "\tcriteriaType \"StarBaseUpgradeLevel\"\n"
@@ -121,6 +148,14 @@ namespace Kvar
                                         "\t\t\tupgradePropertyType \"WeaponUpgradeLevel\"\n\t\t\tupgradeLevel 2\n"
                                         "\t\tlevelRequirement\n"
                                         "\t\t\tupgradePropertyType \"BaseArmorPoints\"\n\t\t\tupgradeLevel 3\n"
+                                        "MeshNameInfo\n\tmeshName \"Researched\"\n"
+                                        "\tcriteriaType \"Research\"\n"
+                                        "\tprerequisites\n"
+                                        "\t\tNumResearchPrerequisites 2\n"
+                                        "\t\tResearchPrerequisite\n"
+                                        "\t\t\tSubject \"ResearchArmor\"\n\t\t\tLevel 1\n"
+                                        "\t\tResearchPrerequisite\n"
+                                        "\t\t\tSubject \"ResearchHull\"\n\t\t\tLevel 3\n"
                                         "meshNameIncreasedEffectName \"Mesh_Up\"\n"
                                         "meshNameDecreasedEffectName \"\"");
         capture.ExpectNone();
@@ -138,6 +173,10 @@ namespace Kvar
             {12, 12, {}},
             {13, 12,
              {u"MeshNameInfoCount exceeds the maximum allowed. 13 requested but only 12 allowed. If a larger number is "
+              u"needed bug a programmer!\n"}},
+            // The last dropped entry is a research entry.
+            {14, 12,
+             {u"MeshNameInfoCount exceeds the maximum allowed. 14 requested but only 12 allowed. If a larger number is "
               u"needed bug a programmer!\n"}},
         };
         for (const Case& c : cases)
@@ -157,10 +196,50 @@ namespace Kvar
                 << c.count;
             ASSERT_EQ(c.kept, def.meshNameInfos.Size()) << c.count;
             EXPECT_EQ(std::u16string(u"Mesh11"), def.meshNameInfos[11].meshName.Get());
+            ASSERT_EQ(1, def.meshNameInfos[11].prerequisites.prerequisites.Size()) << c.count;
+            EXPECT_EQ(EntityDefName(u"Research11"), def.meshNameInfos[11].prerequisites.prerequisites[0].subject);
+            ASSERT_EQ(1, def.meshNameInfos[10].levelRequirements.requirements.Size()) << c.count;
+            EXPECT_EQ(10u, def.meshNameInfos[10].levelRequirements.requirements[0].upgradeLevel);
             EXPECT_EQ(std::u16string(u"Down"), def.meshNameDecreasedEffectName.GetName().Get()) << c.count;
             EXPECT_EQ(7, after) << c.count;
             EXPECT_EQ(c.reports, capture.TakeTexts()) << c.count;
         }
+    }
+
+    TEST(IChangeMeshDef, AResearchEntryReadsItsPrerequisitesAndTheKeysAfterItStillRead)
+    {
+        Kvar::Test::ReportCapture capture;
+        IChangeMeshDef<10> def;
+        int after = 0;
+        const std::string entries = "MeshNameInfoCount 3\r\n"
+                                    "MeshNameInfo\r\n\tmeshName \"Base\"\r\n\tcriteriaType \"None\"\r\n"
+                                    "MeshNameInfo\r\n\tmeshName \"Armored\"\r\n\tcriteriaType \"Research\"\r\n"
+                                    "\tprerequisites\r\n"
+                                    "\t\tNumResearchPrerequisites 2\r\n"
+                                    "\t\tResearchPrerequisite\r\n\t\t\tSubject \"ResearchArmor\"\r\n\t\t\tLevel 1\r\n"
+                                    "\t\tResearchPrerequisite\r\n\t\t\tSubject \"ResearchHull\"\r\n\t\t\tLevel 2\r\n"
+                                    "MeshNameInfo\r\n\tmeshName \"Plated\"\r\n\tcriteriaType \"Research\"\r\n"
+                                    "\tprerequisites\r\n"
+                                    "\t\tNumResearchPrerequisites 0\r\n";
+        EXPECT_TRUE(Kvar::Test::ReadPartText(entries + "meshNameIncreasedEffectName \"Up\"\r\n"
+                                                       "meshNameDecreasedEffectName \"Down\"\r\n"
+                                                       "after 7\r\n",
+                                             [&](Archive& archive) {
+                                                 def.Read(archive);
+                                                 archive.ReadInt(u"after", after);
+                                             }));
+        ASSERT_EQ(3, def.meshNameInfos.Size());
+        EXPECT_EQ(MeshLevelSourceType::Research, def.meshNameInfos[1].criteriaType);
+        ASSERT_EQ(2, def.meshNameInfos[1].prerequisites.prerequisites.Size());
+        EXPECT_EQ(EntityDefName(u"ResearchHull"), def.meshNameInfos[1].prerequisites.prerequisites[1].subject);
+        EXPECT_EQ(2, def.meshNameInfos[1].prerequisites.prerequisites[1].level);
+        EXPECT_EQ(std::u16string(u"Plated"), def.meshNameInfos[2].meshName.Get());
+        EXPECT_EQ(0, def.meshNameInfos[2].prerequisites.prerequisites.Size());
+        EXPECT_EQ(std::u16string(u"Up"), def.meshNameIncreasedEffectName.GetName().Get());
+        EXPECT_EQ(std::u16string(u"Down"), def.meshNameDecreasedEffectName.GetName().Get());
+        EXPECT_EQ(7, after);
+        Kvar::Test::ExpectArchiveRoundTrip(def, u"Part");
+        capture.ExpectNone();
     }
 
     TEST(IChangeMeshDef, OnlyTheFirstEntryMayHaveNoCriterion)
