@@ -111,6 +111,7 @@ namespace Kvar
         squad.dockIcon = BrushRef(u"SquadDock");
         squad.nameStringID = u"IDS_SQUAD";
         squad.descriptionStringID = u"IDS_SQUAD_DESC";
+        squad.researchPrerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchBombers"), 1));
         Kvar::Test::ExpectPartFile(squad, "fighterEntityDef \"FighterA\"\n"
                                           "fighterIllusionEntityDef \"FighterA_Illusion\"\n"
                                           "scuttleTime 3.000000\n"
@@ -124,7 +125,12 @@ namespace Kvar
                                           "launchIcon \"SquadLaunch\"\n"
                                           "dockIcon \"SquadDock\"\n"
                                           "nameStringID \"IDS_SQUAD\"\n"
-                                          "descriptionStringID \"IDS_SQUAD_DESC\"");
+                                          "descriptionStringID \"IDS_SQUAD_DESC\"\n"
+                                          "researchPrerequisites\n"
+                                          "\tNumResearchPrerequisites 1\n"
+                                          "\tResearchPrerequisite\n"
+                                          "\t\tSubject \"ResearchBombers\"\n"
+                                          "\t\tLevel 1");
 
         ISquadOwnerDef squadOwner;
         squadOwner.squadTypes[0].squadTypeEntityDef = EntityDefName(u"SquadA");
