@@ -100,7 +100,7 @@ KVAR_ENTITY_DEF_RECORD(Star)
 
 // KVAR_ENTITY_DEF_RECORD(StarBase)
 
-// KVAR_ENTITY_DEF_RECORD(StarBaseUpgrade)
+KVAR_ENTITY_DEF_RECORD(StarBaseUpgrade)
 
 KVAR_ENTITY_DEF_RECORD(MissionFosterRelationships)
 
