@@ -24,8 +24,7 @@ namespace Kvar
         io.String(u"NameStringID", NameStringID);
         io.String(u"DescriptionStringID", DescriptionStringID);
         io.SingleLine(u"picture", picture);
-        // "Prerequisites" (research prerequisites) belongs here, once that
-        // record exists.
+        io.Object(u"Prerequisites", prerequisites);
         io.Enum(u"roleType", roleType);
         io.Enum(u"statCountType", statCountType);
     }

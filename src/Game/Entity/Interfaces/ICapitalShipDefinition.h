@@ -10,6 +10,7 @@
 #include "Game/Entity/Support/EntityCountType.h"
 #include "Game/Entity/Support/ExperienceLevelFloatTable.h"
 #include "Game/Player/Price.h"
+#include "Game/Research/ResearchPrerequisites.h"
 
 namespace Kvar
 {
@@ -39,6 +40,8 @@ namespace Kvar
         FixedString<256> NameStringID;
         FixedString<256> DescriptionStringID;
         BrushRef picture;
+        // Research the owner needs before it can build the ship.
+        ResearchPrerequisites prerequisites;
         CapitalShipRoleType::Enum roleType = CapitalShipRoleType::Invalid;
         EntityCountType::Enum statCountType = EntityCountType::Invalid;
 

@@ -49,12 +49,29 @@ namespace Kvar
         io.Float(u"slotCount", slotCount);
         io.Float(u"BuildTime", BuildTime);
         io.Bool(u"hasLevels", hasLevels);
-        // The level values follow, each a level table with "hasLevels" and a
-        // single float without: "ExperiencePointsForDestroying",
-        // "MaxHullPoints", "MaxShieldPoints", "HullPointRestoreRate",
-        // "ShieldPointRestoreRate", "BaseArmorPoints", "maxMitigation"; then
-        // "Prerequisites". They arrive with the level tables and the research
-        // prerequisites.
+        TransferLevelValue(io, u"ExperiencePointsForDestroying", ExperiencePointsForDestroying);
+        TransferLevelValue(io, u"MaxHullPoints", MaxHullPoints);
+        TransferLevelValue(io, u"MaxShieldPoints", MaxShieldPoints);
+        TransferLevelValue(io, u"HullPointRestoreRate", HullPointRestoreRate);
+        TransferLevelValue(io, u"ShieldPointRestoreRate", ShieldPointRestoreRate);
+        TransferLevelValue(io, u"BaseArmorPoints", BaseArmorPoints);
+        TransferLevelValue(io, u"maxMitigation", maxMitigation);
+        io.Object(u"Prerequisites", prerequisites);
+    }
+
+    // "hasLevels" is transferred before any level value, so both directions
+    // see the same form.
+    template <class IO>
+    void IFrigateDefinition::TransferLevelValue(IO& io, const char16_t* label, BuffLevelFloatTable& value)
+    {
+        if (hasLevels)
+        {
+            io.Object(label, value);
+        }
+        else
+        {
+            value.TransferFirstLevel(io, label);
+        }
     }
 
     void IFrigateDefinition::Read(Archive& archive)

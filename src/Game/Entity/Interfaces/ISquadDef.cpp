@@ -22,8 +22,7 @@ namespace Kvar
         io.SingleLine(u"dockIcon", dockIcon);
         io.String(u"nameStringID", nameStringID);
         io.String(u"descriptionStringID", descriptionStringID);
-        // "researchPrerequisites" (an object) follows, once the research
-        // prerequisites record exists.
+        io.Object(u"researchPrerequisites", researchPrerequisites);
     }
 
     void ISquadDef::Read(Archive& archive)

@@ -1,7 +1,7 @@
 #pragma once
 // A squad type: its fighters (and the illusions an ability conjures), how
 // fast fighters are built and decay without a carrier, how many fly in it,
-// its role and its names.
+// its role, its names and the research it needs.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
@@ -9,6 +9,7 @@
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/EntityCountType.h"
 #include "Game/Entity/Support/SquadRole.h"
+#include "Game/Research/ResearchPrerequisites.h"
 
 namespace Kvar
 {
@@ -37,6 +38,8 @@ namespace Kvar
         BrushRef dockIcon;
         FixedString<256> nameStringID;
         FixedString<256> descriptionStringID;
+        // Research the owner needs before it can request the squad type.
+        ResearchPrerequisites researchPrerequisites;
 
     private:
         template <class IO>

@@ -14,8 +14,7 @@ namespace Kvar
         switch (criteriaType)
         {
         case MeshLevelSourceType::Research:
-            // "prerequisites" (a research prerequisites object) belongs here; it
-            // is read and written once the research prerequisites record exists.
+            io.Object(u"prerequisites", prerequisites);
             break;
         case MeshLevelSourceType::StarBaseUpgradeLevel:
             io.Object(u"levelRequirements", levelRequirements);

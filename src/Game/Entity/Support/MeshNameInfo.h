@@ -12,6 +12,7 @@
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/Support/MeshLevelSourceType.h"
 #include "Game/Entity/Support/StarBaseLevelRequirements.h"
+#include "Game/Research/ResearchPrerequisites.h"
 
 namespace Kvar
 {
@@ -23,6 +24,8 @@ namespace Kvar
 
         FixedString<256> meshName;
         MeshLevelSourceType::Enum criteriaType = MeshLevelSourceType::Invalid;
+        // Read and written only when criteriaType is Research.
+        ResearchPrerequisites prerequisites;
         // Read and written only when criteriaType is StarBaseUpgradeLevel.
         StarBaseLevelRequirements levelRequirements;
 

@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Entity/EntityDef.h"
 
 namespace Kvar
 {
@@ -45,9 +46,8 @@ namespace Kvar
         io.Float(u"upgradeTime", upgradeTime);
         io.String(u"nameStringID", nameStringID);
         io.String(u"descStringID", descStringID);
-        // "researchPrerequisites" (an object) and the HUD icons ("hudIcon",
-        // "smallHudIcon", "infoCardIcon") belong here, once the research
-        // prerequisites and the HUD definition part exist.
+        io.Object(u"researchPrerequisites", researchPrerequisites);
+        TransferPart(io, hudDef);
         TransferProperties(io);
     }
 

@@ -1,6 +1,8 @@
 #pragma once
-// One stage of a star base upgrade: its price, build time, names, and the
-// property values and flags the star base has once the stage is complete.
+// One stage of a star base upgrade: its price, build time, names, the
+// research it needs, its HUD icons, and the property values and flags the
+// star base has once the stage is complete. The icons' keys sit at the
+// stage's level, after the research.
 //
 // The file holds only what a stage sets: "upgradeProperty" items (a property
 // name and its value) and "upgradeBoolProperty" items (a flag name), each list
@@ -13,8 +15,10 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Entity/Interfaces/IHUDDefinition.h"
 #include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
 #include "Game/Player/Price.h"
+#include "Game/Research/ResearchPrerequisites.h"
 
 namespace Kvar
 {
@@ -55,6 +59,8 @@ namespace Kvar
         float upgradeTime = 0.0f;
         FixedString<256> nameStringID;
         FixedString<256> descStringID;
+        ResearchPrerequisites researchPrerequisites;
+        IHUDDefinition hudDef;
         FixedArray<float, StarBaseUpgradePropertyType::EnumSize> propertyValues;
         FixedArray<bool, StarBaseUpgradeBoolPropertyType::EnumSize> boolPropertyValues;
 

@@ -27,7 +27,9 @@ namespace Kvar
         std::string StageLines(const std::string& properties, const std::string& flags)
         {
             return "price\r\n\tcredits 100\r\n\tmetal 50\r\n\tcrystal 0\r\n"
-                   "upgradeTime 30\r\nnameStringID \"\"\r\ndescStringID \"\"\r\n" +
+                   "upgradeTime 30\r\nnameStringID \"\"\r\ndescStringID \"\"\r\n"
+                   "researchPrerequisites\r\n\tNumResearchPrerequisites 0\r\n"
+                   "hudIcon \"\"\r\nsmallHudIcon \"\"\r\ninfoCardIcon \"\"\r\n" +
                    properties + flags;
         }
     }
@@ -111,6 +113,7 @@ namespace Kvar
         squad.dockIcon = BrushRef(u"SquadDock");
         squad.nameStringID = u"IDS_SQUAD";
         squad.descriptionStringID = u"IDS_SQUAD_DESC";
+        squad.researchPrerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchBombers"), 1));
         Kvar::Test::ExpectPartFile(squad, "fighterEntityDef \"FighterA\"\n"
                                           "fighterIllusionEntityDef \"FighterA_Illusion\"\n"
                                           "scuttleTime 3.000000\n"
@@ -124,7 +127,12 @@ namespace Kvar
                                           "launchIcon \"SquadLaunch\"\n"
                                           "dockIcon \"SquadDock\"\n"
                                           "nameStringID \"IDS_SQUAD\"\n"
-                                          "descriptionStringID \"IDS_SQUAD_DESC\"");
+                                          "descriptionStringID \"IDS_SQUAD_DESC\"\n"
+                                          "researchPrerequisites\n"
+                                          "\tNumResearchPrerequisites 1\n"
+                                          "\tResearchPrerequisite\n"
+                                          "\t\tSubject \"ResearchBombers\"\n"
+                                          "\t\tLevel 1");
 
         ISquadOwnerDef squadOwner;
         squadOwner.squadTypes[0].squadTypeEntityDef = EntityDefName(u"SquadA");
@@ -173,6 +181,10 @@ namespace Kvar
         stage.price = Price(400.0f, 100.0f, 20.0f);
         stage.upgradeTime = 45.0f;
         stage.nameStringID = u"IDS_UPGRADE_HULL_1";
+        stage.researchPrerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchHullPlating"), 2));
+        stage.hudDef.GetHUDIcon() = BrushRef(u"HUDIcon_UpgradeHull");
+        stage.hudDef.GetSmallHUDIcon() = BrushRef(u"HUDIconSmall_UpgradeHull");
+        stage.hudDef.GetInfoCardIcon() = BrushRef(u"InfoCardIcon_UpgradeHull");
         stage.propertyValues[StarBaseUpgradePropertyType::MaxHullPoints] = 1200.0f;
         stage.propertyValues[StarBaseUpgradePropertyType::AbilityDLevel] = 1.0f;
         stage.boolPropertyValues[StarBaseUpgradeBoolPropertyType::CanPreventPlanetLossByBombing] = true;
@@ -183,6 +195,14 @@ namespace Kvar
                                             "\tupgradeTime 45.000000\n"
                                             "\tnameStringID \"IDS_UPGRADE_HULL_1\"\n"
                                             "\tdescStringID \"\"\n"
+                                            "\tresearchPrerequisites\n"
+                                            "\t\tNumResearchPrerequisites 1\n"
+                                            "\t\tResearchPrerequisite\n"
+                                            "\t\t\tSubject \"ResearchHullPlating\"\n"
+                                            "\t\t\tLevel 2\n"
+                                            "\thudIcon \"HUDIcon_UpgradeHull\"\n"
+                                            "\tsmallHudIcon \"HUDIconSmall_UpgradeHull\"\n"
+                                            "\tinfoCardIcon \"InfoCardIcon_UpgradeHull\"\n"
                                             "\tupgradePropertyCount 2\n"
                                             "\tupgradeProperty\n"
                                             "\t\tpropertyType \"MaxHullPoints\"\n\t\tvalue 1200.000000\n"
@@ -219,6 +239,10 @@ namespace Kvar
                                          "upgradeTime 0.000000\n"
                                          "nameStringID \"\"\n"
                                          "descStringID \"\"\n"
+                                         "researchPrerequisites\n\tNumResearchPrerequisites 0\n"
+                                         "hudIcon \"\"\n"
+                                         "smallHudIcon \"\"\n"
+                                         "infoCardIcon \"\"\n"
                                          "upgradePropertyCount 0\n"
                                          "upgradeBoolPropertyCount 0"),
                   Kvar::Test::PartText(stage));
@@ -330,7 +354,9 @@ namespace Kvar
                 EXPECT_EQ(0u, reports[i].find(c.reports[i])) << c.name << ": " << Kvar::Test::Narrow(reports[i]);
             }
             EXPECT_EQ(Kvar::Test::PartTextOf("price\n\tcredits 100.000000\n\tmetal 50.000000\n\tcrystal 0.000000\n"
-                                             "upgradeTime 30.000000\nnameStringID \"\"\ndescStringID \"\"\n" +
+                                             "upgradeTime 30.000000\nnameStringID \"\"\ndescStringID \"\"\n"
+                                             "researchPrerequisites\n\tNumResearchPrerequisites 0\n"
+                                             "hudIcon \"\"\nsmallHudIcon \"\"\ninfoCardIcon \"\"\n" +
                                              c.written),
                       Kvar::Test::PartText(stage))
                 << c.name;
@@ -360,6 +386,8 @@ namespace Kvar
             stages += "stage\r\n\tprice\r\n\t\tcredits " + std::to_string(i) +
                       "\r\n\t\tmetal 0\r\n\t\tcrystal 0\r\n"
                       "\tupgradeTime 1\r\n\tnameStringID \"\"\r\n\tdescStringID \"\"\r\n"
+                      "\tresearchPrerequisites\r\n\t\tNumResearchPrerequisites 0\r\n"
+                      "\thudIcon \"\"\r\n\tsmallHudIcon \"\"\r\n\tinfoCardIcon \"\"\r\n"
                       "\tupgradePropertyCount 0\r\n\tupgradeBoolPropertyCount 0\r\n";
         }
         IStarBaseDef starBase;
