@@ -16,9 +16,9 @@
 //                 and the report names the key and both numbers; the capped
 //                 form (the default) reports "... exceeds the maximum
 //                 allowed ...", the plain form the assertion
-//                 "m_CurrentSize < MAX_SIZE". The capped form also sets
-//                 the archive's read-failed state, since what it drops
-//                 would be lost by writing the record again.
+//                 "m_CurrentSize < MAX_SIZE". Both set the archive's
+//                 read-failed state, since what they drop would be lost by
+//                 writing the record again.
 //   FixedArray    always written with N items; a count other than N is
 //                 reported ("elementCount == data->Size()"), elements past a
 //                 short count keep their values.
@@ -232,14 +232,14 @@ namespace Kvar
                     ReportError(u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number "
                                 u"is needed bug a programmer!\n",
                                 countKey, count, N);
-                    // The surplus is dropped: a file written from this read
-                    // would lose it, so the read counts as failed.
-                    archive.SetReadFailed();
                 }
                 else
                 {
                     VerifyText(false, u"m_CurrentSize < MAX_SIZE");
                 }
+                // The surplus is dropped: a file written from this read would
+                // lose it, so the read counts as failed.
+                archive.SetReadFailed();
             }
             data.Clear();
             const int kept = count < N ? count : N;

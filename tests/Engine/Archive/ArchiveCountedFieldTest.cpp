@@ -387,7 +387,7 @@ namespace Kvar
                 EXPECT_EQ(Contents(three), (std::vector<Requirement>{Sample<Requirement>(0), Sample<Requirement>(1),
                                                                      Sample<Requirement>(2)}));
                 EXPECT_EQ(77, next);
-                EXPECT_EQ(row.form == FixedVectorForm::Capped, archive->HasReadFailed());
+                EXPECT_TRUE(archive->HasReadFailed());
                 EXPECT_FALSE(archive->HasUnreadInput());
                 files.Close(archive);
             }

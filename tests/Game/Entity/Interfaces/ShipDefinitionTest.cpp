@@ -402,21 +402,22 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         IFrigateDefinition frigate;
-        EXPECT_TRUE(Kvar::Test::ReadPartText("typeCount 5\r\n"
-                                             "frigateRoleType \"Scout\"\r\nfrigateRoleType \"Light\"\r\n"
-                                             "frigateRoleType \"Lrm\"\r\nfrigateRoleType \"Heavy\"\r\n"
-                                             "frigateRoleType \"Siege\"\r\n"
-                                             "statCountType \"AllFrigates\"\r\n"
-                                             "mainViewIcon \"\"\r\npicture \"\"\r\n"
-                                             "NameStringID \"\"\r\nDescriptionStringID \"\"\r\n"
-                                             "counterDescriptionStringID \"\"\r\n"
-                                             "basePrice\r\n\tcredits 0\r\n\tmetal 0\r\n\tcrystal 0\r\n"
-                                             "slotCount 1\r\nBuildTime 10\r\nhasLevels FALSE\r\n"
-                                             "ExperiencePointsForDestroying 0\r\nMaxHullPoints 0\r\n"
-                                             "MaxShieldPoints 0\r\nHullPointRestoreRate 0\r\n"
-                                             "ShieldPointRestoreRate 0\r\nBaseArmorPoints 0\r\nmaxMitigation 0\r\n"
-                                             "Prerequisites\r\n\tNumResearchPrerequisites 0\r\n",
-                                             frigate));
+        // The two roles it drops would be lost by writing it again: the read fails.
+        EXPECT_FALSE(Kvar::Test::ReadPartText("typeCount 5\r\n"
+                                              "frigateRoleType \"Scout\"\r\nfrigateRoleType \"Light\"\r\n"
+                                              "frigateRoleType \"Lrm\"\r\nfrigateRoleType \"Heavy\"\r\n"
+                                              "frigateRoleType \"Siege\"\r\n"
+                                              "statCountType \"AllFrigates\"\r\n"
+                                              "mainViewIcon \"\"\r\npicture \"\"\r\n"
+                                              "NameStringID \"\"\r\nDescriptionStringID \"\"\r\n"
+                                              "counterDescriptionStringID \"\"\r\n"
+                                              "basePrice\r\n\tcredits 0\r\n\tmetal 0\r\n\tcrystal 0\r\n"
+                                              "slotCount 1\r\nBuildTime 10\r\nhasLevels FALSE\r\n"
+                                              "ExperiencePointsForDestroying 0\r\nMaxHullPoints 0\r\n"
+                                              "MaxShieldPoints 0\r\nHullPointRestoreRate 0\r\n"
+                                              "ShieldPointRestoreRate 0\r\nBaseArmorPoints 0\r\nmaxMitigation 0\r\n"
+                                              "Prerequisites\r\n\tNumResearchPrerequisites 0\r\n",
+                                              frigate));
         ASSERT_EQ(3, frigate.roles.Size());
         EXPECT_EQ(FrigateRoleType::Lrm, frigate.roles[2]);
         EXPECT_FALSE(frigate.HasRole(FrigateRoleType::Siege));

@@ -107,7 +107,8 @@ namespace Kvar
                                                "NumSoundsFor:ONSELECTED " +
                                                    std::to_string(c.count) + "\r\n" + SoundLines(c.count, "Yes") +
                                                    "NumSoundsFor:ONSTARTPHASEJUMP 1\r\nSoundID \"Jump\"\r\n");
-            EXPECT_TRUE(isWhole) << c.count;
+            // Sounds it drops would be lost by writing it again: the read fails.
+            EXPECT_EQ(c.count == c.kept, isWhole) << c.count;
             const IUnitSoundDefinition::SoundsVector& selected = def.GetSounds(UnitSoundType::ONSELECTED);
             ASSERT_EQ(c.kept, selected.Size()) << c.count;
             EXPECT_EQ(std::u16string(u"Yes5"), selected[5].GetName()) << c.count;
