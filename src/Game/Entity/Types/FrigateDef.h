@@ -62,7 +62,10 @@ namespace Kvar
 
         // The weapons of a weapon level (0 to 2) as the game uses them; an
         // index outside is reported and gives a scratch definition.
-        const IWeaponOwnerDefinition& GetWeaponOwnerDef(int weaponLevel) const { return m_weaponLevelDefs[weaponLevel]; }
+        const IWeaponOwnerDefinition& GetWeaponOwnerDef(int weaponLevel) const
+        {
+            return m_weaponLevelDefs[weaponLevel];
+        }
         // Builds the weapons of every level from weaponOwnerDef and the
         // multipliers; reading does it, code that fills a record calls it.
         void ExpandWeaponLevels();

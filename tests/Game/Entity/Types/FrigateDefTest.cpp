@@ -26,7 +26,8 @@ namespace Kvar
         }
 
         // A frigate with one autocannon firing forward and to the left.
-        std::unique_ptr<FrigateDef> NewFrigate(bool hasWeaponLevels, const float (&damage)[3], const float (&cooldown)[3])
+        std::unique_ptr<FrigateDef> NewFrigate(bool hasWeaponLevels, const float (&damage)[3],
+                                               const float (&cooldown)[3])
         {
             auto frigate = std::make_unique<FrigateDef>();
             IWeaponDefinition weapon;
@@ -123,7 +124,8 @@ namespace Kvar
                     for (int level = 0; level < FrigateDef::WEAPON_LEVEL_COUNT; ++level)
                     {
                         const IWeaponDefinition& weapon = read.GetWeaponOwnerDef(level).m_weaponDefs[0];
-                        EXPECT_FLOAT_EQ(FRONT_DAMAGE * c.expectedDamage[level], weapon.m_DamagePerBank[WeaponBank::FRONT])
+                        EXPECT_FLOAT_EQ(FRONT_DAMAGE * c.expectedDamage[level],
+                                        weapon.m_DamagePerBank[WeaponBank::FRONT])
                             << "level " << level;
                         EXPECT_FLOAT_EQ(SIDE_DAMAGE * c.expectedDamage[level], weapon.m_DamagePerBank[WeaponBank::LEFT])
                             << "level " << level;
@@ -148,8 +150,9 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         const std::unique_ptr<FrigateDef> frigate = NewFrigate(true, {1.0f, 2.0f, 3.0f}, {1.0f, 1.0f, 0.5f});
         frigate->ExpandWeaponLevels();
-        EXPECT_EQ(3.0f * FRONT_DAMAGE, frigate->GetWeaponOwnerDef(2).m_weaponDefs[0].m_DamagePerBank[WeaponBank::FRONT]);
-        EXPECT_EQ(0.5f * COOLDOWN, frigate->GetWeaponOwnerDef(2).m_weaponDefs[0].m_PreBuffCooldownTime);
+        const IWeaponDefinition& levelTwo = frigate->GetWeaponOwnerDef(2).m_weaponDefs[0];
+        EXPECT_EQ(3.0f * FRONT_DAMAGE, levelTwo.m_DamagePerBank[WeaponBank::FRONT]);
+        EXPECT_EQ(0.5f * COOLDOWN, levelTwo.m_PreBuffCooldownTime);
         EXPECT_EQ(FRONT_DAMAGE, frigate->weaponOwnerDef.m_weaponDefs[0].m_DamagePerBank[WeaponBank::FRONT]);
         capture.ExpectNone();
     }
