@@ -5,23 +5,6 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        // A level table is a sub-object with levels and one plain number without.
-        template <class IO>
-        void TransferLevelValue(IO& io, const char16_t* label, BuffLevelFloatTable& table, bool hasLevels)
-        {
-            if (hasLevels)
-            {
-                io.Object(label, table);
-            }
-            else
-            {
-                table.TransferFirstLevel(io, label);
-            }
-        }
-    }
-
     template <class IO>
     void IBombPlanetDefinition::Transfer(IO& io)
     {
@@ -31,8 +14,8 @@ namespace Kvar
             return;
         }
         io.Bool(u"hasBombingLevels", hasBombingLevels);
-        TransferLevelValue(io, u"baseDamage", baseDamage, hasBombingLevels);
-        TransferLevelValue(io, u"basePopulationKilled", basePopulationKilled, hasBombingLevels);
+        baseDamage.TransferLevels(io, u"baseDamage", hasBombingLevels);
+        basePopulationKilled.TransferLevels(io, u"basePopulationKilled", hasBombingLevels);
         io.Float(u"bombingFreqTime", bombingFreqTime);
         io.Float(u"baseRange", baseRange);
         io.Float(u"bombTransitTime", bombTransitTime);

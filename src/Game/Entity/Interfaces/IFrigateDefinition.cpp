@@ -49,29 +49,14 @@ namespace Kvar
         io.Float(u"slotCount", slotCount);
         io.Float(u"BuildTime", BuildTime);
         io.Bool(u"hasLevels", hasLevels);
-        TransferLevelValue(io, u"ExperiencePointsForDestroying", ExperiencePointsForDestroying);
-        TransferLevelValue(io, u"MaxHullPoints", MaxHullPoints);
-        TransferLevelValue(io, u"MaxShieldPoints", MaxShieldPoints);
-        TransferLevelValue(io, u"HullPointRestoreRate", HullPointRestoreRate);
-        TransferLevelValue(io, u"ShieldPointRestoreRate", ShieldPointRestoreRate);
-        TransferLevelValue(io, u"BaseArmorPoints", BaseArmorPoints);
-        TransferLevelValue(io, u"maxMitigation", maxMitigation);
+        ExperiencePointsForDestroying.TransferLevels(io, u"ExperiencePointsForDestroying", hasLevels);
+        MaxHullPoints.TransferLevels(io, u"MaxHullPoints", hasLevels);
+        MaxShieldPoints.TransferLevels(io, u"MaxShieldPoints", hasLevels);
+        HullPointRestoreRate.TransferLevels(io, u"HullPointRestoreRate", hasLevels);
+        ShieldPointRestoreRate.TransferLevels(io, u"ShieldPointRestoreRate", hasLevels);
+        BaseArmorPoints.TransferLevels(io, u"BaseArmorPoints", hasLevels);
+        maxMitigation.TransferLevels(io, u"maxMitigation", hasLevels);
         io.Object(u"Prerequisites", prerequisites);
-    }
-
-    // "hasLevels" is transferred before any level value, so both directions
-    // see the same form.
-    template <class IO>
-    void IFrigateDefinition::TransferLevelValue(IO& io, const char16_t* label, BuffLevelFloatTable& value)
-    {
-        if (hasLevels)
-        {
-            io.Object(label, value);
-        }
-        else
-        {
-            value.TransferFirstLevel(io, label);
-        }
     }
 
     void IFrigateDefinition::Read(Archive& archive)

@@ -63,7 +63,5 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        template <class IO>
-        void TransferLevelValue(IO& io, const char16_t* label, BuffLevelFloatTable& value);
     };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A buff number per level of the ability or source that applied the buff
 // (levels 0 to 2), keys "Level:0" to "Level:2". Parent records store it as a
-// sub-object; a few keep one plain number instead (TransferFirstLevel).
+// sub-object; a few keep one plain number instead (TransferLevels).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -23,11 +23,17 @@ namespace Kvar
         void SetAllLevels(float value);
         void SetValue(int level, float value) { m_values[level] = value; }
 
-        // One number under the label: read, it fills every level; written,
-        // the level-0 value.
+        // Under the label as a sub-object of its levels, or, where the owner
+        // keeps no levels, as one plain number: read, it fills every level;
+        // written, the level-0 value.
         template <class IO>
-        void TransferFirstLevel(IO& io, const char16_t* label)
+        void TransferLevels(IO& io, const char16_t* label, bool hasLevels)
         {
+            if (hasLevels)
+            {
+                io.Object(label, *this);
+                return;
+            }
             float value = m_values[0];
             io.Float(label, value);
             if constexpr (IO::IS_READING)
