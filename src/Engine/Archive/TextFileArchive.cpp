@@ -25,12 +25,6 @@ namespace Kvar
     {
         using LineText = FixedString<TextFileArchive::LINE_CAPACITY>;
 
-        // The UTF-16 form of (part of) a line, for reports only.
-        void ToLineText(LineText& out, const char* text)
-        {
-            Platform::NarrowToWide(text, out.GetData(), LineText::CAPACITY);
-        }
-
         const char16_t* FieldCountText(int expected)
         {
             switch (expected)
@@ -62,7 +56,7 @@ namespace Kvar
     }
 
     TextFileArchive::TextFileArchive(bool useExactFloats, File* file)
-        : FileArchive(useExactFloats, file)
+        : FileArchive(useExactFloats, file), m_pLine(m_Line)
     {
         // Zeroed once: the bytes after a line's terminator are always
         // defined, for the scanner's eight-byte reads.
@@ -73,13 +67,43 @@ namespace Kvar
 
     // Reading ---------------------------------------------------------------
 
+    void TextFileArchive::KeepLineCopy()
+    {
+        if (m_pLine != m_Line)
+        {
+            std::memcpy(m_Line, m_pLine, size_t(m_LineBytes));
+            m_Line[m_LineBytes] = 0;
+            m_pLine = m_Line;
+        }
+    }
+
+    void TextFileArchive::ToLineText(LineText& out, const char* from) const
+    {
+        char text[sizeof(m_Line)];
+        const size_t bytes = size_t(LineEnd() - from);
+        std::memcpy(text, from, bytes);
+        text[bytes] = 0;
+        Platform::NarrowToWide(text, out.GetData(), LineText::CAPACITY);
+    }
+
     void TextFileArchive::NextLine()
     {
         if (!m_CurrentLineUnread && m_pFile != nullptr)
         {
-            // At the end of the file nothing is read and the line stays what
-            // it was: the last line is served again.
+            const char* text = nullptr;
             int bytes = 0;
+            if (m_pFile->TakeBufferedLine(LINE_CAPACITY, text, bytes))
+            {
+                m_pLine = text;
+                m_LineBytes = bytes;
+                ++m_LineNumber;
+                ++m_WholeLinesTaken;
+                return;
+            }
+            // At the end of the file nothing is read and the line stays what
+            // it was: the last line is served again, so it must survive the
+            // file refilling its buffer.
+            KeepLineCopy();
             const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
             switch (result)
             {
@@ -118,7 +142,7 @@ namespace Kvar
     const char* TextFileArchive::ReadLabel(const char16_t* label)
     {
         NextLine();
-        const char* p = m_Line;
+        const char* p = m_pLine;
         const char* end = LineEnd();
         while (p < end && NumberText::IsSpace(*p))
         {
@@ -157,14 +181,16 @@ namespace Kvar
         // A label that is only the start of the line's key does not match.
         if (matched && p < end && NumberText::IsSpace(*p))
         {
-            while (p < end && NumberText::IsSpace(*p))
+            // The value starts after the spaces, but never past the line feed.
+            const char* valueEnd = ScanEnd();
+            while (p < valueEnd && NumberText::IsSpace(*p))
             {
                 ++p;
             }
             return p;
         }
         LineText line;
-        ToLineText(line, m_Line);
+        ToLineText(line, m_pLine);
         ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
                     m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
                     line.Get());
@@ -183,7 +209,7 @@ namespace Kvar
 
     void TextFileArchive::ScanFloatRow(const char* text, float* const* components, int n)
     {
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Space().Literal('[');
         if (!UsesExactFloats())
         {
@@ -236,7 +262,7 @@ namespace Kvar
             return;
         }
         uint32_t packed = 0;
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Hex(packed);
         CheckFields(scan, 1);
         if (scan.Fields() == 1)
@@ -255,7 +281,7 @@ namespace Kvar
         }
         // Stored as position and size; a number that is not there stays -1.
         int32_t n[4] = {-1, -1, -1, -1};
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Literal('[').Int(n[0]).Space().Literal(',').Int(n[1]).Space().Literal(',').Int(n[2]).Space().Literal(',');
         scan.Int(n[3]).Space().Literal(']');
         CheckFields(scan, 4);
@@ -278,7 +304,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Literal('[').Int(value.x).Space().Literal(',').Int(value.y).Space().Literal(']');
         CheckFields(scan, 2);
         AddToCheckSum(uint32_t(value.x) + uint32_t(value.y));
@@ -307,7 +333,7 @@ namespace Kvar
             NextLine();
             float* const row4 = value.m_Elements[row];
             float* const components[] = {&row4[0], &row4[1], &row4[2], &row4[3]};
-            ScanFloatRow(m_Line, components, 4);
+            ScanFloatRow(m_pLine, components, 4);
             AddFloatsToCheckSum(components, 4);
         }
     }
@@ -323,7 +349,7 @@ namespace Kvar
             NextLine();
             float* const row3 = value.m_Elements[row];
             float* const components[] = {&row3[0], &row3[1], &row3[2]};
-            ScanFloatRow(m_Line, components, 3);
+            ScanFloatRow(m_pLine, components, 3);
             AddFloatsToCheckSum(components, 3);
         }
     }
@@ -354,7 +380,7 @@ namespace Kvar
             LineText value;
             ToLineText(value, text);
             LineText line;
-            ToLineText(line, m_Line);
+            ToLineText(line, m_pLine);
             ReportFormattedError(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s",
                                  value.Get(), m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_LineNumber,
                                  line.Get());
@@ -437,7 +463,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         if (UsesExactFloats())
         {
             double rounded;
@@ -464,7 +490,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         if (UsesExactFloats())
         {
             float rounded;
@@ -491,7 +517,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Int(value);
         CheckFields(scan, 1);
         AddToCheckSum(uint32_t(value));
@@ -505,7 +531,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Int(signedValue);
         CheckFields(scan, 1);
         value = uint32_t(signedValue);

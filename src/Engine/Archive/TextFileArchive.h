@@ -21,6 +21,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/TextLineBuilder.h"
+#include "Engine/String/FixedString.h"
 
 namespace Kvar
 {
@@ -83,7 +84,17 @@ namespace Kvar
         // or NULL (reported, the line put back) when the label differs.
         const char* ReadLabel(const char16_t* label);
         void UnreadLine();
-        const char* LineEnd() const { return m_Line + m_LineBytes; }
+        // Makes the line a copy in m_Line, before the file may move what it handed out.
+        void KeepLineCopy();
+        const char* LineEnd() const { return m_pLine + m_LineBytes; }
+        // Where numbers stop: before the line feed, so that the scanner's
+        // eight-byte steps never count a digit past the line.
+        const char* ScanEnd() const
+        {
+            return m_LineBytes > 0 && m_pLine[m_LineBytes - 1] == '\n' ? LineEnd() - 1 : LineEnd();
+        }
+        // The UTF-16 form of the line from `from` on, for reports only.
+        void ToLineText(FixedString<LINE_CAPACITY>& out, const char* from) const;
         // Reports a value text the scanner did not convert fully ("result == n").
         void CheckFields(const TextLineScanner& scan, int expected);
         // The float row formats " [ %f %f %f ]" and their exact forms; n is 3 or 4.
@@ -108,10 +119,15 @@ namespace Kvar
         int64_t m_LinesLeftAtCount = -1;
         int64_t m_WholeLinesTakenAtCount = 0;
         bool m_CurrentLineUnread = false;
+        // The line last read, UTF-8, line feed included. Most lines are read
+        // where they stand in the file's buffer, which saves a copy per line;
+        // the others (and a line that must outlive a refill of that buffer)
+        // are copied to m_Line.
+        const char* m_pLine;
         int m_LineBytes = 0;
-        // The line last read, UTF-8, terminated: File::GetStringUtf8 needs
-        // three bytes per unit of capacity, and the number scanner reads up
-        // to eight bytes past the terminator.
+        // Terminated: File::GetStringUtf8 needs three bytes per unit of
+        // capacity, and the number scanner reads up to eight bytes past the
+        // terminator.
         char m_Line[LINE_CAPACITY * 3 + 8];
     };
 }
