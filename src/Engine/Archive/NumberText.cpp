@@ -349,6 +349,14 @@ namespace Kvar::NumberText
 
     char* FormatUnsigned(char* out, uint32_t value)
     {
+        // The whole part of most floats in a file (normals, texture
+        // coordinates, positions) has one or two digits.
+        if (value < 100)
+        {
+            const int length = value < 10 ? 1 : 2;
+            std::memcpy(out, DIGIT_PAIRS + 2 * value + (2 - length), 2);
+            return out + length;
+        }
         // Up to eight digits in one word and one store; the leading zero
         // digits are shifted out of it.
         if (value < 100000000u)

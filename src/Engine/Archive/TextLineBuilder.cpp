@@ -3,7 +3,9 @@
 #include "Engine/Archive/NumberText.h"
 #include "Engine/Platform/TextConversion.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Kvar
 {
@@ -83,6 +85,26 @@ namespace Kvar
     {
         if (text == nullptr)
         {
+            return;
+        }
+        // Every line starts with a label, short and plain ASCII: its length
+        // first, then one pass without early exits (which the compiler
+        // vectorises) copies the units and gathers their bits, instead of
+        // checking each unit on the way.
+        const size_t length = std::char_traits<char16_t>::length(text);
+        const size_t fits = std::min(length, size_t(MAX_UNITS - m_Units));
+        char* const out = m_Out; // a local: a char store could change the member
+        char16_t bits = 0;
+        for (size_t i = 0; i < fits; ++i)
+        {
+            out[i] = char(text[i]);
+            bits |= text[i];
+        }
+        if (bits < 0x80)
+        {
+            m_Out += fits;
+            m_Units += int(fits);
+            m_Cut = m_Cut || fits < length;
             return;
         }
         bool altered = false;
