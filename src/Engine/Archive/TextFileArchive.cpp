@@ -88,49 +88,56 @@ namespace Kvar
 
     void TextFileArchive::NextLine()
     {
-        if (!m_CurrentLineUnread && m_pFile != nullptr)
+        if (m_CurrentLineUnread || m_pFile == nullptr)
         {
-            const char* text = nullptr;
-            int bytes = 0;
-            if (m_pFile->TakeBufferedLine(LINE_CAPACITY, text, bytes))
-            {
-                m_pLine = text;
-                m_LineBytes = bytes;
-                ++m_LineNumber;
-                ++m_WholeLinesTaken;
-                return;
-            }
-            // At the end of the file nothing is read and the line stays what
-            // it was: the last line is served again, so it must survive the
-            // file refilling its buffer.
-            KeepLineCopy();
-            const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
-            switch (result)
-            {
-            case File::LineResult::Complete:
-                m_LineBytes = bytes;
-                ++m_LineNumber;
-                ++m_WholeLinesTaken;
-                break;
-            case File::LineResult::NoLineBreak:
-                m_LineBytes = bytes;
-                ++m_LineNumber;
-                // A full line without its break was cut: the rest comes as
-                // the next line and neither reads as intended. The last line
-                // of a file without a final break is harmless.
-                if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
-                {
-                    SetReadFailed();
-                }
-                break;
-            case File::LineResult::Error:
-                SetReadFailed();
-                break;
-            case File::LineResult::Nothing:
-                break;
-            }
+            m_CurrentLineUnread = false;
+            return;
         }
-        m_CurrentLineUnread = false;
+        const char* text = nullptr;
+        int bytes = 0;
+        if (m_pFile->TakeBufferedLine(LINE_CAPACITY, text, bytes))
+        {
+            m_pLine = text;
+            m_LineBytes = bytes;
+            ++m_LineNumber;
+            ++m_WholeLinesTaken;
+            return;
+        }
+        ReadLineFromFile();
+    }
+
+    void TextFileArchive::ReadLineFromFile()
+    {
+        // At the end of the file nothing is read and the line stays what it
+        // was: the last line is served again, so it must survive the file
+        // refilling its buffer.
+        KeepLineCopy();
+        int bytes = 0;
+        const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
+        switch (result)
+        {
+        case File::LineResult::Complete:
+            m_LineBytes = bytes;
+            ++m_LineNumber;
+            ++m_WholeLinesTaken;
+            break;
+        case File::LineResult::NoLineBreak:
+            m_LineBytes = bytes;
+            ++m_LineNumber;
+            // A full line without its break was cut: the rest comes as the
+            // next line and neither reads as intended. The last line of a
+            // file without a final break is harmless.
+            if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
+            {
+                SetReadFailed();
+            }
+            break;
+        case File::LineResult::Error:
+            SetReadFailed();
+            break;
+        case File::LineResult::Nothing:
+            break;
+        }
     }
 
     void TextFileArchive::UnreadLine()
@@ -148,14 +155,38 @@ namespace Kvar
         {
             ++p;
         }
-        // Labels are plain ASCII: matched byte for byte in a tight loop; a
-        // mismatch or any other unit goes on in the general loop below.
+        // Labels are printable ASCII and match: byte for byte in a tight loop
+        // here, which needs no bound, since every line ends in a line feed or
+        // a terminator and no printable unit matches either. Any other unit,
+        // a mismatch and its report are left to MatchLabelRest, out of this
+        // path, which every value line takes.
         const char16_t* l = label != nullptr ? label : u"";
-        while (*l != 0 && *l < 0x80 && p < end && *p == char(*l))
+        while (char16_t(*l - u'!') <= u'~' - u'!' && *p == char(*l))
         {
             ++p;
             ++l;
         }
+        if (*l == 0 && p < end && NumberText::IsSpace(*p))
+        {
+            return ValueStart(p);
+        }
+        return MatchLabelRest(label, l, p);
+    }
+
+    const char* TextFileArchive::ValueStart(const char* p) const
+    {
+        // After the spaces, but never past the line feed.
+        const char* valueEnd = ScanEnd();
+        while (p < valueEnd && NumberText::IsSpace(*p))
+        {
+            ++p;
+        }
+        return p;
+    }
+
+    const char* TextFileArchive::MatchLabelRest(const char16_t* label, const char16_t* l, const char* p)
+    {
+        const char* end = LineEnd();
         bool matched = true;
         while (*l != 0 && matched)
         {
@@ -181,13 +212,7 @@ namespace Kvar
         // A label that is only the start of the line's key does not match.
         if (matched && p < end && NumberText::IsSpace(*p))
         {
-            // The value starts after the spaces, but never past the line feed.
-            const char* valueEnd = ScanEnd();
-            while (p < valueEnd && NumberText::IsSpace(*p))
-            {
-                ++p;
-            }
-            return p;
+            return ValueStart(p);
         }
         LineText line;
         ToLineText(line, m_pLine);

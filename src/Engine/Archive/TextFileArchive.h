@@ -80,9 +80,15 @@ namespace Kvar
         // Reading.
         // Takes the next line (or the one put back) without looking at a label.
         void NextLine();
+        // NextLine for a line the file cannot hand out where it stands.
+        void ReadLineFromFile();
         // Takes the next line and matches its label: the value text after it,
         // or NULL (reported, the line put back) when the label differs.
         const char* ReadLabel(const char16_t* label);
+        // ReadLabel from the first unit the tight loop did not match (l, at p in the line).
+        const char* MatchLabelRest(const char16_t* label, const char16_t* l, const char* p);
+        // The value text from p, just after a label.
+        const char* ValueStart(const char* p) const;
         void UnreadLine();
         // Makes the line a copy in m_Line, before the file may move what it handed out.
         void KeepLineCopy();
@@ -122,7 +128,8 @@ namespace Kvar
         // The line last read, UTF-8, line feed included. Most lines are read
         // where they stand in the file's buffer, which saves a copy per line;
         // the others (and a line that must outlive a refill of that buffer)
-        // are copied to m_Line.
+        // are copied to m_Line. Either way the line ends in its line feed or
+        // is followed by m_Line's terminator.
         const char* m_pLine;
         int m_LineBytes = 0;
         // Terminated: File::GetStringUtf8 needs three bytes per unit of

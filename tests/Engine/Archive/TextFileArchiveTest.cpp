@@ -101,6 +101,55 @@ namespace Kvar
         files.Close(archive);
     }
 
+    TEST(TextFileArchive, LabelsMatchWholeKeysOfAnyCharacters)
+    {
+        struct Row
+        {
+            std::string lines;
+            std::u16string label;
+            int expected; // -1: the label is missing (reported)
+        };
+        const Row rows[] = {
+            {"count 3\r\n", u"count", 3},
+            {"\t\tcount 3\n", u"count", 3},
+            {"count 3\r\n", u"counts", -1},
+            {"count\t3\r\n", u"count", 3},
+            {"gr\xC3\xB6\xC3\x9F" "e 3\r\n", u"gr\u00F6\u00DFe", 3},
+            {"gr\xC3\xB6\xC3\x9F" "e 3\r\n", u"gr\u00F6", -1},
+            {"k\xF0\x9F\x98\x80 3\r\n", u"k\U0001F600", 3},
+            {"two words 3\r\n", u"two words", 3},
+            {"tab\tkey 3\r\n", u"tab\tkey", 3},
+            // The last line without its line break.
+            {"count 3", u"count", 3},
+            {"count", u"count", -1},
+            // A label never matches across the end of its line.
+            {"k\n5 6\n", u"k\n5", -1},
+            {"k\r\n5 6\r\n", u"k\n5", -1},
+            {"", u"count", -1},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(HEADER + row.lines);
+            ASSERT_NE(nullptr, archive);
+            int value = -1;
+            archive->ReadInt(row.label.c_str(), value);
+            EXPECT_EQ(row.expected, value) << row.lines;
+            // A last line without its break is reported by the file as well.
+            size_t missingLabels = 0;
+            for (const std::u16string& report : capture.TakeTexts())
+            {
+                missingLabels += report.find(u"Text FileArchive missing Label.") == 0 ? 1 : 0;
+                EXPECT_TRUE(report.find(u"Text FileArchive missing Label.") == 0 || report.find(u"Missing \\n") == 0)
+                    << row.lines;
+            }
+            EXPECT_EQ(row.expected == -1 ? 1u : 0u, missingLabels) << row.lines;
+            EXPECT_FALSE(archive->HasReadFailed()) << row.lines;
+            files.Close(archive);
+        }
+    }
+
     TEST(TextFileArchive, PastTheEndTheLastLineIsServedAgain)
     {
         Kvar::Test::ReportCapture capture;
