@@ -477,13 +477,16 @@ namespace Kvar
         {
             return false;
         }
-        // Eight bytes at a time: a buffer is looked at once, not once per line.
+        // Sixteen bytes a step: a buffer is looked at once, not once per line.
         const unsigned char* p = m_pBuffer.get();
         size_t i = m_Begin;
-        uint64_t word = 0;
-        while (m_End - i >= 8 && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080u) == 0))
+        for (uint64_t words[2]; m_End - i >= 16; i += 16)
         {
-            i += 8;
+            std::memcpy(words, p + i, 16);
+            if (((words[0] | words[1]) & 0x8080808080808080u) != 0)
+            {
+                break;
+            }
         }
         while (i < m_End && p[i] < 0x80)
         {
