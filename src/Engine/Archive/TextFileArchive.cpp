@@ -581,19 +581,25 @@ namespace Kvar
 
     TextLineBuilder TextFileArchive::BeginLine()
     {
+        if (m_TabDepth <= 8)
+        {
+            // The usual depth: one store of eight tabs, not a memset call,
+            // and the deeper ones out of this path, which every line takes.
+            char* room = WriteRoom(size_t(8 + TextLineBuilder::MAX_BYTES));
+            std::memcpy(room, "\t\t\t\t\t\t\t\t", 8);
+            CommitWrite(room + m_TabDepth);
+            return TextLineBuilder(room + m_TabDepth);
+        }
+        return BeginDeepLine();
+    }
+
+    TextLineBuilder TextFileArchive::BeginDeepLine()
+    {
         constexpr int FEW_TABS = 64;
         if (m_TabDepth <= FEW_TABS)
         {
             char* room = WriteRoom(size_t(FEW_TABS + TextLineBuilder::MAX_BYTES));
-            if (m_TabDepth <= 8)
-            {
-                // The usual depth: one store of eight tabs, not a memset call.
-                std::memcpy(room, "\t\t\t\t\t\t\t\t", 8);
-            }
-            else
-            {
-                std::memset(room, '\t', size_t(m_TabDepth));
-            }
+            std::memset(room, '\t', size_t(m_TabDepth));
             CommitWrite(room + m_TabDepth);
             return TextLineBuilder(room + m_TabDepth);
         }

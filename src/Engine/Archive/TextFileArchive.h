@@ -110,6 +110,7 @@ namespace Kvar
         // Writing.
         // Starts an indented line; the builder writes into the output buffer.
         TextLineBuilder BeginLine();
+        TextLineBuilder BeginDeepLine();
         void EndLine(TextLineBuilder& line, const char16_t* label);
         TextLineBuilder BeginValueLine(const char16_t* label);
         void WriteFloatRow(TextLineBuilder& line, const float* components, int n);

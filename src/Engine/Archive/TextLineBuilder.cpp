@@ -87,28 +87,25 @@ namespace Kvar
         {
             return;
         }
-        // Every line starts with a label, short and plain ASCII: its length
-        // first, then one pass without early exits (which the compiler
-        // vectorises) copies the units and gathers their bits, instead of
-        // checking each unit on the way.
-        const size_t length = std::char_traits<char16_t>::length(text);
-        const size_t fits = std::min(length, size_t(MAX_UNITS - m_Units));
-        char* const out = m_Out; // a local: a char store could change the member
-        char16_t bits = 0;
-        for (size_t i = 0; i < fits; ++i)
+        // Every line starts with a label, short and plain ASCII: one test
+        // per unit for both the terminator and a unit above ASCII, and the
+        // output through a local (a char store could change the member, so
+        // the compiler would reload it per unit). Whatever stops the run
+        // goes on unit by unit in Encode.
+        char* const out = m_Out;
+        const int room = MAX_UNITS - m_Units;
+        int n = 0;
+        for (char16_t unit; n < room && char16_t((unit = text[n]) - 1) < 0x7F; ++n)
         {
-            out[i] = char(text[i]);
-            bits |= text[i];
+            out[n] = char(unit);
         }
-        if (bits < 0x80)
+        m_Out += n;
+        m_Units += n;
+        if (text[n] != 0)
         {
-            m_Out += fits;
-            m_Units += int(fits);
-            m_Cut = m_Cut || fits < length;
-            return;
+            bool altered = false;
+            Encode(text + n, false, altered);
         }
-        bool altered = false;
-        Encode(text, false, altered);
     }
 
     bool TextLineBuilder::QuotedText(const char16_t* text)
@@ -132,26 +129,13 @@ namespace Kvar
         m_Units += length;
     }
 
-    // Numbers are formatted in place when the line has room for the longest
-    // form, and through a scratch buffer (then cut) only near the limit.
     char* TextLineBuilder::NumberRoom(int maxLength)
     {
         return m_Units + maxLength <= MAX_UNITS ? m_Out : nullptr;
     }
 
-    void TextLineBuilder::CommitNumber(char* end)
+    void TextLineBuilder::IntNearLimit(int32_t value)
     {
-        m_Units += int(end - m_Out);
-        m_Out = end;
-    }
-
-    void TextLineBuilder::Int(int32_t value)
-    {
-        if (char* room = NumberRoom(NumberText::MAX_INT_LENGTH))
-        {
-            CommitNumber(NumberText::FormatInt(room, value));
-            return;
-        }
         char scratch[NumberText::MAX_INT_LENGTH];
         Ascii(scratch, int(NumberText::FormatInt(scratch, value) - scratch));
     }
@@ -167,14 +151,8 @@ namespace Kvar
         Ascii(scratch, int(NumberText::FormatInt64(scratch, value) - scratch));
     }
 
-    void TextLineBuilder::Fixed(float value, int decimals)
+    void TextLineBuilder::FixedNearLimit(float value, int decimals)
     {
-        // A float's "%f" is at most 39 integer digits, a sign, a point and the decimals.
-        if (char* room = NumberRoom(48))
-        {
-            CommitNumber(NumberText::FormatFixed(room, value, decimals));
-            return;
-        }
         char scratch[NumberText::MAX_FIXED_LENGTH];
         Ascii(scratch, int(NumberText::FormatFixed(scratch, value, decimals) - scratch));
     }
