@@ -16,11 +16,13 @@
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
+#include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/String/FixedString.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -405,6 +407,32 @@ namespace Kvar
         state.counters["Lines/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
     }
 
+    // The six cached direction lists that every mesh write rebuilds, for a
+    // sphere of 200,000 vertices whose normals point outwards (as full as
+    // the lists of a real hull get).
+    void BM_MeshDirectionLists(benchmark::State& state)
+    {
+        MeshData mesh;
+        constexpr int VERTICES = 200000;
+        constexpr int RINGS = 400;
+        constexpr int PER_RING = VERTICES / RINGS;
+        mesh.SetBoundingRadius(50.0f);
+        mesh.GetVertices().SetSize(VERTICES);
+        for (int k = 0; k < VERTICES; ++k)
+        {
+            const float theta = 3.14159265f * (float(k / PER_RING) + 0.5f) / RINGS;
+            const float phi = 2.0f * 3.14159265f * float(k % PER_RING) / PER_RING;
+            const Vector3 normal(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            mesh.GetVertices()[k].m_Normal = normal;
+            mesh.GetVertices()[k].m_Position = normal * 50.0f;
+        }
+        for (auto _ : state)
+        {
+            mesh.UpdateCachedVertexIndices();
+            benchmark::DoNotOptimize(mesh.GetCachedVertexIndices(Direction::UP).Size());
+        }
+    }
+
     void BM_WriteText(benchmark::State& state) { Write(state, ArchiveForm::Text, "kvar-bench-mesh.txt"); }
     void BM_ReadText(benchmark::State& state) { Read(state, ArchiveForm::Text, "kvar-bench-mesh.txt"); }
     void BM_WriteBinary(benchmark::State& state) { Write(state, ArchiveForm::Binary, "kvar-bench-mesh.bin"); }
@@ -414,6 +442,7 @@ namespace Kvar
     BENCHMARK(BM_FileReadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_FileLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_TextLineSteps);
+    BENCHMARK(BM_MeshDirectionLists)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
