@@ -86,7 +86,8 @@ namespace Kvar
         Platform::NarrowToWide(text, out.GetData(), LineText::CAPACITY);
     }
 
-    void TextFileArchive::NextLine()
+    // Inlined into the readers: it runs once per line.
+    __attribute__((always_inline)) inline void TextFileArchive::NextLine()
     {
         if (m_CurrentLineUnread || m_pFile == nullptr)
         {
@@ -151,6 +152,12 @@ namespace Kvar
         NextLine();
         const char* p = m_pLine;
         const char* end = LineEnd();
+        // The indentation: tabs first, which need no bound (a line ends in a
+        // line feed or a terminator), then any other white space.
+        while (*p == '\t')
+        {
+            ++p;
+        }
         while (p < end && NumberText::IsSpace(*p))
         {
             ++p;
