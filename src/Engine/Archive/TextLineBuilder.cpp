@@ -87,24 +87,38 @@ namespace Kvar
         {
             return;
         }
-        // Every line starts with a label, short and plain ASCII: one test
-        // per unit for both the terminator and a unit above ASCII, and the
-        // output through a local (a char store could change the member, so
-        // the compiler would reload it per unit). Whatever stops the run
-        // goes on unit by unit in Encode.
-        char* const out = m_Out;
-        const int room = MAX_UNITS - m_Units;
-        int n = 0;
-        for (char16_t unit; n < room && char16_t((unit = text[n]) - 1) < 0x7F; ++n)
+        // Every line starts with a label, short and plain ASCII. One test
+        // per unit finds both the terminator and a unit above ASCII; the
+        // line's limit is checked once per four units; and the output goes
+        // through a local (a char store could change the member, so the
+        // compiler would reload it per unit). Whatever stops the run goes
+        // on unit by unit in Encode.
+        const auto isPlain = [](char16_t unit) { return char16_t(unit - 1) < 0x7F; };
+        const char16_t* p = text;
+        char* out = m_Out;
+        char* const limit = m_Out + (MAX_UNITS - m_Units);
+        bool stopped = false;
+        while (!stopped && limit - out >= 4)
         {
-            out[n] = char(unit);
+            int k = 0;
+            for (; k < 4 && isPlain(p[k]); ++k)
+            {
+                out[k] = char(p[k]);
+            }
+            p += k;
+            out += k;
+            stopped = k < 4;
         }
-        m_Out += n;
-        m_Units += n;
-        if (text[n] != 0)
+        for (; !stopped && out < limit && isPlain(*p); ++p, ++out)
+        {
+            *out = char(*p);
+        }
+        m_Units += int(out - m_Out);
+        m_Out = out;
+        if (*p != 0)
         {
             bool altered = false;
-            Encode(text + n, false, altered);
+            Encode(p, false, altered);
         }
     }
 
