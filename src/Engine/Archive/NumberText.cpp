@@ -103,6 +103,15 @@ namespace Kvar::NumberText
                    (uint64_t(pairs[3]) << 48);
         }
 
+        // One or two digits: the whole part of most floats in a file
+        // (normals, texture coordinates, positions).
+        inline char* FormatBelow100(char* out, uint32_t value)
+        {
+            const int length = value < 10 ? 1 : 2;
+            std::memcpy(out, DIGIT_PAIRS + 2 * value + (2 - length), 2);
+            return out + length;
+        }
+
         // Eight bytes always: callers give room for the longest form.
         inline void StoreWord(char* out, uint64_t word) { std::memcpy(out, &word, 8); }
 
@@ -363,13 +372,9 @@ namespace Kvar::NumberText
 
     char* FormatUnsigned(char* out, uint32_t value)
     {
-        // The whole part of most floats in a file (normals, texture
-        // coordinates, positions) has one or two digits.
         if (value < 100)
         {
-            const int length = value < 10 ? 1 : 2;
-            std::memcpy(out, DIGIT_PAIRS + 2 * value + (2 - length), 2);
-            return out + length;
+            return FormatBelow100(out, value);
         }
         // Up to eight digits in one word and one store; the leading zero
         // digits are shifted out of it.
@@ -445,8 +450,9 @@ namespace Kvar::NumberText
             // right after the point.
             const uint64_t whole = digits / 1000000u;
             const uint32_t fraction = uint32_t(digits - whole * 1000000u);
-            out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
-                                       : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+            out = whole < 100           ? FormatBelow100(out, uint32_t(whole))
+                  : whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                         : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
             out[0] = '.';
             StoreWord(out + 1, EightDigits(fraction) >> 16);
             return out + 7;
