@@ -9,17 +9,22 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/TextLineBuilder.h"
+#include "Engine/Archive/TextLineScanner.h"
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Render/Color.h"
+#include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/String/FixedString.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -320,6 +325,114 @@ namespace Kvar
         SetRates(state, FileSize(path));
     }
 
+    // Every line of the text form, taken where it stands in the file's
+    // buffer (state.range(0) == 1) or copied out of it: what the text reader
+    // pays per line before it looks at the line.
+    void BM_FileLines(benchmark::State& state)
+    {
+        const std::u16string path = BenchPath("kvar-bench-mesh.txt");
+        WriteMesh(path, ArchiveForm::Text);
+        const bool inPlace = state.range(0) == 1;
+        constexpr int CAPACITY = 1024;
+        std::vector<char> copy(CAPACITY * 3 + 8);
+        int64_t lines = 0;
+        for (auto _ : state)
+        {
+            File* file = g_FileSystem.Open(path.c_str(), FileAccess::Read, FileTranslation::Text);
+            for (;;)
+            {
+                const char* text = nullptr;
+                int bytes = 0;
+                if (!(inPlace && file->TakeBufferedLine(CAPACITY, text, bytes)))
+                {
+                    const File::LineResult result = file->ReadLineUtf8(copy.data(), CAPACITY, bytes);
+                    if (result == File::LineResult::Nothing || result == File::LineResult::Error)
+                    {
+                        break;
+                    }
+                    text = copy.data();
+                }
+                benchmark::DoNotOptimize(text[bytes - 1]);
+                ++lines;
+            }
+            g_FileSystem.Close(file);
+        }
+        SetRates(state, FileSize(path));
+        state.counters["Lines/s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+    }
+
+    // The label and value steps of text lines in memory, without a file: a
+    // mesh vertex's labels with its floats, then a triangle's labels with
+    // its indices, built and scanned back.
+    void BM_TextLineSteps(benchmark::State& state)
+    {
+        const char16_t* const labels[] = {u"Position", u"Normal", u"Tangent", u"U0", u"V0",
+                                          u"iVertex0", u"iVertex1", u"iVertex2", u"iMaterial"};
+        std::vector<float> values(4096);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
+        for (float& value : values)
+        {
+            value = coordinate(random);
+        }
+        char line[TextLineBuilder::MAX_BYTES + 8] = {};
+        int64_t steps = 0;
+        size_t next = 0;
+        for (auto _ : state)
+        {
+            for (const char16_t* label : labels)
+            {
+                TextLineBuilder builder(line);
+                builder.Text(label);
+                builder.Ascii(' ');
+                const float value = values[next++ % values.size()];
+                if (label[0] == u'i')
+                {
+                    builder.Int(int32_t(value * 4000.0f) & 0x3FFFF);
+                }
+                else
+                {
+                    builder.Fixed(value, 6);
+                }
+                char* end = builder.End();
+                // Scanned as the reader does: up to the line feed, eight bytes readable past it.
+                const char* valueText = static_cast<const char*>(std::memchr(line, ' ', size_t(end - line))) + 1;
+                TextLineScanner scan(valueText, end - 1, true);
+                float back = 0;
+                scan.Float(back);
+                benchmark::DoNotOptimize(back);
+                ++steps;
+            }
+        }
+        state.counters["Lines/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
+    }
+
+    // The six cached direction lists that every mesh write rebuilds, for a
+    // sphere of 200,000 vertices whose normals point outwards (as full as
+    // the lists of a real hull get).
+    void BM_MeshDirectionLists(benchmark::State& state)
+    {
+        MeshData mesh;
+        constexpr int VERTICES = 200000;
+        constexpr int RINGS = 400;
+        constexpr int PER_RING = VERTICES / RINGS;
+        mesh.SetBoundingRadius(50.0f);
+        mesh.GetVertices().SetSize(VERTICES);
+        for (int k = 0; k < VERTICES; ++k)
+        {
+            const float theta = 3.14159265f * (float(k / PER_RING) + 0.5f) / RINGS;
+            const float phi = 2.0f * 3.14159265f * float(k % PER_RING) / PER_RING;
+            const Vector3 normal(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
+            mesh.GetVertices()[k].m_Normal = normal;
+            mesh.GetVertices()[k].m_Position = normal * 50.0f;
+        }
+        for (auto _ : state)
+        {
+            mesh.UpdateCachedVertexIndices();
+            benchmark::DoNotOptimize(mesh.GetCachedVertexIndices(Direction::UP).Size());
+        }
+    }
+
     void BM_WriteText(benchmark::State& state) { Write(state, ArchiveForm::Text, "kvar-bench-mesh.txt"); }
     void BM_ReadText(benchmark::State& state) { Read(state, ArchiveForm::Text, "kvar-bench-mesh.txt"); }
     void BM_WriteBinary(benchmark::State& state) { Write(state, ArchiveForm::Binary, "kvar-bench-mesh.bin"); }
@@ -327,6 +440,9 @@ namespace Kvar
 
     BENCHMARK(BM_FileWriteBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_FileReadBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_FileLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_TextLineSteps);
+    BENCHMARK(BM_MeshDirectionLists)->Unit(benchmark::kMillisecond);
     BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->UseRealTime();

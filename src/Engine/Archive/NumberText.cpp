@@ -103,6 +103,15 @@ namespace Kvar::NumberText
                    (uint64_t(pairs[3]) << 48);
         }
 
+        // One or two digits: the whole part of most floats in a file
+        // (normals, texture coordinates, positions).
+        inline char* FormatBelow100(char* out, uint32_t value)
+        {
+            const int length = value < 10 ? 1 : 2;
+            std::memcpy(out, DIGIT_PAIRS + 2 * value + (2 - length), 2);
+            return out + length;
+        }
+
         // Eight bytes always: callers give room for the longest form.
         inline void StoreWord(char* out, uint64_t word) { std::memcpy(out, &word, 8); }
 
@@ -123,46 +132,44 @@ namespace Kvar::NumberText
             return p;
         }
 
-        // strtoull's reading of a sign and digits: a magnitude that overflows
-        // is clamped, a minus sign negates modulo 2^64.
-        const char* ParseWrapped(const char* p, const char* end, int base, uint64_t& bits, bool padded)
+        // The sign of strtoull's reading, after leading white space.
+        const char* SkipSpaceAndSign(const char* p, const char* end, bool& negative)
         {
             p = SkipSpace(p, end);
-            bool negative = false;
+            negative = false;
             if (p < end && (*p == '-' || *p == '+'))
             {
                 negative = *p == '-';
                 ++p;
             }
-            if (base == 16 && end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+            return p;
+        }
+
+        // strtoull's reading of a sign and decimal digits: a magnitude that
+        // overflows is clamped, a minus sign negates modulo 2^64. The common
+        // case by hand (from_chars' generic loop is slower), in a function of
+        // its own so that it carries nothing of the other bases: up to eight
+        // digits in one step; longer numbers go on digit by digit, nineteen
+        // digits without overflow, then clamped.
+        const char* ParseDecimalWrapped(const char* p, const char* end, uint64_t& bits, bool padded)
+        {
+            bool negative;
+            p = SkipSpaceAndSign(p, end, negative);
+            uint64_t magnitude = 0;
+            const int run = DigitRun(p, end, padded, magnitude);
+            if (run == 0)
             {
-                uint64_t probe = 0;
-                const std::from_chars_result r = std::from_chars(p + 2, end, probe, 16);
-                if (r.ptr != p + 2)
-                {
-                    p += 2;
-                }
+                return nullptr;
             }
-            if (base == 10)
+            p += run;
+            // Fewer than eight: DigitRun stopped at the first non-digit (or the end).
+            if (run == 8)
             {
-                // The common case by hand: from_chars' generic loop is slower.
-                // Up to eight digits in one step; longer numbers go on digit by
-                // digit, nineteen digits without overflow, then clamped.
-                uint64_t magnitude = 0;
-                const int run = DigitRun(p, end, padded, magnitude);
-                if (run == 0)
+                const char* fastEnd = end - p > 11 ? p + 11 : end;
+                while (p < fastEnd && unsigned(*p - '0') < 10)
                 {
-                    return nullptr;
-                }
-                p += run;
-                if (run == 8)
-                {
-                    const char* fastEnd = end - p > 11 ? p + 11 : end;
-                    while (p < fastEnd && unsigned(*p - '0') < 10)
-                    {
-                        magnitude = magnitude * 10 + uint64_t(*p - '0');
-                        ++p;
-                    }
+                    magnitude = magnitude * 10 + uint64_t(*p - '0');
+                    ++p;
                 }
                 while (p < end && unsigned(*p - '0') < 10)
                 {
@@ -172,11 +179,27 @@ namespace Kvar::NumberText
                                     : magnitude * 10 + digit;
                     ++p;
                 }
-                bits = negative ? 0 - magnitude : magnitude;
-                return p;
+            }
+            bits = negative ? 0 - magnitude : magnitude;
+            return p;
+        }
+
+        // The same for hexadecimal digits, with an optional 0x.
+        const char* ParseHexWrapped(const char* p, const char* end, uint64_t& bits)
+        {
+            bool negative;
+            p = SkipSpaceAndSign(p, end, negative);
+            if (end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+            {
+                uint64_t probe = 0;
+                const std::from_chars_result r = std::from_chars(p + 2, end, probe, 16);
+                if (r.ptr != p + 2)
+                {
+                    p += 2;
+                }
             }
             uint64_t magnitude = 0;
-            const std::from_chars_result r = std::from_chars(p, end, magnitude, base);
+            const std::from_chars_result r = std::from_chars(p, end, magnitude, 16);
             if (r.ptr == p)
             {
                 return nullptr;
@@ -349,6 +372,10 @@ namespace Kvar::NumberText
 
     char* FormatUnsigned(char* out, uint32_t value)
     {
+        if (value < 100)
+        {
+            return FormatBelow100(out, value);
+        }
         // Up to eight digits in one word and one store; the leading zero
         // digits are shifted out of it.
         if (value < 100000000u)
@@ -423,8 +450,9 @@ namespace Kvar::NumberText
             // right after the point.
             const uint64_t whole = digits / 1000000u;
             const uint32_t fraction = uint32_t(digits - whole * 1000000u);
-            out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
-                                       : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+            out = whole < 100           ? FormatBelow100(out, uint32_t(whole))
+                  : whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                         : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
             out[0] = '.';
             StoreWord(out + 1, EightDigits(fraction) >> 16);
             return out + 7;
@@ -450,7 +478,7 @@ namespace Kvar::NumberText
     const char* ParseInt32(const char* p, const char* end, int32_t& value, bool padded)
     {
         uint64_t bits = 0;
-        const char* after = ParseWrapped(p, end, 10, bits, padded);
+        const char* after = ParseDecimalWrapped(p, end, bits, padded);
         if (after != nullptr)
         {
             value = int32_t(uint32_t(bits));
@@ -461,7 +489,7 @@ namespace Kvar::NumberText
     const char* ParseInt64(const char* p, const char* end, int64_t& value, bool padded)
     {
         uint64_t bits = 0;
-        const char* after = ParseWrapped(p, end, 10, bits, padded);
+        const char* after = ParseDecimalWrapped(p, end, bits, padded);
         if (after != nullptr)
         {
             value = int64_t(bits);
@@ -472,7 +500,7 @@ namespace Kvar::NumberText
     const char* ParseHex(const char* p, const char* end, uint32_t& value)
     {
         uint64_t bits = 0;
-        const char* after = ParseWrapped(p, end, 16, bits, false);
+        const char* after = ParseHexWrapped(p, end, bits);
         if (after != nullptr)
         {
             value = uint32_t(bits);

@@ -25,12 +25,6 @@ namespace Kvar
     {
         using LineText = FixedString<TextFileArchive::LINE_CAPACITY>;
 
-        // The UTF-16 form of (part of) a line, for reports only.
-        void ToLineText(LineText& out, const char* text)
-        {
-            Platform::NarrowToWide(text, out.GetData(), LineText::CAPACITY);
-        }
-
         const char16_t* FieldCountText(int expected)
         {
             switch (expected)
@@ -62,7 +56,7 @@ namespace Kvar
     }
 
     TextFileArchive::TextFileArchive(bool useExactFloats, File* file)
-        : FileArchive(useExactFloats, file)
+        : FileArchive(useExactFloats, file), m_pLine(m_Line)
     {
         // Zeroed once: the bytes after a line's terminator are always
         // defined, for the scanner's eight-byte reads.
@@ -73,40 +67,78 @@ namespace Kvar
 
     // Reading ---------------------------------------------------------------
 
-    void TextFileArchive::NextLine()
+    void TextFileArchive::KeepLineCopy()
     {
-        if (!m_CurrentLineUnread && m_pFile != nullptr)
+        if (m_pLine != m_Line)
         {
-            // At the end of the file nothing is read and the line stays what
-            // it was: the last line is served again.
-            int bytes = 0;
-            const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
-            switch (result)
-            {
-            case File::LineResult::Complete:
-                m_LineBytes = bytes;
-                ++m_LineNumber;
-                ++m_WholeLinesTaken;
-                break;
-            case File::LineResult::NoLineBreak:
-                m_LineBytes = bytes;
-                ++m_LineNumber;
-                // A full line without its break was cut: the rest comes as
-                // the next line and neither reads as intended. The last line
-                // of a file without a final break is harmless.
-                if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
-                {
-                    SetReadFailed();
-                }
-                break;
-            case File::LineResult::Error:
-                SetReadFailed();
-                break;
-            case File::LineResult::Nothing:
-                break;
-            }
+            std::memcpy(m_Line, m_pLine, size_t(m_LineBytes));
+            m_Line[m_LineBytes] = 0;
+            m_pLine = m_Line;
         }
-        m_CurrentLineUnread = false;
+    }
+
+    void TextFileArchive::ToLineText(LineText& out, const char* from) const
+    {
+        char text[sizeof(m_Line)];
+        const size_t bytes = size_t(LineEnd() - from);
+        std::memcpy(text, from, bytes);
+        text[bytes] = 0;
+        Platform::NarrowToWide(text, out.GetData(), LineText::CAPACITY);
+    }
+
+    // Inlined into the readers: it runs once per line.
+    __attribute__((always_inline)) inline void TextFileArchive::NextLine()
+    {
+        if (m_CurrentLineUnread || m_pFile == nullptr)
+        {
+            m_CurrentLineUnread = false;
+            return;
+        }
+        const char* text = nullptr;
+        int bytes = 0;
+        if (m_pFile->TakeBufferedLine(LINE_CAPACITY, text, bytes))
+        {
+            m_pLine = text;
+            m_LineBytes = bytes;
+            ++m_LineNumber;
+            ++m_WholeLinesTaken;
+            return;
+        }
+        ReadLineFromFile();
+    }
+
+    void TextFileArchive::ReadLineFromFile()
+    {
+        // At the end of the file nothing is read and the line stays what it
+        // was: the last line is served again, so it must survive the file
+        // refilling its buffer.
+        KeepLineCopy();
+        int bytes = 0;
+        const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
+        switch (result)
+        {
+        case File::LineResult::Complete:
+            m_LineBytes = bytes;
+            ++m_LineNumber;
+            ++m_WholeLinesTaken;
+            break;
+        case File::LineResult::NoLineBreak:
+            m_LineBytes = bytes;
+            ++m_LineNumber;
+            // A full line without its break was cut: the rest comes as the
+            // next line and neither reads as intended. The last line of a
+            // file without a final break is harmless.
+            if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
+            {
+                SetReadFailed();
+            }
+            break;
+        case File::LineResult::Error:
+            SetReadFailed();
+            break;
+        case File::LineResult::Nothing:
+            break;
+        }
     }
 
     void TextFileArchive::UnreadLine()
@@ -118,20 +150,50 @@ namespace Kvar
     const char* TextFileArchive::ReadLabel(const char16_t* label)
     {
         NextLine();
-        const char* p = m_Line;
+        const char* p = m_pLine;
         const char* end = LineEnd();
+        // The indentation: tabs first, which need no bound (a line ends in a
+        // line feed or a terminator), then any other white space.
+        while (*p == '\t')
+        {
+            ++p;
+        }
         while (p < end && NumberText::IsSpace(*p))
         {
             ++p;
         }
-        // Labels are plain ASCII: matched byte for byte in a tight loop; a
-        // mismatch or any other unit goes on in the general loop below.
+        // Labels are printable ASCII and match: byte for byte in a tight loop
+        // here, which needs no bound, since every line ends in a line feed or
+        // a terminator and no printable unit matches either. Any other unit,
+        // a mismatch and its report are left to MatchLabelRest, out of this
+        // path, which every value line takes.
         const char16_t* l = label != nullptr ? label : u"";
-        while (*l != 0 && *l < 0x80 && p < end && *p == char(*l))
+        while (char16_t(*l - u'!') <= u'~' - u'!' && *p == char(*l))
         {
             ++p;
             ++l;
         }
+        if (*l == 0 && p < end && NumberText::IsSpace(*p))
+        {
+            return ValueStart(p);
+        }
+        return MatchLabelRest(label, l, p);
+    }
+
+    const char* TextFileArchive::ValueStart(const char* p) const
+    {
+        // After the spaces, but never past the line feed.
+        const char* valueEnd = ScanEnd();
+        while (p < valueEnd && NumberText::IsSpace(*p))
+        {
+            ++p;
+        }
+        return p;
+    }
+
+    const char* TextFileArchive::MatchLabelRest(const char16_t* label, const char16_t* l, const char* p)
+    {
+        const char* end = LineEnd();
         bool matched = true;
         while (*l != 0 && matched)
         {
@@ -157,14 +219,10 @@ namespace Kvar
         // A label that is only the start of the line's key does not match.
         if (matched && p < end && NumberText::IsSpace(*p))
         {
-            while (p < end && NumberText::IsSpace(*p))
-            {
-                ++p;
-            }
-            return p;
+            return ValueStart(p);
         }
         LineText line;
-        ToLineText(line, m_Line);
+        ToLineText(line, m_pLine);
         ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
                     m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
                     line.Get());
@@ -183,7 +241,7 @@ namespace Kvar
 
     void TextFileArchive::ScanFloatRow(const char* text, float* const* components, int n)
     {
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Space().Literal('[');
         if (!UsesExactFloats())
         {
@@ -236,7 +294,7 @@ namespace Kvar
             return;
         }
         uint32_t packed = 0;
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Hex(packed);
         CheckFields(scan, 1);
         if (scan.Fields() == 1)
@@ -255,7 +313,7 @@ namespace Kvar
         }
         // Stored as position and size; a number that is not there stays -1.
         int32_t n[4] = {-1, -1, -1, -1};
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Literal('[').Int(n[0]).Space().Literal(',').Int(n[1]).Space().Literal(',').Int(n[2]).Space().Literal(',');
         scan.Int(n[3]).Space().Literal(']');
         CheckFields(scan, 4);
@@ -278,7 +336,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Literal('[').Int(value.x).Space().Literal(',').Int(value.y).Space().Literal(']');
         CheckFields(scan, 2);
         AddToCheckSum(uint32_t(value.x) + uint32_t(value.y));
@@ -307,7 +365,7 @@ namespace Kvar
             NextLine();
             float* const row4 = value.m_Elements[row];
             float* const components[] = {&row4[0], &row4[1], &row4[2], &row4[3]};
-            ScanFloatRow(m_Line, components, 4);
+            ScanFloatRow(m_pLine, components, 4);
             AddFloatsToCheckSum(components, 4);
         }
     }
@@ -323,7 +381,7 @@ namespace Kvar
             NextLine();
             float* const row3 = value.m_Elements[row];
             float* const components[] = {&row3[0], &row3[1], &row3[2]};
-            ScanFloatRow(m_Line, components, 3);
+            ScanFloatRow(m_pLine, components, 3);
             AddFloatsToCheckSum(components, 3);
         }
     }
@@ -354,7 +412,7 @@ namespace Kvar
             LineText value;
             ToLineText(value, text);
             LineText line;
-            ToLineText(line, m_Line);
+            ToLineText(line, m_pLine);
             ReportFormattedError(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s",
                                  value.Get(), m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_LineNumber,
                                  line.Get());
@@ -437,7 +495,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         if (UsesExactFloats())
         {
             double rounded;
@@ -464,7 +522,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         if (UsesExactFloats())
         {
             float rounded;
@@ -491,7 +549,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Int(value);
         CheckFields(scan, 1);
         AddToCheckSum(uint32_t(value));
@@ -505,7 +563,7 @@ namespace Kvar
         {
             return;
         }
-        TextLineScanner scan(text, LineEnd(), true);
+        TextLineScanner scan(text, ScanEnd(), true);
         scan.Int(signedValue);
         CheckFields(scan, 1);
         value = uint32_t(signedValue);
@@ -530,19 +588,25 @@ namespace Kvar
 
     TextLineBuilder TextFileArchive::BeginLine()
     {
+        if (m_TabDepth <= 8)
+        {
+            // The usual depth: one store of eight tabs, not a memset call,
+            // and the deeper ones out of this path, which every line takes.
+            char* room = WriteRoom(size_t(8 + TextLineBuilder::MAX_BYTES));
+            std::memcpy(room, "\t\t\t\t\t\t\t\t", 8);
+            CommitWrite(room + m_TabDepth);
+            return TextLineBuilder(room + m_TabDepth);
+        }
+        return BeginDeepLine();
+    }
+
+    TextLineBuilder TextFileArchive::BeginDeepLine()
+    {
         constexpr int FEW_TABS = 64;
         if (m_TabDepth <= FEW_TABS)
         {
             char* room = WriteRoom(size_t(FEW_TABS + TextLineBuilder::MAX_BYTES));
-            if (m_TabDepth <= 8)
-            {
-                // The usual depth: one store of eight tabs, not a memset call.
-                std::memcpy(room, "\t\t\t\t\t\t\t\t", 8);
-            }
-            else
-            {
-                std::memset(room, '\t', size_t(m_TabDepth));
-            }
+            std::memset(room, '\t', size_t(m_TabDepth));
             CommitWrite(room + m_TabDepth);
             return TextLineBuilder(room + m_TabDepth);
         }

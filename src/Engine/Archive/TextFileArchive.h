@@ -21,6 +21,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/TextLineBuilder.h"
+#include "Engine/String/FixedString.h"
 
 namespace Kvar
 {
@@ -79,11 +80,27 @@ namespace Kvar
         // Reading.
         // Takes the next line (or the one put back) without looking at a label.
         void NextLine();
+        // NextLine for a line the file cannot hand out where it stands.
+        void ReadLineFromFile();
         // Takes the next line and matches its label: the value text after it,
         // or NULL (reported, the line put back) when the label differs.
         const char* ReadLabel(const char16_t* label);
+        // ReadLabel from the first unit the tight loop did not match (l, at p in the line).
+        const char* MatchLabelRest(const char16_t* label, const char16_t* l, const char* p);
+        // The value text from p, just after a label.
+        const char* ValueStart(const char* p) const;
         void UnreadLine();
-        const char* LineEnd() const { return m_Line + m_LineBytes; }
+        // Makes the line a copy in m_Line, before the file may move what it handed out.
+        void KeepLineCopy();
+        const char* LineEnd() const { return m_pLine + m_LineBytes; }
+        // Where numbers stop: before the line feed, so that the scanner's
+        // eight-byte steps never count a digit past the line.
+        const char* ScanEnd() const
+        {
+            return m_LineBytes > 0 && m_pLine[m_LineBytes - 1] == '\n' ? LineEnd() - 1 : LineEnd();
+        }
+        // The UTF-16 form of the line from `from` on, for reports only.
+        void ToLineText(FixedString<LINE_CAPACITY>& out, const char* from) const;
         // Reports a value text the scanner did not convert fully ("result == n").
         void CheckFields(const TextLineScanner& scan, int expected);
         // The float row formats " [ %f %f %f ]" and their exact forms; n is 3 or 4.
@@ -93,6 +110,7 @@ namespace Kvar
         // Writing.
         // Starts an indented line; the builder writes into the output buffer.
         TextLineBuilder BeginLine();
+        TextLineBuilder BeginDeepLine();
         void EndLine(TextLineBuilder& line, const char16_t* label);
         TextLineBuilder BeginValueLine(const char16_t* label);
         void WriteFloatRow(TextLineBuilder& line, const float* components, int n);
@@ -108,10 +126,16 @@ namespace Kvar
         int64_t m_LinesLeftAtCount = -1;
         int64_t m_WholeLinesTakenAtCount = 0;
         bool m_CurrentLineUnread = false;
+        // The line last read, UTF-8, line feed included. Most lines are read
+        // where they stand in the file's buffer, which saves a copy per line;
+        // the others (and a line that must outlive a refill of that buffer)
+        // are copied to m_Line. Either way the line ends in its line feed or
+        // is followed by m_Line's terminator.
+        const char* m_pLine;
         int m_LineBytes = 0;
-        // The line last read, UTF-8, terminated: File::GetStringUtf8 needs
-        // three bytes per unit of capacity, and the number scanner reads up
-        // to eight bytes past the terminator.
+        // Terminated: File::GetStringUtf8 needs three bytes per unit of
+        // capacity, and the number scanner reads up to eight bytes past the
+        // terminator.
         char m_Line[LINE_CAPACITY * 3 + 8];
     };
 }

@@ -3,7 +3,9 @@
 #include "Engine/Archive/NumberText.h"
 #include "Engine/Platform/TextConversion.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Kvar
 {
@@ -85,8 +87,39 @@ namespace Kvar
         {
             return;
         }
-        bool altered = false;
-        Encode(text, false, altered);
+        // Every line starts with a label, short and plain ASCII. One test
+        // per unit finds both the terminator and a unit above ASCII; the
+        // line's limit is checked once per four units; and the output goes
+        // through a local (a char store could change the member, so the
+        // compiler would reload it per unit). Whatever stops the run goes
+        // on unit by unit in Encode.
+        const auto isPlain = [](char16_t unit) { return char16_t(unit - 1) < 0x7F; };
+        const char16_t* p = text;
+        char* out = m_Out;
+        char* const limit = m_Out + (MAX_UNITS - m_Units);
+        bool stopped = false;
+        while (!stopped && limit - out >= 4)
+        {
+            int k = 0;
+            for (; k < 4 && isPlain(p[k]); ++k)
+            {
+                out[k] = char(p[k]);
+            }
+            p += k;
+            out += k;
+            stopped = k < 4;
+        }
+        for (; !stopped && out < limit && isPlain(*p); ++p, ++out)
+        {
+            *out = char(*p);
+        }
+        m_Units += int(out - m_Out);
+        m_Out = out;
+        if (*p != 0)
+        {
+            bool altered = false;
+            Encode(p, false, altered);
+        }
     }
 
     bool TextLineBuilder::QuotedText(const char16_t* text)
@@ -110,26 +143,13 @@ namespace Kvar
         m_Units += length;
     }
 
-    // Numbers are formatted in place when the line has room for the longest
-    // form, and through a scratch buffer (then cut) only near the limit.
     char* TextLineBuilder::NumberRoom(int maxLength)
     {
         return m_Units + maxLength <= MAX_UNITS ? m_Out : nullptr;
     }
 
-    void TextLineBuilder::CommitNumber(char* end)
+    void TextLineBuilder::IntNearLimit(int32_t value)
     {
-        m_Units += int(end - m_Out);
-        m_Out = end;
-    }
-
-    void TextLineBuilder::Int(int32_t value)
-    {
-        if (char* room = NumberRoom(NumberText::MAX_INT_LENGTH))
-        {
-            CommitNumber(NumberText::FormatInt(room, value));
-            return;
-        }
         char scratch[NumberText::MAX_INT_LENGTH];
         Ascii(scratch, int(NumberText::FormatInt(scratch, value) - scratch));
     }
@@ -145,14 +165,8 @@ namespace Kvar
         Ascii(scratch, int(NumberText::FormatInt64(scratch, value) - scratch));
     }
 
-    void TextLineBuilder::Fixed(float value, int decimals)
+    void TextLineBuilder::FixedNearLimit(float value, int decimals)
     {
-        // A float's "%f" is at most 39 integer digits, a sign, a point and the decimals.
-        if (char* room = NumberRoom(48))
-        {
-            CommitNumber(NumberText::FormatFixed(room, value, decimals));
-            return;
-        }
         char scratch[NumberText::MAX_FIXED_LENGTH];
         Ascii(scratch, int(NumberText::FormatFixed(scratch, value, decimals) - scratch));
     }

@@ -7,6 +7,8 @@
 // beyond is cut and the cut is remembered (WasCut), so the writer reports it
 // once. The caller gives room for MAX_BYTES bytes, which no line can exceed.
 
+#include "Engine/Archive/NumberText.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -48,9 +50,29 @@ namespace Kvar
             *m_Out++ = c;
             ++m_Units;
         }
-        void Int(int32_t value);
+        // Numbers are formatted in place when the line has room for the
+        // longest form (inline: a large file is millions of them), and
+        // through a scratch buffer (then cut) only near the limit.
+        void Int(int32_t value)
+        {
+            if (m_Units + NumberText::MAX_INT_LENGTH > MAX_UNITS)
+            {
+                IntNearLimit(value);
+                return;
+            }
+            CommitNumber(NumberText::FormatInt(m_Out, value));
+        }
         void Int64(int64_t value);
-        void Fixed(float value, int decimals);
+        void Fixed(float value, int decimals)
+        {
+            // A float's "%f" is at most 39 integer digits, a sign, a point and the decimals.
+            if (m_Units + 48 > MAX_UNITS)
+            {
+                FixedNearLimit(value, decimals);
+                return;
+            }
+            CommitNumber(NumberText::FormatFixed(m_Out, value, decimals));
+        }
         void Fixed(double value, int decimals);
         void Hex(uint32_t value);
 
@@ -68,7 +90,13 @@ namespace Kvar
         const char16_t* Encode(const char16_t* text, bool quoted, bool& altered);
         void AsciiCut(const char* text, int length);
         char* NumberRoom(int maxLength);
-        void CommitNumber(char* end);
+        void CommitNumber(char* end)
+        {
+            m_Units += int(end - m_Out);
+            m_Out = end;
+        }
+        void IntNearLimit(int32_t value);
+        void FixedNearLimit(float value, int decimals);
 
         char* m_Out;
         int m_Units = 0;

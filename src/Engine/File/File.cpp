@@ -8,9 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Kvar
 {
@@ -19,6 +16,11 @@ namespace Kvar
         // Large enough that a file of tens of megabytes costs few system
         // calls, small enough to keep a few files open at once.
         constexpr size_t BUFFER_SIZE = 128 * 1024;
+
+        // Bytes past the buffer's end that are never filled but can be read,
+        // so that a line handed out by TakeBufferedLine can be scanned in
+        // eight-byte steps up to its end.
+        constexpr size_t READ_SLACK = 8;
 
         // The largest text a WriteText call may produce.
         constexpr size_t MAX_FORMATTED_UNITS = size_t(1) << 26;
@@ -96,8 +98,9 @@ namespace Kvar
             return false;
         }
         m_BufferSize = BUFFER_SIZE;
-        // Zeroed: line reads look at the buffer in whole wide steps, past the bytes read.
-        m_pBuffer.reset(new unsigned char[m_BufferSize]());
+        // Zeroed: readers of a line handed out in place look up to eight bytes
+        // past it, which may be past the bytes read.
+        m_pBuffer.reset(new unsigned char[m_BufferSize + READ_SLACK]());
         if (m_Access == FileAccess::Write && m_Translation == FileTranslation::Text)
         {
             PutByte(0xEF);
@@ -133,6 +136,8 @@ namespace Kvar
         {
             return false;
         }
+        // The bytes move: the plain region is looked for again.
+        m_PlainEnd = 0;
         // Only the unread tail of the buffer (a part of a line) moves.
         if (m_Begin > 0)
         {
@@ -143,7 +148,7 @@ namespace Kvar
         if (m_End == m_BufferSize)
         {
             // One line longer than the buffer, asked for whole: grow once.
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2]());
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2 + READ_SLACK]());
             std::memcpy(larger.get(), m_pBuffer.get(), m_End);
             m_pBuffer = std::move(larger);
             m_BufferSize *= 2;
@@ -235,54 +240,6 @@ namespace Kvar
             ++i;
         }
         return i;
-    }
-
-    // The length, line feed included, of the line at start when it is all
-    // ASCII and its line feed lies within window; 0 otherwise. readable
-    // bytes from start belong to the buffer (those past the window are not
-    // looked at for the result, only read in whole steps).
-    size_t File::FindPlainAsciiLine(const unsigned char* start, size_t window, size_t readable)
-    {
-#if defined(__SSE2__)
-        const __m128i lineFeeds = _mm_set1_epi8('\n');
-        size_t i = 0;
-        for (; i < window && readable - i >= 16; i += 16)
-        {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
-            const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeeds)));
-            const unsigned high = unsigned(_mm_movemask_epi8(chunk));
-            if (feeds != 0)
-            {
-                const unsigned at = unsigned(__builtin_ctz(feeds));
-                const unsigned before = (2u << at) - 1;
-                const size_t length = i + at + 1;
-                return (high & before) == 0 && length <= window ? length : 0;
-            }
-            if (high != 0)
-            {
-                return 0;
-            }
-        }
-        // The last few bytes of the buffer, byte by byte.
-        if (i >= window)
-        {
-            return 0;
-        }
-#else
-        size_t i = 0;
-#endif
-        const void* lineFeed = std::memchr(start + i, '\n', window - i);
-        if (lineFeed == nullptr)
-        {
-            return 0;
-        }
-        const size_t length = size_t(static_cast<const unsigned char*>(lineFeed) - start) + 1;
-        unsigned char any = 0;
-        for (; i < length; ++i)
-        {
-            any |= start[i];
-        }
-        return any < 0x80 ? length : 0;
     }
 
     bool File::StartLineRead()
@@ -483,28 +440,15 @@ namespace Kvar
         m_PendingUnit = 0;
         const bool translate = m_Translation == FileTranslation::Text;
 
-        // The usual line: plain ASCII with its line feed already in the
-        // buffer, where a unit is a byte. It is found and checked in one pass
-        // of wide steps; anything else takes the scan.
-        const size_t maxUnits = size_t(capacity - 1);
-        const unsigned char* start = m_pBuffer.get() + m_Begin;
-        const size_t window = std::min(m_End - m_Begin, maxUnits);
-        const size_t plainLength = FindPlainAsciiLine(start, window, m_BufferSize - m_Begin);
-        if (plainLength > 0)
+        const char* plain = nullptr;
+        if (TakeBufferedLine(capacity, plain, bytes))
         {
-            std::memcpy(buffer, start, plainLength);
-            size_t stored = plainLength;
-            if (translate && stored >= 2 && buffer[stored - 2] == '\r')
-            {
-                buffer[stored - 2] = '\n';
-                --stored;
-            }
-            buffer[stored] = 0;
-            bytes = int(stored);
-            m_Begin += plainLength;
+            std::memcpy(buffer, plain, size_t(bytes));
+            buffer[bytes] = 0;
             return LineResult::Complete;
         }
 
+        const size_t maxUnits = size_t(capacity - 1);
         size_t scanned = 0;
         bool lineBreak = false;
         const LineResult found = ScanLine(maxUnits, 0, scanned, lineBreak);
@@ -525,6 +469,31 @@ namespace Kvar
         bytes = int(length);
         m_Begin += scanned;
         return found;
+    }
+
+    bool File::FindPlainBytes()
+    {
+        if (m_AtStart || m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            return false;
+        }
+        // Sixteen bytes a step: a buffer is looked at once, not once per line.
+        const unsigned char* p = m_pBuffer.get();
+        size_t i = m_Begin;
+        for (uint64_t words[2]; m_End - i >= 16; i += 16)
+        {
+            std::memcpy(words, p + i, 16);
+            if (((words[0] | words[1]) & 0x8080808080808080u) != 0)
+            {
+                break;
+            }
+        }
+        while (i < m_End && p[i] < 0x80)
+        {
+            ++i;
+        }
+        m_PlainEnd = i;
+        return m_PlainEnd > m_Begin;
     }
 
     File::LineResult File::GetStringUtf8(char* buffer, int capacity, int& bytes)

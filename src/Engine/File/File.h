@@ -20,7 +20,10 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/FormatArgument.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace Kvar
@@ -79,6 +82,44 @@ namespace Kvar
         LineResult ReadLineUtf8(char* buffer, int capacity, int& bytes);
         LineResult GetStringUtf8(char* buffer, int capacity, int& bytes);
 
+        // ReadLineUtf8 without the copy, for the usual line: when the next
+        // line is plain ASCII, complete (a line feed ends it) and already in
+        // the buffer, it is taken and text points at it in the file's buffer,
+        // a CR LF ending it turned into a line feed there; bytes receives its
+        // length, line feed included. Otherwise nothing is taken or reported
+        // and the result is false: ReadLineUtf8 then reads the line. The text
+        // stays as it is until the next read other than this one (which may
+        // refill the buffer), and the eight bytes after it can be read.
+        bool TakeBufferedLine(int capacity, const char*& text, int& bytes)
+        {
+            // Inline, and only a line feed to look for in a region already
+            // known to be ASCII: most lines of a large text file come this way.
+            if (m_Begin >= m_PlainEnd && !FindPlainBytes())
+            {
+                return false;
+            }
+            unsigned char* start = m_pBuffer.get() + m_Begin;
+            const size_t window = std::min(m_PlainEnd - m_Begin, size_t(capacity > 1 ? capacity - 1 : 0));
+            auto* lineFeed = static_cast<unsigned char*>(std::memchr(start, '\n', window));
+            if (lineFeed == nullptr)
+            {
+                return false;
+            }
+            size_t length = size_t(lineFeed - start) + 1;
+            m_Begin += length;
+            m_PendingUnit = 0;
+            // The line is taken, so its bytes may change: a CR LF ending it
+            // becomes a line feed where it stands.
+            if (length >= 2 && lineFeed[-1] == '\r' && m_Translation == FileTranslation::Text)
+            {
+                lineFeed[-1] = '\n';
+                --length;
+            }
+            text = reinterpret_cast<const char*>(start);
+            bytes = int(length);
+            return true;
+        }
+
         // Unformatted text, translated as WriteText translates it; returns the
         // units written or -1 when the write failed.
         int PutText(const char16_t* text, int length);
@@ -125,7 +166,9 @@ namespace Kvar
         // when the file cannot be read.
         bool StartLineRead();
         static size_t SkipPlainAscii(const unsigned char* line, size_t i, size_t end);
-        static size_t FindPlainAsciiLine(const unsigned char* start, size_t window, size_t readable);
+        // Reading: sets m_PlainEnd from m_Begin on; false when no plain byte
+        // is buffered there or lines cannot be read.
+        bool FindPlainBytes();
         // Reading: where the next line ends (scanned bytes from m_Begin, line
         // break included) after checking that they are valid UTF-8; units
         // are already taken. A bad line is skipped and gives Error.
@@ -152,6 +195,8 @@ namespace Kvar
         size_t m_BufferSize = 0;
         size_t m_Begin = 0; // reading: the first unread byte
         size_t m_End = 0;   // reading: the end of the bytes read; writing: the end of the bytes held
+        // Reading: the bytes from m_Begin up to here are all ASCII (below 0x80).
+        size_t m_PlainEnd = 0;
         bool m_AtStart = true;
         bool m_EndOfFile = false;
         bool m_Error = false;

@@ -101,6 +101,55 @@ namespace Kvar
         files.Close(archive);
     }
 
+    TEST(TextFileArchive, LabelsMatchWholeKeysOfAnyCharacters)
+    {
+        struct Row
+        {
+            std::string lines;
+            std::u16string label;
+            int expected; // -1: the label is missing (reported)
+        };
+        const Row rows[] = {
+            {"count 3\r\n", u"count", 3},
+            {"\t\tcount 3\n", u"count", 3},
+            {"count 3\r\n", u"counts", -1},
+            {"count\t3\r\n", u"count", 3},
+            {"gr\xC3\xB6\xC3\x9F" "e 3\r\n", u"gr\u00F6\u00DFe", 3},
+            {"gr\xC3\xB6\xC3\x9F" "e 3\r\n", u"gr\u00F6", -1},
+            {"k\xF0\x9F\x98\x80 3\r\n", u"k\U0001F600", 3},
+            {"two words 3\r\n", u"two words", 3},
+            {"tab\tkey 3\r\n", u"tab\tkey", 3},
+            // The last line without its line break.
+            {"count 3", u"count", 3},
+            {"count", u"count", -1},
+            // A label never matches across the end of its line.
+            {"k\n5 6\n", u"k\n5", -1},
+            {"k\r\n5 6\r\n", u"k\n5", -1},
+            {"", u"count", -1},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(HEADER + row.lines);
+            ASSERT_NE(nullptr, archive);
+            int value = -1;
+            archive->ReadInt(row.label.c_str(), value);
+            EXPECT_EQ(row.expected, value) << row.lines;
+            // A last line without its break is reported by the file as well.
+            size_t missingLabels = 0;
+            for (const std::u16string& report : capture.TakeTexts())
+            {
+                missingLabels += report.find(u"Text FileArchive missing Label.") == 0 ? 1 : 0;
+                EXPECT_TRUE(report.find(u"Text FileArchive missing Label.") == 0 || report.find(u"Missing \\n") == 0)
+                    << row.lines;
+            }
+            EXPECT_EQ(row.expected == -1 ? 1u : 0u, missingLabels) << row.lines;
+            EXPECT_FALSE(archive->HasReadFailed()) << row.lines;
+            files.Close(archive);
+        }
+    }
+
     TEST(TextFileArchive, PastTheEndTheLastLineIsServedAgain)
     {
         Kvar::Test::ReportCapture capture;
@@ -121,6 +170,89 @@ namespace Kvar
         EXPECT_EQ(2, again);
         EXPECT_EQ(5, c);
         EXPECT_FALSE(archive->HasReadFailed());
+        files.Close(archive);
+    }
+
+    TEST(TextFileArchive, ValuesEndAtTheirLineWhateverFollows)
+    {
+        // Lines are read where they stand in the file's buffer: a value must
+        // not run on into the next line, whichever line end the file uses.
+        struct Row
+        {
+            std::string lines;
+            int expected;
+            bool failed;
+        };
+        const Row rows[] = {
+            {"k 12\r\n345\r\n", 12, false},
+            {"k 12\n345\n", 12, false},
+            {"k\r\n345\r\n", -1, true},
+            {"k\n345\n", -1, true},
+            {"k \n7\n", -1, true},
+            {"k 1234567\n89\n", 1234567, false},
+            {"k 12345678\n9\n", 12345678, false},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(HEADER + row.lines);
+            ASSERT_NE(nullptr, archive);
+            int value = -1;
+            float real = -1.0f;
+            archive->ReadInt(u"k", value);
+            EXPECT_EQ(row.expected, value) << row.lines;
+            EXPECT_EQ(row.failed, archive->HasReadFailed()) << row.lines;
+            if (row.failed)
+            {
+                capture.Expect({u"result == 1"});
+            }
+            files.Close(archive);
+
+            // The same for a float.
+            archive = files.Read(HEADER + row.lines);
+            ASSERT_NE(nullptr, archive);
+            archive->ReadFloat(u"k", real);
+            EXPECT_EQ(float(row.expected), real) << row.lines;
+            if (row.failed)
+            {
+                capture.Expect({u"result == 1"});
+            }
+            files.Close(archive);
+        }
+    }
+
+    TEST(TextFileArchive, TheLastLineIsServedAgainAfterTheFileRefilledItsBuffer)
+    {
+        // Far more lines than one buffer of the file holds, the last one
+        // read from a later fill than most.
+        Kvar::Test::ReportCapture capture;
+        std::string text = HEADER;
+        const int count = 40000;
+        for (int i = 0; i < count; ++i)
+        {
+            text += "\tvalue " + std::to_string(i) + (i % 2 == 0 ? "\r\n" : "\n");
+        }
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(text);
+        ASSERT_NE(nullptr, archive);
+        uint32_t sum = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            int value = -1;
+            archive->ReadInt(u"value", value);
+            ASSERT_EQ(i, value);
+            sum += uint32_t(i);
+        }
+        int again = -1;
+        archive->ReadInt(u"value", again);
+        EXPECT_EQ(count - 1, again);
+        int missing = 5;
+        archive->ReadInt(u"missing", missing);
+        capture.Expect({MissingLabel(files.Path(), u"missing", count, u"\tvalue 39999\n")});
+        EXPECT_EQ(5, missing);
+        EXPECT_FALSE(archive->HasReadFailed());
+        EXPECT_EQ(sum + uint32_t(count - 1), archive->GetCheckSum());
         files.Close(archive);
     }
 

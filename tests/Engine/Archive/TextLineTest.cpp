@@ -29,6 +29,48 @@ namespace Kvar
         EXPECT_FALSE(line.builder.WasCut());
     }
 
+    TEST(TextLineBuilder, LabelsAreCopiedWholeOrCutAtTheLimit)
+    {
+        struct Row
+        {
+            int before;          // plain characters already on the line
+            std::u16string text; // the label
+            size_t written;      // bytes of the label on the line
+            bool cut;
+        };
+        const Row rows[] = {
+            {0, u"", 0, false},
+            {0, u"Position", 8, false},
+            {0, std::u16string(1023, u'a'), 1023, false},
+            {0, std::u16string(1100, u'a'), 1023, true},
+            {1020, u"abc", 3, false},
+            {1020, u"abcd", 3, true},
+            // Anything but plain ASCII takes the unit-by-unit way, from the start.
+            {0, u"keyé", 5, false},
+            {1020, u"abé", 4, false},
+            {1021, u"abé", 2, true},
+        };
+        for (const Row& row : rows)
+        {
+            Line line;
+            const std::string before(size_t(row.before), '.');
+            line.builder.Ascii(before.c_str(), row.before);
+            line.builder.Text(row.text.c_str());
+            const std::string written = line.Finish();
+            ASSERT_EQ(before.size() + row.written + 2, written.size()) << row.before << " " << row.text.size();
+            EXPECT_EQ(row.cut, line.builder.WasCut()) << row.before << " " << row.text.size();
+            std::string expected;
+            for (char16_t unit : row.text)
+            {
+                if (expected.size() < row.written)
+                {
+                    expected += unit < 0x80 ? std::string(1, char(unit)) : std::string("\xC3\xA9");
+                }
+            }
+            EXPECT_EQ(expected, written.substr(before.size(), row.written)) << row.before << " " << row.text.size();
+        }
+    }
+
     TEST(TextLineBuilder, TextThatWouldBreakTheLineIsAlteredAndFlagged)
     {
         struct Row

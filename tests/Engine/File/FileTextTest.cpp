@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -424,6 +425,11 @@ namespace Kvar::Test
             std::vector<char> utf8(size_t(capacity) * 3 + 1, '#');
             std::vector<char16_t> utf16(size_t(capacity), u'#');
             int errors = 0;
+            // A third reader takes each line where it stands in the buffer
+            // when the file can hand it out, and reads it otherwise.
+            File* inPlace = m_FileSystem.Open(m_Folder.Path("lines.txt").c_str(), FileAccess::Read, FileTranslation::Text);
+            ASSERT_NE(inPlace, nullptr);
+            int taken = 0;
             for (int line = 0;; ++line)
             {
                 int bytesRead = -1;
@@ -431,6 +437,23 @@ namespace Kvar::Test
                 const File::LineResult narrowResult = narrow->ReadLineUtf8(utf8.data(), capacity, bytesRead);
                 const File::LineResult wideResult = wide->ReadLine(utf16.data(), capacity, units);
                 ASSERT_EQ(narrowResult, wideResult) << "capacity " << capacity << " line " << line;
+                const char* text = nullptr;
+                int bytesInPlace = -1;
+                std::vector<char> copy(size_t(capacity) * 3 + 1, '#');
+                File::LineResult inPlaceResult = File::LineResult::Complete;
+                if (inPlace->TakeBufferedLine(capacity, text, bytesInPlace))
+                {
+                    ++taken;
+                    // Eight bytes past the line can be read (the sanitizers check it).
+                    char after[8];
+                    std::memcpy(after, text + bytesInPlace, sizeof(after));
+                }
+                else
+                {
+                    inPlaceResult = inPlace->ReadLineUtf8(copy.data(), capacity, bytesInPlace);
+                    text = copy.data();
+                }
+                ASSERT_EQ(wideResult, inPlaceResult) << "capacity " << capacity << " line " << line;
                 if (wideResult == File::LineResult::Nothing)
                 {
                     break;
@@ -440,13 +463,17 @@ namespace Kvar::Test
                     ++errors;
                     continue;
                 }
-                ASSERT_EQ(std::string(utf8.data(), size_t(bytesRead)), Utf8(std::u16string(utf16.data(), size_t(units))))
+                const std::string expected = Utf8(std::u16string(utf16.data(), size_t(units)));
+                ASSERT_EQ(std::string(utf8.data(), size_t(bytesRead)), expected)
                     << "capacity " << capacity << " line " << line;
                 ASSERT_EQ(utf8[size_t(bytesRead)], 0);
+                ASSERT_EQ(std::string(text, size_t(bytesInPlace)), expected) << "capacity " << capacity << " line " << line;
             }
             EXPECT_GT(errors, 100);
+            EXPECT_GT(taken, 1000);
             m_FileSystem.Close(narrow);
             m_FileSystem.Close(wide);
+            m_FileSystem.Close(inPlace);
         }
     }
 }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -172,6 +174,69 @@ namespace Kvar
             EXPECT_EQ(c.expected, CachedList(data, c.direction)) << c.name;
             EXPECT_EQ(int(c.vertices.size()), data.GetCachedVertexIndices(c.direction).GetMaxSize()) << c.name;
         }
+    }
+
+    TEST(MeshCachedVertexIndices, ALargeMeshGivesTheListsOfThePlainRule)
+    {
+        // Many vertices, normals in every direction (so most vertices are in
+        // two or three lists), positions on a coarse grid (so keys repeat and
+        // thinning bites), keys spanning several binary exponents: every list
+        // against the rule written out plainly with a comparison sort.
+        Kvar::Test::ReportCapture capture;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        std::uniform_int_distribution<int> grid(-400, 400);
+        std::vector<MeshVertex> vertices;
+        for (int i = 0; i < 20000; ++i)
+        {
+            const Vector3 position(float(grid(random)) * 0.125f, float(grid(random)) * 0.125f,
+                                   float(grid(random)) * 0.125f);
+            vertices.push_back(MakeVertex(position, Vector3(unit(random), unit(random), unit(random))));
+        }
+        MeshData data;
+        data.SetBoundingRadius(50.0f);
+        SetVertices(data, vertices);
+        data.UpdateCachedVertexIndices();
+
+        const Vector3 axes[] = {Vector3(0, 1, 0), Vector3(0, -1, 0), Vector3(-1, 0, 0),
+                                Vector3(1, 0, 0), Vector3(0, 0, 1),  Vector3(0, 0, -1)};
+        const float threshold = 50.0f * 0.01f;
+        size_t total = 0;
+        for (int d = Direction::UP; d < Direction::EnumSize; ++d)
+        {
+            const bool alongX = d == Direction::FRONT || d == Direction::BACK;
+            std::vector<std::pair<float, int>> entries;
+            for (int i = 0; i < int(vertices.size()); ++i)
+            {
+                const float dot = Vector3::Dot(vertices[size_t(i)].m_Normal, axes[d]);
+                const float clamped = dot < -1.0f ? -1.0f : (dot > 1.0f ? 1.0f : dot);
+                if (std::acos(clamped) <= MeshData::CACHED_DIRECTION_MAX_ANGLE)
+                {
+                    const Vector3& p = vertices[size_t(i)].m_Position;
+                    entries.push_back({std::fabs(50.0f - (alongX ? p.x : p.z)), i});
+                }
+            }
+            std::sort(entries.begin(), entries.end());
+            std::vector<int> expected;
+            int reference = 0;
+            for (const auto& [key, vertex] : entries)
+            {
+                if (vertex != reference)
+                {
+                    const Vector3 gap = vertices[size_t(vertex)].m_Position - vertices[size_t(reference)].m_Position;
+                    if (std::sqrt(gap.GetLengthSquared()) < threshold)
+                    {
+                        continue;
+                    }
+                    reference = vertex;
+                }
+                expected.push_back(vertex);
+            }
+            ASSERT_EQ(expected, CachedList(data, Direction::Enum(d))) << Kvar::Test::Narrow(Direction::GetName(Direction::Enum(d)));
+            total += expected.size();
+        }
+        // Most vertices are in more than one list.
+        EXPECT_GT(total, vertices.size());
     }
 
     TEST(MeshCachedVertexIndices, RebuildingReplacesEveryList)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace Kvar
@@ -108,24 +109,32 @@ namespace Kvar
         uint64_t* SortEntries(uint64_t* first, uint64_t* last, uint64_t* spare)
         {
             const size_t count = size_t(last - first);
+            // The four bytes' counts in one pass over the entries, not one
+            // pass each: a count does not depend on the entries' order.
+            size_t counts[4][256] = {};
+            for (size_t i = 0; i < count; ++i)
+            {
+                const uint32_t key = uint32_t(first[i] >> 32);
+                ++counts[0][key & 0xFF];
+                ++counts[1][(key >> 8) & 0xFF];
+                ++counts[2][(key >> 16) & 0xFF];
+                ++counts[3][key >> 24];
+            }
             uint64_t* from = first;
             uint64_t* to = spare;
-            for (int shift = 32; shift < 64; shift += 8)
+            for (int byte = 0; byte < 4; ++byte)
             {
-                size_t buckets[256] = {};
-                for (size_t i = 0; i < count; ++i)
-                {
-                    ++buckets[(from[i] >> shift) & 0xFF];
-                }
+                const int shift = 32 + 8 * byte;
+                size_t* const buckets = counts[byte];
                 if (count == 0 || buckets[(from[0] >> shift) & 0xFF] == count)
                 {
                     continue;
                 }
                 size_t position = 0;
-                for (size_t& bucket : buckets)
+                for (int bucket = 0; bucket < 256; ++bucket)
                 {
-                    const size_t size = bucket;
-                    bucket = position;
+                    const size_t size = buckets[bucket];
+                    buckets[bucket] = position;
                     position += size;
                 }
                 for (size_t i = 0; i < count; ++i)
@@ -306,6 +315,21 @@ namespace Kvar
         const int vertexCount = m_Vertices.Size();
         const MeshVertex* vertices = m_Vertices.GetData();
         const float threshold = m_BoundingRadius * 0.01f;
+        // The lists each vertex belongs to, one bit per direction, found in
+        // one pass over the vertices: each list then reads only the vertices
+        // it takes, not the whole array again.
+        static_assert(Direction::EnumSize <= 8);
+        DynamicArray<uint8_t> directions;
+        directions.SetSize(vertexCount);
+        for (int i = 0; i < vertexCount; ++i)
+        {
+            uint8_t bits = 0;
+            for (int d = Direction::UP; d < Direction::EnumSize; ++d)
+            {
+                bits |= s_AngleTest.IsWithin(Vector3::Dot(vertices[i].m_Normal, DIRECTION_AXES[d])) ? uint8_t(1u << d) : 0;
+            }
+            directions[i] = bits;
+        }
         // Two scratch blocks for all six lists: the entries of the list being
         // built, sorted (through the spare block), then thinned in place.
         DynamicArray<uint64_t> entries;
@@ -314,14 +338,14 @@ namespace Kvar
         spare.SetSize(vertexCount);
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
         {
-            const Vector3& axis = DIRECTION_AXES[d];
             // The sweep axis: z for the four side directions, x for the two ends.
             const bool sweepsAlongX = d == Direction::FRONT || d == Direction::BACK;
+            const uint8_t bit = uint8_t(1u << d);
             uint64_t* first = entries.GetData();
             uint64_t* last = first;
             for (int i = 0; i < vertexCount; ++i)
             {
-                if (s_AngleTest.IsWithin(Vector3::Dot(vertices[i].m_Normal, axis)))
+                if ((directions[i] & bit) != 0)
                 {
                     const Vector3& p = vertices[i].m_Position;
                     *last++ = MakeSortEntry(m_BoundingRadius - (sweepsAlongX ? p.x : p.z), i);
@@ -339,6 +363,13 @@ namespace Kvar
             uint64_t* kept = first;
             for (const uint64_t* entry = first; entry != last; ++entry)
             {
+                // In key order the vertices lie all over the array: the one a
+                // few entries on is fetched while this one is compared.
+                constexpr ptrdiff_t AHEAD = 8;
+                if (last - entry > AHEAD)
+                {
+                    __builtin_prefetch(&vertices[SortEntryVertex(entry[AHEAD])]);
+                }
                 const int vertex = SortEntryVertex(*entry);
                 if (vertex != reference)
                 {
