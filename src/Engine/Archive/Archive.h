@@ -38,6 +38,59 @@
 
 #include <cstdint>
 
+// The typed value operations every archive form implements, in slot order,
+// as X(name, the parameters after the label). Archive declares them pure;
+// each form declares its overrides at once with KVAR_ARCHIVE_VALUE_OVERRIDES,
+// so the signatures are written here alone.
+#define KVAR_ARCHIVE_VALUE_READS(X)                                                       \
+    X(ReadColor, Color& value)                                                            \
+    X(ReadIntRect, Rectangle& value)                                                      \
+    /* An integer pair used as a size ("frameSize"). */                                   \
+    X(ReadIntVector2, Point& value)                                                       \
+    /* An integer pair used as a position ("startTopLeft"). */                            \
+    X(ReadIntPoint, Point& value)                                                         \
+    /* Four floats in order (x, y, z, w): a rotation or any four-float vector. */         \
+    X(ReadVector4, Quaternion& value)                                                     \
+    X(ReadMatrix44, Matrix44& value)                                                      \
+    X(ReadMatrix33, Matrix33& value)                                                      \
+    X(ReadVector3, Vector3& value)                                                        \
+    /* Stores at most bufferSize - 1 units and always terminates the buffer. */           \
+    X(ReadString, char16_t* buffer, int bufferSize)                                       \
+    X(ReadBool, bool& value)                                                              \
+    X(ReadDouble, double& value)                                                          \
+    X(ReadFloat, float& value)                                                            \
+    X(ReadInt, int& value)                                                                \
+    X(ReadUnsignedInt, unsigned int& value)                                               \
+    X(ReadSingleLine, SingleLineArchivable& value)                                        \
+    X(ReadObject, Archivable& value)
+
+#define KVAR_ARCHIVE_VALUE_WRITES(X)                                                      \
+    X(WriteColor, const Color& value)                                                     \
+    X(WriteIntRect, const Rectangle& value)                                               \
+    X(WriteIntVector2, const Point& value)                                                \
+    X(WriteIntPoint, const Point& value)                                                  \
+    X(WriteVector4, const Quaternion& value)                                              \
+    X(WriteMatrix44, const Matrix44& value)                                               \
+    X(WriteMatrix33, const Matrix33& value)                                               \
+    X(WriteVector3, const Vector3& value)                                                 \
+    X(WriteString, const char16_t* value)                                                 \
+    X(WriteBool, const bool& value)                                                       \
+    X(WriteDouble, const double& value)                                                   \
+    X(WriteFloat, const float& value)                                                     \
+    X(WriteInt, const int& value)                                                         \
+    X(WriteUnsignedInt, const unsigned int& value)                                        \
+    X(WriteSingleLine, SingleLineArchivable& value)                                       \
+    X(WriteObject, Archivable& value)
+
+#define KVAR_ARCHIVE_DECLARE_PURE(Name, ...) virtual void Name(const char16_t* label, __VA_ARGS__) = 0;
+#define KVAR_ARCHIVE_DECLARE_OVERRIDE(Name, ...) void Name(const char16_t* label, __VA_ARGS__) override;
+
+// In a form's class body: the overrides of every typed value operation (the
+// bit fields, which have a default, are declared by the forms that store them).
+#define KVAR_ARCHIVE_VALUE_OVERRIDES                         \
+    KVAR_ARCHIVE_VALUE_READS(KVAR_ARCHIVE_DECLARE_OVERRIDE) \
+    KVAR_ARCHIVE_VALUE_WRITES(KVAR_ARCHIVE_DECLARE_OVERRIDE)
+
 namespace Kvar
 {
     class Archivable;
@@ -58,44 +111,10 @@ namespace Kvar
         // The bit count is honoured by the bit-stream form only; every other
         // form stores a whole unsigned int.
         virtual void ReadBits(const char16_t* label, unsigned int& value, int bitCount);
-        virtual void ReadColor(const char16_t* label, Color& value) = 0;
-        virtual void ReadIntRect(const char16_t* label, Rectangle& value) = 0;
-        // An integer pair used as a size ("frameSize").
-        virtual void ReadIntVector2(const char16_t* label, Point& value) = 0;
-        // An integer pair used as a position ("startTopLeft").
-        virtual void ReadIntPoint(const char16_t* label, Point& value) = 0;
-        // Four floats in order (x, y, z, w): a rotation or any four-float vector.
-        virtual void ReadVector4(const char16_t* label, Quaternion& value) = 0;
-        virtual void ReadMatrix44(const char16_t* label, Matrix44& value) = 0;
-        virtual void ReadMatrix33(const char16_t* label, Matrix33& value) = 0;
-        virtual void ReadVector3(const char16_t* label, Vector3& value) = 0;
-        // Stores at most bufferSize - 1 units and always terminates the buffer.
-        virtual void ReadString(const char16_t* label, char16_t* buffer, int bufferSize) = 0;
-        virtual void ReadBool(const char16_t* label, bool& value) = 0;
-        virtual void ReadDouble(const char16_t* label, double& value) = 0;
-        virtual void ReadFloat(const char16_t* label, float& value) = 0;
-        virtual void ReadInt(const char16_t* label, int& value) = 0;
-        virtual void ReadUnsignedInt(const char16_t* label, unsigned int& value) = 0;
-        virtual void ReadSingleLine(const char16_t* label, SingleLineArchivable& value) = 0;
-        virtual void ReadObject(const char16_t* label, Archivable& value) = 0;
+        KVAR_ARCHIVE_VALUE_READS(KVAR_ARCHIVE_DECLARE_PURE)
 
         virtual void WriteBits(const char16_t* label, const unsigned int& value, int bitCount);
-        virtual void WriteColor(const char16_t* label, const Color& value) = 0;
-        virtual void WriteIntRect(const char16_t* label, const Rectangle& value) = 0;
-        virtual void WriteIntVector2(const char16_t* label, const Point& value) = 0;
-        virtual void WriteIntPoint(const char16_t* label, const Point& value) = 0;
-        virtual void WriteVector4(const char16_t* label, const Quaternion& value) = 0;
-        virtual void WriteMatrix44(const char16_t* label, const Matrix44& value) = 0;
-        virtual void WriteMatrix33(const char16_t* label, const Matrix33& value) = 0;
-        virtual void WriteVector3(const char16_t* label, const Vector3& value) = 0;
-        virtual void WriteString(const char16_t* label, const char16_t* value) = 0;
-        virtual void WriteBool(const char16_t* label, const bool& value) = 0;
-        virtual void WriteDouble(const char16_t* label, const double& value) = 0;
-        virtual void WriteFloat(const char16_t* label, const float& value) = 0;
-        virtual void WriteInt(const char16_t* label, const int& value) = 0;
-        virtual void WriteUnsignedInt(const char16_t* label, const unsigned int& value) = 0;
-        virtual void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) = 0;
-        virtual void WriteObject(const char16_t* label, Archivable& value) = 0;
+        KVAR_ARCHIVE_VALUE_WRITES(KVAR_ARCHIVE_DECLARE_PURE)
 
         // The most items the rest of the input can still hold, when an item
         // takes at least smallestItemBytes in the binary form and at least one

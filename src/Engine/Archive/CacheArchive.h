@@ -102,43 +102,11 @@ namespace Kvar
         // the file is missing or damaged.
         static bool Replay(const char16_t* fileName, Archive& destination);
 
+        void WriteBits(const char16_t* label, const unsigned int& value, int bitCount) override;
         // A cache is never read: the reads leave the variable as it was; the
         // ones that would mislead a caller most are reported ("false"), every
         // one sets the read-failed state.
-        void ReadColor(const char16_t* label, Color& value) override;
-        void ReadIntRect(const char16_t* label, Rectangle& value) override;
-        void ReadIntVector2(const char16_t* label, Point& value) override;
-        void ReadIntPoint(const char16_t* label, Point& value) override;
-        void ReadVector4(const char16_t* label, Quaternion& value) override;
-        void ReadMatrix44(const char16_t* label, Matrix44& value) override;
-        void ReadMatrix33(const char16_t* label, Matrix33& value) override;
-        void ReadVector3(const char16_t* label, Vector3& value) override;
-        void ReadString(const char16_t* label, char16_t* buffer, int bufferSize) override;
-        void ReadBool(const char16_t* label, bool& value) override;
-        void ReadDouble(const char16_t* label, double& value) override;
-        void ReadFloat(const char16_t* label, float& value) override;
-        void ReadInt(const char16_t* label, int& value) override;
-        void ReadUnsignedInt(const char16_t* label, unsigned int& value) override;
-        void ReadSingleLine(const char16_t* label, SingleLineArchivable& value) override;
-        void ReadObject(const char16_t* label, Archivable& value) override;
-
-        void WriteBits(const char16_t* label, const unsigned int& value, int bitCount) override;
-        void WriteColor(const char16_t* label, const Color& value) override;
-        void WriteIntRect(const char16_t* label, const Rectangle& value) override;
-        void WriteIntVector2(const char16_t* label, const Point& value) override;
-        void WriteIntPoint(const char16_t* label, const Point& value) override;
-        void WriteVector4(const char16_t* label, const Quaternion& value) override;
-        void WriteMatrix44(const char16_t* label, const Matrix44& value) override;
-        void WriteMatrix33(const char16_t* label, const Matrix33& value) override;
-        void WriteVector3(const char16_t* label, const Vector3& value) override;
-        void WriteString(const char16_t* label, const char16_t* value) override;
-        void WriteBool(const char16_t* label, const bool& value) override;
-        void WriteDouble(const char16_t* label, const double& value) override;
-        void WriteFloat(const char16_t* label, const float& value) override;
-        void WriteInt(const char16_t* label, const int& value) override;
-        void WriteUnsignedInt(const char16_t* label, const unsigned int& value) override;
-        void WriteSingleLine(const char16_t* label, SingleLineArchivable& value) override;
-        void WriteObject(const char16_t* label, Archivable& value) override;
+        KVAR_ARCHIVE_VALUE_OVERRIDES
 
     private:
         // The tag and the label of an entry; false when no file is open.
