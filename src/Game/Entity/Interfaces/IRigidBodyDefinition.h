@@ -1,8 +1,8 @@
 #pragma once
 // The mass of an entity that moves under its own engines. The rigid body
 // divides by it (velocities, the inverse inertia tensor), so a read that
-// leaves no positive finite mass is reported and replaced by MIN_MASS: no
-// infinite or NaN value can reach the simulation from a file.
+// leaves no finite mass of at least MIN_MASS is reported and replaced by
+// MIN_MASS: no infinite or NaN value can reach the simulation from a file.
 
 #include "Engine/Archive/Archivable.h"
 

@@ -149,7 +149,7 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST(IRigidBodyDefinition, AMassThatIsNotPositiveAndFiniteIsReportedAndReplaced)
+    TEST(IRigidBodyDefinition, AMassBelowTheMinimumOrNotFiniteIsReportedAndReplaced)
     {
         struct Case
         {
@@ -161,6 +161,9 @@ namespace Kvar
             {50.0f, 50.0f, u""},
             {0.0f, IRigidBodyDefinition::MIN_MASS, u"m_mass > 0.f"},
             {-5.0f, IRigidBodyDefinition::MIN_MASS, u"m_mass > 0.f"},
+            // Written as text it would read as 0 next time.
+            {1e-7f, IRigidBodyDefinition::MIN_MASS, u"m_mass >= MIN_MASS"},
+            {IRigidBodyDefinition::MIN_MASS, IRigidBodyDefinition::MIN_MASS, u""},
             {std::numeric_limits<float>::quiet_NaN(), IRigidBodyDefinition::MIN_MASS, u"m_mass > 0.f"},
             {std::numeric_limits<float>::infinity(), IRigidBodyDefinition::MIN_MASS, u"isfinite(m_mass)"},
         };
