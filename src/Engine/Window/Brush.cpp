@@ -5,6 +5,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/String/String.h"
 #include "Engine/Window/UnsignedIntField.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ namespace Kvar
         // A state that was read always holds a texture; one that was not
         // writes an empty name, which reads back as a missing texture.
         VerifyText(texture != nullptr, u"texture != NULL");
-        archive.WriteString(u"fileName", texture != nullptr ? texture->GetName() : u"");
+        archive.WriteString(u"fileName", GetFileName());
         archive.WriteIntRect(u"pixelBox", pixelBox);
     }
 
@@ -162,7 +163,12 @@ namespace Kvar
 
     bool Brush::StateInfo::IsSameAs(const StateInfo& other) const
     {
-        return texture == other.texture && pixelBox == other.pixelBox;
+        return String::IsEqual(GetFileName(), other.GetFileName()) && pixelBox == other.pixelBox;
+    }
+
+    const char16_t* Brush::StateInfo::GetFileName() const
+    {
+        return texture != nullptr ? texture->GetName() : u"";
     }
 
     // Brush ------------------------------------------------------------------

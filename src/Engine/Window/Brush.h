@@ -114,8 +114,13 @@ namespace Kvar
             // reported size; an axis of size 0 gives coordinates 0).
             TextureQuad GetCoordinates(const Rectangle& pixels) const;
 
-            // Same texture, same pixel box.
+            // Same as the file stores it: the texture's name and the pixel
+            // box. A state never read (no texture) and one whose texture was
+            // not found are both written with an empty name, so they are the
+            // same, and a brush converts to the same content the next time.
             bool IsSameAs(const StateInfo& other) const;
+            // The name written for the texture; "" for none.
+            const char16_t* GetFileName() const;
         };
 
         Brush() = default;

@@ -181,6 +181,28 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // States are compared as the file stores them. A state a file never
+    // reached (no texture) and one read with an empty file name both write
+    // fileName "": the brush must come out Simple the first time, or its next
+    // conversion would change the file.
+    TEST(Brush, AStateWithoutATextureIsTheSameAsOneNamingNone)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TextureFolder textures;
+        textures.Add("Other.dds");
+        Brush brush;
+        SetAllStates(brush, u"", Rectangle(-1, -1, 0, 0));
+        capture.TakeAll(); // the empty name is not found
+        g_TextureSystem.ReleaseTexture(brush.states[BrushState::Pressed].texture);
+        brush.states[BrushState::Pressed].texture = nullptr;
+        EXPECT_EQ(BrushContent::Simple, brush.GetContent());
+
+        brush.states[BrushState::Pressed].texture = g_TextureSystem.GetFileTexture(u"Other", INTERFACE_PARAMS);
+        EXPECT_EQ(BrushContent::States, brush.GetContent());
+        brush.ReleaseTextures();
+        capture.ExpectNone();
+    }
+
     TEST(Brush, EveryContentKindRoundTripsInBothForms)
     {
         Kvar::Test::ReportCapture capture;
