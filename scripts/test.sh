@@ -10,8 +10,8 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=O
 cmake --build build/sanitize -j "$jobs"
 
 # The fuzz runs: the readers of outside input (bit streams from the network,
-# binary and text files) and the entity loader with every record behind it
-# get arbitrary bytes; any sanitizer finding, crash, hang or failed check
+# binary and text files) and every conversion of the tool, with the loaders
+# and records behind them, get arbitrary bytes; any sanitizer finding, crash, hang or failed check
 # stops the run and fails the script.
 fuzz_target() { # name, extra libFuzzer options...
   local name=$1
@@ -21,7 +21,7 @@ fuzz_target() { # name, extra libFuzzer options...
   local corpus=build/fuzz/corpus/$name # kept between runs: a local corpus only grows
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
-  KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_ENTITY_FILES=tests/Game/Entity/Types/Fixtures "$fuzzer"
+  KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures "$fuzzer"
   local log=build/fuzz/$name.log
   if ! "$fuzzer" -max_total_time="${KVAR_FUZZ_SECONDS:-40}" -timeout=10 -print_final_stats=1 "$@" \
     "$corpus" "$seeds" >"$log" 2>&1; then
@@ -36,12 +36,12 @@ fuzz_target() { # name, extra libFuzzer options...
 run_fuzz() {
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DKVAR_FUZZ=ON -DKVAR_TESTS=OFF
-  if ! cmake --build build/fuzz -j "$jobs" --target fuzz_archive_readers fuzz_entity_files; then
+  if ! cmake --build build/fuzz -j "$jobs" --target fuzz_archive_readers fuzz_conversions; then
     echo "The fuzz targets did not build; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
     exit 1
   fi
   fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict
-  fuzz_target fuzz_entity_files -max_len=32768
+  fuzz_target fuzz_conversions -max_len=32768
 }
 
 if command -v clang++ >/dev/null; then
