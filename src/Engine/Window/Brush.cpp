@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace Kvar
 {
@@ -118,7 +119,7 @@ namespace Kvar
         // A state that was read always holds a texture; one that was not
         // writes an empty name, which reads back as a missing texture.
         VerifyText(texture != nullptr, u"texture != NULL");
-        archive.WriteString(u"fileName", GetFileName());
+        archive.WriteString(u"fileName", GetFileName().Get());
         archive.WriteIntRect(u"pixelBox", pixelBox);
     }
 
@@ -163,12 +164,22 @@ namespace Kvar
 
     bool Brush::StateInfo::IsSameAs(const StateInfo& other) const
     {
-        return String::IsEqual(GetFileName(), other.GetFileName()) && pixelBox == other.pixelBox;
+        return GetFileName() == other.GetFileName() && pixelBox == other.pixelBox;
     }
 
-    const char16_t* Brush::StateInfo::GetFileName() const
+    FixedString<260> Brush::StateInfo::GetFileName() const
     {
-        return texture != nullptr ? texture->GetName() : u"";
+        FixedString<260> fileName(texture != nullptr ? texture->GetName() : u"");
+        // The texture system takes what follows a name's last dot for an
+        // extension and drops it, so a name that holds a dot keeps the
+        // extension of its file (".dds", the first one looked for, when none
+        // was found): it then reads back as the same name.
+        if (std::u16string_view(fileName.Get()).find(u'.') != std::u16string_view::npos)
+        {
+            const bool isTga = texture->IsFileFound() && std::u16string_view(texture->GetFullPath()).ends_with(u".tga");
+            String::Append(fileName, isTga ? u".tga" : u".dds");
+        }
+        return fileName;
     }
 
     // Brush ------------------------------------------------------------------

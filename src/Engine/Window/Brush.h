@@ -119,8 +119,9 @@ namespace Kvar
             // not found are both written with an empty name, so they are the
             // same, and a brush converts to the same content the next time.
             bool IsSameAs(const StateInfo& other) const;
-            // The name written for the texture; "" for none.
-            const char16_t* GetFileName() const;
+            // The name written for the texture, one that reads back as the
+            // same texture; "" for none.
+            FixedString<260> GetFileName() const;
         };
 
         Brush() = default;

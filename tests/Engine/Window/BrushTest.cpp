@@ -203,6 +203,45 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // The file stores the texture system's name for a texture, which drops the
+    // folder and what follows the last dot. A name that still holds a dot is
+    // stored with its file's extension, or the next read would drop a part of
+    // the name and find another texture.
+    TEST(Brush, ATextureNameReadsBackAsItself)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TextureFolder textures;
+        textures.Add("Tabs.tga");
+        textures.Add("Hull.Plate.tga");
+        struct Case
+        {
+            const char16_t* read;
+            std::u16string written;
+        };
+        const Case cases[] = {
+            {u"..\\Art\\Tabs.tga", u"Tabs"},
+            {u"Tabs", u"Tabs"},
+            {u"Hull.Plate.tga", u"Hull.Plate.tga"},
+            {u"Ship.Hull.dds", u"Ship.Hull.dds"}, // not found: the first extension looked for
+            {u"Scr..x", u"Scr..dds"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(Kvar::Test::Narrow(c.read));
+            Brush brush;
+            SetAllStates(brush, c.read, Rectangle(0, 0, 8, 8));
+            EXPECT_EQ(c.written, brush.states[0].GetFileName().Get());
+
+            Brush again;
+            SetAllStates(again, brush.states[0].GetFileName().Get(), Rectangle(0, 0, 8, 8));
+            EXPECT_EQ(c.written, again.states[0].GetFileName().Get());
+            brush.ReleaseTextures();
+            again.ReleaseTextures();
+        }
+        capture.TakeAll(); // the names not found
+        capture.ExpectNone();
+    }
+
     TEST(Brush, EveryContentKindRoundTripsInBothForms)
     {
         Kvar::Test::ReportCapture capture;
