@@ -2,12 +2,35 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/NumberText.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
 
 namespace Kvar
 {
+    namespace
+    {
+        // A value the text form writes as 0 ("0.000000", "-0.000000") reads
+        // back as 0, which is not written: it is not written in the first
+        // place, so a stage converts to the same file every time, in either
+        // form.
+        bool IsWrittenAsZero(float value)
+        {
+            char text[NumberText::MAX_FIXED_LENGTH];
+            const char* end = NumberText::FormatFixed(text, value, 6);
+            for (const char* p = text; p != end; ++p)
+            {
+                if (*p >= '1' && *p <= '9')
+                {
+                    return false;
+                }
+            }
+            // NaN and the infinities hold no digit but are no zero.
+            return *text == '0' || (*text == '-' && text[1] == '0');
+        }
+    }
+
     template <class IO>
     void StarBaseUpgradePropertyValueArchiveHelper::Transfer(IO& io)
     {
@@ -63,7 +86,7 @@ namespace Kvar
         {
             for (int i = 0; i < propertyValues.Size(); ++i)
             {
-                if (propertyValues[i] != 0.0f)
+                if (!IsWrittenAsZero(propertyValues[i]))
                 {
                     values.Add({StarBaseUpgradePropertyType::Enum(i), propertyValues[i]});
                 }

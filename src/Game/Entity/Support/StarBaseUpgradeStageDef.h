@@ -8,7 +8,8 @@
 // name and its value) and "upgradeBoolProperty" items (a flag name), each list
 // behind its count. Reading, a later item for the same property overwrites
 // an earlier one and an item with an unknown name is reported and dropped;
-// writing gives one item per property that is not 0 and per set flag, in
+// writing gives one item per property that the text form does not show as
+// 0 (a value below 0.0000005 reads back as 0) and per set flag, in
 // type order. So a stage read and written back has no duplicates and no
 // zero items.
 

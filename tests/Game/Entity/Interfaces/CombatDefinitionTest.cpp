@@ -318,6 +318,14 @@ namespace Kvar
              "upgradeProperty\r\n\tpropertyType \"Population\"\r\n\tvalue 0\r\n",
              "upgradeBoolPropertyCount 0\r\n", 0.0f, false, {},
              "upgradePropertyCount 0\nupgradeBoolPropertyCount 0"},
+            {"a value the text form writes as 0 is not written either",
+             "upgradePropertyCount 2\r\n"
+             "upgradeProperty\r\n\tpropertyType \"MaxHullPoints\"\r\n\tvalue 0.0000001\r\n"
+             "upgradeProperty\r\n\tpropertyType \"Population\"\r\n\tvalue 0.000001\r\n",
+             "upgradeBoolPropertyCount 0\r\n", 0.0000001f, false, {},
+             "upgradePropertyCount 1\n"
+             "upgradeProperty\n\tpropertyType \"Population\"\n\tvalue 0.000001\n"
+             "upgradeBoolPropertyCount 0"},
             {"a flag item sets its flag",
              "upgradePropertyCount 0\r\n",
              "upgradeBoolPropertyCount 2\r\n"
