@@ -10,6 +10,11 @@
 //     binary does not convert back to the same text byte for byte;
 //   - converting the text it wrote changes it: the second conversion of a
 //     file must give the same bytes as the first.
+// A mesh is the one exception, and only for its first text: its cached
+// direction lists are rebuilt on every write from the positions in memory,
+// which the text form rounds to six decimals, so a text mesh written from a
+// more precise source carries the lists of the unrounded positions and
+// becomes a fixed point one conversion later. Its checks start from there.
 //
 // Seeds: with KVAR_FUZZ_WRITE_SEEDS=<folder> and KVAR_FUZZ_SEED_FILES=<folders
 // separated by ':'>, the target writes each content file found there (by its
@@ -55,6 +60,8 @@ namespace Kvar::Fuzz
         {
             std::string word;
             ConversionFunction convert;
+            // Writes data derived from values the text form rounds.
+            bool derivesFromRoundedValues;
         };
         std::vector<Kind> s_Kinds;
 
@@ -118,6 +125,12 @@ namespace Kvar::Fuzz
             {
                 return;
             }
+            if (kind.derivesFromRoundedValues)
+            {
+                Check(Convert(kind, text, binary, ArchiveForm::Binary) == ConversionResult::Converted &&
+                          Convert(kind, binary, text, ArchiveForm::Text) == ConversionResult::Converted,
+                      "a text file the tool wrote converts to binary and back");
+            }
             const std::string written = ReadBytes(text);
             Check(Convert(kind, text, binary, ArchiveForm::Binary) == ConversionResult::Converted,
                   "a text file the tool wrote converts to binary");
@@ -180,7 +193,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         }
         if (isNew)
         {
-            s_Kinds.push_back({Kvar::Platform::ToUtf8(kind.typeWord), kind.convert});
+            const std::string word = Kvar::Platform::ToUtf8(kind.typeWord);
+            s_Kinds.push_back({word, kind.convert, word == "mesh"});
         }
     }
 
