@@ -647,7 +647,7 @@ namespace Kvar
         const bool exact = UsesExactFloats();
         for (int i = 0; i < n; ++i)
         {
-            line.Fixed(components[i], exact ? 2 : 6);
+            line.Fixed(components[i], exact ? EXACT_FLOAT_DECIMALS : FLOAT_DECIMALS);
             line.Ascii(' ');
         }
         line.Ascii(']');
@@ -803,13 +803,13 @@ namespace Kvar
         line.Ascii(' ');
         if (UsesExactFloats())
         {
-            line.Fixed(value, 2);
+            line.Fixed(value, EXACT_FLOAT_DECIMALS);
             line.Ascii(" Bits=", 6);
             line.Int64(DoubleBits(value));
         }
         else
         {
-            line.Fixed(value, 6);
+            line.Fixed(value, FLOAT_DECIMALS);
         }
         EndLine(line, label);
     }
@@ -820,13 +820,13 @@ namespace Kvar
         line.Ascii(' ');
         if (UsesExactFloats())
         {
-            line.Fixed(value, 2);
+            line.Fixed(value, EXACT_FLOAT_DECIMALS);
             line.Ascii(" Bits=", 6);
             line.Int(FloatBits(value));
         }
         else
         {
-            line.Fixed(value, 6);
+            line.Fixed(value, FLOAT_DECIMALS);
         }
         EndLine(line, label);
     }

@@ -32,6 +32,10 @@ namespace Kvar
     public:
         // Lines hold at most this many UTF-16 units, line break included.
         static constexpr int LINE_CAPACITY = 1024;
+        // Decimals of a float or double written as text ("%f"); with exact
+        // floats the bits follow two decimals, so nothing is lost.
+        static constexpr int FLOAT_DECIMALS = 6;
+        static constexpr int EXACT_FLOAT_DECIMALS = 2;
 
         TextFileArchive(bool useExactFloats, File* file);
         ~TextFileArchive() override;

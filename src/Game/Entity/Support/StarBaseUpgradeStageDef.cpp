@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/NumberText.h"
+#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
@@ -18,7 +19,7 @@ namespace Kvar
         bool IsWrittenAsZero(float value)
         {
             char text[NumberText::MAX_FIXED_LENGTH];
-            const char* end = NumberText::FormatFixed(text, value, 6);
+            const char* end = NumberText::FormatFixed(text, value, TextFileArchive::FLOAT_DECIMALS);
             for (const char* p = text; p != end; ++p)
             {
                 if (*p >= '1' && *p <= '9')
