@@ -5,12 +5,10 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Render/Texture/TextureSystem.h"
-#include "Engine/String/String.h"
 #include "Engine/Window/UnsignedIntField.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 
 namespace Kvar
 {
@@ -169,17 +167,7 @@ namespace Kvar
 
     FixedString<260> Brush::StateInfo::GetFileName() const
     {
-        FixedString<260> fileName(texture != nullptr ? texture->GetName() : u"");
-        // The texture system takes what follows a name's last dot for an
-        // extension and drops it, so a name that holds a dot keeps the
-        // extension of its file (".dds", the first one looked for, when none
-        // was found): it then reads back as the same name.
-        if (std::u16string_view(fileName.Get()).find(u'.') != std::u16string_view::npos)
-        {
-            const bool isTga = texture->IsFileFound() && std::u16string_view(texture->GetFullPath()).ends_with(u".tga");
-            String::Append(fileName, isTga ? u".tga" : u".dds");
-        }
-        return fileName;
+        return TextureSystem::GetFileNameToStore(texture);
     }
 
     // Brush ------------------------------------------------------------------

@@ -119,8 +119,7 @@ namespace Kvar
             // not found are both written with an empty name, so they are the
             // same, and a brush converts to the same content the next time.
             bool IsSameAs(const StateInfo& other) const;
-            // The name written for the texture, one that reads back as the
-            // same texture; "" for none.
+            // The name written for the texture (TextureSystem::GetFileNameToStore).
             FixedString<260> GetFileName() const;
         };
 

@@ -9,6 +9,8 @@
 #include "Engine/Render/Texture/Noise3DTexture.h"
 #include "Engine/Render/Texture/RenderToTextureHelper.h"
 
+#include <string_view>
+
 namespace Kvar
 {
     namespace
@@ -59,6 +61,25 @@ namespace Kvar
         FixedString<256> baseName;
         FileSystem::RemoveExtension(baseName, nameAndExtension.Get());
         return baseName;
+    }
+
+    FixedString<260> TextureSystem::GetFileNameToStore(const FileTexture* texture)
+    {
+        FixedString<260> fileName(texture != nullptr ? texture->GetName() : u"");
+        if (std::u16string_view(fileName.Get()).find(u'.') == std::u16string_view::npos)
+        {
+            return fileName;
+        }
+        const char16_t* extension = FILE_EXTENSIONS[0];
+        for (const char16_t* candidate : FILE_EXTENSIONS)
+        {
+            if (texture->IsFileFound() && std::u16string_view(texture->GetFullPath()).ends_with(candidate))
+            {
+                extension = candidate;
+            }
+        }
+        String::Append(fileName, extension);
+        return fileName;
     }
 
     FileTexture* TextureSystem::FindFileTexture(const char16_t* baseName) const
@@ -240,7 +261,7 @@ namespace Kvar
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
         if (dataFiles != nullptr)
         {
-            for (const char16_t* extension : {u".dds", u".tga"})
+            for (const char16_t* extension : FILE_EXTENSIONS)
             {
                 FixedString<260> fileName(key);
                 String::Append(fileName, extension);

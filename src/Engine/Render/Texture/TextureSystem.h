@@ -87,6 +87,11 @@ namespace Kvar
 
         // The key of a file name: the name without folder and extension.
         static FixedString<256> GetBaseName(const char16_t* fileName);
+        // A file name to store for the texture (NULL: none, "") that gives its
+        // name back as the key: the name itself, or, when the name holds a
+        // dot that the key would take for an extension, the name with its
+        // file's extension (the first one looked for when no file was found).
+        static FixedString<260> GetFileNameToStore(const FileTexture* texture);
 
         // Kept by the game's start-up for its load report.
         void SetTextureLoadTime(float seconds) { m_TextureLoadTime = seconds; }
@@ -101,6 +106,8 @@ namespace Kvar
         // True, with the path, when key.dds or else key.tga is a data file
         // below the texture folder; a miss writes a debug line.
         bool FindTextureFile(const char16_t* key, FixedString<260>& path) const;
+        // The extensions of texture files, in the order they are looked for.
+        static constexpr const char16_t* FILE_EXTENSIONS[] = {u".dds", u".tga"};
         // Textures with a quality setting are loaded in the background once
         // the background loader runs; this build has no loader.
         bool IsBackgroundLoaderStarted() const { return false; }
