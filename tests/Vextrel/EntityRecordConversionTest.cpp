@@ -2,15 +2,13 @@
 // of every record's hand-written file, and of the two types that have no
 // record at all.
 
+#include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,24 +23,10 @@ namespace Kvar
         {
             return Kvar::Test::RunProcess(VEXTREL_PATH, {"entity", folder.Native(from), folder.Native(to), form});
         }
-
-        // Until the entity loader is linked into the tool, every entity file is
-        // refused the same way; the cases below would then prove nothing.
-        bool ToolReadsEntities()
-        {
-            Kvar::Test::TempFolder folder;
-            folder.WriteBytes("Probe.entity", TEXT_HEADER + "entityType \"Weapon\"\r\n");
-            const Kvar::Test::ProcessResult run = Convert(folder, "Probe.entity", "Out.entity", "bin");
-            return run.standardError.find("cannot be loaded yet") == std::string::npos;
-        }
     }
 
     TEST(EntityRecordConversion, SmallRecordsSurviveBinaryAndBack)
     {
-        if (!ToolReadsEntities())
-        {
-            GTEST_SKIP() << "this build of the tool has no entity loader";
-        }
         for (const std::string body : {"entityType \"Weapon\"\r\n", "entityType \"Formation\"\r\n",
                                        "entityType \"PlanetConnection\"\r\n",
                                        "entityType \"MissionRaid\"\r\nmissionType \"Raid\"\r\n"})
@@ -64,29 +48,13 @@ namespace Kvar
     // back silently (a mass of 0 is reported and raised).
     TEST(EntityRecordConversion, EveryHandWrittenRecordFileSurvivesBinaryAndBack)
     {
-        if (!ToolReadsEntities())
-        {
-            GTEST_SKIP() << "this build of the tool has no entity loader";
-        }
-        const std::filesystem::path fixtures =
-            std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "Game/Entity/Types/Fixtures";
-        std::vector<std::filesystem::path> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(fixtures))
-        {
-            const std::filesystem::path& path = entry.path();
-            if (path.extension() == ".entity" && path.stem().extension() != ".defaults")
-            {
-                paths.push_back(path);
-            }
-        }
-        std::sort(paths.begin(), paths.end());
-        ASSERT_FALSE(paths.empty()) << fixtures;
+        const std::vector<std::filesystem::path> paths = Kvar::Test::HandWrittenEntityFiles();
+        ASSERT_FALSE(paths.empty()) << Kvar::Test::EntityFixtureFolder();
 
         for (const std::filesystem::path& path : paths)
         {
             SCOPED_TRACE(path.filename().string());
-            std::ifstream in(path, std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string text = Kvar::Test::ReadFileBytes(path);
             ASSERT_EQ(0u, text.find(TEXT_HEADER));
 
             Kvar::Test::TempFolder folder;
@@ -107,10 +75,6 @@ namespace Kvar
 
     TEST(EntityRecordConversion, ATypeWithoutARecordWritesNothingAndFails)
     {
-        if (!ToolReadsEntities())
-        {
-            GTEST_SKIP() << "this build of the tool has no entity loader";
-        }
         const std::string binaryType = std::string("BIN\n", 4) + std::string("\x1D\0\0\0", 4);
         std::string userAbility;
         for (char c : std::string("PlanetModuleUserAbilityModule"))

@@ -13,6 +13,7 @@
 #include "Game/Entity/EntitySystem.h"
 
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/EntityFixtures.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,19 +60,6 @@ namespace Kvar
             }
         };
 
-        // A hand-written entity file per type, "<EntityType>.entity", and,
-        // where it differs, what a record built without reading writes,
-        // "<EntityType>.defaults.entity".
-        const std::filesystem::path FIXTURES = std::filesystem::path(KVAR_TEST_SOURCE_DIR) / "Game/Entity/Types/Fixtures";
-        const std::string DEFAULTS_SUFFIX = ".defaults";
-
-        std::string ReadFile(const std::filesystem::path& path)
-        {
-            std::ifstream in(path, std::ios::binary);
-            EXPECT_TRUE(in.good()) << path;
-            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-
         struct RecordFile
         {
             EntityType::Enum type;
@@ -83,19 +69,8 @@ namespace Kvar
 
         std::vector<RecordFile> LoadRecordFiles()
         {
-            std::vector<std::filesystem::path> paths;
-            for (const auto& entry : std::filesystem::directory_iterator(FIXTURES))
-            {
-                const std::filesystem::path& path = entry.path();
-                if (path.extension() == ".entity" && path.stem().extension() != DEFAULTS_SUFFIX)
-                {
-                    paths.push_back(path);
-                }
-            }
-            std::sort(paths.begin(), paths.end());
-
             std::vector<RecordFile> files;
-            for (const std::filesystem::path& path : paths)
+            for (const std::filesystem::path& path : Kvar::Test::HandWrittenEntityFiles())
             {
                 const std::string name = path.stem().string();
                 const int type = EntityTypeFromString(std::u16string(name.begin(), name.end()).c_str());
@@ -104,10 +79,9 @@ namespace Kvar
                 {
                     continue;
                 }
-                std::filesystem::path defaults = path;
-                defaults.replace_extension(DEFAULTS_SUFFIX + ".entity");
-                files.push_back({static_cast<EntityType::Enum>(type), ReadFile(path),
-                                 std::filesystem::exists(defaults) ? ReadFile(defaults) : ReadFile(path)});
+                const std::filesystem::path defaults = Kvar::Test::EntityDefaultsFile(path);
+                files.push_back({static_cast<EntityType::Enum>(type), Kvar::Test::ReadFileBytes(path),
+                                 Kvar::Test::ReadFileBytes(std::filesystem::exists(defaults) ? defaults : path)});
             }
             return files;
         }
@@ -178,7 +152,7 @@ namespace Kvar
             }
             const bool hasFile = std::any_of(RecordFiles().begin(), RecordFiles().end(),
                                              [type](const RecordFile& r) { return r.type == type; });
-            EXPECT_TRUE(hasFile) << "no file in " << FIXTURES << " for " << TypeName(type);
+            EXPECT_TRUE(hasFile) << "no file in " << Kvar::Test::EntityFixtureFolder() << " for " << TypeName(type);
         }
     }
 }
