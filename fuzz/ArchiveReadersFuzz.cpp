@@ -31,7 +31,6 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DataStructures/List.h"
-#include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Matrix44.h"
@@ -42,14 +41,13 @@
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
+#include "FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace Kvar::Fuzz
 {
@@ -58,14 +56,6 @@ namespace Kvar::Fuzz
 
     namespace
     {
-        // Hostile input is reported at every turn; the reports are the
-        // readers' business, not findings.
-        class SilentReports : public ReportHandler
-        {
-        public:
-            int Report(const char16_t*, int, const char16_t*, bool) override { return 0; }
-        };
-
         class Level : public SingleLineArchivable
         {
         public:
@@ -291,24 +281,8 @@ namespace Kvar::Fuzz
 
         constexpr const char16_t* LABEL = u"Fuzz";
 
-        std::string s_Folder;
         std::u16string s_FilePath;
         FileArchiveSystem* s_pArchives = nullptr;
-
-        void Check(bool condition, const char* what)
-        {
-            if (!condition)
-            {
-                std::fprintf(stderr, "fuzz check failed: %s\n", what);
-                __builtin_trap();
-            }
-        }
-
-        void RemoveFolder()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(s_Folder, error);
-        }
 
         std::string BitStreamBytes(Record& record)
         {
@@ -425,20 +399,9 @@ namespace Kvar::Fuzz
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     using namespace Kvar::Fuzz;
-    static SilentReports s_Reports;
-    Kvar::SetReportHandler(&s_Reports);
+    SilenceReports();
     s_pArchives = new Kvar::FileArchiveSystem;
-
-    // A folder of its own per process: parallel runs do not share the file.
-    const std::filesystem::path shared("/dev/shm");
-    std::error_code error;
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shared, error) ? shared : std::filesystem::temp_directory_path(error);
-    std::string pattern = (base / "kvar-fuzz-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "a temporary folder can be made");
-    s_Folder = pattern;
-    std::atexit(RemoveFolder);
-    s_FilePath = Kvar::Platform::ToUtf16((s_Folder + "/input").c_str());
+    s_FilePath = Kvar::Platform::ToUtf16((MakeProcessFolder() + "/input").c_str());
 
     if (const char* seeds = std::getenv("KVAR_FUZZ_WRITE_SEEDS"))
     {

@@ -22,34 +22,24 @@
 // inputs and exits (scripts/test.sh does this).
 
 #include "Engine/Archive/ArchiveForm.h"
-#include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Vextrel/ConversionTool.h"
+#include "FuzzSupport.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Kvar::Fuzz
 {
     namespace
     {
-        // Hostile input is reported at every turn; the reports are the
-        // loaders' business, not findings.
-        class SilentReports : public ReportHandler
-        {
-        public:
-            int Report(const char16_t*, int, const char16_t*, bool) override { return 0; }
-        };
-
         constexpr uint8_t BINARY_BIT = 0x80;
         // The text header is the byte-order mark and "TXT\r\n", the binary one "BIN\n".
         constexpr size_t TEXT_HEADER_BYTES = 8;
@@ -66,21 +56,6 @@ namespace Kvar::Fuzz
         std::vector<Kind> s_Kinds;
 
         std::string s_Folder;
-
-        void Check(bool condition, const char* what)
-        {
-            if (!condition)
-            {
-                std::fprintf(stderr, "fuzz check failed: %s\n", what);
-                __builtin_trap();
-            }
-        }
-
-        void RemoveFolder()
-        {
-            std::error_code error;
-            std::filesystem::remove_all(s_Folder, error);
-        }
 
         std::string ReadBytes(const std::string& path)
         {
@@ -181,8 +156,7 @@ namespace Kvar::Fuzz
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     using namespace Kvar::Fuzz;
-    static SilentReports s_Reports;
-    Kvar::SetReportHandler(&s_Reports);
+    SilenceReports();
     for (int i = 0; i < Kvar::ConversionTool::KIND_COUNT; ++i)
     {
         const Kvar::ConversionKind& kind = Kvar::ConversionTool::KINDS[i];
@@ -198,15 +172,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         }
     }
 
-    // A folder of its own per process: parallel runs do not share the files.
-    const std::filesystem::path shared("/dev/shm");
-    std::error_code error;
-    const std::filesystem::path base =
-        std::filesystem::is_directory(shared, error) ? shared : std::filesystem::temp_directory_path(error);
-    std::string pattern = (base / "kvar-fuzz-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "a temporary folder can be made");
-    s_Folder = pattern;
-    std::atexit(RemoveFolder);
+    s_Folder = MakeProcessFolder();
 
     const char* seeds = std::getenv("KVAR_FUZZ_WRITE_SEEDS");
     const char* sourceFolders = std::getenv("KVAR_FUZZ_SEED_FILES");
