@@ -9,7 +9,10 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
+#include "Engine/Math/Math.h"
 #include "Engine/String/String.h"
+
+#include <algorithm>
 
 namespace Kvar
 {
@@ -251,6 +254,7 @@ namespace Kvar
                 m_Entries[i].Reset();
             }
             m_Size = sizeBefore;
+            m_IsNameIndexValid = false;
             return false;
         }
         return true;
@@ -268,48 +272,83 @@ namespace Kvar
         }
         SoundData& entry = m_Entries[m_Size++];
         entry.Reset();
+        m_IsNameIndexValid = false;
         return &entry;
+    }
+
+    template <class Key>
+    void SoundDataPool::SortIndexes(DynamicArray<int>& indexes, int count, Key key) const
+    {
+        const SoundData* entries = m_Entries.GetData();
+        std::stable_sort(indexes.begin(), indexes.begin() + count, [entries, key](int a, int b) {
+            return String::Compare(key(entries[a]), key(entries[b])) < 0;
+        });
     }
 
     void SoundDataPool::LinkAlternateGroups()
     {
+        // Sorted by group, each group is a run of members in table order, so
+        // linking costs a sort rather than a comparison of every pair.
+        DynamicArray<int> grouped;
+        grouped.SetSize(m_Size);
+        int count = 0;
         for (int i = 0; i < m_Size; ++i)
         {
-            SoundData& first = m_Entries[i];
-            if (first.alternateGroup.IsEmpty())
+            if (!m_Entries[i].alternateGroup.IsEmpty())
             {
-                continue;
+                grouped[count++] = i;
             }
-            for (int j = i + 1; j < m_Size; ++j)
+        }
+        const auto group = [](const SoundData& entry) { return entry.alternateGroup.Get(); };
+        SortIndexes(grouped, count, group);
+        constexpr int MAX_MEMBERS = SoundData::MAX_ALTERNATES + 1;
+        for (int runStart = 0; runStart < count;)
+        {
+            int runEnd = runStart + 1;
+            while (runEnd < count && String::Compare(group(m_Entries[grouped[runStart]]),
+                                                     group(m_Entries[grouped[runEnd]])) == 0)
             {
-                SoundData& second = m_Entries[j];
-                if (String::Compare(first.alternateGroup.Get(), second.alternateGroup.Get()) != 0)
+                ++runEnd;
+            }
+            const int linked = Math::Min(runEnd - runStart, MAX_MEMBERS);
+            for (int i = runStart; i < runStart + linked; ++i)
+            {
+                for (int j = i + 1; j < runStart + linked; ++j)
                 {
-                    continue;
-                }
-                // A group of more than four members is reported by the full
-                // list; the links that fit are kept, and a link is only made
-                // where both ends have room, so every link stays mutual.
-                if (VerifyText(!first.alternates.IsFull() && !second.alternates.IsFull(),
-                               u"m_CurrentSize < MAX_SIZE"))
-                {
-                    first.alternates.Add(&second);
-                    second.alternates.Add(&first);
+                    m_Entries[grouped[i]].alternates.Add(&m_Entries[grouped[j]]);
+                    m_Entries[grouped[j]].alternates.Add(&m_Entries[grouped[i]]);
                 }
             }
+            for (int i = runStart + linked; i < runEnd; ++i)
+            {
+                VerifyText(false, u"m_CurrentSize < MAX_SIZE");
+            }
+            runStart = runEnd;
         }
     }
 
     SoundData* SoundDataPool::Find(const char16_t* name, bool reportIfMissing)
     {
-        if (name != NULL)
+        if (name != NULL && m_Size > 0)
         {
-            for (int i = 0; i < m_Size; ++i)
+            if (!m_IsNameIndexValid)
             {
-                if (m_Entries[i].name == name)
+                m_NameIndex.SetSize(m_Size);
+                for (int i = 0; i < m_Size; ++i)
                 {
-                    return &m_Entries[i];
+                    m_NameIndex[i] = i;
                 }
+                SortIndexes(m_NameIndex, m_Size, [](const SoundData& entry) { return entry.name.Get(); });
+                m_IsNameIndexValid = true;
+            }
+            const SoundData* entries = m_Entries.GetData();
+            const int* found = std::lower_bound(m_NameIndex.begin(), m_NameIndex.end(), name,
+                                                [entries](int index, const char16_t* wanted) {
+                                                    return String::Compare(entries[index].name.Get(), wanted) < 0;
+                                                });
+            if (found != m_NameIndex.end() && entries[*found].name == name)
+            {
+                return &m_Entries[*found];
             }
         }
         if (reportIfMissing && !m_HasReportedMiss)
@@ -328,6 +367,7 @@ namespace Kvar
         }
         m_Size = 0;
         m_IsLoaded = false;
+        m_IsNameIndexValid = false;
     }
 
     SoundData* SoundDataPool::At(int index)

@@ -108,10 +108,15 @@ namespace Kvar
 
         // Every pair of entries with the same non-empty alternate group
         // (case-sensitive) becomes each other's alternates, in table order.
+        // A group has room for MAX_ALTERNATES + 1 members: each further
+        // member is reported once and left without alternates, so every
+        // link goes both ways.
         void LinkAlternateGroups();
 
-        // The first entry of that name, or NULL; with reportIfMissing the
-        // first miss of the pool's life is reported ("Sound not found: %s").
+        // The first entry of that name (exact comparison), or NULL; with
+        // reportIfMissing the first miss of the pool's life is reported
+        // ("Sound not found: %s"). Looked up in an index of the names, made
+        // by the first lookup after a load.
         SoundData* Find(const char16_t* name, bool reportIfMissing);
 
         // Drops every entry's handle and empties the table.
@@ -131,9 +136,15 @@ namespace Kvar
         void LoadFile(const char16_t* fileName, const char16_t* countKey, const char16_t* itemKey);
         // The next free entry, reset; NULL (reported) when the table is full.
         SoundData* Append();
+        // Entry indexes sorted by the key, equal keys in table order.
+        template <class Key>
+        void SortIndexes(DynamicArray<int>& indexes, int count, Key key) const;
 
         DynamicArray<SoundData> m_Entries;
         int m_Size = 0;
+        // The entry indexes sorted by name; valid while m_IsNameIndexValid.
+        DynamicArray<int> m_NameIndex;
+        bool m_IsNameIndexValid = false;
         bool m_IsLoaded = false;
         bool m_HasReportedMiss = false;
     };

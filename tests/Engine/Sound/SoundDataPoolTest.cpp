@@ -175,14 +175,10 @@ namespace Kvar
         SoundDataPool pool;
         pool.LoadEffects();
         pool.LinkAlternateGroups();
-        // A to D fill each other's lists; every link of E finds a full list.
-        const std::vector<std::u16string> reports = capture.TakeTexts();
-        EXPECT_EQ(4u, reports.size());
-        for (const std::u16string& report : reports)
-        {
-            EXPECT_EQ(u"m_CurrentSize < MAX_SIZE", report);
-        }
+        // A to D fill each other's lists; E finds them full and is reported once.
+        capture.Expect({u"m_CurrentSize < MAX_SIZE"});
         EXPECT_EQ(0, pool.Find(u"E", false)->alternates.Size());
+        EXPECT_EQ(3, pool.Find(u"D", false)->alternates.Size());
         for (int i = 0; i < pool.Size(); ++i)
         {
             const SoundData* entry = pool.At(i);
