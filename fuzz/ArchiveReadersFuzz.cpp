@@ -5,9 +5,9 @@
 // tool reads them. One record stores a value of every kind, nested, and
 // every field shape: enumerations by name and counted fields of every
 // container kind and element kind. The same bytes are also replayed as a
-// cache file (into a bit stream), and read in both file forms by the four
-// loaders of run-time sound data: the music, effect and dialogue sound data
-// files and the music themes.
+// cache file (into a bit stream), and read by one of the four loaders of
+// run-time sound data (the music, effect and dialogue sound data files and
+// the music themes) in one file form; the input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -366,8 +366,11 @@ namespace Kvar::Fuzz
             return false;
         }
 
-        // The file already holds the input in one form.
-        void ReadSoundData()
+        // The file already holds the input in one form. Opening an archive
+        // costs more than reading it, so each input goes to one loader in
+        // one form, both picked by its length: every loader sees every kind
+        // of input in both forms.
+        void ReadSoundData(size_t size)
         {
             using Loader = bool (*)(Archive&);
             const Loader loaders[] = {
@@ -376,14 +379,11 @@ namespace Kvar::Fuzz
                 [](Archive& archive) { return s_pSoundData->ReadDialogue(archive); },
                 [](Archive& archive) { return g_MusicSystem.ReadThemes(archive); },
             };
-            for (const Loader load : loaders)
+            FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
+            if (archive != nullptr)
             {
-                FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
-                if (archive != nullptr)
-                {
-                    load(*archive);
-                    s_pArchives->CloseArchive(archive);
-                }
+                loaders[size % (sizeof(loaders) / sizeof(loaders[0]))](*archive);
+                s_pArchives->CloseArchive(archive);
             }
             s_pSoundData->LinkAlternateGroups();
             Check(s_pSoundData->Size() <= SoundDataPool::MAX_SIZE, "the sound data stays inside its table");
@@ -505,10 +505,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kvar::Fuzz;
     ReadBitStream(data, size);
+    const bool isSoundDataBinary = (size / 4) % 2 == 0;
     ReadFile(std::string("BIN\n", 4), data, size);
-    ReadSoundData();
+    if (isSoundDataBinary)
+    {
+        ReadSoundData(size);
+    }
     ReadFile("TXT\r\n", data, size);
-    ReadSoundData();
+    if (!isSoundDataBinary)
+    {
+        ReadSoundData(size);
+    }
     ReplayCache(data, size);
     return 0;
 }
