@@ -5,16 +5,22 @@
 // tool reads them. One record stores a value of every kind, nested, and
 // every field shape: enumerations by name and counted fields of every
 // container kind and element kind. The same bytes are also replayed as a
-// cache file (into a bit stream).
+// cache file (into a bit stream), and read by one of the four loaders of
+// run-time sound data (the music, effect and dialogue sound data files and
+// the music themes) in one file form; the input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
 //   - a bit-stream body that read without failure does not come back the
 //     same: writing what was read and reading that again must give the same
-//     bytes (floats travel as bits, so nothing may change).
+//     bytes (floats travel as bits, so nothing may change);
+//   - the sound data holds more entries than its table, or an alternate link
+//     that does not go both ways.
 //
 // Seeds: with KVAR_FUZZ_WRITE_SEEDS=<folder> the target writes the record's
-// three forms there as seed inputs and exits (scripts/test.sh does this).
+// three forms there as seed inputs and exits (scripts/test.sh does this);
+// with KVAR_FUZZ_SEED_FILES=<folders separated by ':'> also the body of every
+// text sound data file (.sounddata, .musicdata) found there.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
@@ -40,6 +46,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Color.h"
+#include "Engine/Sound/MusicSystem.h"
+#include "Engine/Sound/SoundDataPool.h"
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
 
@@ -47,6 +55,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 namespace Kvar::Fuzz
@@ -340,6 +352,54 @@ namespace Kvar::Fuzz
             Check(g_FileSystem.GetOpenFiles().empty(), "no file is left open");
         }
 
+        SoundDataPool* s_pSoundData = nullptr;
+
+        bool IsLinkedBack(const SoundData& from, const SoundData* to)
+        {
+            for (const SoundData* alternate : to->alternates)
+            {
+                if (alternate == &from)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        // The file already holds the input in one form. Opening an archive
+        // costs more than reading it, so each input goes to one loader in
+        // one form, both picked by its length: every loader sees every kind
+        // of input in both forms.
+        void ReadSoundData(size_t size)
+        {
+            using Loader = bool (*)(Archive&);
+            const Loader loaders[] = {
+                [](Archive& archive) { return s_pSoundData->ReadMusic(archive); },
+                [](Archive& archive) { return s_pSoundData->ReadEffects(archive); },
+                [](Archive& archive) { return s_pSoundData->ReadDialogue(archive); },
+                [](Archive& archive) { return g_MusicSystem.ReadThemes(archive); },
+            };
+            FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
+            if (archive != nullptr)
+            {
+                loaders[size % (sizeof(loaders) / sizeof(loaders[0]))](*archive);
+                s_pArchives->CloseArchive(archive);
+            }
+            s_pSoundData->LinkAlternateGroups();
+            Check(s_pSoundData->Size() <= SoundDataPool::MAX_SIZE, "the sound data stays inside its table");
+            for (int i = 0; i < s_pSoundData->Size(); ++i)
+            {
+                const SoundData* entry = s_pSoundData->At(i);
+                for (const SoundData* alternate : entry->alternates)
+                {
+                    Check(IsLinkedBack(*entry, alternate), "every alternate link goes both ways");
+                }
+            }
+            s_pSoundData->ReleaseAll();
+            Check(s_pArchives->GetArchiveCount() == 0, "no archive is left open");
+            Check(g_FileSystem.GetOpenFiles().empty(), "no file is left open");
+        }
+
         void ReplayCache(const uint8_t* data, size_t size)
         {
             WriteFile(std::string(), data, size);
@@ -393,6 +453,31 @@ namespace Kvar::Fuzz
             cache.Close();
             WriteSeed(folder, "cache", ReadInputFile());
         }
+
+        // Hand-written text files, less their byte-order mark and "TXT\r\n".
+        void WriteSoundDataSeeds(const char* folder, const std::string& sourceFolders)
+        {
+            const std::string textHeader = "\xEF\xBB\xBFTXT\r\n";
+            std::istringstream folders(sourceFolders);
+            int count = 0;
+            for (std::string source; std::getline(folders, source, ':');)
+            {
+                for (const auto& entry : std::filesystem::recursive_directory_iterator(source))
+                {
+                    const std::string extension = entry.path().extension().string();
+                    if (extension != ".sounddata" && extension != ".musicdata")
+                    {
+                        continue;
+                    }
+                    std::ifstream in(entry.path(), std::ios::binary);
+                    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    if (bytes.compare(0, textHeader.size(), textHeader) == 0)
+                    {
+                        WriteSeed(folder, ("sound" + std::to_string(count++)).c_str(), bytes.substr(textHeader.size()));
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -401,11 +486,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     using namespace Kvar::Fuzz;
     SilenceReports();
     s_pArchives = new Kvar::FileArchiveSystem;
+    s_pSoundData = new Kvar::SoundDataPool;
     s_FilePath = Kvar::Platform::ToUtf16((MakeProcessFolder() + "/input").c_str());
 
     if (const char* seeds = std::getenv("KVAR_FUZZ_WRITE_SEEDS"))
     {
         WriteSeeds(seeds);
+        if (const char* sourceFolders = std::getenv("KVAR_FUZZ_SEED_FILES"))
+        {
+            WriteSoundDataSeeds(seeds, sourceFolders);
+        }
         std::exit(0);
     }
     return 0;
@@ -415,8 +505,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace Kvar::Fuzz;
     ReadBitStream(data, size);
+    const bool isSoundDataBinary = (size / 4) % 2 == 0;
     ReadFile(std::string("BIN\n", 4), data, size);
+    if (isSoundDataBinary)
+    {
+        ReadSoundData(size);
+    }
     ReadFile("TXT\r\n", data, size);
+    if (!isSoundDataBinary)
+    {
+        ReadSoundData(size);
+    }
     ReplayCache(data, size);
     return 0;
 }

@@ -19,6 +19,9 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/Sound/AudioSystem.h"
+#include "Engine/Sound/MusicSystem.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
@@ -41,7 +44,10 @@ namespace Kvar
     MeshSystem g_MeshSystem;
     TextureSystem g_TextureSystem;
     // 16 g_PipelineEffectSystem (render and sound resources)
-    // 17 SoundSystem (render and sound resources)
+    // The audio device layer is the sound system's own: it is built just
+    // before it and goes just after it.
+    AudioSystem g_AudioSystem;
+    SoundSystem g_SoundSystem;
     StringSystem g_StringSystem;
     TimeSystem g_TimeSystem;
     // 20 MainWindow (window toolkit)
@@ -67,7 +73,7 @@ namespace Kvar
     // 38 ParticleSimulationSystem (particles and effects)
     // 39 FixedArray<ParticleStats::ValueArray, 10> (particles and effects)
     // 40 a ParticleStats::ValueArray (particles and effects)
-    // 41 MusicSystem (render and sound resources)
+    MusicSystem g_MusicSystem;
     // 42 the user input tables, InitUserInputGlobals (player interaction)
     // 43 DetailedInfoCardWindow (HUD and HUD windows)
     // 44 HUD (HUD and HUD windows)

@@ -2,6 +2,9 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Sound/SoundDataPool.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
 
 namespace Kvar
@@ -21,6 +24,28 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        CheckSoundData();
+    }
+
+    void IUnitSoundDefinition::CheckSoundData() const
+    {
+        // Only loaded sound data can tell which names it lacks; the tool
+        // never loads it, so conversions say nothing here.
+        SoundDataPool& soundData = g_SoundSystem.GetSoundDataPool();
+        if (!soundData.IsLoaded())
+        {
+            return;
+        }
+        for (const SoundsVector& typeSounds : sounds)
+        {
+            for (const SoundID& sound : typeSounds)
+            {
+                if (soundData.Find(sound.GetName(), false) == NULL)
+                {
+                    ReportFormattedError(u"SoundData does not exists for: %s\n", sound.GetName());
+                }
+            }
+        }
     }
 
     void IUnitSoundDefinition::Write(Archive& archive)

@@ -7,7 +7,9 @@
 // reports "m_CurrentSize < MAX_SIZE"; the sounds beyond the sixth are read
 // and dropped, so the keys that follow are read from their own place. A
 // count the rest of the input cannot hold fails the read. Names are kept as
-// they are read, whether or not the sound data knows them.
+// they are read, whether or not the sound data knows them; while sound data
+// is loaded, each name it lacks is reported ("SoundData does not exists
+// for: %s").
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -35,6 +37,8 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        // Reports every name the loaded sound data lacks; the names stay.
+        void CheckSoundData() const;
 
         FixedArray<SoundsVector, UnitSoundType::EnumSize> sounds;
     };

@@ -4,8 +4,11 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 
+#include "Engine/Sound/SoundSystem.h"
+
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/SoundDataFolder.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +119,33 @@ namespace Kvar
             EXPECT_EQ(std::u16string(u"Jump"), def.GetSounds(UnitSoundType::ONSTARTPHASEJUMP)[0].GetName());
             EXPECT_EQ(c.reports, capture.TakeTexts()) << c.count;
         }
+    }
+
+    TEST(IUnitSoundDefinition, NamesTheLoadedSoundDataLacksAreReportedAndKept)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::SoundDataFolder data;
+        data.AddFixture("SoundEffects.sounddata");
+        const std::string body = "NumSoundsFor:ONATTACKORDERISSUED 2\r\n"
+                                 "SoundID \"LASER\"\r\n"
+                                 "SoundID \"NO_SUCH_SOUND\"\r\n"
+                                 "NumSoundsFor:ONCREATION 0\r\n"
+                                 "NumSoundsFor:ONGENERALORDERISSUED 0\r\n"
+                                 "NumSoundsFor:ONSELECTED 1\r\n"
+                                 "SoundID \"laser\"\r\n"
+                                 "NumSoundsFor:ONSTARTPHASEJUMP 0\r\n";
+        IUnitSoundDefinition def;
+        EXPECT_TRUE(ReadBody(def, body));
+        capture.ExpectNone(); // no sound data loaded: nothing to check against, as in the tool
+
+        SoundDataPool& soundData = g_SoundSystem.GetSoundDataPool();
+        soundData.LoadEffects();
+        EXPECT_TRUE(ReadBody(def, body));
+        capture.Expect({u"SoundData does not exists for: NO_SUCH_SOUND\n", u"SoundData does not exists for: laser\n"});
+        EXPECT_EQ(2, def.GetSounds(UnitSoundType::ONATTACKORDERISSUED).Size()) << "the names stay";
+        soundData.ReleaseAll();
+        EXPECT_TRUE(ReadBody(def, body));
+        capture.ExpectNone();
     }
 
     TEST(IUserInterfaceDef, KeepsTheRecordsDefaultWhenTheKeyIsMissing)
