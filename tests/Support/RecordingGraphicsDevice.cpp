@@ -18,6 +18,17 @@ namespace Kvar::Test
             return buffer;
         }
 
+        // The line is only formatted when the device logs it or may fail it.
+        template <class... Args>
+        DeviceResult Note(RecordingGraphicsDevice& device, const char* format, const Args&... args)
+        {
+            if (device.IsQuiet())
+            {
+                return DeviceResults::OK;
+            }
+            return device.Record(Printf(format, args...));
+        }
+
         const char* PrimitiveName(PrimitiveType::Enum type)
         {
             switch (type)
@@ -53,14 +64,14 @@ namespace Kvar::Test
                 const char* mode = (flags & LockFlags::DISCARD) != 0        ? " discard"
                                    : (flags & LockFlags::NO_OVERWRITE) != 0 ? " nooverwrite"
                                                                             : "";
-                const DeviceResult result = m_Device.Record(Printf("%s.Lock %u %u%s", m_Kind, offset, size, mode));
+                const DeviceResult result = Note(m_Device, "%s.Lock %u %u%s", m_Kind, offset, size, mode);
                 if (IsDeviceFailure(result))
                 {
                     return result;
                 }
                 if (m_IsLocked || uint64_t(offset) + size > m_Bytes.size())
                 {
-                    m_Device.Record(Printf("%s.Lock refused", m_Kind));
+                    Note(m_Device, "%s.Lock refused", m_Kind);
                     return DeviceResults::FAIL;
                 }
                 m_IsLocked = true;
@@ -70,14 +81,14 @@ namespace Kvar::Test
 
             DeviceResult DoUnlock()
             {
-                const DeviceResult result = m_Device.Record(Printf("%s.Unlock", m_Kind));
+                const DeviceResult result = Note(m_Device, "%s.Unlock", m_Kind);
                 m_IsLocked = false;
                 return result;
             }
 
             void DoRelease()
             {
-                m_Device.Record(Printf("%s.Release", m_Kind));
+                Note(m_Device, "%s.Release", m_Kind);
                 m_Device.ObjectReleased();
             }
 
@@ -134,15 +145,19 @@ namespace Kvar::Test
             {
                 m_Device.ObjectCreated();
             }
-            DeviceResult SetWidth(float width) override { return m_Device.Record(Printf("Line.SetWidth %g", width)); }
+            DeviceResult SetWidth(float width) override { return Note(m_Device, "Line.SetWidth %g", width); }
             DeviceResult SetAntialias(bool isOn) override
             {
-                return m_Device.Record(Printf("Line.SetAntialias %d", isOn ? 1 : 0));
+                return Note(m_Device, "Line.SetAntialias %d", isOn ? 1 : 0);
             }
             DeviceResult Begin() override { return m_Device.Record("Line.Begin"); }
             DeviceResult End() override { return m_Device.Record("Line.End"); }
             DeviceResult Draw(const Vector2* points, uint32_t count, uint32_t color) override
             {
+                if (m_Device.IsQuiet())
+                {
+                    return DeviceResults::OK;
+                }
                 std::string line = Printf("Line.Draw %u %08x", count, color);
                 for (uint32_t i = 0; i < count; ++i)
                 {
@@ -152,7 +167,7 @@ namespace Kvar::Test
             }
             DeviceResult DrawTransform(const Vector3*, uint32_t count, const Matrix44&, uint32_t color) override
             {
-                return m_Device.Record(Printf("Line.DrawTransform %u %08x", count, color));
+                return Note(m_Device, "Line.DrawTransform %u %08x", count, color);
             }
             void Release() override
             {
@@ -175,11 +190,11 @@ namespace Kvar::Test
             }
             DeviceResult DrawSubset(uint32_t subset) override
             {
-                return m_Device.Record(Printf("%s.DrawSubset %u", m_Name.c_str(), subset));
+                return Note(m_Device, "%s.DrawSubset %u", m_Name.c_str(), subset);
             }
             void Release() override
             {
-                m_Device.Record(m_Name + ".Release");
+                Note(m_Device, "%s.Release", m_Name.c_str());
                 m_Device.ObjectReleased();
                 delete this;
             }
@@ -261,14 +276,14 @@ namespace Kvar::Test
             }
             DeviceResult BeginPass(uint32_t pass) override
             {
-                return m_Device.Record(Printf("%s.BeginPass %u", m_Name.c_str(), pass));
+                return Note(m_Device, "%s.BeginPass %u", m_Name.c_str(), pass);
             }
             DeviceResult EndPass() override { return Call("EndPass"); }
             DeviceResult End() override { return Call("End"); }
             DeviceResult CommitChanges() override { return Call("CommitChanges"); }
             DeviceResult SetFloat(DeviceEffectHandle parameter, float value) override
             {
-                return m_Device.Record(Printf("%s.SetFloat %s %g", m_Name.c_str(), Text(parameter), value));
+                return Note(m_Device, "%s.SetFloat %s %g", m_Name.c_str(), Text(parameter), value);
             }
             DeviceResult SetMatrix(DeviceEffectHandle parameter, const Matrix44&) override
             {
@@ -276,12 +291,12 @@ namespace Kvar::Test
             }
             DeviceResult SetVector(DeviceEffectHandle parameter, const DeviceVector4& value) override
             {
-                return m_Device.Record(Printf("%s.SetVector %s %g %g %g %g", m_Name.c_str(), Text(parameter),
-                                              value.x, value.y, value.z, value.w));
+                return Note(m_Device, "%s.SetVector %s %g %g %g %g", m_Name.c_str(), Text(parameter),
+                                              value.x, value.y, value.z, value.w);
             }
             DeviceResult SetVectorArray(DeviceEffectHandle parameter, const DeviceVector4*, uint32_t count) override
             {
-                return m_Device.Record(Printf("%s.SetVectorArray %s %u", m_Name.c_str(), Text(parameter), count));
+                return Note(m_Device, "%s.SetVectorArray %s %u", m_Name.c_str(), Text(parameter), count);
             }
             DeviceResult SetRawValue(DeviceEffectHandle parameter, const void*, uint32_t offset,
                                      uint32_t size) override
@@ -291,8 +306,8 @@ namespace Kvar::Test
             }
             DeviceResult SetTexture(DeviceEffectHandle parameter, DeviceTexture* texture) override
             {
-                return m_Device.Record(Printf("%s.SetTexture %s%s", m_Name.c_str(), Text(parameter),
-                                              texture == nullptr ? " NULL" : ""));
+                return Note(m_Device, "%s.SetTexture %s%s", m_Name.c_str(), Text(parameter),
+                                              texture == nullptr ? " NULL" : "");
             }
             DeviceResult OnLostDevice() override { return Call("OnLostDevice"); }
             DeviceResult OnResetDevice() override { return Call("OnResetDevice"); }
@@ -314,6 +329,10 @@ namespace Kvar::Test
             }
             DeviceResult Call(const char* operation, DeviceEffectHandle handle = nullptr)
             {
+                if (m_Device.IsQuiet())
+                {
+                    return DeviceResults::OK;
+                }
                 if (handle == nullptr)
                 {
                     return m_Device.Record(m_Name + "." + operation);
@@ -458,7 +477,7 @@ namespace Kvar::Test
     {
         *buffer = nullptr;
         const DeviceResult result =
-            Record(Printf("CreateVertexBuffer %u usage=%#x format=%#x pool=%d", size, usage, vertexFormat, pool));
+            Note(*this, "CreateVertexBuffer %u usage=%#x format=%#x pool=%d", size, usage, vertexFormat, pool);
         if (!IsDeviceFailure(result))
         {
             *buffer = new RecordingVertexBuffer(*this, *NewBufferBytes(true, size));
@@ -471,7 +490,7 @@ namespace Kvar::Test
     {
         *buffer = nullptr;
         const DeviceResult result =
-            Record(Printf("CreateIndexBuffer %u usage=%#x format=%d pool=%d", size, usage, indexFormat, pool));
+            Note(*this, "CreateIndexBuffer %u usage=%#x format=%d pool=%d", size, usage, indexFormat, pool);
         if (!IsDeviceFailure(result))
         {
             *buffer = new RecordingIndexBuffer(*this, *NewBufferBytes(false, size));
@@ -482,38 +501,38 @@ namespace Kvar::Test
     DeviceResult RecordingGraphicsDevice::SetStreamSource(uint32_t stream, DeviceVertexBuffer* buffer, uint32_t offset,
                                                           uint32_t stride)
     {
-        return Record(Printf("SetStreamSource %u %s %u %u", stream, buffer != nullptr ? "buffer" : "NULL", offset,
-                             stride));
+        return Note(*this, "SetStreamSource %u %s %u %u", stream, buffer != nullptr ? "buffer" : "NULL", offset,
+                             stride);
     }
 
     DeviceResult RecordingGraphicsDevice::SetVertexFormat(uint32_t vertexFormat)
     {
-        return Record(Printf("SetVertexFormat %#x", vertexFormat));
+        return Note(*this, "SetVertexFormat %#x", vertexFormat);
     }
 
     DeviceResult RecordingGraphicsDevice::SetIndices(DeviceIndexBuffer* buffer)
     {
-        return Record(Printf("SetIndices %s", buffer != nullptr ? "buffer" : "NULL"));
+        return Note(*this, "SetIndices %s", buffer != nullptr ? "buffer" : "NULL");
     }
 
     DeviceResult RecordingGraphicsDevice::DrawIndexedPrimitive(PrimitiveType::Enum type, int baseVertex,
                                                                uint32_t minIndex, uint32_t vertexCount,
                                                                uint32_t startIndex, uint32_t primitiveCount)
     {
-        return Record(Printf("DrawIndexedPrimitive %s %d %u %u %u %u", PrimitiveName(type), baseVertex, minIndex,
-                             vertexCount, startIndex, primitiveCount));
+        return Note(*this, "DrawIndexedPrimitive %s %d %u %u %u %u", PrimitiveName(type), baseVertex, minIndex,
+                             vertexCount, startIndex, primitiveCount);
     }
 
     DeviceResult RecordingGraphicsDevice::DrawPrimitive(PrimitiveType::Enum type, uint32_t startVertex,
                                                         uint32_t primitiveCount)
     {
-        return Record(Printf("DrawPrimitive %s %u %u", PrimitiveName(type), startVertex, primitiveCount));
+        return Note(*this, "DrawPrimitive %s %u %u", PrimitiveName(type), startVertex, primitiveCount);
     }
 
     DeviceResult RecordingGraphicsDevice::SetRenderState(RenderState::Enum state, uint32_t value)
     {
         const char* name = state == RenderState::ZWriteEnable ? "ZWriteEnable" : "?";
-        return Record(Printf("SetRenderState %s %u", name, value));
+        return Note(*this, "SetRenderState %s %u", name, value);
     }
 
     DeviceResult RecordingGraphicsDevice::GetViewport(Viewport& viewport)
@@ -525,8 +544,8 @@ namespace Kvar::Test
 
     DeviceResult RecordingGraphicsDevice::SetViewport(const Viewport& viewport)
     {
-        const DeviceResult result = Record(Printf("SetViewport %d %d %d %d %g %g", viewport.x, viewport.y,
-                                                  viewport.width, viewport.height, viewport.minZ, viewport.maxZ));
+        const DeviceResult result = Note(*this, "SetViewport %d %d %d %d %g %g", viewport.x, viewport.y,
+                                                  viewport.width, viewport.height, viewport.minZ, viewport.maxZ);
         if (!IsDeviceFailure(result))
         {
             m_Viewport = viewport;
@@ -555,7 +574,7 @@ namespace Kvar::Test
                                                        DeviceMesh** mesh)
     {
         *mesh = nullptr;
-        const DeviceResult result = Record(Printf("CreateSphere %g %u %u", radius, slices, stacks));
+        const DeviceResult result = Note(*this, "CreateSphere %g %u %u", radius, slices, stacks);
         if (!IsDeviceFailure(result))
         {
             *mesh = new RecordingMesh(*this, "Sphere");
@@ -568,7 +587,7 @@ namespace Kvar::Test
     {
         *mesh = nullptr;
         const DeviceResult result =
-            Record(Printf("CreateCylinder %g %g %g %u %u", radius1, radius2, length, slices, stacks));
+            Note(*this, "CreateCylinder %g %g %g %u %u", radius1, radius2, length, slices, stacks);
         if (!IsDeviceFailure(result))
         {
             *mesh = new RecordingMesh(*this, "Cylinder");
@@ -579,7 +598,7 @@ namespace Kvar::Test
     DeviceResult RecordingGraphicsDevice::CreateBox(float width, float height, float depth, DeviceMesh** mesh)
     {
         *mesh = nullptr;
-        const DeviceResult result = Record(Printf("CreateBox %g %g %g", width, height, depth));
+        const DeviceResult result = Note(*this, "CreateBox %g %g %g", width, height, depth);
         if (!IsDeviceFailure(result))
         {
             *mesh = new RecordingMesh(*this, "Box");
@@ -603,8 +622,8 @@ namespace Kvar::Test
     {
         *effect = nullptr;
         const std::u16string fileName = FileNameOf(path);
-        const DeviceResult result = Record(Printf("CreateEffectFromFile %s%s", ToUtf8(fileName).c_str(),
-                                                  pool != nullptr ? " pooled" : ""));
+        const DeviceResult result = Note(*this, "CreateEffectFromFile %s%s", ToUtf8(fileName).c_str(),
+                                                  pool != nullptr ? " pooled" : "");
         if (!IsDeviceFailure(result))
         {
             auto declaration = m_Setup.effects.find(fileName);
@@ -617,7 +636,7 @@ namespace Kvar::Test
 
     void RecordingGraphicsDevice::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRampTable& ramp)
     {
-        Record(Printf("SetGammaRamp %u %u", swapChain, flags));
+        Note(*this, "SetGammaRamp %u %u", swapChain, flags);
         m_GammaRamp = ramp;
         ++m_GammaRampCount;
     }

@@ -63,6 +63,8 @@ namespace Kvar::Test
         std::vector<std::string> Matching(const std::string& prefix) const;
         // Off: nothing is logged (a benchmark's frames).
         void SetLogging(bool isOn) { m_IsLogging = isOn; }
+        // Neither logging nor asked to fail anything: calls need no line.
+        bool IsQuiet() const { return !m_IsLogging && m_Failures.empty(); }
 
         // The next count calls of that name fail.
         void FailNext(const std::string& call, int count = 1);

@@ -1,9 +1,13 @@
 #include "Engine/Render/Prim2D.h"
 
+#include "Engine/File/File.h"
+#include "Engine/File/FileSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Texture/Texture.h"
 #include "Engine/Render/ViewCamera.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +355,42 @@ namespace Kvar
         tooFar.offset = 1.5f;
         Prim2D::BuildGraphLine(used, Rectangle(0, 0, 10, 10), tooFar);
         capture.Expect({u"lineCoords->Size() == 0", u"xPercStartOffset <= 1.f"});
+    }
+
+    TEST(Prim2D, TheFrameLogHasALinePerStartStopTextureAndFlush)
+    {
+        Kvar::Test::ReportCapture capture;
+        struct NamedTexture final : Texture
+        {
+            const char16_t* GetName() const override { return u"Button"; }
+            DeviceTexture* GetDeviceTexture() override { return nullptr; }
+            void OnDeviceCreated() override {}
+            void OnDeviceDestroyed() override {}
+            void OnDeviceReset() override {}
+            void OnDeviceLost() override {}
+            int GetWidth() const override { return 0; }
+            int GetHeight() const override { return 0; }
+        } texture;
+        Kvar::Test::TempFolder folder;
+        auto prim = std::make_unique<Prim2D>();
+        File* log = g_FileSystem.Open(folder.Path("frame.log").c_str(), FileAccess::Write, FileTranslation::Text);
+        ASSERT_NE(nullptr, log);
+        prim->SetLogFile(log);
+        prim->Start(PipelineEffectID::PRIM2D, &texture);
+        prim->DrawRectangle(Rectangle(0, 0, 1, 1), Color(1, 1, 1, 1));
+        prim->Stop();
+        prim->SetLogFile(nullptr);
+        g_FileSystem.Close(log);
+        EXPECT_EQ("\xEF\xBB\xBF"
+                  "Prim2D:Start\r\n"
+                  "Prim2D:SetTexture - Button\r\n"
+                  "Prim2D:Flush - 0 Rectangles\r\n"
+                  "Prim2D:Flush - 1 Rectangles\r\n"
+                  "Prim2D:SetTexture - NULL\r\n"
+                  "Prim2D:Flush - 0 Rectangles\r\n"
+                  "Prim2D:Stop\r\n",
+                  folder.ReadBytes("frame.log"));
+        capture.ExpectNone();
     }
 
     TEST(Prim2D, FadedNamedColours)
