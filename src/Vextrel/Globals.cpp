@@ -18,6 +18,9 @@
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/MusicSystem.h"
@@ -37,13 +40,15 @@ namespace Kvar
     // 7 DirectInput, the input device list (render and sound resources)
     FileSystem g_FileSystem;
     // 9 the data file system: Core owns the one instance (g_Core.GetDataFileSystem())
-    // 10 Prim2D (render and sound resources)
-    // 11 Prim3D (render and sound resources)
+    // The batchers' caches and buffers need no code to construct (constinit):
+    // a run that draws nothing pays nothing for them.
+    constinit Prim2D g_Prim2D;
+    constinit Prim3D g_Prim3D;
     // 12 Font::DropShadow, the standard font drop shadow (render and sound resources)
     // 13 FontSystem (render and sound resources)
     MeshSystem g_MeshSystem;
     TextureSystem g_TextureSystem;
-    // 16 g_PipelineEffectSystem (render and sound resources)
+    PipelineEffectSystem g_PipelineEffectSystem;
     // The audio device layer is the sound system's own: it is built just
     // before it and goes just after it.
     AudioSystem g_AudioSystem;

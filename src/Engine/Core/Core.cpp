@@ -3,6 +3,7 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/SafeNew.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Debug/ProfilerCard.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
@@ -107,6 +108,13 @@ namespace Kvar
         }
 
         --m_NumLockDeterministicRandomStream;
+    }
+
+    void Core::RenderFPS() const
+    {
+        DebugTextRender::StringList lines;
+        DebugTextRender::PrintWithColors(lines, u"FPS: %.2f", double(m_FramesPerSecond));
+        DebugTextRender::RenderStrings(lines, Point(5, 5), false, false, char16_t(32));
     }
 
     FixedString<260> Core::GetDirectoryPath(int index) const

@@ -103,6 +103,9 @@ namespace Kvar
         // it and takes it away again. NULL while there is none.
         D3D9* GetD3D9() const { return m_pD3D9; }
         void SetD3D9(D3D9* device) { m_pD3D9 = device; }
+        // The device the renderers draw on; NULL without one (always, in
+        // the tool).
+        GraphicsDevice* GetGraphicsDevice() const { return m_pD3D9 != NULL ? m_pD3D9->GetDevice() : NULL; }
 
         // The preferred device settings, from the video settings and the
         // client size. The int settings need the settings set up.
@@ -133,6 +136,8 @@ namespace Kvar
         bool IsSecondInstance() const { return m_IsSecondInstance; }
 
         float GetFramesPerSecond() const { return m_FramesPerSecond; }
+        // The line "FPS: %.2f" as a debug text block at (5, 5).
+        void RenderFPS() const;
         int GetFrameCount() const { return m_FrameCount; }
         const Timer<0>& GetFrameRateTimer() const { return m_FrameRateTimer; }
         // Real time of the texture loader's last step (0 before the first).

@@ -3,6 +3,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/DirectX/D3D9RenderCallback.h"
+#include "Engine/DirectX/GraphicsDeviceFactory.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/FileOperations.h"
@@ -51,6 +52,49 @@ namespace Kvar
         };
 
         bool s_HasReportedDeviceResult = false;
+    }
+
+    D3D9::D3D9()
+        : m_pFactory(&NoGraphicsDeviceFactory::Get())
+    {
+    }
+
+    D3D9::D3D9(GraphicsDeviceFactory& factory)
+        : m_pFactory(&factory)
+    {
+    }
+
+    D3D9::~D3D9()
+    {
+        ReleaseDevice();
+    }
+
+    bool D3D9::CreateDevice()
+    {
+        if (m_pDevice != nullptr)
+        {
+            return true;
+        }
+        m_pDevice = m_pFactory->CreateDevice(m_CurrentSettings);
+        if (m_pDevice == nullptr)
+        {
+            return false;
+        }
+        m_NeedsDevice = false;
+        CreateDeviceObjects();
+        ResetDeviceObjects();
+        return true;
+    }
+
+    void D3D9::ReleaseDevice()
+    {
+        if (m_pDevice == nullptr)
+        {
+            return;
+        }
+        DestroyDeviceObjects();
+        m_pFactory->ReleaseDevice(m_pDevice);
+        m_pDevice = nullptr;
     }
 
     void D3D9::ApplyPendingSettings()
@@ -104,6 +148,10 @@ namespace Kvar
     void D3D9::RenderFrame()
     {
         ApplyPendingSettings();
+        if (m_pDevice == nullptr && m_NeedsDevice)
+        {
+            CreateDevice();
+        }
         if (m_pDevice == nullptr || m_NeedsDevice)
         {
             return;

@@ -13,8 +13,15 @@
 // Every device operation (creating, resetting and presenting the device,
 // moving the window between its styles, clipping and drawing the cursor,
 // saving the back buffer) does nothing, and a frame renders nothing.
+//
+// The device itself comes from the layer's GraphicsDeviceFactory: the
+// program's makes none, so the layer never has objects to announce. With a
+// factory that makes one (the tests' recording device), CreateDevice
+// announces created and reset to the callbacks and ReleaseDevice lost and
+// destroyed; the renderers reach the device through g_Core.
 
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 
 #include <cstdint>
@@ -23,6 +30,8 @@ namespace Kvar
 {
     class D3D9DeviceChangeCallback;
     class D3D9RenderCallback;
+    class GraphicsDevice;
+    class GraphicsDeviceFactory;
 
     // One configuration of the device, compared field by field.
     struct DeviceSettings
@@ -74,7 +83,10 @@ namespace Kvar
         static constexpr int MODE_FULL_SCREEN = 2;
         static constexpr int MAX_CALLBACK_COUNT = 20;
 
-        D3D9() = default;
+        // The program's factory, which makes no device, unless another is given.
+        D3D9();
+        explicit D3D9(GraphicsDeviceFactory& factory);
+        ~D3D9();
         D3D9(const D3D9&) = delete;
         D3D9& operator=(const D3D9&) = delete;
 
@@ -103,7 +115,13 @@ namespace Kvar
         // never nested.
         void ForceRender();
 
-        void* GetDevice() const { return m_pDevice; }
+        GraphicsDevice* GetDevice() const { return m_pDevice; }
+        // The factory's device for the current settings, when it makes one:
+        // the callbacks are told created, then reset. True when a device exists.
+        bool CreateDevice();
+        // The callbacks are told lost, then destroyed, and the device goes
+        // back to its factory.
+        void ReleaseDevice();
         void* GetMainWindow() const { return m_MainWindow; }
         void SetMainWindow(void* window) { m_MainWindow = window; }
         bool NeedsDevice() const { return m_NeedsDevice; }
@@ -152,7 +170,8 @@ namespace Kvar
 
     private:
         void* m_MainWindow = nullptr;
-        void* m_pDevice = nullptr;
+        GraphicsDeviceFactory* m_pFactory = nullptr;
+        GraphicsDevice* m_pDevice = nullptr;
         bool m_IsMinimized = false;
         bool m_IsSizing = false;
         bool m_IsInactive = false;
@@ -181,4 +200,18 @@ namespace Kvar
     // the debug output after that.
     void DirectXAssert(int32_t result, const char16_t* file, int line, const char16_t* conditionText,
                        const char16_t* callText);
+
+    namespace Detail
+    {
+        inline bool DirectXVerifyCheck(int32_t result, const char16_t* file, int line, const char16_t* callText)
+        {
+            DirectXAssert(result, file, line, u"!FAILED(dxVerifyHR)", callText);
+            return result >= 0;
+        }
+    }
 }
+
+// A device call checked by the device-result assertion, with the call's own
+// source text as the context; true when it succeeded.
+#define DirectXVerify(call) \
+    ::Kvar::Detail::DirectXVerifyCheck((call), KVAR_WIDEN_LITERAL(__FILE__), __LINE__, KVAR_WIDEN_LITERAL(#call))

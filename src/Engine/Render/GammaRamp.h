@@ -1,12 +1,16 @@
 #pragma once
 // Follows the "Gamma" setting and hands the display's gamma ramp to the
-// graphics device when there is one.
+// graphics device: when a device is created and when the setting changes.
+// Core owns the one instance; it listens to the settings from the core's
+// start-up to its shut-down.
 
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 
 namespace Kvar
 {
+    struct GammaRampTable;
+
     class GammaRamp : public SettingsCallback, public D3D9DeviceChangeCallback
     {
     public:
@@ -15,9 +19,15 @@ namespace Kvar
         GammaRamp(const GammaRamp&) = delete;
         GammaRamp& operator=(const GammaRamp&) = delete;
 
-        void OnSettingChanged(int) override {}
+        // The ramp of the "Gamma" setting to the device, when there is one.
+        void Apply();
+        // Entry i of each channel is i x (512 x gamma), so 0.5 is the
+        // identity ramp; entries beyond the 16-bit range are held at its top.
+        static void ComputeRamp(float gamma, GammaRampTable& ramp);
 
-        void OnDeviceCreated() override {}
+        void OnSettingChanged(int index) override;
+
+        void OnDeviceCreated() override { Apply(); }
         void OnDeviceDestroyed() override {}
         void OnDeviceReset() override {}
         void OnDeviceLost() override {}

@@ -1,0 +1,277 @@
+#pragma once
+// The graphics device as the engine sees it: the one seam between the
+// renderer and a real device.
+//
+// The device layer (D3D9) asks its GraphicsDeviceFactory for a device; the
+// program's factory makes none, so every renderer keeps its bookkeeping and
+// draws nothing. Tests make a recording device, whose buffer locks hand out
+// CPU memory and whose calls go to one ordered log.
+//
+// The shape follows the device the renderer was written against: objects
+// made by the device (buffers, the line drawer, meshes, effects) are
+// released by their owner with Release, never deleted; every operation that
+// can fail answers a DeviceResult, which callers pass to DirectXVerify
+// (negative is a failure, reported through DirectXAssert). A failed Create
+// leaves the out pointer NULL.
+//
+// Extending the seam: add the operation here and to the recording device in
+// tests/Support (which must then log it); the program needs nothing, since it
+// never has a device.
+
+#include "Engine/Math/Matrix44.h"
+#include "Engine/Math/Vector2.h"
+#include "Engine/Math/Vector3.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class DeviceTexture;
+
+    using DeviceResult = int32_t;
+
+    namespace DeviceResults
+    {
+        constexpr DeviceResult OK = 0;
+        // The general failure code; the recording device answers it for a
+        // call that a test makes fail.
+        constexpr DeviceResult FAIL = int32_t(0x80004005u);
+    }
+
+    constexpr bool IsDeviceFailure(DeviceResult result) { return result < 0; }
+
+    // Vertex layouts by the parts they hold; the size of a layout is the sum
+    // of its parts (GetVertexFormatSize).
+    namespace VertexFormat
+    {
+        constexpr uint32_t XYZ = 0x002;
+        constexpr uint32_t XYZRHW = 0x004;
+        constexpr uint32_t NORMAL = 0x010;
+        constexpr uint32_t DIFFUSE = 0x040;
+        constexpr uint32_t SPECULAR = 0x080;
+        constexpr uint32_t TEX1 = 0x100;
+        constexpr uint32_t TEX2 = 0x200;
+    }
+    // In bytes; 0 for an empty layout.
+    uint32_t GetVertexFormatSize(uint32_t vertexFormat);
+
+    // The index format of 16-bit index buffers.
+    constexpr int INDEX_FORMAT_16 = 49;
+
+    namespace BufferUsage
+    {
+        constexpr uint32_t WRITE_ONLY = 0x008;
+        constexpr uint32_t DYNAMIC = 0x200;
+    }
+
+    // Where a buffer lives; device buffers of the renderer live in the
+    // device's own memory and are lost with it.
+    constexpr int MEMORY_POOL_DEFAULT = 0;
+
+    namespace LockFlags
+    {
+        constexpr uint32_t NO_OVERWRITE = 0x1000;
+        constexpr uint32_t DISCARD = 0x2000;
+    }
+
+    struct PrimitiveType
+    {
+        enum Enum
+        {
+            PointList = 1,
+            LineList = 2,
+            LineStrip = 3,
+            TriangleList = 4,
+        };
+    };
+
+    struct RenderState
+    {
+        enum Enum
+        {
+            ZWriteEnable = 14,
+        };
+    };
+
+    struct Viewport
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        float minZ = 0.0f;
+        float maxZ = 0.0f;
+
+        friend constexpr bool operator==(const Viewport&, const Viewport&) = default;
+    };
+
+    struct DeviceVector4
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        float w = 0.0f;
+    };
+
+    // The display's gamma ramp: 256 entries for each of red, green and blue.
+    struct GammaRampTable
+    {
+        uint16_t red[256];
+        uint16_t green[256];
+        uint16_t blue[256];
+    };
+
+    class DeviceVertexBuffer
+    {
+    public:
+        // Maps bytes [offset, offset + size) for writing.
+        virtual DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
+        virtual DeviceResult Unlock() = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceVertexBuffer() = default;
+    };
+
+    class DeviceIndexBuffer
+    {
+    public:
+        virtual DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) = 0;
+        virtual DeviceResult Unlock() = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceIndexBuffer() = default;
+    };
+
+    // The antialiased line drawer: strips of screen points, or of 3-D points
+    // through a transform.
+    class DeviceLine
+    {
+    public:
+        virtual DeviceResult SetWidth(float width) = 0;
+        virtual DeviceResult SetAntialias(bool isAntialiased) = 0;
+        virtual DeviceResult Begin() = 0;
+        virtual DeviceResult End() = 0;
+        virtual DeviceResult Draw(const Vector2* points, uint32_t count, uint32_t color) = 0;
+        virtual DeviceResult DrawTransform(const Vector3* points, uint32_t count, const Matrix44& transform,
+                                           uint32_t color) = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceLine() = default;
+    };
+
+    class DeviceMesh
+    {
+    public:
+        virtual DeviceResult DrawSubset(uint32_t subset) = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceMesh() = default;
+    };
+
+    // Effects made with one pool share their parameters of the same name.
+    class DeviceEffectPool
+    {
+    public:
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceEffectPool() = default;
+    };
+
+    // Names a parameter or a technique of one effect; NULL names nothing.
+    struct DeviceEffectHandleTag;
+    using DeviceEffectHandle = const DeviceEffectHandleTag*;
+
+    struct DeviceEffectDesc
+    {
+        const char* creator = nullptr;
+        uint32_t parameters = 0;
+        uint32_t techniques = 0;
+        uint32_t functions = 0;
+    };
+
+    struct DeviceTechniqueDesc
+    {
+        const char* name = nullptr;
+        uint32_t passes = 0;
+    };
+
+    class DeviceEffect
+    {
+    public:
+        virtual DeviceResult GetDesc(DeviceEffectDesc& desc) = 0;
+        // NULL when the effect has no parameter of that name.
+        virtual DeviceEffectHandle GetParameterByName(const char* name) = 0;
+        // NULL for an index at or past the technique count.
+        virtual DeviceEffectHandle GetTechnique(uint32_t index) = 0;
+        virtual DeviceResult GetTechniqueDesc(DeviceEffectHandle technique, DeviceTechniqueDesc& desc) = 0;
+        virtual DeviceResult SetTechnique(DeviceEffectHandle technique) = 0;
+        virtual DeviceEffectHandle GetCurrentTechnique() = 0;
+
+        virtual DeviceResult Begin(uint32_t& passes, uint32_t flags) = 0;
+        virtual DeviceResult BeginPass(uint32_t pass) = 0;
+        virtual DeviceResult EndPass() = 0;
+        virtual DeviceResult End() = 0;
+        virtual DeviceResult CommitChanges() = 0;
+
+        virtual DeviceResult SetFloat(DeviceEffectHandle parameter, float value) = 0;
+        virtual DeviceResult SetMatrix(DeviceEffectHandle parameter, const Matrix44& value) = 0;
+        virtual DeviceResult SetVector(DeviceEffectHandle parameter, const DeviceVector4& value) = 0;
+        virtual DeviceResult SetVectorArray(DeviceEffectHandle parameter, const DeviceVector4* values,
+                                            uint32_t count) = 0;
+        virtual DeviceResult SetRawValue(DeviceEffectHandle parameter, const void* data, uint32_t offset,
+                                         uint32_t size) = 0;
+        virtual DeviceResult SetTexture(DeviceEffectHandle parameter, DeviceTexture* texture) = 0;
+
+        virtual DeviceResult OnLostDevice() = 0;
+        virtual DeviceResult OnResetDevice() = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceEffect() = default;
+    };
+
+    class GraphicsDevice
+    {
+    public:
+        virtual DeviceResult CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t vertexFormat, int pool,
+                                                DeviceVertexBuffer** buffer) = 0;
+        virtual DeviceResult CreateIndexBuffer(uint32_t size, uint32_t usage, int indexFormat, int pool,
+                                               DeviceIndexBuffer** buffer) = 0;
+        virtual DeviceResult SetStreamSource(uint32_t stream, DeviceVertexBuffer* buffer, uint32_t offset,
+                                             uint32_t stride) = 0;
+        virtual DeviceResult SetVertexFormat(uint32_t vertexFormat) = 0;
+        virtual DeviceResult SetIndices(DeviceIndexBuffer* buffer) = 0;
+
+        virtual DeviceResult DrawIndexedPrimitive(PrimitiveType::Enum type, int baseVertex, uint32_t minIndex,
+                                                  uint32_t vertexCount, uint32_t startIndex,
+                                                  uint32_t primitiveCount) = 0;
+        virtual DeviceResult DrawPrimitive(PrimitiveType::Enum type, uint32_t startVertex,
+                                           uint32_t primitiveCount) = 0;
+
+        virtual DeviceResult SetRenderState(RenderState::Enum state, uint32_t value) = 0;
+        virtual DeviceResult GetViewport(Viewport& viewport) = 0;
+        virtual DeviceResult SetViewport(const Viewport& viewport) = 0;
+        // The size of the back buffer drawn into, in pixels.
+        virtual void GetBackBufferSize(int& width, int& height) = 0;
+
+        virtual DeviceResult CreateLine(DeviceLine** line) = 0;
+        virtual DeviceResult CreateSphere(float radius, uint32_t slices, uint32_t stacks, DeviceMesh** mesh) = 0;
+        virtual DeviceResult CreateCylinder(float radius1, float radius2, float length, uint32_t slices,
+                                            uint32_t stacks, DeviceMesh** mesh) = 0;
+        virtual DeviceResult CreateBox(float width, float height, float depth, DeviceMesh** mesh) = 0;
+
+        virtual DeviceResult CreateEffectPool(DeviceEffectPool** pool) = 0;
+        virtual DeviceResult CreateEffectFromFile(const char16_t* path, DeviceEffectPool* pool,
+                                                  DeviceEffect** effect) = 0;
+
+        virtual void SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRampTable& ramp) = 0;
+
+    protected:
+        ~GraphicsDevice() = default;
+    };
+}

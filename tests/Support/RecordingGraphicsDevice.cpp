@@ -1,0 +1,662 @@
+#include "Support/RecordingGraphicsDevice.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        std::string Printf(const char* format, ...)
+        {
+            char buffer[512];
+            va_list arguments;
+            va_start(arguments, format);
+            std::vsnprintf(buffer, sizeof(buffer), format, arguments);
+            va_end(arguments);
+            return buffer;
+        }
+
+        // The line is only formatted when the device logs it or may fail it.
+        template <class... Args>
+        DeviceResult Note(RecordingGraphicsDevice& device, const char* format, const Args&... args)
+        {
+            if (device.IsQuiet())
+            {
+                return DeviceResults::OK;
+            }
+            return device.Record(Printf(format, args...));
+        }
+
+        const char* PrimitiveName(PrimitiveType::Enum type)
+        {
+            switch (type)
+            {
+            case PrimitiveType::PointList: return "PointList";
+            case PrimitiveType::LineList: return "LineList";
+            case PrimitiveType::LineStrip: return "LineStrip";
+            case PrimitiveType::TriangleList: return "TriangleList";
+            }
+            return "?";
+        }
+
+        std::u16string FileNameOf(const char16_t* path)
+        {
+            std::u16string text = path != nullptr ? path : u"";
+            const size_t slash = text.find_last_of(u"\\/");
+            return slash == std::u16string::npos ? text : text.substr(slash + 1);
+        }
+
+        // Memory of the buffer's size; a lock outside it fails.
+        class RecordingBuffer
+        {
+        public:
+            RecordingBuffer(RecordingGraphicsDevice& device, const char* kind, std::vector<uint8_t>& bytes)
+                : m_Device(device), m_Kind(kind), m_Bytes(bytes)
+            {
+                m_Device.ObjectCreated();
+            }
+
+            DeviceResult DoLock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
+            {
+                *data = nullptr;
+                const char* mode = (flags & LockFlags::DISCARD) != 0        ? " discard"
+                                   : (flags & LockFlags::NO_OVERWRITE) != 0 ? " nooverwrite"
+                                                                            : "";
+                const DeviceResult result = Note(m_Device, "%s.Lock %u %u%s", m_Kind, offset, size, mode);
+                if (IsDeviceFailure(result))
+                {
+                    return result;
+                }
+                if (m_IsLocked || uint64_t(offset) + size > m_Bytes.size())
+                {
+                    Note(m_Device, "%s.Lock refused", m_Kind);
+                    return DeviceResults::FAIL;
+                }
+                m_IsLocked = true;
+                *data = m_Bytes.data() + offset;
+                return result;
+            }
+
+            DeviceResult DoUnlock()
+            {
+                const DeviceResult result = Note(m_Device, "%s.Unlock", m_Kind);
+                m_IsLocked = false;
+                return result;
+            }
+
+            void DoRelease()
+            {
+                Note(m_Device, "%s.Release", m_Kind);
+                m_Device.ObjectReleased();
+            }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+            const char* m_Kind;
+            std::vector<uint8_t>& m_Bytes;
+            bool m_IsLocked = false;
+        };
+
+        class RecordingVertexBuffer final : public DeviceVertexBuffer, private RecordingBuffer
+        {
+        public:
+            RecordingVertexBuffer(RecordingGraphicsDevice& device, std::vector<uint8_t>& bytes)
+                : RecordingBuffer(device, "VertexBuffer", bytes)
+            {
+            }
+            DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
+            {
+                return DoLock(offset, size, data, flags);
+            }
+            DeviceResult Unlock() override { return DoUnlock(); }
+            void Release() override
+            {
+                DoRelease();
+                delete this;
+            }
+        };
+
+        class RecordingIndexBuffer final : public DeviceIndexBuffer, private RecordingBuffer
+        {
+        public:
+            RecordingIndexBuffer(RecordingGraphicsDevice& device, std::vector<uint8_t>& bytes)
+                : RecordingBuffer(device, "IndexBuffer", bytes)
+            {
+            }
+            DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
+            {
+                return DoLock(offset, size, data, flags);
+            }
+            DeviceResult Unlock() override { return DoUnlock(); }
+            void Release() override
+            {
+                DoRelease();
+                delete this;
+            }
+        };
+
+        class RecordingLine final : public DeviceLine
+        {
+        public:
+            explicit RecordingLine(RecordingGraphicsDevice& device)
+                : m_Device(device)
+            {
+                m_Device.ObjectCreated();
+            }
+            DeviceResult SetWidth(float width) override { return Note(m_Device, "Line.SetWidth %g", width); }
+            DeviceResult SetAntialias(bool isOn) override
+            {
+                return Note(m_Device, "Line.SetAntialias %d", isOn ? 1 : 0);
+            }
+            DeviceResult Begin() override { return m_Device.Record("Line.Begin"); }
+            DeviceResult End() override { return m_Device.Record("Line.End"); }
+            DeviceResult Draw(const Vector2* points, uint32_t count, uint32_t color) override
+            {
+                if (m_Device.IsQuiet())
+                {
+                    return DeviceResults::OK;
+                }
+                std::string line = Printf("Line.Draw %u %08x", count, color);
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    line += Printf(" (%g,%g)", points[i].x, points[i].y);
+                }
+                return m_Device.Record(line);
+            }
+            DeviceResult DrawTransform(const Vector3*, uint32_t count, const Matrix44&, uint32_t color) override
+            {
+                return Note(m_Device, "Line.DrawTransform %u %08x", count, color);
+            }
+            void Release() override
+            {
+                m_Device.Record("Line.Release");
+                m_Device.ObjectReleased();
+                delete this;
+            }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+        };
+
+        class RecordingMesh final : public DeviceMesh
+        {
+        public:
+            RecordingMesh(RecordingGraphicsDevice& device, std::string name)
+                : m_Device(device), m_Name(std::move(name))
+            {
+                m_Device.ObjectCreated();
+            }
+            DeviceResult DrawSubset(uint32_t subset) override
+            {
+                return Note(m_Device, "%s.DrawSubset %u", m_Name.c_str(), subset);
+            }
+            void Release() override
+            {
+                Note(m_Device, "%s.Release", m_Name.c_str());
+                m_Device.ObjectReleased();
+                delete this;
+            }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+            std::string m_Name;
+        };
+
+        class RecordingEffectPool final : public DeviceEffectPool
+        {
+        public:
+            explicit RecordingEffectPool(RecordingGraphicsDevice& device)
+                : m_Device(device)
+            {
+                m_Device.ObjectCreated();
+            }
+            void Release() override
+            {
+                m_Device.Record("EffectPool.Release");
+                m_Device.ObjectReleased();
+                delete this;
+            }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+        };
+
+        // Handles are the addresses of the declared names, so a lookup
+        // answers the same handle every time and a handle names its text.
+        class RecordingEffect final : public DeviceEffect
+        {
+        public:
+            RecordingEffect(RecordingGraphicsDevice& device, std::string name, EffectDeclaration declaration)
+                : m_Device(device), m_Name(std::move(name)), m_Declaration(std::move(declaration))
+            {
+                m_Device.ObjectCreated();
+            }
+
+            DeviceResult GetDesc(DeviceEffectDesc& desc) override
+            {
+                desc.creator = "recording device";
+                desc.parameters = uint32_t(m_Declaration.parameters.size());
+                desc.techniques = uint32_t(m_Declaration.techniques.size());
+                desc.functions = 0;
+                return DeviceResults::OK;
+            }
+            DeviceEffectHandle GetParameterByName(const char* name) override
+            {
+                for (const std::string& parameter : m_Declaration.parameters)
+                {
+                    if (name != nullptr && parameter == name)
+                    {
+                        return Handle(parameter);
+                    }
+                }
+                return nullptr;
+            }
+            DeviceEffectHandle GetTechnique(uint32_t index) override
+            {
+                return index < m_Declaration.techniques.size() ? Handle(m_Declaration.techniques[index]) : nullptr;
+            }
+            DeviceResult GetTechniqueDesc(DeviceEffectHandle technique, DeviceTechniqueDesc& desc) override
+            {
+                desc.name = Text(technique);
+                desc.passes = m_Declaration.passes;
+                return DeviceResults::OK;
+            }
+            DeviceResult SetTechnique(DeviceEffectHandle technique) override
+            {
+                m_CurrentTechnique = technique;
+                return Call("SetTechnique", technique);
+            }
+            DeviceEffectHandle GetCurrentTechnique() override { return m_CurrentTechnique; }
+            DeviceResult Begin(uint32_t& passes, uint32_t) override
+            {
+                passes = m_Declaration.passes;
+                return Call("Begin");
+            }
+            DeviceResult BeginPass(uint32_t pass) override
+            {
+                return Note(m_Device, "%s.BeginPass %u", m_Name.c_str(), pass);
+            }
+            DeviceResult EndPass() override { return Call("EndPass"); }
+            DeviceResult End() override { return Call("End"); }
+            DeviceResult CommitChanges() override { return Call("CommitChanges"); }
+            DeviceResult SetFloat(DeviceEffectHandle parameter, float value) override
+            {
+                return Note(m_Device, "%s.SetFloat %s %g", m_Name.c_str(), Text(parameter), value);
+            }
+            DeviceResult SetMatrix(DeviceEffectHandle parameter, const Matrix44&) override
+            {
+                return Call("SetMatrix", parameter);
+            }
+            DeviceResult SetVector(DeviceEffectHandle parameter, const DeviceVector4& value) override
+            {
+                return Note(m_Device, "%s.SetVector %s %g %g %g %g", m_Name.c_str(), Text(parameter),
+                                              value.x, value.y, value.z, value.w);
+            }
+            DeviceResult SetVectorArray(DeviceEffectHandle parameter, const DeviceVector4*, uint32_t count) override
+            {
+                return Note(m_Device, "%s.SetVectorArray %s %u", m_Name.c_str(), Text(parameter), count);
+            }
+            DeviceResult SetRawValue(DeviceEffectHandle parameter, const void*, uint32_t offset,
+                                     uint32_t size) override
+            {
+                return m_Device.Record(
+                    Printf("%s.SetRawValue %s %u %u", m_Name.c_str(), Text(parameter), offset, size));
+            }
+            DeviceResult SetTexture(DeviceEffectHandle parameter, DeviceTexture* texture) override
+            {
+                return Note(m_Device, "%s.SetTexture %s%s", m_Name.c_str(), Text(parameter),
+                                              texture == nullptr ? " NULL" : "");
+            }
+            DeviceResult OnLostDevice() override { return Call("OnLostDevice"); }
+            DeviceResult OnResetDevice() override { return Call("OnResetDevice"); }
+            void Release() override
+            {
+                Call("Release");
+                m_Device.ObjectReleased();
+                delete this;
+            }
+
+        private:
+            static DeviceEffectHandle Handle(const std::string& text)
+            {
+                return reinterpret_cast<DeviceEffectHandle>(&text);
+            }
+            static const char* Text(DeviceEffectHandle handle)
+            {
+                return handle != nullptr ? reinterpret_cast<const std::string*>(handle)->c_str() : "NULL";
+            }
+            DeviceResult Call(const char* operation, DeviceEffectHandle handle = nullptr)
+            {
+                if (m_Device.IsQuiet())
+                {
+                    return DeviceResults::OK;
+                }
+                if (handle == nullptr)
+                {
+                    return m_Device.Record(m_Name + "." + operation);
+                }
+                return m_Device.Record(m_Name + "." + operation + " " + Text(handle));
+            }
+
+            RecordingGraphicsDevice& m_Device;
+            std::string m_Name;
+            EffectDeclaration m_Declaration;
+            DeviceEffectHandle m_CurrentTechnique = nullptr;
+        };
+    }
+
+    std::string ToUtf8(const std::u16string& text)
+    {
+        std::string result;
+        for (size_t i = 0; i < text.size(); ++i)
+        {
+            uint32_t c = text[i];
+            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            {
+                c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t(text[++i]) - 0xDC00);
+            }
+            if (c < 0x80)
+            {
+                result += char(c);
+            }
+            else if (c < 0x800)
+            {
+                result += char(0xC0 | (c >> 6));
+                result += char(0x80 | (c & 0x3F));
+            }
+            else if (c < 0x10000)
+            {
+                result += char(0xE0 | (c >> 12));
+                result += char(0x80 | ((c >> 6) & 0x3F));
+                result += char(0x80 | (c & 0x3F));
+            }
+            else
+            {
+                result += char(0xF0 | (c >> 18));
+                result += char(0x80 | ((c >> 12) & 0x3F));
+                result += char(0x80 | ((c >> 6) & 0x3F));
+                result += char(0x80 | (c & 0x3F));
+            }
+        }
+        return result;
+    }
+
+    RecordingGraphicsDevice::RecordingGraphicsDevice(const RecordingDeviceSetup& setup)
+        : m_Setup(setup)
+    {
+        m_Viewport.width = setup.backBufferWidth;
+        m_Viewport.height = setup.backBufferHeight;
+        m_Viewport.maxZ = 1.0f;
+    }
+
+    RecordingGraphicsDevice::~RecordingGraphicsDevice()
+    {
+        if (m_LiveObjects != 0)
+        {
+            std::fprintf(stderr, "recording device: %d objects were not released\n", m_LiveObjects);
+        }
+    }
+
+    std::vector<std::string> RecordingGraphicsDevice::TakeLog()
+    {
+        std::vector<std::string> log;
+        log.swap(m_Log);
+        return log;
+    }
+
+    int RecordingGraphicsDevice::Count(const std::string& prefix) const
+    {
+        return int(Matching(prefix).size());
+    }
+
+    std::vector<std::string> RecordingGraphicsDevice::Matching(const std::string& prefix) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_Log)
+        {
+            if (line.compare(0, prefix.size(), prefix) == 0)
+            {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    void RecordingGraphicsDevice::FailNext(const std::string& call, int count)
+    {
+        m_Failures[call] += count;
+    }
+
+    DeviceResult RecordingGraphicsDevice::Record(std::string line)
+    {
+        DeviceResult result = DeviceResults::OK;
+        if (!m_Failures.empty())
+        {
+            const std::string call = line.substr(0, line.find(' '));
+            auto failure = m_Failures.find(call);
+            if (failure != m_Failures.end())
+            {
+                result = DeviceResults::FAIL;
+                line += " failed";
+                if (--failure->second <= 0)
+                {
+                    m_Failures.erase(failure);
+                }
+            }
+        }
+        if (m_IsLogging)
+        {
+            m_Log.push_back(std::move(line));
+        }
+        return result;
+    }
+
+    const std::vector<uint8_t>& RecordingGraphicsDevice::VertexBytes(int n) const
+    {
+        static const std::vector<uint8_t> none;
+        return n >= 0 && size_t(n) < m_VertexBytes.size() ? *m_VertexBytes[size_t(n)] : none;
+    }
+
+    const std::vector<uint8_t>& RecordingGraphicsDevice::IndexBytes(int n) const
+    {
+        static const std::vector<uint8_t> none;
+        return n >= 0 && size_t(n) < m_IndexBytes.size() ? *m_IndexBytes[size_t(n)] : none;
+    }
+
+    std::vector<uint8_t>* RecordingGraphicsDevice::NewBufferBytes(bool isVertex, uint32_t size)
+    {
+        auto& list = isVertex ? m_VertexBytes : m_IndexBytes;
+        list.push_back(std::make_unique<std::vector<uint8_t>>(size, uint8_t(0)));
+        return list.back().get();
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t vertexFormat,
+                                                             int pool, DeviceVertexBuffer** buffer)
+    {
+        *buffer = nullptr;
+        const DeviceResult result =
+            Note(*this, "CreateVertexBuffer %u usage=%#x format=%#x pool=%d", size, usage, vertexFormat, pool);
+        if (!IsDeviceFailure(result))
+        {
+            *buffer = new RecordingVertexBuffer(*this, *NewBufferBytes(true, size));
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateIndexBuffer(uint32_t size, uint32_t usage, int indexFormat, int pool,
+                                                            DeviceIndexBuffer** buffer)
+    {
+        *buffer = nullptr;
+        const DeviceResult result =
+            Note(*this, "CreateIndexBuffer %u usage=%#x format=%d pool=%d", size, usage, indexFormat, pool);
+        if (!IsDeviceFailure(result))
+        {
+            *buffer = new RecordingIndexBuffer(*this, *NewBufferBytes(false, size));
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetStreamSource(uint32_t stream, DeviceVertexBuffer* buffer, uint32_t offset,
+                                                          uint32_t stride)
+    {
+        return Note(*this, "SetStreamSource %u %s %u %u", stream, buffer != nullptr ? "buffer" : "NULL", offset,
+                             stride);
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetVertexFormat(uint32_t vertexFormat)
+    {
+        return Note(*this, "SetVertexFormat %#x", vertexFormat);
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetIndices(DeviceIndexBuffer* buffer)
+    {
+        return Note(*this, "SetIndices %s", buffer != nullptr ? "buffer" : "NULL");
+    }
+
+    DeviceResult RecordingGraphicsDevice::DrawIndexedPrimitive(PrimitiveType::Enum type, int baseVertex,
+                                                               uint32_t minIndex, uint32_t vertexCount,
+                                                               uint32_t startIndex, uint32_t primitiveCount)
+    {
+        return Note(*this, "DrawIndexedPrimitive %s %d %u %u %u %u", PrimitiveName(type), baseVertex, minIndex,
+                             vertexCount, startIndex, primitiveCount);
+    }
+
+    DeviceResult RecordingGraphicsDevice::DrawPrimitive(PrimitiveType::Enum type, uint32_t startVertex,
+                                                        uint32_t primitiveCount)
+    {
+        return Note(*this, "DrawPrimitive %s %u %u", PrimitiveName(type), startVertex, primitiveCount);
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetRenderState(RenderState::Enum state, uint32_t value)
+    {
+        const char* name = state == RenderState::ZWriteEnable ? "ZWriteEnable" : "?";
+        return Note(*this, "SetRenderState %s %u", name, value);
+    }
+
+    DeviceResult RecordingGraphicsDevice::GetViewport(Viewport& viewport)
+    {
+        const DeviceResult result = Record("GetViewport");
+        viewport = m_Viewport;
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetViewport(const Viewport& viewport)
+    {
+        const DeviceResult result = Note(*this, "SetViewport %d %d %d %d %g %g", viewport.x, viewport.y,
+                                                  viewport.width, viewport.height, viewport.minZ, viewport.maxZ);
+        if (!IsDeviceFailure(result))
+        {
+            m_Viewport = viewport;
+        }
+        return result;
+    }
+
+    void RecordingGraphicsDevice::GetBackBufferSize(int& width, int& height)
+    {
+        width = m_Setup.backBufferWidth;
+        height = m_Setup.backBufferHeight;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateLine(DeviceLine** line)
+    {
+        *line = nullptr;
+        const DeviceResult result = Record("CreateLine");
+        if (!IsDeviceFailure(result))
+        {
+            *line = new RecordingLine(*this);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateSphere(float radius, uint32_t slices, uint32_t stacks,
+                                                       DeviceMesh** mesh)
+    {
+        *mesh = nullptr;
+        const DeviceResult result = Note(*this, "CreateSphere %g %u %u", radius, slices, stacks);
+        if (!IsDeviceFailure(result))
+        {
+            *mesh = new RecordingMesh(*this, "Sphere");
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateCylinder(float radius1, float radius2, float length, uint32_t slices,
+                                                         uint32_t stacks, DeviceMesh** mesh)
+    {
+        *mesh = nullptr;
+        const DeviceResult result =
+            Note(*this, "CreateCylinder %g %g %g %u %u", radius1, radius2, length, slices, stacks);
+        if (!IsDeviceFailure(result))
+        {
+            *mesh = new RecordingMesh(*this, "Cylinder");
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateBox(float width, float height, float depth, DeviceMesh** mesh)
+    {
+        *mesh = nullptr;
+        const DeviceResult result = Note(*this, "CreateBox %g %g %g", width, height, depth);
+        if (!IsDeviceFailure(result))
+        {
+            *mesh = new RecordingMesh(*this, "Box");
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateEffectPool(DeviceEffectPool** pool)
+    {
+        *pool = nullptr;
+        const DeviceResult result = Record("CreateEffectPool");
+        if (!IsDeviceFailure(result))
+        {
+            *pool = new RecordingEffectPool(*this);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateEffectFromFile(const char16_t* path, DeviceEffectPool* pool,
+                                                               DeviceEffect** effect)
+    {
+        *effect = nullptr;
+        const std::u16string fileName = FileNameOf(path);
+        const DeviceResult result = Note(*this, "CreateEffectFromFile %s%s", ToUtf8(fileName).c_str(),
+                                                  pool != nullptr ? " pooled" : "");
+        if (!IsDeviceFailure(result))
+        {
+            auto declaration = m_Setup.effects.find(fileName);
+            *effect = new RecordingEffect(*this, ToUtf8(fileName),
+                                          declaration != m_Setup.effects.end() ? declaration->second
+                                                                               : EffectDeclaration{{}, {}, 0});
+        }
+        return result;
+    }
+
+    void RecordingGraphicsDevice::SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRampTable& ramp)
+    {
+        Note(*this, "SetGammaRamp %u %u", swapChain, flags);
+        m_GammaRamp = ramp;
+        ++m_GammaRampCount;
+    }
+
+    GraphicsDevice* RecordingDeviceFactory::CreateDevice(const DeviceSettings&)
+    {
+        if (m_pDevice != nullptr)
+        {
+            return nullptr;
+        }
+        m_pDevice = new RecordingGraphicsDevice(m_Setup);
+        return m_pDevice;
+    }
+
+    void RecordingDeviceFactory::ReleaseDevice(GraphicsDevice* device)
+    {
+        if (device != nullptr && device == m_pDevice)
+        {
+            delete m_pDevice;
+            m_pDevice = nullptr;
+        }
+    }
+}

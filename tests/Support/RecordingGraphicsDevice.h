@@ -1,0 +1,154 @@
+#pragma once
+// A graphics device that records instead of drawing, for tests (and the
+// renderer benchmarks, so it uses no test framework).
+//
+// - Buffer locks hand out CPU memory of the buffer's size, so a test reads
+//   what was written (VertexBytes / IndexBytes); a lock outside the buffer
+//   fails.
+// - Every draw, state, viewport, line drawer, mesh, effect and gamma call is
+//   one line in one ordered log, e.g. "DrawIndexedPrimitive TriangleList 0 0
+//   4 0 2", "Prim2D.fx.SetTexture g_TextureDiffuse0", "SetViewport 0 0 50 40".
+//   Queries (the back-buffer size, parameter and technique lookups) are not
+//   logged.
+// - Effects declare their techniques, parameters and pass count from a table
+//   the test gives per effect file name; a file not in the table makes an
+//   effect that declares nothing.
+// - Any logged call can be made to fail (FailNext with the call's name, the
+//   log line up to its first space): it answers DeviceResults::FAIL and its
+//   log line ends in " failed".
+//
+// Tables that answer per file name (effects today) live in
+// RecordingDeviceSetup; further kinds of file (images) go beside them.
+
+#include "Engine/DirectX/GraphicsDevice.h"
+#include "Engine/DirectX/GraphicsDeviceFactory.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    struct EffectDeclaration
+    {
+        std::vector<std::string> techniques;
+        std::vector<std::string> parameters;
+        uint32_t passes = 1;
+    };
+
+    struct RecordingDeviceSetup
+    {
+        int backBufferWidth = 800;
+        int backBufferHeight = 600;
+        // By effect file name ("Prim2D.fx").
+        std::map<std::u16string, EffectDeclaration> effects;
+    };
+
+    class RecordingGraphicsDevice final : public GraphicsDevice
+    {
+    public:
+        explicit RecordingGraphicsDevice(const RecordingDeviceSetup& setup);
+        ~RecordingGraphicsDevice();
+        RecordingGraphicsDevice(const RecordingGraphicsDevice&) = delete;
+        RecordingGraphicsDevice& operator=(const RecordingGraphicsDevice&) = delete;
+
+        // The log.
+        const std::vector<std::string>& Log() const { return m_Log; }
+        std::vector<std::string> TakeLog();
+        void ClearLog() { m_Log.clear(); }
+        // Log lines that start with the prefix.
+        int Count(const std::string& prefix) const;
+        std::vector<std::string> Matching(const std::string& prefix) const;
+        // Off: nothing is logged (a benchmark's frames).
+        void SetLogging(bool isOn) { m_IsLogging = isOn; }
+        // Neither logging nor asked to fail anything: calls need no line.
+        bool IsQuiet() const { return !m_IsLogging && m_Failures.empty(); }
+
+        // The next count calls of that name fail.
+        void FailNext(const std::string& call, int count = 1);
+
+        // The bytes of the n-th vertex or index buffer made (from 0), kept
+        // for the device's life.
+        const std::vector<uint8_t>& VertexBytes(int n = 0) const;
+        const std::vector<uint8_t>& IndexBytes(int n = 0) const;
+        const Viewport& CurrentViewport() const { return m_Viewport; }
+        const GammaRampTable& LastGammaRamp() const { return m_GammaRamp; }
+        int GammaRampCount() const { return m_GammaRampCount; }
+        // Objects made on the device and not released yet.
+        int LiveObjectCount() const { return m_LiveObjects; }
+
+        // Every logged call passes here: the line goes to the log and the
+        // answer is FAIL when a failure was asked for.
+        DeviceResult Record(std::string line);
+        void ObjectCreated() { ++m_LiveObjects; }
+        void ObjectReleased() { --m_LiveObjects; }
+
+        DeviceResult CreateVertexBuffer(uint32_t size, uint32_t usage, uint32_t vertexFormat, int pool,
+                                        DeviceVertexBuffer** buffer) override;
+        DeviceResult CreateIndexBuffer(uint32_t size, uint32_t usage, int indexFormat, int pool,
+                                       DeviceIndexBuffer** buffer) override;
+        DeviceResult SetStreamSource(uint32_t stream, DeviceVertexBuffer* buffer, uint32_t offset,
+                                     uint32_t stride) override;
+        DeviceResult SetVertexFormat(uint32_t vertexFormat) override;
+        DeviceResult SetIndices(DeviceIndexBuffer* buffer) override;
+        DeviceResult DrawIndexedPrimitive(PrimitiveType::Enum type, int baseVertex, uint32_t minIndex,
+                                          uint32_t vertexCount, uint32_t startIndex,
+                                          uint32_t primitiveCount) override;
+        DeviceResult DrawPrimitive(PrimitiveType::Enum type, uint32_t startVertex, uint32_t primitiveCount) override;
+        DeviceResult SetRenderState(RenderState::Enum state, uint32_t value) override;
+        DeviceResult GetViewport(Viewport& viewport) override;
+        DeviceResult SetViewport(const Viewport& viewport) override;
+        void GetBackBufferSize(int& width, int& height) override;
+        DeviceResult CreateLine(DeviceLine** line) override;
+        DeviceResult CreateSphere(float radius, uint32_t slices, uint32_t stacks, DeviceMesh** mesh) override;
+        DeviceResult CreateCylinder(float radius1, float radius2, float length, uint32_t slices, uint32_t stacks,
+                                    DeviceMesh** mesh) override;
+        DeviceResult CreateBox(float width, float height, float depth, DeviceMesh** mesh) override;
+        DeviceResult CreateEffectPool(DeviceEffectPool** pool) override;
+        DeviceResult CreateEffectFromFile(const char16_t* path, DeviceEffectPool* pool,
+                                          DeviceEffect** effect) override;
+        void SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRampTable& ramp) override;
+
+        // The buffers' memory, kept by the device so that a test can read it
+        // after the batcher has unlocked.
+        std::vector<uint8_t>* NewBufferBytes(bool isVertex, uint32_t size);
+
+    private:
+        RecordingDeviceSetup m_Setup;
+        std::vector<std::string> m_Log;
+        std::map<std::string, int> m_Failures;
+        bool m_IsLogging = true;
+        int m_LiveObjects = 0;
+        std::vector<std::unique_ptr<std::vector<uint8_t>>> m_VertexBytes;
+        std::vector<std::unique_ptr<std::vector<uint8_t>>> m_IndexBytes;
+        Viewport m_Viewport;
+        GammaRampTable m_GammaRamp{};
+        int m_GammaRampCount = 0;
+    };
+
+    // Makes recording devices from one setup; the device made last is at
+    // hand while it lives.
+    class RecordingDeviceFactory final : public GraphicsDeviceFactory
+    {
+    public:
+        explicit RecordingDeviceFactory(RecordingDeviceSetup setup = RecordingDeviceSetup())
+            : m_Setup(std::move(setup))
+        {
+        }
+
+        GraphicsDevice* CreateDevice(const DeviceSettings& settings) override;
+        void ReleaseDevice(GraphicsDevice* device) override;
+
+        RecordingGraphicsDevice* GetDevice() const { return m_pDevice; }
+        RecordingDeviceSetup& Setup() { return m_Setup; }
+
+    private:
+        RecordingDeviceSetup m_Setup;
+        RecordingGraphicsDevice* m_pDevice = nullptr;
+    };
+
+    // The UTF-8 text of a 16-bit text, for log lines.
+    std::string ToUtf8(const std::u16string& text);
+}
