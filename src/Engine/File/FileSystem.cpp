@@ -143,7 +143,10 @@ namespace Kvar
         {
             return NULL;
         }
-        File* file = new File(shownName, FileAccess::Write, translation);
+        // A shown name too long to keep whole gives way to the file's own,
+        // which the caller made to fit: a cut name would name another file.
+        const bool fits = String::GetLength(shownName) < FixedString<256>::CAPACITY;
+        File* file = new File(fits ? shownName : fileName, FileAccess::Write, translation);
         if (!file->m_Handle.CreateNew(fileName, copied) || !file->Open(fileName))
         {
             errorCode = file->m_Handle.GetErrorCode();

@@ -51,7 +51,8 @@ namespace Kvar
         // A file made for writing where no entry of that name existed, never
         // through a link (Platform::FileHandle::CreateNew; copied gives its
         // permissions and owner). The file's reports name it shownName, the
-        // name its user knows it by (a temporary file's destination). NULL,
+        // name its user knows it by (a temporary file's destination), when
+        // that fits a file's name (255 characters), else fileName. NULL,
         // without a report and with errorCode set to the system's reason,
         // when it could not be made: the caller may try another name.
         File* CreateNewFile(const char16_t* fileName, const char16_t* shownName, FileTranslation translation,
