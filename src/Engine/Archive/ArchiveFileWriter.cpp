@@ -4,9 +4,13 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/FileOperations.h"
+#include "Engine/Platform/SystemRandom.h"
 #include "Engine/String/String.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
@@ -19,11 +23,10 @@ namespace Kvar
             m_Destination = u"";
             return;
         }
-        // In the destination's folder, named after the process and a running
-        // number, so that no two writers (of this run or another) share one.
-        // Built without the cutting copy: a name that does not fit is refused
-        // whole rather than cut into the name of some other file.
-        static int s_WriterCount = 0;
+        if (!VerifyText(form == ArchiveForm::Text || form == ArchiveForm::Binary, u"false"))
+        {
+            return;
+        }
         const char16_t* name = destination;
         for (const char16_t* p = destination; *p != 0; ++p)
         {
@@ -32,38 +35,84 @@ namespace Kvar
                 name = p + 1;
             }
         }
+        // Built without the cutting copy: a name that does not fit is refused
+        // whole rather than cut into the name of some other file.
         const int folderLength = int(name - destination);
-        FixedString<512> temporaryPath;
-        bool fits = folderLength < m_TemporaryPath.CAPACITY;
-        if (fits)
-        {
-            FixedString<decltype(m_TemporaryPath)::CAPACITY> folder;
-            String::CopySubString(0, folder, folderLength, destination);
-            fits = FormatInto(temporaryPath, u"%s~vx%d-%d.tmp", folder, int(Platform::GetProcessIdentifier()),
-                              s_WriterCount++) &&
-                   temporaryPath.GetLength() < m_TemporaryPath.CAPACITY;
-        }
-        if (!fits)
+        if (folderLength + FixedString<32>::CAPACITY > m_TemporaryPath.CAPACITY)
         {
             ReportError(u"Failed to Open File: '%s'\nThe path is too long to write.\n", destination);
             return;
         }
-        m_TemporaryPath = temporaryPath.Get();
-        // Renaming would replace a destination that may not be written (a
-        // read-only file): refused as opening it for writing would be.
-        if (g_FileSystem.DoesFileExist(destination, false) && !g_FileSystem.CanWriteFile(destination))
+        FixedString<decltype(m_TemporaryPath)::CAPACITY> folder;
+        String::CopySubString(0, folder, folderLength, destination);
+
+        const Platform::DestinationStatus status = Platform::GetDestinationStatus(destination);
+        switch (status.m_Kind)
         {
-            ReportError(u"Failed to Open File: '%s'\n", destination);
+        case Platform::DestinationStatus::Kind::Missing:
+            break;
+        case Platform::DestinationStatus::Kind::File:
+            // Renaming would replace a file that may not be written (a
+            // read-only file): refused as opening it for writing would be.
+            if (!status.m_IsWritable)
+            {
+                ReportError(u"Failed to Open File: '%s'\n", destination);
+                return;
+            }
+            break;
+        case Platform::DestinationStatus::Kind::NotAFile:
+            // The rename would put a file where a folder, a pipe or a device
+            // was: refused, whatever else the name could stand for.
+            ReportError(u"Failed to Open File: '%s'\nIt is not a regular file, so it is not replaced.\n", destination);
+            return;
+        case Platform::DestinationStatus::Kind::Unreachable:
+            ReportError(u"Failed to Open File: '%s'\n%s\n", destination, GetSystemErrorString(status.m_ErrorCode));
             return;
         }
-        m_pArchive = m_Archives.OpenForWrite(m_TemporaryPath.Get(), form, useExactFloats);
-        // A file that could not be opened may still have been created.
+        const Platform::FileAttributes* copied =
+            status.m_Kind == Platform::DestinationStatus::Kind::File ? &status.m_Attributes : nullptr;
+        const FileTranslation translation = form == ArchiveForm::Text ? FileTranslation::Text : FileTranslation::Binary;
+
+        File* file = nullptr;
+        unsigned errorCode = 0;
+        for (int attempt = 0; attempt < MAX_NAME_ATTEMPTS; ++attempt)
+        {
+            FixedString<32> temporaryName;
+            (s_NameSource != nullptr ? s_NameSource : MakeRandomName)(attempt, temporaryName);
+            FormatInto(m_TemporaryPath, u"%s%s", folder, temporaryName);
+            file = g_FileSystem.CreateNewFile(m_TemporaryPath.Get(), destination, translation, copied, errorCode);
+            if (file != nullptr || !Platform::IsNameTakenError(errorCode))
+            {
+                break;
+            }
+        }
+        if (file == nullptr)
+        {
+            ReportError(u"Failed to Open File: '%s'\n%s\n", destination, GetSystemErrorString(errorCode));
+            return;
+        }
         m_IsTemporaryFileMade = true;
+        FileArchiveSystem::WriteHeader(file, form);
+        m_pArchive = m_Archives.CreateArchive(useExactFloats, file, form);
     }
 
     ArchiveFileWriter::~ArchiveFileWriter()
     {
         Abandon();
+    }
+
+    void ArchiveFileWriter::MakeRandomName(int attempt, FixedString<32>& name)
+    {
+        uint32_t bits[2];
+        if (!Platform::GetSystemRandomBytes(bits, sizeof(bits)))
+        {
+            // Still a name of this run alone; one taken by someone else is
+            // skipped like any other.
+            static uint32_t s_Count = 0;
+            bits[0] = Platform::GetProcessIdentifier();
+            bits[1] = (s_Count++ << 8) ^ uint32_t(attempt);
+        }
+        FormatInto(name, u"~vx%08x%08x.tmp", bits[0], bits[1]);
     }
 
     bool ArchiveFileWriter::Commit()
@@ -73,9 +122,24 @@ namespace Kvar
             Abandon();
             return false;
         }
+        // Every byte goes to the system before the file closes, so that a
+        // refused write still has the system's reason to tell.
+        File* file = m_pArchive->GetFile();
+        m_pArchive->Flush();
+        unsigned writeError = 0;
+        if (file != nullptr)
+        {
+            file->Flush();
+            writeError = file->GetWriteErrorCode();
+        }
         if (!m_Archives.CloseArchive(m_pArchive))
         {
-            // Reported where it failed (the archive, the file layer).
+            // Other failures were reported where they happened (the archive,
+            // the file layer).
+            if (writeError != 0)
+            {
+                ReportError(u"Failed to write '%s': %s\n", m_Destination, GetSystemErrorString(writeError));
+            }
             Abandon();
             return false;
         }

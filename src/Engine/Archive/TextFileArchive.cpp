@@ -634,7 +634,8 @@ namespace Kvar
         if (line.WasCut())
         {
             // The reader's lines hold no more; what was cut is lost.
-            ReportError(u"Text FileArchive line too long: cut to %d characters.\n\nFile: %s\nLabel: %s\n",
+            ReportError(u"Text FileArchive line too long: more than %d characters; the write fails.\n\n"
+                        u"File: %s\nLabel: %s\n",
                         TextLineBuilder::MAX_UNITS, m_pFile != nullptr ? m_pFile->GetName().Get() : u"",
                         label != nullptr ? label : u"");
             SetWriteFailed();
@@ -777,7 +778,7 @@ namespace Kvar
             // Written as it stands, the text would end the string early or
             // split the line, and every later value would misread.
             ReportError(u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
-                        u"string; it was written altered.\n\nFile: %s\nLabel: %s\n",
+                        u"string; the write fails.\n\nFile: %s\nLabel: %s\n",
                         m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"");
             SetWriteFailed();
         }

@@ -91,8 +91,9 @@ namespace Kvar
 
     bool File::Open(const char16_t* fileName)
     {
-        const bool opened =
-            m_Access == FileAccess::Read ? m_Handle.OpenForRead(fileName) : m_Handle.OpenForWrite(fileName);
+        // A new file (FileSystem::CreateNewFile) comes with its handle made.
+        const bool opened = m_Handle.IsOpen() || (m_Access == FileAccess::Read ? m_Handle.OpenForRead(fileName)
+                                                                                : m_Handle.OpenForWrite(fileName));
         if (!opened)
         {
             return false;
@@ -601,6 +602,10 @@ namespace Kvar
         m_End = 0;
         if (!written)
         {
+            if (m_WriteErrorCode == 0)
+            {
+                m_WriteErrorCode = m_Handle.GetErrorCode();
+            }
             m_Error = true;
         }
         return written;
@@ -734,8 +739,16 @@ namespace Kvar
         FlushPendingSurrogate();
         if (bytes >= m_BufferSize)
         {
-            if (!Flush() || !m_Handle.Write(source, bytes))
+            if (!Flush())
             {
+                return 0;
+            }
+            if (!m_Handle.Write(source, bytes))
+            {
+                if (m_WriteErrorCode == 0)
+                {
+                    m_WriteErrorCode = m_Handle.GetErrorCode();
+                }
                 m_Error = true;
                 return 0;
             }

@@ -146,6 +146,9 @@ namespace Kvar
         FileTranslation GetTranslation() const { return m_Translation; }
         // Set by a failed read or write and by a lone surrogate written; stays set.
         bool HasError() const { return m_Error; }
+        // The system's reason for the first write that failed (see
+        // GetSystemErrorString); 0 while none did.
+        unsigned GetWriteErrorCode() const { return m_WriteErrorCode; }
 
     private:
         friend class FileSystem;
@@ -200,6 +203,7 @@ namespace Kvar
         bool m_AtStart = true;
         bool m_EndOfFile = false;
         bool m_Error = false;
+        unsigned m_WriteErrorCode = 0;
         // Reading: the second half of a surrogate pair that the last line had
         // no room for. Writing: a first half that waits for its second.
         char16_t m_PendingUnit = 0;

@@ -118,8 +118,39 @@ namespace Kvar
         File* file = new File(fileName, access, translation);
         if (!isModeValid || !file->Open(fileName))
         {
+            const bool isNotAFile = file->m_Handle.GetErrorCode() == Platform::FileHandle::NOT_A_FILE;
             delete file;
-            ReportError(u"Failed to Open File: '%s'\n", fileName);
+            if (isNotAFile)
+            {
+                ReportError(u"Failed to Open File: '%s'\nIt is not a regular file.\n", fileName);
+            }
+            else
+            {
+                ReportError(u"Failed to Open File: '%s'\n", fileName);
+            }
+            return NULL;
+        }
+        openFiles.push_back(file);
+        return file;
+    }
+
+    File* FileSystem::CreateNewFile(const char16_t* fileName, const char16_t* shownName, FileTranslation translation,
+                                    const Platform::FileAttributes* copied, unsigned& errorCode)
+    {
+        errorCode = 0;
+        if (!Verify(fileName != NULL) || !Verify(shownName != NULL) ||
+            !Verify(translation == FileTranslation::Text || translation == FileTranslation::Binary))
+        {
+            return NULL;
+        }
+        // A shown name too long to keep whole gives way to the file's own,
+        // which the caller made to fit: a cut name would name another file.
+        const bool fits = String::GetLength(shownName) < FixedString<256>::CAPACITY;
+        File* file = new File(fits ? shownName : fileName, FileAccess::Write, translation);
+        if (!file->m_Handle.CreateNew(fileName, copied) || !file->Open(fileName))
+        {
+            errorCode = file->m_Handle.GetErrorCode();
+            delete file;
             return NULL;
         }
         openFiles.push_back(file);

@@ -21,6 +21,11 @@
 
 namespace Kvar
 {
+    namespace Platform
+    {
+        struct FileAttributes;
+    }
+
     class FileSystem
     {
     public:
@@ -40,7 +45,18 @@ namespace Kvar
 
         // NULL, after "Failed to Open File: '%s'\n", when the file cannot be
         // opened. Writing creates the file or empties the one that exists.
+        // Reading opens regular files only: anything else (a pipe, a device)
+        // is refused at once, the report saying so on a second line.
         File* Open(const char16_t* fileName, FileAccess access, FileTranslation translation);
+        // A file made for writing where no entry of that name existed, never
+        // through a link (Platform::FileHandle::CreateNew; copied gives its
+        // permissions and owner). The file's reports name it shownName, the
+        // name its user knows it by (a temporary file's destination), when
+        // that fits a file's name (255 characters), else fileName. NULL,
+        // without a report and with errorCode set to the system's reason,
+        // when it could not be made: the caller may try another name.
+        File* CreateNewFile(const char16_t* fileName, const char16_t* shownName, FileTranslation translation,
+                            const Platform::FileAttributes* copied, unsigned& errorCode);
         // True when every byte written reached the system and the file closed
         // without an error, so a writer knows its file is whole.
         bool Close(File* file);

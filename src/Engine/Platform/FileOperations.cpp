@@ -86,11 +86,44 @@ namespace Kvar::Platform
         return true;
     }
 
+    DestinationStatus GetDestinationStatus(const char16_t* path)
+    {
+        DestinationStatus status;
+        const std::string native = ResolveNativeFolders(path);
+        struct stat info;
+        if (native.empty() || ::lstat(native.c_str(), &info) != 0)
+        {
+            if (!native.empty() && errno != ENOENT)
+            {
+                status.m_Kind = DestinationStatus::Kind::Unreachable;
+                status.m_ErrorCode = unsigned(errno);
+            }
+            return status;
+        }
+        // A link counts as what it leads to; one that leads nowhere is no file.
+        if (S_ISLNK(info.st_mode) && ::stat(native.c_str(), &info) != 0)
+        {
+            status.m_Kind = DestinationStatus::Kind::NotAFile;
+            return status;
+        }
+        if (!S_ISREG(info.st_mode))
+        {
+            status.m_Kind = DestinationStatus::Kind::NotAFile;
+            return status;
+        }
+        status.m_Kind = DestinationStatus::Kind::File;
+        status.m_IsWritable = ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
+        status.m_Attributes.m_Permissions = unsigned(info.st_mode & 0777);
+        status.m_Attributes.m_Owner = unsigned(info.st_uid);
+        status.m_Attributes.m_Group = unsigned(info.st_gid);
+        return status;
+    }
+
     bool RenameFile(const char16_t* oldPath, const char16_t* newPath, unsigned& errorCode)
     {
         errorCode = 0;
-        const std::string from = ResolveNativePath(oldPath);
-        const std::string to = ResolveNativePath(newPath);
+        const std::string from = ResolveNativeFolders(oldPath);
+        const std::string to = ResolveNativeFolders(newPath);
         if (from.empty() || to.empty())
         {
             errorCode = ENOENT;
@@ -106,8 +139,13 @@ namespace Kvar::Platform
 
     bool DeleteFile(const char16_t* path)
     {
-        const std::string native = ResolveNativePath(path);
+        const std::string native = ResolveNativeFolders(path);
         return !native.empty() && ::unlink(native.c_str()) == 0;
+    }
+
+    bool IsNameTakenError(unsigned errorCode)
+    {
+        return errorCode == unsigned(EEXIST);
     }
 
     unsigned GetProcessIdentifier()

@@ -3,6 +3,7 @@
 // (see NativePath.h); names that differ only in case from an existing entry
 // reach that entry.
 
+#include "Engine/Platform/DestinationStatus.h"
 #include "Engine/Platform/FindData.h"
 
 namespace Kvar::Platform
@@ -27,16 +28,25 @@ namespace Kvar::Platform
     // handle succeeded (true when nothing was opened).
     bool TryOpenForWrite(const char16_t* path, bool& closedCleanly);
 
-    // Moves a file to a new name in one step, replacing a file of that name,
-    // so a reader of newPath sees the old file or the new one, never a mix.
-    // Both names must be on the same file system (a name beside the target
-    // always is). False, with errorCode set to the system's error, when
-    // nothing was moved.
+    // What stands at the path now, looked at without opening it. The last
+    // name is taken as given (see ResolveNativeFolders), as the file that is
+    // to replace it will be named.
+    DestinationStatus GetDestinationStatus(const char16_t* path);
+
+    // Moves a file to a new name in one step, replacing what has that name
+    // (a link itself, not its target), so a reader of newPath sees the old
+    // file or the new one, never a mix. Both names must be on the same file
+    // system (a name beside the target always is). The last names of both
+    // paths are taken as given (see ResolveNativeFolders). False, with
+    // errorCode set to the system's error, when nothing was moved.
     bool RenameFile(const char16_t* oldPath, const char16_t* newPath, unsigned& errorCode);
 
-    // Removes a file (never a folder); false when there was none to remove or
-    // the system refused.
+    // Removes a file (never a folder), its last name taken as given; false
+    // when there was none to remove or the system refused.
     bool DeleteFile(const char16_t* path);
+
+    // Whether a system error code says that a new file's name was taken.
+    bool IsNameTakenError(unsigned errorCode);
 
     // The running process's identifier, for names that must not collide with
     // another run's.

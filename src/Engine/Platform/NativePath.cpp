@@ -73,7 +73,22 @@ namespace Kvar::Platform
 
     std::string ResolveNativePath(const char16_t* path)
     {
-        std::string native = ToNativePath(path);
+        return ResolveNative(ToNativePath(path));
+    }
+
+    std::string ResolveNativeFolders(const char16_t* path)
+    {
+        const std::string native = ToNativePath(path);
+        const size_t slash = native.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+        {
+            return native;
+        }
+        return ResolveNative(native.substr(0, slash)) + native.substr(slash);
+    }
+
+    std::string ResolveNative(const std::string& native)
+    {
         if (native.empty() || EntryExists(native))
         {
             return native;

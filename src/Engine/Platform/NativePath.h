@@ -25,6 +25,14 @@ namespace Kvar::Platform
     // also serves to create a file or folder whose parents exist in some case.
     std::string ResolveNativePath(const char16_t* path);
 
+    // ResolveNativePath for every folder of the path; the last name stays as
+    // given. For names a new file takes: "SAMPLE.bin" beside "sample.bin" is
+    // another file, and must not become that one.
+    std::string ResolveNativeFolders(const char16_t* path);
+
+    // ResolveNativePath of a path already in the operating system's form.
+    std::string ResolveNative(const std::string& nativePath);
+
     // A path of the operating system in the system's form; false when it did
     // not fit (dest then holds what fitted).
     bool FromNativePath(const char* nativePath, StringBuffer dest);

@@ -427,7 +427,7 @@ namespace Kvar
         EXPECT_TRUE(writer->HasWriteFailed());
         const std::string text = files.Finish(writer);
         capture.Expect({u"Text FileArchive cannot store a double quote, a line break or a broken surrogate pair in a "
-                        u"string; it was written altered.\n\nFile: " +
+                        u"string; the write fails.\n\nFile: " +
                         files.Path() + u"\nLabel: note\n"});
 
         FileArchive* reader = files.Read(text);
@@ -452,8 +452,8 @@ namespace Kvar
         writer->WriteString(u"long", longText.c_str());
         EXPECT_TRUE(writer->HasWriteFailed());
         const std::string text = files.Finish(writer);
-        capture.Expect({u"Text FileArchive line too long: cut to 1023 characters.\n\nFile: " + files.Path() +
-                        u"\nLabel: long\n"});
+        capture.Expect({u"Text FileArchive line too long: more than 1023 characters; the write fails.\n\nFile: " +
+                        files.Path() + u"\nLabel: long\n"});
         // label, space, quote: 1017 characters of the string remain, and the line still ends.
         EXPECT_EQ(HEADER.size() + 1023 + 2, text.size());
         EXPECT_EQ("x\r\n", text.substr(text.size() - 3));

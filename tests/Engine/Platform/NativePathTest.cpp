@@ -51,6 +51,32 @@ namespace Kvar::Test
         }
     }
 
+    TEST(NativePathTest, ANewFilesNameKeepsItsCaseBelowMatchedFolders)
+    {
+        TempFolder folder;
+        folder.WriteBytes("Alpha/sample.bin", "x");
+        const std::string root = folder.Native();
+        struct Case
+        {
+            const char* asked;
+            std::string found;
+        };
+        const Case cases[] = {
+            {"alpha/SAMPLE.bin", root + "/Alpha/SAMPLE.bin"},
+            {"ALPHA/sample.bin", root + "/Alpha/sample.bin"},
+            {"alpha/", root + "/Alpha/"},
+            {"missing/Name", root + "/missing/Name"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.asked);
+            EXPECT_EQ(Platform::ResolveNativeFolders((folder.Path() + u"\\" + ToSystemPath(c.asked)).c_str()),
+                      c.found);
+        }
+        EXPECT_EQ(Platform::ResolveNativeFolders(u"Name"), "Name");
+        EXPECT_EQ(Platform::ResolveNativeFolders(u"\\Name"), "/Name");
+    }
+
     TEST(NativePathTest, RelativePathsResolveFromTheWorkingDirectory)
     {
         TempFolder folder;
