@@ -314,6 +314,43 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A count the rest of the file cannot hold appends nothing and fails the
+    // read; a negative one reads nothing more, as a missing one does.
+    TEST(EntityPointerArchive, SavedCountsAreBoundedByTheInputThatRemains)
+    {
+        ReportCapture capture;
+        const struct
+        {
+            int count;
+            bool fails;
+        } cases[] = {{1000000, true}, {-1, false}, {-7, false}};
+        for (const auto& c : cases)
+        {
+            std::string bytes("BIN\n", 4);
+            const int values[] = {c.count, 4, 11};
+            bytes.append(reinterpret_cast<const char*>(values), sizeof(values));
+            EntityList read;
+            Probe fresh = MakeProbe([&](auto& io) { TransferEntityPtrList(io, u"numEntities", read); });
+            TempFolder folder;
+            folder.WriteBytes("record", bytes);
+            FileArchiveSystem archives;
+            FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
+            ASSERT_NE(nullptr, archive);
+            g_EntityArchive.CreateUIDMap();
+            archive->ReadObject(u"record", fresh);
+            EXPECT_EQ(c.fails, archive->HasReadFailed()) << c.count;
+            archives.CloseArchive(archive);
+            g_EntityArchive.DestroyUIDMap();
+            if (c.fails)
+            {
+                capture.Expect({u"Invalid count 'numEntities' = 1000000: negative, or more items than the rest of the "
+                                u"input can hold.\n"});
+            }
+            EXPECT_EQ(0, read.Size()) << c.count;
+            capture.ExpectNone();
+        }
+    }
+
     TEST(EntityPointerArchive, NullElementsOfListsAreReportedAndWrittenAsMinusOne)
     {
         ReportCapture capture;
