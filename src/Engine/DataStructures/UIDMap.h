@@ -13,10 +13,14 @@
 // - A registered NULL is an ordinary registration: the reader registers NULL
 //   under -1 so that "no object" resolves without a report.
 //
-// IDs are found through an open-addressing index of the first registration of
-// each ID, so registering n objects and resolving m pointers costs n + m
-// look-ups, not n x (n + m) comparisons. The index is never iterated, so its
-// order cannot leak into what the map does.
+// Cost. IDs are found through an open-addressing index of the first
+// registration of each ID, so registering n objects and resolving m pointers
+// costs n + m look-ups, not n x (n + m) comparisons. The index is never
+// iterated, so its order cannot leak into what the map does. A large saved
+// game records hundreds of thousands of pointers, and fresh memory is what a
+// load pays for most, so registrations and pending pointers are kept in
+// blocks that are never moved or copied as the map grows: the map touches
+// little more memory than it holds.
 //
 // The recorded pointer slots must stay where they are until the pass: their
 // owners are neither moved nor destroyed in between.
@@ -39,26 +43,24 @@ namespace Kvar
             int32_t uid = 0;
         };
 
-        struct FixupInfo
-        {
-            T** ppT = nullptr;
-            int32_t uid = 0;
-        };
-
         UIDMap() = default;
+        ~UIDMap() { Free(); }
         UIDMap(const UIDMap&) = delete;
         UIDMap& operator=(const UIDMap&) = delete;
 
         void Add(T* pObject, int32_t uid)
         {
             const bool isNew = Verify(Find(uid) == NULL);
-            UIDInfo info;
+            if (m_UIDCount % BLOCK_SIZE == 0)
+            {
+                m_UIDBlocks.Add(new UIDBlock);
+            }
+            UIDInfo& info = InfoAt(m_UIDCount++);
             info.pObject = pObject;
             info.uid = uid;
-            m_UIDs.Add(info);
             if (isNew)
             {
-                Index(m_UIDs.Size() - 1);
+                Index(m_UIDCount - 1);
             }
         }
 
@@ -66,7 +68,7 @@ namespace Kvar
         const UIDInfo* Find(int32_t uid) const
         {
             const int registration = FindRegistration(uid);
-            return registration >= 0 ? &m_UIDs[registration] : NULL;
+            return registration >= 0 ? &InfoAt(registration) : NULL;
         }
 
         void AddPendingPointer(T** ppT, int32_t uid)
@@ -75,39 +77,74 @@ namespace Kvar
             {
                 return;
             }
-            FixupInfo info;
-            info.ppT = ppT;
-            info.uid = uid;
-            m_Fixups.Add(info);
+            if (m_FixupCount % BLOCK_SIZE == 0)
+            {
+                m_FixupBlocks.Add(new FixupBlock);
+            }
+            FixupBlock& block = *m_FixupBlocks[m_FixupCount / BLOCK_SIZE];
+            block.ppT[m_FixupCount % BLOCK_SIZE] = ppT;
+            block.uid[m_FixupCount % BLOCK_SIZE] = uid;
+            ++m_FixupCount;
         }
 
         // The pending pointers stay recorded; the map is meant to go right after.
         void ResolvePendingPointers()
         {
-            const int count = m_Fixups.Size();
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < m_FixupCount; ++i)
             {
-                const FixupInfo& fixup = m_Fixups[i];
-                const UIDInfo* pInfo = Find(fixup.uid);
-                *fixup.ppT = VerifyText(pInfo != 0, u"pInfo != 0") ? pInfo->pObject : NULL;
+                const FixupBlock& block = *m_FixupBlocks[i / BLOCK_SIZE];
+                const UIDInfo* pInfo = Find(block.uid[i % BLOCK_SIZE]);
+                *block.ppT[i % BLOCK_SIZE] = VerifyText(pInfo != 0, u"pInfo != 0") ? pInfo->pObject : NULL;
             }
         }
 
         // Releases every registration, pending pointer and the index.
         void Free()
         {
-            m_UIDs.SetMaxSize(0, false);
-            m_Fixups.SetMaxSize(0, false);
+            for (UIDBlock* block : m_UIDBlocks)
+            {
+                delete block;
+            }
+            for (FixupBlock* block : m_FixupBlocks)
+            {
+                delete block;
+            }
+            m_UIDBlocks.SetMaxSize(0, false);
+            m_FixupBlocks.SetMaxSize(0, false);
+            m_UIDCount = 0;
+            m_FixupCount = 0;
             m_Index.SetSize(0);
             m_IndexedCount = 0;
         }
 
-        int GetRegistrationCount() const { return m_UIDs.Size(); }
-        int GetPendingPointerCount() const { return m_Fixups.Size(); }
+        int GetRegistrationCount() const { return m_UIDCount; }
+        int GetPendingPointerCount() const { return m_FixupCount; }
 
     private:
+        static constexpr int BLOCK_SIZE = 4096;
         static constexpr int EMPTY = -1;
         static constexpr int MIN_INDEX_SIZE = 64;
+
+        struct UIDBlock
+        {
+            UIDInfo info[BLOCK_SIZE];
+        };
+
+        // Left uninitialised: a slot is written before it is read.
+        struct FixupBlock
+        {
+            T** ppT[BLOCK_SIZE];
+            int32_t uid[BLOCK_SIZE];
+        };
+
+        UIDInfo& InfoAt(int registration)
+        {
+            return m_UIDBlocks[registration / BLOCK_SIZE]->info[registration % BLOCK_SIZE];
+        }
+        const UIDInfo& InfoAt(int registration) const
+        {
+            return m_UIDBlocks[registration / BLOCK_SIZE]->info[registration % BLOCK_SIZE];
+        }
 
         // Fibonacci hashing over the index's power-of-two size; linear probing.
         int FirstSlot(int32_t uid) const
@@ -123,7 +160,6 @@ namespace Kvar
                 return -1;
             }
             const int* slots = m_Index.GetData();
-            const UIDInfo* infos = m_UIDs.begin();
             for (int slot = FirstSlot(uid);; slot = (slot + 1) & (size - 1))
             {
                 const int registration = slots[slot];
@@ -131,7 +167,7 @@ namespace Kvar
                 {
                     return -1;
                 }
-                if (infos[registration].uid == uid)
+                if (InfoAt(registration).uid == uid)
                 {
                     return registration;
                 }
@@ -141,8 +177,9 @@ namespace Kvar
         // Adds the registration, whose ID is not indexed yet.
         void Index(int registration)
         {
-            // Kept at most half full, so probes stay short and always end.
-            if ((m_IndexedCount + 1) * 2 > m_Index.Size())
+            // Kept at most three quarters full, so probes stay short and
+            // always end.
+            if ((m_IndexedCount + 1) * 4 > m_Index.Size() * 3)
             {
                 // The rebuild indexes every registration so far, this one too.
                 Rebuild(m_Index.Size() < MIN_INDEX_SIZE ? MIN_INDEX_SIZE : m_Index.Size() * 2);
@@ -155,7 +192,7 @@ namespace Kvar
         {
             const int mask = m_Index.Size() - 1;
             int* slots = m_Index.GetData();
-            int slot = FirstSlot(m_UIDs[registration].uid);
+            int slot = FirstSlot(InfoAt(registration).uid);
             while (slots[slot] != EMPTY)
             {
                 slot = (slot + 1) & mask;
@@ -179,17 +216,19 @@ namespace Kvar
             {
                 --m_IndexShift;
             }
-            for (int i = 0; i < m_UIDs.Size(); ++i)
+            for (int i = 0; i < m_UIDCount; ++i)
             {
-                if (FindRegistration(m_UIDs[i].uid) < 0)
+                if (FindRegistration(InfoAt(i).uid) < 0)
                 {
                     Insert(i);
                 }
             }
         }
 
-        DynamicVector<UIDInfo, 1> m_UIDs;
-        DynamicVector<FixupInfo, 1> m_Fixups;
+        DynamicVector<UIDBlock*, 1> m_UIDBlocks;
+        DynamicVector<FixupBlock*, 1> m_FixupBlocks;
+        int m_UIDCount = 0;
+        int m_FixupCount = 0;
         // Registration indices, EMPTY where free; a power of two in size.
         DynamicArray<int> m_Index;
         int m_IndexShift = 32;

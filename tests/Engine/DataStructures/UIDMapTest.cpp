@@ -53,58 +53,44 @@ namespace Kvar::Test
     }
 
     // Many IDs, spread and clustered, duplicated and negative, checked
-    // against a plain scan in registration order (which is what the map must
-    // answer) while the index grows through several sizes.
-    TEST(UIDMap, FindsWhatAScanInRegistrationOrderFinds)
+    // against the first registration of each (which is what the map must
+    // answer) while the index grows through several sizes and the storage
+    // through several blocks.
+    TEST(UIDMap, FindsTheFirstRegistrationOfEveryID)
     {
         ReportCapture capture;
-        std::vector<Thing> things(3000);
-        std::vector<std::pair<int32_t, Thing*>> scan;
+        std::vector<Thing> things(10000);
+        std::vector<int32_t> ids;
+        std::map<int32_t, Thing*> firstOfID;
         UIDMap<Thing> map;
         uint32_t state = 12345;
-        int duplicates = 0;
+        size_t duplicates = 0;
         for (size_t i = 0; i < things.size(); ++i)
         {
             state = state * 1664525u + 1013904223u;
-            const int32_t id = i % 3 == 0 ? int32_t(state) : int32_t(i % 2000) - 500;
-            bool isKnown = false;
-            for (const auto& [knownID, thing] : scan)
-            {
-                isKnown = isKnown || knownID == id;
-            }
-            duplicates += isKnown ? 1 : 0;
-            scan.emplace_back(id, &things[i]);
+            const int32_t id = i % 3 == 0 ? int32_t(state) : int32_t(i % 6000) - 500;
+            duplicates += firstOfID.emplace(id, &things[i]).second ? 0 : 1;
+            ids.push_back(id);
             map.Add(&things[i], id);
         }
-        EXPECT_EQ(size_t(duplicates), capture.TakeTexts().size());
-        for (int32_t id : {-500, 0, 1499, 1500, int32_t(state), INT32_MIN, INT32_MAX})
+        EXPECT_LT(0u, duplicates);
+        EXPECT_EQ(duplicates, capture.TakeTexts().size());
+        for (int32_t id : {-500, 0, 5499, 5500, INT32_MIN, INT32_MAX})
         {
-            Thing* expected = nullptr;
-            for (const auto& [knownID, thing] : scan)
-            {
-                if (knownID == id)
-                {
-                    expected = thing;
-                    break;
-                }
-            }
+            const auto known = firstOfID.find(id);
             const UIDMap<Thing>::UIDInfo* found = map.Find(id);
-            EXPECT_EQ(expected, found != nullptr ? found->pObject : nullptr) << id;
+            EXPECT_EQ(known != firstOfID.end() ? known->second : nullptr, found != nullptr ? found->pObject : nullptr)
+                << id;
         }
-        std::vector<Thing*> slots(scan.size(), nullptr);
-        for (size_t i = 0; i < scan.size(); ++i)
+        std::vector<Thing*> slots(ids.size(), nullptr);
+        for (size_t i = 0; i < ids.size(); ++i)
         {
-            map.AddPendingPointer(&slots[i], scan[i].first);
+            map.AddPendingPointer(&slots[i], ids[i]);
         }
         map.ResolvePendingPointers();
-        std::map<int32_t, Thing*> firstOfID;
-        for (const auto& [id, thing] : scan)
+        for (size_t i = 0; i < ids.size(); ++i)
         {
-            firstOfID.emplace(id, thing);
-        }
-        for (size_t i = 0; i < scan.size(); ++i)
-        {
-            EXPECT_EQ(firstOfID[scan[i].first], slots[i]) << i;
+            EXPECT_EQ(firstOfID[ids[i]], slots[i]) << i;
         }
         capture.ExpectNone();
         map.Free();
