@@ -89,6 +89,12 @@ namespace Kvar
         }
     }
 
+    const Pool& EntityPool::GetPool(EntityPoolKind::Enum kind) const
+    {
+        const bool isKind = Verify(kind >= 0 && kind < EntityPoolKind::EnumSize);
+        return m_Pools[isKind ? size_t(kind) : 0];
+    }
+
     Pool* EntityPool::FindPool(int type)
     {
         const EntityTypeCatalogue::Row* row = EntityTypeCatalogue::Find(type);

@@ -60,7 +60,8 @@ namespace Kvar
         void DestroyEntity(Entity* entity);
 
         int GetNumEntitiesCreated() const { return m_NumEntitiesCreated; }
-        const Pool& GetPool(EntityPoolKind::Enum kind) const { return m_Pools[size_t(kind)]; }
+        // A kind outside the table is reported and answered with the first pool.
+        const Pool& GetPool(EntityPoolKind::Enum kind) const;
 
     private:
         template <size_t... KINDS>
