@@ -6,7 +6,8 @@
 //
 // No constructor here may use a global defined after it. Each destructor
 // checks that its owner left it clean (no file open, no archive open,
-// settings shut down, Core stopped) and reports otherwise on the way out.
+// settings shut down, Core stopped, no saved-game registry left) and reports
+// otherwise on the way out.
 // Function-local statics first used while the program runs (the node pools
 // of pooled lists among them) are destroyed before all of these.
 //
@@ -27,6 +28,7 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Support/EntityArchive.h"
 
 namespace Kvar
 {
@@ -69,7 +71,7 @@ namespace Kvar
     // 29 a DynamicVector<const char16_t*, 1> (game core)
     // 30 a global list with pooled nodes (game core)
     // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)
-    // 32 the entity archive's UID map pointer (entity model)
+    EntityArchive g_EntityArchive;
     // 33 CameraSystem (galaxy view rendering)
     // 34 SkyboxRenderer (galaxy view rendering)
     // 35 a Timer<0>, started at construction (galaxy view rendering)

@@ -63,7 +63,8 @@ namespace Kvar::Test
     };
 
     inline EntityDef* CreateGadgetDef() { return new GadgetDef(); }
-    inline Entity* CreateGadget(EntityDef& def) { return new Gadget(static_cast<GadgetDef&>(def)); }
+    inline constexpr EntityClassFactory::Row GADGET_CLASS = EntityClassFactory::MakeRow<Gadget, GadgetDef>();
+    inline Entity* CreateGadget(EntityDef& def) { return GADGET_CLASS.create(def); }
 
     // Installs the gadget record and entity class for a type and puts back
     // what was there when it goes.
@@ -73,7 +74,7 @@ namespace Kvar::Test
         explicit ScopedTestRecord(EntityType::Enum type)
             : m_Type(type)
             , m_PreviousDef(EntityDefFactory::Replace(type, &CreateGadgetDef))
-            , m_PreviousClass(EntityClassFactory::Replace(type, &CreateGadget))
+            , m_PreviousClass(EntityClassFactory::Replace(type, &GADGET_CLASS))
         {
         }
         ~ScopedTestRecord()
@@ -87,6 +88,6 @@ namespace Kvar::Test
     private:
         EntityType::Enum m_Type;
         EntityDefFactory::CreateFunction m_PreviousDef;
-        EntityClassFactory::CreateFunction m_PreviousClass;
+        const EntityClassFactory::Row* m_PreviousClass;
     };
 }

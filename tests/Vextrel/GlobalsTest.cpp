@@ -7,6 +7,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/DataStructures/List.h"
 #include "Engine/Debug/Report.h"
+#include "Game/Entity/Support/EntityArchive.h"
 #include "Support/ProcessRun.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ namespace Kvar
             s_pLeakedList->PushBack(7);
             s_pLeakedArchive = g_Core.GetFileArchiveSystem()->OpenForRead(u"leaked.txt", false);
             g_Core.StartUp();
+            g_EntityArchive.CreateUIDMap();
 
             std::filesystem::remove_all(folder);
             std::exit(0);
@@ -80,13 +82,14 @@ namespace Kvar
     }
 
     // Reported in the reverse order of construction: the pool first used
-    // during the run goes first, then the file system, the settings, and
-    // Core (which owns the archive system) last.
+    // during the run goes first, then the saved-game registry, the file
+    // system, the settings, and Core (which owns the archive system) last.
     TEST(GlobalsDeathTest, WhatARunLeavesOpenIsReportedOnTheWayOutInReverseOrder)
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         EXPECT_EXIT(LeaveEverythingOpenAndExit(), ::testing::ExitedWithCode(0),
                     "assert! \\[m_FixedElementCount == 0U\\]"
+                    ".*assert! \\[m_pUIDMap == NULL\\]"
                     ".*assert! \\[openFiles\\.Size\\(\\) == 0\\]"
                     ".*assert! \\[! isSetup\\]"
                     ".*assert! \\[! m_IsStarted\\]"

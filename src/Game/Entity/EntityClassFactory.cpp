@@ -11,15 +11,15 @@ namespace Kvar::EntityClassFactory::Detail
 {
     // A type without a row has no entity class.
     template <int TYPE>
-    inline constexpr CreateFunction CLASS = nullptr;
+    inline constexpr const Row* CLASS = nullptr;
 }
 
-#define KVAR_ENTITY_CLASS(Type)                                                   \
-    namespace Kvar::EntityClassFactory::Detail                                    \
-    {                                                                             \
-        Entity* Create##Type(EntityDef& def);                                     \
-        template <>                                                               \
-        inline constexpr CreateFunction CLASS<EntityType::Type> = &Create##Type;  \
+#define KVAR_ENTITY_CLASS(Type)                                            \
+    namespace Kvar::EntityClassFactory::Detail                             \
+    {                                                                      \
+        extern const Row ROW_##Type;                                       \
+        template <>                                                        \
+        inline constexpr const Row* CLASS<EntityType::Type> = &ROW_##Type; \
     }
 
 // One row per EntityType, in value order (see EntityClassFactory.h). A row
@@ -110,20 +110,26 @@ namespace Kvar::EntityClassFactory
     namespace
     {
         template <int... TYPES>
-        constexpr std::array<CreateFunction, sizeof...(TYPES)> MakeTable(std::integer_sequence<int, TYPES...>)
+        constexpr std::array<const Row*, sizeof...(TYPES)> MakeTable(std::integer_sequence<int, TYPES...>)
         {
             return {{Detail::CLASS<TYPES>...}};
         }
 
-        constinit std::array<CreateFunction, EntityType::EnumSize> s_Classes =
+        constinit std::array<const Row*, EntityType::EnumSize> s_Classes =
             MakeTable(std::make_integer_sequence<int, EntityType::EnumSize>{});
 
         bool IsType(int type) { return type >= 0 && type < EntityType::EnumSize; }
     }
 
-    CreateFunction GetCreateFunction(int type)
+    const Row* GetRow(int type)
     {
         return IsType(type) ? s_Classes[size_t(type)] : nullptr;
+    }
+
+    CreateFunction GetCreateFunction(int type)
+    {
+        const Row* row = GetRow(type);
+        return row != nullptr ? row->create : nullptr;
     }
 
     Entity* Create(EntityDef& def)
@@ -132,12 +138,12 @@ namespace Kvar::EntityClassFactory
         return create != nullptr ? create(def) : nullptr;
     }
 
-    CreateFunction Replace(EntityType::Enum type, CreateFunction create)
+    const Row* Replace(EntityType::Enum type, const Row* row)
     {
         if (!Verify(IsType(type)))
         {
             return nullptr;
         }
-        return std::exchange(s_Classes[size_t(type)], create);
+        return std::exchange(s_Classes[size_t(type)], row);
     }
 }

@@ -268,13 +268,13 @@ namespace Kvar
         Kvar::Test::ScopedTestRecord gadget(EntityType::Debris);
         static std::vector<bool> s_LoadOnGetSeen;
         s_LoadOnGetSeen.clear();
-        const EntityClassFactory::CreateFunction gadgetClass = EntityClassFactory::Replace(
-            EntityType::Debris,
-            [](EntityDef& def) -> Entity*
-            {
-                s_LoadOnGetSeen.push_back(g_MeshSystem.IsLoadOnGet());
-                return Kvar::Test::CreateGadget(def);
-            });
+        EntityClassFactory::Row watchingGadget = Kvar::Test::GADGET_CLASS;
+        watchingGadget.create = [](EntityDef& def) -> Entity*
+        {
+            s_LoadOnGetSeen.push_back(g_MeshSystem.IsLoadOnGet());
+            return Kvar::Test::CreateGadget(def);
+        };
+        const EntityClassFactory::Row* gadgetClass = EntityClassFactory::Replace(EntityType::Debris, &watchingGadget);
         {
             DataSet data;
             data.folder.WriteBytes("entity.manifest", Manifest({"Frigate_A.entity", "Frigate_B.entity"}));
@@ -292,8 +292,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::ScopedTestRecord gadget(EntityType::Debris);
-        const EntityClassFactory::CreateFunction gadgetClass =
-            EntityClassFactory::Replace(EntityType::Debris, nullptr);
+        const EntityClassFactory::Row* gadgetClass = EntityClassFactory::Replace(EntityType::Debris, nullptr);
         {
             DataSet data;
             data.folder.WriteBytes("entity.manifest", Manifest({"Frigate_A.entity"}));

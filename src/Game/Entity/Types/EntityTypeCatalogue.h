@@ -9,6 +9,7 @@
 // by EntityDefFactory, which must agree with the record kinds below (a type
 // of kind None has no record there either).
 
+#include "Game/Entity/EntityPoolKind.h"
 #include "Game/Entity/Support/EntityType.h"
 
 #include <array>
@@ -28,18 +29,18 @@ namespace Kvar
         enum class Allocation
         {
             NotCreated,
-            Heap,       // the general allocator
-            Pool,       // the entity pool of its type
-            ModulePool, // the one pool the planet module kinds share
+            Heap, // the general allocator
+            Pool, // the entity pool of the row's pool column
         };
 
         struct Row
         {
             EntityType::Enum type;
-            const char16_t* record;      // NULL for kind None
+            const char16_t* record; // NULL for kind None
             RecordKind kind;
             const char16_t* entityClass; // NULL for kind None
             Allocation allocation;
+            EntityPoolKind::Enum pool; // None unless allocated from a pool
         };
 
         // The row of a type, or NULL for a value outside the enumeration.

@@ -1,0 +1,75 @@
+#pragma once
+// The factory of the game's live entities. Entities come and go in large
+// numbers (weapons, buffs, fighters, mines, debris), so every pooled type is
+// built in place in a fixed-size Pool whose block is reserved once per game;
+// planets, players, research subjects and stars are few and come from the
+// heap. Reference entities do not come from here (EntitySystem).
+//
+// How data flows. The game object owns the one EntityPool: construction
+// reserves nothing (every pool has capacity 0 and no block), so a program
+// that never plays costs nothing; SetPoolCapacities at start-up reserves
+// every block; the galaxy calls CreateEntity with a definition name and
+// DestroyEntity with an entity it made; FreeAll at shut-down releases the
+// blocks, after every entity is gone, so that a later start-up can reserve
+// them again.
+//
+// Which pool a type uses is the pool column of EntityTypeCatalogue; how its
+// class is built and how large it is comes from the class factory's row. A
+// pool's slot is sized, when the EntityPool is constructed, for the largest
+// class registered for its types. A full pool goes on from the heap and
+// tells the developer once; an entity from the heap goes back to the heap.
+//
+// The caller (the galaxy) gives the entity its ID and galaxy, counts it in its
+// definition's instance count, and unregisters it before destroying it.
+
+#include "Engine/DataStructures/Pool.h"
+#include "Game/Entity/EntityPoolKind.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace Kvar
+{
+    class Entity;
+    class EntityDefName;
+
+    class EntityPool
+    {
+    public:
+        // The capacities SetPoolCapacities gives, sized for the largest games.
+        static const std::array<uint32_t, EntityPoolKind::EnumSize> CAPACITIES;
+
+        EntityPool();
+        // Every entity must have been destroyed ("m_NumEntitiesCreated == 0");
+        // each pool then checks that it holds nothing.
+        virtual ~EntityPool();
+        EntityPool(const EntityPool&) = delete;
+        EntityPool& operator=(const EntityPool&) = delete;
+
+        void SetPoolCapacities();
+        // Does not destroy entities: every one must have been destroyed before.
+        void FreeAll();
+
+        // A new entity of the named definition (looked up in g_EntitySystem,
+        // the name's cached index resolved and kept). NULL, reported and not
+        // counted, for a name that is not loaded or a type without an entity
+        // class.
+        Entity* CreateEntity(const EntityDefName& name);
+        // Destroys an entity made by CreateEntity.
+        void DestroyEntity(Entity* entity);
+
+        int GetNumEntitiesCreated() const { return m_NumEntitiesCreated; }
+        // A kind outside the table is reported and answered with the first pool.
+        const Pool& GetPool(EntityPoolKind::Enum kind) const;
+
+    private:
+        template <size_t... KINDS>
+        explicit EntityPool(std::index_sequence<KINDS...>);
+
+        Pool* FindPool(int type);
+
+        std::array<Pool, EntityPoolKind::EnumSize> m_Pools;
+        int m_NumEntitiesCreated = 0;
+    };
+}

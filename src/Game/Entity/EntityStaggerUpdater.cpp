@@ -1,0 +1,186 @@
+#include "Game/Entity/EntityStaggerUpdater.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/EntityStaggerUpdateCallback.h"
+
+#include <cmath>
+
+namespace Kvar
+{
+    EntityStaggerUpdater::EntityStaggerUpdater()
+        : m_SlowCursor(entities.Begin())
+        , m_FastCursor(entities.Begin())
+    {
+    }
+
+    EntityStaggerUpdater::~EntityStaggerUpdater()
+    {
+        Verify(entities.Size() == 0);
+    }
+
+    void EntityStaggerUpdater::Update(bool updateAll)
+    {
+        // Between Read and PostLoad the cursors are not placed yet; the
+        // passes still run from where the cursors stand.
+        Verify(slowReadIndex == -1);
+        Verify(fastReadIndex == -1);
+        if (m_pFastCallback != nullptr)
+        {
+            UpdateFast(updateAll);
+        }
+        if (m_pSlowCallback != nullptr)
+        {
+            UpdateSlow(updateAll);
+        }
+    }
+
+    void EntityStaggerUpdater::UpdateFast(bool updateAll)
+    {
+        // A period below 1 would divide by zero or run the count backwards.
+        if (!Verify(m_FastPeriod >= 1))
+        {
+            m_FastPeriod = 1;
+        }
+        const int size = entities.Size();
+        m_FastUpdateEntityCount += float(size) / float(m_FastPeriod);
+        // Rounded toward zero and taken off whole: after an updateAll the
+        // carried count is negative, and the next tick's rounding absorbs it.
+        const float count = updateAll ? float(size) : std::trunc(m_FastUpdateEntityCount);
+        // One pass visits each entity at most once, however large a count a
+        // saved game carried in (compared as a float: it need not fit an int).
+        const int visits = count <= 0.0f ? 0 : count >= float(size) ? size : int(count);
+        Visit(m_FastCursor, *m_pFastCallback, visits);
+        m_FastUpdateEntityCount -= count;
+    }
+
+    void EntityStaggerUpdater::UpdateSlow(bool updateAll)
+    {
+        if (!Verify(m_SlowInterval >= 1))
+        {
+            m_SlowInterval = 1;
+        }
+        if (g_TimeSystem.GetGameTimeTick() % m_SlowInterval != 0)
+        {
+            return;
+        }
+        const int size = entities.Size();
+        int count = updateAll || size < m_SlowMaxCount ? size : m_SlowMaxCount;
+        if (count < 0)
+        {
+            count = 0;
+        }
+        Visit(m_SlowCursor, *m_pSlowCallback, count);
+    }
+
+    void EntityStaggerUpdater::Visit(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback, int count)
+    {
+        for (int i = 0; i < count && cursor != entities.End(); ++i)
+        {
+            callback.Update(*cursor);
+            ++cursor;
+            if (cursor == entities.End())
+            {
+                cursor = entities.Begin();
+            }
+        }
+    }
+
+    void EntityStaggerUpdater::AddEntity(Entity* entity)
+    {
+        // Appending keeps every index, and a cursor is at the end only on an
+        // empty list, which it leaves for the new entity.
+        const bool wasEmpty = entities.IsEmpty();
+        entities.PushBack(entity);
+        if (wasEmpty)
+        {
+            m_SlowCursor = entities.Begin();
+            m_FastCursor = entities.Begin();
+        }
+    }
+
+    void EntityStaggerUpdater::RemoveEntity(Entity* entity)
+    {
+        // One walk finds the entity and tells whether each cursor stands
+        // before it (its entity keeps its index) or on or behind it (its index
+        // then names the entity after its own).
+        EntityList::Iterator removed = entities.End();
+        bool isSlowBefore = false;
+        bool isFastBefore = false;
+        for (EntityList::Iterator i = entities.Begin(); i != entities.End(); ++i)
+        {
+            if (*i == entity)
+            {
+                removed = i;
+                break;
+            }
+            isSlowBefore = isSlowBefore || i == m_SlowCursor;
+            isFastBefore = isFastBefore || i == m_FastCursor;
+        }
+        if (removed == entities.End())
+        {
+            return;
+        }
+        auto moveOn = [&](EntityList::Iterator& cursor, bool isBefore)
+        {
+            if (isBefore)
+            {
+                return;
+            }
+            EntityList::Iterator next = cursor;
+            ++next;
+            cursor = next;
+        };
+        moveOn(m_SlowCursor, isSlowBefore);
+        moveOn(m_FastCursor, isFastBefore);
+        entities.Erase(removed);
+        for (EntityList::Iterator* cursor : {&m_SlowCursor, &m_FastCursor})
+        {
+            if (*cursor == entities.End())
+            {
+                *cursor = entities.Begin();
+            }
+        }
+        if (entities.IsEmpty())
+        {
+            m_FastUpdateEntityCount = 0.0f;
+        }
+    }
+
+    int EntityStaggerUpdater::IndexOf(const EntityList::Iterator& cursor) const
+    {
+        return entities.IsEmpty() ? -1 : entities.GetIndexOf(cursor);
+    }
+
+    void EntityStaggerUpdater::Write(Archive& archive)
+    {
+        archive.WriteInt(u"slowIndex", IndexOf(m_SlowCursor));
+        archive.WriteInt(u"fastIndex", IndexOf(m_FastCursor));
+        archive.WriteFloat(u"fastUpdateEntityCount", m_FastUpdateEntityCount);
+    }
+
+    // Not one key list with Write: the indices are worked out on write and
+    // held back on read until the list is rebuilt.
+    void EntityStaggerUpdater::Read(Archive& archive)
+    {
+        archive.ReadInt(u"slowIndex", slowReadIndex);
+        archive.ReadInt(u"fastIndex", fastReadIndex);
+        archive.ReadFloat(u"fastUpdateEntityCount", m_FastUpdateEntityCount);
+        if (!Verify(std::isfinite(m_FastUpdateEntityCount)))
+        {
+            m_FastUpdateEntityCount = 0.0f;
+        }
+    }
+
+    void EntityStaggerUpdater::PostLoad()
+    {
+        // An index outside the list puts the cursor on the first entity.
+        Verify(slowReadIndex < entities.Size());
+        Verify(fastReadIndex < entities.Size());
+        m_SlowCursor = entities.GetIterator(slowReadIndex);
+        m_FastCursor = entities.GetIterator(fastReadIndex);
+        slowReadIndex = -1;
+        fastReadIndex = -1;
+    }
+}

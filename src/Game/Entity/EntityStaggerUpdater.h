@@ -1,0 +1,84 @@
+#pragma once
+// Spreads expensive per-entity work over simulation ticks. The updater keeps
+// a list of entities and two cursors over it. Each tick the fast pass visits
+// size / fastPeriod entities (the fraction carried over to the next tick), so
+// every entity is visited once per fast period; on ticks that are a multiple
+// of the slow interval the slow pass visits at most slowMaxCount entities.
+// Each cursor wraps to the first entity at the end of the list.
+//
+// The owner sets the period, interval, maximum and the callbacks after
+// construction, adds and removes its entities as it creates and releases
+// them, and empties the list before the updater goes. The updater owns
+// neither the entities nor the callbacks.
+//
+// Saved state is the two cursors as indices and the carried fraction; the
+// list is not saved. After Read the owner adds its entities again, in their
+// old order, then calls PostLoad, which puts the cursors back.
+//
+// A cursor is at the end of the list only while the list is empty; adding
+// to an empty list puts both cursors on the new entity. Removing an entity
+// keeps each cursor's index, so a cursor on or behind the removed entity
+// moves one entity further (to the first at the end).
+
+#include "Engine/Archive/Archivable.h"
+#include "Game/Entity/EntityList.h"
+
+namespace Kvar
+{
+    class EntityStaggerUpdateCallback;
+
+    class EntityStaggerUpdater : public Archivable
+    {
+    public:
+        EntityStaggerUpdater();
+        // The list must be empty ("entities.Size() == 0").
+        virtual ~EntityStaggerUpdater();
+        EntityStaggerUpdater(const EntityStaggerUpdater&) = delete;
+        EntityStaggerUpdater& operator=(const EntityStaggerUpdater&) = delete;
+
+        // At least 1 while its callback is set; a smaller one is reported at
+        // the next update and taken as 1.
+        void SetFastPeriod(int ticks) { m_FastPeriod = ticks; }
+        void SetSlowInterval(int ticks) { m_SlowInterval = ticks; }
+        void SetSlowMaxCount(int count) { m_SlowMaxCount = count; }
+        // NULL: no pass of that speed.
+        void SetFastCallback(EntityStaggerUpdateCallback* callback) { m_pFastCallback = callback; }
+        void SetSlowCallback(EntityStaggerUpdateCallback* callback) { m_pSlowCallback = callback; }
+
+        // One tick of both passes; updateAll visits every entity once in each
+        // pass that runs.
+        void Update(bool updateAll);
+        void AddEntity(Entity* entity);
+        // Nothing happens for an entity that is not listed.
+        void RemoveEntity(Entity* entity);
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void PostLoad();
+
+        int GetEntityCount() const { return entities.Size(); }
+        float GetFastUpdateEntityCount() const { return m_FastUpdateEntityCount; }
+        // -1 on an empty list.
+        int GetFastCursorIndex() const { return IndexOf(m_FastCursor); }
+        int GetSlowCursorIndex() const { return IndexOf(m_SlowCursor); }
+
+    private:
+        void UpdateFast(bool updateAll);
+        void UpdateSlow(bool updateAll);
+        // Visits count entities from the cursor, wrapping at the end.
+        void Visit(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback, int count);
+        int IndexOf(const EntityList::Iterator& cursor) const;
+
+        int m_FastPeriod = 0;
+        int m_SlowInterval = 0;
+        int m_SlowMaxCount = 0;
+        EntityStaggerUpdateCallback* m_pFastCallback = nullptr;
+        EntityStaggerUpdateCallback* m_pSlowCallback = nullptr;
+        EntityList entities;
+        EntityList::Iterator m_SlowCursor;
+        EntityList::Iterator m_FastCursor;
+        float m_FastUpdateEntityCount = 0.0f;
+        int slowReadIndex = -1;
+        int fastReadIndex = -1;
+    };
+}

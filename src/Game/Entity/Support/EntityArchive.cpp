@@ -1,0 +1,66 @@
+#include "Game/Entity/Support/EntityArchive.h"
+
+#include "Engine/Debug/Verify.h"
+
+namespace Kvar
+{
+    EntityArchive::~EntityArchive()
+    {
+        // A load that never finished: told, then released all the same.
+        if (!Verify(m_pUIDMap == NULL))
+        {
+            DestroyUIDMap();
+        }
+    }
+
+    void EntityArchive::CreateUIDMap()
+    {
+        // A registry left by an unfinished load holds entities that may be
+        // gone; the new load starts from an empty one.
+        if (!VerifyText(m_pUIDMap == NULL, u"pPtr == NULL"))
+        {
+            DestroyUIDMap();
+        }
+        m_pUIDMap = new UIDMap<Entity>();
+    }
+
+    void EntityArchive::DestroyUIDMap()
+    {
+        if (m_pUIDMap == nullptr)
+        {
+            return;
+        }
+        m_pUIDMap->Free();
+        delete m_pUIDMap;
+        m_pUIDMap = nullptr;
+    }
+
+    void EntityArchive::RegisterEntity(Entity* entity, int entityID)
+    {
+        if (Verify(m_pUIDMap != NULL))
+        {
+            m_pUIDMap->Add(entity, entityID);
+        }
+    }
+
+    void EntityArchive::AddFixup(Entity** ppEntity, int entityID)
+    {
+        if (Verify(m_pUIDMap != NULL))
+        {
+            m_pUIDMap->AddPendingPointer(ppEntity, entityID);
+        }
+    }
+
+    void EntityArchive::ResolveFixups()
+    {
+        if (!Verify(m_pUIDMap != NULL))
+        {
+            return;
+        }
+        m_pUIDMap->ResolvePendingPointers();
+        if (m_pPostLoadHook != nullptr)
+        {
+            m_pPostLoadHook->OnFixupsResolved();
+        }
+    }
+}

@@ -1,0 +1,355 @@
+#include "Game/Entity/EntityStaggerUpdater.h"
+
+#include "Engine/Archive/ArchiveForm.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityStaggerUpdateCallback.h"
+
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        class Marker final : public Entity
+        {
+        public:
+            explicit Marker(int number)
+                : Entity(nullptr)
+            {
+                SetEntityID(number);
+            }
+        };
+
+        class Recorder final : public EntityStaggerUpdateCallback
+        {
+        public:
+            void Update(Entity* entity) override { visits.push_back(entity->GetEntityID()); }
+            std::vector<int> TakeVisits() { return std::exchange(visits, {}); }
+
+            std::vector<int> visits;
+        };
+
+        // A list of markers 0 .. count - 1 in an updater, taken out again at
+        // the end; the game tick is put back too.
+        struct UpdaterRig
+        {
+            explicit UpdaterRig(int count)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    markers.push_back(std::make_unique<Marker>(i));
+                    updater.AddEntity(markers.back().get());
+                }
+            }
+            ~UpdaterRig()
+            {
+                for (const auto& marker : markers)
+                {
+                    updater.RemoveEntity(marker.get());
+                }
+                SetTick(0);
+            }
+
+            void Tick(int tick, bool updateAll = false)
+            {
+                SetTick(tick);
+                updater.Update(updateAll);
+            }
+
+            // Setting the game time is announced; that is not what is tested.
+            static void SetTick(int tick)
+            {
+                ReportCapture announcement;
+                g_TimeSystem.SetGameTime(tick, tick * 0.01);
+                announcement.TakeAll();
+            }
+
+            std::vector<std::unique_ptr<Marker>> markers;
+            EntityStaggerUpdater updater;
+            Recorder fast;
+            Recorder slow;
+        };
+
+        // A binary updater file with the given values.
+        std::string SavedBinary(int slowIndex, int fastIndex, float fastCount)
+        {
+            std::string bytes("BIN\n", 4);
+            auto append = [&](const void* p) { bytes.append(static_cast<const char*>(p), 4); };
+            append(&slowIndex);
+            append(&fastIndex);
+            append(&fastCount);
+            return bytes;
+        }
+    }
+
+    TEST(EntityStaggerUpdater, TheFastPassCarriesItsFractionFromTickToTick)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(100);
+        setup.updater.SetFastPeriod(250);
+        setup.updater.SetFastCallback(&setup.fast);
+        setup.Tick(1);
+        setup.Tick(2);
+        EXPECT_TRUE(setup.fast.TakeVisits().empty());
+        setup.Tick(3);
+        EXPECT_EQ(std::vector<int>{0}, setup.fast.TakeVisits());
+        EXPECT_NEAR(0.2f, setup.updater.GetFastUpdateEntityCount(), 1e-5f);
+        capture.ExpectNone();
+    }
+
+    // updateAll visits each entity once from the cursor; the slow pass only
+    // on a tick its interval divides. The carried count goes negative and the
+    // next ticks' rounding absorbs it.
+    TEST(EntityStaggerUpdater, UpdateAllVisitsEveryEntityOnceFromTheCursor)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(5);
+        setup.updater.SetFastPeriod(10);
+        setup.updater.SetFastCallback(&setup.fast);
+        setup.updater.SetSlowInterval(4);
+        setup.updater.SetSlowMaxCount(2);
+        setup.updater.SetSlowCallback(&setup.slow);
+        for (int tick = 1; tick <= 4; ++tick)
+        {
+            setup.Tick(tick);
+        }
+        EXPECT_EQ((std::vector<int>{0, 1}), setup.fast.TakeVisits());
+        EXPECT_EQ((std::vector<int>{0, 1}), setup.slow.TakeVisits());
+
+        setup.Tick(5, true);
+        EXPECT_EQ((std::vector<int>{2, 3, 4, 0, 1}), setup.fast.TakeVisits());
+        EXPECT_TRUE(setup.slow.TakeVisits().empty()) << "5 is not a multiple of 4";
+        EXPECT_NEAR(-4.5f, setup.updater.GetFastUpdateEntityCount(), 1e-5f);
+        setup.Tick(8, true);
+        EXPECT_EQ((std::vector<int>{2, 3, 4, 0, 1}), setup.slow.TakeVisits());
+        setup.fast.TakeVisits();
+        setup.Tick(9);
+        EXPECT_NEAR(-0.5f, setup.updater.GetFastUpdateEntityCount(), 1e-5f);
+        setup.Tick(10);
+        setup.Tick(11);
+        EXPECT_TRUE(setup.fast.TakeVisits().empty());
+        setup.Tick(12);
+        EXPECT_EQ(std::vector<int>{2}, setup.fast.TakeVisits());
+        capture.ExpectNone();
+    }
+
+    TEST(EntityStaggerUpdater, ASlowIntervalOfOneAndAMaximumOfOneCyclesThroughTheList)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(3);
+        setup.updater.SetSlowInterval(1);
+        setup.updater.SetSlowMaxCount(1);
+        setup.updater.SetSlowCallback(&setup.slow);
+        for (int tick = 1; tick <= 7; ++tick)
+        {
+            setup.Tick(tick);
+        }
+        EXPECT_EQ((std::vector<int>{0, 1, 2, 0, 1, 2, 0}), setup.slow.TakeVisits());
+        capture.ExpectNone();
+    }
+
+    TEST(EntityStaggerUpdater, CursorsFollowAddsAndRemoves)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(0);
+        EXPECT_EQ(-1, setup.updater.GetFastCursorIndex());
+        Marker added(7);
+        setup.updater.AddEntity(&added);
+        EXPECT_EQ(0, setup.updater.GetFastCursorIndex());
+        EXPECT_EQ(0, setup.updater.GetSlowCursorIndex());
+        setup.updater.RemoveEntity(&added);
+        EXPECT_EQ(-1, setup.updater.GetFastCursorIndex());
+        for (int i = 0; i < 6; ++i)
+        {
+            setup.markers.push_back(std::make_unique<Marker>(i));
+            setup.updater.AddEntity(setup.markers.back().get());
+        }
+        setup.updater.SetSlowInterval(1);
+        setup.updater.SetSlowMaxCount(3);
+        setup.updater.SetSlowCallback(&setup.slow);
+        setup.updater.SetFastPeriod(1);
+        setup.updater.SetFastCallback(&setup.fast);
+        setup.Tick(1); // fast cursor on 0 again, slow cursor on 3
+        setup.fast.TakeVisits();
+        setup.slow.TakeVisits();
+
+        // The slow cursor stands on the removed entity and moves to the next.
+        setup.updater.RemoveEntity(setup.markers[3].get());
+        EXPECT_EQ(3, setup.updater.GetSlowCursorIndex());
+        EXPECT_EQ(0, setup.updater.GetFastCursorIndex()) << "a cursor before the removed one stays";
+        setup.updater.SetFastCallback(nullptr);
+        setup.Tick(2);
+        EXPECT_EQ((std::vector<int>{4, 5, 0}), setup.slow.TakeVisits());
+
+        // On the last entity it moves to the first; behind the removed one it
+        // keeps its index and so moves one further.
+        setup.updater.SetSlowMaxCount(1);
+        setup.Tick(3);
+        setup.Tick(4);
+        setup.Tick(5);
+        EXPECT_EQ((std::vector<int>{1, 2, 4}), setup.slow.TakeVisits());
+        setup.updater.RemoveEntity(setup.markers[5].get());
+        EXPECT_EQ(0, setup.updater.GetSlowCursorIndex());
+        setup.updater.RemoveEntity(setup.markers[0].get());
+        EXPECT_EQ(0, setup.updater.GetSlowCursorIndex());
+        setup.Tick(6);
+        EXPECT_EQ(std::vector<int>{1}, setup.slow.TakeVisits()) << "entity 1 is first now";
+        setup.updater.RemoveEntity(setup.markers[1].get());
+        EXPECT_EQ(1, setup.updater.GetSlowCursorIndex());
+        setup.Tick(7);
+        EXPECT_EQ(std::vector<int>{4}, setup.slow.TakeVisits()) << "entity 2 is passed over";
+
+        setup.updater.RemoveEntity(&added);
+        EXPECT_EQ(2, setup.updater.GetEntityCount()) << "an entity not listed changes nothing";
+        capture.ExpectNone();
+    }
+
+    TEST(EntityStaggerUpdater, AnEmptyUpdaterSavesMinusOneAndLoadsWithoutAReport)
+    {
+        ReportCapture capture;
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            UpdaterRig setup(0);
+            const std::string bytes = WriteArchiveFile(setup.updater, u"updater", form, false);
+            if (form == ArchiveForm::Text)
+            {
+                EXPECT_NE(std::string::npos, bytes.find("slowIndex -1\r\n")) << bytes;
+                EXPECT_NE(std::string::npos, bytes.find("fastIndex -1\r\n")) << bytes;
+            }
+            UpdaterRig loaded(0);
+            ReadArchiveFile(bytes, loaded.updater, u"updater", false);
+            loaded.updater.PostLoad();
+            EXPECT_EQ(-1, loaded.updater.GetFastCursorIndex());
+            Marker added(3);
+            loaded.updater.AddEntity(&added);
+            EXPECT_EQ(0, loaded.updater.GetSlowCursorIndex());
+            loaded.updater.RemoveEntity(&added);
+        }
+        capture.ExpectNone();
+    }
+
+    // Cursors at 3 (slow) and 7 (fast) with 0.5 carried, written, read into
+    // an updater that gets the same entities again, written again.
+    TEST(EntityStaggerUpdater, SaveLoadSaveGivesTheSameBytesInBothForms)
+    {
+        ReportCapture capture;
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            UpdaterRig setup(10);
+            setup.updater.SetFastPeriod(4);
+            setup.updater.SetFastCallback(&setup.fast);
+            setup.updater.SetSlowInterval(2);
+            setup.updater.SetSlowMaxCount(3);
+            setup.updater.SetSlowCallback(&setup.slow);
+            setup.Tick(1);
+            setup.Tick(2);
+            setup.Tick(3);
+            ASSERT_EQ(3, setup.updater.GetSlowCursorIndex());
+            ASSERT_EQ(7, setup.updater.GetFastCursorIndex());
+            ASSERT_EQ(0.5f, setup.updater.GetFastUpdateEntityCount());
+            const std::string first = WriteArchiveFile(setup.updater, u"updater", form, true);
+
+            UpdaterRig loaded(0);
+            ReadArchiveFile(first, loaded.updater, u"updater", true);
+            for (const auto& marker : setup.markers)
+            {
+                loaded.markers.push_back(std::make_unique<Marker>(marker->GetEntityID()));
+                loaded.updater.AddEntity(loaded.markers.back().get());
+            }
+            loaded.updater.PostLoad();
+            EXPECT_EQ(first, WriteArchiveFile(loaded.updater, u"updater", form, true));
+
+            // Both continue the same sequence.
+            for (UpdaterRig* s : {&setup, &loaded})
+            {
+                s->updater.SetFastPeriod(4);
+                s->updater.SetFastCallback(&s->fast);
+                s->fast.TakeVisits();
+                s->Tick(4);
+            }
+            EXPECT_EQ(setup.fast.TakeVisits(), loaded.fast.TakeVisits());
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(EntityStaggerUpdater, AHostileCarriedCountNeitherHangsNorVisitsTwice)
+    {
+        ReportCapture capture;
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const struct
+        {
+            float saved;
+            int visits;
+            std::vector<std::u16string> reports;
+        } cases[] = {
+            {1e30f, 4, {}},
+            {-1e30f, 0, {}},
+            {nan, 0, {u"std::isfinite(m_FastUpdateEntityCount)"}},
+            {std::numeric_limits<float>::infinity(), 0, {u"std::isfinite(m_FastUpdateEntityCount)"}},
+        };
+        for (const auto& c : cases)
+        {
+            UpdaterRig setup(4);
+            setup.updater.SetFastPeriod(100);
+            setup.updater.SetFastCallback(&setup.fast);
+            const std::string bytes = SavedBinary(0, 0, c.saved);
+            ReadArchiveFile(bytes, setup.updater, u"updater", true);
+            for (const std::u16string& report : c.reports)
+            {
+                capture.Expect({report});
+            }
+            setup.updater.PostLoad();
+            setup.Tick(1);
+            setup.Tick(2);
+            EXPECT_EQ(size_t(c.visits), setup.fast.TakeVisits().size()) << c.saved;
+            capture.ExpectNone();
+        }
+    }
+
+    TEST(EntityStaggerUpdater, APeriodOrIntervalBelowOneIsReportedAndTakenAsOne)
+    {
+        ReportCapture capture;
+        UpdaterRig setup(2);
+        setup.updater.SetFastCallback(&setup.fast);
+        setup.updater.SetSlowCallback(&setup.slow);
+        setup.updater.SetSlowMaxCount(1);
+        setup.Tick(3);
+        capture.Expect({u"m_FastPeriod >= 1", u"m_SlowInterval >= 1"});
+        EXPECT_EQ((std::vector<int>{0, 1}), setup.fast.TakeVisits());
+        EXPECT_EQ(std::vector<int>{0}, setup.slow.TakeVisits());
+        setup.Tick(4);
+        capture.ExpectNone();
+    }
+
+    TEST(EntityStaggerUpdater, MisuseIsReported)
+    {
+        ReportCapture capture;
+        {
+            UpdaterRig setup(3);
+            const std::string bytes = SavedBinary(5, 1, 0.0f);
+            ReadArchiveFile(bytes, setup.updater, u"updater", true);
+            setup.updater.Update(false);
+            capture.Expect({u"slowReadIndex == -1", u"fastReadIndex == -1"});
+            setup.updater.PostLoad();
+            capture.Expect({u"slowReadIndex < entities.Size()"});
+            EXPECT_EQ(0, setup.updater.GetSlowCursorIndex());
+            EXPECT_EQ(1, setup.updater.GetFastCursorIndex());
+        }
+        Marker left(0);
+        {
+            EntityStaggerUpdater updater;
+            updater.AddEntity(&left);
+        }
+        capture.Expect({u"entities.Size() == 0"});
+    }
+}
