@@ -327,23 +327,30 @@ namespace Kvar
         // one pass over the vertices: each list then reads only the vertices
         // it takes, not the whole array again.
         static_assert(Direction::EnumSize <= 8);
-        DynamicArray<uint8_t> directions;
-        directions.SetSize(vertexCount);
+        DynamicArray<uint8_t> directionBits;
+        directionBits.SetSizeForOverwrite(vertexCount);
+        uint8_t* const directions = directionBits.GetData();
+        int listSizes[Direction::EnumSize] = {};
         for (int i = 0; i < vertexCount; ++i)
         {
             uint8_t bits = 0;
             for (int d = Direction::UP; d < Direction::EnumSize; ++d)
             {
-                bits |= s_AngleTest.IsWithin(Vector3::Dot(vertices[i].m_Normal, DIRECTION_AXES[d])) ? uint8_t(1u << d) : 0;
+                const bool isWithin = s_AngleTest.IsWithin(Vector3::Dot(vertices[i].m_Normal, DIRECTION_AXES[d]));
+                bits |= isWithin ? uint8_t(1u << d) : 0;
+                listSizes[d] += isWithin ? 1 : 0;
             }
             directions[i] = bits;
         }
-        // Two scratch blocks for all six lists: the entries of the list being
-        // built, sorted (through the spare block), then thinned in place.
+        // Two scratch blocks for all six lists, as large as the longest list
+        // (a third of the vertices or so: no normal is near all six axes):
+        // the entries of the list being built, sorted (through the spare
+        // block), then thinned in place.
+        const int longestList = *std::max_element(listSizes, listSizes + Direction::EnumSize);
         DynamicArray<uint64_t> entries;
-        entries.SetSize(vertexCount);
+        entries.SetSizeForOverwrite(longestList);
         DynamicArray<uint64_t> spare;
-        spare.SetSize(vertexCount);
+        spare.SetSizeForOverwrite(longestList);
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
         {
             // The sweep axis: z for the four side directions, x for the two ends.
