@@ -343,9 +343,9 @@ namespace Kvar
             directions[i] = bits;
         }
         // Two scratch blocks for all six lists, as large as the longest list
-        // (a third of the vertices or so: no normal is near all six axes):
-        // the entries of the list being built, sorted (through the spare
-        // block), then thinned in place.
+        // (on a closed hull about a third of the vertices, each vertex being
+        // in two lists or so): the entries of the list being built, sorted
+        // (through the spare block), then thinned in place.
         const int longestList = *std::max_element(listSizes, listSizes + Direction::EnumSize);
         DynamicArray<uint64_t> entries;
         entries.SetSizeForOverwrite(longestList);
