@@ -101,6 +101,15 @@ namespace Kvar
             return false;
         }
         m_BufferSize = BUFFER_SIZE;
+        // Most files read are small (a definition file is a few kilobytes):
+        // their buffer holds the whole file and one byte more, so the read
+        // after the last sees the end without first growing the buffer. A
+        // size of 0 may be a pipe, which gets the full buffer.
+        const long long size = m_Access == FileAccess::Read ? m_Handle.GetSize() : 0;
+        if (size > 0 && static_cast<unsigned long long>(size) < BUFFER_SIZE)
+        {
+            m_BufferSize = size_t(size) + 1;
+        }
         m_pBuffer.reset(new unsigned char[m_BufferSize + READ_SLACK]);
         std::memset(m_pBuffer.get(), 0, READ_SLACK);
         if (m_Access == FileAccess::Write && m_Translation == FileTranslation::Text)
