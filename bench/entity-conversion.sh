@@ -2,9 +2,10 @@
 # Game data holds thousands of entity files and converts them one tool process
 # per file, so what this measures is mostly the cost of starting and ending
 # the program (every global object constructed and destroyed), plus the read
-# and write of one entity file. Prints the time per file, the time of a bare
-# run of the tool (usage only) for comparison, and the peak memory of the
-# largest file's conversion.
+# and write of one entity file. Prints the time per file next to a cp of the
+# same file into a new file (targets: within 2 times cp, peak memory under
+# 8 MB), the time of a bare run of the tool (usage only) and the peak memory
+# of the largest file's conversion.
 #
 #   bench/entity-conversion.sh [file count]        default 3000
 #   KVAR_VEXTREL=path/to/vextrel bench/entity-conversion.sh
@@ -24,7 +25,7 @@ tool=$(realpath "$tool")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/out"
+mkdir -p "$work/in" "$work/out" "$work/copies"
 
 # The inputs: the hand-written file of every entity type with a record (from
 # a file of "entityType" alone to a capital ship of several hundred keys),
@@ -40,16 +41,30 @@ done
 
 now() { date +%s%N; }
 
-start=$(now)
-for file in "$work"/in/*.entity; do
-  if ! "$tool" entity "$file" "$work/out/${file##*/}" bin >/dev/null 2>"$work/stderr"; then
-    echo "vextrel failed on ${file##*/}:" >&2
-    cat "$work/stderr" >&2
-    exit 1
-  fi
+# The conversions and a cp of each file into a new file (the limit a
+# conversion is measured against), in alternating batches of 100 files so
+# that both see the same load on a shared machine.
+tool_ns=0
+cp_ns=0
+files=("$work"/in/*.entity)
+for ((first = 0; first < count; first += 100)); do
+  batch=("${files[@]:first:100}")
+  start=$(now)
+  for file in "${batch[@]}"; do
+    if ! "$tool" entity "$file" "$work/out/${file##*/}" bin >/dev/null 2>"$work/stderr"; then
+      echo "vextrel failed on ${file##*/}:" >&2
+      cat "$work/stderr" >&2
+      exit 1
+    fi
+  done
+  middle=$(now)
+  for file in "${batch[@]}"; do cp "$file" "$work/copies/${file##*/}"; done
+  end=$(now)
+  tool_ns=$((tool_ns + middle - start))
+  cp_ns=$((cp_ns + end - middle))
 done
-end=$(now)
-per_file=$(((end - start) / count / 1000))
+per_file=$((tool_ns / count / 1000))
+per_cp=$((cp_ns / count / 1000))
 
 # A bare run: usage text and exit, no file touched.
 bare_runs=$((count / 10 > 0 ? count / 10 : 1))
@@ -65,12 +80,21 @@ for ((i = 0; i < ${#sources[@]} && i < count; ++i)); do
   cmp -s "$work/in/$file" "$work/back.entity" || { echo "round trip of ${sources[i]} changed the file" >&2; exit 1; }
 done
 
-# Peak memory of the largest file's conversion.
-one=$(ls -S "$work"/in | head -n 1)
+# Peak memory of the largest file's conversion. The largest is one of the
+# sources (a pipe into head would end the run: under pipefail, ls dies of
+# SIGPIPE once it has more names than head reads).
+one=
+largest=-1
+for ((i = 0; i < ${#sources[@]} && i < count; ++i)); do
+  file=$(printf 'Def%05d.entity' "$i")
+  size=$(stat -c %s "$work/in/$file")
+  if ((size > largest)); then largest=$size one=$file; fi
+done
 /usr/bin/time -v "$tool" entity "$work/in/$one" "$work/one.entity" bin 2>"$work/time" >/dev/null
 peak_kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time")
 
 echo "files converted:       $count (one process each)"
 echo "time per file:         ${per_file} us"
+echo "cp per file:           ${per_cp} us (x cp: $(awk "BEGIN { printf \"%.2f\", $tool_ns / ($cp_ns > 0 ? $cp_ns : 1) }"))"
 echo "bare run (usage only): ${per_bare} us"
 echo "peak memory, one run:  ${peak_kb} kB ($(wc -c <"$work/in/$one") bytes of text)"

@@ -1,33 +1,49 @@
 #!/usr/bin/env bash
-# Times the tool's mesh conversion on a large mesh (200,000 vertices, 400,000
-# triangles: about 75 MB of text) as whole commands, next to cp of the same
-# text file, which is the limit the tool is measured against. Each command
-# runs several times and its best run counts; the peak memory (maximum
-# resident set) comes from /usr/bin/time.
+# Times the tool's mesh conversion on a large mesh (by default 200,000
+# vertices and 400,000 triangles: about 75 MB of text) as whole commands,
+# next to cp of the same text into a new file, which is the limit the tool is
+# measured against. The three commands run in rounds (cp, text -> binary,
+# binary -> text), so each round's ratios compare runs that saw the same load
+# on a shared machine; the figures are the best time of each command, the
+# median of the rounds' ratios, the cost per vertex (to compare mesh sizes:
+# it should not grow with the size) and the largest peak memory (maximum
+# resident set, from /usr/bin/time) against the binary file's size.
 #
-#   bench/mesh-conversion.sh [runs]
+#   bench/mesh-conversion.sh [runs] [vertices]      default 5 runs, 200000
+#   KVAR_VEXTREL=path/to/vextrel bench/mesh-conversion.sh
 #
-# Builds the tool in Release in build/release (as scripts/run-samples.sh
-# does) and works in build/bench-mesh. Exits 1 when a conversion takes more
-# than 4 times as long as the cp.
+# Without KVAR_VEXTREL the tool is built in Release in build/release (as
+# scripts/run-samples.sh does). Works in build/bench-mesh, where the
+# generated mesh of each size is kept for later runs. The targets (3 times
+# cp, peak at most the binary size + 8 MB) are reported, not enforced: a busy
+# machine would fail a run that a quiet one passes. Exits 1 only when a
+# conversion fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
+vertices=${2:-200000}
 jobs=${KVAR_JOBS:-2}
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVAR_TESTS=OFF > /dev/null
-cmake --build build/release -j "$jobs" --target vextrel > /dev/null
-tool=$PWD/build/release/src/Vextrel/vextrel
+tool=${KVAR_VEXTREL:-}
+if [[ -z $tool ]]; then
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVAR_TESTS=OFF > /dev/null
+  cmake --build build/release -j "$jobs" --target vextrel > /dev/null
+  tool=build/release/src/Vextrel/vextrel
+fi
+tool=$(realpath "$tool")
 work=build/bench-mesh
 mkdir -p "$work"
 cd "$work"
+mesh=sphere-$vertices.mesh
+binary=sphere-$vertices.bin
 
 # The mesh: a sphere of radius 50 whose normals point outwards, so that the
 # six cached direction lists are as full as in a real hull; two materials,
 # three points, and stale (empty) cached lists, which every write rebuilds.
-if [[ ! -f large.mesh ]]; then
-  python3 - <<'EOF'
-import math
-VERTICES, TRIANGLES = 200_000, 400_000
+if [[ ! -f $mesh ]]; then
+  python3 - "$vertices" "$mesh.tmp" <<'EOF'
+import math, sys
+VERTICES = int(sys.argv[1])
+TRIANGLES = 2 * VERTICES
 out = []
 w = out.append
 w("\ufeffTXT\r\nMeshData\r\n\thasValidTangents FALSE\r\n\tBoundingRadius 50.000000\r\n")
@@ -70,44 +86,73 @@ for t in range(TRIANGLES):
     w(f"\tTriangle\r\n\t\tiVertex0 {v[0]}\r\n\t\tiVertex1 {v[1]}\r\n\t\tiVertex2 {v[2]}\r\n\t\tiMaterial {t % 2}\r\n")
 for d in ("UP", "DOWN", "LEFT", "RIGHT", "FRONT", "BACK"):
     w(f"\tNumCachedVertexIndicesInDirection:{d} 0\r\n")
-with open("large.mesh", "w", encoding="utf-8", newline="") as f:
+with open(sys.argv[2], "w", encoding="utf-8", newline="") as f:
     f.write("".join(out))
 EOF
+  mv "$mesh.tmp" "$mesh"
 fi
 
-# best_of command...: the best elapsed seconds (clock read around the run:
-# /usr/bin/time only gives hundredths) and the largest peak (KB) of the runs.
-best_of() {
-  local best="" peak=0
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    /usr/bin/time -f "%M" -o time.out "$@" > /dev/null
-    end=$(date +%s%N)
-    elapsed=$(awk "BEGIN { printf \"%.3f\", ($end - $start) / 1e9 }")
-    read -r kilobytes < time.out
-    if [[ -z "$best" ]] || awk "BEGIN { exit !($elapsed < $best) }"; then best=$elapsed; fi
-    if (( kilobytes > peak )); then peak=$kilobytes; fi
-  done
-  echo "$best $peak"
+# run name command...: appends the elapsed seconds (clock read around the
+# run: /usr/bin/time only gives hundredths), the processor seconds (user and
+# system, which a busy machine disturbs less) and the peak (KB) to the arrays
+# <name>_s, <name>_cpu and <name>_kb.
+run() {
+  local -n seconds_of=${1}_s cpu_of=${1}_cpu peak_of=${1}_kb
+  shift
+  local start end kilobytes user system
+  start=$(date +%s%N)
+  if ! /usr/bin/time -f "%M %U %S" -o time.out "$@" > /dev/null 2> run.err; then
+    echo "failed: $*" >&2
+    cat run.err >&2
+    exit 1
+  fi
+  end=$(date +%s%N)
+  read -r kilobytes user system < time.out
+  seconds_of+=("$(awk "BEGIN { printf \"%.4f\", ($end - $start) / 1e9 }")")
+  cpu_of+=("$(awk "BEGIN { print $user + $system }")")
+  peak_of+=("$kilobytes")
 }
 
-"$tool" mesh large.mesh large.bin > /dev/null
-text_bytes=$(stat -c %s large.mesh)
-binary_bytes=$(stat -c %s large.bin)
-read -r cp_s cp_kb < <(best_of cp large.mesh copy.mesh)
-read -r tb_s tb_kb < <(best_of "$tool" mesh large.mesh out.bin)
-read -r bt_s bt_kb < <(best_of "$tool" mesh large.bin out.mesh txt)
-
-printf 'text %d bytes, binary %d bytes, best of %d runs\n' "$text_bytes" "$binary_bytes" "$runs"
-printf '%-16s %8s %10s %12s\n' command seconds "x cp" "peak MB"
-status=0
-for row in "cp:$cp_s:$cp_kb" "text->binary:$tb_s:$tb_kb" "binary->text:$bt_s:$bt_kb"; do
-  IFS=: read -r name seconds kilobytes <<< "$row"
-  ratio=$(awk "BEGIN { printf \"%.2f\", $seconds / ($cp_s > 0 ? $cp_s : 0.01) }")
-  printf '%-16s %8s %10s %12.1f\n' "$name" "$seconds" "$ratio" "$(awk "BEGIN { print $kilobytes / 1024 }")"
-  if [[ "$name" != cp ]] && awk "BEGIN { exit !($ratio > 4) }"; then status=1; fi
+"$tool" mesh "$mesh" "$binary" > /dev/null
+text_bytes=$(stat -c %s "$mesh")
+binary_bytes=$(stat -c %s "$binary")
+cp_s=() cp_cpu=() cp_kb=() tb_s=() tb_cpu=() tb_kb=() bt_s=() bt_cpu=() bt_kb=()
+for _ in $(seq "$runs"); do
+  rm -f copy.mesh out.bin out.mesh
+  run cp cp "$mesh" copy.mesh
+  run tb "$tool" mesh "$mesh" out.bin
+  run bt "$tool" mesh "$binary" out.mesh txt
 done
-printf 'peak memory / binary size: %.2f (text->binary), %.2f (binary->text)\n' \
-  "$(awk "BEGIN { print $tb_kb * 1024 / $binary_bytes }")" "$(awk "BEGIN { print $bt_kb * 1024 / $binary_bytes }")"
-exit $status
+cmp -s out.bin "$binary" || { echo "text -> binary gave a different file on a later run" >&2; exit 1; }
+
+# summary title name: one row of the table; x cp is the median of the
+# rounds' ratios to the cp of the same round.
+summary() {
+  local -n seconds_of=${2}_s cpu_of=${2}_cpu peak_of=${2}_kb
+  awk -v name="$1" -v vertices="$vertices" -v binary="$binary_bytes" \
+      -v s="${seconds_of[*]}" -v c="${cp_s[*]}" -v u="${cpu_of[*]}" -v cu="${cp_cpu[*]}" -v k="${peak_of[*]}" '
+  function median(values, n,    i, j, t) {
+    for (i = 2; i <= n; ++i) for (j = i; j > 1 && values[j - 1] > values[j]; --j) { t = values[j]; values[j] = values[j - 1]; values[j - 1] = t }
+    return n % 2 ? values[(n + 1) / 2] : (values[n / 2] + values[n / 2 + 1]) / 2
+  }
+  BEGIN {
+    n = split(s, secs, " "); split(c, cps, " "); split(u, cpus, " "); split(cu, cpcpus, " "); split(k, kbs, " ")
+    best = secs[1]; bestcpu = cpus[1]; peak = 0
+    for (i = 1; i <= n; ++i) {
+      if (secs[i] < best) best = secs[i]
+      if (cpus[i] < bestcpu) bestcpu = cpus[i]
+      if (kbs[i] + 0 > peak) peak = kbs[i]
+      ratio[i] = secs[i] / (cps[i] > 0 ? cps[i] : 0.0001)
+      cpuratio[i] = cpus[i] / (cpcpus[i] > 0 ? cpcpus[i] : 0.01)
+    }
+    printf "%-14s %8.3f %7.2f %8.2f %7.2f %9.1f %9.1f %9.1f\n", name, best, median(ratio, n), bestcpu, median(cpuratio, n),
+           peak / 1024, (peak * 1024 - binary) / 1048576, best * 1e9 / vertices
+  }'
+}
+
+printf 'mesh of %d vertices: text %d bytes, binary %d bytes; %d rounds\n' "$vertices" "$text_bytes" "$binary_bytes" "$runs"
+printf '%-14s %8s %7s %8s %7s %9s %9s %9s\n' command "best s" "x cp" "cpu s" "x cp" "peak MB" "-bin MB" "ns/vertex"
+summary cp cp
+summary text-binary tb
+summary binary-text bt
+echo "targets: each direction at most 3 x cp (elapsed); peak at most 8 MB over the binary size (-bin MB <= 8)"

@@ -58,6 +58,7 @@ namespace Kvar
         }
         m_ElementSize = 0;
         m_pElements = nullptr;
+        m_UsedSlotCount = 0;
         m_pFree = nullptr;
     }
 
@@ -80,22 +81,8 @@ namespace Kvar
         if (!Verify(m_ElementSize >= sizeof(Node*)))
         {
             m_FixedElementMaxCount = 0;
-            return;
         }
-        if (maxCount == 0)
-        {
-            return;
-        }
-        m_pElements = new unsigned char[static_cast<size_t>(maxCount) * m_ElementSize];
-        m_pFree = reinterpret_cast<Node*>(m_pElements);
-        unsigned char* slot = m_pElements;
-        for (uint32_t i = 0; i + 1 < maxCount; ++i)
-        {
-            unsigned char* next = slot + m_ElementSize;
-            WriteLink(slot, reinterpret_cast<Node*>(next));
-            slot = next;
-        }
-        WriteLink<Node>(slot, nullptr);
+        // The block itself waits for the first allocation.
     }
 
     void Pool::Shutdown()
@@ -104,6 +91,7 @@ namespace Kvar
         m_pElements = nullptr;
         m_FixedElementMaxCount = 0;
         m_FixedElementCount = 0;
+        m_UsedSlotCount = 0;
         m_pFree = nullptr;
     }
 
@@ -114,14 +102,25 @@ namespace Kvar
             Verify(m_CanExceedMaxNumElements);
             return AllocateFromHeap(size);
         }
-        // The counts say a slot is free; a pool whose block is missing anyway
-        // (a refused set-up) still answers from the heap.
-        if (!Verify(m_pElements != NULL) || m_pFree == nullptr)
+        if (m_pFree != nullptr)
+        {
+            Node* slot = m_pFree;
+            m_pFree = ReadLink<Node>(slot);
+            ++m_FixedElementCount;
+            return slot;
+        }
+        // No slot waits on the free list, so the next one is one never handed
+        // out; the first of them brings the block.
+        if (m_pElements == nullptr)
+        {
+            m_pElements = new unsigned char[static_cast<size_t>(m_FixedElementMaxCount) * m_ElementSize];
+        }
+        if (!Verify(m_UsedSlotCount < m_FixedElementMaxCount))
         {
             return AllocateFromHeap(size);
         }
-        Node* slot = m_pFree;
-        m_pFree = ReadLink<Node>(slot);
+        void* slot = m_pElements + static_cast<size_t>(m_UsedSlotCount) * m_ElementSize;
+        ++m_UsedSlotCount;
         ++m_FixedElementCount;
         return slot;
     }

@@ -1,10 +1,16 @@
 #pragma once
 // Pool: a fixed-size element allocator for objects that come and go in large
 // numbers (list nodes, entities, effects, particles). One block of
-// capacity x element-size bytes is set up once; free slots are threaded into a
-// list through their first word, so taking and returning a slot is a pop or a
-// push with no system call, and a fresh pool hands out slots in ascending
+// capacity x element-size bytes serves them; returned slots are threaded into
+// a list through their first word, so taking and returning a slot is a pop or
+// a push with no system call. A fresh pool hands out slots in ascending
 // address order, a freed slot being the next one handed out.
+//
+// Pools live in global objects and function-local statics, which every run
+// of the tool builds: a pool costs nothing until it is first used. The block
+// is allocated by the first allocation, and slots never handed out are not
+// threaded at all: they are taken in address order from a high-water mark
+// once the free list is empty, so no slot is touched before it is used.
 //
 // A pool never fails an allocation: once the block is used up it takes
 // further elements from the heap, tells the developer once per pool, and, when
@@ -46,7 +52,9 @@ namespace Kvar
         uint32_t GetFixedElementCount() const { return m_FixedElementCount; }
         uint32_t GetFixedElementMaxCount() const { return m_FixedElementMaxCount; }
         uint32_t GetDynamicElementCount() const { return m_DynamicElementCount; }
+        // NULL until the first allocation from the block.
         const unsigned char* GetElementBlock() const { return m_pElements; }
+        // The last slot returned; NULL when none is waiting to be reused.
         const void* GetFreeListHead() const { return m_pFree; }
 
         // Raw storage for one T, from the block while it lasts, else the heap.
@@ -100,6 +108,9 @@ namespace Kvar
         uint32_t m_FixedElementMaxCount = 0;
         uint32_t m_DynamicElementCount = 0;
         unsigned char* m_pElements = nullptr;
+        // Slots below this index have been handed out at least once; above
+        // it the block is untouched.
+        uint32_t m_UsedSlotCount = 0;
         Node* m_pFree = nullptr;
         bool m_ShowFallbackWarning = true;
     };

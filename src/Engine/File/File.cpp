@@ -19,7 +19,10 @@ namespace Kvar
 
         // Bytes past the buffer's end that are never filled but can be read,
         // so that a line handed out by TakeBufferedLine can be scanned in
-        // eight-byte steps up to its end.
+        // eight-byte steps up to its end. Those steps may look past the bytes
+        // read, so the slack after the last byte read is kept zero; the rest
+        // of the buffer is never zeroed (a file that is opened and closed at
+        // once should not pay for writing 128 KiB).
         constexpr size_t READ_SLACK = 8;
 
         // The largest text a WriteText call may produce.
@@ -99,9 +102,17 @@ namespace Kvar
             return false;
         }
         m_BufferSize = BUFFER_SIZE;
-        // Zeroed: readers of a line handed out in place look up to eight bytes
-        // past it, which may be past the bytes read.
-        m_pBuffer.reset(new unsigned char[m_BufferSize + READ_SLACK]());
+        // Most files read are small (a definition file is a few kilobytes):
+        // their buffer holds the whole file and one byte more, so the read
+        // after the last sees the end without first growing the buffer. A
+        // size of 0 may be a pipe, which gets the full buffer.
+        const long long size = m_Access == FileAccess::Read ? m_Handle.GetSize() : 0;
+        if (size > 0 && static_cast<unsigned long long>(size) < BUFFER_SIZE)
+        {
+            m_BufferSize = size_t(size) + 1;
+        }
+        m_pBuffer.reset(new unsigned char[m_BufferSize + READ_SLACK]);
+        std::memset(m_pBuffer.get(), 0, READ_SLACK);
         if (m_Access == FileAccess::Write && m_Translation == FileTranslation::Text)
         {
             PutByte(0xEF);
@@ -149,7 +160,7 @@ namespace Kvar
         if (m_End == m_BufferSize)
         {
             // One line longer than the buffer, asked for whole: grow once.
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2 + READ_SLACK]());
+            std::unique_ptr<unsigned char[]> larger(new unsigned char[m_BufferSize * 2 + READ_SLACK]);
             std::memcpy(larger.get(), m_pBuffer.get(), m_End);
             m_pBuffer = std::move(larger);
             m_BufferSize *= 2;
@@ -166,6 +177,7 @@ namespace Kvar
             return false;
         }
         m_End += size_t(count);
+        std::memset(m_pBuffer.get() + m_End, 0, READ_SLACK);
         return true;
     }
 

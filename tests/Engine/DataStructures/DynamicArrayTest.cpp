@@ -94,3 +94,84 @@ namespace Kvar::Test
         EXPECT_EQ(array[2], 6);
     }
 }
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        struct PlainRecord
+        {
+            float a = 1.5f;
+            unsigned int b = 7;
+        };
+
+        // Enough elements for a block of the system's pages.
+        constexpr int LARGE_COUNT = int(Platform::LARGE_BLOCK_BYTES / sizeof(PlainRecord)) + 3;
+    }
+
+    TEST(DynamicArray, LargeBlocksBehaveAsHeapBlocks)
+    {
+        ReportCapture capture;
+        DynamicArray<PlainRecord> array;
+        array.SetSize(LARGE_COUNT);
+        ASSERT_EQ(array.Size(), LARGE_COUNT);
+        EXPECT_EQ(array[0].a, 1.5f);
+        EXPECT_EQ(array[LARGE_COUNT - 1].b, 7u) << "every element of a large block is constructed";
+        array[LARGE_COUNT - 1].b = 9;
+
+        DynamicArray<PlainRecord> copy(array);
+        EXPECT_NE(copy.GetData(), array.GetData());
+        EXPECT_EQ(copy[LARGE_COUNT - 1].b, 9u);
+
+        DynamicArray<PlainRecord> moved(std::move(copy));
+        EXPECT_EQ(copy.Size(), 0);
+        EXPECT_EQ(moved[LARGE_COUNT - 1].b, 9u);
+
+        // Growing from a heap block into a large one keeps the elements.
+        DynamicArray<PlainRecord> grown;
+        grown.SetSize(2);
+        grown[1].b = 4;
+        grown.Resize(LARGE_COUNT);
+        EXPECT_EQ(grown[1].b, 4u);
+        EXPECT_EQ(grown[LARGE_COUNT - 1].b, 7u);
+        grown = moved;
+        EXPECT_EQ(grown[LARGE_COUNT - 1].b, 9u);
+        capture.ExpectNone();
+    }
+
+    TEST(DynamicArray, SetSizeForOverwriteLeavesPlainRecordsToTheCaller)
+    {
+        for (int count : {0, 3, LARGE_COUNT})
+        {
+            DynamicArray<PlainRecord> array;
+            array.SetSizeForOverwrite(count);
+            ASSERT_EQ(array.Size(), count);
+            ASSERT_NE(array.GetData(), nullptr);
+            for (PlainRecord& record : array)
+            {
+                record.b = 11;
+            }
+            if (count > 0)
+            {
+                EXPECT_EQ(array[count - 1].b, 11u);
+            }
+        }
+        ReportCapture capture;
+        DynamicArray<PlainRecord> array;
+        array.SetSizeForOverwrite(-1);
+        capture.Expect({u"newSize >= 0"});
+        EXPECT_EQ(array.Size(), 0);
+    }
+
+    TEST(DynamicArray, LargeBlocksDestroyEveryElement)
+    {
+        const int count = int(Platform::LARGE_BLOCK_BYTES / sizeof(Probe)) + 1;
+        ResetStats();
+        {
+            DynamicArray<Probe> array;
+            array.SetSize(count);
+            EXPECT_EQ(Stats().defaultConstructed, count);
+        }
+        EXPECT_EQ(Stats().destroyed, count);
+    }
+}

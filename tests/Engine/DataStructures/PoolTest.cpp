@@ -115,12 +115,37 @@ namespace Kvar::Test
         }
         {
             Pool one(16, 1);
-            const void* head = one.GetFreeListHead();
-            ASSERT_EQ(head, one.GetElementBlock());
-            void* link = reinterpret_cast<void*>(1);
-            std::memcpy(&link, head, sizeof(link));
-            EXPECT_EQ(link, nullptr);
+            void* only = one.Allocate<Slot16>();
+            EXPECT_EQ(Offset(one, only), 0);
+            EXPECT_EQ(one.GetFreeListHead(), nullptr);
+            one.Free(only);
+            EXPECT_EQ(one.GetFreeListHead(), only);
+            EXPECT_EQ(one.Allocate<Slot16>(), only);
+            one.Free(only);
         }
+        capture.ExpectNone();
+    }
+
+    TEST(Pool, NothingIsAllocatedOrTouchedBeforeTheFirstAllocation)
+    {
+        // Global objects and statics own pools, and every run of the tool
+        // builds them: an unused pool must cost nothing.
+        ReportCapture capture;
+        Pool pool(1024, 800);
+        EXPECT_EQ(pool.GetElementBlock(), nullptr);
+        EXPECT_EQ(pool.GetFreeListHead(), nullptr);
+        EXPECT_EQ(pool.GetFixedElementMaxCount(), 800u);
+        // Slots never handed out are not linked: a slot's first word is not
+        // written until the slot is freed.
+        unsigned char* first = static_cast<unsigned char*>(pool.Allocate<unsigned char[1024]>());
+        ASSERT_NE(pool.GetElementBlock(), nullptr);
+        EXPECT_EQ(Offset(pool, first), 0);
+        std::memset(first + 1024, 0x5A, 1024);
+        void* second = pool.Allocate<unsigned char[1024]>();
+        EXPECT_EQ(Offset(pool, second), 1024);
+        EXPECT_EQ(static_cast<unsigned char*>(second)[0], 0x5A) << "the slot was handed out as the caller left it";
+        pool.Free(second);
+        pool.Free(first);
         capture.ExpectNone();
     }
 
@@ -172,6 +197,7 @@ namespace Kvar::Test
         {
             Pool forgotten(sizeof(Record));
             forgotten.Initialize(2);
+            forgotten.Free(forgotten.Allocate<Record>());
         }
         capture.Expect({u"m_pElements == NULL", u"m_FixedElementMaxCount == 0U", u"m_pFree == NULL"});
     }
@@ -183,8 +209,7 @@ namespace Kvar::Test
         void* slot = pool.Allocate<Slot16>();
         const unsigned char* block = pool.GetElementBlock();
         pool.Initialize(5);
-        capture.Expect({u"m_FixedElementCount == 0U", u"m_FixedElementMaxCount == 0U", u"m_pElements == NULL",
-                        u"m_pFree == NULL"});
+        capture.Expect({u"m_FixedElementCount == 0U", u"m_FixedElementMaxCount == 0U", u"m_pElements == NULL"});
         EXPECT_EQ(pool.GetElementBlock(), block);
         EXPECT_EQ(pool.GetFixedElementMaxCount(), 2u);
         pool.Free(slot);

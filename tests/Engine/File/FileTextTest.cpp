@@ -477,3 +477,43 @@ namespace Kvar::Test
         }
     }
 }
+
+namespace Kvar::Test
+{
+    TEST_F(FileTextTest, ASmallFileIsReadWholeWhateverItsSizeAtOpening)
+    {
+        // A file's read buffer is sized to the file when it is opened: tiny
+        // files, and a file that grows afterwards (its new lines longer than
+        // the whole file was), still read whole.
+        ReportCapture capture;
+        for (const std::string bytes : {"a", "a\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF" "b", "ab\r\ncd"})
+        {
+            File* file = OpenBytes(bytes);
+            ASSERT_NE(file, nullptr);
+            std::string back;
+            for (const Line& line : ReadAllLines(file, 64))
+            {
+                back += Utf8(line.text) + "|";
+            }
+            m_FileSystem.Close(file);
+            const std::string expected = bytes == "a"                      ? "a|"
+                                         : bytes == "a\n"                   ? "a\n|"
+                                         : bytes == "\xEF\xBB\xBF"            ? ""
+                                         : bytes == "\xEF\xBB\xBF" "b"        ? "b|"
+                                                                              : "ab\n|cd|";
+            EXPECT_EQ(back, expected) << bytes;
+        }
+        capture.ExpectNone();
+
+        File* file = OpenBytes("x\n");
+        ASSERT_NE(file, nullptr);
+        const std::string longLine(5000, 'y');
+        m_Folder.WriteBytes("in.txt", "x\n" + longLine + "\nz\n");
+        const std::vector<Line> lines = ReadAllLines(file, 8000);
+        m_FileSystem.Close(file);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_TRUE(Utf8(lines[1].text) == longLine + "\n") << lines[1].text.size() << " units";
+        EXPECT_EQ(Utf8(lines[2].text), "z\n");
+        capture.ExpectNone();
+    }
+}

@@ -352,7 +352,7 @@ namespace Kvar
         point.m_Orientation = Matrix33::Identity();
         Kvar::Test::ExpectArchiveRoundTrip(point, u"Point");
 
-        MeshTriangle triangle = MakeTriangle(0, 1, 2);
+        MeshArchivableTriangle triangle(MakeTriangle(0, 1, 2));
         Kvar::Test::ExpectArchiveRoundTrip(triangle, u"Triangle");
 
         MeshArchivableVertex vertex(MakeVertex({1, 2, 3}, {0, 1, 0}));

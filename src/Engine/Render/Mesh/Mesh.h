@@ -14,6 +14,7 @@ namespace Kvar
         using Vertex = MeshVertex;
         using ArchivableVertex = MeshArchivableVertex;
         using Triangle = MeshTriangle;
+        using ArchivableTriangle = MeshArchivableTriangle;
         using Point = MeshPoint;
         using Material = MeshMaterial;
         using Data = MeshData;

@@ -147,6 +147,46 @@ namespace Kvar
         }
     }
 
+    namespace
+    {
+        // The vertex and triangle lists keep plain records (52 and 16 bytes,
+        // no virtual table), while a file's item is an object (a vertex's
+        // with a colour nobody keeps). Each item goes through a scratch
+        // archivable record, with the count bounded as every counted
+        // field's is; a read leaves the list's block unconstructed, since
+        // every element is written from the scratch record, read or not.
+        template <class ArchivableItem, class Item>
+        void TransferPlainList(ArchiveReader& io, const char16_t* countKey, const char16_t* itemKey,
+                               DynamicArray<Item>& list)
+        {
+            Archive& archive = io.GetArchive();
+            const int count = ArchiveCountedField::ReadCount(archive, countKey,
+                                                             ArchiveCountedField::SMALLEST_ITEM_BYTES<ArchivableItem>,
+                                                             ArchiveCountedField::SMALLEST_ITEM_LINES<ArchivableItem>);
+            list.SetSizeForOverwrite(count > 0 ? count : 0);
+            Item* items = list.GetData();
+            for (int i = 0; i < list.Size(); ++i)
+            {
+                ArchivableItem item;
+                archive.ReadObject(itemKey, item);
+                items[i] = item;
+            }
+        }
+
+        template <class ArchivableItem, class Item>
+        void TransferPlainList(ArchiveWriter& io, const char16_t* countKey, const char16_t* itemKey,
+                               DynamicArray<Item>& list)
+        {
+            Archive& archive = io.GetArchive();
+            ArchiveCountedField::WriteCount(archive, countKey, list.Size());
+            for (const Item& plain : list)
+            {
+                ArchivableItem item(plain);
+                archive.WriteObject(itemKey, item);
+            }
+        }
+    }
+
     void MeshPoint::Read(Archive& archive)
     {
         ArchiveReader io{archive};
@@ -191,45 +231,13 @@ namespace Kvar
         io.Vector3(u"MinBoundingExtents", m_MinBoundingExtents);
         io.Counted(u"NumMaterials", u"Material", m_Materials);
         io.Counted(u"NumPoints", u"Point", m_Points);
-        TransferVertices(io);
-        io.Counted(u"NumTriangles", u"Triangle", m_Triangles);
+        TransferPlainList<MeshArchivableVertex>(io, u"NumVertices", u"Vertex", m_Vertices);
+        TransferPlainList<MeshArchivableTriangle>(io, u"NumTriangles", u"Triangle", m_Triangles);
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
         {
             FixedString<64> countKey;
             String::Format(countKey, u"NumCachedVertexIndicesInDirection:%s", Direction::GetName(Direction::Enum(d)));
             io.Counted(countKey.Get(), u"Index", m_CachedVertexIndices[d]);
-        }
-    }
-
-    // The vertex list is the one list whose elements are not the file's
-    // items: a file's vertex is an object (with a colour nobody keeps), the
-    // list keeps plain 52-byte records. Each item goes through a scratch
-    // archivable vertex, so the two directions are written out here, beside
-    // each other, with the count bounded as every counted field's is.
-    void MeshData::TransferVertices(ArchiveReader& io)
-    {
-        Archive& archive = io.GetArchive();
-        const int count = ArchiveCountedField::ReadCount(
-            archive, u"NumVertices", ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshArchivableVertex>,
-            ArchiveCountedField::SMALLEST_ITEM_LINES<MeshArchivableVertex>);
-        m_Vertices.SetSize(count > 0 ? count : 0);
-        MeshVertex* vertices = m_Vertices.GetData();
-        for (int i = 0; i < m_Vertices.Size(); ++i)
-        {
-            MeshArchivableVertex vertex;
-            archive.ReadObject(u"Vertex", vertex);
-            vertices[i] = vertex;
-        }
-    }
-
-    void MeshData::TransferVertices(ArchiveWriter& io)
-    {
-        Archive& archive = io.GetArchive();
-        ArchiveCountedField::WriteCount(archive, u"NumVertices", m_Vertices.Size());
-        for (const MeshVertex& vertex : m_Vertices)
-        {
-            MeshArchivableVertex item(vertex);
-            archive.WriteObject(u"Vertex", item);
         }
     }
 
@@ -319,23 +327,30 @@ namespace Kvar
         // one pass over the vertices: each list then reads only the vertices
         // it takes, not the whole array again.
         static_assert(Direction::EnumSize <= 8);
-        DynamicArray<uint8_t> directions;
-        directions.SetSize(vertexCount);
+        DynamicArray<uint8_t> directionBits;
+        directionBits.SetSizeForOverwrite(vertexCount);
+        uint8_t* const directions = directionBits.GetData();
+        int listSizes[Direction::EnumSize] = {};
         for (int i = 0; i < vertexCount; ++i)
         {
             uint8_t bits = 0;
             for (int d = Direction::UP; d < Direction::EnumSize; ++d)
             {
-                bits |= s_AngleTest.IsWithin(Vector3::Dot(vertices[i].m_Normal, DIRECTION_AXES[d])) ? uint8_t(1u << d) : 0;
+                const bool isWithin = s_AngleTest.IsWithin(Vector3::Dot(vertices[i].m_Normal, DIRECTION_AXES[d]));
+                bits |= isWithin ? uint8_t(1u << d) : 0;
+                listSizes[d] += isWithin ? 1 : 0;
             }
             directions[i] = bits;
         }
-        // Two scratch blocks for all six lists: the entries of the list being
-        // built, sorted (through the spare block), then thinned in place.
+        // Two scratch blocks for all six lists, as large as the longest list
+        // (on a closed hull about a third of the vertices, each vertex being
+        // in two lists or so): the entries of the list being built, sorted
+        // (through the spare block), then thinned in place.
+        const int longestList = *std::max_element(listSizes, listSizes + Direction::EnumSize);
         DynamicArray<uint64_t> entries;
-        entries.SetSize(vertexCount);
+        entries.SetSizeForOverwrite(longestList);
         DynamicArray<uint64_t> spare;
-        spare.SetSize(vertexCount);
+        spare.SetSizeForOverwrite(longestList);
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
         {
             // The sweep axis: z for the four side directions, x for the two ends.

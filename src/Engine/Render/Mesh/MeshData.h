@@ -112,8 +112,6 @@ namespace Kvar
         // The bounding values and the four lists, the same for both directions.
         template <class IO>
         void TransferContents(IO& io);
-        void TransferVertices(ArchiveReader& io);
-        void TransferVertices(ArchiveWriter& io);
         void UpdateBoundingValues();
         void ReportBadTriangleOnce(int triangleIndex, uint32_t vertexIndex) const;
 

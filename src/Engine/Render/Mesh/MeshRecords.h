@@ -67,16 +67,25 @@ namespace Kvar
 
     // Three vertex indices and a material index. The file does not promise
     // that they are in range: every user checks the vertex indices against
-    // the vertex count (MeshData::IsTriangleValid).
-    class MeshTriangle : public Archivable
+    // the vertex count (MeshData::IsTriangleValid). Plain data, like the
+    // vertex: a mesh's triangles are one block of 16-byte records.
+    struct MeshTriangle
     {
-    public:
         static constexpr uint32_t NO_INDEX = 0xFFFFFFFFu;
 
         uint32_t iVertex0 = NO_INDEX;
         uint32_t iVertex1 = NO_INDEX;
         uint32_t iVertex2 = NO_INDEX;
         uint32_t iMaterial = NO_INDEX;
+    };
+    static_assert(sizeof(MeshTriangle) == 16, "a triangle is four indices and nothing else");
+
+    // One triangle on its way to or from a file.
+    class MeshArchivableTriangle : public MeshTriangle, public Archivable
+    {
+    public:
+        MeshArchivableTriangle() = default;
+        explicit MeshArchivableTriangle(const MeshTriangle& triangle) : MeshTriangle(triangle) {}
 
         void Read(Archive& archive) override
         {
@@ -185,9 +194,9 @@ namespace Kvar
     template <>
     inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshArchivableVertex> = 1 + 8;
     template <>
-    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshTriangle> = 4 * 4;
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshArchivableTriangle> = 4 * 4;
     template <>
-    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshTriangle> = 1 + 4;
+    inline constexpr int ArchiveCountedField::SMALLEST_ITEM_LINES<MeshArchivableTriangle> = 1 + 4;
     template <>
     inline constexpr int ArchiveCountedField::SMALLEST_ITEM_BYTES<MeshPoint> = 4 + 12 + 36;
     template <>
