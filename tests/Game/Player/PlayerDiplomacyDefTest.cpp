@@ -94,7 +94,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         PlayerDiplomacyDef def = MakeRace();
-        EXPECT_EQ(TEXT_HEADER + "race\r\n\traceNameParsePrefix \"RaceA\"\r\n\traceNameParsePrefixFallback \"Human\"\r\n",
+        EXPECT_EQ(TEXT_HEADER + "race\r\n\traceNameParsePrefix \"RaceA\"\r\n\traceNameParsePrefixFallback \"RaceB\"\r\n",
                   Kvar::Test::WriteArchiveFile(def, u"race", ArchiveForm::Text, false));
         Kvar::Test::ExpectArchiveRoundTrip(def, u"race");
         def.AddTauntStringID(3, u"IDS_TAUNT_RaceA_RandomFriendly_0");
