@@ -34,7 +34,7 @@ namespace Kvar
 {
     namespace
     {
-        class Vertex : public Archivable
+        class Vertex final : public Archivable
         {
         public:
             void Read(Archive& archive) override
@@ -66,7 +66,7 @@ namespace Kvar
             }
         };
 
-        class Part : public Archivable
+        class Part final : public Archivable
         {
         public:
             void Read(Archive& archive) override
@@ -96,7 +96,7 @@ namespace Kvar
 
         // Counted lists are written by hand here; records use the counted
         // field shapes of the archive layer.
-        class Mesh : public Archivable
+        class Mesh final : public Archivable
         {
         public:
             void Read(Archive& archive) override

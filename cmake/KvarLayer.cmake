@@ -12,6 +12,55 @@ function(kvar_layer name dir)
   endif()
 endfunction()
 
+# About this many test cases run in one process. A process per case would
+# pay the sanitizer runtime's start and the globals' construction over a
+# thousand times; a process per program would leave cores idle behind the
+# biggest programs.
+set(KVAR_TESTS_PER_SHARD 24 CACHE STRING "Test cases per ctest entry (one process each)")
+
+# Registers a GoogleTest program with ctest as shards, each one process that
+# runs its share of the program's tests (GoogleTest's own sharding, so every
+# test runs exactly once whatever the count). The count follows the number of
+# tests in the program's sources, so shards stay short as a program grows.
+# GTEST_BRIEF keeps a failing shard's output to its failures. A program whose
+# tests are slow (each runs the tool as a process, say) passes a smaller
+# number of tests per shard.
+function(kvar_add_test_program target)
+  set(per_shard ${KVAR_TESTS_PER_SHARD})
+  if(ARGC GREATER 1)
+    set(per_shard ${ARGV1})
+  endif()
+  if(KVAR_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${KVAR_TEST_PCH})
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(count 0)
+  foreach(source ${sources})
+    if(source MATCHES "\\.cpp$" AND EXISTS ${source})
+      file(STRINGS ${source} cases REGEX "^[ \t]*TEST(_F|_P)?[ \t]*\\(")
+      list(LENGTH cases found)
+      math(EXPR count "${count} + ${found}")
+    endif()
+  endforeach()
+  math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  math(EXPR cost "${KVAR_TESTS_PER_SHARD} * ${KVAR_TESTS_PER_SHARD} / ${per_shard}")
+  foreach(index RANGE ${last})
+    set(name ${target})
+    if(shards GREATER 1)
+      set(name ${target}/${index})
+    endif()
+    add_test(NAME ${name} COMMAND ${target})
+    # Without timings of an earlier run, ctest starts the costliest first, so
+    # the slow shards do not end the run on one core.
+    set_tests_properties(${name} PROPERTIES COST ${cost} ENVIRONMENT
+      "KVAR_USER_DATA_ROOT=${CMAKE_BINARY_DIR}/test-user-data;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};GTEST_BRIEF=1")
+  endforeach()
+endfunction()
+
 # One test executable per area folder below tests/<layer>/, registered with ctest.
 function(kvar_area_tests layer_dir prefix)
   file(GLOB areas RELATIVE ${layer_dir} CONFIGURE_DEPENDS ${layer_dir}/*)
@@ -23,8 +72,7 @@ function(kvar_area_tests layer_dir prefix)
         # Linked as objects, not through a library, so every global is constructed.
         add_executable(${target} ${test_sources} $<TARGET_OBJECTS:KvarGlobals>)
         target_link_libraries(${target} PRIVATE KvarTestSupport ${ARGN})
-        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-          PROPERTIES ENVIRONMENT "KVAR_USER_DATA_ROOT=${CMAKE_BINARY_DIR}/test-user-data")
+        kvar_add_test_program(${target})
       endif()
     endif()
   endforeach()

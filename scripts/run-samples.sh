@@ -3,7 +3,7 @@
 # into build/samples-out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${KVAR_JOBS:-2}
+jobs=${KVAR_JOBS:-$(nproc)}
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKVAR_TESTS=OFF
 cmake --build build/release -j "$jobs" --target vextrel
 tool=build/release/src/Vextrel/vextrel

@@ -1,47 +1,95 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test, with short fuzz runs of the archive readers and the entity
-# loader (a clang build) before them. Two jobs at most: CI machines may have
-# two cores.
+# runs every test, with short fuzz runs of the archive readers and the
+# conversions (a clang build) before them. Uses every core the machine has;
+# KVAR_JOBS sets another number, KVAR_FUZZ_SECONDS the length of each fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=${KVAR_JOBS:-2}
+jobs=${KVAR_JOBS:-$(nproc)}
+fuzz_seconds=${KVAR_FUZZ_SECONDS:-40}
+
+# Each phase's wall time, printed at the end.
+phase_names=()
+phase_seconds=()
+phase_start=0
+start_phase() { phase_start=$SECONDS; }
+end_phase() { # name
+  phase_names+=("$1")
+  phase_seconds+=($((SECONDS - phase_start)))
+}
+print_phases() {
+  local i total=0
+  echo "Phase times ($jobs jobs):"
+  for i in "${!phase_names[@]}"; do
+    printf '  %-10s %4d:%02d\n' "${phase_names[$i]}" $((phase_seconds[i] / 60)) $((phase_seconds[i] % 60))
+    total=$((total + phase_seconds[i]))
+  done
+  printf '  %-10s %4d:%02d\n' total $((total / 60)) $((total % 60))
+}
+
+start_phase
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
+end_phase build
 
 # The fuzz runs: the readers of outside input (bit streams from the network,
 # binary and text files) and every conversion of the tool, with the loaders
-# and records behind them, get arbitrary bytes; any sanitizer finding, crash, hang or failed check
-# stops the run and fails the script.
+# and records behind them, get arbitrary bytes; any sanitizer finding, crash,
+# hang or failed check stops the run and fails the script. The two targets
+# run side by side when there are two cores for them.
 fuzz_target() { # name, extra libFuzzer options...
   local name=$1
   shift
   local fuzzer=build/fuzz/fuzz/$name
   local seeds=build/fuzz/seeds/$name
   local corpus=build/fuzz/corpus/$name # kept between runs: a local corpus only grows
+  local log=build/fuzz/$name.log
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
-  KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures "$fuzzer"
-  local log=build/fuzz/$name.log
-  if ! "$fuzzer" -max_total_time="${KVAR_FUZZ_SECONDS:-40}" -timeout=10 -print_final_stats=1 "$@" \
+  if ! KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures "$fuzzer" \
+    >"$log" 2>&1; then
+    tail -n 60 "$log" >&2
+    echo "The seeds of $name could not be written (full log: $log)." >&2
+    return 1
+  fi
+  if ! "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 "$@" \
     "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "The fuzz run of $name found a fault; the input that shows it is named above (full log: $log)." >&2
-    exit 1
+    return 1
   fi
-  echo "$name:"
-  grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$log"
+  {
+    echo "$name:"
+    grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$log"
+  } >"build/fuzz/$name.summary"
 }
 
 run_fuzz() {
+  start_phase
   cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DKVAR_FUZZ=ON -DKVAR_TESTS=OFF
   if ! cmake --build build/fuzz -j "$jobs" --target fuzz_archive_readers fuzz_conversions; then
     echo "The fuzz targets did not build; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
     exit 1
   fi
-  fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict
-  fuzz_target fuzz_conversions -max_len=32768
+  end_phase "fuzz build"
+
+  start_phase
+  local failed=0
+  if [ "$jobs" -ge 2 ]; then
+    fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict &
+    local readers=$!
+    fuzz_target fuzz_conversions -max_len=32768 &
+    local conversions=$!
+    wait "$readers" || failed=1
+    wait "$conversions" || failed=1
+  else
+    fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict || failed=1
+    [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 || failed=1
+  fi
+  [ "$failed" -eq 0 ] || exit 1
+  cat build/fuzz/fuzz_archive_readers.summary build/fuzz/fuzz_conversions.summary
+  end_phase "fuzz runs"
 }
 
 if command -v clang++ >/dev/null; then
@@ -50,5 +98,18 @@ else
   echo "SKIPPED: the fuzz run needs clang++, which is not installed (.ci/run installs it)." >&2
 fi
 
-# The tests last, so their summary closes the output.
-ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
+# The tests last. Their summary closes the output: it is printed again after
+# the phase times.
+start_phase
+log=build/sanitize/ctest.log
+set +e
+ctest --test-dir build/sanitize -j "$jobs" --output-on-failure 2>&1 | tee "$log"
+status=${PIPESTATUS[0]}
+set -e
+end_phase tests
+
+echo
+print_phases
+echo
+sed -n '/tests passed, .* tests failed out of/,$p' "$log"
+exit "$status"

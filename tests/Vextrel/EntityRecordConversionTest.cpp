@@ -41,37 +41,46 @@ namespace Kvar
         }
     }
 
+    TEST(EntityRecordConversion, TheHandWrittenRecordFilesAreFound)
+    {
+        EXPECT_FALSE(Kvar::Test::HandWrittenEntityFiles().empty()) << Kvar::Test::EntityFixtureFolder();
+    }
+
     // The files the record tests read in process, here through the tool as its
     // users run it: text -> binary -> text gives the file back byte for byte
     // (so binary -> text -> binary does too), with nothing on standard error.
     // The defaults files are left out: a record written unread need not read
-    // back silently (a mass of 0 is reported and raised).
-    TEST(EntityRecordConversion, EveryHandWrittenRecordFileSurvivesBinaryAndBack)
+    // back silently (a mass of 0 is reported and raised). One test per file,
+    // so that the files spread over the processes that run the tests.
+    class HandWrittenRecordFile : public ::testing::TestWithParam<std::filesystem::path>
     {
-        const std::vector<std::filesystem::path> paths = Kvar::Test::HandWrittenEntityFiles();
-        ASSERT_FALSE(paths.empty()) << Kvar::Test::EntityFixtureFolder();
+    };
 
-        for (const std::filesystem::path& path : paths)
-        {
-            SCOPED_TRACE(path.filename().string());
-            const std::string text = Kvar::Test::ReadFileBytes(path);
-            ASSERT_EQ(0u, text.find(TEXT_HEADER));
+    TEST_P(HandWrittenRecordFile, SurvivesBinaryAndBack)
+    {
+        const std::filesystem::path& path = GetParam();
+        const std::string text = Kvar::Test::ReadFileBytes(path);
+        ASSERT_EQ(0u, text.find(TEXT_HEADER));
 
-            Kvar::Test::TempFolder folder;
-            // The file's base name is the definition name, as in the game's data.
-            const std::string name = path.filename().string();
-            folder.WriteBytes(name, text);
-            const Kvar::Test::ProcessResult toBinary = Convert(folder, name, "Bin.entity", "bin");
-            EXPECT_EQ(0, toBinary.exitCode);
-            EXPECT_EQ("", toBinary.standardError);
-            EXPECT_EQ("BIN\n", folder.ReadBytes("Bin.entity").substr(0, 4));
+        Kvar::Test::TempFolder folder;
+        // The file's base name is the definition name, as in the game's data.
+        const std::string name = path.filename().string();
+        folder.WriteBytes(name, text);
+        const Kvar::Test::ProcessResult toBinary = Convert(folder, name, "Bin.entity", "bin");
+        EXPECT_EQ(0, toBinary.exitCode);
+        EXPECT_EQ("", toBinary.standardError);
+        EXPECT_EQ("BIN\n", folder.ReadBytes("Bin.entity").substr(0, 4));
 
-            const Kvar::Test::ProcessResult toText = Convert(folder, "Bin.entity", "Text.entity", "txt");
-            EXPECT_EQ(0, toText.exitCode);
-            EXPECT_EQ("", toText.standardError);
-            EXPECT_EQ(text, folder.ReadBytes("Text.entity"));
-        }
+        const Kvar::Test::ProcessResult toText = Convert(folder, "Bin.entity", "Text.entity", "txt");
+        EXPECT_EQ(0, toText.exitCode);
+        EXPECT_EQ("", toText.standardError);
+        EXPECT_EQ(text, folder.ReadBytes("Text.entity"));
     }
+
+    INSTANTIATE_TEST_SUITE_P(EntityRecordConversion, HandWrittenRecordFile,
+                             ::testing::ValuesIn(Kvar::Test::HandWrittenEntityFiles()),
+                             [](const ::testing::TestParamInfo<std::filesystem::path>& info)
+                             { return info.param.stem().string(); });
 
     TEST(EntityRecordConversion, ATypeWithoutARecordWritesNothingAndFails)
     {

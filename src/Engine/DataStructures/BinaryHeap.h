@@ -145,7 +145,7 @@ namespace Kvar
         const T& GetNode(int i) const { return m_Nodes[i]; }
 
     private:
-        float Key(int i) const { return m_KeyOf(m_Nodes.GetData()[i]); }
+        float Key(int i) const { return m_KeyOf(m_Nodes[i]); }
 
         DynamicArray<T> m_Nodes;
         KeyOf m_KeyOf;

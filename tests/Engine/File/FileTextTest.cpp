@@ -1,6 +1,7 @@
 #include "Engine/File/FileSystem.h"
 
 #include "Support/ReportCapture.h"
+#include "Support/SanitizerBuild.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -285,17 +286,21 @@ namespace Kvar::Test
 
     // Lines of every length and kind of character, across many buffer
     // refills, one line far longer than the buffer, CR LF pairs split between
-    // two reads: reading gives back exactly the text that was written.
+    // two reads: reading gives back exactly the text that was written. The
+    // file buffer holds 128 KB: the long line takes some 520 KB of UTF-8 and
+    // the file 1.5 MB, under the sanitizers 170 KB and 700 KB.
     TEST_F(FileTextTest, LargeFileRoundTripsThroughWriteAndRead)
     {
+        const size_t longLine = UNDER_SANITIZERS ? 100000 : 300000;
+        const size_t fileUnits = UNDER_SANITIZERS ? 400000 : 900000;
         std::mt19937 random(20240607);
         const char16_t alphabet[] = {u'a', u'Z', u' ', u'\t', u'"', u'\r', 0x00E9, 0x20AC, 0xFFFD, 0x4E2D};
         std::vector<std::u16string> lines;
         std::u16string all;
         size_t total = 0;
-        while (total < 900000)
+        while (total < fileUnits)
         {
-            const size_t length = lines.size() == 40 ? 300000 : random() % 200;
+            const size_t length = lines.size() == 40 ? longLine : random() % 200;
             std::u16string line;
             for (size_t i = 0; i < length; ++i)
             {
@@ -342,7 +347,7 @@ namespace Kvar::Test
 
         file = m_FileSystem.Open(m_Folder.Path("big.txt").c_str(), FileAccess::Read, FileTranslation::Text);
         ASSERT_NE(file, nullptr);
-        const std::vector<Line> read = ReadAllLines(file, 700000);
+        const std::vector<Line> read = ReadAllLines(file, int(longLine * 2 + 100));
         m_FileSystem.Close(file);
         ASSERT_EQ(read.size(), lines.size());
         for (size_t i = 0; i < lines.size(); ++i)

@@ -91,8 +91,14 @@ namespace Kvar
             std::string text;
             for (const Rectangle& r : areas)
             {
-                text += "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
-                        ", " + std::to_string(r.bottom) + ") ";
+                const char* separator = "(";
+                for (const int value : {r.left, r.top, r.right, r.bottom})
+                {
+                    text += separator;
+                    text += std::to_string(value);
+                    separator = ", ";
+                }
+                text += ") ";
             }
             return text;
         }

@@ -89,9 +89,9 @@ namespace Kvar
         Kvar::Test::ExpectArchiveRoundTrip(elevators, u"planetElevatorData");
 
         PlayerAINameData names;
-        names.names.Add(FixedString<256>(u"Admiral"));
-        names.names.Add(FixedString<256>(u"Captain"));
-        EXPECT_EQ(TEXT_HEADER + "aiNameData\r\n\tnameCount 2\r\n\tname \"Admiral\"\r\n\tname \"Captain\"\r\n",
+        names.names.Add(FixedString<256>(u"AiNameA"));
+        names.names.Add(FixedString<256>(u"AiNameB"));
+        EXPECT_EQ(TEXT_HEADER + "aiNameData\r\n\tnameCount 2\r\n\tname \"AiNameA\"\r\n\tname \"AiNameB\"\r\n",
                   Kvar::Test::WriteArchiveFile(names, u"aiNameData", ArchiveForm::Text, false));
         Kvar::Test::ExpectArchiveRoundTrip(names, u"aiNameData");
 
@@ -171,16 +171,16 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         PlayerHUDSkinData data;
-        data.loadScreenCharacterBrush = BrushRef(u"LoadScreenTevar");
+        data.loadScreenCharacterBrush = BrushRef(u"LoadScreenRaceA");
         data.fleetIcons.Add(BrushRef(u"Fleet0"));
-        data.skinBrushes[HUDSkinBrushID::Bandbox] = BrushRef(u"BandboxTevar");
+        data.skinBrushes[HUDSkinBrushID::Bandbox] = BrushRef(u"BandboxRaceA");
         const std::vector<std::string> lines =
             BodyLines(Kvar::Test::WriteArchiveFile(data, u"hudSkinData", ArchiveForm::Text, false));
         ASSERT_EQ(1u + 3u + 174u, lines.size());
-        EXPECT_EQ("\tloadScreenCharacterBrush \"LoadScreenTevar\"\r", lines[1]);
+        EXPECT_EQ("\tloadScreenCharacterBrush \"LoadScreenRaceA\"\r", lines[1]);
         EXPECT_EQ("\tfleetIconCount 1\r", lines[2]);
         EXPECT_EQ("\tfleetIcon \"Fleet0\"\r", lines[3]);
-        EXPECT_EQ("\tBandbox \"BandboxTevar\"\r", lines[4]);
+        EXPECT_EQ("\tBandbox \"BandboxRaceA\"\r", lines[4]);
         EXPECT_EQ("\tUserActionIconDecreaseGameSpeed \"\"\r", lines[177]);
         Kvar::Test::ExpectArchiveRoundTrip(data, u"hudSkinData");
         capture.ExpectNone();

@@ -18,8 +18,8 @@ namespace Kvar
         PlayerDiplomacyDef MakeRace()
         {
             PlayerDiplomacyDef def;
-            def.raceNameParsePrefix = u"Tevar";
-            def.raceNameParsePrefixFallback = u"Human";
+            def.raceNameParsePrefix = u"RaceA";
+            def.raceNameParsePrefixFallback = u"RaceB";
             return def;
         }
     }
@@ -32,15 +32,15 @@ namespace Kvar
             TauntType::Enum expectedType; // Invalid: filed nowhere
         };
         const Case cases[] = {
-            {u"IDS_TAUNT_Tevar_AllyPlanetLost_0", TauntType::AllyPlanetLost},
-            {u"IDS_TAUNT_Human_AllyPlanetLost_3", TauntType::AllyPlanetLost},
-            {u"IDS_TAUNT_Tevar_PirateRaidStart", TauntType::PirateRaidStart},
-            {u"IDS_TAUNT_Vasari_AllyPlanetLost_0", TauntType::Invalid},  // another race
-            {u"IDS_TAUNT_Tevari_AllyPlanetLost_0", TauntType::Invalid},  // a longer word is another race
-            {u"IDS_TAUNT_tevar_AllyPlanetLost_0", TauntType::Invalid},   // race words compare case-sensitively
-            {u"X_IDS_TAUNT_Tevar_AllyPlanetLost_0", TauntType::Invalid}, // the prefix must start the ID
-            {u"IDS_TAUNTS_Tevar_AllyPlanetLost", TauntType::Invalid},
-            {u"IDS_TAUNT_Tevar_Invalid_1", TauntType::Invalid},
+            {u"IDS_TAUNT_RaceA_AllyPlanetLost_0", TauntType::AllyPlanetLost},
+            {u"IDS_TAUNT_RaceB_AllyPlanetLost_3", TauntType::AllyPlanetLost},
+            {u"IDS_TAUNT_RaceA_PirateRaidStart", TauntType::PirateRaidStart},
+            {u"IDS_TAUNT_RaceC_AllyPlanetLost_0", TauntType::Invalid},   // another race
+            {u"IDS_TAUNT_RaceAx_AllyPlanetLost_0", TauntType::Invalid},  // a longer word is another race
+            {u"IDS_TAUNT_raceA_AllyPlanetLost_0", TauntType::Invalid},   // race words compare case-sensitively
+            {u"X_IDS_TAUNT_RaceA_AllyPlanetLost_0", TauntType::Invalid}, // the prefix must start the ID
+            {u"IDS_TAUNTS_RaceA_AllyPlanetLost", TauntType::Invalid},
+            {u"IDS_TAUNT_RaceA_Invalid_1", TauntType::Invalid},
         };
         for (const Case& c : cases)
         {
@@ -65,7 +65,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         PlayerDiplomacyDef def = MakeRace();
-        def.AddTauntStringID(0, u"IDS_TAUNT_Tevar_AllyPlanetGained_0");
+        def.AddTauntStringID(0, u"IDS_TAUNT_RaceA_AllyPlanetGained_0");
         capture.Expect({u"Failed to convert 'AllyPlanetGained' to an enum value.\n"});
         for (int type = 0; type < TauntType::EnumSize; ++type)
         {
@@ -79,7 +79,7 @@ namespace Kvar
         PlayerDiplomacyDef def = MakeRace();
         for (int i = 0; i < 9; ++i)
         {
-            def.AddTauntStringID(100 + i, u"IDS_TAUNT_Tevar_RandomThreat_x");
+            def.AddTauntStringID(100 + i, u"IDS_TAUNT_RaceA_RandomThreat_x");
         }
         const PlayerDiplomacyDef::StringIDVector& taunts = def.GetTaunts(TauntType::RandomThreat);
         ASSERT_EQ(7, taunts.Size());
@@ -94,14 +94,14 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         PlayerDiplomacyDef def = MakeRace();
-        EXPECT_EQ(TEXT_HEADER + "race\r\n\traceNameParsePrefix \"Tevar\"\r\n\traceNameParsePrefixFallback \"Human\"\r\n",
+        EXPECT_EQ(TEXT_HEADER + "race\r\n\traceNameParsePrefix \"RaceA\"\r\n\traceNameParsePrefixFallback \"RaceB\"\r\n",
                   Kvar::Test::WriteArchiveFile(def, u"race", ArchiveForm::Text, false));
         Kvar::Test::ExpectArchiveRoundTrip(def, u"race");
-        def.AddTauntStringID(3, u"IDS_TAUNT_Tevar_RandomFriendly_0");
+        def.AddTauntStringID(3, u"IDS_TAUNT_RaceA_RandomFriendly_0");
         Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(def, u"race", ArchiveForm::Binary, false), def,
                                     u"race", false);
         EXPECT_EQ(0, def.GetTaunts(TauntType::RandomFriendly).Size());
-        EXPECT_EQ(std::u16string(u"Human"), def.raceNameParsePrefixFallback.Get());
+        EXPECT_EQ(std::u16string(u"RaceB"), def.raceNameParsePrefixFallback.Get());
         capture.ExpectNone();
     }
 

@@ -181,7 +181,7 @@ namespace Kvar
         stage.price = Price(400.0f, 100.0f, 20.0f);
         stage.upgradeTime = 45.0f;
         stage.nameStringID = u"IDS_UPGRADE_HULL_1";
-        stage.researchPrerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchHullPlating"), 2));
+        stage.researchPrerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchHullA"), 2));
         stage.hudDef.GetHUDIcon() = BrushRef(u"HUDIcon_UpgradeHull");
         stage.hudDef.GetSmallHUDIcon() = BrushRef(u"HUDIconSmall_UpgradeHull");
         stage.hudDef.GetInfoCardIcon() = BrushRef(u"InfoCardIcon_UpgradeHull");
@@ -198,7 +198,7 @@ namespace Kvar
                                             "\tresearchPrerequisites\n"
                                             "\t\tNumResearchPrerequisites 1\n"
                                             "\t\tResearchPrerequisite\n"
-                                            "\t\t\tSubject \"ResearchHullPlating\"\n"
+                                            "\t\t\tSubject \"ResearchHullA\"\n"
                                             "\t\t\tLevel 2\n"
                                             "\thudIcon \"HUDIcon_UpgradeHull\"\n"
                                             "\tsmallHudIcon \"HUDIconSmall_UpgradeHull\"\n"

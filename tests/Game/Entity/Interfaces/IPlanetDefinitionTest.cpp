@@ -41,7 +41,7 @@ namespace Kvar
         {
             IPlanetDefinition::MeshInfo info;
             info.typeNameStringID = u"IDS_PLANETTYPE_TERRAN";
-            info.asteroidTemplate = u"AsteroidsSparse";
+            info.asteroidTemplate = u"AsteroidsA";
             info.dustCloudTemplate = u"DustThin";
             String::Format(info.meshName, u"Planet_Terran%d", i);
             info.cloudColor = Color(0.5f, 0.5f, 1.0f, 1.0f);

@@ -26,7 +26,7 @@ namespace Kvar
             def.descriptionStringID = u"IDS_MODULE_METALEXTRACTOR_DESC";
             def.planetModuleRoleType = PlanetModuleRoleType::METALEXTRACTOR;
             def.statCountType = EntityCountType::ModuleMetalExtractor;
-            def.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchMining"), 1));
+            def.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"ResearchMetalA"), 1));
             def.maxHullPoints = 500.0f;
             def.resourceExtractionType = Resource::Metal;
             def.placementRadius = 40.0f;
@@ -57,7 +57,7 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tplanetModuleRoleType \"METALEXTRACTOR\"\r\n"
                                                "\tstatCountType \"ModuleMetalExtractor\"\r\n"
                                                "\tPrerequisites\r\n\t\tNumResearchPrerequisites 1\r\n"
-                                               "\t\tResearchPrerequisite\r\n\t\t\tSubject \"ResearchMining\"\r\n"
+                                               "\t\tResearchPrerequisite\r\n\t\t\tSubject \"ResearchMetalA\"\r\n"
                                                "\t\t\tLevel 1\r\n\tMaxHullPoints 500.000000\r\n"));
         EXPECT_NE(std::string::npos, text.find("\tresourceExtractionType \"Metal\"\r\n"));
         EXPECT_NE(std::string::npos, text.find("\tspawnCount 1\r\n\tswapMineType \"MineSwap\"\r\n"));

@@ -32,11 +32,11 @@ namespace Kvar
 
         void MakeSampleRace(IPlayerDef& def)
         {
-            def.raceNameStringID = u"IDS_RACE_TEVAR";
+            def.raceNameStringID = u"IDS_RACE_RACEA";
             def.canColonize = true;
             def.isSelectable = true;
             def.selectablePriorty = 3;
-            def.randomCapitalShipNamePrefix = u"IDS_CAPITALSHIPNAME_TEVAR";
+            def.randomCapitalShipNamePrefix = u"IDS_CAPITALSHIPNAME_RACEA";
             def.entities.frigateInfo.pages[0].Add(EntityDefName(u"FrigateScout"));
             def.entities.researchInfo.names.Add(EntityDefName(u"ResearchArmor"));
             def.debrisData.largeMeshNames.Add(FixedString<256>(u"DebrisLarge0"));
@@ -50,17 +50,17 @@ namespace Kvar
             PlayerResearchScreenData::BlockInfo& block =
                 def.researchScreenData.fields[ResearchField::Fleet].blocks.Add(PlayerResearchScreenData::BlockInfo{});
             block.area = Rectangle(0, 0, 100, 50);
-            block.title = u"IDS_RESEARCHBLOCK_FLEET";
+            block.title = u"IDS_RESEARCHBLOCK_A";
             block.picture = BrushRef(u"ResearchBlockFleet");
             def.hudSkinData.fleetIcons.Add(BrushRef(u"FleetIcon0"));
-            def.hudSkinData.skinBrushes[HUDSkinBrushID::FogOfWar] = BrushRef(u"FogOfWarTevar");
+            def.hudSkinData.skinBrushes[HUDSkinBrushID::FogOfWar] = BrushRef(u"FogOfWarRaceA");
             def.gameOverWindowData.themeBackdropBrush = BrushRef(u"GameOverBackdrop");
             def.gameOverWindowData.hasWonMilitaryPhraseStringId = u"IDS_GAMEOVER_WON";
-            def.aiNameData.names.Add(FixedString<256>(u"Admiral"));
-            def.raceNameParsePrefix = u"Tevar";
+            def.aiNameData.names.Add(FixedString<256>(u"AiNameA"));
+            def.raceNameParsePrefix = u"RaceA";
             def.researchFieldTitles.Add(FixedString<256>(u"IDS_RESEARCHFIELD_COMBAT"));
-            def.playerThemeGroupName = u"ThemesTevar";
-            def.playerPictureGroupName = u"PicturesTevar";
+            def.playerThemeGroupName = u"ThemesRaceA";
+            def.playerPictureGroupName = u"PicturesRaceA";
             def.raceRelationsModifiers.Resize(2);
             def.raceRelationsModifiers[0].raceRelationsModRace = u"IDS_RACE_OTHER";
             def.raceRelationsModifiers[0].raceRelationsModMin = -5.0f;
@@ -175,7 +175,7 @@ namespace Kvar
                         u"number is needed bug a programmer!\n"});
         ASSERT_EQ(7, record.def.researchFieldTitles.Size());
         EXPECT_EQ(std::u16string(u"Title6"), record.def.researchFieldTitles[6].Get());
-        EXPECT_EQ(std::u16string(u"ThemesTevar"), record.def.playerThemeGroupName.Get());
+        EXPECT_EQ(std::u16string(u"ThemesRaceA"), record.def.playerThemeGroupName.Get());
         EXPECT_EQ(2, record.def.raceRelationsModifiers.Size());
         const std::string written = Kvar::Test::WriteArchiveFile(record, u"race", ArchiveForm::Text, false);
         EXPECT_NE(std::string::npos, written.find("\tnumResearchFields 7\r\n"));

@@ -57,7 +57,9 @@ namespace Kvar::Test
         while (start < lines.size())
         {
             const size_t end = lines.find('\n', start);
-            text += "\t" + lines.substr(start, end - start) + "\r\n";
+            text += '\t';
+            text.append(lines, start, end - start);
+            text += "\r\n";
             start = end == std::string::npos ? lines.size() : end + 1;
         }
         return text;
