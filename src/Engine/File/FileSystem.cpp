@@ -118,8 +118,17 @@ namespace Kvar
         File* file = new File(fileName, access, translation);
         if (!isModeValid || !file->Open(fileName))
         {
+            const unsigned errorCode = file->GetErrorCode();
             delete file;
-            ReportError(u"Failed to Open File: '%s'\n", fileName);
+            if (errorCode != 0)
+            {
+                // The system's reason: a missing file and a forbidden one need different fixes.
+                ReportError(u"Failed to Open File: '%s'\n%s\n", fileName, GetSystemErrorString(errorCode));
+            }
+            else
+            {
+                ReportError(u"Failed to Open File: '%s'\n", fileName);
+            }
             return NULL;
         }
         openFiles.push_back(file);

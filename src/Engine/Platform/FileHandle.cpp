@@ -36,6 +36,7 @@ namespace Kvar::Platform
         const std::string native = ResolveNativePath(path);
         if (native.empty())
         {
+            m_ErrorCode = ENOENT;
             return false;
         }
         int descriptor;
@@ -45,12 +46,14 @@ namespace Kvar::Platform
         } while (descriptor < 0 && errno == EINTR);
         if (descriptor < 0)
         {
+            m_ErrorCode = unsigned(errno);
             return false;
         }
         // A folder opens for reading here but is no file to the system.
         struct stat info;
         if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode))
         {
+            m_ErrorCode = EISDIR;
             ::close(descriptor);
             return false;
         }
@@ -137,6 +140,7 @@ namespace Kvar::Platform
                 {
                     continue;
                 }
+                m_ErrorCode = unsigned(errno);
                 return false;
             }
             in += count;

@@ -35,10 +35,14 @@ namespace Kvar::Platform
         bool Close();
 
         bool IsOpen() const { return m_Descriptor >= 0; }
+        // The system's error code of the last open or write that failed (0:
+        // none), for reports that give the system's reason.
+        unsigned GetErrorCode() const { return m_ErrorCode; }
 
     private:
         bool Open(const char16_t* path, int flags);
 
         int m_Descriptor = -1;
+        unsigned m_ErrorCode = 0;
     };
 }

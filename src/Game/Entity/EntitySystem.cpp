@@ -185,9 +185,12 @@ namespace Kvar
         }
 
         checkSum += archive->GetCheckSum();
+        // Also without a record: what the file holds past a type that could
+        // not be read is said once, with the line or offset it stands at.
+        const bool isWhole = archive->FinishRead();
         if (pHasReadFailed != nullptr)
         {
-            *pHasReadFailed = archive->HasReadFailed();
+            *pHasReadFailed = !isWhole;
         }
         m_Archives.CloseArchive(archive);
         return def;

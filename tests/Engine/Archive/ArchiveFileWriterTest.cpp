@@ -140,7 +140,8 @@ namespace Kvar
             ArchiveFileWriter writer(archives, missing.c_str(), ArchiveForm::Text, false);
             EXPECT_EQ(nullptr, writer.GetArchive());
             EXPECT_FALSE(writer.Commit());
-            capture.Expect({u"Failed to Open File: '" + std::u16string(writer.GetTemporaryPath()) + u"'\n"});
+            capture.Expect({u"Failed to Open File: '" + std::u16string(writer.GetTemporaryPath()) +
+                            u"'\nNo such file or directory\n"});
         }
 
         // A folder of that name: everything is written, the rename is refused.

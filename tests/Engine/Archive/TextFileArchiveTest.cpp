@@ -4,6 +4,7 @@
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
@@ -74,8 +75,10 @@ namespace Kvar
         int count = 0;
         int size = 0;
         archive->ReadInt(u"missing", missing);
-        capture.Expect({MissingLabel(files.Path(), u"missing", 1, u"count 3\n")});
+        // Said once the next key read the line: the file is in step.
+        capture.ExpectNone();
         archive->ReadInt(u"count", count);
+        capture.Expect({MissingLabel(files.Path(), u"missing", 1, u"count 3\n")});
         archive->ReadInt(u"size", size);
         EXPECT_EQ(9, missing);
         EXPECT_EQ(3, count);
@@ -94,9 +97,9 @@ namespace Kvar
         ASSERT_NE(nullptr, archive);
         int value = -1;
         archive->ReadInt(u"coun", value);
-        capture.Expect({MissingLabel(files.Path(), u"coun", 1, u"count 3\n")});
         EXPECT_EQ(-1, value);
         archive->ReadInt(u"count", value);
+        capture.Expect({MissingLabel(files.Path(), u"coun", 1, u"count 3\n")});
         EXPECT_EQ(3, value);
         files.Close(archive);
     }
@@ -136,6 +139,9 @@ namespace Kvar
             int value = -1;
             archive->ReadInt(row.label.c_str(), value);
             EXPECT_EQ(row.expected, value) << row.lines;
+            EXPECT_FALSE(archive->HasReadFailed()) << row.lines;
+            // A missing label is said at the latest when the file is closed.
+            files.Close(archive);
             // A last line without its break is reported by the file as well.
             size_t missingLabels = 0;
             for (const std::u16string& report : capture.TakeTexts())
@@ -145,8 +151,6 @@ namespace Kvar
                     << row.lines;
             }
             EXPECT_EQ(row.expected == -1 ? 1u : 0u, missingLabels) << row.lines;
-            EXPECT_FALSE(archive->HasReadFailed()) << row.lines;
-            files.Close(archive);
         }
     }
 
@@ -164,13 +168,28 @@ namespace Kvar
         archive->ReadInt(u"b", b);
         archive->ReadInt(u"b", again);
         archive->ReadInt(u"c", c);
-        capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
         EXPECT_EQ(1, a);
         EXPECT_EQ(2, b);
         EXPECT_EQ(2, again);
         EXPECT_EQ(5, c);
-        EXPECT_FALSE(archive->HasReadFailed());
+        // One key missing at the end is one missing key.
+        EXPECT_TRUE(archive->FinishRead());
+        capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
         files.Close(archive);
+
+        // A second one means the file was cut: it ends before its keys do.
+        archive = files.Read(HEADER + "a 1\r\nb 2\r\n");
+        ASSERT_NE(nullptr, archive);
+        archive->ReadInt(u"a", a);
+        archive->ReadInt(u"b", b);
+        archive->ReadInt(u"c", c);
+        archive->ReadInt(u"d", c);
+        archive->ReadInt(u"e", c);
+        EXPECT_TRUE(archive->HasReadFailed());
+        EXPECT_FALSE(archive->FinishRead());
+        files.Close(archive);
+        capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive file ends before this label.", files.Path(),
+                                                    u"c", 2, u"b 2\n")});
     }
 
     TEST(TextFileArchive, ValuesEndAtTheirLineWhateverFollows)
@@ -203,9 +222,13 @@ namespace Kvar
             archive->ReadInt(u"k", value);
             EXPECT_EQ(row.expected, value) << row.lines;
             EXPECT_EQ(row.failed, archive->HasReadFailed()) << row.lines;
+            const std::u16string firstLine =
+                Platform::ToUtf16(row.lines.substr(0, row.lines.find_first_of("\r\n")).c_str()) + u"\n";
+            const std::u16string failure = Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                       files.Path(), u"k", 1, firstLine);
             if (row.failed)
             {
-                capture.Expect({u"result == 1"});
+                capture.Expect({u"result == 1", failure});
             }
             files.Close(archive);
 
@@ -216,7 +239,7 @@ namespace Kvar
             EXPECT_EQ(float(row.expected), real) << row.lines;
             if (row.failed)
             {
-                capture.Expect({u"result == 1"});
+                capture.Expect({u"result == 1", failure});
             }
             files.Close(archive);
         }
@@ -249,11 +272,11 @@ namespace Kvar
         EXPECT_EQ(count - 1, again);
         int missing = 5;
         archive->ReadInt(u"missing", missing);
-        capture.Expect({MissingLabel(files.Path(), u"missing", count, u"\tvalue 39999\n")});
         EXPECT_EQ(5, missing);
         EXPECT_FALSE(archive->HasReadFailed());
         EXPECT_EQ(sum + uint32_t(count - 1), archive->GetCheckSum());
         files.Close(archive);
+        capture.Expect({MissingLabel(files.Path(), u"missing", count, u"\tvalue 39999\n")});
     }
 
     TEST(TextFileArchive, ExactModeKeepsEveryFloatBitForBit)
@@ -365,7 +388,11 @@ namespace Kvar
             FileArchive* archive = files.Read(HEADER + row.line);
             ASSERT_NE(nullptr, archive);
             row.read(*archive);
-            capture.Expect({row.report});
+            // The assertion, then where.
+            const std::string line(row.line);
+            capture.Expect({row.report, Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                    files.Path(), u"k", 1,
+                                                                    Platform::ToUtf16(line.substr(0, line.size() - 2).c_str()) + u"\n")});
             EXPECT_TRUE(archive->HasReadFailed()) << row.line;
             files.Close(archive);
         }
@@ -375,19 +402,28 @@ namespace Kvar
     {
         struct Row
         {
-            const char* line;
+            std::string line;
             int capacity;
             std::u16string expected;
             bool failed;
-            std::vector<std::u16string> reports; // besides the missing-quote report, built below
+            std::vector<std::u16string> reports;
         };
+        // Whatever the string keeps, a string that does not stand alone
+        // between its quotes, or does not fit, fails the read, said once with
+        // where (the last report of each row, built below).
         const Row rows[] = {
-            {"name \"first\" \"second\"\r\n", 16, u"first", false, {}},
             {"name \"h\xC3\xA9\xF0\x9F\x98\x80\"\r\n", 16, u"h\u00E9\U0001F600", false, {}},
-            {"name \"abcdef\"\r\n", 4, u"abc", false, {u"numCharsCopied < bufferSize"}},
+            {"name \"spaced\"  \t\r\n", 16, u"spaced", false, {}},
+            {"name \"first\" \"second\"\r\n", 16, u"first", true, {u"Text FileArchive value followed by other text."}},
+            {"name x\"after\"\r\n", 16, u"after", true, {u"Text FileArchive value has other text before its string."}},
+            {std::string("name \"a\0b\"\r\n", 12), 16, u"ab", true, {u"Text FileArchive string holds a NUL character."}},
+            {"name \"abcdef\"\r\n", 4, u"abc", true,
+             {u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 3 characters."}},
             // A pair that does not fit is not split.
-            {"name \"a\xF0\x9F\x98\x80\"\r\n", 3, u"a", false, {u"numCharsCopied < bufferSize"}},
-            {"name \"open\r\n", 16, u"open\n", true, {u"*stringSrc == _T('\"')"}},
+            {"name \"a\xF0\x9F\x98\x80\"\r\n", 3, u"a", true,
+             {u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 2 characters."}},
+            {"name \"open\r\n", 16, u"open\n", true,
+             {u"*stringSrc == _T('\"')", u"Text FileArchive string without its closing double quote."}},
         };
         for (const Row& row : rows)
         {
@@ -399,7 +435,16 @@ namespace Kvar
             archive->ReadString(u"name", buffer.data(), row.capacity);
             EXPECT_EQ(row.expected, std::u16string(buffer.c_str())) << row.line;
             EXPECT_EQ(row.failed, archive->HasReadFailed()) << row.line;
-            EXPECT_EQ(row.reports, capture.TakeTexts()) << row.line;
+            std::vector<std::u16string> expected = row.reports;
+            if (!expected.empty())
+            {
+                // The line as read, which a report shows up to a NUL.
+                const bool hasNul = row.line.find('\0') != std::string::npos;
+                const std::u16string line =
+                    hasNul ? u"name \"a" : Platform::ToUtf16(row.line.substr(0, row.line.size() - 2).c_str()) + u"\n";
+                expected.back() = Kvar::Test::TextReadFailure(expected.back(), files.Path(), u"name", 1, line);
+            }
+            EXPECT_EQ(expected, capture.TakeTexts()) << row.line;
             files.Close(archive);
         }
 
