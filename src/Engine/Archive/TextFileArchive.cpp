@@ -174,6 +174,7 @@ namespace Kvar
                     m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
                     line.Get());
         // What was held back belongs to the reading that just failed.
+        m_MissedLabels.clear();
         m_MissedLabelCount = 0;
     }
 
@@ -185,36 +186,32 @@ namespace Kvar
         {
             return;
         }
-        // Past the end of the file a second key that finds nothing means the
-        // file was cut: it ends before its keys do.
-        if (m_AtEnd && m_MissedLabelCount > 0)
+        if (m_MissedLabels.size() < HELD_LABELS)
         {
-            FailRead(m_MissedLabels[0].Get(), u"Text FileArchive file ends before this label.");
-            return;
-        }
-        if (m_MissedLabelCount < HELD_LABELS)
-        {
-            m_MissedLabels[m_MissedLabelCount].SetTruncated(label != nullptr ? label : u"");
+            m_MissedLabels.emplace_back(label != nullptr ? label : u"");
         }
         ++m_MissedLabelCount;
     }
 
     void TextFileArchive::DeliverMissedLabels()
     {
-        const int held = m_MissedLabelCount < HELD_LABELS ? m_MissedLabelCount : HELD_LABELS;
-        m_MissedLabelCount = 0;
-        if (HasReadFailed())
+        if (m_MissedLabelCount == 0)
         {
             return;
         }
-        LineText line;
-        ToLineText(line, m_pLine);
-        for (int i = 0; i < held; ++i)
+        m_MissedLabelCount = 0;
+        if (!HasReadFailed())
         {
-            ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                        m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_MissedLabels[i], m_LineNumber,
-                        line.Get());
+            LineText line;
+            ToLineText(line, m_pLine);
+            for (const std::u16string& label : m_MissedLabels)
+            {
+                ReportError(
+                    u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label.c_str(), m_LineNumber, line.Get());
+            }
         }
+        m_MissedLabels.clear();
     }
 
     bool TextFileArchive::CheckValueEnd(const char* p, const char16_t* label)
@@ -1036,6 +1033,7 @@ namespace Kvar
     {
         if (HasReadFailed())
         {
+            m_MissedLabels.clear();
             m_MissedLabelCount = 0;
             return false;
         }
@@ -1043,7 +1041,14 @@ namespace Kvar
         {
             // The line that the keys stopped matching at; the first of them
             // is most likely the one it was meant for.
-            FailRead(m_MissedLabels[0].Get(), u"Text FileArchive line never read: the keys stopped matching the file here.");
+            FailRead(m_MissedLabels[0].c_str(),
+                     u"Text FileArchive line never read: the keys stopped matching the file here.");
+            return false;
+        }
+        if (m_MissedLabelCount > 1 && m_AtEnd)
+        {
+            // Keys went on past the last line: the file was cut.
+            FailRead(m_MissedLabels[0].c_str(), u"Text FileArchive file ends before this label.");
             return false;
         }
         // A key missing at the very end is one missing key.

@@ -15,8 +15,9 @@
 // line that no later key reads means the reading lost step with the file (a
 // misspelt key, a broken line), which FinishRead reports once, as a failure,
 // naming the line and the first key that missed it, rather than once per key.
-// Past the end of the file the last line is served again; a second key that
-// finds nothing there fails the read (the file was cut). Indentation is never
+// Past the end of the file the last line is served again; for FinishRead a
+// second key that finds nothing there means the file was cut, which fails the
+// read (one missing last key is one missing key). Indentation is never
 // checked. A value followed by anything but white space fails the read.
 //
 // Exact-float mode (saved games) writes each float rounded for the reader
@@ -27,6 +28,9 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/TextLineBuilder.h"
 #include "Engine/String/FixedString.h"
+
+#include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -124,12 +128,14 @@ namespace Kvar
         // The file had no line left when one was last asked for: the last
         // line is being served again.
         bool m_AtEnd = false;
-        // The labels that missed the line put back, in order (the first few
-        // kept). One key missing from a file costs a report; a line that no
-        // later key reads either means the reading lost step with the file,
-        // and is reported once, as the failure it is, instead of once per key.
-        static constexpr int HELD_LABELS = 8;
-        FixedString<64> m_MissedLabels[HELD_LABELS];
+        // The labels that missed the line put back, in order (copies: some
+        // labels are built for the read). A key missing from a file costs a
+        // report; a line that no later key reads means the reading lost step
+        // with the file, and is reported once, as the failure it is, instead
+        // of once per key. Only keys missing together are held, so this
+        // stays as short as a record's key list.
+        static constexpr size_t HELD_LABELS = 4096;
+        std::vector<std::u16string> m_MissedLabels;
         int m_MissedLabelCount = 0;
         // The line last read, UTF-8, line feed included. Most lines are read
         // where they stand in the file's buffer, which saves a copy per line;

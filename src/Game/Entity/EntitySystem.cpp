@@ -185,9 +185,9 @@ namespace Kvar
         }
 
         checkSum += archive->GetCheckSum();
-        // Also without a record: what the file holds past a type that could
-        // not be read is said once, with the line or offset it stands at.
-        const bool isWhole = archive->FinishRead();
+        // A record read must have taken the whole file. Without one, what
+        // went wrong was said (or is, as a missing type, when the file closes).
+        const bool isWhole = def != nullptr ? archive->FinishRead() : !archive->HasReadFailed();
         if (pHasReadFailed != nullptr)
         {
             *pHasReadFailed = !isWhole;

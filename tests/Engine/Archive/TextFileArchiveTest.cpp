@@ -177,7 +177,8 @@ namespace Kvar
         capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
         files.Close(archive);
 
-        // A second one means the file was cut: it ends before its keys do.
+        // To a loader that reads a file whole, a second one means the file
+        // was cut: it ends before its keys do. Said once.
         archive = files.Read(HEADER + "a 1\r\nb 2\r\n");
         ASSERT_NE(nullptr, archive);
         archive->ReadInt(u"a", a);
@@ -185,7 +186,7 @@ namespace Kvar
         archive->ReadInt(u"c", c);
         archive->ReadInt(u"d", c);
         archive->ReadInt(u"e", c);
-        EXPECT_TRUE(archive->HasReadFailed());
+        EXPECT_FALSE(archive->HasReadFailed());
         EXPECT_FALSE(archive->FinishRead());
         files.Close(archive);
         capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive file ends before this label.", files.Path(),
