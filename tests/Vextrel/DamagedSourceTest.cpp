@@ -324,3 +324,23 @@ namespace Kvar
         }
     }
 }
+
+namespace Kvar
+{
+    // A path longer than a report holds: the closing line still names it
+    // whole, and the open failure keeps the system's reason.
+    TEST(DamagedSource, ALongPathIsNamedWholeWithTheReason)
+    {
+        std::string path = "/tmp";
+        for (int i = 0; i < 12; ++i)
+        {
+            path += "/" + std::string(200, char('a' + i));
+        }
+        path += "/x.particle";
+        const Kvar::Test::ProcessResult run = Kvar::Test::RunProcess(VEXTREL_PATH, {"particle", path, "/tmp/out"});
+        EXPECT_EQ(1, run.exitCode);
+        const std::string verdict = "vextrel: could not read '" + path + "'; nothing was written.";
+        EXPECT_EQ(verdict + "\n", run.standardError.substr(run.standardError.size() - verdict.size() - 1));
+        EXPECT_NE(std::string::npos, run.standardError.find("/x.particle'\nNo such file or directory\n")) << run.standardError;
+    }
+}

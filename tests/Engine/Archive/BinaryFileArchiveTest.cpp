@@ -249,3 +249,28 @@ namespace Kvar
         files.Close(archive);
     }
 }
+
+namespace Kvar
+{
+    // Bytes after the last value were written by something the reader does
+    // not know: carried over without them, the file would lose them.
+    TEST(BinaryFileArchive, FinishingFailsOnBytesNotRead)
+    {
+        for (size_t extra : {size_t(0), size_t(2)})
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(std::string("BIN\n\x01\x00\x00\x00", 8) + std::string(extra, 'z'));
+            ASSERT_NE(nullptr, archive);
+            int value = 0;
+            archive->ReadInt(u"value", value);
+            EXPECT_EQ(extra == 0, archive->FinishRead());
+            files.Close(archive);
+            if (extra != 0)
+            {
+                capture.Expect({Kvar::Test::BinaryReadFailure(
+                    u"Binary FileArchive holds 2 bytes after the last value, never read.", files.Path(), u"", 8)});
+            }
+        }
+    }
+}

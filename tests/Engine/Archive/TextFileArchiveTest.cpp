@@ -505,3 +505,179 @@ namespace Kvar
         EXPECT_EQ("x\r\n", text.substr(text.size() - 3));
     }
 }
+
+namespace Kvar
+{
+    namespace
+    {
+        const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
+    }
+
+    // A value is read whole or the read fails, said once with where it is: a
+    // number must fit its type (the C scanner would let it wrap) and nothing
+    // but white space may follow a value (it would be dropped).
+    TEST(TextFileArchive, AValueIsReadWholeOrTheReadFails)
+    {
+        struct Row
+        {
+            std::string line;
+            void (*read)(Archive&);
+            const char16_t* what; // NULL: read whole
+        };
+        const char16_t* const RANGE = u"Text FileArchive number out of range for its type.";
+        const char16_t* const AFTER = u"Text FileArchive value followed by other text.";
+        const Row rows[] = {
+            {"k 4294967295", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k -2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k 4294967296", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
+            {"k -2147483649", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
+            {"k -2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, nullptr},
+            {"k 2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, RANGE},
+            {"k 99999999999999999999999", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, RANGE},
+            {"k 1ffffffff", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, RANGE},
+            {"k [ 1 , 2 , 3 , 4294967296 ]", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }, RANGE},
+            {"k 12  \t ", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, nullptr},
+            {"k 7zz", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, AFTER},
+            {"k 1 2", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, AFTER},
+            {"k 1,5", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, AFTER},
+            {"k 4.5x", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, AFTER},
+            {"k 0x1p3", [](Archive& a) { double v = 0; a.ReadDouble(u"k", v); }, AFTER},
+            {"k ff00ff00 1", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, AFTER},
+            {"k [ 1 2 3 ] x", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, AFTER},
+            {"k [ 1 , 2 ] ,", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, AFTER},
+            {"k TRUE ", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }, nullptr},
+            {"k FALSE!", [](Archive& a) { bool v = true; a.ReadBool(u"k", v); }, AFTER},
+            {"k NOT TRUE", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); },
+             u"Text FileArchive value has other text before it."},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.line);
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(TEXT_HEADER + row.line + "\r\n");
+            ASSERT_NE(nullptr, archive);
+            row.read(*archive);
+            EXPECT_EQ(row.what != nullptr, archive->HasReadFailed());
+            if (row.what != nullptr)
+            {
+                capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"k", 1,
+                                                            Platform::ToUtf16(row.line.c_str()) + u"\n")});
+            }
+            files.Close(archive);
+        }
+    }
+
+    // Read to its end, a file must have given every line to a key (blank lines
+    // at its end aside); a line no key read fails the read, said once with
+    // the first key that missed it. One key missing in step is one report.
+    TEST(TextFileArchive, FinishingFailsOnALineNoKeyRead)
+    {
+        struct Row
+        {
+            const char* name;
+            std::string body;
+            std::vector<const char16_t*> keys;
+            const char16_t* what; // NULL: whole; else the failure, or the missing key's report
+            bool isWhole;
+            const char16_t* label;
+            int lineNumber;
+            std::u16string line;
+        };
+        const char16_t* const NEVER = u"Text FileArchive line never read: the keys stopped matching the file here.";
+        const char16_t* const AFTER = u"Text FileArchive line never read: it comes after everything that was read.";
+        const char16_t* const MISSING = u"Text FileArchive missing Label.";
+        const char16_t* const CUT = u"Text FileArchive file ends before this label.";
+        const Row rows[] = {
+            {"every line read", "a 1\r\nb 2\r\n", {u"a", u"b"}, nullptr, true, u"", 0, u""},
+            {"blank lines at the end", "a 1\r\nb 2\r\n\r\n \t\r\n", {u"a", u"b"}, nullptr, true, u"", 0, u""},
+            {"a misspelt key", "a 1\r\nbb 2\r\nc 3\r\n", {u"a", u"b", u"c"}, NEVER, false, u"b", 2, u"bb 2\n"},
+            {"a line of its own", "a 1\r\nx 9\r\nb 2\r\n", {u"a", u"b"}, NEVER, false, u"b", 2, u"x 9\n"},
+            {"a line after the object", "a 1\r\nb 2\r\nextra 3\r\n", {u"a", u"b"}, AFTER, false, u"", 3, u"extra 3\n"},
+            {"a NUL at a line's start", std::string("a 1\r\n\0b 2\r\n", 11), {u"a", u"b"}, NEVER, false, u"b", 2, u""},
+            // One line to the reader, without its line break (which the file says too).
+            {"lines ended by CR alone", "a 1\rb 2\r", {u"a", u"b"}, u"Text FileArchive value followed by other text.",
+             false, u"a", 1, u"a 1\rb 2\r"},
+            {"one key missing, in step", "b 2\r\n", {u"a", u"b"}, MISSING, true, u"a", 1, u"b 2\n"},
+            {"the last key missing", "a 1\r\n", {u"a", u"b"}, MISSING, true, u"b", 1, u"a 1\n"},
+            {"cut before its last keys", "a 1\r\n", {u"a", u"b", u"c"}, CUT, false, u"b", 1, u"a 1\n"},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(TEXT_HEADER + row.body);
+            ASSERT_NE(nullptr, archive);
+            for (const char16_t* key : row.keys)
+            {
+                int value = 0;
+                archive->ReadInt(key, value);
+            }
+            EXPECT_EQ(row.isWhole, archive->FinishRead());
+            files.Close(archive);
+            std::vector<std::u16string> expected;
+            if (row.what != nullptr)
+            {
+                expected.push_back(Kvar::Test::TextReadFailure(row.what, files.Path(), row.label, row.lineNumber, row.line));
+            }
+            std::vector<std::u16string> reports = capture.TakeTexts();
+            std::erase_if(reports, [](const std::u16string& text) { return text.rfind(u"Missing \\n in ", 0) == 0; });
+            EXPECT_EQ(expected, reports);
+        }
+    }
+
+    // After the first failure of a file nothing more is said until it closes:
+    // what a failed read goes on to find is mostly an echo of it.
+    TEST(TextFileArchive, OnlyTheFirstFailureOfAFileIsSaid)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(TEXT_HEADER + "a x\r\nb y\r\nzz 3\r\nd \"open\r\n");
+        ASSERT_NE(nullptr, archive);
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        FixedString<8> d;
+        archive->ReadInt(u"a", a);
+        archive->ReadInt(u"b", b);
+        archive->ReadInt(u"c", c);
+        archive->ReadString(u"d", d.GetData(), 8);
+        EXPECT_FALSE(archive->FinishRead());
+        files.Close(archive);
+        capture.Expect({u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                   files.Path(), u"a", 1, u"a x\n")});
+    }
+
+    // A line that cannot be read as the file's text is said as what it is,
+    // with its number, and the lines after it keep theirs.
+    TEST(TextFileArchive, AnUnreadableLineIsSaidAsSuch)
+    {
+        struct Row
+        {
+            std::string second;
+            std::u16string what;
+            std::u16string line;
+        };
+        const std::string longLine = "b " + std::string(1100, 'x');
+        const Row rows[] = {
+            {"b \xFF\xFE 2", u"Text FileArchive line is not valid UTF-8 text.", u""},
+            {longLine, u"Text FileArchive line longer than 1023 characters.",
+             Platform::ToUtf16(longLine.substr(0, 1023).c_str())},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(TEXT_HEADER + "a 1\r\n" + row.second + "\r\nc 3\r\n");
+            ASSERT_NE(nullptr, archive);
+            int value = 0;
+            FixedString<2000> text;
+            archive->ReadInt(u"a", value);
+            archive->ReadString(u"b", text.GetData(), 2000);
+            EXPECT_FALSE(archive->FinishRead());
+            files.Close(archive);
+            capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"b", 2, row.line)});
+        }
+    }
+}
