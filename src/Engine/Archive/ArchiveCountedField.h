@@ -21,7 +21,8 @@
 //                 writing the record again.
 //   FixedArray    always written with N items; a count other than N is
 //                 reported ("elementCount == data->Size()"), elements past a
-//                 short count keep their values.
+//                 short count keep their values; a count above N also fails
+//                 the read.
 //   DynamicVector contents discarded, capacity exactly the count.
 //   DynamicArray  contents discarded, count default elements made.
 //   List          cleared, one default element pushed per item.
@@ -263,7 +264,12 @@ namespace Kvar
             {
                 return;
             }
-            VerifyText(count == N, u"elementCount == data->Size()");
+            // Fewer items lose nothing; more would be dropped, which fails
+            // the read as for a FixedVector.
+            if (!VerifyText(count == N, u"elementCount == data->Size()") && count > N)
+            {
+                archive.FailRead(countKey, u"More items than the list holds.");
+            }
             const int kept = count < N ? count : N;
             for (int i = 0; i < kept; ++i)
             {

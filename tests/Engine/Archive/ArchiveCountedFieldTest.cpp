@@ -450,10 +450,18 @@ namespace Kvar
                 FileArchive* archive = files.Read(Kvar::Test::WriteArchiveFile(stored, u"Holder", form, false));
                 ASSERT_NE(nullptr, archive);
                 archive->ReadObject(u"Holder", read);
-                capture.Expect({u"elementCount == data->Size()"});
+                // More than N fail the read: the surplus would be lost.
+                if (row.stored > 3)
+                {
+                    capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
+                }
+                else
+                {
+                    capture.Expect({u"elementCount == data->Size()"});
+                }
                 EXPECT_EQ(row.expected, Contents(read.m_Items));
                 EXPECT_EQ(8, read.m_After);
-                EXPECT_FALSE(archive->HasReadFailed());
+                EXPECT_EQ(row.stored > 3, archive->HasReadFailed());
                 files.Close(archive);
             }
         }

@@ -53,20 +53,6 @@ namespace Kvar
             return folder.ReadBytes("Out.particle");
         }
 
-        // Takes every report and expects each to be a missing text label, of
-        // these keys in order.
-        void ExpectMissingLabels(Kvar::Test::ReportCapture& capture, std::vector<std::u16string> keys)
-        {
-            const std::vector<std::u16string> texts = capture.TakeTexts();
-            ASSERT_EQ(keys.size(), texts.size());
-            for (size_t i = 0; i < keys.size(); ++i)
-            {
-                EXPECT_EQ(0u, texts[i].find(u"Text FileArchive missing Label.")) << Kvar::Test::Narrow(texts[i]);
-                EXPECT_NE(std::u16string::npos, texts[i].find(u"\nLabel: " + keys[i] + u"\n"))
-                    << Kvar::Test::Narrow(texts[i]);
-            }
-        }
-
         // Expects exactly these report texts, in order, since the last take.
         void ExpectReports(Kvar::Test::ReportCapture& capture, const std::vector<std::u16string>& expected)
         {
