@@ -22,6 +22,22 @@ namespace Kvar
     };
     const int ConversionTool::KIND_COUNT = int(sizeof(KINDS) / sizeof(KINDS[0]));
 
+    void ConversionTool::ReportVerdict(const char16_t* before, const char16_t* path, const char16_t* after)
+    {
+        // The last line names the file whole: a path may be longer than a
+        // formatted report holds, and a path cut short names another file.
+        FixedString<MAX_VERDICT_UNITS> text;
+        if (String::GetLength(before) + String::GetLength(path) + String::GetLength(after) < text.CAPACITY)
+        {
+            String::Copy(text, before);
+            String::Append(text, path);
+            String::Append(text, after);
+            ReportErrorText(text.Get());
+            return;
+        }
+        ReportError(u"%s(a path of %d characters)%s", before, int(String::GetLength(path)), after);
+    }
+
     ArchiveForm ConversionTool::GetForm(const char16_t* formatWord)
     {
         return String::Compare(u"txt", formatWord) == 0 ? ArchiveForm::Text : ArchiveForm::Binary;
@@ -56,10 +72,10 @@ namespace Kvar
                 case ConversionResult::Converted:
                     return 0;
                 case ConversionResult::SourceFailed:
-                    ReportError(u"vextrel: could not read '%s'; nothing was written.\n", argv[2]);
+                    ReportVerdict(u"vextrel: could not read '", argv[2], u"'; nothing was written.\n");
                     return 1;
                 case ConversionResult::DestinationFailed:
-                    ReportError(u"vextrel: could not write '%s'; it was left as it was.\n", argv[3]);
+                    ReportVerdict(u"vextrel: could not write '", argv[3], u"'; it was left as it was.\n");
                     return 1;
                 }
                 return 1;

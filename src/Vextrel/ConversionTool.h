@@ -62,6 +62,11 @@ namespace Kvar
         // Text for exactly "txt"; anything else, or no word, is binary.
         static ArchiveForm GetForm(const char16_t* formatWord);
 
+        // The closing line of a conversion that failed, naming the file.
+        static void ReportVerdict(const char16_t* before, const char16_t* path, const char16_t* after);
+        // Room for the longest path the system takes (4096 bytes) and the words around it.
+        static constexpr int MAX_VERDICT_UNITS = 4096 + 64;
+
         static ConversionResult ConvertMesh(const char16_t* source, const char16_t* destination, ArchiveForm form);
         // ParticleConversion.cpp
         static ConversionResult ConvertParticle(const char16_t* source, const char16_t* destination, ArchiveForm form);

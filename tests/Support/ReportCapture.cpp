@@ -54,6 +54,42 @@ namespace Kvar::Test
         EXPECT_EQ(expected, actual) << "expected reports:" << expectedText << "\nactual reports:" << actualText;
     }
 
+    std::vector<std::u16string> ReportCapture::TakeWhats()
+    {
+        std::vector<std::u16string> texts;
+        for (const CapturedReport& report : TakeAll())
+        {
+            texts.push_back(WithoutWhere(report.text));
+        }
+        return texts;
+    }
+
+    void ReportCapture::ExpectWhat(std::initializer_list<std::u16string> texts)
+    {
+        const std::vector<std::u16string> expected(texts);
+        const std::vector<std::u16string> actual = TakeWhats();
+        std::string expectedText, actualText;
+        for (const auto& t : expected) expectedText += "\n  " + Narrow(t);
+        for (const auto& t : actual) actualText += "\n  " + Narrow(t);
+        EXPECT_EQ(expected, actual) << "expected reports:" << expectedText << "\nactual reports:" << actualText;
+    }
+
+    std::u16string WithoutWhere(const std::u16string& text)
+    {
+        if (text.rfind(u"Text FileArchive missing Label.", 0) == 0)
+        {
+            return text;
+        }
+        const size_t where = text.find(u"\n\nFile: ");
+        if (where == std::u16string::npos ||
+            (text.find(u"\nLine Number:", where) == std::u16string::npos &&
+             text.find(u"\nByte Offset: ", where) == std::u16string::npos))
+        {
+            return text;
+        }
+        return text.substr(0, where) + u"\n";
+    }
+
     void ReportCapture::ExpectNone()
     {
         Expect({});

@@ -34,6 +34,11 @@ namespace Kvar::Test
         std::vector<std::u16string> TakeTexts();
         // Expects exactly these texts, in order, since the last take.
         void Expect(std::initializer_list<std::u16string> texts);
+        // Removes the reports so far and returns their texts, a read
+        // failure's without where the read stood (see WithoutWhere).
+        std::vector<std::u16string> TakeWhats();
+        // Expect for tests of what failed, not where: compares TakeWhats().
+        void ExpectWhat(std::initializer_list<std::u16string> texts);
         void ExpectNone();
         size_t Count() const { return m_Reports.size(); }
 
@@ -41,6 +46,11 @@ namespace Kvar::Test
         ReportHandler* m_pPrevious;
         std::vector<CapturedReport> m_Reports;
     };
+
+    // A read failure's report as what failed alone, ended by a line break:
+    // the file, label, line or key and offset that follow it are cut. Other
+    // reports (a missing label among them, which is all "where") stay whole.
+    std::u16string WithoutWhere(const std::u16string& text);
 
     // Printable UTF-8 of a 16-bit text, for assertion messages.
     std::string Narrow(const std::u16string& text);

@@ -1,5 +1,7 @@
 #include "Engine/Archive/Archive.h"
 
+#include "Engine/Debug/Report.h"
+
 #include <cstdint>
 
 namespace Kvar
@@ -16,6 +18,21 @@ namespace Kvar
     {
         (void)bitCount;
         WriteUnsignedInt(label, value);
+    }
+
+    void Archive::FailRead(const char16_t* label, const char16_t* text)
+    {
+        if (!m_ReadFailed)
+        {
+            m_ReadFailed = true;
+            ReportReadFailure(label, text != nullptr ? text : u"");
+        }
+    }
+
+    void Archive::ReportReadFailure(const char16_t* label, const char16_t* text)
+    {
+        (void)label;
+        ReportError(u"%s\n", text);
     }
 
     int64_t Archive::GetMaxItemsLeft(int smallestItemBytes)

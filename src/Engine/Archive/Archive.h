@@ -17,11 +17,20 @@
 //     of reads misreads everything after it (the trace archive of the tests
 //     names the first label that differs).
 //   - Nothing is ever written outside a caller's buffer, whatever the input.
-//   - Hostile input does not stop a read: each failure is reported once where
-//     it is found, the read goes on, and the archive's failed state is set
-//     and stays set. The caller checks HasReadFailed() once, after its last
-//     read, and refuses to use (or to pass on) what it read. A missing text
-//     label is not a failure: the value keeps its default and is reported.
+//   - Hostile input does not stop a read: a failure is reported where it is
+//     found, with where the read stands (file, line number, label and line
+//     as read; key and byte offset), the read goes on, and the archive's
+//     failed state is set and stays set. Only the first failure of an
+//     archive is reported: what a failed read goes on to find is mostly an
+//     echo of it. The caller checks HasReadFailed() once, after its last
+//     read (a file loader through FileArchive::FinishRead, which also fails
+//     input left unread), and refuses to use (or to pass on) what it read.
+//     A missing text label is not a failure: the value keeps its default and
+//     is reported.
+//   - A value must be read whole: a number outside its type's range, text
+//     after a value, a string longer than its buffer or holding a NUL, and
+//     an enumeration name that names nothing fail the read rather than keep
+//     part of what the file said.
 //   - A value that a form cannot store faithfully (a text string holding a
 //     double quote or a line break) is reported when it is written and sets
 //     the write-failed state.
@@ -131,17 +140,35 @@ namespace Kvar
 
         // Public for the composite fields built on the typed operations (a
         // count that cannot be right, a value with no name), which find
-        // failures of their own; they report first, then set the state.
+        // failures of their own. SetReadFailed sets the state without a word;
+        // FailRead is the usual way: it reports what failed (a finished text)
+        // with where the read stands (file, line or byte offset, the label),
+        // but only for the archive's first failure, since what a failed read
+        // goes on to find is mostly an echo of it. Later failures are quiet
+        // until the archive is closed.
         void SetReadFailed() { m_ReadFailed = true; }
+        void FailRead(const char16_t* label, const char16_t* text);
         void SetWriteFailed() { m_WriteFailed = true; }
+
+        // Whether the last read of a value found none under its label (a key
+        // missing from a text file): the variable was left as it was. Lets a
+        // field built on a typed read tell a missing key from a read value.
+        bool WasValueMissing() const { return m_WasValueMissing; }
 
     protected:
         // For an archive that is reused from the start (a bit stream restarted
         // for the next message): what failed belonged to the last use.
         void ClearFailedStates() { m_ReadFailed = m_WriteFailed = false; }
 
+        // Delivers the report of FailRead; a form that knows where its read
+        // stands adds that. By default the text alone.
+        virtual void ReportReadFailure(const char16_t* label, const char16_t* text);
+
+        void SetValueMissing(bool isMissing) { m_WasValueMissing = isMissing; }
+
     private:
         bool m_ReadFailed = false;
         bool m_WriteFailed = false;
+        bool m_WasValueMissing = false;
     };
 }

@@ -1,5 +1,7 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 
+#include "Engine/Debug/Report.h"
+
 #include <cstdint>
 
 namespace Kvar::ArchiveCountedField
@@ -20,12 +22,23 @@ namespace Kvar::ArchiveCountedField
         const int bytesPerLine = smallestItemBytes / lines > 1 ? smallestItemBytes / lines : 1;
         if (count < 0 || int64_t(count) * lines > archive.GetMaxItemsLeft(bytesPerLine))
         {
-            ReportError(u"Invalid count '%s' = %d: negative, or more items than the rest of the input can hold.\n",
-                        countKey, count);
-            archive.SetReadFailed();
+            ReportText text;
+            String::Format(text, u"Invalid count '%s' = %d: negative, or more items than the rest of the input can hold.",
+                           countKey, count);
+            archive.FailRead(countKey, text.Get());
             return false;
         }
         return true;
+    }
+
+    void ReportExcess(Archive& archive, const char16_t* countKey, int count, int capacity)
+    {
+        ReportText text;
+        String::Format(text,
+                       u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number is "
+                       u"needed bug a programmer!",
+                       countKey, count, capacity);
+        archive.FailRead(countKey, text.Get());
     }
 
     int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines)

@@ -21,7 +21,8 @@
 //                 writing the record again.
 //   FixedArray    always written with N items; a count other than N is
 //                 reported ("elementCount == data->Size()"), elements past a
-//                 short count keep their values.
+//                 short count keep their values; a count above N also fails
+//                 the read.
 //   DynamicVector contents discarded, capacity exactly the count.
 //   DynamicArray  contents discarded, count default elements made.
 //   List          cleared, one default element pushed per item.
@@ -31,8 +32,8 @@
 //
 // Hostile counts: a count is checked against what the rest of the input can
 // hold (Archive::GetMaxItemsLeft) before anything is reserved. A negative
-// count, or one the input cannot hold, is reported once, sets the archive's
-// read-failed state and reads no item: the container is left empty (a
+// count, or one the input cannot hold, is reported (Archive::FailRead), sets
+// the archive's read-failed state and reads no item: the container is left empty (a
 // FixedArray unchanged). A count key missing from a text file reads as 0.
 
 #include "Engine/Archive/Archivable.h"
@@ -203,6 +204,10 @@ namespace Kvar
         bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes,
                         int smallestItemLines = 1);
         void WriteCount(Archive& archive, const char16_t* countKey, int count);
+        // More items under countKey than the storage keeps ("... exceeds the
+        // maximum allowed ..."): reported with where the read stands, read
+        // failed. For the lists that keep their items themselves.
+        void ReportExcess(Archive& archive, const char16_t* countKey, int count, int capacity);
 
         // Reads items the container has no room for, so that what follows is
         // read from its own place.
@@ -227,19 +232,20 @@ namespace Kvar
             const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
             if (count > N)
             {
+                // The surplus is dropped: a file written from this read would
+                // lose it, so the read counts as failed.
                 if (form == FixedVectorForm::Capped)
                 {
-                    ReportError(u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number "
-                                u"is needed bug a programmer!\n",
-                                countKey, count, N);
+                    ReportExcess(archive, countKey, count, N);
                 }
                 else
                 {
-                    VerifyText(false, u"m_CurrentSize < MAX_SIZE");
+                    if (!archive.HasReadFailed())
+                    {
+                        VerifyText(false, u"m_CurrentSize < MAX_SIZE");
+                    }
+                    archive.FailRead(countKey, u"More items than the list holds.");
                 }
-                // The surplus is dropped: a file written from this read would
-                // lose it, so the read counts as failed.
-                archive.SetReadFailed();
             }
             data.Clear();
             const int kept = count < N ? count : N;
@@ -258,7 +264,12 @@ namespace Kvar
             {
                 return;
             }
-            VerifyText(count == N, u"elementCount == data->Size()");
+            // Fewer items lose nothing; more would be dropped, which fails
+            // the read as for a FixedVector.
+            if (!VerifyText(count == N, u"elementCount == data->Size()") && count > N)
+            {
+                archive.FailRead(countKey, u"More items than the list holds.");
+            }
             const int kept = count < N ? count : N;
             for (int i = 0; i < kept; ++i)
             {

@@ -22,6 +22,11 @@ namespace Kvar
     BinaryFileArchive::BinaryFileArchive(bool useExactFloats, File* file)
         : FileArchive(useExactFloats, file)
     {
+        if (file != nullptr && file->GetAccess() == FileAccess::Read)
+        {
+            m_BufferOffset = file->GetReadOffset();
+            m_ValueOffset = m_BufferOffset;
+        }
     }
 
     BinaryFileArchive::~BinaryFileArchive() = default;
@@ -37,6 +42,7 @@ namespace Kvar
             m_pReadBuffer.reset(new unsigned char[BUFFER_SIZE]);
         }
         const size_t kept = m_ReadEnd - m_ReadBegin;
+        m_BufferOffset += static_cast<long long>(m_ReadBegin);
         std::memmove(m_pReadBuffer.get(), m_pReadBuffer.get() + m_ReadBegin, kept);
         m_ReadBegin = 0;
         m_ReadEnd = kept;
@@ -85,110 +91,135 @@ namespace Kvar
         return done;
     }
 
-    void BinaryFileArchive::ReportShortRead(int asked, int read)
+    void BinaryFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
     {
-        ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", asked, read);
+        ReportError(u"%s\n\nFile: %s\nKey: %s\nByte Offset: %lld\n", text,
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
+                    m_ValueOffset);
+    }
+
+    void BinaryFileArchive::FailAt(const char16_t* label, const char16_t* text, long long offset)
+    {
+        if (!HasReadFailed())
+        {
+            m_ValueOffset = offset;
+        }
+        FailRead(label, text);
+    }
+
+    void BinaryFileArchive::ReportShortRead(const char16_t* label, int asked, int read, long long offset)
+    {
+        // Once: after the first value the file ends before, every later one
+        // would say the same.
+        if (!HasReadFailed())
+        {
+            ReportText text;
+            String::Format(text, u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.",
+                           m_pFile != nullptr ? m_pFile->GetName().Get() : u"", asked, read);
+            FailAt(label, text.Get(), offset);
+        }
         SetReadFailed();
     }
 
-    bool BinaryFileArchive::ReadValueSlow(void* value, size_t size)
+    bool BinaryFileArchive::ReadValueSlow(const char16_t* label, void* value, size_t size)
     {
         // The counts in the report are whole items, as the file layer counts
         // them: one asked for, none read. What the file still held replaces
         // the value's first bytes.
+        const long long offset = m_ValueOffset;
         unsigned char bytes[8];
         const size_t read = ReadRaw(bytes, size);
         std::memcpy(value, bytes, read);
         if (read < size)
         {
-            ReportShortRead(1, 0);
+            ReportShortRead(label, 1, 0, offset);
             return false;
         }
         return true;
     }
 
-    void BinaryFileArchive::ReadFloatComponent(float& value)
+    void BinaryFileArchive::ReadFloatComponent(const char16_t* label, float& value)
     {
-        ReadValue(value);
+        ReadValue(label, value);
         AddToCheckSum(CalculateCheckSum(value));
     }
 
-    void BinaryFileArchive::ReadIntComponent(int& value)
+    void BinaryFileArchive::ReadIntComponent(const char16_t* label, int& value)
     {
-        ReadValue(value);
+        ReadValue(label, value);
         AddToCheckSum(uint32_t(value));
     }
 
-    void BinaryFileArchive::ReadColor(const char16_t*, Color& value)
+    void BinaryFileArchive::ReadColor(const char16_t* label, Color& value)
     {
-        ReadFloatComponent(value.r);
-        ReadFloatComponent(value.g);
-        ReadFloatComponent(value.b);
-        ReadFloatComponent(value.a);
+        ReadFloatComponent(label, value.r);
+        ReadFloatComponent(label, value.g);
+        ReadFloatComponent(label, value.b);
+        ReadFloatComponent(label, value.a);
     }
 
-    void BinaryFileArchive::ReadIntRect(const char16_t*, Rectangle& value)
+    void BinaryFileArchive::ReadIntRect(const char16_t* label, Rectangle& value)
     {
-        ReadIntComponent(value.left);
-        ReadIntComponent(value.top);
-        ReadIntComponent(value.right);
-        ReadIntComponent(value.bottom);
+        ReadIntComponent(label, value.left);
+        ReadIntComponent(label, value.top);
+        ReadIntComponent(label, value.right);
+        ReadIntComponent(label, value.bottom);
     }
 
-    void BinaryFileArchive::ReadIntVector2(const char16_t*, Point& value)
+    void BinaryFileArchive::ReadIntVector2(const char16_t* label, Point& value)
     {
-        ReadIntComponent(value.x);
-        ReadIntComponent(value.y);
+        ReadIntComponent(label, value.x);
+        ReadIntComponent(label, value.y);
     }
 
-    void BinaryFileArchive::ReadIntPoint(const char16_t*, Point& value)
+    void BinaryFileArchive::ReadIntPoint(const char16_t* label, Point& value)
     {
-        ReadIntComponent(value.x);
-        ReadIntComponent(value.y);
+        ReadIntComponent(label, value.x);
+        ReadIntComponent(label, value.y);
     }
 
-    void BinaryFileArchive::ReadVector4(const char16_t*, Quaternion& value)
+    void BinaryFileArchive::ReadVector4(const char16_t* label, Quaternion& value)
     {
-        ReadFloatComponent(value.x);
-        ReadFloatComponent(value.y);
-        ReadFloatComponent(value.z);
-        ReadFloatComponent(value.w);
+        ReadFloatComponent(label, value.x);
+        ReadFloatComponent(label, value.y);
+        ReadFloatComponent(label, value.z);
+        ReadFloatComponent(label, value.w);
     }
 
-    void BinaryFileArchive::ReadMatrix44(const char16_t*, Matrix44& value)
+    void BinaryFileArchive::ReadMatrix44(const char16_t* label, Matrix44& value)
     {
         for (int row = 0; row < 4; ++row)
         {
             for (int column = 0; column < 4; ++column)
             {
-                ReadFloatComponent(value.m_Elements[row][column]);
+                ReadFloatComponent(label, value.m_Elements[row][column]);
             }
         }
     }
 
-    void BinaryFileArchive::ReadMatrix33(const char16_t*, Matrix33& value)
+    void BinaryFileArchive::ReadMatrix33(const char16_t* label, Matrix33& value)
     {
         for (int row = 0; row < 3; ++row)
         {
             for (int column = 0; column < 3; ++column)
             {
-                ReadFloatComponent(value.m_Elements[row][column]);
+                ReadFloatComponent(label, value.m_Elements[row][column]);
             }
         }
     }
 
-    void BinaryFileArchive::ReadVector3(const char16_t*, Vector3& value)
+    void BinaryFileArchive::ReadVector3(const char16_t* label, Vector3& value)
     {
-        ReadFloatComponent(value.x);
-        ReadFloatComponent(value.y);
-        ReadFloatComponent(value.z);
+        ReadFloatComponent(label, value.x);
+        ReadFloatComponent(label, value.y);
+        ReadFloatComponent(label, value.z);
     }
 
-    void BinaryFileArchive::ReadString(const char16_t*, char16_t* buffer, int bufferSize)
+    void BinaryFileArchive::ReadString(const char16_t* label, char16_t* buffer, int bufferSize)
     {
+        const long long offset = GetOffset();
         int32_t numChars = -1;
-        const bool haveCount = ReadValue(numChars);
+        const bool haveCount = ReadValue(label, numChars);
         if (!Verify(buffer != nullptr && bufferSize > 0))
         {
             // Nowhere to store anything: pass the units over so the next
@@ -204,16 +235,29 @@ namespace Kvar
             buffer[0] = 0;
             return;
         }
-        if (!VerifyText(numChars >= 0, u"numChars >= 0"))
+        if (numChars < 0)
         {
             // No writer makes a negative count: the file is damaged.
-            SetReadFailed();
+            if (!HasReadFailed())
+            {
+                VerifyText(false, u"numChars >= 0");
+            }
+            FailAt(label, u"Binary FileArchive string with a negative length.", offset);
             buffer[0] = 0;
             return;
         }
         // A count that does not fit is cut to the buffer; the surplus units
         // are passed over so that the fields after the string stay aligned.
-        VerifyText(numChars < bufferSize, u"numChars < bufferSize");
+        if (numChars >= bufferSize)
+        {
+            if (!HasReadFailed())
+            {
+                VerifyText(false, u"numChars < bufferSize");
+            }
+            ReportText text;
+            String::Format(text, u"Binary FileArchive string longer than its %d characters.", bufferSize - 1);
+            FailAt(label, text.Get(), offset);
+        }
         const size_t stored = numChars < bufferSize ? size_t(numChars) : size_t(bufferSize - 1);
         const size_t storedBytes = ReadRaw(buffer, stored * 2);
         size_t units = storedBytes / 2;
@@ -224,42 +268,51 @@ namespace Kvar
         }
         if (readBytes < size_t(numChars) * 2)
         {
-            ReportShortRead(numChars, int(readBytes / 2));
+            ReportShortRead(label, numChars, int(readBytes / 2), offset);
         }
         buffer[units] = 0;
+        // A zero unit would end the string in memory: the rest would be lost.
+        for (size_t i = 0; i < units; ++i)
+        {
+            if (buffer[i] == 0)
+            {
+                FailAt(label, u"Binary FileArchive string holds a NUL character.", offset);
+                break;
+            }
+        }
         uint32_t sum = 0;
         AddToCheckSum(CalculateStringCheckSum(sum, buffer));
     }
 
-    void BinaryFileArchive::ReadBool(const char16_t*, bool& value)
+    void BinaryFileArchive::ReadBool(const char16_t* label, bool& value)
     {
         // Any byte but 0 is true: a bool is never read from raw bytes as a
         // bool, whose only valid representations are 0 and 1.
         unsigned char byte = value ? 1 : 0;
-        ReadValue(byte);
+        ReadValue(label, byte);
         value = byte != 0;
         AddToCheckSum(value ? 1 : 0);
     }
 
-    void BinaryFileArchive::ReadDouble(const char16_t*, double& value)
+    void BinaryFileArchive::ReadDouble(const char16_t* label, double& value)
     {
-        ReadValue(value);
+        ReadValue(label, value);
         AddToCheckSum(CalculateCheckSum(value));
     }
 
-    void BinaryFileArchive::ReadFloat(const char16_t*, float& value)
+    void BinaryFileArchive::ReadFloat(const char16_t* label, float& value)
     {
-        ReadFloatComponent(value);
+        ReadFloatComponent(label, value);
     }
 
-    void BinaryFileArchive::ReadInt(const char16_t*, int& value)
+    void BinaryFileArchive::ReadInt(const char16_t* label, int& value)
     {
-        ReadIntComponent(value);
+        ReadIntComponent(label, value);
     }
 
-    void BinaryFileArchive::ReadUnsignedInt(const char16_t*, unsigned int& value)
+    void BinaryFileArchive::ReadUnsignedInt(const char16_t* label, unsigned int& value)
     {
-        ReadValue(value);
+        ReadValue(label, value);
         AddToCheckSum(value);
     }
 
@@ -381,6 +434,19 @@ namespace Kvar
     bool BinaryFileArchive::HasUnreadInput()
     {
         return m_ReadBegin < m_ReadEnd || Refill();
+    }
+
+    bool BinaryFileArchive::FinishRead()
+    {
+        if (!HasReadFailed() && HasUnreadInput())
+        {
+            const long long left =
+                static_cast<long long>(m_ReadEnd - m_ReadBegin) + (m_pFile != nullptr ? m_pFile->GetRemainingBytes() : 0);
+            ReportText text;
+            String::Format(text, u"Binary FileArchive holds %lld bytes after the last value, never read.", left);
+            FailAt(nullptr, text.Get(), GetOffset());
+        }
+        return !HasReadFailed();
     }
 
     int64_t BinaryFileArchive::GetMaxItemsLeft(int smallestItemBytes)

@@ -5,11 +5,13 @@
 // without terminator; compound values as their components). Reading needs
 // exactly the sequence of calls that wrote the file.
 //
-// Hostile input: a value that the file ends before is reported once ("Failed
-// to Read File ..."), keeps what it held (a value cut short has its first
-// bytes replaced) and sets the read-failed state; a string count that is
-// negative or does not fit its buffer never reads or writes outside it and
-// never reads further than the file.
+// Hostile input: a value that the file ends before is reported ("Failed to
+// Read File ...", with the key and the byte offset), keeps what it held (a
+// value cut short has its first bytes replaced) and sets the read-failed
+// state; like every failure after the first of a file, the values after it
+// are then quiet. A string count that is negative or does not fit its
+// buffer, and a string holding a zero unit, fail the read; the string never
+// reads or writes outside its buffer and never reads further than the file.
 
 #include "Engine/Archive/FileArchive.h"
 
@@ -26,30 +28,39 @@ namespace Kvar
         KVAR_ARCHIVE_VALUE_OVERRIDES
 
         bool HasUnreadInput() override;
+        bool FinishRead() override;
         int64_t GetMaxItemsLeft(int smallestItemBytes) override;
 
+    protected:
+        // The text, then the file, the key and the byte offset of the value.
+        void ReportReadFailure(const char16_t* label, const char16_t* text) override;
+
     private:
+        // Where the next value starts in the file.
+        long long GetOffset() const { return m_BufferOffset + static_cast<long long>(m_ReadBegin); }
+        void FailAt(const char16_t* label, const char16_t* text, long long offset);
         // Copies up to count bytes of the file; returns how many there were.
         size_t ReadRaw(void* destination, size_t count);
         // Passes over up to count bytes; returns how many there were.
         size_t SkipRaw(size_t count);
         bool Refill();
-        void ReportShortRead(int asked, int read);
+        void ReportShortRead(const char16_t* label, int asked, int read, long long offset);
 
         // One value of the file into value; false (reported) when the file
         // ended first.
         template <class T>
-        bool ReadValue(T& value)
+        bool ReadValue(const char16_t* label, T& value)
         {
+            m_ValueOffset = GetOffset();
             if (m_ReadEnd - m_ReadBegin >= sizeof(T))
             {
                 std::memcpy(&value, m_pReadBuffer.get() + m_ReadBegin, sizeof(T));
                 m_ReadBegin += sizeof(T);
                 return true;
             }
-            return ReadValueSlow(&value, sizeof(T));
+            return ReadValueSlow(label, &value, sizeof(T));
         }
-        bool ReadValueSlow(void* value, size_t size);
+        bool ReadValueSlow(const char16_t* label, void* value, size_t size);
 
         template <class T>
         void WriteValue(const T& value)
@@ -59,12 +70,16 @@ namespace Kvar
             CommitWrite(room + sizeof(T));
         }
 
-        void ReadFloatComponent(float& value);
-        void ReadIntComponent(int& value);
+        void ReadFloatComponent(const char16_t* label, float& value);
+        void ReadIntComponent(const char16_t* label, int& value);
 
         std::unique_ptr<unsigned char[]> m_pReadBuffer;
         size_t m_ReadBegin = 0;
         size_t m_ReadEnd = 0;
         bool m_ReadEndOfFile = false;
+        // Where the buffer's first byte stands in the file, and where the
+        // value last read (or the one a failure names) starts.
+        long long m_BufferOffset = 0;
+        long long m_ValueOffset = 0;
     };
 }

@@ -22,7 +22,7 @@ namespace Kvar::EnumText
         return nullptr;
     }
 
-    int FromText(const char16_t* const* names, int count, const char16_t* text)
+    int Find(const char16_t* const* names, int count, const char16_t* text)
     {
         for (int i = 0; i < count; ++i)
         {
@@ -31,10 +31,17 @@ namespace Kvar::EnumText
                 return i;
             }
         }
-        if (!String::IsEqual(text, u"Invalid"))
+        return String::IsEqual(text, u"Invalid") ? -1 : NOT_FOUND;
+    }
+
+    int FromText(const char16_t* const* names, int count, const char16_t* text)
+    {
+        const int found = Find(names, count, text);
+        if (found == NOT_FOUND)
         {
             ReportError(u"Failed to convert '%s' to an enum value.\n", text);
+            return -1;
         }
-        return -1;
+        return found;
     }
 }

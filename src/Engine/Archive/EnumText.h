@@ -45,6 +45,10 @@ namespace Kvar
         const char16_t* ToText(const char16_t* const* names, int count, int value, InvalidName invalidName,
                                OutOfRange outOfRange, const char16_t* file, int line);
         int FromText(const char16_t* const* names, int count, const char16_t* text);
+        // FromText without the report: -1 for "Invalid", NOT_FOUND for a name
+        // that names nothing.
+        constexpr int NOT_FOUND = -2;
+        int Find(const char16_t* const* names, int count, const char16_t* text);
     }
 }
 

@@ -19,6 +19,15 @@ namespace Kvar
         VerifyText(m_WriteUsed == 0, u"archive flushed before its file is closed");
     }
 
+    bool FileArchive::FinishRead()
+    {
+        if (!HasReadFailed() && HasUnreadInput())
+        {
+            FailRead(nullptr, u"Archive File holds more than was read.");
+        }
+        return !HasReadFailed();
+    }
+
     void FileArchive::Flush()
     {
         if (m_WriteUsed == 0)
@@ -27,6 +36,13 @@ namespace Kvar
         }
         const size_t count = m_WriteUsed;
         m_WriteUsed = 0;
+        if (m_pFile != nullptr && m_pFile->HasError())
+        {
+            // The file refused bytes before (a full disk), which was said
+            // once; what follows could only fail the same way.
+            SetWriteFailed();
+            return;
+        }
         const size_t fileWriteResult = m_pFile != nullptr ? m_pFile->Write(m_pWriteBuffer.get(), count) : 0;
         if (!VerifyText(fileWriteResult == count, u"fileWriteResult == count"))
         {

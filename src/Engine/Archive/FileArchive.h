@@ -39,6 +39,18 @@ namespace Kvar
         // find out, so nothing is read afterwards.
         virtual bool HasUnreadInput() = 0;
 
+        // A loader's last step before it closes the archive: true when the
+        // file was read whole. Input left over (a line or a byte not read,
+        // blank lines at the end of a text file aside) fails the read,
+        // reported with the first of it: whatever a file holds that no key
+        // took would be lost by writing the object again. Takes input, so
+        // nothing is read afterwards.
+        virtual bool FinishRead();
+
+        // Before the file is closed (FileArchiveSystem does it): delivers the
+        // reports a form holds back until it knows what they are.
+        virtual void DeliverHeldReports() {}
+
     protected:
         static constexpr size_t BUFFER_SIZE = 1 << 20;
 

@@ -18,16 +18,20 @@ namespace Kvar
             return form == ArchiveForm::Text ? FileTranslation::Text : FileTranslation::Binary;
         }
 
-        // Four single-byte reads, each short one reported as the file layer's
-        // item reads are.
-        void ReadFourBytes(File* file, unsigned char (&bytes)[4])
+        // Four single-byte reads; a file that ends first is reported once, as
+        // the file layer's item reads are, unless the caller only probes.
+        void ReadFourBytes(File* file, unsigned char (&bytes)[4], bool isProbe)
         {
             for (unsigned char& byte : bytes)
             {
                 if (file->Read(&byte, 1) != 1)
                 {
-                    ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
-                                file->GetName().Get(), 1, 0);
+                    if (!isProbe)
+                    {
+                        ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
+                                    file->GetName().Get(), 1, 0);
+                    }
+                    return;
                 }
             }
         }
@@ -40,23 +44,38 @@ namespace Kvar
 
     ArchiveForm FileArchiveSystem::DetectForm(const char16_t* fileName)
     {
+        bool isOpened = false;
+        return DetectForm(fileName, isOpened);
+    }
+
+    ArchiveForm FileArchiveSystem::DetectForm(const char16_t* fileName, bool& isOpened)
+    {
         ArchiveForm form = ArchiveForm::Unknown;
+        isOpened = false;
         if (File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Binary))
         {
+            isOpened = true;
+            // A file too short for a header is said once, by the caller, as
+            // a file of no known form.
             unsigned char bytes[4] = {};
-            ReadFourBytes(file, bytes);
+            ReadFourBytes(file, bytes, true);
             if (bytes[0] == 'B' && bytes[1] == 'I' && bytes[2] == 'N')
             {
                 form = ArchiveForm::Binary;
             }
             g_FileSystem.Close(file);
         }
-        if (form == ArchiveForm::Unknown)
+        // A file that would not open (reported, with the system's reason) is
+        // not tried again in the other mode.
+        if (form == ArchiveForm::Unknown && isOpened)
         {
             if (File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Text))
             {
+                // Quietly: a first line that is too long or not text is
+                // reported as a file of no known form.
                 FixedString<256> line;
-                file->GetString(line);
+                int length = 0;
+                file->ReadLine(line.GetData(), line.CAPACITY, length);
                 for (const char16_t* p = line.Get(); *p != 0; ++p)
                 {
                     if (p[0] == u'T' && p[1] == u'X' && p[2] == u'T')
@@ -73,10 +92,14 @@ namespace Kvar
 
     FileArchive* FileArchiveSystem::OpenForRead(const char16_t* fileName, bool useExactFloats)
     {
-        const ArchiveForm form = DetectForm(fileName);
+        bool isOpened = false;
+        const ArchiveForm form = DetectForm(fileName, isOpened);
         if (form == ArchiveForm::Unknown)
         {
-            ReportFormattedError(u"Could not detect if Archive File is Binary or Text: %s", fileName);
+            if (isOpened)
+            {
+                ReportFormattedError(u"Could not detect if Archive File is Binary or Text: %s", fileName);
+            }
             return nullptr;
         }
         File* file = g_FileSystem.Open(fileName, FileAccess::Read, TranslationOf(form));
@@ -120,7 +143,7 @@ namespace Kvar
         case FileTranslation::Binary:
         {
             unsigned char bytes[4];
-            ReadFourBytes(file, bytes);
+            ReadFourBytes(file, bytes, false);
             break;
         }
         default:
@@ -189,6 +212,7 @@ namespace Kvar
             return false;
         }
         archive->Flush();
+        archive->DeliverHeldReports();
         bool isClean = !archive->HasWriteFailed();
         if (archive->GetFile() != nullptr)
         {

@@ -45,6 +45,8 @@ namespace Kvar
         FileArchive* OpenForWrite(const char16_t* fileName, ArchiveForm form, bool useExactFloats);
 
         static ArchiveForm DetectForm(const char16_t* fileName);
+        // isOpened: false when the file would not open at all (reported).
+        static ArchiveForm DetectForm(const char16_t* fileName, bool& isOpened);
         // Passes over the header of a file opened for reading.
         static void ReadHeader(File* file);
         static void WriteHeader(File* file, ArchiveForm form);

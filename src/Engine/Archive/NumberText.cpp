@@ -151,9 +151,9 @@ namespace Kvar::NumberText
         // its own so that it carries nothing of the other bases: up to eight
         // digits in one step; longer numbers go on digit by digit, nineteen
         // digits without overflow, then clamped.
-        const char* ParseDecimalWrapped(const char* p, const char* end, uint64_t& bits, bool padded)
+        inline const char* ParseDecimalParts(const char* p, const char* end, bool& negative, uint64_t& magnitudeOut,
+                                             bool padded)
         {
-            bool negative;
             p = SkipSpaceAndSign(p, end, negative);
             uint64_t magnitude = 0;
             const int run = DigitRun(p, end, padded, magnitude);
@@ -180,14 +180,25 @@ namespace Kvar::NumberText
                     ++p;
                 }
             }
-            bits = negative ? 0 - magnitude : magnitude;
+            magnitudeOut = magnitude;
+            return p;
+        }
+
+        const char* ParseDecimalWrapped(const char* p, const char* end, uint64_t& bits, bool padded)
+        {
+            bool negative;
+            uint64_t magnitude = 0;
+            p = ParseDecimalParts(p, end, negative, magnitude, padded);
+            if (p != nullptr)
+            {
+                bits = negative ? 0 - magnitude : magnitude;
+            }
             return p;
         }
 
         // The same for hexadecimal digits, with an optional 0x.
-        const char* ParseHexWrapped(const char* p, const char* end, uint64_t& bits)
+        const char* ParseHexParts(const char* p, const char* end, bool& negative, uint64_t& magnitudeOut)
         {
-            bool negative;
             p = SkipSpaceAndSign(p, end, negative);
             if (end - p >= 3 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
             {
@@ -208,8 +219,20 @@ namespace Kvar::NumberText
             {
                 magnitude = std::numeric_limits<uint64_t>::max();
             }
-            bits = negative ? 0 - magnitude : magnitude;
+            magnitudeOut = magnitude;
             return r.ptr;
+        }
+
+        const char* ParseHexWrapped(const char* p, const char* end, uint64_t& bits)
+        {
+            bool negative;
+            uint64_t magnitude = 0;
+            p = ParseHexParts(p, end, negative, magnitude);
+            if (p != nullptr)
+            {
+                bits = negative ? 0 - magnitude : magnitude;
+            }
+            return p;
         }
 
         // from_chars leaves the value unset when it is out of range; strtod
@@ -495,6 +518,16 @@ namespace Kvar::NumberText
             value = int64_t(bits);
         }
         return after;
+    }
+
+    const char* ParseDecimal(const char* p, const char* end, bool& negative, uint64_t& magnitude, bool padded)
+    {
+        return ParseDecimalParts(p, end, negative, magnitude, padded);
+    }
+
+    const char* ParseHexadecimal(const char* p, const char* end, bool& negative, uint64_t& magnitude)
+    {
+        return ParseHexParts(p, end, negative, magnitude);
     }
 
     const char* ParseHex(const char* p, const char* end, uint32_t& value)

@@ -53,4 +53,10 @@ namespace Kvar::NumberText
     const char* ParseFloat(const char* p, const char* end, float& value, bool padded = false);
     const char* ParseDouble(const char* p, const char* end, double& value, bool padded = false);
     const char* ParseHex(const char* p, const char* end, uint32_t& value);
+
+    // The same fields as their sign and magnitude (clamped to 2^64 - 1),
+    // for readers that refuse a number outside their type's range rather
+    // than let it wrap.
+    const char* ParseDecimal(const char* p, const char* end, bool& negative, uint64_t& magnitude, bool padded = false);
+    const char* ParseHexadecimal(const char* p, const char* end, bool& negative, uint64_t& magnitude);
 }

@@ -87,7 +87,7 @@ namespace Kvar
     }
 
     // Inlined into the readers: it runs once per line.
-    __attribute__((always_inline)) inline void TextFileArchive::NextLine()
+    __attribute__((always_inline)) inline void TextFileArchive::NextLine(const char16_t* label)
     {
         if (m_CurrentLineUnread || m_pFile == nullptr)
         {
@@ -104,17 +104,17 @@ namespace Kvar
             ++m_WholeLinesTaken;
             return;
         }
-        ReadLineFromFile();
+        ReadLineFromFile(label);
     }
 
-    void TextFileArchive::ReadLineFromFile()
+    void TextFileArchive::ReadLineFromFile(const char16_t* label)
     {
         // At the end of the file nothing is read and the line stays what it
         // was: the last line is served again, so it must survive the file
         // refilling its buffer.
         KeepLineCopy();
         int bytes = 0;
-        const File::LineResult result = m_pFile->GetStringUtf8(m_Line, LINE_CAPACITY, bytes);
+        const File::LineResult result = m_pFile->ReadLineUtf8(m_Line, LINE_CAPACITY, bytes);
         switch (result)
         {
         case File::LineResult::Complete:
@@ -130,15 +130,104 @@ namespace Kvar
             // file without a final break is harmless.
             if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
             {
-                SetReadFailed();
+                ReportText text;
+                String::Format(text, u"Text FileArchive line longer than %d characters.", LINE_CAPACITY - 1);
+                FailRead(label, text.Get());
+            }
+            else
+            {
+                m_pFile->ReportLineResult(result);
             }
             break;
         case File::LineResult::Error:
-            SetReadFailed();
+            // The line is skipped by the file; it still counts, so that the
+            // lines after it keep their numbers. Nothing of it is shown.
+            ++m_LineNumber;
+            m_LineBytes = 0;
+            m_Line[0] = 0;
+            FailRead(label, m_pFile->HasError() ? u"Text FileArchive could not read the file here."
+                                                : u"Text FileArchive line is not valid UTF-8 text.");
             break;
         case File::LineResult::Nothing:
+            m_AtEnd = true;
             break;
         }
+    }
+
+    bool TextFileArchive::IsBlankLine() const
+    {
+        for (const char* p = m_pLine; p < LineEnd(); ++p)
+        {
+            if (!NumberText::IsSpace(*p))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void TextFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
+    {
+        LineText line;
+        ToLineText(line, m_pLine);
+        ReportError(u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
+                    line.Get());
+        // What was held back belongs to the reading that just failed.
+        m_MissedLabels.clear();
+        m_MissedLabelCount = 0;
+    }
+
+    void TextFileArchive::MissLabel(const char16_t* label)
+    {
+        UnreadLine();
+        SetValueMissing(true);
+        if (HasReadFailed())
+        {
+            return;
+        }
+        if (m_MissedLabels.size() < HELD_LABELS)
+        {
+            m_MissedLabels.emplace_back(label != nullptr ? label : u"");
+        }
+        ++m_MissedLabelCount;
+    }
+
+    void TextFileArchive::DeliverMissedLabels()
+    {
+        if (m_MissedLabelCount == 0)
+        {
+            return;
+        }
+        m_MissedLabelCount = 0;
+        if (!HasReadFailed())
+        {
+            LineText line;
+            ToLineText(line, m_pLine);
+            for (const std::u16string& label : m_MissedLabels)
+            {
+                ReportError(
+                    u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label.c_str(), m_LineNumber, line.Get());
+            }
+        }
+        m_MissedLabels.clear();
+    }
+
+    bool TextFileArchive::CheckValueEnd(const char* p, const char16_t* label)
+    {
+        const char* end = ScanEnd();
+        while (p < end && NumberText::IsSpace(*p))
+        {
+            ++p;
+        }
+        if (p >= end)
+        {
+            return true;
+        }
+        // "1,5" read as 1 and "4.5x" as 4.5 would change the value silently.
+        FailRead(label, u"Text FileArchive value followed by other text.");
+        return false;
     }
 
     void TextFileArchive::UnreadLine()
@@ -149,7 +238,7 @@ namespace Kvar
 
     const char* TextFileArchive::ReadLabel(const char16_t* label)
     {
-        NextLine();
+        NextLine(label);
         const char* p = m_pLine;
         const char* end = LineEnd();
         // The indentation: tabs first, which need no bound (a line ends in a
@@ -175,6 +264,11 @@ namespace Kvar
         }
         if (*l == 0 && p < end && NumberText::IsSpace(*p))
         {
+            if (m_MissedLabelCount != 0)
+            {
+                DeliverMissedLabels();
+            }
+            SetValueMissing(false);
             return ValueStart(p);
         }
         return MatchLabelRest(label, l, p);
@@ -219,27 +313,38 @@ namespace Kvar
         // A label that is only the start of the line's key does not match.
         if (matched && p < end && NumberText::IsSpace(*p))
         {
+            if (m_MissedLabelCount != 0)
+            {
+                DeliverMissedLabels();
+            }
+            SetValueMissing(false);
             return ValueStart(p);
         }
-        LineText line;
-        ToLineText(line, m_pLine);
-        ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
-                    line.Get());
-        UnreadLine();
+        MissLabel(label);
         return nullptr;
     }
 
-    void TextFileArchive::CheckFields(const TextLineScanner& scan, int expected)
+    bool TextFileArchive::CheckFields(const TextLineScanner& scan, int expected, const char16_t* label)
     {
-        if (scan.Fields() != expected)
+        if (scan.Fields() == expected)
+        {
+            return CheckValueEnd(scan.Position(), label);
+        }
+        if (scan.IsOutOfRange())
+        {
+            // The C scanner would let it wrap: 4294967296 points would be none.
+            FailRead(label, u"Text FileArchive number out of range for its type.");
+            return false;
+        }
+        if (!HasReadFailed())
         {
             VerifyText(false, FieldCountText(expected));
-            SetReadFailed();
         }
+        FailRead(label, u"Text FileArchive could not read the value.");
+        return false;
     }
 
-    void TextFileArchive::ScanFloatRow(const char* text, float* const* components, int n)
+    void TextFileArchive::ScanFloatRow(const char* text, float* const* components, int n, const char16_t* label)
     {
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Space().Literal('[');
@@ -250,7 +355,7 @@ namespace Kvar
                 scan.Float(*components[i]);
             }
             scan.Space().Literal(']');
-            CheckFields(scan, n);
+            CheckFields(scan, n, label);
             return;
         }
         // The rounded values are for the reader of the file; the bits after
@@ -275,7 +380,7 @@ namespace Kvar
         {
             *components[i] = std::bit_cast<float>(bits[i]);
         }
-        CheckFields(scan, 2 * n);
+        CheckFields(scan, 2 * n, label);
     }
 
     void TextFileArchive::AddFloatsToCheckSum(float* const* components, int n)
@@ -296,7 +401,7 @@ namespace Kvar
         uint32_t packed = 0;
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Hex(packed);
-        CheckFields(scan, 1);
+        CheckFields(scan, 1, label);
         if (scan.Fields() == 1)
         {
             value = Color::FromPacked(packed);
@@ -316,7 +421,7 @@ namespace Kvar
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Literal('[').Int(n[0]).Space().Literal(',').Int(n[1]).Space().Literal(',').Int(n[2]).Space().Literal(',');
         scan.Int(n[3]).Space().Literal(']');
-        CheckFields(scan, 4);
+        CheckFields(scan, 4, label);
         value.left = n[0];
         value.top = n[1];
         value.right = int32_t(uint32_t(n[0]) + uint32_t(n[2]));
@@ -338,7 +443,7 @@ namespace Kvar
         }
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Literal('[').Int(value.x).Space().Literal(',').Int(value.y).Space().Literal(']');
-        CheckFields(scan, 2);
+        CheckFields(scan, 2, label);
         AddToCheckSum(uint32_t(value.x) + uint32_t(value.y));
     }
 
@@ -350,7 +455,7 @@ namespace Kvar
             return;
         }
         float* const components[] = {&value.x, &value.y, &value.z, &value.w};
-        ScanFloatRow(text, components, 4);
+        ScanFloatRow(text, components, 4, label);
         AddFloatsToCheckSum(components, 4);
     }
 
@@ -362,10 +467,10 @@ namespace Kvar
         }
         for (int row = 0; row < 4; ++row)
         {
-            NextLine();
+            NextLine(label);
             float* const row4 = value.m_Elements[row];
             float* const components[] = {&row4[0], &row4[1], &row4[2], &row4[3]};
-            ScanFloatRow(m_pLine, components, 4);
+            ScanFloatRow(m_pLine, components, 4, label);
             AddFloatsToCheckSum(components, 4);
         }
     }
@@ -378,10 +483,10 @@ namespace Kvar
         }
         for (int row = 0; row < 3; ++row)
         {
-            NextLine();
+            NextLine(label);
             float* const row3 = value.m_Elements[row];
             float* const components[] = {&row3[0], &row3[1], &row3[2]};
-            ScanFloatRow(m_pLine, components, 3);
+            ScanFloatRow(m_pLine, components, 3, label);
             AddFloatsToCheckSum(components, 3);
         }
     }
@@ -394,7 +499,7 @@ namespace Kvar
             return;
         }
         float* const components[] = {&value.x, &value.y, &value.z};
-        ScanFloatRow(text, components, 3);
+        ScanFloatRow(text, components, 3, label);
         AddFloatsToCheckSum(components, 3);
     }
 
@@ -409,13 +514,16 @@ namespace Kvar
         const char* quote = static_cast<const char*>(std::memchr(text, '"', size_t(end - text)));
         if (quote == nullptr)
         {
-            LineText value;
-            ToLineText(value, text);
-            LineText line;
-            ToLineText(line, m_pLine);
-            ReportFormattedError(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s",
-                                 value.Get(), m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_LineNumber,
-                                 line.Get());
+            if (!HasReadFailed())
+            {
+                LineText value;
+                ToLineText(value, text);
+                LineText line;
+                ToLineText(line, m_pLine);
+                ReportFormattedError(
+                    u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s", value.Get(),
+                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", m_LineNumber, line.Get());
+            }
             buffer[0] = 0;
             SetReadFailed();
             return;
@@ -425,6 +533,7 @@ namespace Kvar
         const char* p = quote + 1;
         int copied = 0;
         bool cut = false;
+        bool hasNul = false;
         while (p < end && *p != '"')
         {
             char32_t codePoint;
@@ -432,6 +541,13 @@ namespace Kvar
             const int length =
                 Platform::DecodeUtf8(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end),
                                      codePoint, valid);
+            if (codePoint == 0)
+            {
+                // It would end the string in memory: "a\0b" would be "a".
+                hasNul = true;
+                p += length;
+                continue;
+            }
             const int units = codePoint >= 0x10000 ? 2 : 1;
             if (copied + units > bufferSize - 1)
             {
@@ -452,14 +568,36 @@ namespace Kvar
         buffer[copied] = 0;
         if (cut)
         {
-            VerifyText(false, u"numCharsCopied < bufferSize");
+            if (!HasReadFailed())
+            {
+                VerifyText(false, u"numCharsCopied < bufferSize");
+            }
+            ReportText what;
+            String::Format(what, u"Text FileArchive string longer than its %d characters.", bufferSize - 1);
+            FailRead(label, what.Get());
             p = static_cast<const char*>(std::memchr(p, '"', size_t(end - p)));
         }
         if (p == nullptr || p == end || *p != '"')
         {
             // The copied text ends with the line break that was part of the line.
-            VerifyText(false, u"*stringSrc == _T('\"')");
-            SetReadFailed();
+            if (!HasReadFailed())
+            {
+                VerifyText(false, u"*stringSrc == _T('\"')");
+            }
+            FailRead(label, u"Text FileArchive string without its closing double quote.");
+            return;
+        }
+        if (hasNul)
+        {
+            FailRead(label, u"Text FileArchive string holds a NUL character.");
+        }
+        else if (quote != text)
+        {
+            FailRead(label, u"Text FileArchive value has other text before its string.");
+        }
+        else
+        {
+            CheckValueEnd(p + 1, label);
         }
         // Strings add nothing to the text form's checksum.
     }
@@ -472,18 +610,36 @@ namespace Kvar
             return;
         }
         const std::string_view rest(text, size_t(LineEnd() - text));
-        if (rest.find("TRUE") != std::string_view::npos)
+        const size_t isTrue = rest.find("TRUE");
+        const size_t isFalse = isTrue == std::string_view::npos ? rest.find("FALSE") : std::string_view::npos;
+        if (isTrue != std::string_view::npos)
         {
             value = true;
         }
-        else if (rest.find("FALSE") != std::string_view::npos)
+        else if (isFalse != std::string_view::npos)
         {
             value = false;
         }
         else
         {
-            VerifyText(false, u"false");
-            SetReadFailed();
+            if (!HasReadFailed())
+            {
+                VerifyText(false, u"false");
+            }
+            FailRead(label, u"Text FileArchive could not read the value.");
+        }
+        // The word is the value: "NOT TRUE" or "TRUE?" is no bool.
+        if (isTrue == 0)
+        {
+            CheckValueEnd(text + 4, label);
+        }
+        else if (isFalse == 0)
+        {
+            CheckValueEnd(text + 5, label);
+        }
+        else if (isTrue != std::string_view::npos || isFalse != std::string_view::npos)
+        {
+            FailRead(label, u"Text FileArchive value has other text before it.");
         }
         AddToCheckSum(value ? 1 : 0);
     }
@@ -505,12 +661,12 @@ namespace Kvar
             {
                 value = std::bit_cast<double>(bits);
             }
-            CheckFields(scan, 2);
+            CheckFields(scan, 2, label);
         }
         else
         {
             scan.Double(value);
-            CheckFields(scan, 1);
+            CheckFields(scan, 1, label);
         }
         AddToCheckSum(CalculateCheckSum(value));
     }
@@ -532,12 +688,12 @@ namespace Kvar
             {
                 value = std::bit_cast<float>(bits);
             }
-            CheckFields(scan, 2);
+            CheckFields(scan, 2, label);
         }
         else
         {
             scan.Float(value);
-            CheckFields(scan, 1);
+            CheckFields(scan, 1, label);
         }
         AddToCheckSum(CalculateCheckSum(value));
     }
@@ -551,22 +707,22 @@ namespace Kvar
         }
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Int(value);
-        CheckFields(scan, 1);
+        CheckFields(scan, 1, label);
         AddToCheckSum(uint32_t(value));
     }
 
     void TextFileArchive::ReadUnsignedInt(const char16_t* label, unsigned int& value)
     {
-        int32_t signedValue = int32_t(value);
         const char* text = ReadLabel(label);
         if (text == nullptr)
         {
             return;
         }
+        uint32_t stored = value;
         TextLineScanner scan(text, ScanEnd(), true);
-        scan.Int(signedValue);
-        CheckFields(scan, 1);
-        value = uint32_t(signedValue);
+        scan.Unsigned(stored);
+        CheckFields(scan, 1, label);
+        value = stored;
         AddToCheckSum(value);
     }
 
@@ -863,13 +1019,61 @@ namespace Kvar
 
     bool TextFileArchive::HasUnreadInput()
     {
-        if (m_CurrentLineUnread)
+        // A line put back past the end of the file is the last one, read before.
+        if (m_CurrentLineUnread && !m_AtEnd)
         {
             return true;
         }
+        m_CurrentLineUnread = false;
         const int lineNumber = m_LineNumber;
-        NextLine();
+        NextLine(nullptr);
         return m_LineNumber != lineNumber;
+    }
+
+    bool TextFileArchive::FinishRead()
+    {
+        if (HasReadFailed())
+        {
+            m_MissedLabels.clear();
+            m_MissedLabelCount = 0;
+            return false;
+        }
+        if (m_MissedLabelCount > 0 && !m_AtEnd)
+        {
+            // The line that the keys stopped matching at; the first of them
+            // is most likely the one it was meant for.
+            FailRead(m_MissedLabels[0].c_str(),
+                     u"Text FileArchive line never read: the keys stopped matching the file here.");
+            return false;
+        }
+        if (m_MissedLabelCount > 1 && m_AtEnd)
+        {
+            // Keys went on past the last line: the file was cut.
+            FailRead(m_MissedLabels[0].c_str(), u"Text FileArchive file ends before this label.");
+            return false;
+        }
+        // A key missing at the very end is one missing key.
+        DeliverMissedLabels();
+        m_CurrentLineUnread = false;
+        while (!HasReadFailed())
+        {
+            const int lineNumber = m_LineNumber;
+            NextLine(nullptr);
+            if (m_LineNumber == lineNumber)
+            {
+                break;
+            }
+            if (!IsBlankLine())
+            {
+                FailRead(nullptr, u"Text FileArchive line never read: it comes after everything that was read.");
+            }
+        }
+        return !HasReadFailed();
+    }
+
+    void TextFileArchive::DeliverHeldReports()
+    {
+        DeliverMissedLabels();
     }
 
     int64_t TextFileArchive::GetMaxItemsLeft(int)

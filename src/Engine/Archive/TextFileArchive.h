@@ -9,10 +9,16 @@
 //
 // Writing formats each line straight into the archive's output buffer as
 // UTF-8 (numbers as "%f", "%d" give them; see NumberText.h). Reading takes one
-// line per value and matches its label: a line whose label differs is
-// reported, the value keeps its default and the line is offered to the next
-// read, so a missing key costs only itself. Past the end of the file the last
-// line is served again. Indentation is never checked.
+// line per value and matches its label: a line whose label differs keeps the
+// value at its default and is offered to the next read, so a missing key
+// costs only itself. Its report waits until a later key reads the line; a
+// line that no later key reads means the reading lost step with the file (a
+// misspelt key, a broken line), which FinishRead reports once, as a failure,
+// naming the line and the first key that missed it, rather than once per key.
+// Past the end of the file the last line is served again; for FinishRead a
+// second key that finds nothing there means the file was cut, which fails the
+// read (one missing last key is one missing key). Indentation is never
+// checked. A value followed by anything but white space fails the read.
 //
 // Exact-float mode (saved games) writes each float rounded for the reader
 // and its bits for the program (" %.2f Bits=%d") and reads the bits back, so
@@ -22,6 +28,9 @@
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/TextLineBuilder.h"
 #include "Engine/String/FixedString.h"
+
+#include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -43,17 +52,34 @@ namespace Kvar
         KVAR_ARCHIVE_VALUE_OVERRIDES
 
         bool HasUnreadInput() override;
+        bool FinishRead() override;
+        void DeliverHeldReports() override;
         // One line per item at least: the lines not read yet.
         int64_t GetMaxItemsLeft(int smallestItemBytes) override;
 
         int GetLineNumber() const { return m_LineNumber; }
 
+    protected:
+        // The text, then the file, the label, the line number and the line
+        // as read, as the missing-label report gives them.
+        void ReportReadFailure(const char16_t* label, const char16_t* text) override;
+
     private:
         // Reading.
-        // Takes the next line (or the one put back) without looking at a label.
-        void NextLine();
+        // Takes the next line (or the one put back) without looking at a
+        // label; the label is the one being read, for reports.
+        void NextLine(const char16_t* label);
         // NextLine for a line the file cannot hand out where it stands.
-        void ReadLineFromFile();
+        void ReadLineFromFile(const char16_t* label);
+        // A label that did not match the line (see ReadLabel): held back
+        // until it shows whether the reading is in step with the file.
+        void MissLabel(const char16_t* label);
+        // The held missing-label reports, once the line was read by a later key.
+        void DeliverMissedLabels();
+        // False (failed, reported) when anything but white space follows p
+        // on the line.
+        bool CheckValueEnd(const char* p, const char16_t* label);
+        bool IsBlankLine() const;
         // Takes the next line and matches its label: the value text after it,
         // or NULL (reported, the line put back) when the label differs.
         const char* ReadLabel(const char16_t* label);
@@ -73,10 +99,11 @@ namespace Kvar
         }
         // The UTF-16 form of the line from `from` on, for reports only.
         void ToLineText(FixedString<LINE_CAPACITY>& out, const char* from) const;
-        // Reports a value text the scanner did not convert fully ("result == n").
-        void CheckFields(const TextLineScanner& scan, int expected);
+        // Fails a value text the scanner did not convert fully ("result == n"),
+        // one with a number out of range and one followed by other text.
+        bool CheckFields(const TextLineScanner& scan, int expected, const char16_t* label);
         // The float row formats " [ %f %f %f ]" and their exact forms; n is 3 or 4.
-        void ScanFloatRow(const char* text, float* const* components, int n);
+        void ScanFloatRow(const char* text, float* const* components, int n, const char16_t* label);
         void AddFloatsToCheckSum(float* const* components, int n);
 
         // Writing.
@@ -98,6 +125,18 @@ namespace Kvar
         int64_t m_LinesLeftAtCount = -1;
         int64_t m_WholeLinesTakenAtCount = 0;
         bool m_CurrentLineUnread = false;
+        // The file had no line left when one was last asked for: the last
+        // line is being served again.
+        bool m_AtEnd = false;
+        // The labels that missed the line put back, in order (copies: some
+        // labels are built for the read). A key missing from a file costs a
+        // report; a line that no later key reads means the reading lost step
+        // with the file, and is reported once, as the failure it is, instead
+        // of once per key. Only keys missing together are held, so this
+        // stays as short as a record's key list.
+        static constexpr size_t HELD_LABELS = 4096;
+        std::vector<std::u16string> m_MissedLabels;
+        int m_MissedLabelCount = 0;
         // The line last read, UTF-8, line feed included. Most lines are read
         // where they stand in the file's buffer, which saves a copy per line;
         // the others (and a line that must outlive a refill of that buffer)

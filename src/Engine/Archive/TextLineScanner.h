@@ -54,13 +54,21 @@ namespace Kvar
         }
         // Several literal characters in a row ("Bits=").
         TextLineScanner& Literal(const char* text);
+        // Integers must fit their type: a number outside its range is not
+        // converted (where the C scanner would let it wrap) and IsOutOfRange
+        // tells so. Unsigned takes the signed form of the same bits too (the
+        // text form writes 4294967295 as -1).
         TextLineScanner& Int(int32_t& value)
         {
-            return Field([&](const char* p, const char* end) { return NumberText::ParseInt32(p, end, value, m_Padded); });
+            return Integer(value, uint64_t(1) << 31, uint64_t(INT32_MAX));
+        }
+        TextLineScanner& Unsigned(uint32_t& value)
+        {
+            return Integer(value, uint64_t(1) << 31, uint64_t(UINT32_MAX));
         }
         TextLineScanner& Int64(int64_t& value)
         {
-            return Field([&](const char* p, const char* end) { return NumberText::ParseInt64(p, end, value, m_Padded); });
+            return Integer(value, uint64_t(1) << 63, uint64_t(INT64_MAX));
         }
         TextLineScanner& Float(float& value)
         {
@@ -72,13 +80,48 @@ namespace Kvar
         }
         TextLineScanner& Hex(uint32_t& value)
         {
-            return Field([&](const char* p, const char* end) { return NumberText::ParseHex(p, end, value); });
+            return Field([&](const char* p, const char* end) {
+                bool negative = false;
+                uint64_t magnitude = 0;
+                const char* after = NumberText::ParseHexadecimal(p, end, negative, magnitude);
+                return Checked(after, negative, magnitude, 0, uint64_t(UINT32_MAX), value);
+            });
         }
 
         int Fields() const { return m_Fields; }
         const char* Position() const { return m_P; }
+        // The scan stopped at a number too large (or too small) for its type.
+        bool IsOutOfRange() const { return m_IsOutOfRange; }
 
     private:
+        template <class T>
+        TextLineScanner& Integer(T& value, uint64_t largestNegative, uint64_t largestPositive)
+        {
+            return Field([&](const char* p, const char* end) {
+                bool negative = false;
+                uint64_t magnitude = 0;
+                const char* after = NumberText::ParseDecimal(p, end, negative, magnitude, m_Padded);
+                return Checked(after, negative, magnitude, largestNegative, largestPositive, value);
+            });
+        }
+
+        template <class T>
+        const char* Checked(const char* after, bool negative, uint64_t magnitude, uint64_t largestNegative,
+                            uint64_t largestPositive, T& value)
+        {
+            if (after == nullptr)
+            {
+                return nullptr;
+            }
+            if (magnitude > (negative ? largestNegative : largestPositive))
+            {
+                m_IsOutOfRange = true;
+                return nullptr;
+            }
+            value = T(negative ? 0 - magnitude : magnitude);
+            return after;
+        }
+
         template <class Parse>
         TextLineScanner& Field(Parse parse)
         {
@@ -103,5 +146,6 @@ namespace Kvar
         bool m_Padded;
         int m_Fields = 0;
         bool m_Failed = false;
+        bool m_IsOutOfRange = false;
     };
 }

@@ -18,6 +18,8 @@ namespace Kvar
         {
             unsigned int version = 0xFFFFFFFFu;
             archive.ReadUnsignedInt(u"Version", version);
+            // A missing version is said now, before what it leads to.
+            archive.DeliverHeldReports();
             return archive.HasReadFailed() ? -1 : int(version);
         }
     }

@@ -528,6 +528,16 @@ namespace Kvar
         return static_cast<long long>(m_End - m_Begin) + unbuffered;
     }
 
+    long long File::GetReadOffset() const
+    {
+        if (m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            return 0;
+        }
+        const long long position = m_Handle.GetPosition();
+        return position >= 0 ? position - static_cast<long long>(m_End - m_Begin) : 0;
+    }
+
     long long File::CountRemainingLines() const
     {
         if (m_Access != FileAccess::Read || !m_Handle.IsOpen())

@@ -80,6 +80,9 @@ namespace Kvar
         // buffer needs room for 3 x capacity bytes; bytes receives the bytes
         // stored (terminator excluded). GetStringUtf8 reports as GetString does.
         LineResult ReadLineUtf8(char* buffer, int capacity, int& bytes);
+        // GetString's reports of a line's result, for the readers that read
+        // without them; true when nothing was read.
+        bool ReportLineResult(LineResult result);
         LineResult GetStringUtf8(char* buffer, int capacity, int& bytes);
 
         // ReadLineUtf8 without the copy, for the usual line: when the next
@@ -133,6 +136,9 @@ namespace Kvar
         // Reading: the bytes not read yet, whether already buffered or still
         // in the file (0 when that cannot be told).
         long long GetRemainingBytes() const;
+        // Reading: the offset in the file of the next byte to be read (0 when
+        // that cannot be told).
+        long long GetReadOffset() const;
         // Reading: the lines not read yet: every line feed ahead, and one more
         // for a last line without one. Reads the rest of the file to count
         // them (without consuming it), so callers count once and keep the number.
@@ -149,6 +155,8 @@ namespace Kvar
         // The system's reason for the first write that failed (see
         // GetSystemErrorString); 0 while none did.
         unsigned GetWriteErrorCode() const { return m_WriteErrorCode; }
+        // The system's error code of a failed open or write (0: none).
+        unsigned GetErrorCode() const { return m_Handle.GetErrorCode(); }
 
     private:
         friend class FileSystem;
@@ -176,8 +184,6 @@ namespace Kvar
         // break included) after checking that they are valid UTF-8; units
         // are already taken. A bad line is skipped and gives Error.
         LineResult ScanLine(size_t maxUnits, size_t units, size_t& scanned, bool& lineBreak);
-        // GetString's reports; true when nothing was read.
-        bool ReportLineResult(LineResult result);
         // Reading: appends more of the file to the buffer; false when nothing came.
         bool Fill();
         void SkipByteOrderMark();

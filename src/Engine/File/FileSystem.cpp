@@ -66,6 +66,23 @@ namespace Kvar
             return *text == *upper;
         }
 
+        // A name as a report shows it: whole when it leaves room for the
+        // rest of the report, else its start and its end around "...", so
+        // that what follows it (the system's reason) is never cut off.
+        void ShownName(FixedString<1024>& shown, const char16_t* name)
+        {
+            constexpr int PART = 500;
+            const int length = String::GetLength(name);
+            if (length < 2 * PART)
+            {
+                String::Copy(shown, name);
+                return;
+            }
+            String::CopySubString(0, shown, PART, name);
+            String::Append(shown, u"...");
+            String::Append(shown, name + length - PART);
+        }
+
         void MakeSureFolderExists(const char16_t* basePath, const char16_t* name)
         {
             FixedString<260> path(basePath);
@@ -118,15 +135,22 @@ namespace Kvar
         File* file = new File(fileName, access, translation);
         if (!isModeValid || !file->Open(fileName))
         {
-            const bool isNotAFile = file->m_Handle.GetErrorCode() == Platform::FileHandle::NOT_A_FILE;
+            const unsigned errorCode = file->GetErrorCode();
             delete file;
-            if (isNotAFile)
+            FixedString<1024> shown;
+            ShownName(shown, fileName);
+            if (errorCode == Platform::FileHandle::NOT_A_FILE)
             {
-                ReportError(u"Failed to Open File: '%s'\nIt is not a regular file.\n", fileName);
+                ReportError(u"Failed to Open File: '%s'\nIt is not a regular file.\n", shown);
+            }
+            else if (errorCode != 0)
+            {
+                // The system's reason: a missing file and a forbidden one need different fixes.
+                ReportError(u"Failed to Open File: '%s'\n%s\n", shown, GetSystemErrorString(errorCode));
             }
             else
             {
-                ReportError(u"Failed to Open File: '%s'\n", fileName);
+                ReportError(u"Failed to Open File: '%s'\n", shown);
             }
             return NULL;
         }

@@ -53,7 +53,6 @@ namespace Kvar::Platform
         bool Close();
 
         bool IsOpen() const { return m_Descriptor >= 0; }
-
         // Why the last open, read or write failed: the system's error code
         // (see GetSystemErrorText), or NOT_A_FILE; 0 after a success.
         unsigned GetErrorCode() const { return m_ErrorCode; }

@@ -44,7 +44,7 @@ namespace Kvar
             return false;
         }
         ReadContents(*archive);
-        const bool isRead = !archive->HasReadFailed();
+        const bool isRead = archive->FinishRead();
         archives->CloseArchive(archive);
         return isRead;
     }

@@ -185,9 +185,12 @@ namespace Kvar
         }
 
         checkSum += archive->GetCheckSum();
+        // A record read must have taken the whole file. Without one, what
+        // went wrong was said (or is, as a missing type, when the file closes).
+        const bool isWhole = def != nullptr ? archive->FinishRead() : !archive->HasReadFailed();
         if (pHasReadFailed != nullptr)
         {
-            *pHasReadFailed = archive->HasReadFailed();
+            *pHasReadFailed = !isWhole;
         }
         m_Archives.CloseArchive(archive);
         return def;

@@ -10,6 +10,7 @@
 #include "Engine/String/String.h"
 
 #include "ArchiveTestFiles.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TraceArchive.h"
@@ -218,7 +219,7 @@ namespace Kvar
         {
             return u"Invalid count '" + std::u16string(key) + u"' = " +
                    Platform::ToUtf16(std::to_string(count).c_str()) +
-                   u": negative, or more items than the rest of the input can hold.\n";
+                   u": negative, or more items than the rest of the input can hold.";
         }
 
         std::u16string MissingLabel(const std::u16string& path, const char16_t* label, int lineNumber,
@@ -274,14 +275,16 @@ namespace Kvar
             const char* name;
             std::string file;
             int count;
+            std::u16string line; // empty for the binary form
         };
         const Row rows[] = {
-            {"binary, huge", BINARY_HEADER + Int32(0x7FFFFFFF) + Int32(1) + Int32(2), 0x7FFFFFFF},
-            {"binary, negative", BINARY_HEADER + Int32(-1) + Int32(1) + Int32(2), -1},
-            {"binary, one item more than bytes", BINARY_HEADER + Int32(9) + Int32(1) + Int32(2), 9},
-            {"text, beyond the lines left", TEXT_HEADER + "itemCount 5\r\nitem 1\r\nitem 2\r\n", 5},
-            {"text, negative", TEXT_HEADER + "itemCount -1\r\nitem 1\r\n", -1},
-            {"text, negative unsigned", TEXT_HEADER + "itemCount 4294967295\r\nitem 1\r\n", -1},
+            {"binary, huge", BINARY_HEADER + Int32(0x7FFFFFFF) + Int32(1) + Int32(2), 0x7FFFFFFF, u""},
+            {"binary, negative", BINARY_HEADER + Int32(-1) + Int32(1) + Int32(2), -1, u""},
+            {"binary, one item more than bytes", BINARY_HEADER + Int32(9) + Int32(1) + Int32(2), 9, u""},
+            {"text, beyond the lines left", TEXT_HEADER + "itemCount 5\r\nitem 1\r\nitem 2\r\n", 5, u"itemCount 5\n"},
+            {"text, negative", TEXT_HEADER + "itemCount -1\r\nitem 1\r\n", -1, u"itemCount -1\n"},
+            {"text, negative unsigned", TEXT_HEADER + "itemCount 4294967295\r\nitem 1\r\n", -1,
+             u"itemCount 4294967295\n"},
         };
         for (const Row& row : rows)
         {
@@ -295,7 +298,12 @@ namespace Kvar
             const auto before = Contents(items);
             ArchiveReader io{*archive};
             io.Counted(u"itemCount", u"item", items);
-            capture.Expect({BadCount(u"itemCount", row.count)});
+            // Where: the count's line, or its byte offset after the header.
+            capture.Expect({row.line.empty()
+                                ? Kvar::Test::BinaryReadFailure(BadCount(u"itemCount", row.count), files.Path(),
+                                                                u"itemCount", 4)
+                                : Kvar::Test::TextReadFailure(BadCount(u"itemCount", row.count), files.Path(),
+                                                              u"itemCount", 1, row.line)});
             EXPECT_TRUE(archive->HasReadFailed());
             if constexpr (IS_FIXED_ARRAY<TypeParam>)
             {
@@ -328,10 +336,11 @@ namespace Kvar
         ArchiveReader io{*archive};
         io.Counted(u"itemCount", u"item", items);
         io.Int(u"after", after);
+        // The missing key is reported once the next key has read its line.
         const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 1, u"after 6\n");
         if constexpr (IS_FIXED_ARRAY<TypeParam>)
         {
-            capture.Expect({missing, u"elementCount == data->Size()"});
+            capture.Expect({u"elementCount == data->Size()", missing});
             EXPECT_EQ(before, Contents(items));
         }
         else
@@ -352,13 +361,13 @@ namespace Kvar
         {
             const char* name;
             FixedVectorForm form;
-            std::u16string report;
+            std::vector<std::u16string> reports;
         };
         const Row rows[] = {
             {"capped", FixedVectorForm::Capped,
-             u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a larger "
-             u"number is needed bug a programmer!\n"},
-            {"plain", FixedVectorForm::Plain, u"m_CurrentSize < MAX_SIZE"},
+             {u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a larger "
+              u"number is needed bug a programmer!"}},
+            {"plain", FixedVectorForm::Plain, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds."}},
         };
         for (const Row& row : rows)
         {
@@ -383,7 +392,15 @@ namespace Kvar
                 ArchiveReader io{*archive};
                 io.Counted(u"levelRequirementCount", u"levelRequirement", three, row.form);
                 io.Int(u"next", next);
-                capture.Expect({row.report});
+                // The assertion, if any, then what failed and where: the count.
+                std::vector<std::u16string> expected(row.reports.begin(), row.reports.end() - 1);
+                expected.push_back(form == ArchiveForm::Text
+                                       ? Kvar::Test::TextReadFailure(row.reports.back(), files.Path(),
+                                                                     u"levelRequirementCount", 1,
+                                                                     u"levelRequirementCount 5\n")
+                                       : Kvar::Test::BinaryReadFailure(row.reports.back(), files.Path(),
+                                                                       u"levelRequirementCount", 4));
+                EXPECT_EQ(expected, capture.TakeTexts());
                 EXPECT_EQ(Contents(three), (std::vector<Requirement>{Sample<Requirement>(0), Sample<Requirement>(1),
                                                                      Sample<Requirement>(2)}));
                 EXPECT_EQ(77, next);
@@ -433,10 +450,18 @@ namespace Kvar
                 FileArchive* archive = files.Read(Kvar::Test::WriteArchiveFile(stored, u"Holder", form, false));
                 ASSERT_NE(nullptr, archive);
                 archive->ReadObject(u"Holder", read);
-                capture.Expect({u"elementCount == data->Size()"});
+                // More than N fail the read: the surplus would be lost.
+                if (row.stored > 3)
+                {
+                    capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
+                }
+                else
+                {
+                    capture.Expect({u"elementCount == data->Size()"});
+                }
                 EXPECT_EQ(row.expected, Contents(read.m_Items));
                 EXPECT_EQ(8, read.m_After);
-                EXPECT_FALSE(archive->HasReadFailed());
+                EXPECT_EQ(row.stored > 3, archive->HasReadFailed());
                 files.Close(archive);
             }
         }
@@ -509,7 +534,8 @@ namespace Kvar
             }
             else
             {
-                capture.Expect({BadCount(u"secondCount", 3)});
+                capture.Expect({Kvar::Test::TextReadFailure(BadCount(u"secondCount", 3), files.Path(), u"secondCount",
+                                                            4, u"secondCount 3\n")});
                 EXPECT_EQ(0, rest.Size());
                 EXPECT_TRUE(archive->HasReadFailed());
             }

@@ -4,6 +4,7 @@
 #include "Engine/Platform/TextConversion.h"
 
 #include "ArchiveTestFiles.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TraceArchive.h"
@@ -86,7 +87,7 @@ namespace Kvar
 
         std::u16string Conversion(const std::u16string& text)
         {
-            return u"Failed to convert '" + text + u"' to an enum value.\n";
+            return u"Failed to convert '" + text + u"' to an enum value.";
         }
     }
 
@@ -131,8 +132,9 @@ namespace Kvar
                   Kvar::Test::WriteArchiveFile(grove, u"Grove", ArchiveForm::Text, false));
     }
 
-    // Only exact names convert; anything else is -1 with one report, and the
-    // key after it reads normally.
+    // Only exact names convert; anything else is -1 with one report saying
+    // where, and fails the read (written back as "Invalid" it would be lost);
+    // the key after it still reads.
     TEST(ArchiveEnumField, StoredNamesConvertExactlyInBothForms)
     {
         struct Row
@@ -167,20 +169,24 @@ namespace Kvar
                 io.Int(u"after", after);
                 EXPECT_EQ(row.expected, tree);
                 EXPECT_EQ(5, after);
-                EXPECT_FALSE(archive->HasReadFailed());
+                EXPECT_EQ(row.reported, archive->HasReadFailed());
                 EXPECT_FALSE(archive->HasUnreadInput());
                 if (row.reported)
                 {
-                    capture.Expect({Conversion(row.stored)});
+                    capture.Expect({form == ArchiveForm::Text
+                                        ? Kvar::Test::TextReadFailure(Conversion(row.stored), files.Path(), u"tree", 1,
+                                                                      u"tree \"" + row.stored + u"\"\n")
+                                        : Kvar::Test::BinaryReadFailure(Conversion(row.stored), files.Path(), u"tree",
+                                                                        4)});
                 }
                 files.Close(archive);
             }
         }
     }
 
-    // A missing key does not keep the old value: the empty name converts to
-    // -1 after the missing label's report, and the line is left for the next key.
-    TEST(ArchiveEnumField, MissingTextKeyGivesMinusOneAfterTwoReports)
+    // A missing key does not keep the old value: it gives -1, with the missing
+    // label's report alone, and the line is left for the next key.
+    TEST(ArchiveEnumField, MissingTextKeyGivesMinusOneAfterItsReport)
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::ArchiveTestFiles files;
@@ -192,8 +198,7 @@ namespace Kvar
         io.Enum(u"tree", tree);
         io.Int(u"after", after);
         capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + files.Path() +
-                            u"\nLabel: tree\nLine Number:1\nLine Contents:after 5\n\n",
-                        Conversion(u"")});
+                        u"\nLabel: tree\nLine Number:1\nLine Contents:after 5\n\n"});
         EXPECT_EQ(Tree::Invalid, tree);
         EXPECT_EQ(5, after);
         EXPECT_FALSE(archive->HasReadFailed());

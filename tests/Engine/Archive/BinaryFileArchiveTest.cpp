@@ -4,6 +4,7 @@
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
@@ -41,7 +42,7 @@ namespace Kvar
         {
             return u"Failed to Read File '" + path + u"'. desired read bytes = " +
                    Platform::ToUtf16(std::to_string(asked).c_str()) + u", actual read bytes = " +
-                   Platform::ToUtf16(std::to_string(read).c_str()) + u".\n";
+                   Platform::ToUtf16(std::to_string(read).c_str()) + u".";
         }
     }
 
@@ -119,7 +120,9 @@ namespace Kvar
                   binarySum);
     }
 
-    TEST(BinaryFileArchive, ATruncatedFileReportsOncePerMissingValue)
+    // Once, naming the key and where its value starts: every value after the
+    // first that the file ends before would only say the same.
+    TEST(BinaryFileArchive, ATruncatedFileIsReportedOnceWithWhere)
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::ArchiveTestFiles files;
@@ -135,8 +138,7 @@ namespace Kvar
         archive->ReadFloat(u"cut", cut);
         archive->ReadInt(u"missing", missing);
         archive->ReadBool(u"flag", flag);
-        const std::u16string report = ShortRead(files.Path(), 1, 0);
-        capture.Expect({report, report, report});
+        capture.Expect({Kvar::Test::BinaryReadFailure(ShortRead(files.Path(), 1, 0), files.Path(), u"cut", 8)});
         EXPECT_EQ(1, first);
         // The bytes the file still held replace the value's first bytes.
         EXPECT_EQ(0x1122BBAAu, std::bit_cast<uint32_t>(cut));
@@ -155,18 +157,23 @@ namespace Kvar
             std::u16string expected;
             bool followingIntReads;
             bool failed;
-            std::vector<std::u16string> reports; // "%s" stands for the short-read report below
+            // "%s" stands for the short-read report below; the last report of
+            // a row that failed says where (the string, at offset 4).
+            std::vector<std::u16string> reports;
         };
         const std::string ab = Bytes({0x61, 0x00, 0x62, 0x00});
         const Row rows[] = {
             {"fits", Int32(2) + ab + Int32(5), u"ab", true, false, {}},
-            {"negative count reads as empty", Int32(-1) + Int32(5), u"", true, true, {u"numChars >= 0"}},
-            {"count at capacity is cut, the rest passed over", Int32(4) + ab + ab + Int32(5), u"aba", true, false,
-             {u"numChars < bufferSize"}},
-            {"count far beyond the file", Int32(0x7FFFFFFF) + ab, u"ab", false, true,
-             {u"numChars < bufferSize", u"%s 2147483647 2"}},
+            {"negative count reads as empty", Int32(-1) + Int32(5), u"", true, true,
+             {u"numChars >= 0", u"Binary FileArchive string with a negative length."}},
+            {"count at capacity is cut, the rest passed over", Int32(4) + ab + ab + Int32(5), u"aba", true, true,
+             {u"numChars < bufferSize", u"Binary FileArchive string longer than its 3 characters."}},
+            {"count far beyond the file, said once", Int32(0x7FFFFFFF) + ab, u"ab", false, true,
+             {u"numChars < bufferSize", u"Binary FileArchive string longer than its 3 characters."}},
             {"units cut short", Int32(3) + ab, u"ab", false, true, {u"%s 3 2"}},
             {"no count", Bytes({0x01}), u"", false, true, {u"%s 1 0"}},
+            {"a zero unit", Int32(3) + Bytes({0x61, 0x00, 0x00, 0x00, 0x62, 0x00}) + Int32(5), u"a", true, true,
+             {u"Binary FileArchive string holds a NUL character."}},
         };
         for (const Row& row : rows)
         {
@@ -192,6 +199,10 @@ namespace Kvar
                 {
                     expected.push_back(report);
                 }
+            }
+            if (row.failed)
+            {
+                expected.back() = Kvar::Test::BinaryReadFailure(expected.back(), files.Path(), u"s", 4);
             }
             EXPECT_EQ(expected, capture.TakeTexts()) << row.name;
             if (row.followingIntReads)
@@ -236,5 +247,30 @@ namespace Kvar
         EXPECT_EQ(0x12345u, bits);
         EXPECT_EQ(9, next);
         files.Close(archive);
+    }
+}
+
+namespace Kvar
+{
+    // Bytes after the last value were written by something the reader does
+    // not know: carried over without them, the file would lose them.
+    TEST(BinaryFileArchive, FinishingFailsOnBytesNotRead)
+    {
+        for (size_t extra : {size_t(0), size_t(2)})
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(std::string("BIN\n\x01\x00\x00\x00", 8) + std::string(extra, 'z'));
+            ASSERT_NE(nullptr, archive);
+            int value = 0;
+            archive->ReadInt(u"value", value);
+            EXPECT_EQ(extra == 0, archive->FinishRead());
+            files.Close(archive);
+            if (extra != 0)
+            {
+                capture.Expect({Kvar::Test::BinaryReadFailure(
+                    u"Binary FileArchive holds 2 bytes after the last value, never read.", files.Path(), u"", 8)});
+            }
+        }
     }
 }

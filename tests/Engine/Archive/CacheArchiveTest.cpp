@@ -328,7 +328,7 @@ namespace Kvar
         const std::u16string path = folder.Path("missing");
         Kvar::Test::TraceArchive destination;
         EXPECT_FALSE(CacheArchive::Replay(path.c_str(), destination));
-        capture.Expect({u"Failed to Open File: '" + path + u"'\n", u"file != 0"});
+        capture.Expect({u"Failed to Open File: '" + path + u"'\nNo such file or directory\n", u"file != 0"});
         EXPECT_TRUE(destination.GetTrace().empty());
     }
 }

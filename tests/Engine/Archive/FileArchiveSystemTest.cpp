@@ -10,14 +10,6 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        std::u16string ShortRead(const std::u16string& path)
-        {
-            return u"Failed to Read File '" + path + u"'. desired read bytes = 1, actual read bytes = 0.\n";
-        }
-    }
-
     TEST(FileArchiveSystem, RecognisesTheFormFromTheFirstBytes)
     {
         struct Row
@@ -25,29 +17,27 @@ namespace Kvar
             const char* name;
             std::string bytes;
             ArchiveForm form;
-            int shortReads;
         };
         const Row rows[] = {
-            {"byte-order mark and TXT", "\xEF\xBB\xBFTXT\r\nkey 1\r\n", ArchiveForm::Text, 0},
-            {"TXT inside the first line", "xxTXTyy\r\n", ArchiveForm::Text, 0},
-            {"TXT only on a later line", "header\r\nTXT\r\n", ArchiveForm::Unknown, 0},
-            {"the binary header", "BIN\n\x01\x00\x00\x00", ArchiveForm::Binary, 0},
-            {"a hand-written text starting BIN", "BINARY looking text\r\nTXT\r\n", ArchiveForm::Binary, 0},
-            {"lower case is no header", "bin\ntxt\n", ArchiveForm::Unknown, 0},
-            {"three bytes", "TXT", ArchiveForm::Text, 1},
-            {"an empty file", "", ArchiveForm::Unknown, 4},
+            {"byte-order mark and TXT", "\xEF\xBB\xBFTXT\r\nkey 1\r\n", ArchiveForm::Text},
+            {"TXT inside the first line", "xxTXTyy\r\n", ArchiveForm::Text},
+            {"TXT only on a later line", "header\r\nTXT\r\n", ArchiveForm::Unknown},
+            {"the binary header", "BIN\n\x01\x00\x00\x00", ArchiveForm::Binary},
+            {"a hand-written text starting BIN", "BINARY looking text\r\nTXT\r\n", ArchiveForm::Binary},
+            {"lower case is no header", "bin\ntxt\n", ArchiveForm::Unknown},
+            {"three bytes", "TXT", ArchiveForm::Text},
+            {"an empty file", "", ArchiveForm::Unknown},
+            {"not text", "\xFF\xFE\x00\x01TXT\r\n", ArchiveForm::Unknown},
         };
         for (const Row& row : rows)
         {
+            // Detection only looks: a file too short or not text is said by
+            // the reader that finds no form, once.
             Kvar::Test::ReportCapture capture;
             Kvar::Test::ArchiveTestFiles files;
             files.Folder().WriteBytes("archive", row.bytes);
             EXPECT_EQ(row.form, FileArchiveSystem::DetectForm(files.Path().c_str())) << row.name;
-            std::vector<std::u16string> reports(size_t(row.shortReads), ShortRead(files.Path()));
-            // A last line without a line break is reported by the file layer.
-            std::vector<std::u16string> taken = capture.TakeTexts();
-            std::erase_if(taken, [](const std::u16string& text) { return text.rfind(u"Missing \\n in ", 0) == 0; });
-            EXPECT_EQ(reports, taken) << row.name;
+            capture.ExpectNone();
         }
     }
 
@@ -57,13 +47,11 @@ namespace Kvar
         Kvar::Test::ArchiveTestFiles files;
         const std::u16string missing = files.Folder().Path("missing");
         EXPECT_EQ(nullptr, files.Archives().OpenForRead(missing.c_str(), false));
-        const std::u16string openFailed = u"Failed to Open File: '" + missing + u"'\n";
-        capture.Expect({openFailed, openFailed, u"Could not detect if Archive File is Binary or Text: " + missing});
+        // Once, with the system's reason; a file that does not open has no form to detect.
+        capture.Expect({u"Failed to Open File: '" + missing + u"'\nNo such file or directory\n"});
 
         EXPECT_EQ(nullptr, files.Read(""));
-        const std::u16string shortRead = ShortRead(files.Path());
-        capture.Expect({shortRead, shortRead, shortRead, shortRead,
-                        u"Could not detect if Archive File is Binary or Text: " + files.Path()});
+        capture.Expect({u"Could not detect if Archive File is Binary or Text: " + files.Path()});
         EXPECT_EQ(0, files.Archives().GetArchiveCount());
     }
 

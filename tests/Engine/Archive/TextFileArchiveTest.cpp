@@ -4,6 +4,7 @@
 
 #include "ArchiveTestFiles.h"
 #include "EverythingRecord.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
@@ -74,8 +75,10 @@ namespace Kvar
         int count = 0;
         int size = 0;
         archive->ReadInt(u"missing", missing);
-        capture.Expect({MissingLabel(files.Path(), u"missing", 1, u"count 3\n")});
+        // Said once the next key read the line: the file is in step.
+        capture.ExpectNone();
         archive->ReadInt(u"count", count);
+        capture.Expect({MissingLabel(files.Path(), u"missing", 1, u"count 3\n")});
         archive->ReadInt(u"size", size);
         EXPECT_EQ(9, missing);
         EXPECT_EQ(3, count);
@@ -94,9 +97,9 @@ namespace Kvar
         ASSERT_NE(nullptr, archive);
         int value = -1;
         archive->ReadInt(u"coun", value);
-        capture.Expect({MissingLabel(files.Path(), u"coun", 1, u"count 3\n")});
         EXPECT_EQ(-1, value);
         archive->ReadInt(u"count", value);
+        capture.Expect({MissingLabel(files.Path(), u"coun", 1, u"count 3\n")});
         EXPECT_EQ(3, value);
         files.Close(archive);
     }
@@ -136,6 +139,9 @@ namespace Kvar
             int value = -1;
             archive->ReadInt(row.label.c_str(), value);
             EXPECT_EQ(row.expected, value) << row.lines;
+            EXPECT_FALSE(archive->HasReadFailed()) << row.lines;
+            // A missing label is said at the latest when the file is closed.
+            files.Close(archive);
             // A last line without its break is reported by the file as well.
             size_t missingLabels = 0;
             for (const std::u16string& report : capture.TakeTexts())
@@ -145,8 +151,6 @@ namespace Kvar
                     << row.lines;
             }
             EXPECT_EQ(row.expected == -1 ? 1u : 0u, missingLabels) << row.lines;
-            EXPECT_FALSE(archive->HasReadFailed()) << row.lines;
-            files.Close(archive);
         }
     }
 
@@ -164,13 +168,29 @@ namespace Kvar
         archive->ReadInt(u"b", b);
         archive->ReadInt(u"b", again);
         archive->ReadInt(u"c", c);
-        capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
         EXPECT_EQ(1, a);
         EXPECT_EQ(2, b);
         EXPECT_EQ(2, again);
         EXPECT_EQ(5, c);
-        EXPECT_FALSE(archive->HasReadFailed());
+        // One key missing at the end is one missing key.
+        EXPECT_TRUE(archive->FinishRead());
+        capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
         files.Close(archive);
+
+        // To a loader that reads a file whole, a second one means the file
+        // was cut: it ends before its keys do. Said once.
+        archive = files.Read(HEADER + "a 1\r\nb 2\r\n");
+        ASSERT_NE(nullptr, archive);
+        archive->ReadInt(u"a", a);
+        archive->ReadInt(u"b", b);
+        archive->ReadInt(u"c", c);
+        archive->ReadInt(u"d", c);
+        archive->ReadInt(u"e", c);
+        EXPECT_FALSE(archive->HasReadFailed());
+        EXPECT_FALSE(archive->FinishRead());
+        files.Close(archive);
+        capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive file ends before this label.", files.Path(),
+                                                    u"c", 2, u"b 2\n")});
     }
 
     TEST(TextFileArchive, ValuesEndAtTheirLineWhateverFollows)
@@ -203,9 +223,13 @@ namespace Kvar
             archive->ReadInt(u"k", value);
             EXPECT_EQ(row.expected, value) << row.lines;
             EXPECT_EQ(row.failed, archive->HasReadFailed()) << row.lines;
+            const std::u16string firstLine =
+                Platform::ToUtf16(row.lines.substr(0, row.lines.find_first_of("\r\n")).c_str()) + u"\n";
+            const std::u16string failure = Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                       files.Path(), u"k", 1, firstLine);
             if (row.failed)
             {
-                capture.Expect({u"result == 1"});
+                capture.Expect({u"result == 1", failure});
             }
             files.Close(archive);
 
@@ -216,7 +240,7 @@ namespace Kvar
             EXPECT_EQ(float(row.expected), real) << row.lines;
             if (row.failed)
             {
-                capture.Expect({u"result == 1"});
+                capture.Expect({u"result == 1", failure});
             }
             files.Close(archive);
         }
@@ -249,11 +273,11 @@ namespace Kvar
         EXPECT_EQ(count - 1, again);
         int missing = 5;
         archive->ReadInt(u"missing", missing);
-        capture.Expect({MissingLabel(files.Path(), u"missing", count, u"\tvalue 39999\n")});
         EXPECT_EQ(5, missing);
         EXPECT_FALSE(archive->HasReadFailed());
         EXPECT_EQ(sum + uint32_t(count - 1), archive->GetCheckSum());
         files.Close(archive);
+        capture.Expect({MissingLabel(files.Path(), u"missing", count, u"\tvalue 39999\n")});
     }
 
     TEST(TextFileArchive, ExactModeKeepsEveryFloatBitForBit)
@@ -365,7 +389,11 @@ namespace Kvar
             FileArchive* archive = files.Read(HEADER + row.line);
             ASSERT_NE(nullptr, archive);
             row.read(*archive);
-            capture.Expect({row.report});
+            // The assertion, then where.
+            const std::string line(row.line);
+            capture.Expect({row.report, Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                    files.Path(), u"k", 1,
+                                                                    Platform::ToUtf16(line.substr(0, line.size() - 2).c_str()) + u"\n")});
             EXPECT_TRUE(archive->HasReadFailed()) << row.line;
             files.Close(archive);
         }
@@ -375,19 +403,28 @@ namespace Kvar
     {
         struct Row
         {
-            const char* line;
+            std::string line;
             int capacity;
             std::u16string expected;
             bool failed;
-            std::vector<std::u16string> reports; // besides the missing-quote report, built below
+            std::vector<std::u16string> reports;
         };
+        // Whatever the string keeps, a string that does not stand alone
+        // between its quotes, or does not fit, fails the read, said once with
+        // where (the last report of each row, built below).
         const Row rows[] = {
-            {"name \"first\" \"second\"\r\n", 16, u"first", false, {}},
             {"name \"h\xC3\xA9\xF0\x9F\x98\x80\"\r\n", 16, u"h\u00E9\U0001F600", false, {}},
-            {"name \"abcdef\"\r\n", 4, u"abc", false, {u"numCharsCopied < bufferSize"}},
+            {"name \"spaced\"  \t\r\n", 16, u"spaced", false, {}},
+            {"name \"first\" \"second\"\r\n", 16, u"first", true, {u"Text FileArchive value followed by other text."}},
+            {"name x\"after\"\r\n", 16, u"after", true, {u"Text FileArchive value has other text before its string."}},
+            {std::string("name \"a\0b\"\r\n", 12), 16, u"ab", true, {u"Text FileArchive string holds a NUL character."}},
+            {"name \"abcdef\"\r\n", 4, u"abc", true,
+             {u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 3 characters."}},
             // A pair that does not fit is not split.
-            {"name \"a\xF0\x9F\x98\x80\"\r\n", 3, u"a", false, {u"numCharsCopied < bufferSize"}},
-            {"name \"open\r\n", 16, u"open\n", true, {u"*stringSrc == _T('\"')"}},
+            {"name \"a\xF0\x9F\x98\x80\"\r\n", 3, u"a", true,
+             {u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 2 characters."}},
+            {"name \"open\r\n", 16, u"open\n", true,
+             {u"*stringSrc == _T('\"')", u"Text FileArchive string without its closing double quote."}},
         };
         for (const Row& row : rows)
         {
@@ -399,7 +436,16 @@ namespace Kvar
             archive->ReadString(u"name", buffer.data(), row.capacity);
             EXPECT_EQ(row.expected, std::u16string(buffer.c_str())) << row.line;
             EXPECT_EQ(row.failed, archive->HasReadFailed()) << row.line;
-            EXPECT_EQ(row.reports, capture.TakeTexts()) << row.line;
+            std::vector<std::u16string> expected = row.reports;
+            if (!expected.empty())
+            {
+                // The line as read, which a report shows up to a NUL.
+                const bool hasNul = row.line.find('\0') != std::string::npos;
+                const std::u16string line =
+                    hasNul ? u"name \"a" : Platform::ToUtf16(row.line.substr(0, row.line.size() - 2).c_str()) + u"\n";
+                expected.back() = Kvar::Test::TextReadFailure(expected.back(), files.Path(), u"name", 1, line);
+            }
+            EXPECT_EQ(expected, capture.TakeTexts()) << row.line;
             files.Close(archive);
         }
 
@@ -457,5 +503,181 @@ namespace Kvar
         // label, space, quote: 1017 characters of the string remain, and the line still ends.
         EXPECT_EQ(HEADER.size() + 1023 + 2, text.size());
         EXPECT_EQ("x\r\n", text.substr(text.size() - 3));
+    }
+}
+
+namespace Kvar
+{
+    namespace
+    {
+        const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
+    }
+
+    // A value is read whole or the read fails, said once with where it is: a
+    // number must fit its type (the C scanner would let it wrap) and nothing
+    // but white space may follow a value (it would be dropped).
+    TEST(TextFileArchive, AValueIsReadWholeOrTheReadFails)
+    {
+        struct Row
+        {
+            std::string line;
+            void (*read)(Archive&);
+            const char16_t* what; // NULL: read whole
+        };
+        const char16_t* const RANGE = u"Text FileArchive number out of range for its type.";
+        const char16_t* const AFTER = u"Text FileArchive value followed by other text.";
+        const Row rows[] = {
+            {"k 4294967295", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k -2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k 4294967296", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
+            {"k -2147483649", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
+            {"k -2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, nullptr},
+            {"k 2147483648", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, RANGE},
+            {"k 99999999999999999999999", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, RANGE},
+            {"k 1ffffffff", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, RANGE},
+            {"k [ 1 , 2 , 3 , 4294967296 ]", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }, RANGE},
+            {"k 12  \t ", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, nullptr},
+            {"k 7zz", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, AFTER},
+            {"k 1 2", [](Archive& a) { int v = 0; a.ReadInt(u"k", v); }, AFTER},
+            {"k 1,5", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, AFTER},
+            {"k 4.5x", [](Archive& a) { float v = 0; a.ReadFloat(u"k", v); }, AFTER},
+            {"k 0x1p3", [](Archive& a) { double v = 0; a.ReadDouble(u"k", v); }, AFTER},
+            {"k ff00ff00 1", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, AFTER},
+            {"k [ 1 2 3 ] x", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, AFTER},
+            {"k [ 1 , 2 ] ,", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, AFTER},
+            {"k TRUE ", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }, nullptr},
+            {"k FALSE!", [](Archive& a) { bool v = true; a.ReadBool(u"k", v); }, AFTER},
+            {"k NOT TRUE", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); },
+             u"Text FileArchive value has other text before it."},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.line);
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(TEXT_HEADER + row.line + "\r\n");
+            ASSERT_NE(nullptr, archive);
+            row.read(*archive);
+            EXPECT_EQ(row.what != nullptr, archive->HasReadFailed());
+            if (row.what != nullptr)
+            {
+                capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"k", 1,
+                                                            Platform::ToUtf16(row.line.c_str()) + u"\n")});
+            }
+            files.Close(archive);
+        }
+    }
+
+    // Read to its end, a file must have given every line to a key (blank lines
+    // at its end aside); a line no key read fails the read, said once with
+    // the first key that missed it. One key missing in step is one report.
+    TEST(TextFileArchive, FinishingFailsOnALineNoKeyRead)
+    {
+        struct Row
+        {
+            const char* name;
+            std::string body;
+            std::vector<const char16_t*> keys;
+            const char16_t* what; // NULL: whole; else the failure, or the missing key's report
+            bool isWhole;
+            const char16_t* label;
+            int lineNumber;
+            std::u16string line;
+        };
+        const char16_t* const NEVER = u"Text FileArchive line never read: the keys stopped matching the file here.";
+        const char16_t* const AFTER = u"Text FileArchive line never read: it comes after everything that was read.";
+        const char16_t* const MISSING = u"Text FileArchive missing Label.";
+        const char16_t* const CUT = u"Text FileArchive file ends before this label.";
+        const Row rows[] = {
+            {"every line read", "a 1\r\nb 2\r\n", {u"a", u"b"}, nullptr, true, u"", 0, u""},
+            {"blank lines at the end", "a 1\r\nb 2\r\n\r\n \t\r\n", {u"a", u"b"}, nullptr, true, u"", 0, u""},
+            {"a misspelt key", "a 1\r\nbb 2\r\nc 3\r\n", {u"a", u"b", u"c"}, NEVER, false, u"b", 2, u"bb 2\n"},
+            {"a line of its own", "a 1\r\nx 9\r\nb 2\r\n", {u"a", u"b"}, NEVER, false, u"b", 2, u"x 9\n"},
+            {"a line after the object", "a 1\r\nb 2\r\nextra 3\r\n", {u"a", u"b"}, AFTER, false, u"", 3, u"extra 3\n"},
+            {"a NUL at a line's start", std::string("a 1\r\n\0b 2\r\n", 11), {u"a", u"b"}, NEVER, false, u"b", 2, u""},
+            // One line to the reader, without its line break (which the file says too).
+            {"lines ended by CR alone", "a 1\rb 2\r", {u"a", u"b"}, u"Text FileArchive value followed by other text.",
+             false, u"a", 1, u"a 1\rb 2\r"},
+            {"one key missing, in step", "b 2\r\n", {u"a", u"b"}, MISSING, true, u"a", 1, u"b 2\n"},
+            {"the last key missing", "a 1\r\n", {u"a", u"b"}, MISSING, true, u"b", 1, u"a 1\n"},
+            {"cut before its last keys", "a 1\r\n", {u"a", u"b", u"c"}, CUT, false, u"b", 1, u"a 1\n"},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(TEXT_HEADER + row.body);
+            ASSERT_NE(nullptr, archive);
+            for (const char16_t* key : row.keys)
+            {
+                int value = 0;
+                archive->ReadInt(key, value);
+            }
+            EXPECT_EQ(row.isWhole, archive->FinishRead());
+            files.Close(archive);
+            std::vector<std::u16string> expected;
+            if (row.what != nullptr)
+            {
+                expected.push_back(Kvar::Test::TextReadFailure(row.what, files.Path(), row.label, row.lineNumber, row.line));
+            }
+            std::vector<std::u16string> reports = capture.TakeTexts();
+            std::erase_if(reports, [](const std::u16string& text) { return text.rfind(u"Missing \\n in ", 0) == 0; });
+            EXPECT_EQ(expected, reports);
+        }
+    }
+
+    // After the first failure of a file nothing more is said until it closes:
+    // what a failed read goes on to find is mostly an echo of it.
+    TEST(TextFileArchive, OnlyTheFirstFailureOfAFileIsSaid)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::ArchiveTestFiles files;
+        FileArchive* archive = files.Read(TEXT_HEADER + "a x\r\nb y\r\nzz 3\r\nd \"open\r\n");
+        ASSERT_NE(nullptr, archive);
+        int a = 0;
+        int b = 0;
+        int c = 0;
+        FixedString<8> d;
+        archive->ReadInt(u"a", a);
+        archive->ReadInt(u"b", b);
+        archive->ReadInt(u"c", c);
+        archive->ReadString(u"d", d.GetData(), 8);
+        EXPECT_FALSE(archive->FinishRead());
+        files.Close(archive);
+        capture.Expect({u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                   files.Path(), u"a", 1, u"a x\n")});
+    }
+
+    // A line that cannot be read as the file's text is said as what it is,
+    // with its number, and the lines after it keep theirs.
+    TEST(TextFileArchive, AnUnreadableLineIsSaidAsSuch)
+    {
+        struct Row
+        {
+            std::string second;
+            std::u16string what;
+            std::u16string line;
+        };
+        const std::string longLine = "b " + std::string(1100, 'x');
+        const Row rows[] = {
+            {"b \xFF\xFE 2", u"Text FileArchive line is not valid UTF-8 text.", u""},
+            {longLine, u"Text FileArchive line longer than 1023 characters.",
+             Platform::ToUtf16(longLine.substr(0, 1023).c_str())},
+        };
+        for (const Row& row : rows)
+        {
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::ArchiveTestFiles files;
+            FileArchive* archive = files.Read(TEXT_HEADER + "a 1\r\n" + row.second + "\r\nc 3\r\n");
+            ASSERT_NE(nullptr, archive);
+            int value = 0;
+            FixedString<2000> text;
+            archive->ReadInt(u"a", value);
+            archive->ReadString(u"b", text.GetData(), 2000);
+            EXPECT_FALSE(archive->FinishRead());
+            files.Close(archive);
+            capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"b", 2, row.line)});
+        }
     }
 }

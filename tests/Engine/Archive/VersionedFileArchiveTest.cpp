@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 
+#include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -166,7 +167,11 @@ namespace Kvar
             }
             else if (!reports.empty())
             {
-                EXPECT_EQ(std::vector<std::u16string>{u"result == 1"}, reports) << row.name;
+                EXPECT_EQ((std::vector<std::u16string>{
+                              u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
+                                                                          path, u"Version", 1, u"Version many\n")}),
+                          reports)
+                    << row.name;
             }
             EXPECT_EQ(CURRENT, folder.ReadBytes("camera.setting")) << row.name;
             EXPECT_EQ(std::vector<int>{row.versionRead}, file.m_VersionsRead) << row.name;
@@ -216,7 +221,9 @@ namespace Kvar
         CameraValues values;
         CameraFile file(archives, path, values, ArchiveForm::Binary);
         EXPECT_TRUE(file.Load());
-        capture.Expect({u"Failed to Read File '" + path + u"'. desired read bytes = 1, actual read bytes = 0.\n",
+        capture.Expect({Kvar::Test::BinaryReadFailure(u"Failed to Read File '" + path +
+                                                          u"'. desired read bytes = 1, actual read bytes = 0.",
+                                                      path, u"Version", 4),
                         Message(u"Detected old version of %s... New Version being created.\n", path)});
         EXPECT_EQ(std::vector<int>{-1}, file.m_VersionsRead);
         const std::string rewritten = folder.ReadBytes("camera.bin");
@@ -254,7 +261,7 @@ namespace Kvar
         CameraFile file(archives, path, values);
         EXPECT_FALSE(file.Load());
         capture.Expect({Message(u"%s not found... New Version being created.\n", path),
-                        u"Failed to Open File: '" + path + u"'\n"});
+                        u"Failed to Open File: '" + path + u"'\nNot a directory\n"});
         EXPECT_TRUE(file.m_VersionsRead.empty());
         EXPECT_EQ(11, values.m_Zoom);
         EXPECT_EQ(0, archives.GetArchiveCount());

@@ -16,9 +16,10 @@ namespace Kvar::Test
 {
     namespace
     {
-        std::u16string OpenFailure(const std::u16string& name)
+        // The system's reason follows when there is one (an unknown mode has none).
+        std::u16string OpenFailure(const std::u16string& name, const std::u16string& reason = u"")
         {
-            return u"Failed to Open File: '" + name + u"'\n";
+            return u"Failed to Open File: '" + name + u"'\n" + (reason.empty() ? u"" : reason + u"\n");
         }
 
         std::vector<std::u16string> Names(const FileSystem::FileInfoList& infos)
@@ -45,14 +46,14 @@ namespace Kvar::Test
         FileSystem fileSystem;
         const std::u16string name = folder.Path("missing.txt");
         EXPECT_EQ(fileSystem.Open(name.c_str(), FileAccess::Read, FileTranslation::Text), nullptr);
-        capture.Expect({OpenFailure(name)});
+        capture.Expect({OpenFailure(name, u"No such file or directory")});
         EXPECT_TRUE(fileSystem.GetOpenFiles().empty());
 
         // Neither a folder nor a file in a missing folder opens.
         EXPECT_EQ(fileSystem.Open(folder.Path().c_str(), FileAccess::Read, FileTranslation::Binary), nullptr);
         const std::u16string inMissing = folder.Path("no/such/file.txt");
         EXPECT_EQ(fileSystem.Open(inMissing.c_str(), FileAccess::Write, FileTranslation::Text), nullptr);
-        capture.Expect({OpenFailure(folder.Path()), OpenFailure(inMissing)});
+        capture.Expect({OpenFailure(folder.Path(), u"Is a directory"), OpenFailure(inMissing, u"No such file or directory")});
     }
 
     TEST(FileSystemTest, UnknownModeIsReportedAndOpensNothing)
@@ -238,7 +239,7 @@ namespace Kvar::Test
         if (!IsSuperUser())
         {
             EXPECT_EQ(fileSystem.Open(name.c_str(), FileAccess::Write, FileTranslation::Binary), nullptr);
-            capture.Expect({OpenFailure(name)});
+            capture.Expect({OpenFailure(name, u"Permission denied")});
         }
 
         fileSystem.SetFileReadOnly(name.c_str(), false);

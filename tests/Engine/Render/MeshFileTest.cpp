@@ -143,14 +143,18 @@ namespace Kvar
         }
     }
 
-    TEST(MeshFile, MissingCountsReadAsZero)
+    TEST(MeshFile, AFileThatEndsBeforeItsCountsWasCut)
     {
         Kvar::Test::ReportCapture capture;
         MeshData data;
-        // The text ends after the bounding values: every count is missing,
-        // reported, and read as 0; that is no failed read.
-        EXPECT_TRUE(Load(EmptyMeshText(""), data));
-        EXPECT_EQ(10u, capture.TakeTexts().size());
+        // The text ends after the bounding values: every count is missing and
+        // read as 0, and the load fails, said once for the first of them; a
+        // file written whole never ends before its keys.
+        EXPECT_FALSE(Load(EmptyMeshText(""), data));
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_EQ(0u, reports[0].find(u"Text FileArchive file ends before this label.\n")) << Kvar::Test::Narrow(reports[0]);
+        EXPECT_NE(std::u16string::npos, reports[0].find(u"\nLabel: NumMaterials\n")) << Kvar::Test::Narrow(reports[0]);
         EXPECT_EQ(0, data.GetMaterials().Size());
         EXPECT_EQ(0, data.GetVertices().Size());
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
@@ -189,7 +193,7 @@ namespace Kvar
                                                    std::string(size_t(c.linesAfter), '\n'));
             MeshData data;
             const bool loaded = Load(text, data);
-            const std::vector<std::u16string> reports = capture.TakeTexts();
+            const std::vector<std::u16string> reports = capture.TakeWhats();
             if (c.refused)
             {
                 EXPECT_FALSE(loaded) << c.key << " " << c.linesAfter;
@@ -204,8 +208,13 @@ namespace Kvar
             }
             else
             {
-                // Enough lines: read, every item missing its label (reported), no failed read.
-                EXPECT_TRUE(loaded) << c.key << " " << c.linesAfter;
+                // Enough lines: the count is taken and its items read, though
+                // from lines no key reads (which fails the load, for that reason).
+                EXPECT_FALSE(loaded) << c.key << " " << c.linesAfter;
+                // (Default triangles also name a vertex that is not there.)
+                ASSERT_FALSE(reports.empty());
+                EXPECT_EQ(0u, reports.back().find(u"Text FileArchive line never read"))
+                    << Kvar::Test::Narrow(reports.back());
                 EXPECT_EQ(c.count, data.GetMaterials().Size() + data.GetPoints().Size() + data.GetVertices().Size() +
                                        data.GetTriangles().Size());
             }
@@ -226,7 +235,7 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             MeshData data;
             EXPECT_FALSE(Load(header + std::string(zeros, '\0'), data));
-            const std::vector<std::u16string> reports = capture.TakeTexts();
+            const std::vector<std::u16string> reports = capture.TakeWhats();
             ASSERT_FALSE(reports.empty());
             if (zeros == 8799)
             {
@@ -263,7 +272,7 @@ namespace Kvar
             EXPECT_FALSE(Load(c.bytes, data)) << c.name;
             EXPECT_TRUE(data.IsLoaded()) << c.name;
             EXPECT_TRUE(data.HasLoadFailed()) << c.name;
-            EXPECT_FALSE(capture.TakeTexts().empty()) << c.name << ": reported";
+            EXPECT_FALSE(capture.TakeWhats().empty()) << c.name << ": reported";
         }
     }
 
@@ -287,7 +296,7 @@ namespace Kvar
 
         // A second load is reported and reads the file again.
         EXPECT_TRUE(data.LoadFromFile(folder.Path("small.mesh").c_str()));
-        capture.Expect({u"!isLoaded"});
+        capture.ExpectWhat({u"!isLoaded"});
         EXPECT_EQ(4, data.GetVertices().Size());
     }
 }

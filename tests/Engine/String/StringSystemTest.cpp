@@ -99,7 +99,7 @@ namespace Kvar
         EXPECT_EQ(std::u16string(u"idspaused"), table->GetIDAt(3));
         capture.ExpectNone();
         EXPECT_EQ(std::u16string(u""), table->GetStringAt(5));
-        capture.Expect({u"i < size"});
+        capture.ExpectWhat({u"i < size"});
     }
 
     TEST_F(StringFiles, TheBinaryFormReadsAlike)
@@ -166,7 +166,7 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             Kvar::Test::ScopedEnvironmentVariable variable("KVAR_LANGUAGE", c.variable);
             const auto table = Load();
-            EXPECT_EQ(c.reports, capture.TakeTexts()) << (c.variable ? c.variable : "(not set)");
+            EXPECT_EQ(c.reports, capture.TakeWhats()) << (c.variable ? c.variable : "(not set)");
             EXPECT_EQ(std::u16string(c.language), table->GetLanguage());
             EXPECT_EQ(std::u16string(c.language == std::u16string(u"German") ? u"Ja" : u"Yes"),
                       table->GetString(u"IDSYes"));
@@ -178,7 +178,7 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         SpendTheMissReport();
         const auto missing = Load();
-        capture.Expect({u"Failed to find data file 'English.str'. (SubPath = String)\n"});
+        capture.ExpectWhat({u"Failed to find data file 'English.str'. (SubPath = String)\n"});
         EXPECT_TRUE(missing->HasStartedUp());
         EXPECT_EQ(0, missing->GetStringCount());
         EXPECT_EQ(std::u16string(u"String Not Found"), missing->GetString(u"IDSYes"));
@@ -215,7 +215,7 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             Write("English.str", c.bytes);
             const auto table = Load();
-            capture.Expect({c.report});
+            capture.ExpectWhat({c.report});
             EXPECT_TRUE(table->HasStartedUp()) << c.form;
             EXPECT_EQ(0, table->GetStringCount()) << c.form;
         }
@@ -234,7 +234,7 @@ namespace Kvar
         bytes.append("\x09\0\0\0N\0", 6);
         Write("English.str", bytes);
         const auto table = Load();
-        EXPECT_FALSE(capture.TakeTexts().empty()) << "the archive reports the short read";
+        EXPECT_FALSE(capture.TakeWhats().empty()) << "the archive reports the short read";
         EXPECT_TRUE(table->HasStartedUp());
         EXPECT_EQ(0, table->GetStringCount());
     }
@@ -244,7 +244,7 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         Write("English.str", "TXT\nNumStrings 1\n" + Entry("IDSOdd", "String Not Found"));
         const auto table = Load();
-        capture.Expect({u"String::Compare(temp, notFoundErrorString) != 0"});
+        capture.ExpectWhat({u"String::Compare(temp, notFoundErrorString) != 0"});
         EXPECT_EQ(1, table->GetStringCount());
     }
 
@@ -264,7 +264,7 @@ namespace Kvar
 
         // Loading over a table that was not emptied is reported, and the table is replaced.
         table.Load();
-        capture.Expect({u"m_Strings.Size() == 0"});
+        capture.ExpectWhat({u"m_Strings.Size() == 0"});
         EXPECT_EQ(1, table.GetStringCount());
         capture.ExpectNone();
     }
@@ -277,7 +277,7 @@ namespace Kvar
         info.m_Value = u"Yes";
         Kvar::Test::TraceArchive archive;
         info.Write(archive);
-        capture.Expect({u"false"});
+        capture.ExpectWhat({u"false"});
         EXPECT_TRUE(archive.GetTrace().empty());
     }
 
@@ -297,7 +297,7 @@ namespace Kvar
                 u"m_HasStartedUp",
                 u"m_HasStartedUp",
             };
-            const bool asExpected = capture.TakeTexts() == expected && first == u"String Not Found" &&
+            const bool asExpected = capture.TakeWhats() == expected && first == u"String Not Found" &&
                                     second == first && third == first;
             std::_Exit(asExpected ? 0 : 1);
         }

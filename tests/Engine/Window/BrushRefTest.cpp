@@ -6,6 +6,7 @@
 #include "Engine/Window/BrushSystem.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 #include "Support/TextureFolder.h"
 
 #include <gtest/gtest.h>
@@ -91,12 +92,12 @@ namespace Kvar
                   Kvar::Test::WriteArchiveFile(skin, u"skin", ArchiveForm::Text, false));
         Kvar::Test::ExpectArchiveRoundTrip(skin, u"skin");
 
-        // At most 99 characters.
+        // At most 99 characters: a longer name is cut, and the read fails.
         const std::string longName(120, 'x');
-        Kvar::Test::ReadArchiveFile(TEXT_HEADER + "skin\r\n\tnormal \"" + longName + "\"\r\n\tbackdrop \"\"\r\n", skin,
-                                    u"skin", false);
+        EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(
+            TEXT_HEADER + "skin\r\n\tnormal \"" + longName + "\"\r\n\tbackdrop \"\"\r\n", skin, u"skin"));
         EXPECT_EQ(99, String::GetLength(skin.normal.GetName()));
-        capture.Expect({u"numCharsCopied < bufferSize"});
+        capture.ExpectWhat({u"numCharsCopied < bufferSize", u"Text FileArchive string longer than its 99 characters.\n"});
     }
 
     TEST(BrushRef, ResolvesOncePerGenerationOfItsCounter)
@@ -118,7 +119,7 @@ namespace Kvar
         // An on-demand set read or cleared: only on-demand references look again.
         f.brushes.ClearOnDemandSet(f.LoadScreen());
         EXPECT_EQ(nullptr, backdrop.GetBrush(f.brushes));
-        capture.Expect({u"Failed to find brush: Backdrop\n"});
+        capture.ExpectWhat({u"Failed to find brush: Backdrop\n"});
         EXPECT_EQ(first, button.GetBrush(f.brushes));
         f.brushes.ReadOnDemandSet(f.LoadScreen());
         EXPECT_EQ(&f.LoadScreen().brushes[0], backdrop.GetBrush(f.brushes));
@@ -144,14 +145,14 @@ namespace Kvar
             EXPECT_EQ(nullptr, missing.GetBrush(f.brushes));
             EXPECT_EQ(nullptr, empty.GetBrush(f.brushes));
         }
-        capture.Expect({u"Failed to find brush: Nowhere\n"});
+        capture.ExpectWhat({u"Failed to find brush: Nowhere\n"});
         // Without a system given, the core's is asked.
         EXPECT_EQ(nullptr, BrushRef(u"Nowhere").GetBrush());
-        capture.Expect({u"Failed to find brush: Nowhere\n"});
+        capture.ExpectWhat({u"Failed to find brush: Nowhere\n"});
         f.brushes.ReloadBrushSet(f.Hud());
         EXPECT_EQ(nullptr, missing.GetBrush(f.brushes));
         EXPECT_EQ(nullptr, empty.GetBrush(f.brushes));
-        capture.Expect({u"Failed to find brush: Nowhere\n"});
+        capture.ExpectWhat({u"Failed to find brush: Nowhere\n"});
     }
 
     TEST(BrushRef, ANewNameIsOnlyLookedUpWhenTheCounterChanges)

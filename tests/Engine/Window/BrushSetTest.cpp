@@ -130,7 +130,7 @@ namespace Kvar
             SCOPED_TRACE(c.name);
             SetFile hostile(textures, "Hostile.brushes", c.bytes);
             EXPECT_FALSE(hostile.set.Read());
-            capture.Expect({u"Invalid count 'brushCount' = " + Platform::ToUtf16(std::to_string(c.count).c_str()) +
+            capture.ExpectWhat({u"Invalid count 'brushCount' = " + Platform::ToUtf16(std::to_string(c.count).c_str()) +
                             u": negative, or more items than the rest of the input can hold.\n"});
             EXPECT_EQ(0, hostile.set.brushes.Size());
             EXPECT_EQ(0, hostile.set.brushes.GetMaxSize());
@@ -178,15 +178,17 @@ namespace Kvar
         ASSERT_TRUE(file.set.Read());
         file.set.fileName = textures.Folder().Path("Missing.brushes").c_str();
         EXPECT_FALSE(file.set.Read());
-        const std::vector<std::u16string> reports = capture.TakeTexts();
-        ASSERT_FALSE(reports.empty());
-        EXPECT_EQ(0u, reports.back().find(u"Could not detect if Archive File is Binary or Text"));
+        const std::vector<std::u16string> reports = capture.TakeWhats();
+        // Said once, with the system's reason.
+        ASSERT_EQ(1u, reports.size());
+        EXPECT_EQ(u"Failed to Open File: '" + textures.Folder().Path("Missing.brushes") + u"'\nNo such file or directory\n",
+                  reports.back());
         EXPECT_EQ(2, file.set.brushes.Size());
         EXPECT_TRUE(file.set.onlyLoadOnDemand);
 
         // Nor can a folder be written as a file.
         EXPECT_FALSE(file.set.Write(ArchiveForm::Text, textures.Folder().Path("Textures").c_str()));
-        EXPECT_FALSE(capture.TakeTexts().empty());
+        EXPECT_FALSE(capture.TakeWhats().empty());
     }
 
     TEST(BrushSystem, FindsBrushesAcrossSetsAndSetsByExactBaseName)

@@ -4,6 +4,7 @@
 #include "Engine/Window/SetupBrushCallback.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 #include "Support/TextureFolder.h"
 #include "Support/TraceArchive.h"
 
@@ -271,7 +272,7 @@ namespace Kvar
             Kvar::Test::ExpectArchiveRoundTrip(rich, u"brush");
         }
         // "Hover" has no file: one debug line each time a brush asks for it anew.
-        for (const std::u16string& text : capture.TakeTexts())
+        for (const std::u16string& text : capture.TakeWhats())
         {
             EXPECT_NE(std::u16string::npos, text.find(u"could not find file (Hover)")) << Kvar::Test::Narrow(text);
         }
@@ -333,10 +334,11 @@ namespace Kvar
         textures.Add("Skin.dds");
         OwnedBrush brush;
         brush.stretchMargins.left = 5; // not read: keeps its value
-        Kvar::Test::ReadArchiveFile(TEXT_HEADER + "brush\r\n\tname \"Odd\"\r\n\tcontent \"Fancy\"\r\n"
-                                                  "\tfileName \"Skin\"\r\n\tpixelBox [ 3 , 3 , 2 , 2 ]\r\n",
-                                    brush, u"brush", false);
-        capture.Expect({u"Failed to convert 'Fancy' to an enum value.\n"});
+        // The unknown word fails the read: written back it would be lost.
+        EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(TEXT_HEADER + "brush\r\n\tname \"Odd\"\r\n\tcontent \"Fancy\"\r\n"
+                                                                      "\tfileName \"Skin\"\r\n\tpixelBox [ 3 , 3 , 2 , 2 ]\r\n",
+                                                        brush, u"brush"));
+        capture.ExpectWhat({u"Failed to convert 'Fancy' to an enum value.\n"});
         EXPECT_EQ(5, brush.stretchMargins.left);
         for (int i = 0; i < Brush::STATE_COUNT; ++i)
         {
@@ -556,12 +558,12 @@ namespace Kvar
         capture.ExpectNone();
         brush.GetDrawPieces(Rectangle(0, 0, 12, 8), BrushState::Focused, BrushDrawMode::CenteredCheckSize, 480,
                             collector);
-        capture.Expect({u"Encountered a DrawArea that doesn't exactly match the Brush's Size...\n\nBrush: Icon\n"
+        capture.ExpectWhat({u"Encountered a DrawArea that doesn't exactly match the Brush's Size...\n\nBrush: Icon\n"
                         u"BrushState: Focused\nBrushSize: 10 x 8\nDrawArea: 12 x 8"});
         EXPECT_EQ(Show({{0, 0, 10, 8}, {1, 0, 11, 8}}), Show(collector.Areas()));
 
         brush.GetDrawPieces(Rectangle(0, 0, 12, 8), 5, BrushDrawMode::Centered, 480, collector);
-        capture.Expect({u"state >= 0 && state < STATE_COUNT"});
+        capture.ExpectWhat({u"state >= 0 && state < STATE_COUNT"});
     }
 
     TEST(Brush, HostilePixelBoxesDoNotOverflowTheLayout)

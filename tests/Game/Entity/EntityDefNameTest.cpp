@@ -159,7 +159,7 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             EntityDefName name(tooLong.c_str());
             EXPECT_EQ(longest, name.GetText()) << "cut to the capacity, never past it";
-            capture.Expect({u"GetLength( source ) < destination.m_BufferSize", u"! FAILED( hr )"});
+            capture.ExpectWhat({u"GetLength( source ) < destination.m_BufferSize", u"! FAILED( hr )"});
         }
         for (const std::string& bytes :
              {TEXT_HEADER + "name \"" + std::string(80, 'N') + "\"\r\n", BINARY_HEADER + BinaryString(tooLong)})
@@ -169,10 +169,13 @@ namespace Kvar
             EntityDefName read;
             read.Read(u"name", file.Get());
             EXPECT_EQ(longest, read.GetText());
-            const std::vector<std::u16string> reports = capture.TakeTexts();
-            ASSERT_EQ(1u, reports.size());
+            // The assertion, then what failed, once.
+            const std::vector<std::u16string> reports = capture.TakeWhats();
+            ASSERT_EQ(2u, reports.size());
             EXPECT_TRUE(reports[0] == u"numCharsCopied < bufferSize" || reports[0] == u"numChars < bufferSize")
                 << Kvar::Test::Narrow(reports[0]);
+            EXPECT_NE(std::u16string::npos, reports[1].find(u"FileArchive string longer than its 79 characters."))
+                << Kvar::Test::Narrow(reports[1]);
         }
     }
 
@@ -197,9 +200,12 @@ namespace Kvar
                       }));
 
         names.Add(EntityDefName(u"Old"));
-        ArchiveFile file(TEXT_HEADER + "other 1\r\n");
-        names.Read(file.Get());
-        EXPECT_EQ(0, names.Size());
+        {
+            // The missing key is said at the latest when the file closes.
+            ArchiveFile file(TEXT_HEADER + "other 1\r\n");
+            names.Read(file.Get());
+            EXPECT_EQ(0, names.Size());
+        }
         const std::vector<std::u16string> reports = capture.TakeTexts();
         ASSERT_EQ(1u, reports.size());
         EXPECT_EQ(0u, reports[0].find(u"Text FileArchive missing Label.")) << Kvar::Test::Narrow(reports[0]);
@@ -226,7 +232,7 @@ namespace Kvar
             names.Read(file.Get());
             EXPECT_EQ(0, names.Size()) << c.what;
             EXPECT_TRUE(file.Get().HasReadFailed()) << c.what;
-            const std::vector<std::u16string> reports = capture.TakeTexts();
+            const std::vector<std::u16string> reports = capture.TakeWhats();
             ASSERT_EQ(1u, reports.size()) << c.what;
             EXPECT_EQ(0u, reports[0].find(u"Invalid count 'count'")) << Kvar::Test::Narrow(reports[0]);
         }

@@ -176,7 +176,7 @@ namespace Kvar
             const std::unique_ptr<EntityDef> def = f.Load(tooLong + ".entity", binary);
             EXPECT_EQ(nullptr, def) << length;
             const std::u16string shown(size_t(length), u'L');
-            capture.Expect({u"EntityDefName is too long: " + shown + u"\n"});
+            capture.ExpectWhat({u"EntityDefName is too long: " + shown + u"\n"});
             EXPECT_NE(0u, f.system.GetCheckSum()) << "the file was read, so it counts";
         }
     }
@@ -205,7 +205,7 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             Fixture f;
             EXPECT_EQ(nullptr, f.Load("Thing.entity", c.bytes)) << c.what;
-            EXPECT_EQ(c.reports, capture.TakeTexts()) << c.what;
+            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.what;
         }
         EntityDefFactory::Replace(EntityType::Frigate, noFrigate);
     }
@@ -218,7 +218,7 @@ namespace Kvar
         EXPECT_EQ(nullptr, f.system.LoadDefFromFile(f.folder.Path("Missing.entity").c_str(), &hasReadFailed));
         EXPECT_FALSE(hasReadFailed) << "nothing was read";
         EXPECT_EQ(0u, f.system.GetCheckSum());
-        EXPECT_LE(1u, capture.TakeTexts().size());
+        EXPECT_LE(1u, capture.TakeWhats().size());
     }
 
     TEST(EntitySystemFile, TheChecksumIsTheSumOfTheFilesRead)
@@ -240,13 +240,13 @@ namespace Kvar
             single[i] = alone.system.GetCheckSum();
             EXPECT_NE(0u, single[i]) << "binary strings and floats add to the checksum";
         }
-        capture.Expect({u"false"});
+        capture.ExpectWhat({u"false"});
 
         Fixture both;
         both.Load("A.entity", binary);
         both.Load("B.entity", other);
         EXPECT_EQ(single[0] + single[1], both.system.GetCheckSum());
-        capture.Expect({u"false"});
+        capture.ExpectWhat({u"false"});
     }
 
     TEST(EntitySystemFile, ReportsAFailedReadAndStillReturnsTheRecord)
@@ -261,7 +261,7 @@ namespace Kvar
         const std::unique_ptr<EntityDef> cut = f.Load("Cut.entity", binary.substr(0, binary.size() - 3), &hasReadFailed);
         EXPECT_NE(nullptr, cut) << "the game keeps what it read; the tool refuses it";
         EXPECT_TRUE(hasReadFailed);
-        EXPECT_LE(1u, capture.TakeTexts().size());
+        EXPECT_LE(1u, capture.TakeWhats().size());
     }
 
     TEST(EntitySystemFile, UnitSoundsBeyondSixAreDroppedAndTheFileStaysInStep)
@@ -287,7 +287,7 @@ namespace Kvar
         ASSERT_EQ(6, kept.Size());
         EXPECT_EQ(std::u16string(u"Yes5"), kept[5].GetName());
         EXPECT_EQ(3.0f, AsGadget(def).speed) << "the keys after the dropped sounds are read from their place";
-        capture.Expect({u"m_CurrentSize < MAX_SIZE"});
+        capture.ExpectWhat({u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"});
     }
 
     TEST(EntitySystemFile, CreateEntityDefNamesTheRecordOfARegisteredType)
@@ -308,7 +308,7 @@ namespace Kvar
         {
             Kvar::Test::ReportCapture capture;
             EXPECT_EQ(nullptr, f.system.CreateEntityDef(type, u"Named")) << type;
-            capture.Expect({u"false"});
+            capture.ExpectWhat({u"false"});
         }
     }
 
@@ -320,6 +320,6 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         EXPECT_FALSE(f.system.SaveDefToFile(f.folder.Path("missing/out.entity").c_str(), ArchiveForm::Text, def.get()));
         EXPECT_FALSE(f.folder.Exists("missing/out.entity"));
-        EXPECT_LE(1u, capture.TakeTexts().size());
+        EXPECT_LE(1u, capture.TakeWhats().size());
     }
 }

@@ -137,7 +137,7 @@ namespace Kvar
         EXPECT_EQ(nullptr, data.system.GetEntityRef(EntityDefName()));
         capture.ExpectNone();
         EXPECT_EQ(nullptr, data.system.GetEntityRefForPlayer(EntityDefName(u"Nowhere"), 3));
-        capture.Expect({u"Entity Ref not found: Nowhere\n"});
+        capture.ExpectWhat({u"Entity Ref not found: Nowhere\n"});
 
         const EntityDefName same(u"Frigate_A");
         Entity* first = data.system.GetEntityRefForPlayer(same, 2);
@@ -145,7 +145,7 @@ namespace Kvar
         EXPECT_EQ(first, data.system.GetEntityRefForPlayer(same, 5)) << "one shared reference entity";
 
         EXPECT_EQ(nullptr, data.system.GetDef(EntityDefName(u"Nowhere")));
-        capture.Expect({u"i >= 0"});
+        capture.ExpectWhat({u"i >= 0"});
     }
 
     TEST(EntitySystemManifest, ACountOfZeroOrAMissingManifestLoadsNothing)
@@ -166,7 +166,7 @@ namespace Kvar
             data.AddDef("A.entity", GadgetFile(1.0f));
             data.system.LoadAll();
             EXPECT_EQ(0, data.system.GetManifestCount());
-            capture.Expect({u"Failed to find data file 'entity.manifest'. (SubPath = .\\)\n"});
+            capture.ExpectWhat({u"Failed to find data file 'entity.manifest'. (SubPath = .\\)\n"});
         }
     }
 
@@ -181,7 +181,7 @@ namespace Kvar
         data.folder.WriteBytes("entity.manifest", bytes);
         data.system.LoadAll();
         EXPECT_EQ(0, data.system.GetManifestCount());
-        const std::vector<std::u16string> reports = capture.TakeTexts();
+        const std::vector<std::u16string> reports = capture.TakeWhats();
         ASSERT_EQ(1u, reports.size());
         EXPECT_EQ(0u, reports[0].find(u"Invalid count 'entityNameCount'")) << Kvar::Test::Narrow(reports[0]);
     }
@@ -196,7 +196,7 @@ namespace Kvar
         data.AddDef("Odd.entity", TEXT_HEADER + "entityType \"Oddity\"\r\n");
         data.AddDef("Frigate_A.entity", GadgetFile(1.0f));
         data.system.LoadAll();
-        capture.Expect({u"Failed to find data file 'Missing.entity'. (SubPath = GameInfo)\n",
+        capture.ExpectWhat({u"Failed to find data file 'Missing.entity'. (SubPath = GameInfo)\n",
                         u"Failed to convert 'Oddity' to an enum value.\n", u"false",
                         u"Failed to find data file 'Missing2.entity'. (SubPath = GameInfo)\n"});
 
@@ -254,12 +254,12 @@ namespace Kvar
 
         data.AddDef("Frigate_A.entity", TEXT_HEADER + "entityType \"Frigate\"\r\n");
         data.system.ReloadDef(0);
-        const std::vector<std::u16string> reports = capture.TakeTexts();
+        const std::vector<std::u16string> reports = capture.TakeWhats();
         ASSERT_LE(1u, reports.size());
         EXPECT_EQ(u"entityType == manifest.def->type", reports[0]);
 
         data.system.ReloadDef(1);
-        capture.Expect({u"i < m_CurrentSize"});
+        capture.ExpectWhat({u"i < m_CurrentSize"});
     }
 
     TEST(EntitySystemManifest, ReferenceEntitiesAreBuiltWithoutReadingMeshFiles)
@@ -298,7 +298,7 @@ namespace Kvar
             data.folder.WriteBytes("entity.manifest", Manifest({"Frigate_A.entity"}));
             data.AddDef("Frigate_A.entity", GadgetFile(1.0f));
             data.system.LoadAll();
-            capture.Expect({u"false"});
+            capture.ExpectWhat({u"false"});
             ASSERT_EQ(1, data.system.GetManifestCount());
             EXPECT_NE(nullptr, data.system.GetManifest(0).def);
             EXPECT_EQ(nullptr, data.system.GetManifest(0).ref);

@@ -66,7 +66,7 @@ namespace Kvar
         EXPECT_FALSE(Kvar::Test::ReadTextBody(group, body));
         ASSERT_EQ(5, group.randomShips.Size());
         EXPECT_EQ(4u, group.randomShips[4].weight);
-        capture.Expect({u"randomShipCount exceeds the maximum allowed. 6 requested but only 5 allowed. If a larger "
+        capture.ExpectWhat({u"randomShipCount exceeds the maximum allowed. 6 requested but only 5 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
     }
 }

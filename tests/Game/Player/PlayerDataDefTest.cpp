@@ -126,7 +126,7 @@ namespace Kvar
         archive->ReadObject(u"debrisData", data);
         EXPECT_FALSE(archive->HasUnreadInput());
         archives.CloseArchive(archive);
-        capture.Expect({u"numRandomMeshNamesLarge exceeds the maximum allowed. 11 requested but only 10 allowed. If "
+        capture.ExpectWhat({u"numRandomMeshNamesLarge exceeds the maximum allowed. 11 requested but only 10 allowed. If "
                         u"a larger number is needed bug a programmer!\n"});
         ASSERT_EQ(10, data.largeMeshNames.Size());
         EXPECT_EQ(std::u16string(u"Large9"), data.largeMeshNames[9].Get());
@@ -208,7 +208,7 @@ namespace Kvar
         archive->ReadObject(u"hudSkinData", data);
         EXPECT_FALSE(archive->HasUnreadInput());
         archives.CloseArchive(archive);
-        capture.Expect({u"fleetIconCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
+        capture.ExpectWhat({u"fleetIconCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         ASSERT_EQ(10, data.fleetIcons.Size());
         EXPECT_EQ(std::u16string(u"Icon9"), data.fleetIcons[9].GetName());

@@ -64,7 +64,7 @@ namespace Kvar
             Group("\t", "Page:1", {"Second"}) + Group("\t", "NotOnPage", {});
         PlayerDefEntities::FrigateInfo info;
         Kvar::Test::ReadObjectDroppingItems(file, info, u"frigateInfo");
-        capture.Expect({u"count exceeds the maximum allowed. 11 requested but only 9 allowed. If a larger number is "
+        capture.ExpectWhat({u"count exceeds the maximum allowed. 11 requested but only 9 allowed. If a larger number is "
                         u"needed bug a programmer!\n"});
         ASSERT_EQ(9, info.pages[0].Size());
         EXPECT_EQ(std::u16string(u"F8"), info.pages[0][8].GetText());

@@ -8,6 +8,7 @@
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,17 @@ namespace Kvar
             }
             Bounty bounty;
             bounty.amountOnPlayers[9] = 9.0f;
-            Kvar::Test::ReadArchiveFile(text, bounty, u"bounty", false);
-            capture.Expect({u"elementCount == data->Size()"});
+            // Fewer lose nothing; more are read past, dropped, and fail the read.
+            if (c.count > 10)
+            {
+                EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(text, bounty, u"bounty"));
+                capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
+            }
+            else
+            {
+                Kvar::Test::ReadArchiveFile(text, bounty, u"bounty", false);
+                capture.Expect({u"elementCount == data->Size()"});
+            }
             EXPECT_FLOAT_EQ(1.0f, bounty.amountOnPlayers[0]);
             EXPECT_FLOAT_EQ(c.lastValue, bounty.amountOnPlayers[9]) << c.count;
         }

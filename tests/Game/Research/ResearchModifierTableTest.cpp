@@ -5,6 +5,7 @@
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -93,14 +94,16 @@ namespace Kvar
 
     // The type just read decides what follows: an unknown type reads no link
     // key, so the next line is left for whoever reads next.
-    TEST(ResearchFloatModifierTable, UnknownTypeReadsAsInvalidWithoutLinkKeys)
+    // Written back as "Invalid", the name would be lost: the read fails.
+    TEST(ResearchFloatModifierTable, UnknownTypeReadsAsInvalidWithoutLinkKeysAndFailsTheRead)
     {
         Kvar::Test::ReportCapture capture;
         ResearchFloatModifierTable table;
-        Kvar::Test::ReadArchiveFile(TEXT_HEADER + "researchModifier\r\n\tmodifierType \"weaponRateOfFireAdjustment\"\r\n"
-                                                  "\tbaseValue 1.000000\r\n\tperLevelValue 2.000000\r\n",
-                                    table, u"researchModifier", false);
-        capture.Expect({u"Failed to convert 'weaponRateOfFireAdjustment' to an enum value.\n"});
+        EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(
+            TEXT_HEADER + "researchModifier\r\n\tmodifierType \"weaponRateOfFireAdjustment\"\r\n"
+                          "\tbaseValue 1.000000\r\n\tperLevelValue 2.000000\r\n",
+            table, u"researchModifier"));
+        capture.ExpectWhat({u"Failed to convert 'weaponRateOfFireAdjustment' to an enum value.\n"});
         EXPECT_EQ(ResearchFloatModifierType::Invalid, table.modifierType);
         EXPECT_FLOAT_EQ(2.0f, table.perLevelValue);
     }
@@ -124,7 +127,7 @@ namespace Kvar
         EXPECT_EQ(20, ResearchBoolModifierType::EnumSize);
         capture.ExpectNone();
         EXPECT_EQ(nullptr, ResearchFloatModifierType::GetNameStringID(105));
-        capture.Expect({u"false"});
+        capture.ExpectWhat({u"false"});
     }
 
     TEST(ResearchField, LabRolesInOrder)
@@ -139,6 +142,6 @@ namespace Kvar
                   ResearchField::GetLabModuleRoles(ResearchField::Diplomacy)[0]);
         capture.ExpectNone();
         EXPECT_EQ(0, ResearchField::GetLabModuleRoles(7).Size());
-        capture.Expect({u"false"});
+        capture.ExpectWhat({u"false"});
     }
 }

@@ -49,7 +49,7 @@ namespace Kvar
                                                              "ResearchPrerequisite\r\n\tSubject \"C\"\r\n\tLevel 3\r\n"));
         ASSERT_EQ(2, prerequisites.prerequisites.Size());
         EXPECT_EQ(2, prerequisites.prerequisites[1].level);
-        capture.Expect({u"NumResearchPrerequisites exceeds the maximum allowed. 3 requested but only 2 allowed. If a "
+        capture.ExpectWhat({u"NumResearchPrerequisites exceeds the maximum allowed. 3 requested but only 2 allowed. If a "
                         u"larger number is needed bug a programmer!\n"});
     }
 }

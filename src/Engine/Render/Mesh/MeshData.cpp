@@ -305,7 +305,7 @@ namespace Kvar
         m_CheckSum = archive->GetCheckSum();
         // A text file without the "MeshData" object (reported as a missing
         // label) is no mesh file, however well the rest of it reads.
-        const bool isWhole = !archive->HasReadFailed() && m_HasBeenRead;
+        const bool isWhole = archive->FinishRead() && m_HasBeenRead;
         archives->CloseArchive(archive);
         m_HasLoadFailed = !isWhole;
         return isWhole;

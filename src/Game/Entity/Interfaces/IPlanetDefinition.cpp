@@ -88,10 +88,12 @@ namespace Kvar
         // variants, so a definition without any cannot be built from.
         if (meshInfos.Size() == 0)
         {
-            ReportError(u"%s is below the minimum allowed. %d given but at least %d required: a planet needs a "
-                        u"%s to be built from.\n",
-                        u"meshInfoCount", meshInfos.Size(), 1, u"meshInfo");
-            archive.SetReadFailed();
+            ReportText text;
+            String::Format(text,
+                           u"%s is below the minimum allowed. %d given but at least %d required: a planet needs a "
+                           u"%s to be built from.",
+                           u"meshInfoCount", meshInfos.Size(), 1, u"meshInfo");
+            archive.FailRead(u"meshInfoCount", text.Get());
         }
     }
 

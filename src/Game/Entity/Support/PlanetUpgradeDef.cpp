@@ -65,11 +65,8 @@ namespace Kvar
             archive, u"stageCount", ArchiveCountedField::SMALLEST_ITEM_BYTES<PlanetUpgradePathStageDef>);
         if (count > MAX_STAGES)
         {
-            ReportError(u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number "
-                        u"is needed bug a programmer!\n",
-                        u"stageCount", count, MAX_STAGES);
             // Writing this path again would lose the dropped stages.
-            archive.SetReadFailed();
+            ArchiveCountedField::ReportExcess(archive, u"stageCount", count, MAX_STAGES);
         }
         for (int i = 0; i < count; ++i)
         {

@@ -4,15 +4,13 @@ namespace Kvar::ParticleArchiveFields
 {
     void ReportExcess(Archive& archive, const char16_t* countKey, int count, int capacity)
     {
-        ReportError(u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number is needed "
-                    u"bug a programmer!\n",
-                    countKey, count, capacity);
-        archive.SetReadFailed();
+        ArchiveCountedField::ReportExcess(archive, countKey, count, capacity);
     }
 
     void ReportNameTooLong(Archive& archive, const char16_t* key, const char16_t* name, int capacity)
     {
-        ReportError(u"%s '%s' is longer than %d characters.\n", key, name, capacity);
-        archive.SetReadFailed();
+        ReportText text;
+        String::Format(text, u"%s '%s' is longer than %d characters.", key, name, capacity);
+        archive.FailRead(key, text.Get());
     }
 }

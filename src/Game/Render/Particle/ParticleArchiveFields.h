@@ -125,7 +125,7 @@ namespace Kvar
                 }
                 if (!VerifyText(count == N, u"elementCount == data->Size()") && count > N)
                 {
-                    archive.SetReadFailed();
+                    archive.FailRead(countKey, u"More items than the list holds.");
                 }
                 FixedString<M> scratch;
                 for (int i = 0; i < count; ++i)
@@ -170,15 +170,18 @@ namespace Kvar
             }
             for (int i = 0; i < count; ++i)
             {
-                FixedString<READ_CAPACITY> typeName;
-                archive.ReadString(keys.typeKey, typeName.GetData(), READ_CAPACITY);
+                // An unknown name fails the read where it stands; so does a
+                // kind without a class, but after the first failure quietly.
+                int kind = -1;
+                ArchiveEnumField::Read<Scope>(archive, keys.typeKey, kind);
                 const bool isKept = !list.IsFull();
-                Base* object = keys.create(Scope::FromName(typeName.Get()), isKept ? owner : nullptr);
+                Base* object = keys.create(kind, isKept ? owner : nullptr);
                 if (object == nullptr)
                 {
-                    ReportError(u"%s '%s' has no class to read it into; the particle file cannot be read.\n",
-                                keys.typeKey, typeName);
-                    archive.SetReadFailed();
+                    ReportText text;
+                    String::Format(text, u"%s '%s' has no class to read it into; the particle file cannot be read.",
+                                   keys.typeKey, kind >= 0 ? Scope::ToName(kind) : u"Invalid");
+                    archive.FailRead(keys.typeKey, text.Get());
                     return false;
                 }
                 if (isKept)

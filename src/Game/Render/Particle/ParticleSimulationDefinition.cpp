@@ -102,7 +102,7 @@ namespace Kvar
         archive->ReadObject(u"ParticleSimulation", definition);
         // A text file without the object (reported as a missing label) is no
         // particle file, however well the rest of it reads.
-        const bool isWhole = definition.m_HasBeenRead && !archive->HasReadFailed();
+        const bool isWhole = archive->FinishRead() && definition.m_HasBeenRead;
         archives.CloseArchive(archive);
         definition.SetNameFromPath(path);
         return isWhole;

@@ -160,7 +160,7 @@ namespace Kvar
                                                       "\tbuffExclusivityForAIType"));
             Kvar::Test::ExpectArchiveRoundTrip(def, u"buff");
             // Missing count keys are reported by the reads above.
-            capture.TakeTexts();
+            capture.TakeWhats();
         }
     }
 
@@ -179,7 +179,7 @@ namespace Kvar
         body += "numPeriodicActions 0\r\nnumOverTimeActions 0\r\nnumEntityModifiers 0\r\n"
                 "numEntityBoolModifiers 1\r\nentityBoolModifier \"PhaseOut\"\r\nnumFinishConditions 0\r\n";
         EXPECT_FALSE(Kvar::Test::ReadTextBody(def, body));
-        capture.Expect({u"numInstantActions exceeds the maximum allowed. 6 requested but only 5 allowed. If a larger "
+        capture.ExpectWhat({u"numInstantActions exceeds the maximum allowed. 6 requested but only 5 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         EXPECT_EQ(5, def.instantActions.Size());
         ASSERT_EQ(1, def.entityBoolModifiers.Size());

@@ -264,7 +264,7 @@ namespace Kvar
         ASSERT_EQ(2, damage.specificDebrisMeshNames.Size());
         EXPECT_EQ(std::u16string(u"B"), damage.specificDebrisMeshNames[1].Get());
         EXPECT_EQ(ArmorType::Module, damage.armorType);
-        capture.Expect({u"numSpecificDebris" + TOO_MANY +
+        capture.ExpectWhat({u"numSpecificDebris" + TOO_MANY +
                             u"3 requested but only 2 allowed. If a larger number is needed bug a programmer!\n",
                         u"Failed to find data file 'A.mesh'. (SubPath = )\n", u"IDamage debris mesh does not exist: A",
                         u"Failed to find data file 'B.mesh'. (SubPath = )\n", u"IDamage debris mesh does not exist: B"});
@@ -286,7 +286,7 @@ namespace Kvar
                                                  "armorType \"Light\"\r\n",
                                              damage));
         // The first report is the mesh system's own look-up.
-        capture.Expect({u"Failed to find data file 'Missing_Wreck.mesh'. (SubPath = )\n",
+        capture.ExpectWhat({u"Failed to find data file 'Missing_Wreck.mesh'. (SubPath = )\n",
                         u"IDamage debris mesh does not exist: Missing_Wreck"});
         ASSERT_EQ(2, damage.specificDebrisMeshNames.Size());
         EXPECT_EQ(std::u16string(u"Missing_Wreck"), damage.specificDebrisMeshNames[0].Get());
@@ -335,13 +335,13 @@ namespace Kvar
              "upgradePropertyCount 0\n"
              "upgradeBoolPropertyCount 1\n"
              "upgradeBoolProperty \"CanPreventEnemyColonize\""},
-            {"an unknown name is reported and dropped",
+            // The first unknown name fails the read; what follows is quiet.
+            {"an unknown name fails the read and is dropped",
              "upgradePropertyCount 2\r\n"
              "upgradeProperty\r\n\tpropertyType \"Armour\"\r\n\tvalue 5\r\n"
              "upgradeProperty\r\n\tpropertyType \"MaxHullPoints\"\r\n\tvalue 300\r\n",
              "upgradeBoolPropertyCount 1\r\nupgradeBoolProperty \"Cloak\"\r\n", 300.0f, false,
-             {u"Failed to convert 'Armour' to an enum value.\n", u"Failed to convert 'Cloak' to an enum value.\n",
-              u"i >= 0", u"i >= 0"},
+             {u"Failed to convert 'Armour' to an enum value.\n", u"i >= 0", u"i >= 0"},
              "upgradePropertyCount 1\n"
              "upgradeProperty\n\tpropertyType \"MaxHullPoints\"\n\tvalue 300.000000\n"
              "upgradeBoolPropertyCount 0"},
@@ -350,12 +350,13 @@ namespace Kvar
         {
             Kvar::Test::ReportCapture capture;
             StarBaseUpgradeStageDef stage;
-            EXPECT_TRUE(Kvar::Test::ReadPartText(StageLines(c.properties, c.flags), stage)) << c.name;
+            const bool isWhole = std::string(c.name).find("unknown") == std::string::npos;
+            EXPECT_EQ(isWhole, Kvar::Test::ReadPartText(StageLines(c.properties, c.flags), stage)) << c.name;
             EXPECT_EQ(c.maxHullPoints, stage.GetPropertyValue(StarBaseUpgradePropertyType::MaxHullPoints)) << c.name;
             EXPECT_EQ(c.canPreventColonize,
                       stage.GetBoolPropertyValue(StarBaseUpgradeBoolPropertyType::CanPreventEnemyColonize))
                 << c.name;
-            const std::vector<std::u16string> reports = capture.TakeTexts();
+            const std::vector<std::u16string> reports = capture.TakeWhats();
             ASSERT_EQ(c.reports.size(), reports.size()) << c.name;
             for (size_t i = 0; i < reports.size(); ++i)
             {
@@ -376,7 +377,7 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         IStarBaseUpgradeDef upgrade;
         EXPECT_TRUE(Kvar::Test::ReadPartText("stageCount 0\r\n", upgrade));
-        capture.Expect({u"stages.Size() > 0"});
+        capture.ExpectWhat({u"stages.Size() > 0"});
     }
 
     TEST(StarBaseDefinitionParts, KeepWhatFitsOfALongListAndReadTheNextKeyInStep)
@@ -420,7 +421,7 @@ namespace Kvar
                 archive.ReadInt(u"after", after);
             }));
             EXPECT_EQ(5, after);
-            const std::vector<std::u16string> reports = capture.TakeTexts();
+            const std::vector<std::u16string> reports = capture.TakeWhats();
             ASSERT_EQ(1u, reports.size());
             EXPECT_EQ(0u, reports[0].find(c.report)) << Kvar::Test::Narrow(reports[0]);
         }

@@ -126,7 +126,7 @@ namespace Kvar
 
         IPlanetDefinition def;
         ReadPart(text, def);
-        capture.Expect({u"meshInfoCount exceeds the maximum allowed. 7 requested but only 5 allowed. If a larger "
+        capture.ExpectWhat({u"meshInfoCount exceeds the maximum allowed. 7 requested but only 5 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         ASSERT_EQ(5, def.meshInfos.Size());
         EXPECT_EQ(std::u16string(u"Planet_Terran4"), def.meshInfos[4].meshName.Get());
@@ -170,7 +170,7 @@ namespace Kvar
         {
             IPlanetDefinition def;
             EXPECT_TRUE(ReadPart(Kvar::Test::WriteArchiveFile(source, u"planet", form, false), def));
-            capture.Expect({u"meshInfoCount is below the minimum allowed. 0 given but at least 1 required: a planet "
+            capture.ExpectWhat({u"meshInfoCount is below the minimum allowed. 0 given but at least 1 required: a planet "
                             u"needs a meshInfo to be built from.\n"});
             EXPECT_EQ(0, def.meshInfos.Size());
             EXPECT_TRUE(def.renderAsVolcanic);

@@ -171,7 +171,7 @@ namespace Kvar
         text.replace(at, oneTitle.size(), nine);
         RaceRecord record;
         ReadRace(text, record);
-        capture.Expect({u"numResearchFields exceeds the maximum allowed. 9 requested but only 7 allowed. If a larger "
+        capture.ExpectWhat({u"numResearchFields exceeds the maximum allowed. 9 requested but only 7 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         ASSERT_EQ(7, record.def.researchFieldTitles.Size());
         EXPECT_EQ(std::u16string(u"Title6"), record.def.researchFieldTitles[6].Get());

@@ -2,6 +2,7 @@
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -142,19 +143,19 @@ namespace Kvar
             c.change(def);
             Kvar::Test::ReportCapture capture;
             def.Validate();
-            EXPECT_EQ(c.reports, capture.TakeTexts()) << c.name;
+            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.name;
         }
     }
 
-    TEST(IResearchSubjectDefinition, UnknownPactNameIsReportedOnRead)
+    TEST(IResearchSubjectDefinition, UnknownPactNameFailsTheRead)
     {
         Kvar::Test::ReportCapture capture;
         IResearchSubjectDefinition source = MakeSubject();
         std::string text = Kvar::Test::WriteArchiveFile(source, u"subject", ArchiveForm::Text, false);
         text.replace(text.find("\"ArmorPact\""), 11, "\"ArmourPact\"");
         IResearchSubjectDefinition def;
-        Kvar::Test::ReadArchiveFile(text, def, u"subject", false);
-        capture.Expect({u"Failed to convert 'ArmourPact' to an enum value.\n", u"boolModifierTable.HasValidLink()"});
+        EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(text, def, u"subject"));
+        capture.ExpectWhat({u"Failed to convert 'ArmourPact' to an enum value.\n", u"boolModifierTable.HasValidLink()"});
         EXPECT_FALSE(def.boolModifierTables[0].HasValidLink());
     }
 

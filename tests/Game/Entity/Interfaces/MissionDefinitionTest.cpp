@@ -40,7 +40,7 @@ namespace Kvar
         ASSERT_NE(nullptr, def);
         EXPECT_EQ(MissionType::Invalid, static_cast<MissionDef&>(*def).missionDef.missionType)
             << "the file's kind replaces the record's own";
-        capture.Expect({u"Failed to convert 'Plunder' to an enum value.\n"});
+        capture.ExpectWhat({u"Failed to convert 'Plunder' to an enum value.\n"});
 
         ASSERT_TRUE(system.SaveDefToFile(folder.Path("Out.entity").c_str(), ArchiveForm::Text, def.get()));
         EXPECT_EQ(header + "missionType \"Invalid\"\r\n", folder.ReadBytes("Out.entity"));

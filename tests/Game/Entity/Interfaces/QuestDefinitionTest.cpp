@@ -102,7 +102,7 @@ namespace Kvar
         ASSERT_EQ(8, quest.targetConstraints.Size());
         EXPECT_EQ(8.0f, quest.targetConstraints[7].max);
         EXPECT_EQ(7.0f, quest.weight) << "the ninth constraint was read past, not into the weight";
-        capture.Expect({u"numTargetConstraints exceeds the maximum allowed. 9 requested but only 8 allowed. If a "
+        capture.ExpectWhat({u"numTargetConstraints exceeds the maximum allowed. 9 requested but only 8 allowed. If a "
                         u"larger number is needed bug a programmer!\n"});
     }
 
@@ -124,7 +124,7 @@ namespace Kvar
         ASSERT_EQ(1, quest.receiverConstraints.Size());
         EXPECT_EQ(5.0f, quest.receiverConstraints[0].min);
         EXPECT_EQ(4.0f, quest.receiverConstraints[0].max);
-        capture.Expect({u"Math::IsBetweenInclusive(min, 0.f, max)", u"happinessChangeForSuccess > 0.f",
+        capture.ExpectWhat({u"Math::IsBetweenInclusive(min, 0.f, max)", u"happinessChangeForSuccess > 0.f",
                         u"happinessChangeForFailure < 0.f", u"duration > 0.f"});
     }
 
@@ -154,7 +154,7 @@ namespace Kvar
             IQuestDefinition quest = MakeValidQuest();
             c.change(quest);
             quest.Validate();
-            EXPECT_EQ(c.reports, capture.TakeTexts()) << c.what;
+            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.what;
         }
     }
 }

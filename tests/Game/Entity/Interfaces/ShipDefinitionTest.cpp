@@ -66,9 +66,9 @@ namespace Kvar
         EXPECT_EQ(212.5f, table.GetValueAtLevel(9));
         capture.ExpectNone();
         EXPECT_EQ(225.0f, table.GetValueAtLevel(10));
-        capture.Expect({u"iLevel < GameConstants::MAX_NUM_EXPERIENCE_LEVELS"});
+        capture.ExpectWhat({u"iLevel < GameConstants::MAX_NUM_EXPERIENCE_LEVELS"});
         EXPECT_EQ(87.5f, table.GetValueAtLevel(-1));
-        capture.Expect({u"iLevel >= 0"});
+        capture.ExpectWhat({u"iLevel >= 0"});
     }
 
     TEST(ICapitalShipDefinition, ADefaultRecordWritesItsDefaults)
@@ -209,7 +209,7 @@ namespace Kvar
             EXPECT_EQ(10u, def.meshNameInfos[10].levelRequirements.requirements[0].upgradeLevel);
             EXPECT_EQ(std::u16string(u"Down"), def.meshNameDecreasedEffectName.GetName().Get()) << c.count;
             EXPECT_EQ(7, after) << c.count;
-            EXPECT_EQ(c.reports, capture.TakeTexts()) << c.count;
+            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.count;
         }
     }
 
@@ -260,7 +260,7 @@ namespace Kvar
                                              "meshNameIncreasedEffectName \"\"\r\nmeshNameDecreasedEffectName \"\"\r\n",
                                              def));
         EXPECT_EQ(3, def.meshNameInfos.Size());
-        capture.Expect({u"false", u"false"});
+        capture.ExpectWhat({u"false", u"false"});
     }
 
     TEST(StarBaseLevelRequirements, KeepsThreeRequirementsAndReadsOnInStep)
@@ -282,7 +282,7 @@ namespace Kvar
         ASSERT_EQ(3, requirements.requirements.Size());
         EXPECT_EQ(3u, requirements.requirements[2].upgradeLevel);
         EXPECT_EQ(9, after);
-        capture.Expect({u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a "
+        capture.ExpectWhat({u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a "
                         u"larger number is needed bug a programmer!\n"});
     }
 
@@ -423,7 +423,7 @@ namespace Kvar
         EXPECT_FALSE(frigate.HasRole(FrigateRoleType::Siege));
         EXPECT_EQ(EntityCountType::AllFrigates, frigate.statCountType);
         EXPECT_EQ(10.0f, frigate.BuildTime);
-        capture.Expect({u"m_CurrentSize < MAX_SIZE"});
+        capture.ExpectWhat({u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"});
     }
 
     TEST(IFrigateDefinition, StoresEachLevelValueInTheFormHasLevelsChooses)

@@ -81,7 +81,7 @@ namespace Kvar
         def.farPlacementDistOffset = -2.0f;
         IResourceAsteroidDef read;
         ReadRecord(Kvar::Test::WriteArchiveFile(def, u"asteroid", ArchiveForm::Binary, false), read, u"asteroid");
-        capture.Expect({u"nearPlacementDistOffset >= 0.f", u"farPlacementDistOffset >= 0.f"});
+        capture.ExpectWhat({u"nearPlacementDistOffset >= 0.f", u"farPlacementDistOffset >= 0.f"});
         EXPECT_FLOAT_EQ(-2.0f, read.farPlacementDistOffset);
     }
 
@@ -96,7 +96,7 @@ namespace Kvar
                                  "\tdescStringID \"D\"\r\n\tnearPlacementDistOffset 1.000000\r\n"
                                  "\tfarPlacementDistOffset 2.000000\r\n",
                    def, u"asteroid");
-        capture.Expect({u"meshNameCount exceeds the maximum allowed. 3 requested but only 2 allowed. If a larger "
+        capture.ExpectWhat({u"meshNameCount exceeds the maximum allowed. 3 requested but only 2 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         ASSERT_EQ(2, def.meshNames.Size());
         EXPECT_EQ(std::u16string(u"B"), def.meshNames[1].Get());
@@ -138,7 +138,7 @@ namespace Kvar
         EXPECT_EQ(std::u16string(u"BackdropHover"), def.cloudBackdropCursorOver.GetName());
         capture.ExpectNone();
         Kvar::Test::WriteArchiveFile(def, u"render", ArchiveForm::Text, false);
-        capture.Expect({u"false"});
+        capture.ExpectWhat({u"false"});
     }
 
     // Both parts are the cargo ship controller's three keys, at the level of

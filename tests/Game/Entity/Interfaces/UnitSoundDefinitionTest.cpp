@@ -79,7 +79,7 @@ namespace Kvar
         {
             EXPECT_EQ(0, def.GetSounds(UnitSoundType::Enum(type)).Size()) << type;
         }
-        const std::vector<std::u16string> reports = capture.TakeTexts();
+        const std::vector<std::u16string> reports = capture.TakeWhats();
         ASSERT_EQ(4u, reports.size()) << "one per missing count key";
         for (const std::u16string& report : reports)
         {
@@ -97,8 +97,8 @@ namespace Kvar
         };
         const Case cases[] = {
             {6, 6, {}},
-            {7, 6, {u"m_CurrentSize < MAX_SIZE"}},
-            {20, 6, {u"m_CurrentSize < MAX_SIZE"}},
+            {7, 6, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"}},
+            {20, 6, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds.\n"}},
         };
         for (const Case& c : cases)
         {
@@ -117,7 +117,7 @@ namespace Kvar
             EXPECT_EQ(std::u16string(u"Yes5"), selected[5].GetName()) << c.count;
             ASSERT_EQ(1, def.GetSounds(UnitSoundType::ONSTARTPHASEJUMP).Size()) << c.count;
             EXPECT_EQ(std::u16string(u"Jump"), def.GetSounds(UnitSoundType::ONSTARTPHASEJUMP)[0].GetName());
-            EXPECT_EQ(c.reports, capture.TakeTexts()) << c.count;
+            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.count;
         }
     }
 
@@ -163,7 +163,7 @@ namespace Kvar
 
         ReadBody(def, "something 1\r\n");
         EXPECT_EQ(1.25f, def.GetMinZoomDistanceMult());
-        EXPECT_EQ(1u, capture.TakeTexts().size());
+        EXPECT_EQ(1u, capture.TakeWhats().size());
 
         ReadBody(def, "minZoomDistanceMult 4.5\r\n");
         EXPECT_EQ(4.5f, def.GetMinZoomDistanceMult());

@@ -117,7 +117,7 @@ namespace Kvar
         const std::string text = Kvar::Test::WriteArchiveFile(weapon, u"Weapon", ArchiveForm::Text, false);
         IWeaponDefinition fresh;
         Kvar::Test::ReadArchiveFile(text, fresh, u"Weapon", false);
-        capture.Expect({u"m_weaponEffectsDef.weaponType == m_WeaponType", u"m_TravelSpeed > 0.f"});
+        capture.ExpectWhat({u"m_weaponEffectsDef.weaponType == m_WeaponType", u"m_TravelSpeed > 0.f"});
     }
 
     TEST(IWeaponOwnerDefinition, AlignmentAndPrimaryAttackTypeAreDerivedFromTheWeapons)
@@ -226,7 +226,7 @@ namespace Kvar
         }
         IWeaponOwnerDefinition read;
         EXPECT_FALSE(Kvar::Test::ReadTextBody(read, flat));
-        capture.Expect({u"NumWeapons exceeds the maximum allowed. 4 requested but only 3 allowed. If a larger number is "
+        capture.ExpectWhat({u"NumWeapons exceeds the maximum allowed. 4 requested but only 3 allowed. If a larger number is "
                         u"needed bug a programmer!\n"});
         ASSERT_EQ(3, read.m_weaponDefs.Size());
         EXPECT_EQ(3.0f, read.m_weaponDefs[2].m_DamagePerBank[WeaponBank::FRONT]);

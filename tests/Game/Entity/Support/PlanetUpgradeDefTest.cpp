@@ -135,7 +135,7 @@ namespace Kvar
                                  "\t\t\tupgradeTime 3.000000\r\n\t\t\tmaxHealth 900.000000\r\n";
         PlanetUpgradeDef def;
         EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(file, def, u"planetUpgradeDef"));
-        capture.Expect({u"stageCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger "
+        capture.ExpectWhat({u"stageCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger "
                         u"number is needed bug a programmer!\n"});
         const PlanetUpgradePathDef& population10 = def.GetPath(PlanetUpgradePathType::Population);
         ASSERT_EQ(10, population10.stages.Size());
@@ -166,6 +166,6 @@ namespace Kvar
         EXPECT_EQ(nullptr, PlanetUpgradePathType::GetDisplayName(PlanetUpgradePathType::Invalid));
         EXPECT_FALSE(PlanetUpgradePathType::IsStagePerPlayer(6));
         EXPECT_EQ(PlanetUpgradePathType::Invalid, PlanetUpgradeModuleSlotType::GetPathType(-1));
-        capture.Expect({u"false", u"false", u"false"});
+        capture.ExpectWhat({u"false", u"false", u"false"});
     }
 }

@@ -64,7 +64,7 @@ namespace Kvar
                                                      "numConstraints 0\r\n"));
         EXPECT_TRUE(filter.m_IsLoaded);
         EXPECT_FALSE(filter.HasPlanetObject());
-        capture.Expect({u"objects.Size() > 0"});
+        capture.ExpectWhat({u"objects.Size() > 0"});
     }
 
     // Capacity is one entry per value; a longer list keeps what fits, reads
@@ -86,7 +86,7 @@ namespace Kvar
         ASSERT_EQ(2, record.filter.spaces.Size());
         EXPECT_EQ(TargetSpace::Phase, record.filter.spaces[1]);
         EXPECT_EQ(9, record.after);
-        capture.Expect({u"numSpaces exceeds the maximum allowed. 3 requested but only 2 allowed. If a larger number "
+        capture.ExpectWhat({u"numSpaces exceeds the maximum allowed. 3 requested but only 2 allowed. If a larger number "
                         u"is needed bug a programmer!\n"});
     }
 }

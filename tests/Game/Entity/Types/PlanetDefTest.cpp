@@ -53,7 +53,7 @@ namespace Kvar
         EXPECT_TRUE(hasReadFailed);
         const char16_t* report = u"meshInfoCount is below the minimum allowed. 0 given but at least 1 required: a "
                                  u"planet needs a meshInfo to be built from.\n";
-        capture.Expect({report});
+        capture.ExpectWhat({report});
         ASSERT_NE(nullptr, fromText);
 
         ASSERT_TRUE(system.SaveDefToFile(folder.Path("Binary.entity").c_str(), ArchiveForm::Binary, fromText.get()));
@@ -61,7 +61,7 @@ namespace Kvar
         const std::unique_ptr<EntityDef> fromBinary(system.LoadDefFromFile(folder.Path("Binary.entity").c_str(),
                                                                            &hasReadFailed));
         EXPECT_TRUE(hasReadFailed);
-        capture.Expect({report});
+        capture.ExpectWhat({report});
 
         for (const EntityDef* def : {fromText.get(), fromBinary.get()})
         {

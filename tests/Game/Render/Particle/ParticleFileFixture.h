@@ -433,8 +433,7 @@ namespace Kvar::Test::ParticleFixture
              false},
             {"unknown emitter kind",
              [](File& f) { f.emitters[0].type = u"Spiral"; },
-             {u"Failed to convert 'Spiral' to an enum value.\n",
-              u"EmitterType 'Spiral' has no class to read it into; the particle file cannot be read.\n"},
+             {u"Failed to convert 'Spiral' to an enum value.\n"},
              0, 0, false},
             {"affector kind of a controller",
              [](File& f) { f.affectors[4].type = u"Exposed_By_Controller"; },
@@ -447,8 +446,7 @@ namespace Kvar::Test::ParticleFixture
              false},
             {"misspelled affector kind",
              [](File& f) { f.affectors[10].type = u"sizeOscillator"; },
-             {u"Failed to convert 'sizeOscillator' to an enum value.\n",
-              u"AffectorType 'sizeOscillator' has no class to read it into; the particle file cannot be read.\n"},
+             {u"Failed to convert 'sizeOscillator' to an enum value.\n"},
              3, 10, false},
             {"eleven emitters",
              [](File& f) {
@@ -474,7 +472,7 @@ namespace Kvar::Test::ParticleFixture
              [](File& f) {
                  f.emitters[0][u"numTextures"] = Names{u"textureName", {u"A", u"B", u"C"}};
              },
-             {u"elementCount == data->Size()"}, 3, 11, true},
+             {u"elementCount == data->Size()", u"More items than the list holds.\n"}, 3, 11, true},
             {"eleven attached emitter names",
              [](File& f) {
                  f.affectors[2][u"numAttachedEmitters"] =

@@ -53,24 +53,10 @@ namespace Kvar
             return folder.ReadBytes("Out.particle");
         }
 
-        // Takes every report and expects each to be a missing text label, of
-        // these keys in order.
-        void ExpectMissingLabels(Kvar::Test::ReportCapture& capture, std::vector<std::u16string> keys)
-        {
-            const std::vector<std::u16string> texts = capture.TakeTexts();
-            ASSERT_EQ(keys.size(), texts.size());
-            for (size_t i = 0; i < keys.size(); ++i)
-            {
-                EXPECT_EQ(0u, texts[i].find(u"Text FileArchive missing Label.")) << Kvar::Test::Narrow(texts[i]);
-                EXPECT_NE(std::u16string::npos, texts[i].find(u"\nLabel: " + keys[i] + u"\n"))
-                    << Kvar::Test::Narrow(texts[i]);
-            }
-        }
-
         // Expects exactly these report texts, in order, since the last take.
         void ExpectReports(Kvar::Test::ReportCapture& capture, const std::vector<std::u16string>& expected)
         {
-            const std::vector<std::u16string> texts = capture.TakeTexts();
+            const std::vector<std::u16string> texts = capture.TakeWhats();
             EXPECT_EQ(expected.size(), texts.size());
             for (size_t i = 0; i < expected.size() || i < texts.size(); ++i)
             {
@@ -216,12 +202,14 @@ namespace Kvar
             ParticleSimulationDefinition definition;
             // A missing key is reported but is no failed read.
             EXPECT_TRUE(Load(Bytes(file, ArchiveForm::Text), definition));
+            // The missing key is said once the next key reads its line: after
+            // what the record checks of the value it kept.
             std::vector<std::u16string> texts = capture.TakeTexts();
             ASSERT_EQ(1 + c.extraReports.size(), texts.size());
-            EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: "s + c.key + u"\n"));
+            EXPECT_NE(std::u16string::npos, texts.back().find(u"\nLabel: "s + c.key + u"\n"));
             for (size_t i = 0; i < c.extraReports.size(); ++i)
             {
-                EXPECT_EQ(c.extraReports[i], texts[1 + i]);
+                EXPECT_EQ(c.extraReports[i], texts[i]);
             }
             EXPECT_EQ(-1, definition.GetEmitters()[1]->*c.member);
             // The other emitters keep their values.
@@ -242,8 +230,8 @@ namespace Kvar
         EXPECT_TRUE(Load(Bytes(file, ArchiveForm::Text), definition));
         std::vector<std::u16string> texts = capture.TakeTexts();
         ASSERT_EQ(2u, texts.size());
-        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: BillboardAnchor\n"));
-        EXPECT_EQ(u"anchor >= 0 && anchor < BillboardAnchor::EnumSize", texts[1]);
+        EXPECT_EQ(u"anchor >= 0 && anchor < BillboardAnchor::EnumSize", texts[0]);
+        EXPECT_NE(std::u16string::npos, texts[1].find(u"\nLabel: BillboardAnchor\n"));
         const ParticleEmitter& emitter = *definition.GetEmitters()[0];
         EXPECT_EQ(-1, emitter.GetBillboardAnchor());
         EXPECT_EQ(BillboardAnchorRect(), emitter.GetAnchorRect());
@@ -276,7 +264,7 @@ namespace Kvar
                 EXPECT_TRUE(Load(Bytes(file, form), definition));
                 if (c.stored.size() != 2)
                 {
-                    capture.Expect({u"elementCount == data->Size()"});
+                    capture.ExpectWhat({u"elementCount == data->Size()"});
                 }
                 Fixture::File expected = Fixture::EveryKind(true);
                 expected.emitters[2][u"numTextures"] = Fixture::Names{u"textureName", c.written};
@@ -336,7 +324,7 @@ namespace Kvar
             }
             ParticleSimulationDefinition definition;
             EXPECT_FALSE(Load(bytes, definition));
-            capture.Expect({u"Invalid count 'NumEmitters' = 1000000: negative, or more items than the rest of the "
+            capture.ExpectWhat({u"Invalid count 'NumEmitters' = 1000000: negative, or more items than the rest of the "
                             u"input can hold.\n"});
             EXPECT_EQ(0, definition.GetEmitters().Size());
         }
@@ -350,7 +338,7 @@ namespace Kvar
         ParticleSimulationDefinition definition;
         EXPECT_FALSE(ParticleSimulationDefinition::LoadFromFile(archives, folder.Path("Nowhere.particle").c_str(),
                                                                 definition));
-        EXPECT_LE(1u, capture.TakeTexts().size());
+        EXPECT_LE(1u, capture.TakeWhats().size());
         // Left as it was, name included.
         EXPECT_TRUE(definition.GetName().IsEmpty());
         EXPECT_EQ(10.0f, definition.m_TotalLifeTime);
@@ -359,7 +347,12 @@ namespace Kvar
         folder.WriteBytes("Other.particle", "\xEF\xBB\xBFTXT\r\nMeshData\r\n\tHasInfiniteLifeTime TRUE\r\n");
         EXPECT_FALSE(ParticleSimulationDefinition::LoadFromFile(archives, folder.Path("Other.particle").c_str(),
                                                                 definition));
-        ExpectMissingLabels(capture, {u"ParticleSimulation"});
+        // Said once, as a line no key read, at the first line of the other object.
+        const std::vector<std::u16string> texts = capture.TakeTexts();
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_EQ(0u, texts[0].find(u"Text FileArchive line never read")) << Narrow(texts[0].c_str());
+        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: ParticleSimulation\nLine Number:1\n"))
+            << Narrow(texts[0].c_str());
         EXPECT_FALSE(definition.m_HasInfiniteLifeTime);
         EXPECT_EQ(0, archives.GetArchiveCount());
     }
@@ -419,12 +412,12 @@ namespace Kvar
         Fixture::File more = Fixture::EveryKind(true);
         more.emitters.resize(8, Fixture::Emitter(u"Ring", true));
         EXPECT_FALSE(Load(Bytes(more, ArchiveForm::Binary), definition));
-        capture.Expect({u"m_Emitters.Size() == 0",
-                        u"NumEmitters exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
-                        u"number is needed bug a programmer!\n",
-                        u"m_Affectors.Size() == 0",
-                        u"NumAffectors exceeds the maximum allowed. 22 requested but only 15 allowed. If a larger "
-                        u"number is needed bug a programmer!\n"});
+        // The affectors that do not fit either fail the read too, quietly:
+        // only the file's first failure is said.
+        capture.ExpectWhat({u"m_Emitters.Size() == 0",
+                            u"NumEmitters exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger "
+                            u"number is needed bug a programmer!\n",
+                            u"m_Affectors.Size() == 0"});
         EXPECT_EQ(10, definition.GetEmitters().Size());
         EXPECT_EQ(15, definition.GetAffectors().Size());
     }
