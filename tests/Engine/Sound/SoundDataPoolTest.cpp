@@ -274,7 +274,7 @@ namespace Kvar
         pool.ReleaseAll();
     }
 
-    TEST(SoundDataPool, LongNamesAreCutAndAnUnknownTypeIsInvalid)
+    TEST(SoundDataPool, AnOverlongNameOrAnUnknownTypeFailsTheFile)
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::SoundDataFolder data;
@@ -283,13 +283,13 @@ namespace Kvar
                          TEXT_FILE_HEADER + "numEffects 1\r\n" + EffectRecord(longName, "", "Noise"));
         SoundDataPool pool;
         pool.LoadEffects();
-        // The name and the file name are each cut, and each cut reported twice.
-        capture.Expect({u"Failed to convert 'Noise' to an enum value.\n", u"GetLength( source ) < destination.m_BufferSize",
-                        u"! FAILED( hr )", u"GetLength( source ) < destination.m_BufferSize", u"! FAILED( hr )"});
-        ASSERT_EQ(1, pool.Size());
-        EXPECT_EQ(std::u16string(63, u'N'), std::u16string(pool.At(0)->name.Get()));
-        EXPECT_EQ(SoundType::Invalid, pool.At(0)->type);
-        EXPECT_EQ(nullptr, pool.At(1));
+        // The first failure is said with where it stands; the cuts keep their
+        // assertion lines. Nothing of a file that lost data is kept.
+        capture.ExpectWhat({u"Failed to convert 'Noise' to an enum value.\n",
+                            u"GetLength( source ) < destination.m_BufferSize", u"! FAILED( hr )",
+                            u"GetLength( source ) < destination.m_BufferSize", u"! FAILED( hr )"});
+        EXPECT_EQ(0, pool.Size());
+        EXPECT_EQ(nullptr, pool.At(0));
         capture.Expect({u"i < m_CurrentSize"});
         pool.ReleaseAll();
     }

@@ -343,7 +343,7 @@ namespace Kvar::Test
             g_EntityArchive.DestroyUIDMap();
             if (c.fails)
             {
-                capture.Expect({u"Invalid count 'numEntities' = 1000000: negative, or more items than the rest of the "
+                capture.ExpectWhat({u"Invalid count 'numEntities' = 1000000: negative, or more items than the rest of the "
                                 u"input can hold.\n"});
             }
             EXPECT_EQ(0, read.Size()) << c.count;
