@@ -1,0 +1,12 @@
+#pragma once
+// The mark of a capital ship; its state and operations come with the ship
+// roles. The tree files capital ships into their own list by it.
+
+namespace Kvar
+{
+    class ICapitalShip
+    {
+    public:
+        virtual ~ICapitalShip() = default;
+    };
+}

@@ -1,0 +1,510 @@
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetConnection.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/PlanetPredicates.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr int PLACEMENT_TRIES = 25;
+        constexpr int NORMAL_PLAYER_COUNT = 10;
+        constexpr float DEGREES_TO_RADIANS = 0.017453293f;
+
+        // Stands in for the records whose own state comes with later parts
+        // (the pip clouds, the culture, knowledge of a body outside a
+        // galaxy): an empty sub-object keeps the keys in place.
+        class EmptyRecord final : public Archivable
+        {
+        public:
+            void Read(Archive&) override {}
+            void Write(Archive&) override {}
+        };
+
+        // The right-handed turn of v about the unit axis by angle radians.
+        Vector3 RotateAbout(const Vector3& v, const Vector3& axis, float angle)
+        {
+            const float c = std::cos(angle);
+            const float s = std::sin(angle);
+            return v * c + Vector3::Cross(axis, v) * s + axis * (Vector3::Dot(axis, v) * (1.0f - c));
+        }
+
+        float ObstacleExtent(const Entity& obstacle, const ISpatial& spatial)
+        {
+            if (const IPlanetModule* module = obstacle.GetIPlanetModulePtr())
+            {
+                const IPlanetModuleDefinition* definition = module->GetPlanetModuleDefinition();
+                return definition != nullptr ? definition->placementRadius : 0.0f;
+            }
+            return spatial.GetRadius();
+        }
+    }
+
+    IOrbitBody::IOrbitBody(Entity* owner, const IOrbitBodyDefinition* definition)
+        : m_pOwnerEntity(owner)
+        , m_pDefinition(definition)
+    {
+    }
+
+    IOrbitBody::~IOrbitBody()
+    {
+        Verify(m_IncomingHyperspacers.Size() == 0);
+        delete m_pPlayerInfo;
+    }
+
+    void IOrbitBody::OnAddedToGalaxy()
+    {
+        // The pip-cloud container is bound here once the pip clouds exist.
+        Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        if (!Verify(galaxy != nullptr) || m_pPlayerInfo != nullptr)
+        {
+            return;
+        }
+        m_pPlayerInfo = galaxy->CreateAllPlayerOrbitBodyInfo(*m_pOwnerEntity);
+    }
+
+    void IOrbitBody::Load(Archive& archive)
+    {
+        archive.ReadMatrix33(u"initialRot", m_InitialRot);
+        ArchivableEntityPtrList(u"allConnections", &m_AllConnections).Read(archive);
+        ArchivableEntityPtrList(u"phaseLaneConnections", &m_PhaseLaneConnections).Read(archive);
+        ArchivableEntityPtrList(u"incomingHyperspacers", &m_IncomingHyperspacers).Read(archive);
+        EmptyRecord empty;
+        archive.ReadObject(u"playerOrbitBodyInfo", m_pPlayerInfo != nullptr ? *m_pPlayerInfo : (Archivable&)empty);
+        archive.ReadObject(u"pipCloudContainer", empty);
+        archive.ReadObject(u"cultureInfo", empty);
+        archive.ReadBool(u"isAvailableHyperspaceNode", m_IsAvailableHyperspaceNode);
+    }
+
+    void IOrbitBody::Save(Archive& archive) const
+    {
+        Matrix33 initialRot = m_InitialRot;
+        archive.WriteMatrix33(u"initialRot", initialRot);
+        ArchivableEntityPtrList(u"allConnections", &m_AllConnections).Write(archive);
+        ArchivableEntityPtrList(u"phaseLaneConnections", &m_PhaseLaneConnections).Write(archive);
+        ArchivableEntityPtrList(u"incomingHyperspacers", &m_IncomingHyperspacers).Write(archive);
+        EmptyRecord empty;
+        archive.WriteObject(u"playerOrbitBodyInfo", m_pPlayerInfo != nullptr ? *m_pPlayerInfo : (Archivable&)empty);
+        archive.WriteObject(u"pipCloudContainer", empty);
+        archive.WriteObject(u"cultureInfo", empty);
+        bool isAvailable = m_IsAvailableHyperspaceNode;
+        archive.WriteBool(u"isAvailableHyperspaceNode", isAvailable);
+    }
+
+    uint32_t IOrbitBody::GetCheckSum() const
+    {
+        return CalculateMatrix33CheckSum(m_InitialRot) + CalculateEntityListCheckSum(m_AllConnections) +
+               CalculateEntityListCheckSum(m_PhaseLaneConnections) +
+               CalculateEntityListCheckSum(m_IncomingHyperspacers) +
+               (m_pPlayerInfo != nullptr ? m_pPlayerInfo->GetCheckSum() : 0u) + (m_IsAvailableHyperspaceNode ? 1u : 0u);
+    }
+
+    PlayerOrbitBodyInfo* IOrbitBody::GetPlayerOrbitBodyInfo(int playerIndex)
+    {
+        const int size = m_pPlayerInfo != nullptr ? m_pPlayerInfo->Size() : 0;
+        if (!VerifyText(playerIndex >= 0, u"i >= 0") || !VerifyText(playerIndex < size, u"i < size"))
+        {
+            return nullptr;
+        }
+        return &m_pPlayerInfo->Get(playerIndex);
+    }
+
+    const PlayerOrbitBodyInfo* IOrbitBody::GetConstPlayerOrbitBodyInfo(int playerIndex) const
+    {
+        return const_cast<IOrbitBody*>(this)->GetPlayerOrbitBodyInfo(playerIndex);
+    }
+
+    PlayerOrbitBodyInfo* IOrbitBody::GetPlayerOrbitBodyInfoForEntity(const Entity& playerEntity)
+    {
+        const IPlayer* player = playerEntity.GetIPlayerPtr();
+        return GetPlayerOrbitBodyInfo(player != nullptr ? player->GetPlayerIndex() : -1);
+    }
+
+    PlayerOrbitBodyInfo* IOrbitBody::GetLocalPlayerOrbitBodyInfo()
+    {
+        const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        const int localPlayerIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        return localPlayerIndex == -1 ? nullptr : GetPlayerOrbitBodyInfo(localPlayerIndex);
+    }
+
+    bool IOrbitBody::IsExploredByLocalPlayer() const
+    {
+        const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        if (galaxy == nullptr || galaxy->IsFullVisibilityEnabled() || galaxy->GetLocalPlayerIndex() == -1)
+        {
+            return true;
+        }
+        const PlayerOrbitBodyInfo* info = GetConstPlayerOrbitBodyInfo(galaxy->GetLocalPlayerIndex());
+        return info != nullptr && info->IsExplored();
+    }
+
+    Entity* IOrbitBody::GetOtherEnd(const Entity& connection) const
+    {
+        const IPlanetConnection* link = connection.GetIPlanetConnectionPtr();
+        if (link == nullptr)
+        {
+            return nullptr;
+        }
+        if (link->GetEndPointA() == m_pOwnerEntity)
+        {
+            return link->GetEndPointB();
+        }
+        if (link->GetEndPointB() == m_pOwnerEntity)
+        {
+            return link->GetEndPointA();
+        }
+        return nullptr;
+    }
+
+    Entity* IOrbitBody::GetConnectionTo(const Entity* other) const
+    {
+        for (Entity* connection : m_AllConnections)
+        {
+            if (connection != nullptr && other != nullptr && GetOtherEnd(*connection) == other)
+            {
+                return connection;
+            }
+        }
+        return nullptr;
+    }
+
+    Entity* IOrbitBody::GetWormholeConnection() const
+    {
+        for (Entity* connection : m_AllConnections)
+        {
+            const IPlanetConnection* link = connection != nullptr ? connection->GetIPlanetConnectionPtr() : nullptr;
+            if (link != nullptr && link->GetConnectionType() == PlanetConnectionType::Wormhole)
+            {
+                return connection;
+            }
+        }
+        return nullptr;
+    }
+
+    Entity* IOrbitBody::GetWormholeDestination() const
+    {
+        if (m_pDefinition == nullptr || !m_pDefinition->isWormhole)
+        {
+            return nullptr;
+        }
+        const Entity* connection = GetWormholeConnection();
+        return connection != nullptr ? GetOtherEnd(*connection) : nullptr;
+    }
+
+    void IOrbitBody::OnConnectionsChanged()
+    {
+        const int count = m_pPlayerInfo != nullptr ? std::min(m_pPlayerInfo->Size(), NORMAL_PLAYER_COUNT) : 0;
+        for (int i = 0; i < count; ++i)
+        {
+            m_pPlayerInfo->Get(i).ClearRouteCaches();
+        }
+        // The ships' planned routes are dropped here too once the move queue exists.
+    }
+
+    void IOrbitBody::CollectConnectedOrbitBodies(EntityList& result, EntityList* neighbours,
+                                                 const IsPlanetValid& predicate) const
+    {
+        if (predicate.playerIndex == -1)
+        {
+            return;
+        }
+        const PlayerOrbitBodyInfo* info = GetConstPlayerOrbitBodyInfo(predicate.playerIndex);
+        if (info == nullptr || !info->IsExplored())
+        {
+            return;
+        }
+        for (const Entity* connection : m_AllConnections)
+        {
+            Entity* other = connection != nullptr ? GetOtherEnd(*connection) : nullptr;
+            if (other == nullptr)
+            {
+                continue;
+            }
+            if (neighbours != nullptr)
+            {
+                neighbours->PushBackUnique(other);
+            }
+            if (!result.Contains(other) && predicate(*other))
+            {
+                result.PushBack(other);
+            }
+        }
+    }
+
+    bool IOrbitBody::FindThreats(const Entity* playerEntity, EntityList& threats, Entity& start)
+    {
+        Verify(threats.Size() == 0);
+        const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+        const IOrbitBody* startBody = start.GetIOrbitBodyPtr();
+        if (player == nullptr || startBody == nullptr)
+        {
+            return false;
+        }
+        const int playerIndex = player->GetPlayerIndex();
+        const PlayerOrbitBodyInfo* startInfo =
+            playerIndex >= 0 ? startBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        if (startInfo == nullptr || !startInfo->IsExplored())
+        {
+            return false;
+        }
+        const IsPlanetAttackable attackable(playerIndex);
+        const IsPlanetFriendly friendly(playerIndex);
+        EntityList visited;
+        EntityList frontier;
+        EntityList neighbours;
+        frontier.PushBack(&start);
+        // The visited list is searched linearly: a search spans the wells of
+        // one galaxy, a few hundred at most.
+        while (!frontier.IsEmpty())
+        {
+            neighbours.Clear();
+            for (Entity* body : frontier)
+            {
+                if (const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr())
+                {
+                    orbitBody->CollectConnectedOrbitBodies(threats, &neighbours, attackable);
+                }
+                visited.PushBack(body);
+            }
+            if (!threats.IsEmpty())
+            {
+                return true;
+            }
+            frontier.Clear();
+            for (Entity* neighbour : neighbours)
+            {
+                if (visited.Contains(neighbour))
+                {
+                    continue;
+                }
+                if (friendly(*neighbour))
+                {
+                    visited.PushBack(neighbour);
+                }
+                else
+                {
+                    frontier.PushBack(neighbour);
+                }
+            }
+        }
+        return false;
+    }
+
+    bool IOrbitBody::HasMesh() const
+    {
+        const IMesh* mesh = m_pOwnerEntity->GetIMeshPtr();
+        return mesh != nullptr && mesh->HasMesh();
+    }
+
+    float IOrbitBody::GetViewOffset() const
+    {
+        const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        return galaxy != nullptr && galaxy->IsOrbitBodyViewOffsetEnabled() && m_IsViewOffsetSet ? m_ViewOffset
+                                                                                                   : 0.0f;
+    }
+
+    void IOrbitBody::SetViewOffset(float offset, bool isSet)
+    {
+        const float limit = m_pDefinition != nullptr ? std::fabs(m_pDefinition->moveAreaRadius) : 0.0f;
+        m_ViewOffset = std::clamp(offset, -limit, limit);
+        m_IsViewOffsetSet = isSet;
+    }
+
+    GalaxyPosition IOrbitBody::GetOwnPosition() const
+    {
+        const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
+        return spatial != nullptr ? spatial->GetPosition() : GalaxyPosition();
+    }
+
+    Vector3 IOrbitBody::GetOwnUp() const
+    {
+        const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
+        return spatial != nullptr ? spatial->GetOrientation().GetUp() : Vector3(0.0f, 1.0f, 0.0f);
+    }
+
+    float IOrbitBody::GetOwnRadius() const
+    {
+        const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
+        return spatial != nullptr ? spatial->GetRadius() : 0.0f;
+    }
+
+    bool IOrbitBody::IsPositionClearOfChildren(const GalaxyPosition& position, float clearance, const Entity* excluded,
+                                               bool skipShips) const
+    {
+        const auto isClear = [&](const Entity* obstacle, bool isShipList)
+        {
+            if (obstacle == nullptr || obstacle == excluded)
+            {
+                return true;
+            }
+            if (isShipList && skipShips && obstacle->GetIStarBasePtr() == nullptr)
+            {
+                return true;
+            }
+            const ISpatial* spatial = obstacle->GetISpatialPtr();
+            if (spatial == nullptr)
+            {
+                return true;
+            }
+            const float surface =
+                position.GetVectorTo(spatial->GetPosition()).GetLength() - ObstacleExtent(*obstacle, *spatial);
+            return surface >= clearance;
+        };
+        if (const IParent* parent = m_pOwnerEntity->GetIParentPtr())
+        {
+            for (const Entity* ship : parent->GetShips())
+            {
+                if (!isClear(ship, true))
+                {
+                    return false;
+                }
+            }
+            for (const Entity* module : parent->GetPlanetModules())
+            {
+                if (!isClear(module, false))
+                {
+                    return false;
+                }
+            }
+        }
+        if (const IPlanet* planet = m_pOwnerEntity->GetIPlanetPtr())
+        {
+            for (const Entity* asteroid : planet->GetResourceAsteroids())
+            {
+                if (!isClear(asteroid, false))
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    float IOrbitBody::GetOrbitRadiusLimit(float innerMargin, float outerMargin) const
+    {
+        const float exitRadius = m_pDefinition != nullptr ? m_pDefinition->hyperspaceExitRadius : 0.0f;
+        return std::max(exitRadius - outerMargin, GetOwnRadius() + innerMargin);
+    }
+
+    bool IOrbitBody::IsValidPlacement(const GalaxyPosition& position, float clearance, float minDistance,
+                                      float maxDistance) const
+    {
+        const float distance = GetOwnPosition().GetVectorTo(position).GetLength();
+        if (distance < minDistance || distance > maxDistance)
+        {
+            return false;
+        }
+        return IsPositionClearOfChildren(position, clearance, nullptr, false);
+    }
+
+    GalaxyPosition IOrbitBody::GetRandomPositionAround(RandomStream& stream, float distance, float minDistance,
+                                                       float maxDistance) const
+    {
+        const float angle = stream.RandomFloat(0.0f, 360.0f) * DEGREES_TO_RADIANS;
+        const Vector3 direction = RotateAbout(m_InitialRot.GetRow(2), GetOwnUp(), angle);
+        return GetOwnPosition() + direction * (minDistance + std::min(distance, maxDistance));
+    }
+
+    GalaxyPosition IOrbitBody::GetRandomPlacementPosition(RandomStream& stream, float lowFraction, float highFraction,
+                                                          float minDistance, float maxDistance) const
+    {
+        const float fraction = stream.RandomFloat(lowFraction, highFraction);
+        return GetRandomPositionAround(stream, fraction * (maxDistance - minDistance), minDistance, maxDistance);
+    }
+
+    bool IOrbitBody::FindPlacementPosition(const GalaxyPosition& start, RandomStream& stream, float clearance,
+                                           float minDistance, float maxDistance, float minStep, float maxStep,
+                                           GalaxyPosition& out) const
+    {
+        const GalaxyPosition centre = GetOwnPosition();
+        GalaxyPosition candidate = start;
+        for (int i = 0; i < PLACEMENT_TRIES; ++i)
+        {
+            if (IsValidPlacement(candidate, clearance, minDistance, maxDistance))
+            {
+                out = candidate;
+                return true;
+            }
+            const Vector3 towardsBody = candidate.GetVectorTo(centre);
+            const float length = towardsBody.GetLength();
+            Vector3 direction;
+            if (length > maxDistance)
+            {
+                direction = towardsBody.GetNormalized();
+            }
+            else if (length < minDistance)
+            {
+                // At the centre itself there is no way out: the try leaves the candidate where it is.
+                direction = -towardsBody.GetNormalized();
+            }
+            else
+            {
+                const float u0 = stream.RandomFloat(-1.0f, 1.0f);
+                const float u2 = stream.RandomFloat(-1.0f, 1.0f);
+                direction = m_InitialRot.GetRow(0) * u0 + m_InitialRot.GetRow(2) * u2;
+            }
+            const float step = stream.RandomFloat(minStep, maxStep);
+            candidate = candidate + direction * step;
+        }
+        for (int i = 0; i < PLACEMENT_TRIES; ++i)
+        {
+            const float u = stream.RandomFloat(0.0f, 1.0f);
+            candidate = GetRandomPositionAround(stream, (maxDistance - minDistance) * u, minDistance, maxDistance);
+            if (IsValidPlacement(candidate, clearance, minDistance, maxDistance))
+            {
+                out = candidate;
+                return true;
+            }
+        }
+        KVAR_DEBUG_PRINT(u"AI player couldn't find place for object!!!\n");
+        return false;
+    }
+
+    void EntitiesInGravityWell(const EntityList& list, EntityList& out, const Entity* orbitBody)
+    {
+        for (Entity* entity : list)
+        {
+            const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
+            if (child != nullptr && child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) == orbitBody)
+            {
+                out.PushBack(entity);
+            }
+        }
+    }
+
+    void DistinctGravityWells(const EntityList& list, EntityList& out)
+    {
+        for (const Entity* entity : list)
+        {
+            const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
+            Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+            if (well != nullptr)
+            {
+                out.PushBackUnique(well);
+            }
+        }
+    }
+}

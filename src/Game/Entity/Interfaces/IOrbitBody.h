@@ -1,0 +1,123 @@
+#pragma once
+// A gravity well (a planet or a star): its connections to other wells, the
+// ships on their way to it, what each player knows of it, its starting
+// orientation, the neighbourhood searches of the computer players and the
+// placement tests and search for new objects in the well.
+//
+// The per-player knowledge is made by the galaxy when the body enters it
+// (OnAddedToGalaxy); a body in no galaxy has none, and saves an empty record
+// in its place. Placement draws only from the stream it is given.
+
+#include "Engine/Math/Matrix33.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class AllPlayerOrbitBodyInfo;
+    class Archive;
+    class Entity;
+    class IOrbitBodyDefinition;
+    class IsPlanetValid;
+    class PlayerOrbitBodyInfo;
+    class RandomStream;
+
+    class IOrbitBody
+    {
+    public:
+        IOrbitBody(Entity* owner, const IOrbitBodyDefinition* definition);
+        // Ships must no longer be on their way here.
+        virtual ~IOrbitBody();
+        IOrbitBody(const IOrbitBody&) = delete;
+        IOrbitBody& operator=(const IOrbitBody&) = delete;
+
+        // Supplied by the entity type from its radius and the visibility constants.
+        virtual float GetChildIconDistance() const = 0;
+        virtual float GetVisibilityDistance() const = 0;
+
+        void OnAddedToGalaxy();
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+        uint32_t GetCheckSum() const;
+
+        const IOrbitBodyDefinition* GetDefinition() const { return m_pDefinition; }
+        const Matrix33& GetInitialRot() const { return m_InitialRot; }
+        void SetInitialRot(const Matrix33& rotation) { m_InitialRot = rotation; }
+        EntityList& GetAllConnections() { return m_AllConnections; }
+        EntityList& GetPhaseLaneConnections() { return m_PhaseLaneConnections; }
+        EntityList& GetIncomingHyperspacers() { return m_IncomingHyperspacers; }
+        bool IsAvailableHyperspaceNode() const { return m_IsAvailableHyperspaceNode; }
+        void SetAvailableHyperspaceNode(bool available) { m_IsAvailableHyperspaceNode = available; }
+
+        // Per-player knowledge; NULL (after a report) for an index out of range.
+        AllPlayerOrbitBodyInfo* GetAllPlayerOrbitBodyInfo() const { return m_pPlayerInfo; }
+        PlayerOrbitBodyInfo* GetPlayerOrbitBodyInfo(int playerIndex);
+        const PlayerOrbitBodyInfo* GetConstPlayerOrbitBodyInfo(int playerIndex) const;
+        PlayerOrbitBodyInfo* GetPlayerOrbitBodyInfoForEntity(const Entity& playerEntity);
+        // NULL without a local player.
+        PlayerOrbitBodyInfo* GetLocalPlayerOrbitBodyInfo();
+        bool IsExploredByLocalPlayer() const;
+
+        // The first connection whose other end is other.
+        Entity* GetConnectionTo(const Entity* other) const;
+        Entity* GetWormholeConnection() const;
+        // Only a body whose definition says it is a wormhole has one.
+        Entity* GetWormholeDestination() const;
+        // The other end of a connection, NULL when it does not end here.
+        Entity* GetOtherEnd(const Entity& connection) const;
+        void OnConnectionsChanged();
+
+        // The other ends of this body's connections, each once: every one
+        // into neighbours (when given), those the predicate accepts into
+        // result. Nothing for a body the predicate's player has not explored.
+        void CollectConnectedOrbitBodies(EntityList& result, EntityList* neighbours,
+                                         const IsPlanetValid& predicate) const;
+        // The nearest ring of wells around start holding planets the player
+        // may attack; friendly wells are walls. threats must be empty.
+        static bool FindThreats(const Entity* playerEntity, EntityList& threats, Entity& start);
+
+        bool HasMesh() const;
+        float GetViewOffset() const;
+        void SetViewOffset(float offset, bool isSet);
+
+        // Placement: distances between centres; an obstacle's extent is a
+        // planet module's "placementRadius", else its radius.
+        bool IsPositionClearOfChildren(const GalaxyPosition& position, float clearance, const Entity* excluded,
+                                       bool skipShips) const;
+        float GetOrbitRadiusLimit(float innerMargin, float outerMargin) const;
+        bool IsValidPlacement(const GalaxyPosition& position, float clearance, float minDistance,
+                              float maxDistance) const;
+        GalaxyPosition GetRandomPositionAround(RandomStream& stream, float distance, float minDistance,
+                                               float maxDistance) const;
+        GalaxyPosition GetRandomPlacementPosition(RandomStream& stream, float lowFraction, float highFraction,
+                                                  float minDistance, float maxDistance) const;
+        // 25 steps of a walk from start, then 25 random places in the band;
+        // out is left as it was when all fail.
+        bool FindPlacementPosition(const GalaxyPosition& start, RandomStream& stream, float clearance,
+                                   float minDistance, float maxDistance, float minStep, float maxStep,
+                                   GalaxyPosition& out) const;
+
+    private:
+        GalaxyPosition GetOwnPosition() const;
+        Vector3 GetOwnUp() const;
+        float GetOwnRadius() const;
+
+        Entity* m_pOwnerEntity;
+        const IOrbitBodyDefinition* m_pDefinition;
+        Matrix33 m_InitialRot{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        EntityList m_AllConnections;
+        EntityList m_PhaseLaneConnections;
+        EntityList m_IncomingHyperspacers;
+        AllPlayerOrbitBodyInfo* m_pPlayerInfo = nullptr;
+        bool m_IsAvailableHyperspaceNode = true;
+        float m_ViewOffset = 0.0f;
+        bool m_IsViewOffsetSet = true;
+    };
+
+    // The entities of list whose gravity well is orbitBody, in list order.
+    void EntitiesInGravityWell(const EntityList& list, EntityList& out, const Entity* orbitBody);
+    // The gravity wells of the entities of list, each once.
+    void DistinctGravityWells(const EntityList& list, EntityList& out);
+}

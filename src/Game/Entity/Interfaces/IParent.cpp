@@ -1,0 +1,254 @@
+#include "Game/Entity/Interfaces/IParent.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Verify.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/EntityWarUnit.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        const EntityList& EmptyPlanetModules()
+        {
+            // Built on first use: a global list would reserve the node pool at start-up.
+            static const EntityList empty;
+            Verify(empty.Size() == 0);
+            return empty;
+        }
+
+    }
+
+    IParent::~IParent()
+    {
+        RemoveAllChildren();
+        Verify(m_Children.Size() == 0);
+        Verify(m_DeadChildren.Size() == 0);
+    }
+
+    void IParent::AddChild(Entity* child)
+    {
+        if (!Verify(child != nullptr))
+        {
+            return;
+        }
+        IChild* childLink = child->GetIChildPtr();
+        if (!Verify(childLink != nullptr))
+        {
+            return;
+        }
+        // Adding a child that another parent still lists would leave it in
+        // two parents' lists, and the first would keep a pointer to it after
+        // its release.
+        if (!Verify(child->GetIChildPtr()->GetParent() == NULL))
+        {
+            return;
+        }
+        const IDamage* damage = child->GetIDamagePtr();
+        if (damage == nullptr || !damage->IsDead())
+        {
+            m_Children.PushBack(child);
+            AddToTypedLists(*child);
+        }
+        else if (damage->ShouldPlayDeathEffects())
+        {
+            m_DeadChildren.PushBack(child);
+        }
+        childLink->m_pParent = m_pOwnerEntity;
+    }
+
+    void IParent::AddToTypedLists(Entity& child)
+    {
+        if (child.GetIPlanetPtr() != nullptr)
+        {
+            m_Planets.PushBack(&child);
+        }
+        if (child.GetICapitalShipPtr() != nullptr)
+        {
+            m_CapitalShips.PushBack(&child);
+            m_Ships.PushBack(&child);
+        }
+        if (child.GetIStarBasePtr() != nullptr)
+        {
+            m_StarBases.PushBack(&child);
+            m_Ships.PushBack(&child);
+        }
+        if (child.GetIFrigatePtr() != nullptr)
+        {
+            m_Ships.PushBack(&child);
+        }
+        if (IsEntityWarUnit(child))
+        {
+            m_SensorShips.PushBack(&child);
+        }
+        if (IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr())
+        {
+            if (AllPlayerOrbitBodyInfo* info = orbitBody->GetAllPlayerOrbitBodyInfo())
+            {
+                info->OnEntityAdded(child);
+            }
+        }
+        if (child.GetIResourceAsteroidPtr() != nullptr)
+        {
+            m_ResourceAsteroids.PushBack(&child);
+        }
+    }
+
+    void IParent::RemoveChild(Entity* child)
+    {
+        if (!Verify(child != nullptr))
+        {
+            return;
+        }
+        const bool foundInChildren = m_Children.Contains(child);
+        if (foundInChildren)
+        {
+            m_Children.Remove(child);
+            RemoveFromTypedLists(*child);
+        }
+        const bool foundInDeadChildren = m_DeadChildren.Contains(child);
+        if (foundInDeadChildren)
+        {
+            m_DeadChildren.Remove(child);
+        }
+        Verify((foundInChildren && !foundInDeadChildren) || (foundInDeadChildren && !foundInChildren) ||
+               (child->GetIDamagePtr() != NULL && !child->GetIDamagePtr()->ShouldPlayDeathEffects() &&
+                !foundInChildren && !foundInDeadChildren));
+        if (IChild* childLink = child->GetIChildPtr())
+        {
+            childLink->m_pParent = nullptr;
+        }
+    }
+
+    void IParent::RemoveFromTypedLists(Entity& child)
+    {
+        if (child.GetIPlanetPtr() != nullptr)
+        {
+            m_Planets.Remove(&child);
+        }
+        if (child.GetICapitalShipPtr() != nullptr)
+        {
+            m_CapitalShips.Remove(&child);
+            m_Ships.Remove(&child);
+        }
+        if (child.GetIStarBasePtr() != nullptr)
+        {
+            m_StarBases.Remove(&child);
+            m_Ships.Remove(&child);
+        }
+        if (child.GetIFrigatePtr() != nullptr)
+        {
+            m_Ships.Remove(&child);
+        }
+        if (IsEntityWarUnit(child))
+        {
+            m_SensorShips.Remove(&child);
+        }
+        if (IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr())
+        {
+            if (AllPlayerOrbitBodyInfo* info = orbitBody->GetAllPlayerOrbitBodyInfo())
+            {
+                info->OnEntityRemoved(child);
+            }
+        }
+        if (child.GetIResourceAsteroidPtr() != nullptr)
+        {
+            m_ResourceAsteroids.Remove(&child);
+        }
+    }
+
+    void IParent::RemoveAllChildren()
+    {
+        while (!m_Children.IsEmpty())
+        {
+            RemoveChild(*m_Children.Begin());
+        }
+    }
+
+    const EntityList& IParent::GetPlanetModules() const
+    {
+        const IPlanet* planet = m_pOwnerEntity->GetIPlanetPtr();
+        return planet != nullptr ? planet->GetPlanetModules() : EmptyPlanetModules();
+    }
+
+    void IParent::GetAllDescendants(EntityList& out, bool includeDead) const
+    {
+        CollectDescendants(out, includeDead, false);
+    }
+
+    void IParent::GetNonOrbitBodyChildren(EntityList& out, bool includeDead) const
+    {
+        CollectDescendants(out, includeDead, true);
+    }
+
+    void IParent::CollectDescendants(EntityList& out, bool includeDead, bool skipOrbitBodies) const
+    {
+        for (Entity* child : m_Children)
+        {
+            if (skipOrbitBodies && child->GetIOrbitBodyPtr() != nullptr)
+            {
+                continue;
+            }
+            out.PushBack(child);
+            if (const IParent* childParent = child->GetIParentPtr())
+            {
+                childParent->CollectDescendants(out, includeDead, false);
+            }
+        }
+        if (includeDead)
+        {
+            for (Entity* child : m_DeadChildren)
+            {
+                out.PushBack(child);
+            }
+        }
+    }
+
+    namespace
+    {
+        // The save keys of the eight lists, in saved order.
+        constexpr const char16_t* LIST_LABELS[] = {u"numChildren",
+                                                   u"numPlanets",
+                                                   u"numCapitalShips",
+                                                   u"numStarBases",
+                                                   u"numCapitalShipsAndFrigatesAndStarBases",
+                                                   u"sensorShips",
+                                                   u"resourceAsteroids",
+                                                   u"numDeadChildren"};
+    }
+
+    void IParent::Load(Archive& archive)
+    {
+        EntityList* lists[] = {&m_Children,   &m_Planets,     &m_CapitalShips,      &m_StarBases,
+                               &m_Ships,      &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren};
+        for (int i = 0; i < 8; ++i)
+        {
+            ArchivableEntityPtrList(LIST_LABELS[i], lists[i]).Read(archive);
+        }
+    }
+
+    void IParent::Save(Archive& archive) const
+    {
+        const EntityList* lists[] = {&m_Children,   &m_Planets,     &m_CapitalShips,      &m_StarBases,
+                                     &m_Ships,      &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren};
+        for (int i = 0; i < 8; ++i)
+        {
+            ArchivableEntityPtrList(LIST_LABELS[i], lists[i]).Write(archive);
+        }
+    }
+
+    uint32_t IParent::GetCheckSum() const
+    {
+        return CalculateEntityListCheckSum(m_Children) + CalculateEntityListCheckSum(m_Planets) +
+               CalculateEntityListCheckSum(m_CapitalShips) + CalculateEntityListCheckSum(m_StarBases) +
+               CalculateEntityListCheckSum(m_Ships) + CalculateEntityListCheckSum(m_SensorShips) +
+               CalculateEntityListCheckSum(m_ResourceAsteroids) + CalculateEntityListCheckSum(m_DeadChildren);
+    }
+}

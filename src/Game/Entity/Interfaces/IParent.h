@@ -1,0 +1,73 @@
+#pragma once
+// The children of an entity in the gravity-well tree: every live child in
+// order of addition, six typed lists that answer the frequent questions
+// without a scan (planets, capital ships, star bases, ships, sensor ships,
+// resource asteroids), and the dead children that still play their death
+// effects.
+//
+// A child is in the children (and the typed lists that fit it) or in the
+// dead children or, dead without death effects, in neither; never in both.
+// An orbit body's per-player knowledge hears of every child that enters or
+// leaves the typed lists. The lists are saved as they are, not rebuilt.
+
+#include "Game/Entity/EntityList.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Archive;
+    class Entity;
+
+    class IParent
+    {
+    public:
+        explicit IParent(Entity* owner) : m_pOwnerEntity(owner) {}
+        // Removes every child; the lists must then be empty.
+        virtual ~IParent();
+        IParent(const IParent&) = delete;
+        IParent& operator=(const IParent&) = delete;
+
+        // A child that still has a parent is reported and not added.
+        void AddChild(Entity* child);
+        void RemoveChild(Entity* child);
+        void RemoveAllChildren();
+
+        // The owner planet's modules; for any other owner one shared empty list.
+        const EntityList& GetPlanetModules() const;
+        // Depth first, each child followed by its own descendants; each
+        // parent's dead children after its live ones when includeDead.
+        void GetAllDescendants(EntityList& out, bool includeDead) const;
+        // The same without the direct children that are orbit bodies and
+        // their subtrees.
+        void GetNonOrbitBodyChildren(EntityList& out, bool includeDead) const;
+
+        const EntityList& GetChildren() const { return m_Children; }
+        const EntityList& GetPlanets() const { return m_Planets; }
+        const EntityList& GetCapitalShips() const { return m_CapitalShips; }
+        const EntityList& GetStarBases() const { return m_StarBases; }
+        const EntityList& GetShips() const { return m_Ships; }
+        const EntityList& GetSensorShips() const { return m_SensorShips; }
+        const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids; }
+        const EntityList& GetDeadChildren() const { return m_DeadChildren; }
+
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+        uint32_t GetCheckSum() const;
+
+    private:
+        void AddToTypedLists(Entity& child);
+        void RemoveFromTypedLists(Entity& child);
+        void CollectDescendants(EntityList& out, bool includeDead, bool skipOrbitBodies) const;
+
+        Entity* m_pOwnerEntity;
+        EntityList m_Children;
+        EntityList m_Planets;
+        EntityList m_CapitalShips;
+        EntityList m_StarBases;
+        EntityList m_Ships;
+        EntityList m_SensorShips;
+        EntityList m_ResourceAsteroids;
+        EntityList m_DeadChildren;
+    };
+}

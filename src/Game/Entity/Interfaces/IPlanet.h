@@ -1,0 +1,24 @@
+#pragma once
+// What the orbit bodies ask of a planet before the planets exist: its module
+// and resource-asteroid lists and the colonisation and capture tests of the
+// computer players' predicates. Each answer here is the neutral one (empty
+// lists, never colonisable, nothing to capture); the planets complete it.
+
+#include "Game/Entity/EntityList.h"
+
+namespace Kvar
+{
+    class IPlanet
+    {
+    public:
+        virtual ~IPlanet() = default;
+
+        virtual const EntityList& GetPlanetModules() const;
+        virtual const EntityList& GetResourceAsteroids() const;
+        // 0 when the player may colonise the planet now, else the obstacle (1 to 7).
+        virtual int CanBeColonized(int playerIndex, bool useKnowledge) const;
+        // Whether the planet's definition allows colonisation at all.
+        virtual bool IsEverColonizable() const { return false; }
+        virtual bool HasCaptureableResourceAsteroid(int playerIndex) const;
+    };
+}

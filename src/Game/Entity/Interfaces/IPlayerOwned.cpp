@@ -1,0 +1,98 @@
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Galaxy/Galaxy.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        const Galaxy* GalaxyOf(const Entity& entity)
+        {
+            return entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        }
+
+        int ActivePlayerIndex()
+        {
+            const Galaxy* running = Galaxy::GetRunningGalaxy();
+            return running != nullptr ? running->GetLocalPlayerIndex() : -1;
+        }
+    }
+
+    int IPlayerOwned::GetPlayerIndexSeenBy(int) const { return m_PlayerIndex; }
+    void IPlayerOwned::OnPlayerIndexChanged(int, int) {}
+    void IPlayerOwned::OnPlayerIndexChangeFinished() {}
+
+    void IPlayerOwned::SetPlayerIndex(int newPlayerIndex, int reason)
+    {
+        const int oldPlayerIndex = m_PlayerIndex;
+        m_PlayerIndex = newPlayerIndex;
+        Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        if (galaxy == nullptr)
+        {
+            return;
+        }
+        galaxy->OnEntityOwnerChanged(*m_pOwnerEntity, oldPlayerIndex);
+        OnPlayerIndexChanged(oldPlayerIndex, reason);
+        OnPlayerIndexChangeFinished();
+        const IUserInterface* userInterface = m_pOwnerEntity->GetIUserInterfacePtr();
+        if (userInterface != nullptr && userInterface->IsSelected())
+        {
+            galaxy->OnSelectionChanged();
+        }
+        if (m_PlayerIndex == ActivePlayerIndex())
+        {
+            galaxy->RefreshActionGrid();
+        }
+    }
+
+    Entity* IPlayerOwned::GetPlayer() const
+    {
+        if (m_PlayerIndex == -1)
+        {
+            return nullptr;
+        }
+        const Galaxy* galaxy = GalaxyOf(*m_pOwnerEntity);
+        return galaxy != nullptr ? galaxy->GetPlayer(m_PlayerIndex) : nullptr;
+    }
+
+    Entity* IPlayerOwned::GetPlayer(const Galaxy& galaxy) const
+    {
+        return m_PlayerIndex == -1 ? nullptr : galaxy.GetPlayer(m_PlayerIndex);
+    }
+
+    int IPlayerOwned::GetVisiblePlayerIndex() const
+    {
+        const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        if (galaxy == nullptr || galaxy->IsFullVisibilityEnabled())
+        {
+            return m_PlayerIndex;
+        }
+        const int localPlayerIndex = galaxy->GetLocalPlayerIndex();
+        return localPlayerIndex == -1 ? -1 : GetPlayerIndexSeenBy(localPlayerIndex);
+    }
+
+    int IPlayerOwned::GetEntityPlayerOwnerIndex(const Entity* entity)
+    {
+        const IPlayerOwned* owned = entity != nullptr ? entity->GetIPlayerOwnedPtr() : nullptr;
+        return owned != nullptr ? owned->m_PlayerIndex : -1;
+    }
+
+    Entity* IPlayerOwned::GetEntityPlayerOwner(const Entity* entity)
+    {
+        const IPlayerOwned* owned = entity != nullptr ? entity->GetIPlayerOwnedPtr() : nullptr;
+        return owned != nullptr ? owned->GetPlayer() : nullptr;
+    }
+
+    bool IPlayerOwned::IsEntityOwnedByActivePlayer(const Entity* entity)
+    {
+        if (entity == nullptr)
+        {
+            return false;
+        }
+        const int activePlayerIndex = ActivePlayerIndex();
+        const IPlayerOwned* owned = entity->GetIPlayerOwnedPtr();
+        return activePlayerIndex != -1 && owned != nullptr && owned->m_PlayerIndex == activePlayerIndex;
+    }
+}

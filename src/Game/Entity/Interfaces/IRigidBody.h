@@ -1,0 +1,57 @@
+#pragma once
+// The mass and momentum of an entity that moves under its own engines. The
+// steering adds world forces and torques between steps; Integrate turns them
+// into momentum, velocity, position and orientation (velocities first), and
+// ClearForces empties them. The mass is read afresh at every use (research
+// can lower it); the inverse inertia tensor keeps the mass of construction.
+
+#include "Engine/Math/Matrix33.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Archive;
+    class Entity;
+    class IRigidBodyDefinition;
+
+    class IRigidBody
+    {
+    public:
+        IRigidBody(Entity* owner, const IRigidBodyDefinition* definition);
+        IRigidBody(const IRigidBody&) = delete;
+        IRigidBody& operator=(const IRigidBody&) = delete;
+
+        // The definition's mass, times 1 - the owner's "MassReduction"
+        // research, that factor kept in [0.01, 1].
+        float GetMass() const;
+        void ApplyLinearImpulse(const Vector3& impulse);
+        // The velocities follow at the next Integrate.
+        void SetLinearVelocity(const Vector3& velocity);
+        void SetAngularVelocity(const Vector3& velocity);
+        void Integrate(float dt);
+        void ClearForces();
+
+        Vector3& GetForce() { return m_Force; }
+        Vector3& GetTorque() { return m_Torque; }
+        const Vector3& GetLinearVelocity() const { return m_LinearVelocity; }
+        const Vector3& GetAngularVelocity() const { return m_AngularVelocity; }
+        const Vector3& GetLinearMomentum() const { return m_LinearMomentum; }
+        const Vector3& GetAngularMomentum() const { return m_AngularMomentum; }
+
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+        uint32_t GetCheckSum() const;
+
+    private:
+        Entity* m_pOwnerEntity;
+        const IRigidBodyDefinition* m_pDefinition;
+        Vector3 m_LinearVelocity;
+        Vector3 m_AngularVelocity;
+        Vector3 m_Force;
+        Vector3 m_Torque;
+        Vector3 m_LinearMomentum;
+        Vector3 m_AngularMomentum;
+        Matrix33 m_InertiaTensorInverse{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    };
+}

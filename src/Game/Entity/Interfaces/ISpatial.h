@@ -1,0 +1,39 @@
+#pragma once
+// Where an entity is: its basis (orientation rows right, up and forward at a
+// galaxy position) and its radius, both answered by the entity type, and a
+// bounding sphere cached from them. The cache changes only when it is
+// refreshed (RefreshBoundingSphere, GetBoundingSphere of the spatial
+// queries), so that what the sync checksum sees is what was last refreshed.
+
+#include "Game/Galaxy/GalaxyBasis.h"
+
+namespace Kvar
+{
+    class ISpatial
+    {
+    public:
+        struct BoundingSphere
+        {
+            GalaxyPosition centre;
+            float radius = 0.0f;
+        };
+
+        virtual ~ISpatial() = default;
+        virtual const GalaxyBasis& GetBasis() const = 0;
+        virtual float GetRadius() const = 0;
+
+        const GalaxyPosition& GetPosition() const { return GetBasis().m_Position; }
+        const Matrix33& GetOrientation() const { return GetBasis().m_Orientation; }
+
+        const BoundingSphere& RefreshBoundingSphere()
+        {
+            m_BoundingSphere.centre = GetPosition();
+            m_BoundingSphere.radius = GetRadius();
+            return m_BoundingSphere;
+        }
+        const BoundingSphere& GetCachedBoundingSphere() const { return m_BoundingSphere; }
+
+    private:
+        BoundingSphere m_BoundingSphere;
+    };
+}

@@ -1,0 +1,16 @@
+#include "Game/Galaxy/Galaxy.h"
+
+namespace Kvar
+{
+    Galaxy::~Galaxy()
+    {
+        if (s_pRunningGalaxy == this)
+        {
+            s_pRunningGalaxy = nullptr;
+        }
+    }
+
+    Entity* Galaxy::GetPlayer(int) const { return nullptr; }
+    void Galaxy::OnEntityOwnerChanged(Entity&, int) {}
+    AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity&) { return nullptr; }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The part of the galaxy that the entity interfaces reach before the galaxy
+// simulation exists: its players, the local player, the sensor system's
+// full-visibility switch, the owner-change and selection hooks, the gameplay
+// constants, the per-player knowledge of an orbit body and the view switch
+// of the orbit bodies' view offsets. Each operation answers neutrally here
+// (no players, no local player, nothing to notify); the galaxy simulation
+// derives from this class and gives the real answers, as the tests' world
+// does.
+//
+// The running game's galaxy is the one lookups fall back to for an entity
+// that is in no galaxy; there is none until one is set.
+
+namespace Kvar
+{
+    class AllPlayerOrbitBodyInfo;
+    class Entity;
+    class GameplayConstants;
+
+    class Galaxy
+    {
+    public:
+        Galaxy() = default;
+        virtual ~Galaxy();
+        Galaxy(const Galaxy&) = delete;
+        Galaxy& operator=(const Galaxy&) = delete;
+
+        static Galaxy* GetRunningGalaxy() { return s_pRunningGalaxy; }
+        static void SetRunningGalaxy(Galaxy* galaxy) { s_pRunningGalaxy = galaxy; }
+
+        // The player entities, by player index (normal players 0 to 9 first).
+        virtual int GetPlayerCount() const { return 0; }
+        // NULL for an index that no player has.
+        virtual Entity* GetPlayer(int playerIndex) const;
+        // The player whose machine this is, -1 for none (a dedicated host, a replay).
+        virtual int GetLocalPlayerIndex() const { return -1; }
+        virtual bool IsFullVisibilityEnabled() const { return false; }
+
+        // After an entity's owner index changed (the per-player entity lists).
+        virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
+        // A selected entity changed owner: the user actions and then the HUD
+        // see a new selection.
+        virtual void OnSelectionChanged() {}
+        // An entity of the local player changed owner: the bottom bar's
+        // action grid is built again.
+        virtual void RefreshActionGrid() {}
+
+        virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
+        // What each player knows of an orbit body, made when the body enters
+        // the galaxy; NULL keeps the body without knowledge.
+        virtual AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody);
+        // Whether the galaxy view shows the orbit bodies' view offsets.
+        virtual bool IsOrbitBodyViewOffsetEnabled() const { return false; }
+
+    private:
+        static inline Galaxy* s_pRunningGalaxy = nullptr;
+    };
+}

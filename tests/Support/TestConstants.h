@@ -1,0 +1,17 @@
+#pragma once
+// Gameplay constants with values the tests set.
+
+#include "Game/Core/GameplayConstants.h"
+
+namespace Kvar::Test
+{
+    class TestConstants final : public GameplayConstants
+    {
+    public:
+        float GetNeutralOrbitBodyCultureRepelRateMultiplier() const override { return neutralCultureRepel; }
+        float GetEnemyOrbitBodyCultureRepelRateMultiplier() const override { return enemyCultureRepel; }
+
+        float neutralCultureRepel = 1.0f;
+        float enemyCultureRepel = 1.0f;
+    };
+}

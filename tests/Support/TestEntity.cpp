@@ -1,0 +1,120 @@
+#include "Support/TestEntity.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/SpatialQueries.h"
+#include "Support/StandInEntities.h"
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        EntityDef& TestDef()
+        {
+            static StandInDef def;
+            return def;
+        }
+
+    }
+
+    TestEntity::TestEntity(unsigned kinds, float mass)
+        : Entity(&TestDef())
+        , TestEntityDefinitions(mass)
+        , IPlayerOwned(this)
+        , IChild(this)
+        , IParent(this)
+        , IOrbitBody(this, &orbitBodyDefinition)
+        , IRigidBody(this, &rigidBodyDefinition)
+        , ICultureRepel(this)
+        , m_Kinds(kinds)
+    {
+    }
+
+    TestEntity::~TestEntity()
+    {
+        // Children still listed leave here, before the interfaces that hold them go.
+        RemoveAllChildren();
+    }
+
+    void TestEntity::Save(Archive& archive) const
+    {
+        int playerIndex = GetPlayerIndex();
+        archive.WriteInt(u"playerIndex", playerIndex);
+        GalaxyBasis savedBasis = basis;
+        archive.WriteObject(u"basis", savedBasis);
+        float savedRadius = radius;
+        archive.WriteFloat(u"radius", savedRadius);
+        bool dead = isDead;
+        archive.WriteBool(u"isDead", dead);
+        if (GetIChildPtr() != nullptr)
+        {
+            IChild::Save(archive);
+        }
+        if (GetIParentPtr() != nullptr)
+        {
+            IParent::Save(archive);
+        }
+        if (GetIOrbitBodyPtr() != nullptr)
+        {
+            IOrbitBody::Save(archive);
+        }
+        if (GetIRigidBodyPtr() != nullptr)
+        {
+            IRigidBody::Save(archive);
+        }
+        if (GetIPlanetConnectionPtr() != nullptr)
+        {
+            ArchivableEntityPtr(u"endPointA", &std::as_const(endPointA)).Write(archive);
+            ArchivableEntityPtr(u"endPointB", &std::as_const(endPointB)).Write(archive);
+        }
+    }
+
+    void TestEntity::Load(Archive& archive)
+    {
+        int playerIndex = -1;
+        archive.ReadInt(u"playerIndex", playerIndex);
+        SetPlayerIndex(playerIndex, 0);
+        archive.ReadObject(u"basis", basis);
+        archive.ReadFloat(u"radius", radius);
+        archive.ReadBool(u"isDead", isDead);
+        if (GetIChildPtr() != nullptr)
+        {
+            IChild::Load(archive);
+        }
+        if (GetIParentPtr() != nullptr)
+        {
+            IParent::Load(archive);
+        }
+        if (GetIOrbitBodyPtr() != nullptr)
+        {
+            IOrbitBody::Load(archive);
+        }
+        if (GetIRigidBodyPtr() != nullptr)
+        {
+            IRigidBody::Load(archive);
+        }
+        if (GetIPlanetConnectionPtr() != nullptr)
+        {
+            ArchivableEntityPtr(u"endPointA", &endPointA).Read(archive);
+            ArchivableEntityPtr(u"endPointB", &endPointB).Read(archive);
+        }
+    }
+
+    uint32_t TestEntity::GetCheckSum() const
+    {
+        uint32_t sum = GetSpatialCheckSum(*this) + uint32_t(GetPlayerIndex());
+        if (GetIParentPtr() != nullptr)
+        {
+            sum += IParent::GetCheckSum();
+        }
+        if (GetIOrbitBodyPtr() != nullptr)
+        {
+            sum += IOrbitBody::GetCheckSum();
+        }
+        if (GetIRigidBodyPtr() != nullptr)
+        {
+            sum += IRigidBody::GetCheckSum();
+        }
+        return sum;
+    }
+}

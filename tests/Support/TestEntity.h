@@ -1,0 +1,194 @@
+#pragma once
+// One test entity class for every kind the gravity-well tree, the orbit
+// bodies and the rigid bodies meet: the kinds it is made with decide which
+// interface accessors answer (a frigate answers IFrigate, a planet IPlanet
+// and IOrbitBody...). Every entity has a place (ISpatial), an owner
+// (IPlayerOwned), a link to a parent (IChild) and damage; the rest follow
+// the kinds. State the tests set is public.
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/ICultureRepel.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/ILinearVelocity.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IOrbiter.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetConnection.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Entity/Interfaces/IStarBase.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Archive;
+}
+
+namespace Kvar::Test
+{
+    namespace TestKind
+    {
+        enum : unsigned
+        {
+            Star = 1u << 0,
+            Planet = 1u << 1,
+            CapitalShip = 1u << 2,
+            Frigate = 1u << 3,
+            StarBase = 1u << 4,
+            ResourceAsteroid = 1u << 5,
+            PlanetModule = 1u << 6,
+            Squad = 1u << 7,
+            CargoShip = 1u << 8,
+            Connection = 1u << 9,
+            Parent = 1u << 10,
+            Orbiter = 1u << 11,
+            RigidBody = 1u << 12,
+            CultureRepel = 1u << 13,
+            Orders = 1u << 14,
+            Mesh = 1u << 15,
+        };
+    }
+
+    // The definition parts, built before the interfaces that point at them.
+    struct TestEntityDefinitions
+    {
+        explicit TestEntityDefinitions(float mass) { rigidBodyDefinition.SetMass(mass); }
+
+        IOrbitBodyDefinition orbitBodyDefinition;
+        IRigidBodyDefinition rigidBodyDefinition;
+        IPlanetModuleDefinition planetModuleDefinition;
+    };
+
+    class TestEntity final : public Entity,
+                             public TestEntityDefinitions,
+                             public ISpatial,
+                             public ISpatialModification,
+                             public ILinearVelocity,
+                             public IPlayerOwned,
+                             public IChild,
+                             public IParent,
+                             public IOrbitBody,
+                             public IOrbiter,
+                             public IRigidBody,
+                             public ICultureRepel,
+                             public IDamage,
+                             public IStar,
+                             public IPlanet,
+                             public ICapitalShip,
+                             public IFrigate,
+                             public IStarBase,
+                             public IResourceAsteroid,
+                             public IPlanetModule,
+                             public ISquad,
+                             public ICargoShip,
+                             public IPlanetConnection,
+                             public IOrder,
+                             public IMesh
+    {
+    public:
+        // The mass must be known at construction (the rigid body's inertia).
+        TestEntity(unsigned kinds, float mass = 1.0f);
+        ~TestEntity() override;
+
+        unsigned GetKinds() const { return m_Kinds; }
+
+#define KVAR_TEST_ACCESSORS(Interface, condition)                                     \
+    Interface* Get##Interface##Ptr() override { return (condition) ? this : nullptr; } \
+    const Interface* Get##Interface##Ptr() const override { return (condition) ? this : nullptr; }
+        KVAR_TEST_ACCESSORS(ISpatial, true)
+        KVAR_TEST_ACCESSORS(ISpatialModification, true)
+        KVAR_TEST_ACCESSORS(ILinearVelocity, true)
+        KVAR_TEST_ACCESSORS(IPlayerOwned, true)
+        KVAR_TEST_ACCESSORS(IChild, !Has(TestKind::Connection))
+        KVAR_TEST_ACCESSORS(IDamage, !Has(TestKind::Connection))
+        KVAR_TEST_ACCESSORS(IParent, Has(TestKind::Parent | TestKind::Star | TestKind::Planet))
+        KVAR_TEST_ACCESSORS(IOrbitBody, Has(TestKind::Star | TestKind::Planet))
+        KVAR_TEST_ACCESSORS(IOrbiter, Has(TestKind::Orbiter))
+        KVAR_TEST_ACCESSORS(IRigidBody, Has(TestKind::RigidBody))
+        KVAR_TEST_ACCESSORS(ICultureRepel, Has(TestKind::CultureRepel))
+        KVAR_TEST_ACCESSORS(IStar, Has(TestKind::Star))
+        KVAR_TEST_ACCESSORS(IPlanet, Has(TestKind::Planet))
+        KVAR_TEST_ACCESSORS(ICapitalShip, Has(TestKind::CapitalShip))
+        KVAR_TEST_ACCESSORS(IFrigate, Has(TestKind::Frigate))
+        KVAR_TEST_ACCESSORS(IStarBase, Has(TestKind::StarBase))
+        KVAR_TEST_ACCESSORS(IResourceAsteroid, Has(TestKind::ResourceAsteroid))
+        KVAR_TEST_ACCESSORS(IPlanetModule, Has(TestKind::PlanetModule))
+        KVAR_TEST_ACCESSORS(ISquad, Has(TestKind::Squad))
+        KVAR_TEST_ACCESSORS(ICargoShip, Has(TestKind::CargoShip))
+        KVAR_TEST_ACCESSORS(IPlanetConnection, Has(TestKind::Connection))
+        KVAR_TEST_ACCESSORS(IOrder, Has(TestKind::Orders))
+        KVAR_TEST_ACCESSORS(IMesh, Has(TestKind::Mesh))
+#undef KVAR_TEST_ACCESSORS
+
+        // ISpatial, ISpatialModification, ILinearVelocity
+        const GalaxyBasis& GetBasis() const override { return basis; }
+        float GetRadius() const override { return radius; }
+        GalaxyBasis& GetModifiableBasis() override { return basis; }
+        Vector3 GetLinearVelocity() const override
+        {
+            return Has(TestKind::RigidBody) ? IRigidBody::GetLinearVelocity() : linearVelocity;
+        }
+        // IOrbitBody
+        float GetChildIconDistance() const override { return radius * 2.0f; }
+        float GetVisibilityDistance() const override { return radius * 4.0f; }
+        // IOrbiter, ICultureRepel, IDamage
+        bool IsAffectedByGravity() const override { return isAffectedByGravity; }
+        float GetBaseCultureRepelRate() const override { return baseCultureRepelRate; }
+        bool IsDead() const override { return isDead; }
+        bool ShouldPlayDeathEffects() const override { return playsDeathEffects; }
+        // IPlanet
+        const EntityList& GetPlanetModules() const override { return planetModules; }
+        const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
+        // IPlanetModule, ICargoShip, IPlanetConnection, IOrder, IMesh
+        const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
+        CargoType::Enum GetCargoType() const override { return cargoType; }
+        Entity* GetEndPointA() const override { return endPointA; }
+        Entity* GetEndPointB() const override { return endPointB; }
+        PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
+        Order::Enum GetCurrentOrder() const override { return currentOrder; }
+        bool HasMesh() const override { return hasMesh; }
+
+        // The saved state of every interface the kinds give, in a fixed order.
+        void Save(Archive& archive) const;
+        void Load(Archive& archive);
+        uint32_t GetCheckSum() const;
+
+        GalaxyBasis basis;
+        float radius = 1.0f;
+        Vector3 linearVelocity;
+        bool isAffectedByGravity = true;
+        float baseCultureRepelRate = 0.0f;
+        bool isDead = false;
+        bool playsDeathEffects = false;
+        EntityList planetModules;
+        EntityList resourceAsteroids;
+        CargoType::Enum cargoType = CargoType::Invalid;
+        Entity* endPointA = nullptr;
+        Entity* endPointB = nullptr;
+        PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;
+        Order::Enum currentOrder = Order::NONE;
+        bool hasMesh = false;
+
+    private:
+        bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
+
+        unsigned m_Kinds;
+    };
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Stands in for every player's knowledge of an orbit body: per player an
+// explored flag, the owner last detected, the count of attackable enemy
+// children and the number of route-cache clears, and the notices of children
+// entering and leaving the body's lists ("+ID" and "-ID", in order). It saves
+// an empty sub-object and adds nothing to the checksum.
+
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    class TestPlayerKnowledge final : public PlayerOrbitBodyInfo
+    {
+    public:
+        bool IsExplored() const override { return isExplored; }
+        int GetLastDetectedPlayerOwnerIndex() const override { return lastDetectedOwner; }
+        int GetAttackableEnemyChildCount() const override { return attackableEnemyChildCount; }
+        void ClearRouteCaches() override { ++routeCacheClears; }
+
+        bool isExplored = false;
+        int lastDetectedOwner = -1;
+        int attackableEnemyChildCount = 0;
+        int routeCacheClears = 0;
+    };
+
+    class TestKnowledge final : public AllPlayerOrbitBodyInfo
+    {
+    public:
+        explicit TestKnowledge(int playerCount) : m_Players(playerCount) {}
+
+        int Size() const override { return int(m_Players.size()); }
+        TestPlayerKnowledge& Get(int i) override { return m_Players[i]; }
+        const TestPlayerKnowledge& Get(int i) const override { return m_Players[i]; }
+        void OnEntityAdded(Entity& child) override;
+        void OnEntityRemoved(Entity& child) override;
+        uint32_t GetCheckSum() const override { return 0; }
+        void Read(Archive&) override {}
+        void Write(Archive&) override {}
+
+        std::vector<std::string> notices;
+
+    private:
+        std::vector<TestPlayerKnowledge> m_Players;
+    };
+}
