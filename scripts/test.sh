@@ -21,7 +21,7 @@ fuzz_target() { # name, extra libFuzzer options...
   local corpus=build/fuzz/corpus/$name # kept between runs: a local corpus only grows
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
-  KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures "$fuzzer"
+  KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures:tests/Engine/Render/Fixtures "$fuzzer"
   local log=build/fuzz/$name.log
   if ! "$fuzzer" -max_total_time="${KVAR_FUZZ_SECONDS:-40}" -timeout=10 -print_final_stats=1 "$@" \
     "$corpus" "$seeds" >"$log" 2>&1; then
