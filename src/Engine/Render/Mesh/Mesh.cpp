@@ -60,8 +60,21 @@ namespace Kvar
         Verify(m_pSHPRTBuffer == NULL);
         Verify(m_pAttributeTable == NULL);
         VerifyText(m_AttributeTableSize == 0, u"m_AttributeTableSize == 0UL");
-        // Reported above; what is left goes all the same.
-        ReleaseRenderData();
+        // Reported above. The device objects go all the same; the textures
+        // are left to the texture system, which may already be gone at exit.
+        ReleaseDeviceMesh();
+    }
+
+    void Mesh::ReleaseDeviceMesh()
+    {
+        delete[] m_pAttributeTable;
+        m_pAttributeTable = nullptr;
+        m_AttributeTableSize = 0;
+        if (m_pD3DXMesh != nullptr)
+        {
+            m_pD3DXMesh->Release();
+            m_pD3DXMesh = nullptr;
+        }
     }
 
     void Mesh::CreateRenderData()
@@ -219,14 +232,7 @@ namespace Kvar
         g_TextureSystem.ReleaseTextures(m_NormalTexturePtrs);
         g_TextureSystem.ReleaseTextures(m_DisplacementTexturePtrs);
         g_TextureSystem.ReleaseTextures(m_TeamColorTexturePtrs);
-        delete[] m_pAttributeTable;
-        m_pAttributeTable = nullptr;
-        m_AttributeTableSize = 0;
-        if (m_pD3DXMesh != nullptr)
-        {
-            m_pD3DXMesh->Release();
-            m_pD3DXMesh = nullptr;
-        }
+        ReleaseDeviceMesh();
     }
 
     void Mesh::Render(PipelineEffect* pPipelineEffect)

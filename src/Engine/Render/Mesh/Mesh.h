@@ -90,6 +90,7 @@ namespace Kvar
         // False, with nothing made, when the device mesh cannot be built.
         bool CreateDeviceMesh();
         void TakeTextures();
+        void ReleaseDeviceMesh();
 
         TextureOptions m_Options;
         Data m_Data;

@@ -29,7 +29,6 @@ namespace Kvar
             for (Mesh* mesh : m_MeshPtrVector)
             {
                 mesh->m_RefCount = 0;
-                mesh->ReleaseRenderData();
                 m_MeshPool.Delete(mesh);
             }
             m_MeshPtrVector.Clear();
