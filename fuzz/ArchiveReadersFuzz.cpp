@@ -5,9 +5,10 @@
 // tool reads them. One record stores a value of every kind, nested, and
 // every field shape: enumerations by name and counted fields of every
 // container kind and element kind. The same bytes are also replayed as a
-// cache file (into a bit stream), and read by one of the four loaders of
-// run-time sound data (the music, effect and dialogue sound data files and
-// the music themes) in one file form; the input's length picks both.
+// cache file (into a bit stream), and read by one of the loaders of
+// run-time data (the music, effect and dialogue sound data files, the music
+// themes, a texture animation and a font definition) in one file form; the
+// input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -20,7 +21,8 @@
 // Seeds: with KVAR_FUZZ_WRITE_SEEDS=<folder> the target writes the record's
 // three forms there as seed inputs and exits (scripts/test.sh does this);
 // with KVAR_FUZZ_SEED_FILES=<folders separated by ':'> also the body of every
-// text sound data file (.sounddata, .musicdata) found there.
+// text run-time data file (.sounddata, .musicdata, .font, .textureAnimation)
+// found there.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
@@ -46,6 +48,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Render/Color.h"
+#include "Engine/Render/Font/Font.h"
+#include "Engine/Render/Texture/TextureAnimation.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundDataPool.h"
 #include "Engine/String/FixedString.h"
@@ -378,6 +382,16 @@ namespace Kvar::Fuzz
                 [](Archive& archive) { return s_pSoundData->ReadEffects(archive); },
                 [](Archive& archive) { return s_pSoundData->ReadDialogue(archive); },
                 [](Archive& archive) { return g_MusicSystem.ReadThemes(archive); },
+                [](Archive& archive) {
+                    TextureAnimation animation;
+                    animation.Read(archive);
+                    return !archive.HasReadFailed();
+                },
+                [](Archive& archive) {
+                    Font font;
+                    archive.ReadObject(u"Font", font);
+                    return !archive.HasReadFailed();
+                },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
             if (archive != nullptr)
@@ -465,7 +479,8 @@ namespace Kvar::Fuzz
                 for (const auto& entry : std::filesystem::recursive_directory_iterator(source))
                 {
                     const std::string extension = entry.path().extension().string();
-                    if (extension != ".sounddata" && extension != ".musicdata")
+                    if (extension != ".sounddata" && extension != ".musicdata" && extension != ".font" &&
+                        extension != ".textureAnimation")
                     {
                         continue;
                     }
@@ -473,7 +488,7 @@ namespace Kvar::Fuzz
                     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                     if (bytes.compare(0, textHeader.size(), textHeader) == 0)
                     {
-                        WriteSeed(folder, ("sound" + std::to_string(count++)).c_str(), bytes.substr(textHeader.size()));
+                        WriteSeed(folder, ("data" + std::to_string(count++)).c_str(), bytes.substr(textHeader.size()));
                     }
                 }
             }

@@ -18,6 +18,8 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Render/Font/Font.h"
+#include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
@@ -46,8 +48,10 @@ namespace Kvar
     // a run that draws nothing pays nothing for them.
     constinit Prim2D g_Prim2D;
     constinit Prim3D g_Prim3D;
-    // 12 Font::DropShadow, the standard font drop shadow (render and sound resources)
-    // 13 FontSystem (render and sound resources)
+    // The fonts' globals hold fixed fields only: nothing is allocated
+    // before the fonts are loaded.
+    Font::DropShadow_Standard g_FontDropShadowStandard;
+    FontSystem g_FontSystem;
     MeshSystem g_MeshSystem;
     TextureSystem g_TextureSystem;
     PipelineEffectSystem g_PipelineEffectSystem;

@@ -1,5 +1,6 @@
 #include "Support/RecordingGraphicsDevice.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -180,17 +181,109 @@ namespace Kvar::Test
             RecordingGraphicsDevice& m_Device;
         };
 
+        // A unit mesh (no buffers) or a mesh made by CreateMesh, whose locks
+        // hand out its buffers.
         class RecordingMesh final : public DeviceMesh
         {
         public:
-            RecordingMesh(RecordingGraphicsDevice& device, std::string name)
-                : m_Device(device), m_Name(std::move(name))
+            RecordingMesh(RecordingGraphicsDevice& device, std::string name, uint32_t faceCount = 0,
+                          uint32_t vertexCount = 0, uint32_t stride = 0)
+                : m_Device(device)
+                , m_Name(std::move(name))
+                , m_Vertices(size_t(vertexCount) * stride)
+                , m_Indices(size_t(faceCount) * 3)
+                , m_Attributes(faceCount)
             {
                 m_Device.ObjectCreated();
             }
             DeviceResult DrawSubset(uint32_t subset) override
             {
                 return Note(m_Device, "%s.DrawSubset %u", m_Name.c_str(), subset);
+            }
+            DeviceResult LockVertexBuffer(void** data) override
+            {
+                *data = m_Vertices.data();
+                return DeviceResults::OK;
+            }
+            DeviceResult UnlockVertexBuffer() override { return DeviceResults::OK; }
+            DeviceResult LockIndexBuffer(void** data) override
+            {
+                *data = m_Indices.data();
+                return DeviceResults::OK;
+            }
+            DeviceResult UnlockIndexBuffer() override { return DeviceResults::OK; }
+            DeviceResult LockAttributeBuffer(uint32_t** data) override
+            {
+                *data = m_Attributes.data();
+                return DeviceResults::OK;
+            }
+            DeviceResult UnlockAttributeBuffer() override { return DeviceResults::OK; }
+            DeviceResult GenerateAdjacency(float epsilon) override
+            {
+                return Note(m_Device, "%s.GenerateAdjacency %g", m_Name.c_str(), epsilon);
+            }
+            DeviceResult Validate() override { return Note(m_Device, "%s.Validate", m_Name.c_str()); }
+            DeviceResult ComputeTangentFrame() override
+            {
+                return Note(m_Device, "%s.ComputeTangentFrame", m_Name.c_str());
+            }
+            DeviceResult OptimizeInplace() override
+            {
+                const DeviceResult result = Note(m_Device, "%s.OptimizeInplace", m_Name.c_str());
+                if (IsDeviceFailure(result))
+                {
+                    return result;
+                }
+                // Faces sorted by attribute, keeping their order within one.
+                std::vector<uint32_t> order(m_Attributes.size());
+                for (uint32_t i = 0; i < order.size(); ++i)
+                {
+                    order[i] = i;
+                }
+                std::stable_sort(order.begin(), order.end(),
+                                 [this](uint32_t a, uint32_t b) { return m_Attributes[a] < m_Attributes[b]; });
+                std::vector<uint16_t> indices(m_Indices.size());
+                std::vector<uint32_t> attributes(m_Attributes.size());
+                for (size_t i = 0; i < order.size(); ++i)
+                {
+                    attributes[i] = m_Attributes[order[i]];
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        indices[3 * i + k] = m_Indices[3 * size_t(order[i]) + k];
+                    }
+                }
+                m_Indices.swap(indices);
+                m_Attributes.swap(attributes);
+                m_Table.clear();
+                for (uint32_t face = 0; face < m_Attributes.size(); ++face)
+                {
+                    if (m_Table.empty() || m_Table.back().attributeId != m_Attributes[face])
+                    {
+                        m_Table.push_back(DeviceAttributeRange{m_Attributes[face], face, 0, 0xFFFFFFFFu, 0});
+                    }
+                    DeviceAttributeRange& range = m_Table.back();
+                    ++range.faceCount;
+                    for (int k = 0; k < 3; ++k)
+                    {
+                        const uint32_t index = m_Indices[3 * size_t(face) + k];
+                        const uint32_t end = range.vertexCount == 0 ? index + 1 : range.vertexStart + range.vertexCount;
+                        range.vertexStart = std::min(range.vertexStart, index);
+                        range.vertexCount = std::max(end, index + 1) - range.vertexStart;
+                    }
+                }
+                return result;
+            }
+            DeviceResult GetAttributeTable(DeviceAttributeRange* table, uint32_t& count) override
+            {
+                if (table != nullptr)
+                {
+                    for (uint32_t i = 0; i < count && i < m_Table.size(); ++i)
+                    {
+                        table[i] = m_Table[i];
+                    }
+                }
+                count = uint32_t(m_Table.size());
+                return DeviceResults::OK;
             }
             void Release() override
             {
@@ -202,6 +295,112 @@ namespace Kvar::Test
         private:
             RecordingGraphicsDevice& m_Device;
             std::string m_Name;
+            std::vector<uint8_t> m_Vertices;
+            std::vector<uint16_t> m_Indices;
+            std::vector<uint32_t> m_Attributes;
+            std::vector<DeviceAttributeRange> m_Table;
+        };
+
+        // Level i is the level-0 size halved i times, at least 1.
+        class RecordingTexture final : public DeviceTexture
+        {
+        public:
+            RecordingTexture(RecordingGraphicsDevice& device, std::string name, int format, int width, int height,
+                             uint32_t levels)
+                : m_Device(device), m_Name(std::move(name)), m_Format(format), m_Width(width), m_Height(height),
+                  m_Levels(levels)
+            {
+                m_Device.ObjectCreated();
+            }
+            uint32_t GetLevelCount() override { return m_Levels; }
+            DeviceResult GetLevelDesc(uint32_t level, DeviceTextureLevelDesc& desc) override
+            {
+                if (level >= m_Levels)
+                {
+                    return DeviceResults::FAIL;
+                }
+                desc.format = m_Format;
+                desc.width = std::max(1, m_Width >> level);
+                desc.height = std::max(1, m_Height >> level);
+                return DeviceResults::OK;
+            }
+            void Release() override
+            {
+                Note(m_Device, "%s.Release", m_Name.c_str());
+                m_Device.ObjectReleased();
+                delete this;
+            }
+            const std::string& Name() const { return m_Name; }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+            std::string m_Name;
+            int m_Format;
+            int m_Width;
+            int m_Height;
+            uint32_t m_Levels;
+        };
+
+        class RecordingSprite final : public DeviceSprite
+        {
+        public:
+            explicit RecordingSprite(RecordingGraphicsDevice& device)
+                : m_Device(device)
+            {
+                m_Device.ObjectCreated();
+            }
+            DeviceResult Begin() override { return m_Device.Record("Sprite.Begin"); }
+            DeviceResult End() override { return m_Device.Record("Sprite.End"); }
+            DeviceResult OnLostDevice() override { return m_Device.Record("Sprite.OnLostDevice"); }
+            DeviceResult OnResetDevice() override { return m_Device.Record("Sprite.OnResetDevice"); }
+            void Release() override
+            {
+                m_Device.Record("Sprite.Release");
+                m_Device.ObjectReleased();
+                delete this;
+            }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+        };
+
+        // Logs under "Font"; the text, rectangle, format and colour of a draw.
+        class RecordingFont final : public DeviceFont
+        {
+        public:
+            explicit RecordingFont(RecordingGraphicsDevice& device)
+                : m_Device(device)
+            {
+                m_Device.ObjectCreated();
+            }
+            DeviceResult DrawText(DeviceSprite* sprite, const char16_t* text, int count, int left, int top, int right,
+                                  int bottom, const DeviceTextFormat& format, uint32_t color) override
+            {
+                if (m_Device.IsQuiet())
+                {
+                    return DeviceResults::OK;
+                }
+                std::u16string drawn = text != nullptr ? text : u"";
+                if (count >= 0 && size_t(count) < drawn.size())
+                {
+                    drawn.resize(size_t(count));
+                }
+                return m_Device.Record(Printf("Font.DrawText \"%s\" (%d,%d,%d,%d) %d %d %d %08x%s",
+                                             ToUtf8(drawn).c_str(), left, top, right, bottom,
+                                             format.horizontalAlignment, format.verticalAlignment, format.third,
+                                             color, sprite != nullptr ? "" : " unbatched"));
+            }
+            DeviceResult OnLostDevice() override { return m_Device.Record("Font.OnLostDevice"); }
+            DeviceResult OnResetDevice() override { return m_Device.Record("Font.OnResetDevice"); }
+            void Release() override
+            {
+                m_Device.Record("Font.Release");
+                m_Device.ObjectReleased();
+                delete this;
+            }
+
+        private:
+            RecordingGraphicsDevice& m_Device;
         };
 
         class RecordingEffectPool final : public DeviceEffectPool
@@ -306,8 +505,8 @@ namespace Kvar::Test
             }
             DeviceResult SetTexture(DeviceEffectHandle parameter, DeviceTexture* texture) override
             {
-                return Note(m_Device, "%s.SetTexture %s%s", m_Name.c_str(), Text(parameter),
-                                              texture == nullptr ? " NULL" : "");
+                return Note(m_Device, "%s.SetTexture %s %s", m_Name.c_str(), Text(parameter),
+                            RecordingGraphicsDevice::NameOf(texture).c_str());
             }
             DeviceResult OnLostDevice() override { return Call("OnLostDevice"); }
             DeviceResult OnResetDevice() override { return Call("OnResetDevice"); }
@@ -639,6 +838,150 @@ namespace Kvar::Test
         Note(*this, "SetGammaRamp %u %u", swapChain, flags);
         m_GammaRamp = ramp;
         ++m_GammaRampCount;
+    }
+
+    std::string RecordingGraphicsDevice::NameOf(DeviceTexture* texture)
+    {
+        // Every device texture of a test comes from a recording device.
+        return texture != nullptr ? static_cast<RecordingTexture*>(texture)->Name() : "NULL";
+    }
+
+    const DeviceImageInfo* RecordingGraphicsDevice::FindImage(const char16_t* path) const
+    {
+        auto image = m_Setup.images.find(FileNameOf(path));
+        return image != m_Setup.images.end() ? &image->second : nullptr;
+    }
+
+    DeviceResult RecordingGraphicsDevice::GetImageInfoFromFile(const char16_t* path, DeviceImageInfo& info)
+    {
+        const DeviceImageInfo* image = FindImage(path);
+        if (image == nullptr)
+        {
+            return DeviceResults::FAIL;
+        }
+        info = *image;
+        return DeviceResults::OK;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateTextureFromFile(const char16_t* path, const DeviceTextureLoad& load,
+                                                                DeviceTexture** texture)
+    {
+        *texture = nullptr;
+        const std::string name = ToUtf8(FileNameOf(path));
+        const char* pools[] = {"default", "managed", "system"};
+        const DeviceResult result =
+            Record(Printf("CreateTextureFromFile %s skip=%u conversion=%u flag=%d pool=%s", name.c_str(),
+                          load.skippedMipLevels, load.conversion, load.flag ? 1 : 0,
+                          load.pool >= 0 && load.pool < 3 ? pools[load.pool] : "?"));
+        const DeviceImageInfo* image = FindImage(path);
+        if (IsDeviceFailure(result) || image == nullptr)
+        {
+            return DeviceResults::FAIL;
+        }
+        const uint32_t levels = uint32_t(std::max(1, image->mipLevels));
+        const uint32_t skipped = std::min(load.skippedMipLevels, levels - 1);
+        *texture = new RecordingTexture(*this, name, image->format, std::max(1, image->width >> skipped),
+                                        std::max(1, image->height >> skipped), levels - skipped);
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateTexture(int width, int height, uint32_t levels, int format, int pool,
+                                                        DeviceTexture** texture)
+    {
+        *texture = nullptr;
+        const DeviceResult result = Note(*this, "CreateTexture %d %d %u %d pool=%d", width, height, levels, format, pool);
+        if (!IsDeviceFailure(result))
+        {
+            *texture = new RecordingTexture(*this, "Texture", format, width, height, levels);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CopyTexture(DeviceTexture* source, DeviceTexture* destination)
+    {
+        return Note(*this, "CopyTexture %s %s", NameOf(source).c_str(), NameOf(destination).c_str());
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateCubeTextureFromFile(const char16_t* path, DeviceTexture** texture)
+    {
+        *texture = nullptr;
+        const std::string name = ToUtf8(FileNameOf(path));
+        const DeviceResult result = Record("CreateCubeTextureFromFile " + name);
+        const DeviceImageInfo* image = FindImage(path);
+        if (IsDeviceFailure(result) || image == nullptr)
+        {
+            return DeviceResults::FAIL;
+        }
+        *texture = new RecordingTexture(*this, name, image->format, image->width, image->height,
+                                        uint32_t(std::max(1, image->mipLevels)));
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateVolumeTextureFromFile(const char16_t* path, DeviceTexture** texture)
+    {
+        *texture = nullptr;
+        const std::string name = ToUtf8(FileNameOf(path));
+        const DeviceResult result = Record("CreateVolumeTextureFromFile " + name);
+        const DeviceImageInfo* image = FindImage(path);
+        if (IsDeviceFailure(result) || image == nullptr)
+        {
+            return DeviceResults::FAIL;
+        }
+        *texture = new RecordingTexture(*this, name, image->format, image->width, image->height,
+                                        uint32_t(std::max(1, image->mipLevels)));
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateVolumeTexture(int width, int height, int depth, uint32_t levels,
+                                                              int format, DeviceTexture** texture)
+    {
+        *texture = nullptr;
+        const DeviceResult result = Note(*this, "CreateVolumeTexture %d %d %d %u %d", width, height, depth, levels, format);
+        if (!IsDeviceFailure(result))
+        {
+            *texture = new RecordingTexture(*this, "VolumeTexture", format, width, height, levels);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::FillVolumeTextureWithTurbulence(DeviceTexture* texture)
+    {
+        return Note(*this, "FillVolumeTextureWithTurbulence %s", NameOf(texture).c_str());
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateMesh(uint32_t faceCount, uint32_t vertexCount, uint32_t vertexStride,
+                                                     DeviceMesh** mesh)
+    {
+        *mesh = nullptr;
+        const DeviceResult result = Note(*this, "CreateMesh %u %u %u", faceCount, vertexCount, vertexStride);
+        if (!IsDeviceFailure(result))
+        {
+            *mesh = new RecordingMesh(*this, "Mesh", faceCount, vertexCount, vertexStride);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateFont(const DeviceFontDesc& desc, DeviceFont** font)
+    {
+        *font = nullptr;
+        const DeviceResult result = Note(*this, "CreateFont %d %s", desc.height,
+                                         ToUtf8(desc.typeFace != nullptr ? desc.typeFace : u"").c_str());
+        if (!IsDeviceFailure(result))
+        {
+            *font = new RecordingFont(*this);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateSprite(DeviceSprite** sprite)
+    {
+        *sprite = nullptr;
+        const DeviceResult result = Record("CreateSprite");
+        if (!IsDeviceFailure(result))
+        {
+            *sprite = new RecordingSprite(*this);
+        }
+        return result;
     }
 
     GraphicsDevice* RecordingDeviceFactory::CreateDevice(const DeviceSettings&)

@@ -17,8 +17,16 @@
 //   log line up to its first space): it answers DeviceResults::FAIL and its
 //   log line ends in " failed".
 //
-// Tables that answer per file name (effects today) live in
-// RecordingDeviceSetup; further kinds of file (images) go beside them.
+// - Image files answer their format, size and mip levels from a table the
+//   test gives per file name; a texture made from one has the file's size
+//   less the skipped mip levels (halved per level, at least 1). A file not
+//   in the table cannot be read: its calls fail.
+// - Textures, meshes, fonts and sprites log their own calls under their
+//   names: "Hull.dds.Release", "Mesh.DrawSubset 1", "Font.DrawText ...".
+//   An effect's SetTexture names the texture ("... g_TextureDiffuse0
+//   Hull.dds").
+//
+// Tables that answer per file name live in RecordingDeviceSetup.
 
 #include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/DirectX/GraphicsDeviceFactory.h"
@@ -44,6 +52,8 @@ namespace Kvar::Test
         int backBufferHeight = 600;
         // By effect file name ("Prim2D.fx").
         std::map<std::u16string, EffectDeclaration> effects;
+        // By image file name ("Hull.dds").
+        std::map<std::u16string, DeviceImageInfo> images;
     };
 
     class RecordingGraphicsDevice final : public GraphicsDevice
@@ -110,12 +120,32 @@ namespace Kvar::Test
         DeviceResult CreateEffectFromFile(const char16_t* path, DeviceEffectPool* pool,
                                           DeviceEffect** effect) override;
         void SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRampTable& ramp) override;
+        DeviceResult GetImageInfoFromFile(const char16_t* path, DeviceImageInfo& info) override;
+        DeviceResult CreateTextureFromFile(const char16_t* path, const DeviceTextureLoad& load,
+                                           DeviceTexture** texture) override;
+        DeviceResult CreateTexture(int width, int height, uint32_t levels, int format, int pool,
+                                   DeviceTexture** texture) override;
+        DeviceResult CopyTexture(DeviceTexture* source, DeviceTexture* destination) override;
+        DeviceResult CreateCubeTextureFromFile(const char16_t* path, DeviceTexture** texture) override;
+        DeviceResult CreateVolumeTextureFromFile(const char16_t* path, DeviceTexture** texture) override;
+        DeviceResult CreateVolumeTexture(int width, int height, int depth, uint32_t levels, int format,
+                                         DeviceTexture** texture) override;
+        DeviceResult FillVolumeTextureWithTurbulence(DeviceTexture* texture) override;
+        DeviceResult CreateMesh(uint32_t faceCount, uint32_t vertexCount, uint32_t vertexStride,
+                                DeviceMesh** mesh) override;
+        DeviceResult CreateFont(const DeviceFontDesc& desc, DeviceFont** font) override;
+        DeviceResult CreateSprite(DeviceSprite** sprite) override;
+
+        // The name a texture logs under; "NULL" for none.
+        static std::string NameOf(DeviceTexture* texture);
 
         // The buffers' memory, kept by the device so that a test can read it
         // after the batcher has unlocked.
         std::vector<uint8_t>* NewBufferBytes(bool isVertex, uint32_t size);
 
     private:
+        const DeviceImageInfo* FindImage(const char16_t* path) const;
+
         RecordingDeviceSetup m_Setup;
         std::vector<std::string> m_Log;
         std::map<std::string, int> m_Failures;
@@ -145,6 +175,8 @@ namespace Kvar::Test
         RecordingDeviceSetup& Setup() { return m_Setup; }
 
     private:
+        const DeviceImageInfo* FindImage(const char16_t* path) const;
+
         RecordingDeviceSetup m_Setup;
         RecordingGraphicsDevice* m_pDevice = nullptr;
     };

@@ -11,6 +11,7 @@
 #include "Engine/Network/UPnP.h"
 #include "Engine/Render/GammaRamp.h"
 #include "Engine/Render/MoviePlayer.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/XInputPads.h"
@@ -77,9 +78,8 @@ namespace Kvar
     {
         if (m_IsTextureReloadRequested)
         {
-            // Textures belong to the texture system, which this build does
-            // not have; the request is consumed all the same.
             m_IsTextureReloadRequested = false;
+            g_TextureSystem.ReloadAllTextures();
         }
 
         ++m_NumLockDeterministicRandomStream;
@@ -87,7 +87,7 @@ namespace Kvar
         const float now = g_TimeSystem.GetRealTime();
         if (now - m_LastLoaderStepTime > LOADER_STEP_INTERVAL)
         {
-            // The texture background loader's step goes here once it exists.
+            g_TextureSystem.GetBackgroundLoader().Step();
             m_LastLoaderStepTime = now;
         }
 

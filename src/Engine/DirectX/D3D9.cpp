@@ -289,6 +289,20 @@ namespace Kvar
         return info != nullptr ? info->bitsPerChannel : 0;
     }
 
+    int D3D9::GetBitsPerPixel(int format)
+    {
+        switch (format)
+        {
+        case 1: return 24;
+        case 2: case 3: case 12: case 13: case 16: case 39: case 41: case 42: case 43: case 45: case 46: return 32;
+        case 4: case 5: case 6: case 7: case 10: case 11: case 38: case 40: case 44: return 16;
+        case 8: case 34: case 35: case 36: case 37: return 8;
+        case 17: return 64;
+        case 33: return 4;
+        default: return 0;
+        }
+    }
+
     const char16_t* D3D9::DeviceTypeToText(int deviceType)
     {
         switch (deviceType)

@@ -164,6 +164,9 @@ namespace Kvar
         // as the settings log names them.
         static const char16_t* FormatToText(int format);
         static int GetColorChannelBits(int format);
+        // The size of one texel in bits; 4 for the half-byte compressed
+        // format, 0 for a format the layer does not know.
+        static int GetBitsPerPixel(int format);
         static const char16_t* DeviceTypeToText(int deviceType);
         // The string-table id that names the multisample type.
         static const char16_t* MultiSampleTypeToText(int multiSampleType);

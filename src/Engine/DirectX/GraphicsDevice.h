@@ -26,8 +26,6 @@
 
 namespace Kvar
 {
-    class DeviceTexture;
-
     using DeviceResult = int32_t;
 
     namespace DeviceResults
@@ -64,9 +62,51 @@ namespace Kvar
         constexpr uint32_t DYNAMIC = 0x200;
     }
 
-    // Where a buffer lives; device buffers of the renderer live in the
-    // device's own memory and are lost with it.
+    // Where a buffer or texture lives: device buffers of the renderer live
+    // in the device's own memory and are lost with it; managed resources are
+    // kept by the device across a reset; system memory is the background
+    // loader's side copies, which no draw reads.
     constexpr int MEMORY_POOL_DEFAULT = 0;
+    constexpr int MEMORY_POOL_MANAGED = 1;
+    constexpr int MEMORY_POOL_SYSTEM = 2;
+
+    // The format codes of the device's surfaces (D3D9::FormatToText names them).
+    namespace DeviceFormat
+    {
+        constexpr int A8R8G8B8 = 2;
+        constexpr int DXT1 = 33;
+        constexpr int DXT5 = 37;
+    }
+
+    // What an image file holds, read without loading it.
+    struct DeviceImageInfo
+    {
+        int format = 0;
+        int width = 0;
+        int height = 0;
+        int mipLevels = 0;
+    };
+
+    // One mip level of a texture.
+    struct DeviceTextureLevelDesc
+    {
+        int format = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // How a texture is made from its file.
+    struct DeviceTextureLoad
+    {
+        // Top mip levels left out (the texture quality).
+        uint32_t skippedMipLevels = 0;
+        // 2 asks the device to keep a compressed file uncompressed, 0 leaves
+        // the file's format.
+        uint32_t conversion = 0;
+        // The owner's flag, carried to the device unread.
+        bool flag = false;
+        int pool = MEMORY_POOL_MANAGED;
+    };
 
     namespace LockFlags
     {
@@ -162,14 +202,101 @@ namespace Kvar
         ~DeviceLine() = default;
     };
 
+    // A texture, cube texture or volume texture made by the device; its
+    // levels are numbered from 0, the largest.
+    class DeviceTexture
+    {
+    public:
+        virtual uint32_t GetLevelCount() = 0;
+        virtual DeviceResult GetLevelDesc(uint32_t level, DeviceTextureLevelDesc& desc) = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceTexture() = default;
+    };
+
+    // One run of faces of one attribute (material) after a mesh is optimised.
+    struct DeviceAttributeRange
+    {
+        uint32_t attributeId = 0;
+        uint32_t faceStart = 0;
+        uint32_t faceCount = 0;
+        uint32_t vertexStart = 0;
+        uint32_t vertexCount = 0;
+    };
+
+    // A mesh on the device: the unit meshes of the batchers, and the meshes
+    // made from mesh files (CreateMesh), whose buffers the owner fills
+    // through the locks: vertices of the declared stride, three 16-bit
+    // indices and one 32-bit attribute per face.
     class DeviceMesh
     {
     public:
         virtual DeviceResult DrawSubset(uint32_t subset) = 0;
+        virtual DeviceResult LockVertexBuffer(void** data) = 0;
+        virtual DeviceResult UnlockVertexBuffer() = 0;
+        virtual DeviceResult LockIndexBuffer(void** data) = 0;
+        virtual DeviceResult UnlockIndexBuffer() = 0;
+        virtual DeviceResult LockAttributeBuffer(uint32_t** data) = 0;
+        virtual DeviceResult UnlockAttributeBuffer() = 0;
+        virtual DeviceResult GenerateAdjacency(float epsilon) = 0;
+        virtual DeviceResult Validate() = 0;
+        // Tangents from texture coordinate set 0, normals recomputed.
+        virtual DeviceResult ComputeTangentFrame() = 0;
+        // Faces sorted by attribute, vertices compacted and reordered for
+        // the vertex cache; the attribute table follows.
+        virtual DeviceResult OptimizeInplace() = 0;
+        // With table NULL only the count is given.
+        virtual DeviceResult GetAttributeTable(DeviceAttributeRange* table, uint32_t& count) = 0;
         virtual void Release() = 0;
 
     protected:
         ~DeviceMesh() = default;
+    };
+
+    // Batches the text of device fonts.
+    class DeviceSprite
+    {
+    public:
+        // Alpha blending, sorted by texture.
+        virtual DeviceResult Begin() = 0;
+        virtual DeviceResult End() = 0;
+        virtual DeviceResult OnLostDevice() = 0;
+        virtual DeviceResult OnResetDevice() = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceSprite() = default;
+    };
+
+    struct DeviceFontDesc
+    {
+        // Negative: the character height, in pixels.
+        int height = 0;
+        const char16_t* typeFace = nullptr;
+    };
+
+    // The five values of a text format, passed through as the interface
+    // code gave them.
+    struct DeviceTextFormat
+    {
+        int horizontalAlignment = 0;
+        int verticalAlignment = 0;
+        int third = 0;
+    };
+
+    class DeviceFont
+    {
+    public:
+        // count characters of text, or up to its terminator when count is -1.
+        virtual DeviceResult DrawText(DeviceSprite* sprite, const char16_t* text, int count, int left, int top,
+                                      int right, int bottom, const DeviceTextFormat& format, uint32_t color) = 0;
+        virtual DeviceResult OnLostDevice() = 0;
+        virtual DeviceResult OnResetDevice() = 0;
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceFont() = default;
     };
 
     // Effects made with one pool share their parameters of the same name.
@@ -270,6 +397,28 @@ namespace Kvar
                                                   DeviceEffect** effect) = 0;
 
         virtual void SetGammaRamp(uint32_t swapChain, uint32_t flags, const GammaRampTable& ramp) = 0;
+
+        // Textures. A file the device cannot read fails.
+        virtual DeviceResult GetImageInfoFromFile(const char16_t* path, DeviceImageInfo& info) = 0;
+        virtual DeviceResult CreateTextureFromFile(const char16_t* path, const DeviceTextureLoad& load,
+                                                   DeviceTexture** texture) = 0;
+        virtual DeviceResult CreateTexture(int width, int height, uint32_t levels, int format, int pool,
+                                           DeviceTexture** texture) = 0;
+        // Every level of the source into the destination of the same shape.
+        virtual DeviceResult CopyTexture(DeviceTexture* source, DeviceTexture* destination) = 0;
+        virtual DeviceResult CreateCubeTextureFromFile(const char16_t* path, DeviceTexture** texture) = 0;
+        virtual DeviceResult CreateVolumeTextureFromFile(const char16_t* path, DeviceTexture** texture) = 0;
+        virtual DeviceResult CreateVolumeTexture(int width, int height, int depth, uint32_t levels, int format,
+                                                 DeviceTexture** texture) = 0;
+        // The standard turbulence function into every texel.
+        virtual DeviceResult FillVolumeTextureWithTurbulence(DeviceTexture* texture) = 0;
+
+        // A managed mesh of 16-bit indices.
+        virtual DeviceResult CreateMesh(uint32_t faceCount, uint32_t vertexCount, uint32_t vertexStride,
+                                        DeviceMesh** mesh) = 0;
+
+        virtual DeviceResult CreateFont(const DeviceFontDesc& desc, DeviceFont** font) = 0;
+        virtual DeviceResult CreateSprite(DeviceSprite** sprite) = 0;
 
     protected:
         ~GraphicsDevice() = default;

@@ -3,11 +3,26 @@
 // the texture options of its first request and a reference count. Meshes
 // are made, shared and destroyed only by the MeshSystem; callers get them
 // with MeshSystem::GetMesh and hand them back with MeshSystem::ReleaseMesh.
+//
+// Render data (CreateRenderData .. ReleaseRenderData) is the device mesh
+// made from the data, its attribute table (one run of faces per material)
+// and one texture use per material and texture kind. It exists only with a
+// graphics device: without one a mesh takes no textures and draws nothing.
+// Triangles with a vertex index out of range are left out of it, and a
+// mesh with more vertices than 16-bit indices address gets none (reported
+// once for the mesh).
 
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Render/Color.h"
 #include "Engine/Render/Mesh/MeshData.h"
 
 namespace Kvar
 {
+    class DeviceMesh;
+    class FileTexture;
+    class PipelineEffect;
+    struct DeviceAttributeRange;
+
     class Mesh
     {
     public:
@@ -46,12 +61,52 @@ namespace Kvar
         // See MeshData::GetPoint.
         const Point& GetPoint(int index) const { return m_Data.GetPoint(index); }
 
+        using TexturePtrVector = DynamicVector<const FileTexture*, 0>;
+        // The most vertices 16-bit indices address.
+        static constexpr int MAX_RENDER_VERTEX_COUNT = 65536;
+
+        bool HasInfoForRendering() const { return m_pD3DXMesh != nullptr; }
+        void CreateRenderData();
+        void ReleaseRenderData();
+        // Each run of the attribute table: the material's textures, colours
+        // and glossiness set on the effect (when given) and committed, then
+        // the run drawn. Makes the render data first when there is none.
+        void Render(PipelineEffect* pPipelineEffect);
+        // Debug drawing into a line batch of the 3-D batcher: each point's
+        // axes at the scale; one triangle's outline.
+        void DrawPoints(float scale) const;
+        void DrawTriangle(int triangleIndex, const Color& color) const;
+
+        const TexturePtrVector& GetDiffuseTextures() const { return m_DiffuseTexturePtrs; }
+        const TexturePtrVector& GetSelfIlluminationTextures() const { return m_SelfIlluminationTexturePtrs; }
+        const TexturePtrVector& GetNormalTextures() const { return m_NormalTexturePtrs; }
+        const TexturePtrVector& GetDisplacementTextures() const { return m_DisplacementTexturePtrs; }
+        const TexturePtrVector& GetTeamColorTextures() const { return m_TeamColorTexturePtrs; }
+        unsigned int GetAttributeTableSize() const { return m_AttributeTableSize; }
+        const DeviceAttributeRange* GetAttributeTable() const { return m_pAttributeTable; }
+
     private:
         friend class MeshSystem;
+
+        // False, with nothing made, when the device mesh cannot be built.
+        bool CreateDeviceMesh();
+        void TakeTextures();
+        void ReleaseDeviceMesh();
 
         TextureOptions m_Options;
         Data m_Data;
         int m_RefCount = 0;
+        TexturePtrVector m_DiffuseTexturePtrs;
+        TexturePtrVector m_SelfIlluminationTexturePtrs;
+        TexturePtrVector m_NormalTexturePtrs;
+        TexturePtrVector m_DisplacementTexturePtrs;
+        TexturePtrVector m_TeamColorTexturePtrs;
+        DeviceMesh* m_pD3DXMesh = nullptr;
+        void* m_pSHPRTBuffer = nullptr;
+        DeviceAttributeRange* m_pAttributeTable = nullptr;
+        unsigned int m_AttributeTableSize = 0;
         bool m_IsMock = false;
+        // Reported once: too many vertices for render data.
+        bool m_HasReportedTooManyVertices = false;
     };
 }

@@ -142,6 +142,7 @@ namespace Kvar
         }
         if (mesh->IsMock())
         {
+            mesh->ReleaseRenderData();
             delete mesh;
             return;
         }
@@ -156,6 +157,7 @@ namespace Kvar
             // Reported once, here; the mesh goes anyway.
             mesh->m_RefCount = 0;
         }
+        mesh->ReleaseRenderData();
         m_MeshPool.Delete(mesh);
     }
 
@@ -168,6 +170,61 @@ namespace Kvar
         }
         m_MeshPtrVector.Clear();
         Verify(m_MeshPtrVector.Size() == 0);
+        if (D3D9* layer = g_Core.GetD3D9())
+        {
+            layer->UnregisterDeviceChangeCallback(this);
+            if (layer->GetDevice() != nullptr)
+            {
+                OnDeviceLost();
+                OnDeviceDestroyed();
+            }
+        }
+    }
+
+    void MeshSystem::RegisterDeviceCallback()
+    {
+        if (D3D9* layer = g_Core.GetD3D9())
+        {
+            layer->RegisterDeviceChangeCallback(this);
+        }
+    }
+
+    void MeshSystem::CreateRenderInfoForAll(RenderInfoCreatedFunctor* functor)
+    {
+        if (m_IsMock)
+        {
+            return;
+        }
+        for (Mesh* mesh : m_MeshPtrVector)
+        {
+            if (!mesh->HasInfoForRendering())
+            {
+                mesh->CreateRenderData();
+                if (functor != nullptr)
+                {
+                    functor->OnRenderInfoCreated();
+                }
+            }
+        }
+    }
+
+    void MeshSystem::OnDeviceCreated()
+    {
+        for (Mesh* mesh : m_MeshPtrVector)
+        {
+            if (!mesh->HasInfoForRendering())
+            {
+                mesh->CreateRenderData();
+            }
+        }
+    }
+
+    void MeshSystem::OnDeviceDestroyed()
+    {
+        for (Mesh* mesh : m_MeshPtrVector)
+        {
+            mesh->ReleaseRenderData();
+        }
     }
 
     void MeshSystem::LoadUnloadedMeshes()

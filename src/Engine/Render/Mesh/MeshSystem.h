@@ -21,21 +21,34 @@
 // "Weapon:1" and "Weapon:2". A placeholder is not listed and is freed by its
 // release.
 //
-// Rendering (the device mesh, the material textures) is not part of this
-// build: meshes are loaded and kept, never drawn.
+// The mesh system follows the graphics device once registered with the
+// device layer (RegisterDeviceCallback): device creation makes the render
+// data of every listed mesh, device destruction releases it. Without a
+// device (the program) meshes are loaded and kept, never drawn.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DataStructures/Pool.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
 {
-    class MeshSystem
+    class MeshSystem : public D3D9DeviceChangeCallback
     {
     public:
+        // Told after each mesh's render data is made (the loading screen's progress).
+        class RenderInfoCreatedFunctor
+        {
+        public:
+            virtual void OnRenderInfoCreated() = 0;
+
+        protected:
+            ~RenderInfoCreatedFunctor() = default;
+        };
+
         static constexpr int MAX_MESH_COUNT = 800;
         static constexpr int MAX_MOCK_POINT_COUNT = 10;
         // A mesh remembers its file in a FixedString<256>.
@@ -53,8 +66,14 @@ namespace Kvar
         Mesh* GetMesh(const char16_t* name, const Mesh::TextureOptions& options);
         // One reference fewer; a placeholder is freed at once.
         void ReleaseMesh(Mesh* mesh);
-        // Deletes every listed mesh.
+        // Deletes every listed mesh (releasing its render data), then leaves
+        // the device layer.
         void Shutdown();
+
+        // Joins the device layer's callbacks (when Core has the layer).
+        void RegisterDeviceCallback();
+        // Render data for every listed mesh without it; nothing in mock mode.
+        void CreateRenderInfoForAll(RenderInfoCreatedFunctor* functor = nullptr);
 
         // Whether the name resolves to a file, as GetMesh would resolve it.
         bool DoesMeshExist(const char16_t* name) const;
@@ -74,6 +93,15 @@ namespace Kvar
         // Seconds spent loading mesh files since the last reset.
         float GetLoadTime() const { return m_LoadTime; }
         void ResetLoadTime() { m_LoadTime = 0.0f; }
+        // Seconds spent making render data since the last reset.
+        float GetRenderInfoTime() const { return m_RenderInfoTime; }
+        void ResetRenderInfoTime() { m_RenderInfoTime = 0.0f; }
+        void AddRenderInfoTime(float seconds) { m_RenderInfoTime += seconds; }
+
+        void OnDeviceCreated() override;
+        void OnDeviceDestroyed() override;
+        void OnDeviceReset() override {}
+        void OnDeviceLost() override {}
 
         int GetMeshCount() const { return m_MeshPtrVector.Size(); }
         Mesh* GetMeshAt(int index) const { return m_MeshPtrVector[index]; }
@@ -87,6 +115,7 @@ namespace Kvar
         Mesh* CreateMockMesh(const char16_t* name, const Mesh::TextureOptions& options) const;
         void DeleteListedMesh(Mesh* mesh);
 
+        float m_RenderInfoTime = 0.0f;
         float m_LoadTime = 0.0f;
         bool m_IsMock = false;
         float m_MockBoundingRadius = 0.0f;

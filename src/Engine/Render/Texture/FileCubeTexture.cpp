@@ -1,6 +1,9 @@
 #include "Engine/Render/Texture/FileCubeTexture.h"
 
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/GraphicsDevice.h"
 
 namespace Kvar
 {
@@ -14,11 +17,28 @@ namespace Kvar
     {
         VerifyText(m_RefCount == 0, u"refCount == 0");
         VerifyText(m_pDeviceCubeTexture == nullptr, u"d3dCubeTexture == NULL");
+        OnDeviceDestroyed();
     }
 
     void FileCubeTexture::OnDeviceCreated()
     {
-        // The device would create the cube texture from m_FullPath here.
-        VerifyText(m_pDeviceCubeTexture == nullptr, u"d3dCubeTexture == NULL");
+        if (!VerifyText(m_pDeviceCubeTexture == nullptr, u"d3dCubeTexture == NULL"))
+        {
+            return;
+        }
+        GraphicsDevice* device = g_Core.GetGraphicsDevice();
+        if (device != nullptr && !m_FullPath.IsEmpty())
+        {
+            DirectXVerify(device->CreateCubeTextureFromFile(m_FullPath.Get(), &m_pDeviceCubeTexture));
+        }
+    }
+
+    void FileCubeTexture::OnDeviceDestroyed()
+    {
+        if (m_pDeviceCubeTexture != nullptr)
+        {
+            m_pDeviceCubeTexture->Release();
+            m_pDeviceCubeTexture = nullptr;
+        }
     }
 }

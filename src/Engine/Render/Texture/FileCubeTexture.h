@@ -18,11 +18,11 @@ namespace Kvar
 
         DeviceTexture* GetDeviceTexture() override { return m_pDeviceCubeTexture; }
         void OnDeviceCreated() override;
-        void OnDeviceDestroyed() override { m_pDeviceCubeTexture = nullptr; }
+        void OnDeviceDestroyed() override;
         void OnDeviceReset() override {}
         void OnDeviceLost() override {}
-        int GetWidth() const override { return 0; }
-        int GetHeight() const override { return 0; }
+        int GetWidth() const override { return GetLevel0Size(m_pDeviceCubeTexture).x; }
+        int GetHeight() const override { return GetLevel0Size(m_pDeviceCubeTexture).y; }
 
         const char16_t* GetBaseName() const { return m_BaseName.Get(); }
         const char16_t* GetFullPath() const { return m_FullPath.Get(); }

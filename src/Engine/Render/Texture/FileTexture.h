@@ -6,13 +6,21 @@
 // A name whose file was not found still gives a texture: it is listed and
 // counted like any other and never gets a device texture, so callers need
 // no special case for missing art.
+//
+// With a device, the texture is made from its file on device creation,
+// leaving out the top mip levels its quality skips, and its size is that
+// of the device texture (0 without one). A background loadable texture is
+// queued with its system's background loader instead, which makes it later.
 
+#include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/Render/Texture/Texture.h"
 #include "Engine/Render/Texture/TextureQuality.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
 {
+    class TextureBackgroundLoader;
+
     class FileTexture : public Texture
     {
     public:
@@ -40,8 +48,8 @@ namespace Kvar
         void OnDeviceDestroyed() override;
         void OnDeviceReset() override {}
         void OnDeviceLost() override {}
-        int GetWidth() const override { return 0; }
-        int GetHeight() const override { return 0; }
+        int GetWidth() const override;
+        int GetHeight() const override;
 
         // Empty when the file was not found.
         const char16_t* GetFullPath() const { return m_FullPath.Get(); }
@@ -53,12 +61,32 @@ namespace Kvar
         // From the load parameters; reads the quality setting when they name
         // one (so the settings must be set up).
         TextureQuality::Enum GetQuality() const;
+        int GetSkippedMipLevels() const { return TextureQuality::GetSkippedMipLevels(GetQuality()); }
+
+        // The file's image information, read when the texture was made with
+        // a device present; 0 otherwise.
+        int GetFormat() const { return m_Format; }
+        int GetImageWidth() const { return m_ImageWidth; }
+        int GetImageHeight() const { return m_ImageHeight; }
+        int GetImageMipLevelCount() const { return m_MipLevelCount; }
+        // The device texture as it is, without counting a request.
+        DeviceTexture* PeekDeviceTexture() const { return m_pDeviceTexture; }
+        bool HasCopiedTexture() const { return m_HasCopiedTexture; }
+        bool HasLoadingCopy() const { return m_pLoadingCopy != nullptr; }
+
+        // A background loadable texture whose copy is not made yet is loaded
+        // and copied to the device at once.
+        void FinishBackgroundLoading();
 
     private:
         friend class TextureSystem;
+        friend class TextureBackgroundLoader;
 
+        // loader is the owning system's, for a background loadable texture.
         FileTexture(const char16_t* fullPath, const char16_t* baseName, const LoadParams& params, bool isFileFound,
-                    bool isBackgroundLoadable);
+                    TextureBackgroundLoader* loader);
+        // How the device makes the texture from its file, into pool.
+        DeviceTextureLoad GetDeviceLoad(int pool) const;
 
         FixedString<256> m_FullPath;
         FixedString<256> m_BaseName;
@@ -72,6 +100,7 @@ namespace Kvar
         DeviceTexture* m_pDeviceTexture = nullptr;
         bool m_IsFileFound = true;
         bool m_IsBackgroundLoadable = false;
+        TextureBackgroundLoader* m_pLoader = nullptr;
         DeviceTexture* m_pLoadingCopy = nullptr;
         int m_RequestCount = 0;
         bool m_HasCopiedTexture = false;

@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 
@@ -19,25 +21,47 @@ namespace Kvar
     Noise3DTexture::~Noise3DTexture()
     {
         VerifyText(m_pDeviceVolumeTexture == nullptr, u"d3dVolumeTexture == NULL");
+        OnDeviceLost();
     }
 
     void Noise3DTexture::OnDeviceReset()
     {
-        VerifyText(m_pDeviceVolumeTexture == nullptr, u"d3dVolumeTexture == NULL");
+        if (!VerifyText(m_pDeviceVolumeTexture == nullptr, u"d3dVolumeTexture == NULL"))
+        {
+            return;
+        }
+        GraphicsDevice* device = g_Core.GetGraphicsDevice();
         if (m_FileName != nullptr)
         {
-            // The device would create the volume texture from the file found.
             FixedString<260> path;
             const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
-            if (dataFiles != nullptr)
+            if (dataFiles != nullptr &&
+                dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Textures).Get(), path,
+                                        m_FileName, true) &&
+                device != nullptr)
             {
-                dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Textures).Get(), path, m_FileName,
-                                        true);
+                DirectXVerify(device->CreateVolumeTextureFromFile(path.Get(), &m_pDeviceVolumeTexture));
             }
             return;
         }
-        // A procedural texture of m_Width x m_Height x m_Depth, one level of
-        // 32-bit colour, filled by the device layer; only kind 1 is known.
-        VerifyText(m_Kind == 1, u"false");
+        if (!VerifyText(m_Kind == 1, u"false"))
+        {
+            return;
+        }
+        if (device != nullptr &&
+            DirectXVerify(device->CreateVolumeTexture(m_Width, m_Height, m_Depth, 1, DeviceFormat::A8R8G8B8,
+                                                      &m_pDeviceVolumeTexture)))
+        {
+            DirectXVerify(device->FillVolumeTextureWithTurbulence(m_pDeviceVolumeTexture));
+        }
+    }
+
+    void Noise3DTexture::OnDeviceLost()
+    {
+        if (m_pDeviceVolumeTexture != nullptr)
+        {
+            m_pDeviceVolumeTexture->Release();
+            m_pDeviceVolumeTexture = nullptr;
+        }
     }
 }

@@ -23,9 +23,9 @@ namespace Kvar
         void OnDeviceCreated() override {}
         void OnDeviceDestroyed() override {}
         void OnDeviceReset() override;
-        void OnDeviceLost() override { m_pDeviceVolumeTexture = nullptr; }
-        int GetWidth() const override { return 0; }
-        int GetHeight() const override { return 0; }
+        void OnDeviceLost() override;
+        int GetWidth() const override { return GetLevel0Size(m_pDeviceVolumeTexture).x; }
+        int GetHeight() const override { return GetLevel0Size(m_pDeviceVolumeTexture).y; }
 
         const char16_t* GetFileName() const { return m_FileName; }
         int GetKind() const { return m_Kind; }

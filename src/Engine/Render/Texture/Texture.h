@@ -3,10 +3,12 @@
 // resource behind it, and the four device events through which the texture
 // system creates and drops that resource.
 //
-// This build drives no graphics device: the device resource of every
+// Without a graphics device (the program) the device resource of every
 // texture stays NULL and its size 0, while names, references and lookups
 // work in full. DeviceTexture stands for any device resource (a texture, a
-// cube texture, a volume texture); it is never defined.
+// cube texture, a volume texture).
+
+#include "Engine/Math/Point.h"
 
 namespace Kvar
 {
@@ -26,5 +28,9 @@ namespace Kvar
         // Of mip level 0 of the device resource; 0 without one.
         virtual int GetWidth() const = 0;
         virtual int GetHeight() const = 0;
+
+    protected:
+        // The size of level 0 of a device resource; 0, 0 for none.
+        static Point GetLevel0Size(DeviceTexture* texture);
     };
 }

@@ -2,14 +2,18 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/DirectX/D3D9.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Render/Texture/FileCubeTexture.h"
 #include "Engine/Render/Texture/Noise3DTexture.h"
 #include "Engine/Render/Texture/RenderToTextureHelper.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace Kvar
 {
@@ -108,9 +112,19 @@ namespace Kvar
                                           g_Settings.GetBool(Settings::Index::IsTextureBackgroundLoadingOn) &&
                                           params.qualitySettingId != -1;
         FileTexture* texture = new FileTexture(isFileFound ? path.Get() : u"", key.Get(), params, isFileFound,
-                                               isBackgroundLoadable);
-        // The image information (format, size, mip levels) of a found file
-        // is read by the device layer.
+                                               isBackgroundLoadable ? &m_BackgroundLoader : nullptr);
+        GraphicsDevice* device = g_Core.GetGraphicsDevice();
+        if (isFileFound && device != nullptr)
+        {
+            DeviceImageInfo info;
+            if (DirectXVerify(device->GetImageInfoFromFile(path.Get(), info)))
+            {
+                texture->m_Format = info.format;
+                texture->m_ImageWidth = info.width;
+                texture->m_ImageHeight = info.height;
+                texture->m_MipLevelCount = info.mipLevels;
+            }
+        }
         texture->OnDeviceCreated();
         texture->OnDeviceReset();
         // A full list refuses the texture after its report; the caller still
@@ -349,6 +363,154 @@ namespace Kvar
         if (m_pTurbulenceTexture != NULL)
         {
             m_pTurbulenceTexture->OnDeviceLost();
+        }
+    }
+
+    void TextureSystem::FinishLoadingTextures(const TexturePtrVector& textures)
+    {
+        for (int i = 0; i < textures.Size(); ++i)
+        {
+            if (const FileTexture* texture = textures[i])
+            {
+                // The system owns its textures; the vector only holds them.
+                const_cast<FileTexture*>(texture)->FinishBackgroundLoading();
+            }
+        }
+    }
+
+    void TextureSystem::ReleaseTextures(TexturePtrVector& textures)
+    {
+        for (int i = 0; i < textures.Size(); ++i)
+        {
+            if (const FileTexture* texture = textures[i])
+            {
+                ReleaseTexture(const_cast<FileTexture*>(texture));
+            }
+        }
+        textures.Clear();
+    }
+
+    void TextureSystem::ReloadAllTextures()
+    {
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->OnDeviceLost();
+            texture->OnDeviceDestroyed();
+        }
+        for (FileTexture* texture : m_FileTextures)
+        {
+            texture->OnDeviceCreated();
+            texture->OnDeviceReset();
+        }
+    }
+
+    double TextureSystem::GetMemorySize(DeviceTexture* texture)
+    {
+        if (texture == nullptr)
+        {
+            return 0.0;
+        }
+        double bytes = 0.0;
+        const uint32_t levels = texture->GetLevelCount();
+        for (uint32_t level = 0; level < levels; ++level)
+        {
+            DeviceTextureLevelDesc desc;
+            if (DirectXVerify(texture->GetLevelDesc(level, desc)))
+            {
+                bytes += double(desc.width) * double(desc.height) * D3D9::GetBitsPerPixel(desc.format) / 8.0;
+            }
+        }
+        return bytes;
+    }
+
+    void TextureSystem::GetMemoryReport(DebugTextRender::StringList& lines)
+    {
+        struct Entry
+        {
+            FileTexture* texture;
+            double megabytes;
+        };
+        std::vector<Entry> entries;
+        double total = 0.0;
+        for (FileTexture* texture : m_FileTextures)
+        {
+            if (DeviceTexture* deviceTexture = texture->PeekDeviceTexture())
+            {
+                const double megabytes = GetMemorySize(deviceTexture) / (1024.0 * 1024.0);
+                entries.push_back(Entry{texture, megabytes});
+                total += megabytes;
+            }
+        }
+        // Stable: equal sizes stay in list order.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.megabytes > b.megabytes; });
+
+        DebugTextRender::PrintWithColors(lines, u"");
+        DebugTextRender::PrintWithColors(lines, u"%d textures using %.2f MB", int(entries.size()), total);
+        DebugTextRender::PrintWithColors(lines, u"");
+        DebugTextRender::PrintWithColors(lines, u"%-40s %-20s %-20s %-20s %-20s", u"(Worst Textures)", u"Size(MB)",
+                                         u"Dimensions", u"MipLevels", u"Format");
+        int lineCount = 0;
+        for (const Entry& entry : entries)
+        {
+            if (lineCount == MEMORY_REPORT_MAX_LINES)
+            {
+                break;
+            }
+            DeviceTexture* deviceTexture = entry.texture->PeekDeviceTexture();
+            DeviceTextureLevelDesc desc;
+            DirectXVerify(deviceTexture->GetLevelDesc(0, desc));
+            FixedString<64> dimensions;
+            String::Format(dimensions, u"%d x %d", desc.width, desc.height);
+            DebugTextRender::PrintWithColors(lines, u"%-40s %-20.2f %-20s %-20d %-20s", entry.texture->GetName(),
+                                             entry.megabytes, dimensions, int(deviceTexture->GetLevelCount()),
+                                             D3D9::FormatToText(desc.format));
+            ++lineCount;
+        }
+        if (lineCount == MEMORY_REPORT_MAX_LINES)
+        {
+            DebugTextRender::PrintWithColors(lines, u"...");
+        }
+        DebugTextRender::PrintWithColors(lines, u"");
+        if (TextureBackgroundLoader::IsEnabled() && !m_BackgroundLoader.IsEmpty())
+        {
+            DebugTextRender::PrintWithColors(lines, u"Background loader has %d queued and %d finished.",
+                                             m_BackgroundLoader.GetQueuedCount(),
+                                             m_BackgroundLoader.GetFinishedCount());
+        }
+        else
+        {
+            DebugTextRender::PrintWithColors(lines, u"Background loader is empty.");
+        }
+        DebugTextRender::PrintWithColors(lines, u"");
+    }
+
+    void TextureSystem::ListTexture(TextureList& list, const FileTexture* texture)
+    {
+        if (!Verify(texture != NULL) ||
+            !VerifyText(list.Size() < MAX_TEXTURE_LIST_SIZE, u"m_CurrentSize < MAX_SIZE"))
+        {
+            return;
+        }
+        TextureListEntry entry;
+        entry.name = texture->GetName();
+        DeviceTextureLevelDesc desc;
+        if (DeviceTexture* deviceTexture = texture->PeekDeviceTexture())
+        {
+            DirectXVerify(deviceTexture->GetLevelDesc(0, desc));
+        }
+        entry.bitsPerPixel = D3D9::GetBitsPerPixel(desc.format);
+        list.Add(entry);
+    }
+
+    void TextureSystem::ListLoadedTextures(TextureList& list) const
+    {
+        for (const FileTexture* texture : m_FileTextures)
+        {
+            if (texture->PeekDeviceTexture() != nullptr)
+            {
+                ListTexture(list, texture);
+            }
         }
     }
 }

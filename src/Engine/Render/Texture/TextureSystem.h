@@ -14,15 +14,23 @@
 // Cube textures are shared the same way; render-target textures and
 // render-to-texture helpers belong to the renderers that register them.
 //
-// No graphics device exists in this build: the device events reach every
-// texture, but no device resource is ever made, so textures report size 0.
+// The textures follow the graphics device through the device events: with
+// a device, a found file's image information is read at its first request
+// and its device texture made from the file (the quality's top mip levels
+// left out); its size is the device texture's. Without one (the program)
+// no device resource is ever made, so textures report size 0.
+//
+// Textures with a quality setting go through the background loader once it
+// is started (never, in this build).
 //
 // The system must be empty when it is destroyed; the destructor reports
 // every list that is not, then frees what is left.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Render/Texture/FileTexture.h"
+#include "Engine/Render/Texture/TextureBackgroundLoader.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
@@ -32,9 +40,25 @@ namespace Kvar
     class RenderToTextureHelper;
     class Texture;
 
+    template <class T, int G>
+    class DynamicVector;
+
     class TextureSystem : public D3D9DeviceChangeCallback
     {
     public:
+        // One line of the debug view's texture list.
+        struct TextureListEntry
+        {
+            FixedString<256> name;
+            int bitsPerPixel = 0;
+        };
+        static constexpr int MAX_TEXTURE_LIST_SIZE = 1000;
+        using TextureList = FixedVector<TextureListEntry, MAX_TEXTURE_LIST_SIZE>;
+        // The textures of a mesh's materials, one per material, NULL where
+        // a material names none.
+        using TexturePtrVector = DynamicVector<const FileTexture*, 0>;
+        static constexpr int MEMORY_REPORT_MAX_LINES = 25;
+
         static constexpr int MAX_FILE_TEXTURES = 2000;
         static constexpr int MAX_FILE_CUBE_TEXTURES = 10;
         static constexpr int MAX_RENDER_TARGET_TEXTURES = 200;
@@ -93,6 +117,26 @@ namespace Kvar
         // file's extension (the first one looked for when no file was found).
         static FixedString<260> GetFileNameToStore(const FileTexture* texture);
 
+        // Every listed texture that is loading in the background is finished
+        // now (NULL entries are passed over); the vector is unchanged.
+        void FinishLoadingTextures(const TexturePtrVector& textures);
+        // Hands back every texture of the vector and empties it (its
+        // capacity stays).
+        void ReleaseTextures(TexturePtrVector& textures);
+        // Every file texture drops its device texture, then makes it again.
+        void ReloadAllTextures();
+
+        // The debug report of the device textures, largest first, and the
+        // background loader's state.
+        void GetMemoryReport(DebugTextRender::StringList& lines);
+        // Every file texture with a device texture, by name and texel size.
+        void ListLoadedTextures(TextureList& list) const;
+        static void ListTexture(TextureList& list, const FileTexture* texture);
+        // In bytes, over every level; 0 for none.
+        static double GetMemorySize(DeviceTexture* texture);
+
+        TextureBackgroundLoader& GetBackgroundLoader() { return m_BackgroundLoader; }
+
         // Kept by the game's start-up for its load report.
         void SetTextureLoadTime(float seconds) { m_TextureLoadTime = seconds; }
         float GetTextureLoadTime() const { return m_TextureLoadTime; }
@@ -108,9 +152,7 @@ namespace Kvar
         bool FindTextureFile(const char16_t* key, FixedString<260>& path) const;
         // The extensions of texture files, in the order they are looked for.
         static constexpr const char16_t* FILE_EXTENSIONS[] = {u".dds", u".tga"};
-        // Textures with a quality setting are loaded in the background once
-        // the background loader runs; this build has no loader.
-        bool IsBackgroundLoaderStarted() const { return false; }
+        bool IsBackgroundLoaderStarted() const { return m_BackgroundLoader.IsStarted(); }
 
         float m_TextureLoadTime = 0.0f;
         FixedString<256> m_TextureFolder;
@@ -119,6 +161,7 @@ namespace Kvar
         FixedVector<Texture*, MAX_RENDER_TARGET_TEXTURES> m_RenderTargetTextures;
         FixedVector<RenderToTextureHelper*, MAX_RENDER_TO_TEXTURE_HELPERS> m_RenderToTextureHelpers;
         Noise3DTexture* m_pTurbulenceTexture = nullptr;
+        TextureBackgroundLoader m_BackgroundLoader;
         bool m_UseQualitySettingsForMeshes = true;
     };
 
