@@ -26,7 +26,7 @@
 // owners are neither moved nor destroyed in between.
 
 #include "Engine/DataStructures/DynamicArray.h"
-#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/DataStructures/GrowingBlocks.h"
 #include "Engine/Debug/Verify.h"
 
 #include <cstdint>
@@ -51,16 +51,13 @@ namespace Kvar
         void Add(T* pObject, int32_t uid)
         {
             const bool isNew = Verify(Find(uid) == NULL);
-            if (m_UIDCount % BLOCK_SIZE == 0)
+            if (!m_UIDs.Add(UIDInfo{pObject, uid}))
             {
-                m_UIDBlocks.Add(new UIDBlock);
+                return;
             }
-            UIDInfo& info = InfoAt(m_UIDCount++);
-            info.pObject = pObject;
-            info.uid = uid;
             if (isNew)
             {
-                Index(m_UIDCount - 1);
+                Index(m_UIDs.Size() - 1);
             }
         }
 
@@ -77,74 +74,43 @@ namespace Kvar
             {
                 return;
             }
-            if (m_FixupCount % BLOCK_SIZE == 0)
-            {
-                m_FixupBlocks.Add(new FixupBlock);
-            }
-            FixupBlock& block = *m_FixupBlocks[m_FixupCount / BLOCK_SIZE];
-            block.ppT[m_FixupCount % BLOCK_SIZE] = ppT;
-            block.uid[m_FixupCount % BLOCK_SIZE] = uid;
-            ++m_FixupCount;
+            m_Fixups.Add(Fixup{ppT, uid});
         }
 
         // The pending pointers stay recorded; the map is meant to go right after.
         void ResolvePendingPointers()
         {
-            for (int i = 0; i < m_FixupCount; ++i)
+            for (int i = 0; i < m_Fixups.Size(); ++i)
             {
-                const FixupBlock& block = *m_FixupBlocks[i / BLOCK_SIZE];
-                const UIDInfo* pInfo = Find(block.uid[i % BLOCK_SIZE]);
-                *block.ppT[i % BLOCK_SIZE] = VerifyText(pInfo != 0, u"pInfo != 0") ? pInfo->pObject : NULL;
+                const Fixup& fixup = m_Fixups[i];
+                const UIDInfo* pInfo = Find(fixup.uid);
+                *fixup.ppT = VerifyText(pInfo != 0, u"pInfo != 0") ? pInfo->pObject : NULL;
             }
         }
 
         // Releases every registration, pending pointer and the index.
         void Free()
         {
-            for (UIDBlock* block : m_UIDBlocks)
-            {
-                delete block;
-            }
-            for (FixupBlock* block : m_FixupBlocks)
-            {
-                delete block;
-            }
-            m_UIDBlocks.SetMaxSize(0, false);
-            m_FixupBlocks.SetMaxSize(0, false);
-            m_UIDCount = 0;
-            m_FixupCount = 0;
+            m_UIDs.Clear();
+            m_Fixups.Clear();
             m_Index.SetSize(0);
             m_IndexedCount = 0;
         }
 
-        int GetRegistrationCount() const { return m_UIDCount; }
-        int GetPendingPointerCount() const { return m_FixupCount; }
+        int GetRegistrationCount() const { return m_UIDs.Size(); }
+        int GetPendingPointerCount() const { return m_Fixups.Size(); }
 
     private:
-        static constexpr int BLOCK_SIZE = 4096;
         static constexpr int EMPTY = -1;
         static constexpr int MIN_INDEX_SIZE = 64;
 
-        struct UIDBlock
+        struct Fixup
         {
-            UIDInfo info[BLOCK_SIZE];
+            T** ppT;
+            int32_t uid;
         };
 
-        // Left uninitialised: a slot is written before it is read.
-        struct FixupBlock
-        {
-            T** ppT[BLOCK_SIZE];
-            int32_t uid[BLOCK_SIZE];
-        };
-
-        UIDInfo& InfoAt(int registration)
-        {
-            return m_UIDBlocks[registration / BLOCK_SIZE]->info[registration % BLOCK_SIZE];
-        }
-        const UIDInfo& InfoAt(int registration) const
-        {
-            return m_UIDBlocks[registration / BLOCK_SIZE]->info[registration % BLOCK_SIZE];
-        }
+        const UIDInfo& InfoAt(int registration) const { return m_UIDs[registration]; }
 
         // Fibonacci hashing over the index's power-of-two size; linear probing.
         int FirstSlot(int32_t uid) const
@@ -216,7 +182,7 @@ namespace Kvar
             {
                 --m_IndexShift;
             }
-            for (int i = 0; i < m_UIDCount; ++i)
+            for (int i = 0; i < m_UIDs.Size(); ++i)
             {
                 if (FindRegistration(InfoAt(i).uid) < 0)
                 {
@@ -225,10 +191,8 @@ namespace Kvar
             }
         }
 
-        DynamicVector<UIDBlock*, 1> m_UIDBlocks;
-        DynamicVector<FixupBlock*, 1> m_FixupBlocks;
-        int m_UIDCount = 0;
-        int m_FixupCount = 0;
+        GrowingBlocks<UIDInfo> m_UIDs;
+        GrowingBlocks<Fixup> m_Fixups;
         // Registration indices, EMPTY where free; a power of two in size.
         DynamicArray<int> m_Index;
         int m_IndexShift = 32;
