@@ -6,15 +6,46 @@
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file is left open after a conversion;
+//   - a conversion that succeeded raised an assertion of the archive code
+//     (those are raised on the way to failing a read: a read that goes on
+//     to succeed took part of a value for the whole);
+//   - what a successful conversion wrote is not what the source said:
+//       text source: the text the tool writes from it must hold the same
+//         lines after line ends, spacing and number format are normalised
+//         (numbers compared as numbers within the text form's six
+//         decimals, hexadecimal colours as numbers). A key the source lacks
+//         keeps its default and is reported, not failed; then the source's
+//         lines need only appear in the tool's text, in order;
+//       binary source: the binary the tool writes from it must be the
+//         source, byte for byte, but that a bool's byte other than 0 is
+//         written as 1 (any such byte is true) (the text form rounds floats, so binary ->
+//         text -> binary cannot be held to the source's bytes; it is held to
+//         itself below);
+//     a mesh's bounding values and its cached direction lists are derived
+//     from its positions on every read and write, whatever the file said,
+//     so they are left out of both comparisons;
+//   - a text file of one kind also converts, whole, as another kind: the
+//     keys of the kinds differ, so only a file that lacks keys (each kept
+//     at its default, and reported) can read as two kinds. The binary form
+//     has no keys and no kind mark: a byte sequence can truly be a whole
+//     file of two kinds, so binary sources are not held to this;
 //   - a file the tool wrote as text does not convert to binary, or that
 //     binary does not convert back to the same text byte for byte;
 //   - converting the text it wrote changes it: the second conversion of a
 //     file must give the same bytes as the first.
-// A mesh is the one exception, and only for its first text: its cached
-// direction lists are rebuilt on every write from the positions in memory,
-// which the text form rounds to six decimals, so a text mesh written from a
-// more precise source carries the lists of the unrounded positions and
-// becomes a fixed point one conversion later. Its checks start from there.
+// A mesh is the one exception to the last two, and only for its first text:
+// its cached direction lists are rebuilt on every write from the positions
+// in memory, which the text form rounds to six decimals, so a text mesh
+// written from a more precise source carries the lists of the unrounded
+// positions and becomes a fixed point one conversion later. Its checks
+// start from there.
+//
+// Every PROCESS_EVERY-th input is also given to the tool itself, as a
+// process: the text source with its byte-order mark, in a folder whose name
+// has a space, onto an existing destination of mode 0600. The exit code must
+// agree with the conversion in process, a written destination must hold the
+// same bytes and keep its mode, and a failure must end with the tool's
+// closing line and leave the destination as it was.
 //
 // Seeds: with KVAR_FUZZ_WRITE_SEEDS=<folder> and KVAR_FUZZ_SEED_FILES=<folders
 // separated by ':'>, the target writes each content file found there (by its
@@ -27,7 +58,9 @@
 #include "Vextrel/ConversionTool.h"
 #include "FuzzSupport.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,7 +119,272 @@ namespace Kvar::Fuzz
             return result;
         }
 
-        void ConvertInput(const Kind& kind, const std::string& file)
+        // A text file as the reader sees it: lines of tokens, the header line
+        // and empty lines dropped, a quoted string one token, brackets tokens
+        // of their own.
+        using Line = std::vector<std::string>;
+
+        std::vector<Line> TextLines(const std::string& bytes)
+        {
+            std::vector<Line> lines;
+            Line line;
+            size_t i = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+            std::string token;
+            const auto endToken = [&] {
+                if (!token.empty())
+                {
+                    line.push_back(token);
+                    token.clear();
+                }
+            };
+            for (; i <= bytes.size(); ++i)
+            {
+                const char c = i < bytes.size() ? bytes[i] : '\n';
+                if (c == '\n')
+                {
+                    endToken();
+                    if (!line.empty())
+                    {
+                        lines.push_back(line);
+                        line.clear();
+                    }
+                }
+                else if (c == '"')
+                {
+                    endToken();
+                    const size_t close = bytes.find_first_of("\"\n", i + 1);
+                    const size_t end = close == std::string::npos ? bytes.size() : close;
+                    token = bytes.substr(i, end - i + (end < bytes.size() && bytes[end] == '"' ? 1 : 0));
+                    endToken();
+                    i = end < bytes.size() && bytes[end] == '"' ? end : end - 1;
+                }
+                else if (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f')
+                {
+                    endToken();
+                }
+                else if (c == '[' || c == ']')
+                {
+                    endToken();
+                    line.push_back(std::string(1, c));
+                }
+                else
+                {
+                    token += c;
+                }
+            }
+            if (!lines.empty())
+            {
+                lines.erase(lines.begin()); // the header
+            }
+            return lines;
+        }
+
+        bool ParseDecimal(const std::string& token, double& value)
+        {
+            char* end = nullptr;
+            value = std::strtod(token.c_str(), &end);
+            return !token.empty() && end == token.c_str() + token.size() && std::isfinite(value) &&
+                   token.find_first_of("xXnN") == std::string::npos;
+        }
+
+        bool ParseHex(const std::string& token, unsigned long long& value)
+        {
+            if (token.empty() || token.size() > 16 ||
+                token.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            {
+                return false;
+            }
+            value = std::strtoull(token.c_str(), nullptr, 16);
+            return true;
+        }
+
+        bool IsSameToken(const std::string& source, const std::string& written)
+        {
+            if (source == written)
+            {
+                return true;
+            }
+            double a = 0;
+            double b = 0;
+            // The text form writes six decimals of a float's value.
+            if (ParseDecimal(source, a) && ParseDecimal(written, b) &&
+                std::fabs(a - b) <= 5.1e-7 + std::fabs(a) * 1.2e-7)
+            {
+                return true;
+            }
+            unsigned long long x = 0;
+            unsigned long long y = 0;
+            return ParseHex(source, x) && ParseHex(written, y) && x == y;
+        }
+
+        bool IsSameLine(const Line& source, const Line& written)
+        {
+            if (source.size() != written.size())
+            {
+                return false;
+            }
+            for (size_t i = 0; i < source.size(); ++i)
+            {
+                if (!IsSameToken(source[i], written[i]))
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+
+        // What a mesh derives on every read and write, whatever its file
+        // said: the bounding values, and the cached direction lists that
+        // end the file.
+        void DropMeshDerivedLines(std::vector<Line>& lines)
+        {
+            std::vector<Line> kept;
+            for (const Line& line : lines)
+            {
+                if (line[0].rfind("NumCachedVertexIndicesInDirection:", 0) == 0)
+                {
+                    break;
+                }
+                if (line[0] != "BoundingRadius" && line[0] != "MaxBoundingExtents" &&
+                    line[0] != "MinBoundingExtents")
+                {
+                    kept.push_back(line);
+                }
+            }
+            lines.swap(kept);
+        }
+
+        std::string Describe(const Line& line)
+        {
+            std::string text;
+            for (const std::string& token : line)
+            {
+                text += (text.empty() ? "" : " ") + token;
+            }
+            return text;
+        }
+
+        void CheckTextKept(const Kind& kind, const std::string& source, const std::string& written,
+                           bool sourceLacksKeys)
+        {
+            std::vector<Line> from = TextLines(source);
+            std::vector<Line> to = TextLines(written);
+            if (kind.derivesFromRoundedValues)
+            {
+                DropMeshDerivedLines(from);
+                DropMeshDerivedLines(to);
+            }
+            // With keys missing, the written text has their defaults in
+            // addition: the source's lines must appear in it, in order.
+            size_t j = 0;
+            for (size_t i = 0; i < from.size(); ++i, ++j)
+            {
+                while (sourceLacksKeys && j < to.size() && !IsSameLine(from[i], to[j]))
+                {
+                    ++j;
+                }
+                if (j >= to.size() || !IsSameLine(from[i], to[j]))
+                {
+                    std::fprintf(stderr, "source line %zu: '%s'\nwritten line: '%s'\n", i + 1,
+                                 Describe(from[i]).c_str(), j < to.size() ? Describe(to[j]).c_str() : "(none)");
+                    Check(false, "the text written from a text source says what the source said");
+                }
+            }
+            Check(sourceLacksKeys || j == to.size(), "the text written from a text source adds no lines");
+        }
+
+        // The bytes of a binary mesh the reader derives: the bounding radius
+        // and extents after the tangents flag, and the direction lists after
+        // the triangles.
+        constexpr size_t MESH_BOUNDS_BEGIN = BINARY_HEADER_BYTES + 1;
+        constexpr size_t MESH_BOUNDS_END = MESH_BOUNDS_BEGIN + 4 + 12 + 12;
+
+        size_t MeshDirectionListBytes(const std::string& text)
+        {
+            size_t bytes = 0;
+            for (const Line& line : TextLines(text))
+            {
+                if (line[0].rfind("NumCachedVertexIndicesInDirection:", 0) == 0 && line.size() == 2)
+                {
+                    bytes += 4 + 4 * std::strtoull(line[1].c_str(), nullptr, 10);
+                }
+            }
+            return bytes;
+        }
+
+        // The bytes [begin, end) of both are the same but where a bool's
+        // byte was neither 0 nor 1: a bool reads any non-zero byte as true
+        // and writes true as 1, which keeps what the file meant.
+        bool IsSameBinary(const std::string& source, const std::string& written, size_t begin, size_t end)
+        {
+            for (size_t at = begin; at < end; ++at)
+            {
+                if (at >= source.size() || at >= written.size())
+                {
+                    std::fprintf(stderr, "%zu bytes read, %zu written\n", source.size(), written.size());
+                    return false;
+                }
+                if (source[at] != written[at] && !(written[at] == 1 && uint8_t(source[at]) > 1))
+                {
+                    std::fprintf(stderr, "the first difference at byte %zu: 0x%02x read, 0x%02x written\n", at,
+                                 unsigned(uint8_t(source[at])), unsigned(uint8_t(written[at])));
+                    return false;
+                }
+            }
+            return true;
+        }
+
+        void CheckBinaryKept(const Kind& kind, const std::string& source, const std::string& written,
+                             const std::string& text)
+        {
+            if (!kind.derivesFromRoundedValues)
+            {
+                Check(IsSameBinary(source, written, 0, source.size()) && written.size() == source.size(),
+                      "the binary written from a binary source is the source");
+                return;
+            }
+            const size_t lists = MeshDirectionListBytes(text);
+            Check(written.size() >= MESH_BOUNDS_END + lists, "a binary mesh holds its bounds and lists");
+            const size_t contents = written.size() - lists;
+            Check(source.size() >= contents, "a binary mesh's source holds what was written from it");
+            Check(IsSameBinary(source, written, 0, MESH_BOUNDS_BEGIN) &&
+                      IsSameBinary(source, written, MESH_BOUNDS_END, contents),
+                  "the binary written from a binary mesh is the source but for what it derives");
+        }
+
+        // A conversion of the source: a success may raise no assertion of
+        // the archive code.
+        ConversionResult ConvertSource(const Kind& kind, const std::string& source, const std::string& destination,
+                                       ArchiveForm form)
+        {
+            ResetReportCounts();
+            const ConversionResult result = Convert(kind, source, destination, form);
+            if (result == ConversionResult::Converted && GetReportCounts().archiveAsserts > 0)
+            {
+                std::fprintf(stderr, "%s\n", GetReportCounts().firstArchiveAssert);
+                Check(false, "a conversion that raised an archive assertion failed");
+            }
+            return result;
+        }
+
+        void CheckOtherKindsRefuse(const Kind& kind, const std::string& source)
+        {
+            for (const Kind& other : s_Kinds)
+            {
+                if (other.convert == kind.convert)
+                {
+                    continue;
+                }
+                const ConversionResult result = ConvertSource(other, source, PathOf(other, "Other"), ArchiveForm::Text);
+                if (result == ConversionResult::Converted && GetReportCounts().missingLabels == 0)
+                {
+                    std::fprintf(stderr, "a %s file converts as %s\n", kind.word.c_str(), other.word.c_str());
+                    Check(false, "a text file of one kind does not read whole as another");
+                }
+            }
+        }
+
+        void ConvertInput(const Kind& kind, const std::string& file, bool isBinary)
         {
             const std::string source = PathOf(kind, "Source");
             const std::string text = PathOf(kind, "Text");
@@ -96,9 +394,22 @@ namespace Kvar::Fuzz
             // A source that does not read cleanly, or content the text form
             // cannot store faithfully, ends here: the tool says so and writes
             // nothing.
-            if (Convert(kind, source, text, ArchiveForm::Text) != ConversionResult::Converted)
+            if (ConvertSource(kind, source, text, ArchiveForm::Text) != ConversionResult::Converted)
             {
                 return;
+            }
+            const bool sourceLacksKeys = GetReportCounts().missingLabels > 0;
+            const std::string firstText = ReadBytes(text);
+            if (isBinary)
+            {
+                Check(ConvertSource(kind, source, binary, ArchiveForm::Binary) == ConversionResult::Converted,
+                      "a binary source that converts to text converts to binary");
+                CheckBinaryKept(kind, file, ReadBytes(binary), firstText);
+            }
+            else
+            {
+                CheckTextKept(kind, file, firstText, sourceLacksKeys);
+                CheckOtherKindsRefuse(kind, source);
             }
             if (kind.derivesFromRoundedValues)
             {
@@ -193,6 +504,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const Kind& kind = s_Kinds[(data[0] & ~BINARY_BIT) % s_Kinds.size()];
     const std::string header = (data[0] & BINARY_BIT) != 0 ? std::string("BIN\n", 4) : std::string("TXT\r\n");
-    ConvertInput(kind, header + std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    ConvertInput(kind, header + std::string(reinterpret_cast<const char*>(data + 1), size - 1),
+                 (data[0] & BINARY_BIT) != 0);
     return 0;
 }
