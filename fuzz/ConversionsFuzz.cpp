@@ -40,7 +40,8 @@
 // positions and becomes a fixed point one conversion later. Its checks
 // start from there.
 //
-// Every PROCESS_EVERY-th input is also given to the tool itself, as a
+// One input in PROCESS_EVERY (by a hash of its bytes; every input with
+// KVAR_FUZZ_PROCESS_ALL set) is also given to the tool itself, as a
 // process: the text source with its byte-order mark, in a folder whose name
 // has a space, onto an existing destination of mode 0600. The exit code must
 // agree with the conversion in process, a written destination must hold the
@@ -68,6 +69,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace Kvar::Fuzz
 {
@@ -428,6 +437,122 @@ namespace Kvar::Fuzz
             Check(ReadBytes(again) == written, "converting a converted text file changes nothing");
         }
 
+        // The tool as a process, for one input in PROCESS_EVERY, picked by
+        // the input's bytes so that a finding replays from its file alone. A
+        // start costs as much as some hundred conversions in process. Its
+        // sanitizers exit with SANITIZER_EXIT, so a finding of theirs is not
+        // taken for a failed conversion.
+        constexpr uint32_t PROCESS_EVERY = 64;
+        constexpr int SANITIZER_EXIT = 86;
+
+        bool IsRunAsProcess(const uint8_t* data, size_t size)
+        {
+            uint32_t hash = 2166136261u;
+            for (size_t i = 0; i < size; ++i)
+            {
+                hash = (hash ^ data[i]) * 16777619u;
+            }
+            static const bool s_IsEveryInput = std::getenv("KVAR_FUZZ_PROCESS_ALL") != nullptr;
+            return s_IsEveryInput || hash % PROCESS_EVERY == 0;
+        }
+
+        int RunTool(const std::vector<std::string>& arguments, const std::string& errorPath)
+        {
+            std::vector<std::string> environment;
+            for (char** variable = environ; *variable != nullptr; ++variable)
+            {
+                const std::string text = *variable;
+                if (text.rfind("ASAN_OPTIONS=", 0) != 0 && text.rfind("UBSAN_OPTIONS=", 0) != 0)
+                {
+                    environment.push_back(text);
+                }
+            }
+            const std::string exitCode = std::to_string(SANITIZER_EXIT);
+            environment.push_back("ASAN_OPTIONS=exitcode=" + exitCode);
+            environment.push_back("UBSAN_OPTIONS=exitcode=" + exitCode + ":halt_on_error=1");
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments)
+            {
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            }
+            argv.push_back(nullptr);
+            std::vector<char*> envp;
+            for (const std::string& variable : environment)
+            {
+                envp.push_back(const_cast<char*>(variable.c_str()));
+            }
+            envp.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            pid_t pid = 0;
+            const int started = posix_spawn(&pid, KVAR_FUZZ_TOOL, &actions, nullptr, argv.data(), envp.data());
+            posix_spawn_file_actions_destroy(&actions);
+            Check(started == 0, "the tool starts");
+            int status = 0;
+            Check(::waitpid(pid, &status, 0) == pid, "the tool is waited for");
+            Check(WIFEXITED(status), "the tool ends by itself, not by a signal");
+            return WEXITSTATUS(status);
+        }
+
+        std::string LastLine(std::string text)
+        {
+            if (!text.empty() && text.back() == '\n')
+            {
+                text.pop_back();
+            }
+            const size_t lineFeed = text.rfind('\n');
+            return lineFeed == std::string::npos ? text : text.substr(lineFeed + 1);
+        }
+
+        void RunToolOnInput(const Kind& kind, const std::string& file, bool isBinary)
+        {
+            const std::string inFolder = s_Folder + "/In Folder";
+            const std::string outFolder = s_Folder + "/Out";
+            std::filesystem::create_directories(inFolder);
+            std::filesystem::remove_all(outFolder);
+            std::filesystem::create_directories(outFolder);
+            const std::string source = inFolder + "/Source." + kind.word;
+            const std::string destination = outFolder + "/Dest." + kind.word;
+            const std::string direct = PathOf(kind, "Direct");
+            // A text file as the game's tools write it: with a byte-order mark.
+            WriteBytes(source, isBinary ? file : "\xEF\xBB\xBF" + file);
+            const std::string old = "old";
+            WriteBytes(destination, old);
+            ::chmod(destination.c_str(), 0600);
+            const ConversionResult expected = ConvertSource(kind, source, direct, ArchiveForm::Text);
+            const std::string errorPath = s_Folder + "/tool.err";
+            const int exitCode = RunTool({KVAR_FUZZ_TOOL, kind.word, source, destination, "txt"}, errorPath);
+            Check(exitCode != SANITIZER_EXIT, "the tool runs clean under the sanitizers");
+            const std::string errors = ReadBytes(errorPath);
+            if (expected == ConversionResult::Converted)
+            {
+                Check(exitCode == 0, "the tool exits with 0 where the conversion in process converted");
+                Check(ReadBytes(destination) == ReadBytes(direct), "the tool writes what the conversion in process wrote");
+                struct stat status = {};
+                Check(::stat(destination.c_str(), &status) == 0 && (status.st_mode & 0777) == 0600,
+                      "a replaced destination keeps its mode");
+            }
+            else
+            {
+                Check(exitCode == 1, "the tool exits with 1 where the conversion in process failed");
+                Check(ReadBytes(destination) == old, "a failed conversion leaves the destination as it was");
+                const char* verdict = expected == ConversionResult::SourceFailed ? "vextrel: could not read '"
+                                                                                 : "vextrel: could not write '";
+                const std::string& named = expected == ConversionResult::SourceFailed ? source : destination;
+                const std::string after = expected == ConversionResult::SourceFailed ? "'; nothing was written."
+                                                                                      : "'; it was left as it was.";
+                Check(LastLine(errors) == verdict + named + after, "a failed conversion ends with the tool's verdict");
+            }
+            int entries = 0;
+            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(outFolder))
+            {
+                ++entries;
+            }
+            Check(entries == 1, "the tool leaves no file beside its destination");
+        }
+
         void WriteSeeds(const char* seeds, const std::string& sourceFolders)
         {
             std::istringstream folders(sourceFolders);
@@ -504,7 +629,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const Kind& kind = s_Kinds[(data[0] & ~BINARY_BIT) % s_Kinds.size()];
     const std::string header = (data[0] & BINARY_BIT) != 0 ? std::string("BIN\n", 4) : std::string("TXT\r\n");
-    ConvertInput(kind, header + std::string(reinterpret_cast<const char*>(data + 1), size - 1),
-                 (data[0] & BINARY_BIT) != 0);
+    const std::string file = header + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+    const bool isBinary = (data[0] & BINARY_BIT) != 0;
+    ConvertInput(kind, file, isBinary);
+    if (IsRunAsProcess(data, size))
+    {
+        RunToolOnInput(kind, file, isBinary);
+    }
     return 0;
 }

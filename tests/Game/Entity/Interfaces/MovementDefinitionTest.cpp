@@ -217,4 +217,34 @@ namespace Kvar
             }
         }
     }
+
+    TEST(IFormationMemberDefinition, ARankAboveTheLastFailsTheReadAndIsHeldAtTheLast)
+    {
+        struct Case
+        {
+            const char* text;
+            bool isWhole;
+            unsigned int rank;
+        };
+        const Case cases[] = {
+            {"formationRank 3\r\n", true, 3},
+            {"formationRank 4\r\n", false, 3},
+            {"formationRank 6619234\r\n", false, 3},
+        };
+        for (const Case& c : cases)
+        {
+            Kvar::Test::ReportCapture capture;
+            IFormationMemberDefinition member;
+            EXPECT_EQ(c.isWhole, Kvar::Test::ReadPartText(c.text, member)) << c.text;
+            EXPECT_EQ(c.rank, member.GetFormationRank()) << c.text;
+            if (c.isWhole)
+            {
+                capture.ExpectNone();
+            }
+            else
+            {
+                capture.ExpectWhat({u"formationRank <= 3", u"IFormationMember formationRank above the last rank, 3."});
+            }
+        }
+    }
 }
