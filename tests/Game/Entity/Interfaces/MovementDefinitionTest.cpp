@@ -187,7 +187,7 @@ namespace Kvar
         }
     }
 
-    TEST(IFormationMemberDefinition, ARankAboveThreeIsReportedAndReadAsThree)
+    TEST(IFormationMemberDefinition, ARankAboveThreeFailsTheReadAndIsHeldAtThree)
     {
         struct Case
         {
@@ -205,45 +205,17 @@ namespace Kvar
         {
             Kvar::Test::ReportCapture capture;
             IFormationMemberDefinition def;
-            EXPECT_TRUE(Kvar::Test::ReadPartText(std::string("formationRank ") + c.text + "\r\n", def)) << c.text;
+            // A rank the file did not say must not be passed on as if it had.
+            EXPECT_EQ(!c.isReported, Kvar::Test::ReadPartText(std::string("formationRank ") + c.text + "\r\n", def))
+                << c.text;
             EXPECT_EQ(c.rank, def.GetFormationRank()) << c.text;
             if (c.isReported)
             {
-                capture.Expect({u"formationRank <= 3"});
+                capture.ExpectWhat({u"formationRank <= 3", u"IFormationMember formationRank above the last rank, 3.\n"});
             }
             else
             {
                 capture.ExpectNone();
-            }
-        }
-    }
-
-    TEST(IFormationMemberDefinition, ARankAboveTheLastFailsTheReadAndIsHeldAtTheLast)
-    {
-        struct Case
-        {
-            const char* text;
-            bool isWhole;
-            unsigned int rank;
-        };
-        const Case cases[] = {
-            {"formationRank 3\r\n", true, 3},
-            {"formationRank 4\r\n", false, 3},
-            {"formationRank 6619234\r\n", false, 3},
-        };
-        for (const Case& c : cases)
-        {
-            Kvar::Test::ReportCapture capture;
-            IFormationMemberDefinition member;
-            EXPECT_EQ(c.isWhole, Kvar::Test::ReadPartText(c.text, member)) << c.text;
-            EXPECT_EQ(c.rank, member.GetFormationRank()) << c.text;
-            if (c.isWhole)
-            {
-                capture.ExpectNone();
-            }
-            else
-            {
-                capture.ExpectWhat({u"formationRank <= 3", u"IFormationMember formationRank above the last rank, 3."});
             }
         }
     }
