@@ -21,6 +21,8 @@
 //         written as 1 (any such byte is true) (the text form rounds floats, so binary ->
 //         text -> binary cannot be held to the source's bytes; it is held to
 //         itself below);
+//     a rigid body's mass below the smallest the game moves (0 in many
+//     files) is read as that smallest mass, by design, and is let through;
 //     a mesh's bounding values and its cached direction lists are derived
 //     from its positions on every read and write, whatever the file said,
 //     so they are left out of both comparisons;
@@ -56,12 +58,14 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Vextrel/ConversionTool.h"
 #include "FuzzSupport.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +74,7 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -228,6 +233,13 @@ namespace Kvar::Fuzz
 
         bool IsSameLine(const Line& source, const Line& written)
         {
+            // The smallest mass stands for one the game cannot move (see RepairedMassAt).
+            double mass = 0;
+            if (source.size() == 2 && written.size() == 2 && source[0] == "mass" && written[0] == "mass" &&
+                written[1] == "0.001000" && (!ParseDecimal(source[1], mass) || mass < IRigidBodyDefinition::MIN_MASS))
+            {
+                return true;
+            }
             if (source.size() != written.size())
             {
                 return false;
@@ -321,6 +333,31 @@ namespace Kvar::Fuzz
             return bytes;
         }
 
+        // A rigid body's mass below the smallest the game moves (0 in many
+        // files, or not a number) is read as that smallest mass, by design:
+        // the offset of such a float in the written bytes that holds the
+        // byte at `at`, else 0.
+        size_t RepairedMassAt(const std::string& source, const std::string& written, size_t at)
+        {
+            const float least = IRigidBodyDefinition::MIN_MASS;
+            for (size_t begin = at >= 3 ? at - 3 : 0; begin <= at; ++begin)
+            {
+                if (begin + sizeof(float) > source.size() || begin + sizeof(float) > written.size())
+                {
+                    continue;
+                }
+                float read = 0;
+                float kept = 0;
+                std::memcpy(&read, source.data() + begin, sizeof(float));
+                std::memcpy(&kept, written.data() + begin, sizeof(float));
+                if (begin > 0 && kept == least && !(std::isfinite(read) && read >= least))
+                {
+                    return begin;
+                }
+            }
+            return 0;
+        }
+
         // The bytes [begin, end) of both are the same but where a bool's
         // byte was neither 0 nor 1: a bool reads any non-zero byte as true
         // and writes true as 1, which keeps what the file meant.
@@ -333,7 +370,15 @@ namespace Kvar::Fuzz
                     std::fprintf(stderr, "%zu bytes read, %zu written\n", source.size(), written.size());
                     return false;
                 }
-                if (source[at] != written[at] && !(written[at] == 1 && uint8_t(source[at]) > 1))
+                if (source[at] == written[at] || (written[at] == 1 && uint8_t(source[at]) > 1))
+                {
+                    continue;
+                }
+                if (const size_t mass = RepairedMassAt(source, written, at); mass != 0)
+                {
+                    at = mass + sizeof(float) - 1;
+                    continue;
+                }
                 {
                     std::fprintf(stderr, "the first difference at byte %zu: 0x%02x read, 0x%02x written\n", at,
                                  unsigned(uint8_t(source[at])), unsigned(uint8_t(written[at])));
@@ -491,7 +536,13 @@ namespace Kvar::Fuzz
             posix_spawn_file_actions_destroy(&actions);
             Check(started == 0, "the tool starts");
             int status = 0;
-            Check(::waitpid(pid, &status, 0) == pid, "the tool is waited for");
+            // libFuzzer's timer for -timeout interrupts the wait.
+            pid_t waited = -1;
+            do
+            {
+                waited = ::waitpid(pid, &status, 0);
+            } while (waited < 0 && errno == EINTR);
+            Check(waited == pid, "the tool is waited for");
             Check(WIFEXITED(status), "the tool ends by itself, not by a signal");
             return WEXITSTATUS(status);
         }
