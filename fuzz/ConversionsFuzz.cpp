@@ -23,9 +23,10 @@
 //         itself below);
 //     a rigid body's mass below the smallest the game moves (0 in many
 //     files) is read as that smallest mass, by design, and is let through;
-//     a mesh's bounding values and its cached direction lists are derived
-//     from its positions on every read and write, whatever the file said,
-//     so they are left out of both comparisons;
+//     a mesh's cached direction lists are derived from its positions on
+//     every write, whatever the file said, and its vertices' colours carry
+//     no data (read and dropped, written as 0), so they are left out of both
+//     comparisons;
 //   - a text file of one kind also converts, whole, as another kind: the
 //     keys of the kinds differ, so only a file that lacks keys (each kept
 //     at its default, and reported) can read as two kinds. The binary form
@@ -254,25 +255,18 @@ namespace Kvar::Fuzz
             return true;
         }
 
-        // What a mesh derives on every read and write, whatever its file
-        // said: the bounding values, and the cached direction lists that
-        // end the file.
+        // What a mesh derives on every write, whatever its file said: the
+        // cached direction lists that end the file.
         void DropMeshDerivedLines(std::vector<Line>& lines)
         {
-            std::vector<Line> kept;
-            for (const Line& line : lines)
+            for (size_t i = 0; i < lines.size(); ++i)
             {
-                if (line[0].rfind("NumCachedVertexIndicesInDirection:", 0) == 0)
+                if (lines[i][0].rfind("NumCachedVertexIndicesInDirection:", 0) == 0)
                 {
-                    break;
-                }
-                if (line[0] != "BoundingRadius" && line[0] != "MaxBoundingExtents" &&
-                    line[0] != "MinBoundingExtents")
-                {
-                    kept.push_back(line);
+                    lines.resize(i);
+                    return;
                 }
             }
-            lines.swap(kept);
         }
 
         std::string Describe(const Line& line)
@@ -294,6 +288,14 @@ namespace Kvar::Fuzz
             {
                 DropMeshDerivedLines(from);
                 DropMeshDerivedLines(to);
+                // A vertex's colour carries no data: it is read and dropped, and written as 0.
+                for (size_t i = 1; i < from.size(); ++i)
+                {
+                    if (from[i][0] == "Color" && from[i - 1][0] == "Tangent")
+                    {
+                        from[i] = Line{"Color", "0"};
+                    }
+                }
             }
             // With keys missing, the written text has their defaults in
             // addition: the source's lines must appear in it, in order.
@@ -314,11 +316,23 @@ namespace Kvar::Fuzz
             Check(sourceLacksKeys || j == to.size(), "the text written from a text source adds no lines");
         }
 
-        // The bytes of a binary mesh the reader derives: the bounding radius
-        // and extents after the tangents flag, and the direction lists after
-        // the triangles.
-        constexpr size_t MESH_BOUNDS_BEGIN = BINARY_HEADER_BYTES + 1;
-        constexpr size_t MESH_BOUNDS_END = MESH_BOUNDS_BEGIN + 4 + 12 + 12;
+        // The bytes of a binary mesh's direction lists (after the triangles,
+        // at the end), by the counts in its text.
+        constexpr size_t MESH_VERTEX_BYTES = 3 * 12 + 16 + 4 * 4;
+        constexpr size_t MESH_VERTEX_COLOUR_OFFSET = 3 * 12;
+        constexpr size_t MESH_TRIANGLE_BYTES = 16;
+
+        size_t MeshCount(const std::string& text, const char* key)
+        {
+            for (const Line& line : TextLines(text))
+            {
+                if (line.size() == 2 && line[0] == key)
+                {
+                    return std::strtoull(line[1].c_str(), nullptr, 10);
+                }
+            }
+            return 0;
+        }
 
         size_t MeshDirectionListBytes(const std::string& text)
         {
@@ -398,11 +412,24 @@ namespace Kvar::Fuzz
                 return;
             }
             const size_t lists = MeshDirectionListBytes(text);
-            Check(written.size() >= MESH_BOUNDS_END + lists, "a binary mesh holds its bounds and lists");
+            const size_t vertices = MeshCount(text, "NumVertices");
+            const size_t triangles = MeshCount(text, "NumTriangles");
+            const size_t vertexEnd = written.size() - lists - 4 - MESH_TRIANGLE_BYTES * triangles;
+            Check(written.size() >= BINARY_HEADER_BYTES + lists + 4 + MESH_TRIANGLE_BYTES * triangles +
+                                        MESH_VERTEX_BYTES * vertices,
+                  "a binary mesh holds its vertices, triangles and lists");
             const size_t contents = written.size() - lists;
             Check(source.size() >= contents, "a binary mesh's source holds what was written from it");
-            Check(IsSameBinary(source, written, 0, MESH_BOUNDS_BEGIN) &&
-                      IsSameBinary(source, written, MESH_BOUNDS_END, contents),
+            // A vertex's colour carries no data: it is read and dropped, and written as 0.
+            size_t from = 0;
+            bool isSame = true;
+            for (size_t v = 0; v < vertices && isSame; ++v)
+            {
+                const size_t colour = vertexEnd - MESH_VERTEX_BYTES * (vertices - v) + MESH_VERTEX_COLOUR_OFFSET;
+                isSame = IsSameBinary(source, written, from, colour);
+                from = colour + 16;
+            }
+            Check(isSame && IsSameBinary(source, written, from, contents),
                   "the binary written from a binary mesh is the source but for what it derives");
         }
 
