@@ -1,20 +1,71 @@
 #include "FuzzSupport.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/TextConversion.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
 
 namespace Kvar::Fuzz
 {
     namespace
     {
+        ReportCounts s_Counts;
+
+        bool StartsWith(const char16_t* text, const char16_t* prefix)
+        {
+            for (; *prefix != 0; ++text, ++prefix)
+            {
+                if (*text != *prefix)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+
+        bool Contains(const char16_t* text, const char16_t* part)
+        {
+            for (; *text != 0; ++text)
+            {
+                if (StartsWith(text, part))
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
         class SilentReports : public ReportHandler
         {
         public:
-            int Report(const char16_t*, int, const char16_t*, bool) override { return 0; }
+            // An assertion comes with its source file and line; an error text
+            // with neither (line -1); a debug print is no error.
+            int Report(const char16_t* file, int line, const char16_t* text, bool isError) override
+            {
+                if (!isError || text == nullptr)
+                {
+                    return 0;
+                }
+                if (line >= 0 && file != nullptr && Contains(file, u"Engine/Archive/"))
+                {
+                    if (s_Counts.archiveAsserts++ == 0)
+                    {
+                        const std::string place = Platform::ToUtf8(file) + ":" + std::to_string(line) + " " +
+                                                  Platform::ToUtf8(text);
+                        std::snprintf(s_Counts.firstArchiveAssert, sizeof(s_Counts.firstArchiveAssert), "%s",
+                                      place.c_str());
+                    }
+                }
+                else if (StartsWith(text, u"Text FileArchive missing Label."))
+                {
+                    ++s_Counts.missingLabels;
+                }
+                return 0;
+            }
         };
 
         std::string s_Folder;
@@ -31,6 +82,10 @@ namespace Kvar::Fuzz
         static SilentReports s_Reports;
         SetReportHandler(&s_Reports);
     }
+
+    const ReportCounts& GetReportCounts() { return s_Counts; }
+
+    void ResetReportCounts() { s_Counts = ReportCounts(); }
 
     void Check(bool condition, const char* what)
     {

@@ -6,8 +6,26 @@
 namespace Kvar::Fuzz
 {
     // Hostile input is reported at every turn; the reports are the code's
-    // business, not findings. Installs a handler that drops them.
+    // business, not findings. Installs a handler that prints none of them but
+    // counts those a target judges by (see ReportCounts).
     void SilenceReports();
+
+    // What the silenced reports said since the last ResetReportCounts.
+    struct ReportCounts
+    {
+        // Assertions raised in the archive code. Each is raised on the way to
+        // failing the read (a value that cannot be read, a string cut short):
+        // one in a read that did not fail means a value was misread and the
+        // read went on as if it were whole.
+        int archiveAsserts = 0;
+        // Keys a text file lacks: their values keep their defaults, which is
+        // reported but is not a failure.
+        int missingLabels = 0;
+        // The first archive assertion's text and place, for the finding's message.
+        char firstArchiveAssert[256] = {};
+    };
+    const ReportCounts& GetReportCounts();
+    void ResetReportCounts();
 
     // A failed check of the target's own is a finding: it traps, so the
     // fuzzer keeps the input.

@@ -39,14 +39,23 @@ namespace Kvar
         }
         if (!m_pReadBuffer)
         {
-            m_pReadBuffer.reset(new unsigned char[BUFFER_SIZE]);
+            // Most files are far smaller than the usual buffer: theirs holds
+            // what is left of the file and one byte more, so the read after
+            // the last sees the end. 0 left may be a pipe: the full buffer.
+            const long long left = m_pFile->GetRemainingBytes();
+            m_ReadBufferSize = BUFFER_SIZE;
+            if (left > 0 && static_cast<unsigned long long>(left) < BUFFER_SIZE)
+            {
+                m_ReadBufferSize = size_t(left) + 1;
+            }
+            m_pReadBuffer.reset(new unsigned char[m_ReadBufferSize]);
         }
         const size_t kept = m_ReadEnd - m_ReadBegin;
         m_BufferOffset += static_cast<long long>(m_ReadBegin);
         std::memmove(m_pReadBuffer.get(), m_pReadBuffer.get() + m_ReadBegin, kept);
         m_ReadBegin = 0;
         m_ReadEnd = kept;
-        const size_t count = m_pFile->Read(m_pReadBuffer.get() + kept, BUFFER_SIZE - kept);
+        const size_t count = m_pFile->Read(m_pReadBuffer.get() + kept, m_ReadBufferSize - kept);
         m_ReadEnd += count;
         if (count == 0)
         {

@@ -74,6 +74,7 @@ namespace Kvar
         void ReadIntComponent(const char16_t* label, int& value);
 
         std::unique_ptr<unsigned char[]> m_pReadBuffer;
+        size_t m_ReadBufferSize = 0;
         size_t m_ReadBegin = 0;
         size_t m_ReadEnd = 0;
         bool m_ReadEndOfFile = false;

@@ -50,13 +50,32 @@ namespace Kvar
         }
     }
 
-    void FileArchive::MakeWriteRoom()
+    void FileArchive::MakeWriteRoom(size_t bytes)
     {
-        if (!m_pWriteBuffer)
+        // Most files written are small: the buffer starts small and grows
+        // (keeping what it holds) up to BUFFER_SIZE before anything is
+        // flushed, so the file gets the same writes as with the full buffer
+        // from the start. Not zeroed: every byte is written before it is
+        // handed over.
+        if (m_WriteCapacity < BUFFER_SIZE)
         {
-            // Not zeroed: every byte is written before it is handed over.
-            m_pWriteBuffer.reset(new char[BUFFER_SIZE]);
-            return;
+            size_t capacity = m_WriteCapacity == 0 ? FIRST_WRITE_BUFFER_SIZE : m_WriteCapacity;
+            while (capacity < BUFFER_SIZE && capacity - m_WriteUsed < bytes)
+            {
+                capacity *= 2;
+            }
+            capacity = capacity < BUFFER_SIZE ? capacity : BUFFER_SIZE;
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            if (m_WriteUsed > 0)
+            {
+                std::memcpy(grown.get(), m_pWriteBuffer.get(), m_WriteUsed);
+            }
+            m_pWriteBuffer = std::move(grown);
+            m_WriteCapacity = capacity;
+            if (m_WriteCapacity - m_WriteUsed >= bytes)
+            {
+                return;
+            }
         }
         Flush();
     }

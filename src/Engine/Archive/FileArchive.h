@@ -61,9 +61,9 @@ namespace Kvar
         // Room for at least `bytes` (at most BUFFER_SIZE) more written bytes.
         char* WriteRoom(size_t bytes)
         {
-            if (BUFFER_SIZE - m_WriteUsed < bytes || !m_pWriteBuffer)
+            if (m_WriteCapacity - m_WriteUsed < bytes)
             {
-                MakeWriteRoom();
+                MakeWriteRoom(bytes);
             }
             return m_pWriteBuffer.get() + m_WriteUsed;
         }
@@ -73,11 +73,13 @@ namespace Kvar
         File* m_pFile;
 
     private:
-        void MakeWriteRoom();
+        void MakeWriteRoom(size_t bytes);
+        static constexpr size_t FIRST_WRITE_BUFFER_SIZE = 16 * 1024;
 
         bool m_UseExactFloats;
         uint32_t m_CheckSum = 0;
         std::unique_ptr<char[]> m_pWriteBuffer;
         size_t m_WriteUsed = 0;
+        size_t m_WriteCapacity = 0;
     };
 }

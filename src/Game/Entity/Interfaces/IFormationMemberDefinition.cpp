@@ -11,6 +11,9 @@ namespace Kvar
         if (!VerifyText(m_formationRank <= MAX_FORMATION_RANK, u"formationRank <= 3"))
         {
             m_formationRank = MAX_FORMATION_RANK;
+            // The rank kept is not the file's: the read fails, so nothing
+            // passes the last rank on as if the file had said it.
+            archive.FailRead(u"formationRank", u"IFormationMember formationRank above the last rank, 3.");
         }
     }
 

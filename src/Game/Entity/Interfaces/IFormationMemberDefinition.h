@@ -1,7 +1,7 @@
 #pragma once
 // Which rank of a formation a ship takes: 0 (front) to MAX_FORMATION_RANK.
-// The layout keeps one list per rank, so a larger rank in a file is reported
-// and read as MAX_FORMATION_RANK.
+// The layout keeps one list per rank, so a larger rank in a file is reported,
+// held as MAX_FORMATION_RANK, and fails the read.
 
 #include "Engine/Archive/Archivable.h"
 

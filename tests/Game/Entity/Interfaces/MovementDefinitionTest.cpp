@@ -187,7 +187,7 @@ namespace Kvar
         }
     }
 
-    TEST(IFormationMemberDefinition, ARankAboveThreeIsReportedAndReadAsThree)
+    TEST(IFormationMemberDefinition, ARankAboveThreeFailsTheReadAndIsHeldAtThree)
     {
         struct Case
         {
@@ -205,11 +205,13 @@ namespace Kvar
         {
             Kvar::Test::ReportCapture capture;
             IFormationMemberDefinition def;
-            EXPECT_TRUE(Kvar::Test::ReadPartText(std::string("formationRank ") + c.text + "\r\n", def)) << c.text;
+            // A rank the file did not say must not be passed on as if it had.
+            EXPECT_EQ(!c.isReported, Kvar::Test::ReadPartText(std::string("formationRank ") + c.text + "\r\n", def))
+                << c.text;
             EXPECT_EQ(c.rank, def.GetFormationRank()) << c.text;
             if (c.isReported)
             {
-                capture.Expect({u"formationRank <= 3"});
+                capture.ExpectWhat({u"formationRank <= 3", u"IFormationMember formationRank above the last rank, 3.\n"});
             }
             else
             {
