@@ -93,9 +93,9 @@ namespace Kvar::Test
         return nullptr;
     }
 
-    int64_t TraceArchive::GetMaxItemsLeft(int)
+    int64_t TraceArchive::GetMaxItemsLeft(int, int smallestItemLines, int)
     {
-        return int64_t(m_Replay.size() - m_Next);
+        return int64_t(m_Replay.size() - m_Next) / (smallestItemLines > 1 ? smallestItemLines : 1);
     }
 
     template <class T>

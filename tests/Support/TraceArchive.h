@@ -49,7 +49,7 @@ namespace Kvar::Test
         KVAR_ARCHIVE_VALUE_OVERRIDES
 
         // Every item takes at least one entry of the replay.
-        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
+        int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
 
     private:
         void Record(const char16_t* operation, const char16_t* label, std::vector<uint64_t> bits = {},

@@ -35,9 +35,8 @@ namespace Kvar
         ReportError(u"%s\n", text);
     }
 
-    int64_t Archive::GetMaxItemsLeft(int smallestItemBytes)
+    int64_t Archive::GetMaxItemsLeft(int, int, int)
     {
-        (void)smallestItemBytes;
         return INT64_MAX;
     }
 }

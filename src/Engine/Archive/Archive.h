@@ -126,11 +126,13 @@ namespace Kvar
         KVAR_ARCHIVE_VALUE_WRITES(KVAR_ARCHIVE_DECLARE_PURE)
 
         // The most items the rest of the input can still hold, when an item
-        // takes at least smallestItemBytes in the binary form and at least one
-        // line in the text form. A stored count above it is hostile and is
-        // refused before anything is reserved for it. Forms that cannot tell
-        // (and archives that do not read) give INT64_MAX.
-        virtual int64_t GetMaxItemsLeft(int smallestItemBytes);
+        // takes at least smallestItemBytes in the binary form, and in the text
+        // form at least smallestItemLines lines, the first holding at least
+        // firstLineBytes before its line break (the item's key, and a value
+        // after it unless the item is an object). A stored count above it is
+        // hostile and is refused before anything is reserved for it. Forms
+        // that cannot tell (and archives that do not read) give INT64_MAX.
+        virtual int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes);
 
         // Sticky: once a read failed (short input, an unparsable value, an
         // unreadable line) this stays true for the archive's life.

@@ -1,26 +1,33 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/Platform/TextConversion.h"
 
 #include <cstdint>
 
 namespace Kvar::ArchiveCountedField
 {
     bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes,
-                    int smallestItemLines)
+                    int smallestItemLines, const char16_t* itemKey, bool itemLineHoldsValue)
     {
-        // Zero needs no look at the input (the text form counts its lines once,
-        // at the first count that needs them).
         if (count == 0)
         {
             return true;
         }
-        // The archive bounds items of one line (text) or of a number of bytes
-        // (binary); an item of L lines and B bytes is asked for as L items of
-        // B / L bytes each, which bounds both forms at once.
-        const int lines = smallestItemLines > 1 ? smallestItemLines : 1;
-        const int bytesPerLine = smallestItemBytes / lines > 1 ? smallestItemBytes / lines : 1;
-        if (count < 0 || int64_t(count) * lines > archive.GetMaxItemsLeft(bytesPerLine))
+        int labelBytes = 1;
+        if (itemKey != nullptr && *itemKey != 0)
+        {
+            char encoded[4];
+            labelBytes = 0;
+            for (const char16_t* k = itemKey; *k != 0; ++k)
+            {
+                // A surrogate pair is four bytes, two for each half.
+                labelBytes += *k >= 0xD800 && *k <= 0xDFFF ? 2 : Platform::EncodeUtf8(*k, encoded);
+            }
+        }
+        // " 0" after the key, at least.
+        const int firstLineBytes = labelBytes + (itemLineHoldsValue ? 2 : 0);
+        if (count < 0 || count > archive.GetMaxItemsLeft(smallestItemBytes, smallestItemLines, firstLineBytes))
         {
             ReportText text;
             String::Format(text, u"Invalid count '%s' = %d: negative, or more items than the rest of the input can hold.",
@@ -41,12 +48,15 @@ namespace Kvar::ArchiveCountedField
         archive.FailRead(countKey, text.Get());
     }
 
-    int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines)
+    int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines,
+                  const char16_t* itemKey, bool itemLineHoldsValue)
     {
         unsigned int stored = 0;
         archive.ReadUnsignedInt(countKey, stored);
         const int count = static_cast<int>(stored);
-        return CheckCount(archive, countKey, count, smallestItemBytes, smallestItemLines) ? count : -1;
+        return CheckCount(archive, countKey, count, smallestItemBytes, smallestItemLines, itemKey, itemLineHoldsValue)
+                   ? count
+                   : -1;
     }
 
     void WriteCount(Archive& archive, const char16_t* countKey, int count)

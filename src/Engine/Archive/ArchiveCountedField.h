@@ -89,7 +89,9 @@ namespace Kvar
 
         // The least number of lines an element takes in the text form (a
         // record: its label line and one line per value), for bounding counts
-        // there, where a line may be as short as its line break. Element types
+        // there by the bytes left: the label line is at least the item key
+        // and a line break, each further line at least a one-character key
+        // and a line break. Element types
         // that are large in memory state both figures, so that a hostile count
         // cannot make a small file reserve much more than a genuine file of
         // that size would:
@@ -196,13 +198,19 @@ namespace Kvar
         }
 
         // The count under countKey, or -1 for a count that cannot be right
-        // (reported, read-failed set). A missing count reads as 0.
-        int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines = 1);
+        // (reported, read-failed set). A missing count reads as 0. The item
+        // key, when given, tightens the text form's bound: each item's first
+        // line holds it, followed by a space and a value at least unless the
+        // item is an object (whose line holds its key alone). Without it a
+        // key of one character is assumed.
+        int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines = 1,
+                      const char16_t* itemKey = nullptr, bool itemLineHoldsValue = false);
         // The check ReadCount makes, for containers that read their count
         // themselves: false (reported, read-failed set) for a negative count
         // or one the rest of the input cannot hold.
         bool CheckCount(Archive& archive, const char16_t* countKey, int count, int smallestItemBytes,
-                        int smallestItemLines = 1);
+                        int smallestItemLines = 1, const char16_t* itemKey = nullptr,
+                        bool itemLineHoldsValue = false);
         void WriteCount(Archive& archive, const char16_t* countKey, int count);
         // More items under countKey than the storage keeps ("... exceeds the
         // maximum allowed ..."): reported with where the read stands, read
@@ -229,7 +237,8 @@ namespace Kvar
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, FixedVector<T, N>& data,
                   FixedVectorForm form = FixedVectorForm::Capped)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>, itemKey,
+                                        !std::is_base_of_v<Archivable, T>);
             if (count > N)
             {
                 // The surplus is dropped: a file written from this read would
@@ -259,7 +268,8 @@ namespace Kvar
         template <class T, int N>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, FixedArray<T, N>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>, itemKey,
+                                        !std::is_base_of_v<Archivable, T>);
             if (count < 0)
             {
                 return;
@@ -281,7 +291,8 @@ namespace Kvar
         template <class T, int G>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, DynamicVector<T, G>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>, itemKey,
+                                        !std::is_base_of_v<Archivable, T>);
             data.SetMaxSize(count > 0 ? count : 0, false);
             for (int i = 0; i < count; ++i)
             {
@@ -292,7 +303,8 @@ namespace Kvar
         template <class T>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, DynamicArray<T>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>, itemKey,
+                                        !std::is_base_of_v<Archivable, T>);
             data.SetSize(count > 0 ? count : 0);
             for (int i = 0; i < count; ++i)
             {
@@ -303,7 +315,8 @@ namespace Kvar
         template <class T, class F>
         void Read(Archive& archive, const char16_t* countKey, const char16_t* itemKey, List<T, F>& data)
         {
-            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>);
+            const int count = ReadCount(archive, countKey, SMALLEST_ITEM_BYTES<T>, SMALLEST_ITEM_LINES<T>, itemKey,
+                                        !std::is_base_of_v<Archivable, T>);
             data.Clear();
             for (int i = 0; i < count; ++i)
             {

@@ -458,9 +458,13 @@ namespace Kvar
         return !HasReadFailed();
     }
 
-    int64_t BinaryFileArchive::GetMaxItemsLeft(int smallestItemBytes)
+    int64_t BinaryFileArchive::GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int)
     {
+        // Bytes per line of the item, then its lines: the rounding this
+        // form's count checks have always made.
         const int64_t bytes = int64_t(m_ReadEnd - m_ReadBegin) + (m_pFile != nullptr ? m_pFile->GetRemainingBytes() : 0);
-        return bytes / (smallestItemBytes > 1 ? smallestItemBytes : 1);
+        const int lines = smallestItemLines > 1 ? smallestItemLines : 1;
+        const int bytesPerLine = smallestItemBytes / lines > 1 ? smallestItemBytes / lines : 1;
+        return bytes / bytesPerLine / lines;
     }
 }

@@ -29,7 +29,7 @@ namespace Kvar
 
         bool HasUnreadInput() override;
         bool FinishRead() override;
-        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
+        int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
 
     protected:
         // The text, then the file, the key and the byte offset of the value.

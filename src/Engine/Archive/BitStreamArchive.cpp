@@ -61,10 +61,11 @@ namespace Kvar
         return int64_t(m_Size) * 8 - (int64_t(m_CurrentPos) * 8 + m_BitIndex);
     }
 
-    int64_t BitStreamArchive::GetMaxItemsLeft(int)
+    int64_t BitStreamArchive::GetMaxItemsLeft(int, int smallestItemLines, int)
     {
+        // An item of several lines elsewhere holds as many values here.
         const int64_t remaining = GetBitsRemaining();
-        return remaining > 0 ? remaining : 0;
+        return remaining > 0 ? remaining / (smallestItemLines > 1 ? smallestItemLines : 1) : 0;
     }
 
     int BitStreamArchive::CheckBitCount(int bitCount)

@@ -60,7 +60,7 @@ namespace Kvar
         // Every value takes at least one bit here (a bool, a one-bit field),
         // whatever it takes in the binary form: an item needs at least one of
         // the bits that remain.
-        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
+        int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
 
         // 64 bits as two 32-bit halves, low word first.
         void Read64Bits(const char16_t* label, uint64_t& value);

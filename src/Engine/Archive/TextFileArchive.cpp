@@ -1,6 +1,7 @@
 #include "Engine/Archive/TextFileArchive.h"
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/NumberText.h"
 #include "Engine/Archive/TextLineScanner.h"
@@ -50,6 +51,9 @@ namespace Kvar
             }
             return units;
         }
+
+        // The fixed items' keys are compared as little-endian words.
+        static_assert(std::endian::native == std::endian::little);
 
         int32_t FloatBits(float value) { return std::bit_cast<int32_t>(value); }
         int64_t DoubleBits(double value) { return std::bit_cast<int64_t>(value); }
@@ -101,7 +105,6 @@ namespace Kvar
             m_pLine = text;
             m_LineBytes = bytes;
             ++m_LineNumber;
-            ++m_WholeLinesTaken;
             return;
         }
         ReadLineFromFile(label);
@@ -120,7 +123,6 @@ namespace Kvar
         case File::LineResult::Complete:
             m_LineBytes = bytes;
             ++m_LineNumber;
-            ++m_WholeLinesTaken;
             break;
         case File::LineResult::NoLineBreak:
             m_LineBytes = bytes;
@@ -236,17 +238,10 @@ namespace Kvar
         m_CurrentLineUnread = true;
     }
 
-    const char* TextFileArchive::ReadLabel(const char16_t* label)
+    __attribute__((always_inline)) inline const char* TextFileArchive::MatchLabel(const char16_t* label, const char* p)
     {
-        NextLine(label);
-        const char* p = m_pLine;
+        // Any white space after the tabs.
         const char* end = LineEnd();
-        // The indentation: tabs first, which need no bound (a line ends in a
-        // line feed or a terminator), then any other white space.
-        while (*p == '\t')
-        {
-            ++p;
-        }
         while (p < end && NumberText::IsSpace(*p))
         {
             ++p;
@@ -272,6 +267,58 @@ namespace Kvar
             return ValueStart(p);
         }
         return MatchLabelRest(label, l, p);
+    }
+
+    const char* TextFileArchive::ReadLabel(const char16_t* label)
+    {
+        NextLine(label);
+        // The indentation: tabs first, which need no bound (a line ends in a
+        // line feed or a terminator).
+        const char* p = m_pLine;
+        while (*p == '\t')
+        {
+            ++p;
+        }
+        return MatchLabel(label, p);
+    }
+
+    const char* TextFileArchive::ReadKnownLabel(const ArchiveFixedField& field)
+    {
+        NextLine(field.label);
+        const char* p = m_pLine;
+        while (*p == '\t')
+        {
+            ++p;
+        }
+        // The key's bytes and the white space after it, where the line holds
+        // them; eight-byte reads may look up to seven bytes past the line's
+        // end, as the number scanner's do. Whatever does not match this way
+        // is matched as any key is, which gives the same result and reports.
+        const char* end = LineEnd();
+        const int length = field.length;
+        if (length > 0 && end - p > length)
+        {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            const uint64_t mask = length >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+            bool same = ((word ^ field.bytes[0]) & mask) == 0;
+            if (same && length > 8)
+            {
+                std::memcpy(&word, p + 8, 8);
+                const uint64_t highMask = length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
+                same = ((word ^ field.bytes[1]) & highMask) == 0;
+            }
+            if (same && NumberText::IsSpace(p[length]))
+            {
+                if (m_MissedLabelCount != 0)
+                {
+                    DeliverMissedLabels();
+                }
+                SetValueMissing(false);
+                return ValueStart(p + length);
+            }
+        }
+        return MatchLabel(field.label, p);
     }
 
     const char* TextFileArchive::ValueStart(const char* p) const
@@ -398,6 +445,11 @@ namespace Kvar
         {
             return;
         }
+        ReadColorValue(text, label, value);
+    }
+
+    void TextFileArchive::ReadColorValue(const char* text, const char16_t* label, Color& value)
+    {
         uint32_t packed = 0;
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Hex(packed);
@@ -498,6 +550,11 @@ namespace Kvar
         {
             return;
         }
+        ReadVector3Value(text, label, value);
+    }
+
+    void TextFileArchive::ReadVector3Value(const char* text, const char16_t* label, Vector3& value)
+    {
         float* const components[] = {&value.x, &value.y, &value.z};
         ScanFloatRow(text, components, 3, label);
         AddFloatsToCheckSum(components, 3);
@@ -678,6 +735,11 @@ namespace Kvar
         {
             return;
         }
+        ReadFloatValue(text, label, value);
+    }
+
+    void TextFileArchive::ReadFloatValue(const char* text, const char16_t* label, float& value)
+    {
         TextLineScanner scan(text, ScanEnd(), true);
         if (UsesExactFloats())
         {
@@ -718,6 +780,11 @@ namespace Kvar
         {
             return;
         }
+        ReadUnsignedIntValue(text, label, value);
+    }
+
+    void TextFileArchive::ReadUnsignedIntValue(const char* text, const char16_t* label, unsigned int& value)
+    {
         uint32_t stored = value;
         TextLineScanner scan(text, ScanEnd(), true);
         scan.Unsigned(stored);
@@ -738,6 +805,47 @@ namespace Kvar
             return;
         }
         value.Read(*this);
+    }
+
+    void TextFileArchive::ReadFixedItem(const char16_t* label, const ArchiveFixedField* fields, int count, void* record)
+    {
+        if (ReadLabel(label) == nullptr)
+        {
+            return;
+        }
+        char* const base = static_cast<char*>(record);
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            const char* text = ReadKnownLabel(field);
+            if (text == nullptr)
+            {
+                continue;
+            }
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+                ReadVector3Value(text, field.label, *reinterpret_cast<Vector3*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::Color:
+                if (field.offset == ArchiveFixedField::DROPPED)
+                {
+                    Color dropped;
+                    ReadColorValue(text, field.label, dropped);
+                }
+                else
+                {
+                    ReadColorValue(text, field.label, *reinterpret_cast<Color*>(base + field.offset));
+                }
+                break;
+            case ArchiveFixedField::Kind::Float:
+                ReadFloatValue(text, field.label, *reinterpret_cast<float*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::UnsignedInt:
+                ReadUnsignedIntValue(text, field.label, *reinterpret_cast<unsigned int*>(base + field.offset));
+                break;
+            }
+        }
     }
 
     // Writing ---------------------------------------------------------------
@@ -1076,20 +1184,17 @@ namespace Kvar
         DeliverMissedLabels();
     }
 
-    int64_t TextFileArchive::GetMaxItemsLeft(int)
+    int64_t TextFileArchive::GetMaxItemsLeft(int, int smallestItemLines, int firstLineBytes)
     {
         if (m_pFile == nullptr)
         {
             return 0;
         }
-        if (m_LinesLeftAtCount < 0)
-        {
-            m_LinesLeftAtCount = m_pFile->CountRemainingLines();
-            m_WholeLinesTakenAtCount = m_WholeLinesTaken;
-        }
-        // Every whole line taken since used up one line feed of those counted;
-        // a line put back is still to come.
-        const int64_t left = m_LinesLeftAtCount - (m_WholeLinesTaken - m_WholeLinesTakenAtCount);
-        return (left > 0 ? left : 0) + (m_CurrentLineUnread ? 1 : 0);
+        // A line put back is still to come (past the end of the file it is
+        // the last line, served again, and holds nothing more).
+        const int64_t bytes = m_pFile->GetRemainingBytes() + (m_CurrentLineUnread && !m_AtEnd ? m_LineBytes : 0);
+        const int64_t lines = smallestItemLines > 1 ? smallestItemLines : 1;
+        const int64_t itemBytes = (firstLineBytes > 1 ? firstLineBytes : 1) + 1 + (lines - 1) * 2;
+        return bytes / itemBytes;
     }
 }

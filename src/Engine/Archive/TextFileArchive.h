@@ -35,6 +35,7 @@
 namespace Kvar
 {
     class TextLineScanner;
+    struct ArchiveFixedField;
 
     class TextFileArchive : public FileArchive
     {
@@ -54,10 +55,22 @@ namespace Kvar
         bool HasUnreadInput() override;
         bool FinishRead() override;
         void DeliverHeldReports() override;
-        // One line per item at least: the lines not read yet.
-        int64_t GetMaxItemsLeft(int smallestItemBytes) override;
+        // From the bytes not read yet, without reading ahead: an item's first
+        // line holds firstLineBytes and a line break, and each further line at
+        // least a one-character label and a line break (a blank line is read
+        // by no key, so a file that spends it inside its items fails
+        // anyway). A file of blank lines holds one line per byte at most,
+        // no more than its line count allowed.
+        int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
 
         int GetLineNumber() const { return m_LineNumber; }
+
+        // Reads an item as ReadObject reads one whose Read makes the typed
+        // reads of the table in order (see ArchiveFixedField.h), into the
+        // members of record at the table's offsets, with the same checks and
+        // reports, but without a virtual call per value and with each key
+        // matched eight bytes at a time.
+        void ReadFixedItem(const char16_t* label, const ArchiveFixedField* fields, int count, void* record);
 
     protected:
         // The text, then the file, the label, the line number and the line
@@ -83,6 +96,15 @@ namespace Kvar
         // Takes the next line and matches its label: the value text after it,
         // or NULL (reported, the line put back) when the label differs.
         const char* ReadLabel(const char16_t* label);
+        // ReadLabel from the first byte after the line's tabs.
+        const char* MatchLabel(const char16_t* label, const char* p);
+        // ReadLabel for a key of a fixed item.
+        const char* ReadKnownLabel(const ArchiveFixedField& field);
+        // The typed reads after their label matched: text is the value text.
+        void ReadVector3Value(const char* text, const char16_t* label, Vector3& value);
+        void ReadColorValue(const char* text, const char16_t* label, Color& value);
+        void ReadFloatValue(const char* text, const char16_t* label, float& value);
+        void ReadUnsignedIntValue(const char* text, const char16_t* label, unsigned int& value);
         // ReadLabel from the first unit the tight loop did not match (l, at p in the line).
         const char* MatchLabelRest(const char16_t* label, const char16_t* l, const char* p);
         // The value text from p, just after a label.
@@ -118,12 +140,6 @@ namespace Kvar
 
         int m_TabDepth = 0;
         int m_LineNumber = 0;
-        // Lines taken whole (line feed included), and the lines the file had
-        // left when they were first counted (-1: not counted yet), so counting
-        // reads the file once however many counts are checked.
-        int64_t m_WholeLinesTaken = 0;
-        int64_t m_LinesLeftAtCount = -1;
-        int64_t m_WholeLinesTakenAtCount = 0;
         bool m_CurrentLineUnread = false;
         // The file had no line left when one was last asked for: the last
         // line is being served again.

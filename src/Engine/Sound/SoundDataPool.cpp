@@ -235,7 +235,7 @@ namespace Kvar
     {
         m_IsLoaded = true;
         const int sizeBefore = m_Size;
-        const int count = ArchiveCountedField::ReadCount(archive, countKey, RECORD_BYTES<Record>);
+        const int count = ArchiveCountedField::ReadCount(archive, countKey, RECORD_BYTES<Record>, 1, itemKey);
         for (int i = 0; i < count; ++i)
         {
             Record record;

@@ -142,7 +142,7 @@ namespace Kvar
         {
             return;
         }
-        const int count = ArchiveCountedField::ReadCount(*pFileArchive, u"NumStrings", MIN_ENTRY_BYTES);
+        const int count = ArchiveCountedField::ReadCount(*pFileArchive, u"NumStrings", MIN_ENTRY_BYTES, 1, u"StringInfo");
         Verify(m_Strings.Size() == 0);
         m_Strings.SetSize(count > 0 ? count : 0);
         for (StringInfo& info : m_Strings)

@@ -266,7 +266,8 @@ namespace Kvar
     }
 
     // A count the rest of the file cannot hold (in the binary form: more items
-    // than bytes allow; in the text form: more items than lines) is reported
+    // than bytes allow; in the text form: more items than the bytes left hold
+    // lines that begin with the item key) is reported
     // once, reads nothing and allocates nothing, and fails the read.
     TYPED_TEST(ArchiveCountedFieldKinds, HostileCountReadsNothingAndFailsTheRead)
     {
@@ -281,7 +282,7 @@ namespace Kvar
             {"binary, huge", BINARY_HEADER + Int32(0x7FFFFFFF) + Int32(1) + Int32(2), 0x7FFFFFFF, u""},
             {"binary, negative", BINARY_HEADER + Int32(-1) + Int32(1) + Int32(2), -1, u""},
             {"binary, one item more than bytes", BINARY_HEADER + Int32(9) + Int32(1) + Int32(2), 9, u""},
-            {"text, beyond the lines left", TEXT_HEADER + "itemCount 5\r\nitem 1\r\nitem 2\r\n", 5, u"itemCount 5\n"},
+            {"text, beyond the bytes left", TEXT_HEADER + "itemCount 5\r\nitem 1\r\nitem 2\r\n", 5, u"itemCount 5\n"},
             {"text, negative", TEXT_HEADER + "itemCount -1\r\nitem 1\r\n", -1, u"itemCount -1\n"},
             {"text, negative unsigned", TEXT_HEADER + "itemCount 4294967295\r\nitem 1\r\n", -1,
              u"itemCount 4294967295\n"},

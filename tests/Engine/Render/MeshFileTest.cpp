@@ -166,10 +166,12 @@ namespace Kvar
 
     TEST(MeshFile, CountsTheRestOfTheFileCannotHoldAreRefused)
     {
-        // Each record's smallest text form: a material is 11 lines, a point 7,
-        // a vertex 9, a triangle 5. A count of them that the lines left cannot
-        // hold is refused before anything is reserved, even when every line
-        // could hold one item of one line.
+        // Each record's smallest text form: its label line ("Material\n"),
+        // then a line of at least two bytes per value (a one-letter key and
+        // a line feed): a material takes 9 + 10 * 2 bytes, a point 6 + 6 * 2,
+        // a vertex 7 + 8 * 2, a triangle 9 + 4 * 2. A count of them that the
+        // bytes left cannot hold is refused before anything is reserved, even
+        // when every byte is a line that could hold one item of one line.
         struct Case
         {
             const char* key;
@@ -178,10 +180,10 @@ namespace Kvar
             bool refused;
         };
         const Case cases[] = {
-            {"NumMaterials", 10, 10 * 11 - 1, true}, {"NumMaterials", 10, 10 * 11, false},
-            {"NumPoints", 20, 20 * 7 - 1, true},     {"NumPoints", 20, 20 * 7, false},
-            {"NumVertices", 30, 30 * 9 - 1, true},   {"NumVertices", 30, 30 * 9, false},
-            {"NumTriangles", 40, 40 * 5 - 1, true},  {"NumTriangles", 40, 40 * 5, false},
+            {"NumMaterials", 10, 10 * 29 - 1, true}, {"NumMaterials", 10, 10 * 29, false},
+            {"NumPoints", 20, 20 * 18 - 1, true},    {"NumPoints", 20, 20 * 18, false},
+            {"NumVertices", 30, 30 * 23 - 1, true},  {"NumVertices", 30, 30 * 23, false},
+            {"NumTriangles", 40, 40 * 17 - 1, true}, {"NumTriangles", 40, 40 * 17, false},
         };
         for (const Case& c : cases)
         {
@@ -218,6 +220,35 @@ namespace Kvar
                 EXPECT_EQ(c.count, data.GetMaterials().Size() + data.GetPoints().Size() + data.GetVertices().Size() +
                                        data.GetTriangles().Size());
             }
+        }
+    }
+
+    TEST(MeshFile, AMegabyteOfBlankLinesHoldsNoLargeCount)
+    {
+        // The count is bounded without reading ahead: a megabyte of blank
+        // lines (line feeds alone, or CR LF) holds at most 1 MiB / 23 vertices
+        // of the smallest text form, fewer than a count of its lines allowed.
+        for (const std::string& blank : {std::string("\n"), std::string("\r\n")})
+        {
+            std::string blanks;
+            for (size_t bytes = 0; bytes < (size_t(1) << 20); bytes += blank.size())
+            {
+                blanks += blank;
+            }
+            const int count = (1 << 20) / 23 + 1;
+            Kvar::Test::ReportCapture capture;
+            const std::string countLine = "\tNumVertices 0\r\n";
+            const std::string text =
+                EmptyMeshText(ALL_COUNTS_ZERO.substr(0, ALL_COUNTS_ZERO.find(countLine)) + "\tNumVertices " +
+                              std::to_string(count) + "\r\n" + blanks);
+            MeshData data;
+            EXPECT_FALSE(Load(text, data));
+            const std::vector<std::u16string> reports = capture.TakeWhats();
+            ASSERT_FALSE(reports.empty());
+            EXPECT_EQ(u"Invalid count 'NumVertices' = " + Platform::ToUtf16(std::to_string(count).c_str()) +
+                          u": negative, or more items than the rest of the input can hold.\n",
+                      reports[0]);
+            EXPECT_EQ(0, data.GetVertices().Size());
         }
     }
 

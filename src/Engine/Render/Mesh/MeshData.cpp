@@ -1,8 +1,10 @@
 #include "Engine/Render/Mesh/MeshData.h"
 
 #include "Engine/Archive/ArchiveFileWriter.h"
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
@@ -16,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 namespace Kvar
@@ -155,6 +158,42 @@ namespace Kvar
         // archivable record, with the count bounded as every counted
         // field's is; a read leaves the list's block unconstructed, since
         // every element is written from the scratch record, read or not.
+        // The text form reads the items through the tables below, which list
+        // the values of MeshArchivableVertex and MeshArchivableTriangle as
+        // their Transfer does: a large mesh is millions of these lines.
+        using Field = ArchiveFixedField;
+        constexpr Field VERTEX_FIELDS[] = {
+            Field::Make(Field::Kind::Vector3, u"Position", offsetof(MeshVertex, m_Position)),
+            Field::Make(Field::Kind::Vector3, u"Normal", offsetof(MeshVertex, m_Normal)),
+            Field::Make(Field::Kind::Vector3, u"Tangent", offsetof(MeshVertex, m_Tangent)),
+            Field::Make(Field::Kind::Color, u"Color", Field::DROPPED),
+            Field::Make(Field::Kind::Float, u"U0", offsetof(MeshVertex, m_U0)),
+            Field::Make(Field::Kind::Float, u"V0", offsetof(MeshVertex, m_V0)),
+            Field::Make(Field::Kind::Float, u"U1", offsetof(MeshVertex, m_U1)),
+            Field::Make(Field::Kind::Float, u"V1", offsetof(MeshVertex, m_V1)),
+        };
+        constexpr Field TRIANGLE_FIELDS[] = {
+            Field::Make(Field::Kind::UnsignedInt, u"iVertex0", offsetof(MeshTriangle, iVertex0)),
+            Field::Make(Field::Kind::UnsignedInt, u"iVertex1", offsetof(MeshTriangle, iVertex1)),
+            Field::Make(Field::Kind::UnsignedInt, u"iVertex2", offsetof(MeshTriangle, iVertex2)),
+            Field::Make(Field::Kind::UnsignedInt, u"iMaterial", offsetof(MeshTriangle, iMaterial)),
+        };
+
+        template <class Item>
+        struct FixedFields;
+        template <>
+        struct FixedFields<MeshVertex>
+        {
+            static constexpr const Field* FIELDS = VERTEX_FIELDS;
+            static constexpr int COUNT = int(std::size(VERTEX_FIELDS));
+        };
+        template <>
+        struct FixedFields<MeshTriangle>
+        {
+            static constexpr const Field* FIELDS = TRIANGLE_FIELDS;
+            static constexpr int COUNT = int(std::size(TRIANGLE_FIELDS));
+        };
+
         template <class ArchivableItem, class Item>
         void TransferPlainList(ArchiveReader& io, const char16_t* countKey, const char16_t* itemKey,
                                DynamicArray<Item>& list)
@@ -162,9 +201,20 @@ namespace Kvar
             Archive& archive = io.GetArchive();
             const int count = ArchiveCountedField::ReadCount(archive, countKey,
                                                              ArchiveCountedField::SMALLEST_ITEM_BYTES<ArchivableItem>,
-                                                             ArchiveCountedField::SMALLEST_ITEM_LINES<ArchivableItem>);
+                                                             ArchiveCountedField::SMALLEST_ITEM_LINES<ArchivableItem>,
+                                                             itemKey);
             list.SetSizeForOverwrite(count > 0 ? count : 0);
             Item* items = list.GetData();
+            if (auto* text = dynamic_cast<TextFileArchive*>(&archive))
+            {
+                for (int i = 0; i < list.Size(); ++i)
+                {
+                    Item item;
+                    text->ReadFixedItem(itemKey, FixedFields<Item>::FIELDS, FixedFields<Item>::COUNT, &item);
+                    items[i] = item;
+                }
+                return;
+            }
             for (int i = 0; i < list.Size(); ++i)
             {
                 ArchivableItem item;

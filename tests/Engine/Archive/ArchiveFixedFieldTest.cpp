@@ -1,0 +1,183 @@
+#include "Engine/Archive/ArchiveFixedField.h"
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/TextFileArchive.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/Color.h"
+#include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace Kvar;
+
+namespace
+{
+    // A plain record with a value of every kind, a dropped colour among them,
+    // and a key longer than eight characters.
+    struct Plain
+    {
+        Vector3 m_Position;
+        float m_Scale = 0.0f;
+        unsigned int m_Index = 7;
+        unsigned int m_LongerIndex = 9;
+    };
+
+    class ArchivablePlain final : public Plain, public Archivable
+    {
+    public:
+        void Read(Archive& archive) override
+        {
+            ArchiveReader io{archive};
+            io.Vector3(u"Position", m_Position);
+            Color dropped;
+            io.Color(u"Color", dropped);
+            io.Float(u"Scale", m_Scale);
+            io.UnsignedInt(u"i", m_Index);
+            io.UnsignedInt(u"iLongerThanEight", m_LongerIndex);
+        }
+        void Write(Archive&) override {}
+    };
+
+    using Field = ArchiveFixedField;
+    constexpr Field FIELDS[] = {
+        Field::Make(Field::Kind::Vector3, u"Position", offsetof(Plain, m_Position)),
+        Field::Make(Field::Kind::Color, u"Color", Field::DROPPED),
+        Field::Make(Field::Kind::Float, u"Scale", offsetof(Plain, m_Scale)),
+        Field::Make(Field::Kind::UnsignedInt, u"i", offsetof(Plain, m_Index)),
+        Field::Make(Field::Kind::UnsignedInt, u"iLongerThanEight", offsetof(Plain, m_LongerIndex)),
+    };
+
+    struct Outcome
+    {
+        std::vector<std::u16string> reports;
+        Plain plain;
+        bool failed = false;
+        bool finished = false;
+        uint32_t checkSum = 0;
+    };
+
+    // Two items read from the text, through the record or through the table
+    // (in one folder, whose name the reports give).
+    Outcome ReadItems(Kvar::Test::TempFolder& folder, const std::string& text, bool fixed)
+    {
+        Outcome outcome;
+        Kvar::Test::ReportCapture capture;
+        folder.WriteBytes("items", "\xEF\xBB\xBFTXT\r\n" + text);
+        FileArchiveSystem archives;
+        FileArchive* archive = archives.OpenForRead(folder.Path("items").c_str(), false);
+        EXPECT_NE(nullptr, archive);
+        if (archive == nullptr)
+        {
+            return outcome;
+        }
+        for (int item = 0; item < 2; ++item)
+        {
+            if (fixed)
+            {
+                auto* textArchive = dynamic_cast<TextFileArchive*>(archive);
+                EXPECT_NE(nullptr, textArchive);
+                if (textArchive != nullptr)
+                {
+                    textArchive->ReadFixedItem(u"Item", FIELDS, int(std::size(FIELDS)), &outcome.plain);
+                }
+            }
+            else
+            {
+                ArchivablePlain record;
+                static_cast<Plain&>(record) = outcome.plain;
+                archive->ReadObject(u"Item", record);
+                outcome.plain = record;
+            }
+        }
+        outcome.failed = archive->HasReadFailed();
+        outcome.finished = archive->FinishRead();
+        outcome.checkSum = archive->GetCheckSum();
+        archives.CloseArchive(archive);
+        outcome.reports = capture.TakeTexts();
+        return outcome;
+    }
+}
+
+TEST(ArchiveFixedField, KeysLongerThanSixteenOrNotPrintableAsciiAreMatchedAsAnyKey)
+{
+    EXPECT_EQ(8, Field::Make(Field::Kind::Float, u"Position", 0).length);
+    EXPECT_EQ(16, Field::Make(Field::Kind::Float, u"SixteenCharacter", 0).length);
+    EXPECT_EQ(0, Field::Make(Field::Kind::Float, u"SeventeenCharacte", 0).length);
+    EXPECT_EQ(0, Field::Make(Field::Kind::Float, u"Caf\u00E9", 0).length);
+    EXPECT_EQ(0, Field::Make(Field::Kind::Float, u"Two words", 0).length);
+}
+
+TEST(ArchiveFixedField, ATableReadsAsItsRecordDoesWhateverTheText)
+{
+    // Every read through the table must give the values, the reports (with
+    // their places), the failed state and the checksum of the record's own
+    // read: the fast key comparison only saves time.
+    const std::string item = "Item\r\n"
+                             "\tPosition [ 1.000000 -2.500000 3.000000 ]\r\n"
+                             "\tColor ff336699\r\n"
+                             "\tScale 0.250000\r\n"
+                             "\ti 4\r\n"
+                             "\tiLongerThanEight 12\r\n";
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = item + item;
+        text.replace(text.rfind(from), from.size(), to);
+        return text;
+    };
+    std::string lineFeedsAlone = item + item;
+    for (size_t at = lineFeedsAlone.find("\r\n"); at != std::string::npos; at = lineFeedsAlone.find("\r\n", at))
+    {
+        lineFeedsAlone.erase(at, 1);
+    }
+    const std::string cases[] = {
+        item + item,
+        replaced("\tScale", "Scale"),                               // no indentation
+        replaced("\tScale", "\t  Scale"),                           // spaces after the tabs
+        replaced("\tScale 0.250000", "\tScale\t0.250000"),          // a tab before the value
+        replaced("\tScale 0.250000", "\tScale 0.250000 x"),         // text after the value
+        replaced("\tScale 0.250000", "\tScales 0.250000"),          // a longer key
+        replaced("\tScale 0.250000", "\tScal 0.250000"),            // a shorter key
+        replaced("\tScale 0.250000\r\n", ""),                       // a missing key
+        replaced("\tScale 0.250000", "\tScale"),                    // no value
+        replaced("\tScale 0.250000", "\tScale\xC3\xA9 1"),          // a key going on in UTF-8
+        replaced("\ti 4", "\ti 4294967296"),                        // out of range
+        replaced("\ti 4", "\ti -1"),                                // the signed form
+        replaced("\ti 4", "\tI 4"),                                 // case differs
+        replaced("\ti 4", "\ti"),                                   // the key alone, no space
+        replaced("\tiLongerThanEight 12", "\tiLongerThanEigh 12"),  // one short, past eight
+        replaced("\tiLongerThanEight 12", "\tiLongerThanEightt 12"),
+        replaced("\tiLongerThanEight 12", "\tiLongerThanEight"),
+        replaced("\tColor ff336699", "\tColor zz"),
+        replaced("\tPosition [ 1.000000 -2.500000 3.000000 ]", "\tPosition [ 1.0 2.0 ]"),
+        replaced("Item\r\n", "Itemz\r\n"),                          // the item's own key
+        lineFeedsAlone,
+        item + item.substr(0, item.find("\tScale")),                // the file ends in an item
+        item + "\r\n\r\n" + item,                                   // blank lines between items
+    };
+    for (const std::string& text : cases)
+    {
+        SCOPED_TRACE(text);
+        Kvar::Test::TempFolder folder;
+        const Outcome general = ReadItems(folder, text, false);
+        const Outcome fixed = ReadItems(folder, text, true);
+        EXPECT_EQ(general.reports, fixed.reports);
+        EXPECT_EQ(0, std::memcmp(&general.plain, &fixed.plain, sizeof(Plain)));
+        EXPECT_EQ(general.failed, fixed.failed);
+        EXPECT_EQ(general.finished, fixed.finished);
+        EXPECT_EQ(general.checkSum, fixed.checkSum);
+    }
+    // The sound file reads whole, without a report.
+    Kvar::Test::TempFolder folder;
+    const Outcome sound = ReadItems(folder, item + item, true);
+    EXPECT_TRUE(sound.reports.empty());
+    EXPECT_TRUE(sound.finished);
+    EXPECT_EQ(12u, sound.plain.m_LongerIndex);
+    EXPECT_EQ(-2.5f, sound.plain.m_Position.y);
+}
