@@ -23,6 +23,8 @@
 //         itself below);
 //     a rigid body's mass below the smallest the game moves (0 in many
 //     files) is read as that smallest mass, by design, and is let through;
+//     an angle is held in radians, and a float of degrees that no float of
+//     radians turns back into comes back as the nearest one that does;
 //     a mesh's cached direction lists are derived from its positions on
 //     every write, whatever the file said, and its vertices' colours carry
 //     no data (read and dropped, written as 0), so they are left out of both
@@ -60,6 +62,7 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
+#include "Game/Entity/Support/DefinitionAngle.h"
 #include "Vextrel/ConversionTool.h"
 #include "FuzzSupport.h"
 
@@ -372,6 +375,31 @@ namespace Kvar::Fuzz
             return 0;
         }
 
+        // An angle is kept in radians and written back in degrees, and not
+        // every float of degrees has a float of radians that turns back into
+        // it: such an angle comes back as the degrees its radians give, the
+        // nearest float but one (further only for denormal angles). The
+        // offset of such a float in the written bytes that holds the byte at
+        // `at`, else 0.
+        size_t AngleRoundTripAt(const std::string& source, const std::string& written, size_t at)
+        {
+            for (size_t begin = at >= 3 ? at - 3 : 0; begin <= at; ++begin)
+            {
+                if (begin == 0 || begin + sizeof(float) > source.size() || begin + sizeof(float) > written.size())
+                {
+                    continue;
+                }
+                float read = 0;
+                std::memcpy(&read, source.data() + begin, sizeof(float));
+                const float back = DefinitionAngle::ToDegrees(DefinitionAngle::FromDegrees(read));
+                if (std::memcmp(&back, written.data() + begin, sizeof(float)) == 0)
+                {
+                    return begin;
+                }
+            }
+            return 0;
+        }
+
         // The bytes [begin, end) of both are the same but where a bool's
         // byte was neither 0 nor 1: a bool reads any non-zero byte as true
         // and writes true as 1, which keeps what the file meant.
@@ -391,6 +419,11 @@ namespace Kvar::Fuzz
                 if (const size_t mass = RepairedMassAt(source, written, at); mass != 0)
                 {
                     at = mass + sizeof(float) - 1;
+                    continue;
+                }
+                if (const size_t angle = AngleRoundTripAt(source, written, at); angle != 0)
+                {
+                    at = angle + sizeof(float) - 1;
                     continue;
                 }
                 {
