@@ -282,6 +282,14 @@ namespace Kvar
         return MatchLabel(label, p);
     }
 
+    bool TextFileArchive::ReadLabelAlone(const char16_t* label)
+    {
+        const char* text = ReadLabel(label);
+        // An object's or a matrix's label stands alone on its line: anything
+        // after it would be lost on the next write.
+        return text != nullptr && CheckValueEnd(text, label);
+    }
+
     const char* TextFileArchive::ReadKnownLabel(const ArchiveFixedField& field)
     {
         NextLine(field.label);
@@ -513,7 +521,7 @@ namespace Kvar
 
     void TextFileArchive::ReadMatrix44(const char16_t* label, Matrix44& value)
     {
-        if (ReadLabel(label) == nullptr)
+        if (!ReadLabelAlone(label))
         {
             return;
         }
@@ -529,7 +537,7 @@ namespace Kvar
 
     void TextFileArchive::ReadMatrix33(const char16_t* label, Matrix33& value)
     {
-        if (ReadLabel(label) == nullptr)
+        if (!ReadLabelAlone(label))
         {
             return;
         }
@@ -800,7 +808,7 @@ namespace Kvar
 
     void TextFileArchive::ReadObject(const char16_t* label, Archivable& value)
     {
-        if (ReadLabel(label) == nullptr)
+        if (!ReadLabelAlone(label))
         {
             return;
         }
@@ -809,7 +817,7 @@ namespace Kvar
 
     void TextFileArchive::ReadFixedItem(const char16_t* label, const ArchiveFixedField* fields, int count, void* record)
     {
-        if (ReadLabel(label) == nullptr)
+        if (!ReadLabelAlone(label))
         {
             return;
         }

@@ -96,6 +96,9 @@ namespace Kvar
         // Takes the next line and matches its label: the value text after it,
         // or NULL (reported, the line put back) when the label differs.
         const char* ReadLabel(const char16_t* label);
+        // A label that must stand alone on its line (an object's, a matrix's):
+        // false, after the read failed, when anything follows it.
+        bool ReadLabelAlone(const char16_t* label);
         // ReadLabel from the first byte after the line's tabs.
         const char* MatchLabel(const char16_t* label, const char* p);
         // ReadLabel for a key of a fixed item.

@@ -516,6 +516,16 @@ namespace Kvar
     // A value is read whole or the read fails, said once with where it is: a
     // number must fit its type (the C scanner would let it wrap) and nothing
     // but white space may follow a value (it would be dropped).
+    namespace
+    {
+        // An object whose keys are none.
+        struct NoKeys final : Archivable
+        {
+            void Read(Archive&) override {}
+            void Write(Archive&) override {}
+        };
+    }
+
     TEST(TextFileArchive, AValueIsReadWholeOrTheReadFails)
     {
         struct Row
@@ -549,6 +559,11 @@ namespace Kvar
             {"k FALSE!", [](Archive& a) { bool v = true; a.ReadBool(u"k", v); }, AFTER},
             {"k NOT TRUE", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); },
              u"Text FileArchive value has other text before it."},
+            // An object's and a matrix's label stand alone on their line.
+            {"k \t", [](Archive& a) { NoKeys v; a.ReadObject(u"k", v); }, nullptr},
+            {"k *", [](Archive& a) { NoKeys v; a.ReadObject(u"k", v); }, AFTER},
+            {"k 1", [](Archive& a) { Matrix33 v; a.ReadMatrix33(u"k", v); }, AFTER},
+            {"k 1", [](Archive& a) { Matrix44 v; a.ReadMatrix44(u"k", v); }, AFTER},
         };
         for (const Row& row : rows)
         {
