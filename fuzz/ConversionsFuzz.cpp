@@ -21,6 +21,9 @@
 //         written as 1 (any such byte is true) (the text form rounds floats, so binary ->
 //         text -> binary cannot be held to the source's bytes; it is held to
 //         itself below);
+//     a brush set's binary is not held to its source's bytes: its texture
+//     names are stored as the texture system's names for them (no folder,
+//     no extension), which shifts every byte after a renamed one;
 //     a rigid body's mass below the smallest the game moves (0 in many
 //     files) is read as that smallest mass, by design, and is let through;
 //     an angle is held in radians, and a float of degrees that no float of
@@ -103,6 +106,9 @@ namespace Kvar::Fuzz
             ConversionFunction convert;
             // Writes data derived from values the text form rounds.
             bool derivesFromRoundedValues;
+            // Stores each texture name as the texture system's name for it
+            // (no folder, no extension), which can change a string's length.
+            bool renamesTextures;
         };
         std::vector<Kind> s_Kinds;
 
@@ -438,6 +444,12 @@ namespace Kvar::Fuzz
         void CheckBinaryKept(const Kind& kind, const std::string& source, const std::string& written,
                              const std::string& text)
         {
+            if (kind.renamesTextures)
+            {
+                // A renamed texture shifts every byte after it: a brush set's
+                // binary is held to its own text instead (below).
+                return;
+            }
             if (!kind.derivesFromRoundedValues)
             {
                 Check(IsSameBinary(source, written, 0, source.size()) && written.size() == source.size(),
@@ -715,7 +727,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         if (isNew)
         {
             const std::string word = Kvar::Platform::ToUtf8(kind.typeWord);
-            s_Kinds.push_back({word, kind.convert, word == "mesh"});
+            s_Kinds.push_back({word, kind.convert, word == "mesh", word == "brushes"});
         }
     }
 
