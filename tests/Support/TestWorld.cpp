@@ -225,4 +225,14 @@ namespace Kvar::Test
             EXPECT_EQ(loaded.GetCheckSum(), world.GetCheckSum());
         }
     }
+
+    std::vector<int> IDs(const EntityList& list)
+    {
+        std::vector<int> ids;
+        for (const Entity* entity : list)
+        {
+            ids.push_back(entity->GetEntityID());
+        }
+        return ids;
+    }
 }

@@ -91,4 +91,7 @@ namespace Kvar::Test
     // with as many players and saves that again: the same bytes, the same
     // world checksum.
     void ExpectSaveLoadSave(TestWorld& world);
+
+    // The IDs of a list's entities, in list order, for comparing lists.
+    std::vector<int> IDs(const EntityList& list);
 }

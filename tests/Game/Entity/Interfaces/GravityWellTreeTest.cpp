@@ -12,16 +12,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        std::vector<int> IDs(const EntityList& list)
-        {
-            std::vector<int> ids;
-            for (const Entity* entity : list)
-            {
-                ids.push_back(entity->GetEntityID());
-            }
-            return ids;
-        }
-
         struct ListSizes
         {
             int children, planets, capitalShips, starBases, ships, sensorShips, resourceAsteroids, dead;

@@ -10,16 +10,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        std::vector<int> IDs(const EntityList& list)
-        {
-            std::vector<int> ids;
-            for (const Entity* entity : list)
-            {
-                ids.push_back(entity->GetEntityID());
-            }
-            return ids;
-        }
-
         TestEntity& Connect(TestWorld& world, TestEntity& a, TestEntity& b,
                             PlanetConnectionType::Enum type = PlanetConnectionType::PhaseLane)
         {
