@@ -100,30 +100,14 @@ namespace Kvar::Test
             bool m_IsLocked = false;
         };
 
-        class RecordingVertexBuffer final : public DeviceVertexBuffer, private RecordingBuffer
+        // A vertex or index buffer of the device: Interface is the device
+        // layer's buffer type, kind its name in the call log.
+        template <class Interface>
+        class RecordingBufferOf final : public Interface, private RecordingBuffer
         {
         public:
-            RecordingVertexBuffer(RecordingGraphicsDevice& device, std::vector<uint8_t>& bytes)
-                : RecordingBuffer(device, "VertexBuffer", bytes)
-            {
-            }
-            DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
-            {
-                return DoLock(offset, size, data, flags);
-            }
-            DeviceResult Unlock() override { return DoUnlock(); }
-            void Release() override
-            {
-                DoRelease();
-                delete this;
-            }
-        };
-
-        class RecordingIndexBuffer final : public DeviceIndexBuffer, private RecordingBuffer
-        {
-        public:
-            RecordingIndexBuffer(RecordingGraphicsDevice& device, std::vector<uint8_t>& bytes)
-                : RecordingBuffer(device, "IndexBuffer", bytes)
+            RecordingBufferOf(RecordingGraphicsDevice& device, const char* kind, std::vector<uint8_t>& bytes)
+                : RecordingBuffer(device, kind, bytes)
             {
             }
             DeviceResult Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
@@ -679,7 +663,7 @@ namespace Kvar::Test
             Note(*this, "CreateVertexBuffer %u usage=%#x format=%#x pool=%d", size, usage, vertexFormat, pool);
         if (!IsDeviceFailure(result))
         {
-            *buffer = new RecordingVertexBuffer(*this, *NewBufferBytes(true, size));
+            *buffer = new RecordingBufferOf<DeviceVertexBuffer>(*this, "VertexBuffer", *NewBufferBytes(true, size));
         }
         return result;
     }
@@ -692,7 +676,7 @@ namespace Kvar::Test
             Note(*this, "CreateIndexBuffer %u usage=%#x format=%d pool=%d", size, usage, indexFormat, pool);
         if (!IsDeviceFailure(result))
         {
-            *buffer = new RecordingIndexBuffer(*this, *NewBufferBytes(false, size));
+            *buffer = new RecordingBufferOf<DeviceIndexBuffer>(*this, "IndexBuffer", *NewBufferBytes(false, size));
         }
         return result;
     }
