@@ -2,11 +2,19 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test, with short fuzz runs of the archive readers and the
 # conversions (a clang build) before them. Uses every core the machine has;
-# KVAR_JOBS sets another number, KVAR_FUZZ_SECONDS the length of each fuzz run.
+# KVAR_JOBS sets another number; KVAR_FUZZ_RUNS the inputs of each fuzz run,
+# KVAR_FUZZ_SECONDS the longest it may take, KVAR_FUZZ_SEED its random seed
+# (0: a new one each run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${KVAR_JOBS:-$(nproc)}
-fuzz_seconds=${KVAR_FUZZ_SECONDS:-40}
+# A fixed seed and count make the run of a fresh checkout take the same
+# inputs in the same order on every machine, however fast: a longer run with
+# the same seed before a change goes in covers every input its checks will
+# take. Runs with other seeds look for new faults.
+fuzz_runs=${KVAR_FUZZ_RUNS:-12000}
+fuzz_seconds=${KVAR_FUZZ_SECONDS:-300}
+fuzz_seed=${KVAR_FUZZ_SEED:-1}
 
 # Each phase's wall time, printed at the end.
 phase_names=()
@@ -52,7 +60,7 @@ fuzz_target() { # name, extra libFuzzer options...
     echo "The seeds of $name could not be written (full log: $log)." >&2
     return 1
   fi
-  if ! "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 "$@" \
+  if ! "$fuzzer" -runs="$fuzz_runs" -max_total_time="$fuzz_seconds" -seed="$fuzz_seed" -timeout=10 -print_final_stats=1 "$@" \
     "$corpus" "$seeds" >"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "The fuzz run of $name found a fault; the input that shows it is named above (full log: $log)." >&2

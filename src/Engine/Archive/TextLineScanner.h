@@ -12,6 +12,7 @@
 
 #include "Engine/Archive/NumberText.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Kvar
@@ -70,13 +71,20 @@ namespace Kvar
         {
             return Integer(value, uint64_t(1) << 63, uint64_t(INT64_MAX));
         }
+        // A written number too large for the type is out of range too: the C
+        // scanner would make it an infinity, which no writer gave ("inf" and
+        // "infinity" themselves are kept).
         TextLineScanner& Float(float& value)
         {
-            return Field([&](const char* p, const char* end) { return NumberText::ParseFloat(p, end, value, m_Padded); });
+            return Real(value, [&](const char* p, const char* end, float& result) {
+                return NumberText::ParseFloat(p, end, result, m_Padded);
+            });
         }
         TextLineScanner& Double(double& value)
         {
-            return Field([&](const char* p, const char* end) { return NumberText::ParseDouble(p, end, value, m_Padded); });
+            return Real(value, [&](const char* p, const char* end, double& result) {
+                return NumberText::ParseDouble(p, end, result, m_Padded);
+            });
         }
         TextLineScanner& Hex(uint32_t& value)
         {
@@ -120,6 +128,33 @@ namespace Kvar
             }
             value = T(negative ? 0 - magnitude : magnitude);
             return after;
+        }
+
+        template <class T, class Parse>
+        TextLineScanner& Real(T& value, Parse parse)
+        {
+            return Field([&](const char* p, const char* end) {
+                T result = value;
+                const char* after = parse(p, end, result);
+                if (after != nullptr && std::isinf(result) && IsDigitsBefore(after))
+                {
+                    m_IsOutOfRange = true;
+                    return static_cast<const char*>(nullptr);
+                }
+                if (after != nullptr)
+                {
+                    value = result;
+                }
+                return after;
+            });
+        }
+
+        // The field just read ends in a digit or a point: it was written as a
+        // number, not as an infinity.
+        static bool IsDigitsBefore(const char* after)
+        {
+            const char last = after[-1];
+            return (last >= '0' && last <= '9') || last == '.';
         }
 
         template <class Parse>
