@@ -241,8 +241,24 @@ namespace Kvar::Fuzz
             return ParseHex(source, x) && ParseHex(written, y) && x == y;
         }
 
-        bool IsSameLine(const Line& source, const Line& written)
+        // A list whose items the source lacks keeps those read with their
+        // defaults, or drops those whose defaults name nothing (a property of
+        // no type): its count may then be written smaller.
+        bool IsCountOfFewerItems(const Line& source, const Line& written)
         {
+            const std::string& key = source[0];
+            const bool isCount = key.size() > 5 && (key.compare(key.size() - 5, 5, "Count") == 0 ||
+                                                    key.rfind("Num", 0) == 0);
+            return isCount && source.size() == 2 && written.size() == 2 && key == written[0] &&
+                   std::strtoll(written[1].c_str(), nullptr, 10) < std::strtoll(source[1].c_str(), nullptr, 10);
+        }
+
+        bool IsSameLine(const Line& source, const Line& written, bool sourceLacksKeys)
+        {
+            if (sourceLacksKeys && IsCountOfFewerItems(source, written))
+            {
+                return true;
+            }
             // The smallest mass stands for one the game cannot move (see RepairedMassAt).
             double mass = 0;
             if (source.size() == 2 && written.size() == 2 && source[0] == "mass" && written[0] == "mass" &&
@@ -311,11 +327,11 @@ namespace Kvar::Fuzz
             size_t j = 0;
             for (size_t i = 0; i < from.size(); ++i, ++j)
             {
-                while (sourceLacksKeys && j < to.size() && !IsSameLine(from[i], to[j]))
+                while (sourceLacksKeys && j < to.size() && !IsSameLine(from[i], to[j], sourceLacksKeys))
                 {
                     ++j;
                 }
-                if (j >= to.size() || !IsSameLine(from[i], to[j]))
+                if (j >= to.size() || !IsSameLine(from[i], to[j], sourceLacksKeys))
                 {
                     std::fprintf(stderr, "source line %zu: '%s'\nwritten line: '%s'\n", i + 1,
                                  Describe(from[i]).c_str(), j < to.size() ? Describe(to[j]).c_str() : "(none)");
