@@ -186,7 +186,7 @@ namespace Kvar::Fuzz
                 {
                     endToken();
                 }
-                else if (c == '[' || c == ']')
+                else if (c == '[' || c == ']' || c == ',') // "-8 ,32" reads as "-8 , 32"
                 {
                     endToken();
                     line.push_back(std::string(1, c));
