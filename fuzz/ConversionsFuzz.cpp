@@ -526,6 +526,32 @@ namespace Kvar::Fuzz
             }
         }
 
+        // A star base upgrade writes its property and flag lists each type
+        // once, in type order, without zero values: a binary source that
+        // lists them otherwise converts to another binary of the same
+        // content. Such a file is held to what its text says instead, and
+        // the binary written must convert to itself.
+        bool ListsItsPropertiesInItsOwnOrder(const std::string& file)
+        {
+            const std::u16string type = u"StarBaseUpgrade";
+            std::string prefix("\x0f\0\0\0", 4);
+            prefix.append(reinterpret_cast<const char*>(type.data()), type.size() * 2);
+            return file.compare(BINARY_HEADER_BYTES, prefix.size(), prefix) == 0;
+        }
+
+        void CheckSameContent(const Kind& kind, const std::string& binary, const std::string& sourceText)
+        {
+            const std::string written = ReadBytes(binary);
+            const std::string text = PathOf(kind, "WrittenText");
+            const std::string again = PathOf(kind, "WrittenAgain");
+            Check(Convert(kind, binary, text, ArchiveForm::Text) == ConversionResult::Converted &&
+                      ReadBytes(text) == sourceText,
+                  "the binary written from a binary source says what the source says");
+            Check(Convert(kind, binary, again, ArchiveForm::Binary) == ConversionResult::Converted &&
+                      ReadBytes(again) == written,
+                  "the binary written from a binary source converts to itself");
+        }
+
         void ConvertInput(const Kind& kind, const std::string& file, bool isBinary)
         {
             const std::string source = PathOf(kind, "Source");
@@ -546,7 +572,15 @@ namespace Kvar::Fuzz
             {
                 Check(ConvertSource(kind, source, binary, ArchiveForm::Binary) == ConversionResult::Converted,
                       "a binary source that converts to text converts to binary");
-                CheckBinaryKept(kind, file, ReadBytes(binary), firstText);
+                const std::string writtenBinary = ReadBytes(binary);
+                if (ListsItsPropertiesInItsOwnOrder(file) && writtenBinary != file)
+                {
+                    CheckSameContent(kind, binary, firstText);
+                }
+                else
+                {
+                    CheckBinaryKept(kind, file, writtenBinary, firstText);
+                }
             }
             else
             {

@@ -13,9 +13,10 @@ namespace Kvar
     namespace
     {
         // A value the text form writes as 0 ("0.000000", "-0.000000") reads
-        // back as 0, which is not written: it is not written in the first
-        // place, so a stage converts to the same file every time, in either
-        // form.
+        // back as 0, which is not written: the text form does not write it
+        // in the first place, so a stage converts to the same text every
+        // time. The binary form (and the text form with exact values) keeps
+        // every value but 0 itself.
         bool IsWrittenAsZero(float value)
         {
             char text[NumberText::MAX_FIXED_LENGTH];
@@ -78,6 +79,15 @@ namespace Kvar
     // The arrays are stored as lists of what is set, so the two directions go
     // through a list: writing builds it from the arrays, reading folds it into
     // them. The list passes through the counted field, which bounds its count.
+    namespace
+    {
+        bool IsLeftOut(const Archive& archive, float value)
+        {
+            const TextFileArchive* text = dynamic_cast<const TextFileArchive*>(&archive);
+            return text != nullptr && !text->UsesExactFloats() ? IsWrittenAsZero(value) : value == 0.0f;
+        }
+    }
+
     template <class IO>
     void StarBaseUpgradeStageDef::TransferProperties(IO& io)
     {
@@ -87,7 +97,7 @@ namespace Kvar
         {
             for (int i = 0; i < propertyValues.Size(); ++i)
             {
-                if (!IsWrittenAsZero(propertyValues[i]))
+                if (!IsLeftOut(io.GetArchive(), propertyValues[i]))
                 {
                     values.Add({StarBaseUpgradePropertyType::Enum(i), propertyValues[i]});
                 }

@@ -11,6 +11,7 @@
 #include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
 
 #include "Game/Entity/Interfaces/PartText.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,42 @@ namespace Kvar
                                              c.written),
                       Kvar::Test::PartText(stage))
                 << c.name;
+        }
+    }
+
+    // The binary form and exact text hold what the plain text form rounds to
+    // 0, so they keep it: a binary stage converts to binary unchanged.
+    TEST(StarBaseUpgradeStageDef, KeepsATinyValueWhereTheFormHoldsIt)
+    {
+        Kvar::Test::ReportCapture capture;
+        StarBaseUpgradeStageDef stage;
+        ASSERT_TRUE(Kvar::Test::ReadPartText(StageLines("upgradePropertyCount 1\r\n"
+                                                        "upgradeProperty\r\n\tpropertyType \"MaxHullPoints\"\r\n"
+                                                        "\tvalue -1.6e-19\r\n",
+                                                        "upgradeBoolPropertyCount 0\r\n"),
+                                             stage));
+        for (const bool exactFloats : {false, true})
+        {
+            for (const ArchiveForm form : {ArchiveForm::Binary, ArchiveForm::Text})
+            {
+                if (form == ArchiveForm::Text && !exactFloats)
+                {
+                    continue;
+                }
+                const std::string bytes = Kvar::Test::WriteArchiveFile(stage, u"stage", form, exactFloats);
+                StarBaseUpgradeStageDef read;
+                Kvar::Test::ReadArchiveFile(bytes, read, u"stage", exactFloats);
+                EXPECT_EQ(-1.6e-19f, read.GetPropertyValue(StarBaseUpgradePropertyType::MaxHullPoints))
+                    << int(form) << exactFloats;
+            }
+        }
+        StarBaseUpgradeStageDef fromText;
+        Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(stage, u"stage", ArchiveForm::Text, false), fromText,
+                                    u"stage", false);
+        EXPECT_EQ(0.0f, fromText.GetPropertyValue(StarBaseUpgradePropertyType::MaxHullPoints));
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            ADD_FAILURE() << Kvar::Test::Narrow(what);
         }
     }
 
