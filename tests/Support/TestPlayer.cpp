@@ -106,7 +106,8 @@ namespace Kvar::Test
         const float parts[] = {price.m_Credits, price.m_Metal, price.m_Crystal};
         for (size_t i = 0; i < 3; ++i)
         {
-            if (parts[i] > 0.0f && !(stocks[i] >= parts[i]))
+            // A part of 0 or below is not tested; a part or a stock that is not a number falls short.
+            if (!(parts[i] <= 0.0f) && !(stocks[i] >= parts[i]))
             {
                 if (showMessage)
                 {

@@ -8,7 +8,9 @@ namespace Kvar
 
     bool PlayerEconomy::CanMakePurchase(const Price& price, bool, UISimulationContext::Enum) const
     {
-        return !(price.m_Credits > 0.0f) && !(price.m_Metal > 0.0f) && !(price.m_Crystal > 0.0f);
+        // Empty stocks cover a part of 0 or below; a part that is not a number is never covered.
+        auto isCovered = [](float part) { return part <= 0.0f; };
+        return isCovered(price.m_Credits) && isCovered(price.m_Metal) && isCovered(price.m_Crystal);
     }
 
     void PlayerEconomy::MakePurchase(const Price&, ResourceChangeContext::Enum) {}

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -174,6 +174,7 @@ namespace Kvar::Test
         EXPECT_TRUE(player.CanMakePurchase(Price(100.0f, 50.0f, 0.0f), true, UISimulationContext::Simulation));
         EXPECT_TRUE(player.CanMakePurchase(Price(0.0f, 0.0f, -5.0f), true, UISimulationContext::Simulation));
         EXPECT_FALSE(player.CanMakePurchase(Price(100.5f, 0.0f, 1.0f), false, UISimulationContext::Simulation));
+        EXPECT_FALSE(player.CanMakePurchase(Price(std::nanf(""), 0.0f, 0.0f), false, UISimulationContext::Simulation));
         EXPECT_FALSE(player.CanMakePurchase(Price(0.0f, 0.0f, 1.0f), true, UISimulationContext::UserInterface));
         EXPECT_EQ(player.messages, (std::vector<std::string>{"BuyNoCrystal"}));
 
@@ -224,6 +225,7 @@ namespace Kvar::Test
         EXPECT_FALSE(neutral.ArePrerequisitesMet(shields1, true, true));
         EXPECT_TRUE(neutral.CanMakePurchase(Price(0.0f, -1.0f, 0.0f), true, UISimulationContext::Simulation));
         EXPECT_FALSE(neutral.CanMakePurchase(Price(0.0f, 0.0f, 0.5f), true, UISimulationContext::Simulation));
+        EXPECT_FALSE(neutral.CanMakePurchase(Price(0.0f, std::nanf(""), 0.0f), true, UISimulationContext::Simulation));
         EXPECT_EQ(neutral.GetResourceAmount(Resource::Credits), 0.0f);
         EXPECT_EQ(neutral.GetResearchFloatModifier(ResearchFloatModifierType::MassReduction), 0.0f);
         capture.ExpectNone();
