@@ -1,6 +1,8 @@
 #include "Support/TestEntity.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Support/StandInEntities.h"
@@ -27,6 +29,68 @@ namespace Kvar::Test
         , IRigidBody(this, &rigidBodyDefinition)
         , ICultureRepel(this)
         , m_Kinds(kinds)
+    {
+    }
+
+    unsigned KindsOf(EntityType::Enum type)
+    {
+        switch (type)
+        {
+        case EntityType::Star:
+            return TestKind::Star;
+        case EntityType::Planet:
+            return TestKind::Planet;
+        case EntityType::CapitalShip:
+            return TestKind::CapitalShip | TestKind::RigidBody | TestKind::Orders | TestKind::CultureRepel;
+        case EntityType::Frigate:
+            return TestKind::Frigate | TestKind::RigidBody | TestKind::Orders;
+        case EntityType::StarBase:
+            return TestKind::StarBase;
+        case EntityType::ResourceAsteroid:
+            return TestKind::ResourceAsteroid;
+        case EntityType::PlanetModuleHangarDefense:
+        case EntityType::PlanetModuleShipFactory:
+        case EntityType::PlanetModuleStandard:
+        case EntityType::PlanetModuleTradePort:
+        case EntityType::PlanetModuleRefinery:
+        case EntityType::PlanetModuleSpaceMine:
+        case EntityType::PlanetModuleUserAbilityModule:
+        case EntityType::PlanetModuleWeaponDefense:
+            return TestKind::PlanetModule;
+        case EntityType::Squad:
+            return TestKind::Squad;
+        case EntityType::PlanetConnection:
+            return TestKind::Connection;
+        default:
+            return 0;
+        }
+    }
+
+    void TestEntityDef::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        io.Float(u"mass", mass);
+        io.Float(u"radius", radius);
+    }
+
+    void TestEntityDef::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        io.Float(u"mass", mass);
+        io.Float(u"radius", radius);
+    }
+
+    TestEntity::TestEntity(TestEntityDef& def)
+        : Entity(&def)
+        , TestEntityDefinitions(def.mass)
+        , IPlayerOwned(this)
+        , IChild(this)
+        , IParent(this)
+        , IOrbitBody(this, &orbitBodyDefinition)
+        , IRigidBody(this, &rigidBodyDefinition)
+        , ICultureRepel(this)
+        , radius(def.radius)
+        , m_Kinds(KindsOf(def.type))
     {
     }
 

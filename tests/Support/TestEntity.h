@@ -5,6 +5,10 @@
 // and IOrbitBody...). Every entity has a place (ISpatial), an owner
 // (IPlayerOwned), a link to a parent (IChild) and damage; the rest follow
 // the kinds. State the tests set is public.
+//
+// A test entity is made from its kinds (TestWorld::Create(kinds)) or from a
+// definition: a TestEntityDef record ("mass", "radius") whose type gives the
+// kinds (a frigate is a frigate with a rigid body and orders; see KindsOf).
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
@@ -33,6 +37,8 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Entity/EntityDef.h"
+#include "Support/TestSavedState.h"
 
 #include <cstdint>
 
@@ -65,6 +71,23 @@ namespace Kvar::Test
             Mesh = 1u << 15,
         };
     }
+
+    // The kinds of an entity made from a definition of the type: star, planet,
+    // capital ship (rigid body, orders, culture repel), frigate (rigid body,
+    // orders), star base, resource asteroid, planet module (every module
+    // type), squad, planet connection; none for the other types.
+    unsigned KindsOf(EntityType::Enum type);
+
+    // The record of a test entity made from a definition file.
+    class TestEntityDef final : public EntityDef
+    {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        float mass = 1.0f;
+        float radius = 1.0f;
+    };
 
     // The definition parts, built before the interfaces that point at them.
     struct TestEntityDefinitions
@@ -100,11 +123,13 @@ namespace Kvar::Test
                              public ICargoShip,
                              public IPlanetConnection,
                              public IOrder,
-                             public IMesh
+                             public IMesh,
+                             public TestSavedState
     {
     public:
         // The mass must be known at construction (the rigid body's inertia).
         TestEntity(unsigned kinds, float mass = 1.0f);
+        explicit TestEntity(TestEntityDef& def);
         ~TestEntity() override;
 
         unsigned GetKinds() const { return m_Kinds; }
@@ -166,9 +191,9 @@ namespace Kvar::Test
         bool HasMesh() const override { return hasMesh; }
 
         // The saved state of every interface the kinds give, in a fixed order.
-        void Save(Archive& archive) const;
-        void Load(Archive& archive);
-        uint32_t GetCheckSum() const;
+        void Save(Archive& archive) const override;
+        void Load(Archive& archive) override;
+        uint32_t GetCheckSum() const override;
 
         GalaxyBasis basis;
         float radius = 1.0f;

@@ -3,7 +3,9 @@
 // explored flag, the owner last detected, the count of attackable enemy
 // children and the number of route-cache clears, and the notices of children
 // entering and leaving the body's lists ("+ID" and "-ID", in order). It saves
-// an empty sub-object and adds nothing to the checksum.
+// "playerCount" and per player a "player" object ("isExplored",
+// "lastDetectedPlayerOwnerIndex", "attackableEnemyChildCount"); the notices
+// and cache clears are not saved. Its checksum counts the saved values.
 
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -37,9 +39,9 @@ namespace Kvar::Test
         const TestPlayerKnowledge& Get(int i) const override { return m_Players[i]; }
         void OnEntityAdded(Entity& child) override;
         void OnEntityRemoved(Entity& child) override;
-        uint32_t GetCheckSum() const override { return 0; }
-        void Read(Archive&) override {}
-        void Write(Archive&) override {}
+        uint32_t GetCheckSum() const override;
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
 
         std::vector<std::string> notices;
 

@@ -1,6 +1,9 @@
 #include "Support/TestPlayer.h"
 
+#include "Game/Research/ResearchPrerequisites.h"
 #include "Support/StandInEntities.h"
+
+#include <cstdio>
 
 namespace Kvar::Test
 {
@@ -11,6 +14,36 @@ namespace Kvar::Test
             static StandInDef def;
             return def;
         }
+
+        std::string Narrow(const char16_t* text)
+        {
+            std::string narrow;
+            for (; text != nullptr && *text != 0; ++text)
+            {
+                narrow += char(*text);
+            }
+            return narrow;
+        }
+
+        std::string Number(float value)
+        {
+            char buffer[32];
+            // A part of 0 taken off a stock is booked as 0, not -0.
+            std::snprintf(buffer, sizeof(buffer), "%g", double(value) + 0.0);
+            return buffer;
+        }
+
+        std::string PriceText(const Price& price)
+        {
+            return Number(price.m_Credits) + " " + Number(price.m_Metal) + " " + Number(price.m_Crystal);
+        }
+
+        std::string ContextText(ResourceChangeContext::Enum context)
+        {
+            return context == ResourceChangeContext::Invalid ? "Invalid" : Narrow(ResourceChangeContextToString(context));
+        }
+
+        bool IsResource(int resource) { return resource >= 0 && resource < 3; }
     }
 
     TestPlayer::TestPlayer(int playerIndex)
@@ -24,5 +57,89 @@ namespace Kvar::Test
     float TestPlayer::GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const
     {
         return type >= 0 && type < ResearchFloatModifierType::EnumSize ? research[type] : 0.0f;
+    }
+
+    bool TestPlayer::ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
+                                         bool showMessage) const
+    {
+        for (int i = 0; i < prerequisites.prerequisites.Size(); ++i)
+        {
+            const ResearchPrerequisite& prerequisite = prerequisites.prerequisites[i];
+            const std::u16string subject = prerequisite.subject.GetText();
+            const auto researched = researchLevels.find(subject);
+            const auto queued = queuedLevels.find(subject);
+            int level = researched != researchLevels.end() ? researched->second : 0;
+            if (countQueued && queued != queuedLevels.end())
+            {
+                level += queued->second;
+            }
+            if (level < prerequisite.level)
+            {
+                if (showMessage)
+                {
+                    messages.push_back("ResearchNeedPrerequisite " + Narrow(subject.c_str()) + " " +
+                                       std::to_string(prerequisite.level));
+                }
+                return false;
+            }
+        }
+        return true;
+    }
+
+    float TestPlayer::GetResourceAmount(Resource::Enum resource) const
+    {
+        return IsResource(resource) ? stocks[size_t(resource)] : 0.0f;
+    }
+
+    void TestPlayer::AddResourceAmount(Resource::Enum resource, float amount, ResourceChangeContext::Enum context)
+    {
+        if (IsResource(resource))
+        {
+            stocks[size_t(resource)] += amount;
+        }
+        AddResourceChange(context, resource, amount);
+    }
+
+    bool TestPlayer::CanMakePurchase(const Price& price, bool showMessage, UISimulationContext::Enum) const
+    {
+        static const char* const SHORTFALL[] = {"BuyNoCredits", "BuyNoMetal", "BuyNoCrystal"};
+        const float parts[] = {price.m_Credits, price.m_Metal, price.m_Crystal};
+        for (size_t i = 0; i < 3; ++i)
+        {
+            // A part of 0 or below is not tested; a part or a stock that is not a number falls short.
+            if (!(parts[i] <= 0.0f) && !(stocks[i] >= parts[i]))
+            {
+                if (showMessage)
+                {
+                    messages.push_back(SHORTFALL[i]);
+                }
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void TestPlayer::MakePurchase(const Price& price, ResourceChangeContext::Enum context)
+    {
+        economy.push_back("purchase " + PriceText(price) + " " + ContextText(context));
+        AddResourceAmount(Resource::Credits, -price.m_Credits, context);
+        AddResourceAmount(Resource::Metal, -price.m_Metal, context);
+        AddResourceAmount(Resource::Crystal, -price.m_Crystal, context);
+    }
+
+    void TestPlayer::RefundPurchase(Entity* entity, const Price& price, float builtFraction)
+    {
+        economy.push_back("refund " + std::to_string(entity != nullptr ? entity->GetEntityID() : -1) + " " +
+                          PriceText(price) + " " + Number(builtFraction));
+    }
+
+    void TestPlayer::AddResourceChange(ResourceChangeContext::Enum context, Resource::Enum resource, float amount)
+    {
+        if (context == ResourceChangeContext::Invalid)
+        {
+            return;
+        }
+        const char16_t* resourceName = IsResource(resource) ? ResourceToString(resource) : u"Invalid";
+        economy.push_back("book " + ContextText(context) + " " + Narrow(resourceName) + " " + Number(amount));
     }
 }

@@ -1,14 +1,31 @@
 #pragma once
 // A player entity for the tests: its index, whom it regards as enemy or
 // friend, with whom it shares its vision, its summed research float
-// modifiers and whether its computer player raids. Everything starts
-// neutral; tests set what they need.
+// modifiers, the research levels it has (and has queued), its stocks and
+// whether its computer player raids. Everything starts neutral; tests set
+// what they need.
+//
+// The economy keeps the rules a caller relies on (a price is affordable when
+// each part above 0 is covered; a purchase takes each part from its stock;
+// a change of a stock is booked) and records every purchase, refund and
+// booking as a line, in order:
+//
+//     "purchase 100 20 0 LostToShipPurchase"       price, context
+//     "refund 7 100 20 0 0.5"                     entity ID (-1 none), price, fraction
+//     "book LostToShipPurchase Credits -100"      context, resource, amount
+//
+// A refund is only recorded: what it gives back is the players' rule. What
+// the player would tell its user (a missing resource, a missing
+// prerequisite) is kept in messages.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Player/IPlayer.h"
 
 #include <array>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -26,13 +43,36 @@ namespace Kvar::Test
             return other != -1 && (other == m_PlayerIndex || friends.count(other) != 0);
         }
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
-        float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const override;
         bool IsPirateRaider() const override { return isPirateRaider; }
+
+        // PlayerResearch
+        float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const override;
+        // A subject's level is researchLevels[name], plus queuedLevels[name]
+        // when countQueued.
+        bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
+                                 bool showMessage) const override;
+        void UpdateFieldTiers() override { ++fieldTierUpdates; }
+
+        // PlayerEconomy, PlayerStats
+        float GetResourceAmount(Resource::Enum resource) const override;
+        void AddResourceAmount(Resource::Enum resource, float amount, ResourceChangeContext::Enum context) override;
+        bool CanMakePurchase(const Price& price, bool showMessage, UISimulationContext::Enum context) const override;
+        void MakePurchase(const Price& price, ResourceChangeContext::Enum context) override;
+        void RefundPurchase(Entity* entity, const Price& price, float builtFraction) override;
+        void AddResourceChange(ResourceChangeContext::Enum context, Resource::Enum resource, float amount) override;
 
         std::set<int> enemies;
         std::set<int> friends;
         std::set<int> sharedVision;
         std::array<float, ResearchFloatModifierType::EnumSize> research{};
+        std::map<std::u16string, int> researchLevels;
+        std::map<std::u16string, int> queuedLevels;
+        int fieldTierUpdates = 0;
+        // Credits, metal, crystal.
+        std::array<float, 3> stocks{};
+        std::vector<std::string> economy;
+        // "BuyNoCredits", "BuyNoMetal", "BuyNoCrystal", "ResearchNeedPrerequisite <subject> <level>".
+        mutable std::vector<std::string> messages;
         bool isPirateRaider = false;
 
     private:

@@ -3,8 +3,13 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +18,30 @@
 
 namespace Kvar::Test
 {
+    namespace
+    {
+        TestSavedState* SavedStateOf(Entity& entity) { return dynamic_cast<TestSavedState*>(&entity); }
+
+        // A made entity's definition name; empty for one made from its kinds.
+        const char16_t* DefinitionNameOf(const Entity& entity)
+        {
+            const EntityDef* def = entity.GetDef();
+            return def != nullptr ? def->name.GetText() : u"";
+        }
+
+        // Setting the game time is announced; the world's tests do not test that.
+        void SetGameTime(int tick, double seconds)
+        {
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(tick, seconds);
+            announcement.TakeAll();
+        }
+    }
+
     TestWorld::TestWorld(int playerCount, int seed)
         : m_pPreviousRunningGalaxy(Galaxy::GetRunningGalaxy())
+        , m_PreviousGameTimeTick(g_TimeSystem.GetGameTimeTick())
+        , m_PreviousGameSeconds(g_TimeSystem.GetGameSeconds())
     {
         for (int i = 0; i < playerCount; ++i)
         {
@@ -23,54 +50,87 @@ namespace Kvar::Test
         }
         g_Core.GetDeterministicRandomStream().Seed(seed);
         g_Core.GetRandomStream().Seed(seed + 1);
+        SetGameTime(0, 0.0);
         Galaxy::SetRunningGalaxy(this);
     }
 
     TestWorld::~TestWorld()
     {
-        for (const std::unique_ptr<TestEntity>& entity : m_Entities)
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
-            if (entity->GetIChildPtr() != nullptr && entity->GetParent() != nullptr)
+            const IChild* child = entity->GetIChildPtr();
+            if (child != nullptr && child->GetParent() != nullptr)
             {
-                if (IParent* parent = entity->GetParent()->GetIParentPtr())
+                if (IParent* parent = child->GetParent()->GetIParentPtr())
                 {
                     parent->RemoveChild(entity.get());
                 }
             }
-            if (entity->GetIOrbitBodyPtr() != nullptr)
+            if (IOrbitBody* orbitBody = entity->GetIOrbitBodyPtr())
             {
-                entity->GetIncomingHyperspacers().Clear();
+                orbitBody->GetIncomingHyperspacers().Clear();
             }
         }
         while (!m_Entities.empty())
         {
             m_Entities.pop_back();
         }
+        SetGameTime(m_PreviousGameTimeTick, m_PreviousGameSeconds);
         Galaxy::SetRunningGalaxy(m_pPreviousRunningGalaxy);
     }
 
     TestEntity& TestWorld::Create(unsigned kinds, float mass)
     {
-        return Add(std::make_unique<TestEntity>(kinds, mass), m_NextEntityID);
+        return CreateWithID(kinds, mass, m_NextEntityID);
     }
 
-    TestEntity& TestWorld::Add(std::unique_ptr<TestEntity> entity, int entityID)
+    TestEntity& TestWorld::CreateWithID(unsigned kinds, float mass, int entityID)
     {
-        TestEntity& added = *entity;
+        return static_cast<TestEntity&>(Add(std::make_unique<TestEntity>(kinds, mass), entityID));
+    }
+
+    Entity* TestWorld::Create(const char16_t* definitionName)
+    {
+        return CreateWithID(definitionName, m_NextEntityID);
+    }
+
+    Entity* TestWorld::CreateWithID(const char16_t* definitionName, int entityID)
+    {
+        if (!VerifyText(g_EntitySystem != nullptr, u"no definitions are loaded"))
+        {
+            return nullptr;
+        }
+        const int index = g_EntitySystem->FindManifestIndex(definitionName);
+        EntityDef* def = index != -1 ? g_EntitySystem->GetManifest(index).def : nullptr;
+        if (!VerifyText(def != nullptr, u"no definition of that name"))
+        {
+            return nullptr;
+        }
+        Entity* entity = EntityClassFactory::Create(*def);
+        if (!VerifyText(entity != nullptr, u"the definition's type has no class"))
+        {
+            return nullptr;
+        }
+        return &Add(std::unique_ptr<Entity>(entity), entityID);
+    }
+
+    Entity& TestWorld::Add(std::unique_ptr<Entity> entity, int entityID)
+    {
+        Entity& added = *entity;
         added.SetEntityID(entityID);
         added.SetGalaxy(this);
         m_NextEntityID = std::max(m_NextEntityID, entityID + 1);
         m_Entities.push_back(std::move(entity));
-        if (added.GetIOrbitBodyPtr() != nullptr)
+        if (IOrbitBody* orbitBody = added.GetIOrbitBodyPtr())
         {
-            added.OnAddedToGalaxy();
+            orbitBody->OnAddedToGalaxy();
         }
         return added;
     }
 
-    TestEntity* TestWorld::Find(int entityID) const
+    Entity* TestWorld::Find(int entityID) const
     {
-        for (const std::unique_ptr<TestEntity>& entity : m_Entities)
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
             if (entity->GetEntityID() == entityID)
             {
@@ -87,23 +147,24 @@ namespace Kvar::Test
 
     void TestWorld::Tick()
     {
-        std::vector<TestEntity*> releases;
+        std::vector<Entity*> releases;
         releases.swap(m_Releases);
-        for (TestEntity* entity : releases)
+        for (Entity* entity : releases)
         {
             Destroy(*entity);
         }
         ++m_TickCount;
+        g_TimeSystem.AdvanceGameTime();
     }
 
-    void TestWorld::Destroy(TestEntity& entity)
+    void TestWorld::Destroy(Entity& entity)
     {
-        if (entity.GetIChildPtr() != nullptr)
+        if (IChild* child = entity.GetIChildPtr())
         {
-            entity.OnEntityDetached(1);
+            child->OnEntityDetached(1);
         }
         const auto found = std::find_if(m_Entities.begin(), m_Entities.end(),
-                                        [&](const std::unique_ptr<TestEntity>& e) { return e.get() == &entity; });
+                                        [&](const std::unique_ptr<Entity>& e) { return e.get() == &entity; });
         if (Verify(found != m_Entities.end()))
         {
             m_Entities.erase(found);
@@ -113,11 +174,27 @@ namespace Kvar::Test
     uint32_t TestWorld::GetCheckSum() const
     {
         uint32_t sum = 0;
-        for (const std::unique_ptr<TestEntity>& entity : m_Entities)
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
-            sum += entity->GetCheckSum();
+            if (const TestSavedState* state = SavedStateOf(*entity))
+            {
+                sum += state->GetCheckSum();
+            }
         }
         return sum;
+    }
+
+    std::string TestWorld::CaptureSyncLog()
+    {
+        m_SyncLog.text.clear();
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (const TestSavedState* state = SavedStateOf(*entity))
+            {
+                state->WriteSyncLog();
+            }
+        }
+        return m_SyncLog.text;
     }
 
     Entity* TestWorld::GetPlayer(int playerIndex) const
@@ -138,53 +215,72 @@ namespace Kvar::Test
 
     namespace
     {
-        // One saved entity: its kinds and ID first, so that the entity can be
-        // made and registered before its state (and the pointers in it) is read.
+        // One saved entity: how it is made (its definition name, or its kinds
+        // and mass) and its ID first, so that the entity can be made and
+        // registered before its state (and the pointers in it) is read.
         class SavedEntity final : public Archivable
         {
         public:
-            SavedEntity(TestWorld& world, TestEntity* entity) : m_World(world), m_pEntity(entity) {}
+            SavedEntity(TestWorld& world, Entity* entity) : m_World(world), m_pEntity(entity) {}
 
             void Write(Archive& archive) override
             {
-                unsigned kinds = m_pEntity->GetKinds();
+                const char16_t* definitionName = DefinitionNameOf(*m_pEntity);
+                archive.WriteString(u"definition", definitionName);
+                if (*definitionName == 0)
+                {
+                    TestEntity& entity = static_cast<TestEntity&>(*m_pEntity);
+                    unsigned kinds = entity.GetKinds();
+                    float mass = entity.rigidBodyDefinition.GetMass();
+                    archive.WriteUnsignedInt(u"kinds", kinds);
+                    archive.WriteFloat(u"mass", mass);
+                }
                 int entityID = m_pEntity->GetEntityID();
-                float mass = m_pEntity->rigidBodyDefinition.GetMass();
-                archive.WriteUnsignedInt(u"kinds", kinds);
                 archive.WriteInt(u"entityID", entityID);
-                archive.WriteFloat(u"mass", mass);
-                m_pEntity->Save(archive);
+                if (const TestSavedState* state = SavedStateOf(*m_pEntity))
+                {
+                    state->Save(archive);
+                }
             }
 
             void Read(Archive& archive) override
             {
+                constexpr int NAME_SIZE = EntitySystem::MAX_NAME_LENGTH + 1;
+                FixedString<NAME_SIZE> definitionName;
+                archive.ReadString(u"definition", definitionName.GetData(), NAME_SIZE);
                 unsigned kinds = 0;
-                int entityID = -1;
                 float mass = 1.0f;
-                archive.ReadUnsignedInt(u"kinds", kinds);
+                if (definitionName.Get()[0] == 0)
+                {
+                    archive.ReadUnsignedInt(u"kinds", kinds);
+                    archive.ReadFloat(u"mass", mass);
+                }
+                int entityID = -1;
                 archive.ReadInt(u"entityID", entityID);
-                archive.ReadFloat(u"mass", mass);
-                m_pEntity = &m_World.CreateWithID(kinds, mass, entityID);
+                m_pEntity = definitionName.Get()[0] == 0 ? &m_World.CreateWithID(kinds, mass, entityID)
+                                                         : m_World.CreateWithID(definitionName.Get(), entityID);
+                if (m_pEntity == nullptr)
+                {
+                    return;
+                }
                 g_EntityArchive.RegisterEntity(m_pEntity, entityID);
-                m_pEntity->Load(archive);
+                if (TestSavedState* state = SavedStateOf(*m_pEntity))
+                {
+                    state->Load(archive);
+                }
             }
 
         private:
             TestWorld& m_World;
-            TestEntity* m_pEntity;
+            Entity* m_pEntity;
         };
-    }
-
-    TestEntity& TestWorld::CreateWithID(unsigned kinds, float mass, int entityID)
-    {
-        return Add(std::make_unique<TestEntity>(kinds, mass), entityID);
     }
 
     void TestWorld::Write(Archive& archive)
     {
         int count = int(m_Entities.size());
         archive.WriteInt(u"entityCount", count);
-        for (const std::unique_ptr<TestEntity>& entity : m_Entities)
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
             SavedEntity saved(*this, entity.get());
             archive.WriteObject(u"entity", saved);
@@ -205,16 +301,24 @@ namespace Kvar::Test
         }
         g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();
-        // The bounding spheres are not saved: the loaded world refreshes them
-        // as the saving world did before it saved.
-        for (const std::unique_ptr<TestEntity>& entity : m_Entities)
+        RefreshBoundingSpheres();
+    }
+
+    void TestWorld::RefreshBoundingSpheres()
+    {
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
-            entity->RefreshBoundingSphere();
+            if (ISpatial* spatial = entity->GetISpatialPtr())
+            {
+                spatial->RefreshBoundingSphere();
+            }
         }
     }
 
     void ExpectSaveLoadSave(TestWorld& world)
     {
+        world.RefreshBoundingSpheres();
+        const std::string syncLog = world.CaptureSyncLog();
         for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
         {
             SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
@@ -223,6 +327,7 @@ namespace Kvar::Test
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
             EXPECT_EQ(loaded.GetCheckSum(), world.GetCheckSum());
+            EXPECT_EQ(loaded.CaptureSyncLog(), syncLog);
         }
     }
 

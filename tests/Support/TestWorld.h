@@ -2,27 +2,40 @@
 // A galaxy for the tests: entities by ID in creation order (IDs from 1),
 // players 0 to playerCount - 1, the local player, gameplay constants the test
 // sets, orbit-body knowledge from TestKnowledge, releases queued to the end
-// of the tick and both of Core's random streams seeded by the test. It is
-// the running galaxy while it lives.
+// of the tick, a tick that advances the time system by one tick of 0.01 s,
+// both of Core's random streams seeded by the test, the game events posted
+// and the sync log written. It is the running galaxy while it lives, and its
+// game time starts at tick 0 (the time system's is put back when it goes).
 //
 //     TestWorld world(2);                                     // two players
 //     TestEntity& star = world.Create(TestKind::Star);
 //     TestEntity& ship = world.Create(TestKind::Frigate);
 //     ship.SetParent(&star);
 //
-// Save writes every entity (kinds, ID, state) in creation order; Load builds
-// them into an empty world and fixes the saved pointers up. A world is
-// destroyed with every child taken out of its parent first.
+// Entities are also made by definition name, from the definitions of
+// g_EntitySystem (TestDefinitions): the class registered for the
+// definition's type builds it.
+//
+//     TestEntity& scout = world.Create<TestEntity>(u"Frigate_Scout");
+//
+// Save writes every entity (its definition name or kinds, its ID, and the
+// state of a TestSavedState) in creation order; Load builds them into an
+// empty world and fixes the saved pointers up. A world is destroyed with
+// every child taken out of its parent first.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
+#include "Support/TestGameEvents.h"
 #include "Support/TestKnowledge.h"
 #include "Support/TestPlayer.h"
+#include "Support/TestSyncLog.h"
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace Kvar::Test
@@ -34,21 +47,36 @@ namespace Kvar::Test
         ~TestWorld() override;
 
         TestEntity& Create(unsigned kinds, float mass = 1.0f);
-        // As a load makes it: under a given ID.
+        // By definition name; NULL (reported) for a name without a
+        // definition or a type without a class.
+        Entity* Create(const char16_t* definitionName);
+        // The same, of a class the test knows the definition's type has;
+        // another class fails the test.
+        template <class Class>
+        Class& Create(const char16_t* definitionName);
+        // As a load makes them: under a given ID.
         TestEntity& CreateWithID(unsigned kinds, float mass, int entityID);
+        Entity* CreateWithID(const char16_t* definitionName, int entityID);
         // NULL for an ID no entity has.
-        TestEntity* Find(int entityID) const;
+        Entity* Find(int entityID) const;
         TestPlayer& Player(int index) { return *m_Players[index]; }
         TestKnowledge& Knowledge(TestEntity& orbitBody);
-        const std::vector<std::unique_ptr<TestEntity>>& Entities() const { return m_Entities; }
+        const std::vector<std::unique_ptr<Entity>>& Entities() const { return m_Entities; }
 
         // Released at the end of the tick: detached (kind 1) and destroyed.
-        void QueueRelease(TestEntity& entity) { m_Releases.push_back(&entity); }
+        void QueueRelease(Entity& entity) { m_Releases.push_back(&entity); }
+        // The releases, then the time system's tick + 1 and game seconds + 0.01.
         void Tick();
         int GetTickCount() const { return m_TickCount; }
 
-        // The sum of every entity's checksum.
+        // The bounding spheres are not saved: a load refreshes them, and so
+        // does the save harness on the world it saves.
+        void RefreshBoundingSpheres();
+        // The sum of every saved state's checksum.
         uint32_t GetCheckSum() const;
+        // The sync log written by every saved state, in creation order (the
+        // log's earlier text is dropped first).
+        std::string CaptureSyncLog();
 
         // Galaxy
         int GetPlayerCount() const override { return int(m_Players.size()); }
@@ -61,6 +89,10 @@ namespace Kvar::Test
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody) override;
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
+        GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
+        CheckSumSystem* GetCheckSumSystem() const override { return &m_SyncLog; }
+        TestGameEvents& GameEvents() { return m_GameEvents; }
+        TestSyncLog& SyncLog() { return m_SyncLog; }
 
         // Archivable: the whole world.
         void Read(Archive& archive) override;
@@ -76,20 +108,37 @@ namespace Kvar::Test
         int actionGridRefreshes = 0;
 
     private:
-        TestEntity& Add(std::unique_ptr<TestEntity> entity, int entityID);
-        void Destroy(TestEntity& entity);
+        Entity& Add(std::unique_ptr<Entity> entity, int entityID);
+        void Destroy(Entity& entity);
 
         std::vector<std::unique_ptr<TestPlayer>> m_Players;
-        std::vector<std::unique_ptr<TestEntity>> m_Entities;
-        std::vector<TestEntity*> m_Releases;
+        std::vector<std::unique_ptr<Entity>> m_Entities;
+        std::vector<Entity*> m_Releases;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;
+        int m_PreviousGameTimeTick;
+        double m_PreviousGameSeconds;
+        mutable TestGameEvents m_GameEvents;
+        mutable TestSyncLog m_SyncLog;
     };
 
-    // Saves the world in both archive forms, loads each into a fresh world
-    // with as many players and saves that again: the same bytes, the same
-    // world checksum.
+    template <class Class>
+    Class& TestWorld::Create(const char16_t* definitionName)
+    {
+        Entity* entity = Create(definitionName);
+        Class* made = dynamic_cast<Class*>(entity);
+        // The test cannot go on without its class: GoogleTest fails it with this.
+        if (made == nullptr)
+        {
+            throw std::logic_error("no entity of the expected class for the definition");
+        }
+        return *made;
+    }
+
+    // Refreshes the world's bounding spheres, saves it in both archive forms,
+    // loads each into a fresh world with as many players and saves that
+    // again: the same bytes, the same world checksum, the same sync-log text.
     void ExpectSaveLoadSave(TestWorld& world);
 
     // The IDs of a list's entities, in list order, for comparing lists.

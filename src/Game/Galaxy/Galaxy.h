@@ -2,8 +2,8 @@
 // The part of the galaxy that the entity interfaces reach before the galaxy
 // simulation exists: its players, the local player, the sensor system's
 // full-visibility switch, the owner-change and selection hooks, the gameplay
-// constants, the per-player knowledge of an orbit body and the view switch
-// of the orbit bodies' view offsets. Each operation answers neutrally here
+// constants, the per-player knowledge of an orbit body, the view switch of
+// the orbit bodies' view offsets, the game events and the sync log. Each operation answers neutrally here
 // (no players, no local player, nothing to notify); the galaxy simulation
 // derives from this class and gives the real answers, as the tests' world
 // does.
@@ -14,7 +14,9 @@
 namespace Kvar
 {
     class AllPlayerOrbitBodyInfo;
+    class CheckSumSystem;
     class Entity;
+    class GameEventSystem;
     class GameplayConstants;
 
     class Galaxy
@@ -51,6 +53,10 @@ namespace Kvar
         virtual AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody);
         // Whether the galaxy view shows the orbit bodies' view offsets.
         virtual bool IsOrbitBodyViewOffsetEnabled() const { return false; }
+        // Where game events for the local player go; NULL posts none.
+        virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
+        // The sync log's writer; NULL writes no line.
+        virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

@@ -1,17 +1,20 @@
 #pragma once
 // What the entity interfaces ask of a player entity before the players
-// exist: its index, its alliances, its research modifiers and whether its
-// computer player raids. Every answer here is neutral (no alliance, no
-// research); the players complete this interface.
+// exist: its index, its alliances, its economy, research and statistics
+// parts and whether its computer player raids. Every answer here is neutral
+// (no alliance, no research, empty stocks); the players complete this
+// interface and its parts.
 
-#include "Game/Research/ResearchFloatModifierType.h"
+#include "Game/Player/PlayerEconomy.h"
+#include "Game/Player/PlayerResearch.h"
+#include "Game/Player/PlayerStats.h"
 
 namespace Kvar
 {
-    class IPlayer
+    class IPlayer : public PlayerEconomy, public PlayerResearch, public PlayerStats
     {
     public:
-        virtual ~IPlayer() = default;
+        ~IPlayer() override = default;
 
         virtual int GetPlayerIndex() const { return -1; }
         virtual bool IsEnemy(int otherPlayerIndex) const;
@@ -19,8 +22,6 @@ namespace Kvar
         virtual bool IsFriendlyPlayer(int otherPlayerIndex) const;
         // This player shares its vision with the other (one direction).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
-        // The summed research modifier, 0 without research.
-        virtual float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const;
         virtual bool IsPirateRaider() const { return false; }
     };
 }

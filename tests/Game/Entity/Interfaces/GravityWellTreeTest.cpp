@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -204,19 +205,41 @@ namespace Kvar::Test
 
     TEST(GravityWellTree, OrbitStepKeepsTheDistanceAndAZeroStepKeepsTheVelocity)
     {
-        ReportCapture capture;
-        TestWorld world;
-        TestEntity& planet = world.Create(TestKind::Planet);
-        TestEntity& mine = world.Create(TestKind::Orbiter);
-        mine.SetParent(&planet);
-        mine.basis.m_Position.m_SectorPosition = Vector3(100.0f, 0.0f, 0.0f);
-        mine.UpdateOrbit(mine, 1.0f);
-        const Vector3 velocity = mine.GetOrbitVelocity();
-        EXPECT_NEAR(planet.basis.m_Position.GetVectorTo(mine.basis.m_Position).GetLength(), 100.0f, 1e-3f);
-        EXPECT_NEAR(velocity.GetLength(), 100.0f * 0.017453292f, 5e-3f);
-        mine.UpdateOrbit(mine, 0.0f);
-        EXPECT_EQ(mine.GetOrbitVelocity().x, velocity.x);
-        EXPECT_EQ(mine.GetOrbitVelocity().z, velocity.z);
-        capture.ExpectNone();
+        // One second turns the orbiter one degree about its parent's up axis:
+        // it moves along the chord of that arc. An in-sector coordinate is a
+        // float, held to the step of a float of its size: 1/128 near the far
+        // edge of a sector, where an orbiter round a parent at a sector's
+        // corner lands when it crosses into the next sector.
+        struct Case
+        {
+            const char* name;
+            Vector3 parent;
+            float tolerance;
+        };
+        const Case cases[] = {
+            {"inside a sector", Vector3(100.0f, 50.0f, 100.0f), 4e-5f},
+            {"across a sector's edge", Vector3(0.0f, 0.0f, 0.0f), 1.0f / 128.0f},
+        };
+        const double chord = 2.0 * 100.0 * std::sin(0.5 * 3.14159265358979323846 / 180.0);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            TestWorld world;
+            TestEntity& planet = world.Create(TestKind::Planet);
+            TestEntity& mine = world.Create(TestKind::Orbiter);
+            mine.SetParent(&planet);
+            planet.basis.m_Position.m_SectorPosition = c.parent;
+            mine.basis.m_Position.m_SectorPosition = c.parent + Vector3(100.0f, 0.0f, 0.0f);
+            mine.UpdateOrbit(mine, 1.0f);
+            const Vector3 velocity = mine.GetOrbitVelocity();
+            EXPECT_NEAR(planet.basis.m_Position.GetVectorTo(mine.basis.m_Position).GetLength(), 100.0f, c.tolerance);
+            EXPECT_NEAR(velocity.GetLength(), chord, c.tolerance);
+            EXPECT_EQ(velocity.y, 0.0f);
+            mine.UpdateOrbit(mine, 0.0f);
+            EXPECT_EQ(mine.GetOrbitVelocity().x, velocity.x);
+            EXPECT_EQ(mine.GetOrbitVelocity().z, velocity.z);
+            capture.ExpectNone();
+        }
     }
 }

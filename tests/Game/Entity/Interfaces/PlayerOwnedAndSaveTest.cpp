@@ -77,7 +77,7 @@ namespace Kvar::Test
         carrier.Integrate(0.1f);
         for (const auto& entity : world.Entities())
         {
-            entity->RefreshBoundingSphere();
+            entity->GetISpatialPtr()->RefreshBoundingSphere();
         }
 
         ExpectSaveLoadSave(world);

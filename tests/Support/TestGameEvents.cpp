@@ -1,0 +1,16 @@
+#include "Support/TestGameEvents.h"
+
+#include "Engine/Platform/TextConversion.h"
+#include "Game/Entity/Entity.h"
+
+namespace Kvar::Test
+{
+    void TestGameEvents::AddGameEvent(const GameEvent& event)
+    {
+        events.push_back(event);
+        std::string line = Platform::ToUtf8(GameEventTypeToString(event.type));
+        line += " " + std::to_string(event.focusEntity != nullptr ? event.focusEntity->GetEntityID() : -1);
+        line += " " + Platform::ToUtf8(event.contextString.Get());
+        lines.push_back(line);
+    }
+}
