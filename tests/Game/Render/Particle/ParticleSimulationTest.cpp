@@ -144,11 +144,11 @@ namespace Kvar
         definition.SetNameFromPath(u"Heavy.particle");
         ParticleEmitter_Point* point = AddStillPoint(definition, 20.0f);
         point->m_ParticleStartMass = 0.0f;
+        point->SetName(u"Massless");
+        AddStillPoint(definition, 20.0f)->SetName(u"Light");
         ParticleAffector_LinearForceToPoint* pull = AddAffector<ParticleAffector_LinearForceToPoint>(definition);
         pull->m_Point = Vector3(0.0f, 10.0f, 0.0f);
-        pull->AddAttachedEmitterName(u"Point");
-        ParticleEmitter_Point* light = AddStillPoint(definition, 20.0f);
-        light->SetName(u"Light");
+        pull->AddAttachedEmitterName(u"Massless");
 
         ParticleRunner run(definition);
         for (int step = 0; step < 3; ++step)
@@ -246,7 +246,8 @@ namespace Kvar
             {TextureAnimationSpawnType::FirstFrame, {0, 0, 0}},
             // The group's last spawn frame starts at 0.
             {TextureAnimationSpawnType::SequentialFrames, {1, 2, 3}},
-            {TextureAnimationSpawnType::RandomFrames, {-2, -2, -2}},
+            // Drawn from the second stream seeded with 11.
+            {TextureAnimationSpawnType::RandomFrames, {0, 4, 4}},
         };
         for (const Case& c : cases)
         {
@@ -267,11 +268,6 @@ namespace Kvar
                     startFrames.push_back(FrameOf(*particle, animation));
                     EXPECT_EQ(-1, particle->m_Frame);
                 }
-                for (int& f : startFrames)
-                {
-                    printf("%d ", f);
-                }
-                printf("\n");
                 EXPECT_EQ(c.startFrames, startFrames) << int(c.spawnType);
             }
 
@@ -372,9 +368,11 @@ namespace Kvar
         {
             ++steps;
         }
-        EXPECT_EQ(10, steps);
-        EXPECT_EQ(21, run.Group(0).GetEmittedCount());
-        EXPECT_EQ(21, run.simulation->GetParticleCount());
+        // Ten steps of 0.05 sum to just over 0.5 in single precision: the
+        // tenth ends it, having emitted 2 a step.
+        EXPECT_EQ(9, steps);
+        EXPECT_EQ(20, run.Group(0).GetEmittedCount());
+        EXPECT_EQ(20, run.simulation->GetParticleCount());
         for (const Particle* particle : run.Particles())
         {
             const Vector3 at = GalaxyPosition().GetVectorToPrecise(particle->m_Position);

@@ -44,8 +44,10 @@ namespace Kvar
         ParticleEmitter_Ring* ring = AddEmitter<ParticleEmitter_Ring>(definition);
         ring->m_IsSpawnAngleRandom = false;
         ring->m_NonRandomSpawnLoopEmittedParticleCount = 4;
-        ring->m_SpawnAngleStart = 0.5f;
-        ring->m_SpawnAngleStop = 2.5f;
+        // Inside the first quadrant, so no coordinate crosses into another
+        // sector, where single precision would blur it.
+        ring->m_SpawnAngleStart = 0.25f;
+        ring->m_SpawnAngleStop = 1.25f;
         ring->m_EmitRate = 180.0f;
         ring->m_ParticleLifeTime = 100.0f;
         ParticleRunner run(definition);
@@ -55,7 +57,7 @@ namespace Kvar
         ASSERT_EQ(9u, particles.size());
         // Particles 1, 5 and 9 at the start, the others a quarter, half and
         // three quarters along.
-        const float angles[] = {0.5f, 1.0f, 1.5f, 2.0f, 0.5f, 1.0f, 1.5f, 2.0f, 0.5f};
+        const float angles[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.25f};
         for (size_t i = 0; i < particles.size(); ++i)
         {
             const Vector3 expected(10.0f * std::cos(angles[i]), 10.0f * std::sin(angles[i]), 0.0f);
@@ -184,10 +186,17 @@ namespace Kvar
             float angularSpeed;
             float rotation;
         };
+        // From the second stream seeded with 12345, each particle drawing in
+        // its kind's order after the emitters before it. The ring's point
+        // lies in the sector below the origin's, so its position keeps the
+        // precision of coordinates near 100000.
         const Golden goldens[] = {
-            {"Point", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
-            {"Sphere", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
-            {"Ring", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
+            {"Point", {0.0f, 0.0f, 0.0f}, {1.28933167f, -0.74847424f, 2.56613779f},
+             {0.434444726f, -0.252200961f, 0.864668965f}, 1.33314657f, 0.593665242f},
+            {"Sphere", {5.17948914f, 1.86140001f, 3.97668242f}, {1.2652204f, 0.771419048f, 0.193732262f},
+             {0.846608698f, 0.516186833f, 0.129633874f}, 1.58328331f, 0.627402246f},
+            {"Ring", {-5.8515625f, -5.7109375f, 0.72870934f}, {-0.952804089f, -1.27529204f, 0.5f},
+             {-0.571022153f, -0.764291465f, 0.2996535f}, -1.98220682f, 1.59178483f},
         };
         for (int group = 0; group < 3; ++group)
         {
@@ -195,10 +204,6 @@ namespace Kvar
             const Golden& golden = goldens[group];
             const Vector3 at = At(particle);
             const Vector3 forward = particle.m_Orientation.GetForward();
-            printf("{\"%s\", {%.9gf, %.9gf, %.9gf}, {%.9gf, %.9gf, %.9gf}, {%.9gf, %.9gf, %.9gf}, %.9gf, %.9gf},\n",
-                   golden.kind, at.x, at.y, at.z, particle.m_Velocity.x, particle.m_Velocity.y,
-                   particle.m_Velocity.z, forward.x, forward.y, forward.z, particle.m_AngularSpeed,
-                   particle.m_Rotation);
             ExpectNear(golden.position, at, 1e-4f, golden.kind);
             ExpectNear(golden.velocity, particle.m_Velocity, 1e-5f, golden.kind);
             ExpectNear(golden.forward, forward, 1e-5f, golden.kind);
