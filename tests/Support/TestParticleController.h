@@ -7,6 +7,7 @@
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Kvar::Test
@@ -19,8 +20,8 @@ namespace Kvar::Test
 
         bool GetBasis(GalaxyBasis& basis) override;
         int GetNumAffectors() const override { return static_cast<int>(affectors.size()); }
-        const ParticleAffector* GetAffector(int index) const override { return affectors.at(size_t(index)); }
-        ParticleAffector* GetAffector(int index) override { return affectors.at(size_t(index)); }
+        const ParticleAffector* GetAffector(int index) const override { return affectors.at(std::size_t(index)); }
+        ParticleAffector* GetAffector(int index) override { return affectors.at(std::size_t(index)); }
         void CheckFinished(bool& isFinished) override;
         float GetInterpolant() const override { return interpolant; }
         Entity* GetRenderEntity() const override { return nullptr; }

@@ -316,9 +316,10 @@ namespace Kvar
         EXPECT_EQ(1, point->GetMesh()->GetRefCount());
         EXPECT_EQ(2, g_TextureSystem.GetFileTextureCount());
 
-        // Loading again takes nothing more.
+        // Loading again takes nothing more, after a report of each slot held.
         point->LoadResources();
-        capture.TakeAll();
+        capture.Expect({u"m_pMesh == NULL", u"m_Textures.At(i) == NULL", u"m_Textures.At(i) == NULL"});
+        EXPECT_EQ(2, point->GetNumTextures());
         EXPECT_EQ(1, point->GetMesh()->GetRefCount());
 
         Mesh* loaded = point->GetMesh();
