@@ -305,4 +305,113 @@ namespace Kvar
         EXPECT_FLOAT_EQ(1.5f, run.Particles(2).front()->m_Width);
         capture.ExpectNone();
     }
+
+    TEST(ParticleAffectors, JitterPushesEachParticleOrAllAlikeWithForceTimesTheStepOverMass)
+    {
+        Kvar::Test::ReportCapture capture;
+        ParticleSimulationDefinition definition;
+        ParticleAffector_Jitter* jitter = AddAffector<ParticleAffector_Jitter>(definition);
+        jitter->m_JitterForce = 4.0f;
+        for (const bool isCommon : {true, false})
+        {
+            jitter->m_UseCommonForce = isCommon;
+            g_Core.GetRandomStream().Seed(3);
+            Particles particles({0.0f, 0.0f});
+            particles[1].m_Mass = 2.0f;
+            particles.Apply(*jitter, 0.5f);
+            // 4 x 0.5 / mass.
+            EXPECT_FLOAT_EQ(2.0f, particles[0].m_LinearAcceleration.GetLength()) << isCommon;
+            EXPECT_FLOAT_EQ(1.0f, particles[1].m_LinearAcceleration.GetLength()) << isCommon;
+            const Vector3 first = particles[0].m_LinearAcceleration.GetNormalized();
+            const Vector3 second = particles[1].m_LinearAcceleration.GetNormalized();
+            EXPECT_EQ(isCommon, Vector3::Dot(first, second) > 0.9999f) << isCommon;
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(ParticleAffectors, RotateAboutAxisSteersTowardsTheCircleSpeedAndPullsInward)
+    {
+        Kvar::Test::ReportCapture capture;
+        ParticleSimulationDefinition definition;
+        ParticleAffector_RotateAboutAxis* rotate = AddAffector<ParticleAffector_RotateAboutAxis>(definition);
+        rotate->m_AngularVelocity = 2.0f;
+        rotate->m_Radius = 4.0f;
+        rotate->m_AxisOfRotation = Vector3(0.0f, 0.0f, 3.0f);
+        Particles particles({0.0f, 0.0f});
+        // 2 from the axis, still; the other on the axis, left alone.
+        particles[0].m_Position = GalaxyPosition(0, 0, 0, Vector3(2.0f, 0.0f, 7.0f));
+        particles[1].m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 7.0f));
+        particles.Apply(*rotate, 0.1f);
+        // Speed 2 x 2 along the tangent, outward x axis = (1, 0, 0) x (0, 0, 1)
+        // = (0, -1, 0); towards the axis 4^2 / 4.
+        const Vector3 acceleration = particles[0].m_LinearAcceleration;
+        EXPECT_NEAR(-4.0f, acceleration.x, 1e-5f);
+        EXPECT_NEAR(-4.0f, acceleration.y, 1e-5f);
+        EXPECT_NEAR(0.0f, acceleration.z, 1e-5f);
+        EXPECT_EQ(Vector3(), particles[1].m_LinearAcceleration);
+
+        rotate->m_Radius = 0.0f;
+        Particles none({0.0f});
+        none[0].m_Position = GalaxyPosition(0, 0, 0, Vector3(2.0f, 0.0f, 0.0f));
+        none.Apply(*rotate, 0.1f);
+        EXPECT_EQ(Vector3(), none[0].m_LinearAcceleration);
+        capture.ExpectNone();
+    }
+
+    TEST(ParticleAffectors, BoundedInflateSetsTheSizeTheControllersInterpolantPicks)
+    {
+        Kvar::Test::ReportCapture capture;
+        ParticleSimulationDefinition definition;
+        ParticleAffector_LinearBoundedInflate* bounded = AddAffector<ParticleAffector_LinearBoundedInflate>(definition);
+        bounded->m_MinWidth = 2.0f;
+        bounded->m_MaxWidth = 6.0f;
+        bounded->m_MinHeight = 1.0f;
+        bounded->m_MaxHeight = 3.0f;
+        Kvar::Test::TestParticleController controller;
+        controller.interpolant = 0.25f;
+        Particles particles({0.0f, 5.0f});
+        particles.Apply(*bounded, 0.1f, &controller);
+        for (size_t i = 0; i < 2; ++i)
+        {
+            EXPECT_FLOAT_EQ(3.0f, particles[i].m_Width);
+            EXPECT_FLOAT_EQ(1.5f, particles[i].m_Height);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(ParticleAffectors, ACopyTakesTheSettingsNamesAndFlagsOfAnAffectorOfItsKind)
+    {
+        Kvar::Test::ReportCapture capture;
+        ParticleSimulationDefinition definition;
+        AddStillPoint(definition, 1.0f)->SetName(u"Smoke");
+        AddStillPoint(definition, 1.0f)->SetName(u"Fire");
+        ParticleAffector_LinearForceInDirection* source =
+            AddAffector<ParticleAffector_LinearForceInDirection>(definition);
+        source->SetName(u"Wind");
+        source->m_StartTime = 2.0f;
+        source->m_AffectAttachedParticles = false;
+        source->m_MaxForce = 7.0f;
+        source->m_Direction = Vector3(0.0f, 1.0f, 2.0f);
+        source->AddAttachedEmitterName(u"Fire");
+
+        ParticleAffector_LinearForceInDirection copy(&definition);
+        copy.AddAttachedEmitterName(u"Smoke");
+        copy.CopyFrom(*source);
+        EXPECT_EQ(u"Wind", std::u16string(copy.GetName().Get()));
+        EXPECT_EQ(2.0f, copy.m_StartTime);
+        EXPECT_FALSE(copy.m_AffectAttachedParticles);
+        EXPECT_EQ(1.0f, copy.m_MinForce);
+        EXPECT_EQ(7.0f, copy.m_MaxForce);
+        EXPECT_EQ(Vector3(0.0f, 1.0f, 2.0f), copy.m_Direction);
+        ASSERT_EQ(1, copy.GetAttachedEmitterNames().Size());
+        EXPECT_EQ(0, copy.FindAttachedEmitterName(u"Fire"));
+        EXPECT_FALSE(copy.IsAttachedToEmitter(0));
+        EXPECT_TRUE(copy.IsAttachedToEmitter(1));
+
+        ParticleAffector_Drag drag(&definition);
+        drag.CopyFrom(*source);
+        capture.Expect({u"other.GetKind() == m_Kind"});
+        EXPECT_EQ(0.0f, drag.m_StartTime);
+        capture.ExpectNone();
+    }
 }
