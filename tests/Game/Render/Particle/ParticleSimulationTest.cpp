@@ -382,4 +382,44 @@ namespace Kvar
         }
         capture.ExpectNone();
     }
+
+    TEST(ParticleSimulation, AnEmitterCopyKeepsItsOwnNameSwitchAndAnimationPaceAndLoadsWhatTheCopyNames)
+    {
+        Kvar::Test::ReportCapture capture;
+        AnimationFolder folder;
+        ParticleSimulationDefinition definition;
+        ParticleEmitter_Sphere* source = AddEmitter<ParticleEmitter_Sphere>(definition);
+        source->SetName(u"Source");
+        source->m_EmitRate = 9.0f;
+        source->m_Enabled = false;
+        source->m_TextureAnimationSpawnType = TextureAnimationSpawnType::FirstFrame;
+        source->m_TextureAnimationOnParticleFPS = 30.0f;
+        source->m_TextureNames[0] = u"Spark.dds";
+        source->m_SphereRadiusXMax = 20.0f;
+        source->m_SpawnAngleLatitudinalStop = 1.0f;
+        ParticleEmitter_Sphere* copy = AddEmitter<ParticleEmitter_Sphere>(definition);
+        copy->SetName(u"Copy");
+        copy->m_TextureNames[0] = u"Explosion.dds";
+        copy->LoadResources();
+
+        copy->CopyFrom(*source);
+        EXPECT_EQ(u"Copy", std::u16string(copy->GetName().Get()));
+        EXPECT_TRUE(copy->m_Enabled);
+        EXPECT_EQ(TextureAnimationSpawnType::RandomFrames, copy->m_TextureAnimationSpawnType);
+        EXPECT_EQ(0.0f, copy->m_TextureAnimationOnParticleFPS);
+        EXPECT_EQ(9.0f, copy->m_EmitRate);
+        EXPECT_EQ(20.0f, copy->m_SphereRadiusXMax);
+        EXPECT_EQ(MathConst::Pi, copy->m_SpawnAngleLatitudinalStop) << "a sphere's spawn angles stay";
+        // The old texture went back before the new one was taken.
+        EXPECT_EQ(1, copy->GetNumTextures());
+        EXPECT_EQ(1, g_TextureSystem.GetFileTextureCount());
+
+        ParticleEmitter_Point* point = AddEmitter<ParticleEmitter_Point>(definition);
+        point->CopyFrom(*source);
+        capture.Expect({u"other.GetKind() == Kind::KIND_VALUE"});
+        EXPECT_EQ(MathConst::Pi, point->m_AngleVariance);
+        definition.Clear();
+        EXPECT_EQ(0, g_TextureSystem.GetFileTextureCount());
+        capture.ExpectNone();
+    }
 }
