@@ -55,6 +55,9 @@ namespace Kvar
 
         ParticleAffectorType::Enum GetKind() const { return m_Kind; }
         ParticleSimulationDefinition* GetDefinition() const { return m_pDefinition; }
+        // For the affectors a controller supplies, which have no owner until
+        // the simulation system binds them to the definition they run with.
+        void SetDefinition(ParticleSimulationDefinition* definition) { m_pDefinition = definition; }
 
         // A label only; nothing looks affectors up by it.
         const Name& GetName() const { return m_Name; }
