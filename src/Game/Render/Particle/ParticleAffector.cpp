@@ -78,6 +78,48 @@ namespace Kvar
         return index >= 0 && index < MAX_PARTICLE_EMITTERS && m_IsAttachedToEmitter[index];
     }
 
+    void ParticleAffector::CopyFrom(const ParticleAffector& other)
+    {
+        if (&other == this || !Verify(other.GetKind() == m_Kind))
+        {
+            return;
+        }
+        m_Name = other.m_Name;
+        m_Enabled = other.m_Enabled;
+        m_StartTime = other.m_StartTime;
+        m_HasInfiniteLifeTime = other.m_HasInfiniteLifeTime;
+        m_TotalLifeTime = other.m_TotalLifeTime;
+        m_UseYoungParticleAffectThreshold = other.m_UseYoungParticleAffectThreshold;
+        m_YoungParticleAffectThreshold = other.m_YoungParticleAffectThreshold;
+        m_UseOldParticleAffectThreshold = other.m_UseOldParticleAffectThreshold;
+        m_OldParticleAffectThreshold = other.m_OldParticleAffectThreshold;
+        m_AffectAttachedParticles = other.m_AffectAttachedParticles;
+        m_AttachedEmitterNames = other.m_AttachedEmitterNames;
+        m_IsAttachedToEmitter = other.m_IsAttachedToEmitter;
+        CopyKindFrom(other);
+    }
+
+    bool ParticleAffector::IsParticleAffected(const Particle& particle) const
+    {
+        return (!m_UseYoungParticleAffectThreshold || particle.m_Age < m_YoungParticleAffectThreshold) &&
+               (!m_UseOldParticleAffectThreshold || particle.m_Age > m_OldParticleAffectThreshold);
+    }
+
+    bool ParticleAffector::IsActiveAt(float time) const
+    {
+        return m_Enabled && m_StartTime <= time && (m_HasInfiniteLifeTime || time < m_StartTime + m_TotalLifeTime);
+    }
+
+    bool ParticleAffector::CheckSettingOnce(bool isValid, const char16_t* text)
+    {
+        if (!isValid && !m_HasReportedSetting)
+        {
+            m_HasReportedSetting = true;
+            VerifyText(false, text);
+        }
+        return isValid;
+    }
+
     void ParticleAffector::ResolveAgainstOwner()
     {
         if (VerifyText(m_pDefinition != nullptr, u"m_def != NULL"))

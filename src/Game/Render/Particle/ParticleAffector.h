@@ -13,6 +13,15 @@
 //
 // The stored settings are public members, in key order; every affector
 // stores the same base keys, then its kind's own.
+//
+// At run time the simulation calls Apply on the particle list of each group
+// the affector acts on, in every step inside the affector's time window.
+// Every kind acts only on the particles the age thresholds let through
+// (IsParticleAffected). Forces are added to a particle's
+// m_LinearAcceleration already multiplied by dt; the particle's step
+// multiplies the sum by dt once more. A setting that cannot work (a
+// transition period or an axis of 0) is reported once per affector, and the
+// particles are then left as they are.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -20,10 +29,13 @@
 #include "Engine/String/FixedString.h"
 #include "Game/Render/Particle/ParticleAffectorType.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
+#include "Game/Render/Particle/Particle.h"
 #include "Game/Render/Particle/ParticleEmitter.h"
 
 namespace Kvar
 {
+    class GalaxyBasis;
+    class ParticleSimulationController;
     class ParticleSimulationDefinition;
 
     class ParticleAffector : public Archivable
@@ -43,6 +55,9 @@ namespace Kvar
 
         ParticleAffectorType::Enum GetKind() const { return m_Kind; }
         ParticleSimulationDefinition* GetDefinition() const { return m_pDefinition; }
+        // For the affectors a controller supplies, which have no owner until
+        // the simulation system binds them to the definition they run with.
+        void SetDefinition(ParticleSimulationDefinition* definition) { m_pDefinition = definition; }
 
         // A label only; nothing looks affectors up by it.
         const Name& GetName() const { return m_Name; }
@@ -69,6 +84,24 @@ namespace Kvar
         void AttachAllEmitters(const ParticleEmitterVector& emitters);
         // Whether the affector acts on the particles of emitter i of its definition.
         bool IsAttachedToEmitter(int index) const;
+
+        // Becomes a copy of other, which must be of the same kind (else it is
+        // reported and nothing changes): settings, attached names and flags.
+        // The owner stays.
+        void CopyFrom(const ParticleAffector& other);
+
+        // The kind's work on one group's particles in a step of dt at
+        // simulation time t. basis is the simulation's own frame (identity)
+        // with "AffectAttachedParticles", else the controller's; the
+        // controller may be NULL (interpolant 1).
+        virtual void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                           const ParticleSimulationController* controller) = 0;
+
+        // Whether the age thresholds let the particle through.
+        bool IsParticleAffected(const Particle& particle) const;
+        // Whether the simulation time t is inside the affector's window
+        // (its end excluded) and the affector is enabled.
+        bool IsActiveAt(float time) const;
 
         bool m_Enabled = true;
         float m_StartTime = 0.0f;
@@ -101,6 +134,12 @@ namespace Kvar
             ParticleArchiveFields::NameList(io, u"numAttachedEmitters", u"attachedEmitterName", m_AttachedEmitterNames);
         }
 
+        // The kind's settings of other, which is of the same kind.
+        virtual void CopyKindFrom(const ParticleAffector& other) = 0;
+        // False, reporting the text the first time only, when the setting
+        // cannot work.
+        bool CheckSettingOnce(bool isValid, const char16_t* text);
+
     private:
         void ResolveAgainstOwner();
 
@@ -109,5 +148,6 @@ namespace Kvar
         Name m_Name;
         AttachedEmitterNames m_AttachedEmitterNames;
         FixedArray<bool, MAX_PARTICLE_EMITTERS> m_IsAttachedToEmitter;
+        bool m_HasReportedSetting = false;
     };
 }

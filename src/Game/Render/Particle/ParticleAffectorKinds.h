@@ -14,6 +14,71 @@
 
 namespace Kvar
 {
+    namespace Detail
+    {
+        // Carries a kind's keys from one affector to another through the
+        // kind's own key list: recorded from the source, then played back
+        // into the copy, so a kind's keys are still listed only once.
+        class AffectorKeyTape
+        {
+        public:
+            static constexpr bool IS_READING = false;
+            static constexpr int CAPACITY = 32;
+
+            // From the first recorded value on.
+            void StartPlaying()
+            {
+                m_IsPlaying = true;
+                m_Cursor = 0;
+            }
+
+            void Float(const char16_t*, float& value) { Carry(&value, 1); }
+            void Bool(const char16_t*, bool& value)
+            {
+                float carried = value ? 1.0f : 0.0f;
+                Carry(&carried, 1);
+                value = carried != 0.0f;
+            }
+            void Color(const char16_t*, Kvar::Color& value)
+            {
+                float carried[4] = {value.r, value.g, value.b, value.a};
+                Carry(carried, 4);
+                value = Kvar::Color(carried[0], carried[1], carried[2], carried[3]);
+            }
+            void Vector3(const char16_t*, Kvar::Vector3& value)
+            {
+                float carried[3] = {value.x, value.y, value.z};
+                Carry(carried, 3);
+                value = Kvar::Vector3(carried[0], carried[1], carried[2]);
+            }
+
+        private:
+            // Recording leaves the values as they are; playing overwrites them.
+            void Carry(float* values, int count)
+            {
+                for (int i = 0; i < count; ++i)
+                {
+                    if (!Verify(m_Cursor < CAPACITY))
+                    {
+                        return;
+                    }
+                    if (m_IsPlaying)
+                    {
+                        values[i] = m_Values[m_Cursor++];
+                    }
+                    else
+                    {
+                        m_Values[m_Cursor++] = values[i];
+                    }
+                }
+            }
+
+            float m_Values[CAPACITY] = {};
+            int m_Cursor = 0;
+            bool m_IsPlaying = false;
+        };
+    }
+
     // The frame of every kind: Kind::TransferKind runs after the base keys,
     // in both directions.
     template <class Kind, ParticleAffectorType::Enum KIND>
@@ -39,6 +104,16 @@ namespace Kvar
             ArchiveWriter io{archive};
             TransferBase(io);
             static_cast<Kind*>(this)->TransferKind(io);
+        }
+
+    protected:
+        void CopyKindFrom(const ParticleAffector& other) override
+        {
+            Detail::AffectorKeyTape tape;
+            // Recording only reads the source's members.
+            const_cast<Kind&>(static_cast<const Kind&>(other)).TransferKind(tape);
+            tape.StartPlaying();
+            static_cast<Kind*>(this)->TransferKind(tape);
         }
     };
 
@@ -67,6 +142,9 @@ namespace Kvar
             io.Color(u"EndColor", m_EndColor);
             io.Float(u"EndAlpha", m_EndAlpha);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_Drag final : public ParticleAffectorOfKind<ParticleAffector_Drag, ParticleAffectorType::Drag>
@@ -81,6 +159,9 @@ namespace Kvar
         {
             io.Float(u"DragCoefficient", m_DragCoefficient);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_Fade final : public ParticleAffectorOfKind<ParticleAffector_Fade, ParticleAffectorType::Fade>
@@ -101,6 +182,9 @@ namespace Kvar
             io.Bool(u"DoFadeIn", m_DoFadeIn);
             io.Float(u"FadeInTime", m_FadeInTime);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_Jitter final
@@ -119,6 +203,9 @@ namespace Kvar
             io.Float(u"JitterForce", m_JitterForce);
             io.Bool(u"UseCommonForce", m_UseCommonForce);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_KillParticlesNearPoint final
@@ -137,6 +224,9 @@ namespace Kvar
             io.Vector3(u"Point", m_Point);
             io.Float(u"Distance", m_Distance);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_LinearBoundedInflate final
@@ -159,6 +249,9 @@ namespace Kvar
             io.Float(u"MinHeight", m_MinHeight);
             io.Float(u"MaxHeight", m_MaxHeight);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_LinearForceInDirection final
@@ -180,6 +273,9 @@ namespace Kvar
             io.Float(u"MaxForce", m_MaxForce);
             io.Vector3(u"Direction", m_Direction);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_LinearForceToPoint final
@@ -199,6 +295,9 @@ namespace Kvar
             io.Float(u"MaxForce", m_MaxForce);
             io.Vector3(u"Point", m_Point);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_LinearInflate final
@@ -216,6 +315,9 @@ namespace Kvar
             io.Float(u"WidthInflateRate", m_WidthInflateRate);
             io.Float(u"HeightInflateRate", m_HeightInflateRate);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     class ParticleAffector_RotateAboutAxis final
@@ -237,6 +339,9 @@ namespace Kvar
             io.Vector3(u"AxisOfRotation", m_AxisOfRotation);
             io.Vector3(u"AxisOrigin", m_AxisOrigin);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     // Grows the size from the begin to the end values and back, one
@@ -262,6 +367,9 @@ namespace Kvar
             io.Float(u"EndSizeX", m_EndSizeX);
             io.Float(u"EndSizeY", m_EndSizeY);
         }
+
+        void Apply(ParticleList& particles, const GalaxyBasis& basis, float dt, float time,
+                   const ParticleSimulationController* controller) override;
     };
 
     namespace ParticleAffectorKinds

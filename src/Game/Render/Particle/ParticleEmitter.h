@@ -15,6 +15,17 @@
 // "MeshParticleRotationAxisType", "RotationDirectionType") read as -1 when a
 // text file lacks them, not as their default 0, so an absent key stays
 // visible. "numTextures" is always written as 2 (the two texture slots).
+//
+// In the game an emitter also holds what its particles are drawn with: up
+// to two textures, a mesh and a texture animation, from the texture and mesh
+// systems (LoadResources, ReleaseResources; the definition releases them
+// before it deletes its emitters). The conversion tool never loads them.
+//
+// At run time an emitter decides how many particles its group creates in a
+// step (GetNumParticlesToEmit) and fills each new one (InitParticle), its
+// kind placing it (SpawnParticle). Every random value is drawn from the
+// core's second random stream, never from the deterministic one, in a fixed
+// order per particle.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -25,16 +36,25 @@
 #include "Engine/Render/Billboard.h"
 #include "Engine/Render/Color.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
+#include "Engine/Render/Texture/TextureAnimation.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
 #include "Game/Render/Particle/ParticleEmitterType.h"
 #include "Game/Render/Particle/ParticleFacing.h"
 #include "Game/Render/Particle/TextureAnimationSpawnType.h"
 
+#include <optional>
+
 namespace Kvar
 {
+    class FileTexture;
+    class GalaxyBasis;
+    class GalaxyPosition;
+    class Mesh;
     class ParticleEmitter;
+    class ParticleSimulation;
     class ParticleSimulationDefinition;
+    struct Particle;
 
     // The emitters of one definition, in file order; the definition owns them.
     inline constexpr int MAX_PARTICLE_EMITTERS = 10;
@@ -51,7 +71,8 @@ namespace Kvar
         // The emitter is named after its kind. The owner may be NULL (an
         // emitter read only to be dropped): renames then reach no affector.
         ParticleEmitter(ParticleEmitterType::Enum kind, ParticleSimulationDefinition* owner);
-        virtual ~ParticleEmitter() = default;
+        // Expects the resources released; releases what is left after the report.
+        virtual ~ParticleEmitter();
         ParticleEmitter(const ParticleEmitter&) = delete;
         ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
@@ -66,6 +87,43 @@ namespace Kvar
         int GetBillboardAnchor() const { return m_BillboardAnchor; }
         void SetBillboardAnchor(int anchor);
         const BillboardAnchorRect& GetAnchorRect() const { return m_AnchorRect; }
+
+        // Takes the textures, the mesh and the texture animation the settings
+        // name from their systems. What is already held stays held (after a
+        // report), so a second call takes no second reference.
+        void LoadResources();
+        // Hands back everything LoadResources took; nothing held, nothing done.
+        void ReleaseResources();
+
+        FileTexture* GetTexture(int index) const;
+        int GetNumTextures() const { return m_NumTextures; }
+        Mesh* GetMesh() const { return m_pMesh; }
+        // The loaded animation, or NULL while none is loaded.
+        const TextureAnimation* GetTextureAnimation() const;
+        // The frames a particle can show: the animation's kept frames when it
+        // has a texture, else 0 (the particles are then not animated).
+        int GetAnimationFrameCount() const;
+
+        // Whether the group, having created emittedCount particles, may
+        // create more at simulation time t: the end of the emission window
+        // is included.
+        bool IsEmitting(int emittedCount, float time) const;
+        // Particles to create in the step of dt that starts at simulation
+        // time t: the whole particles the rate gives in the step, the first
+        // one at once, within "MaxEmitCount" and, when set, the simulation's limit.
+        // A rate that gives no finite count creates nothing.
+        int GetNumParticlesToEmit(int emittedCount, float dt, float time, bool isLimitSet, int limit) const;
+        // Fills a new particle of the group: start values, its frame in the
+        // simulation (frame is the identity basis for attached particles,
+        // else the controller's), its spin, its first animation frame (which
+        // becomes lastSpawnFrame), then the kind's placement.
+        void InitParticle(ParticleSimulation* simulation, Particle& particle, const GalaxyBasis& frame,
+                          int& lastSpawnFrame, int emittedCount);
+        // Takes the other emitter's settings but its name, "Enabled" and the
+        // animation's spawn type and speed, and its kind's settings when the
+        // kinds match; then loads the resources the new settings name (those
+        // held before are released first).
+        void CopyFrom(const ParticleEmitter& other);
 
         bool m_Enabled = true;
         float m_EmitRate = 1.0f;
@@ -120,12 +178,29 @@ namespace Kvar
         template <class IO>
         void TransferBase(IO& io);
 
+        // Places the particle by the kind's shape, given the emitter's frame
+        // in the simulation (orientation and position).
+        virtual void SpawnParticle(Particle& particle, const Matrix33& orientation, const GalaxyPosition& position,
+                                   int emittedCount) = 0;
+        // The kind's settings of another emitter of the same kind.
+        virtual void CopyKindFrom(const ParticleEmitter& other) = 0;
+        virtual void OnResourcesLoaded() {}
+        virtual void OnResourcesReleased() {}
+
     private:
+        bool HasResources() const;
+
         ParticleEmitterType::Enum m_Kind;
         ParticleSimulationDefinition* m_pDefinition;
         Name m_Name;
         int m_BillboardAnchor = BillboardAnchor::Center;
         BillboardAnchorRect m_AnchorRect;
+
+        FileTexture* m_Textures[TEXTURE_COUNT] = {};
+        int m_NumTextures = 0;
+        Mesh* m_pMesh = nullptr;
+        // Made anew by each load: an animation is loaded once in its life.
+        std::optional<TextureAnimation> m_TextureAnimation;
     };
 
     template <class IO>

@@ -7,6 +7,10 @@
 //   Point   a cone of directions around one point
 //   Sphere  points in an ellipsoidal shell
 //   Ring    points in an elliptical ring
+//
+// A point of length 0 (zero radii) takes the emitter's forward axis as its
+// outward direction, and an outer point of length 0 gives the speeds their
+// unscaled values, so no spawn divides by 0.
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -58,6 +62,11 @@ namespace Kvar
         {
             io.Float(u"AngleVariance", m_AngleVariance);
         }
+
+    protected:
+        void SpawnParticle(Particle& particle, const Matrix33& orientation, const GalaxyPosition& position,
+                           int emittedCount) override;
+        void CopyKindFrom(const ParticleEmitter& other) override;
     };
 
     class ParticleEmitter_Sphere final
@@ -97,6 +106,11 @@ namespace Kvar
             io.Float(u"SpawnAngleLongitudinalStart", m_SpawnAngleLongitudinalStart);
             io.Float(u"SpawnAngleLongitudinalStop", m_SpawnAngleLongitudinalStop);
         }
+
+    protected:
+        void SpawnParticle(Particle& particle, const Matrix33& orientation, const GalaxyPosition& position,
+                           int emittedCount) override;
+        void CopyKindFrom(const ParticleEmitter& other) override;
     };
 
     class ParticleEmitter_Ring final : public ParticleEmitterOfKind<ParticleEmitter_Ring, ParticleEmitterType::Ring>
@@ -139,6 +153,11 @@ namespace Kvar
             io.Bool(u"isSpawnAngleRandom", m_IsSpawnAngleRandom);
             io.UnsignedInt(u"nonRandomSpawnLoopEmittedParticleCount", m_NonRandomSpawnLoopEmittedParticleCount);
         }
+
+    protected:
+        void SpawnParticle(Particle& particle, const Matrix33& orientation, const GalaxyPosition& position,
+                           int emittedCount) override;
+        void CopyKindFrom(const ParticleEmitter& other) override;
     };
 
     namespace ParticleEmitterKinds

@@ -173,6 +173,7 @@ namespace Kvar
     {
         for (ParticleEmitter* emitter : m_Emitters)
         {
+            emitter->ReleaseResources();
             delete emitter;
         }
         m_Emitters.Clear();

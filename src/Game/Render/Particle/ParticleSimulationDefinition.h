@@ -75,7 +75,8 @@ namespace Kvar
         ParticleEmitter* CreateEmitter(ParticleEmitterType::Enum kind);
         // The same for affectors; "Exposed_By_Controller" has no class here.
         ParticleAffector* CreateAffector(ParticleAffectorType::Enum kind);
-        // Deletes every emitter and affector.
+        // Releases every emitter's resources, then deletes every emitter and
+        // affector.
         void Clear();
 
         // What an emitter's rename asks of its definition: every affector
@@ -97,6 +98,10 @@ namespace Kvar
         float m_TotalLifeTime = 10.0f;
         // Kept and written back; used by nothing.
         float m_Length = 0.0f;
+
+        // Simulations of this definition that exist now; each counts itself
+        // in and out. Never stored.
+        int m_LiveInstanceCount = 0;
 
     private:
         template <class IO>
