@@ -4,9 +4,11 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectID.h"
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
+#include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Window/Brush.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,12 @@ namespace Kvar
 
         struct Drawing
         {
+            Drawing() = default;
+            explicit Drawing(const Kvar::Test::RecordingDeviceSetup& setup)
+                : scope({&g_TextureSystem, &g_PipelineEffectSystem, &g_Prim2D}, setup)
+            {
+            }
+
             RecordingDeviceScope scope{{&g_PipelineEffectSystem, &g_Prim2D}, Prim2DEffect()};
 
             // The vertices of one batch drawn by what the function queues.
@@ -179,6 +187,42 @@ namespace Kvar
         EXPECT_EQ(0, std::memcmp(expected.data(), drawn.data(), drawn.size() * sizeof(Prim2DVertex)));
         // Not turned about the area's centre: the left edge stays on the left.
         EXPECT_LT(drawn[0].x, 110.0f);
+        capture.ExpectNone();
+    }
+
+    TEST(BrushDraw, TheStateTextureIsSetOnlyWhenItChangesAndAClippedTileShowsTheBoxsLeft)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TextureFolder textures;
+        textures.Add("Skin.dds");
+        Kvar::Test::RecordingDeviceSetup setup = Prim2DEffect();
+        setup.images[u"Skin.dds"] = DeviceImageInfo{DeviceFormat::A8R8G8B8, 64, 64, 1};
+        Drawing d(setup);
+        Brush brush = MakeBrush(0, 0, 0, 0, Rectangle(16, 0, 48, 8));
+        FileTexture* skin =
+            g_TextureSystem.GetFileTexture(u"Skin", FileTexture::LoadParams{false, -1, TextureQuality::Highest});
+        ASSERT_NE(nullptr, skin);
+        ASSERT_EQ(64, skin->GetWidth());
+        brush.states[BrushState::Normal].texture = skin;
+        brush.states[BrushState::Normal].ComputeTexturePieces(brush.stretchMargins);
+
+        const std::vector<Prim2DVertex> v = d.Draw([&] {
+            brush.Draw(Rectangle(0, 0, 70, 8), BrushState::Normal, BrushDrawMode::Tiled, Color(1, 1, 1, 1), 0.0f,
+                       false, 0.0f);
+            brush.Draw(Rectangle(0, 20, 32, 28), BrushState::Normal, BrushDrawMode::Centered, Color(1, 1, 1, 1), 0.0f,
+                       false, 0.0f);
+        });
+        EXPECT_EQ(Areas({{0, 0, 32, 8}, {32, 0, 64, 8}, {64, 0, 70, 8}, {0, 20, 32, 28}}), Areas(v));
+        // The 6-pixel tile shows pixels 16 to 22 of the texture's 64.
+        EXPECT_EQ(0.25f, v[8].u);
+        EXPECT_EQ(22.0f / 64.0f, v[9].u);
+        EXPECT_EQ(0.75f, v[5].u);
+        // One change of texture for both brushes; Stop sets it back.
+        EXPECT_EQ((std::vector<std::string>{"Prim2D.fx.SetTexture g_TextureDiffuse0 NULL",
+                                            "Prim2D.fx.SetTexture g_TextureDiffuse0 Skin.dds",
+                                            "Prim2D.fx.SetTexture g_TextureDiffuse0 NULL"}),
+                  d.scope.Device().Matching("Prim2D.fx.SetTexture"));
+        brush.ReleaseTextures();
         capture.ExpectNone();
     }
 }
