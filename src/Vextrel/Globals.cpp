@@ -30,6 +30,8 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Support/EntityArchive.h"
 
 namespace Kvar
@@ -61,8 +63,10 @@ namespace Kvar
     SoundSystem g_SoundSystem;
     StringSystem g_StringSystem;
     TimeSystem g_TimeSystem;
-    // 20 MainWindow (window toolkit)
-    // 21 WindowPainter (window toolkit)
+    // The root window takes no block before the game hangs a window under
+    // it; the painter takes its stores at the first item queued.
+    MainWindow g_MainWindow;
+    WindowPainter g_WindowPainter;
 
     // The game's globals.
     // 22 Cursor (player interaction)

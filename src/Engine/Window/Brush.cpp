@@ -3,11 +3,15 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/DirectX/GraphicsDevice.h"
+#include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Window/UnsignedIntField.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace Kvar
@@ -354,6 +358,59 @@ namespace Kvar
             GetTiledPieces(area, info, sink);
             break;
         }
+    }
+
+    namespace
+    {
+        class Prim2DPieceSink final : public BrushPieceSink
+        {
+        public:
+            Prim2DPieceSink(Texture* texture, const Color& colour, float depth, bool isRotated, float angle)
+                : m_pTexture(texture), m_Colour(colour), m_Depth(depth), m_IsRotated(isRotated), m_Angle(angle)
+            {
+            }
+
+            void AddPiece(const Rectangle& area, const TextureQuad& coordinates) override
+            {
+                // Setting a texture always ends the batch, so only a change does.
+                if (g_Prim2D.GetCurrentTexture() != m_pTexture)
+                {
+                    g_Prim2D.SetTexture(m_pTexture);
+                }
+                if (m_IsRotated)
+                {
+                    g_Prim2D.DrawRotatedRectangle(area, m_Depth, m_Colour, coordinates, m_Angle);
+                }
+                else
+                {
+                    g_Prim2D.DrawTexturedRectangle(area, m_Depth, m_Colour, coordinates);
+                }
+            }
+
+        private:
+            Texture* m_pTexture;
+            const Color& m_Colour;
+            float m_Depth;
+            bool m_IsRotated;
+            float m_Angle;
+        };
+    }
+
+    void Brush::Draw(const Rectangle& area, int state, BrushDrawMode mode, const Color& colour, float depth,
+                     bool isRotated, float angle) const
+    {
+        if (!Verify(state >= 0 && state < STATE_COUNT))
+        {
+            return;
+        }
+        int screenHeight = INT_MAX;
+        if (GraphicsDevice* device = g_Core.GetGraphicsDevice())
+        {
+            int screenWidth = 0;
+            device->GetBackBufferSize(screenWidth, screenHeight);
+        }
+        Prim2DPieceSink sink(states[state].texture, colour, depth, isRotated, angle);
+        GetDrawPieces(area, state, mode, screenHeight, sink);
     }
 
     void Brush::GetFramePieces(const Rectangle& area, const StateInfo& info, BrushDrawMode mode, int screenHeight,

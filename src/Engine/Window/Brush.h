@@ -23,8 +23,9 @@
 // that changes a pixel box or a margin.
 //
 // Drawing: GetDrawPieces works out the rectangles and coordinates a brush
-// covers an area with in a given BrushDrawMode; the window painter sets the
-// state's texture and queues them.
+// covers an area with in a given BrushDrawMode; Draw hands them to g_Prim2D
+// with the state's texture, which the caller (the window painter) has
+// started.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -38,6 +39,7 @@
 namespace Kvar
 {
     class Archive;
+    class Color;
     class FileTexture;
 
     // Receives the pieces of a brush laid out over an area, in drawing order.
@@ -148,6 +150,13 @@ namespace Kvar
         // An unknown mode or state gives nothing.
         void GetDrawPieces(const Rectangle& area, int state, BrushDrawMode mode, int screenHeight,
                            BrushPieceSink& sink) const;
+        // Draws the pieces through g_Prim2D, which must be started: the
+        // colour and depth go to every vertex; with isRotated each piece is
+        // turned by angle (radians) about its own centre. The middle row of
+        // a frame is kept within the device's back buffer (unlimited without
+        // a device, which draws nothing anyway).
+        void Draw(const Rectangle& area, int state, BrushDrawMode mode, const Color& colour, float depth,
+                  bool isRotated, float angle) const;
 
         FixedString<128> name;
         FixedArray<StateInfo, STATE_COUNT> states;

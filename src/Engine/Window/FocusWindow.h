@@ -1,0 +1,42 @@
+#pragma once
+// A focus group: the focusable widgets below the window that owns it (a
+// dialog, a screen, the HUD), one of which at a time is focused and alone
+// answers the enter key, the arrow keys and the gamepad. The owner sets
+// `owner` to itself and its own focusWindow to the group; widgets join it
+// through Window::RegisterInFocusGroup when they are added below the owner
+// and leave it when they are removed from their parent.
+//
+// Only the group's bookkeeping lives here; what moves the focus belongs to
+// the screens and dialogs that own groups.
+
+#include "Engine/DataStructures/DynamicVector.h"
+
+namespace Kvar
+{
+    class FocusWindowCallback;
+    class Window;
+
+    class FocusWindow
+    {
+    public:
+        FocusWindow() = default;
+        virtual ~FocusWindow() = default;
+        FocusWindow(const FocusWindow&) = delete;
+        FocusWindow& operator=(const FocusWindow&) = delete;
+
+        // The entry at focusIndex modulo the count, when it is enabled and
+        // visible up to the root; otherwise NULL (the index does not skip to
+        // another window). A negative index selects nothing.
+        Window* GetFocused() const;
+        // The index of the window, or -1 when it is not listed.
+        void SetFocused(const Window* window);
+        void Register(Window* window);
+        // Later entries move down; the focus index stays.
+        void Unregister(Window* window);
+
+        FocusWindowCallback* callback = nullptr;
+        Window* owner = nullptr;
+        DynamicVector<Window*, 1> windows;
+        int focusIndex = 0;
+    };
+}
