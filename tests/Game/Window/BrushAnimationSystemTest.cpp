@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -27,7 +29,7 @@ namespace Kvar
         {
             BrushAnimationTest()
             {
-                g_TimeSystem.SetGameTime(0, 0.0);
+                SetGameSeconds(0.0);
                 for (const char* texture : {"CoinDrop.dds", "Overlay.dds", "TabIndicator.dds", "ReadyMarker.dds"})
                 {
                     data.AddTexture(texture);
@@ -37,7 +39,7 @@ namespace Kvar
             {
                 animations.Clear();
                 EXPECT_EQ(0, g_TextureSystem.GetFileTextureCount());
-                g_TimeSystem.SetGameTime(0, 0.0);
+                SetGameSeconds(0.0);
             }
 
             void Load()
@@ -54,7 +56,15 @@ namespace Kvar
                 return brush != nullptr ? int(brush - frames.GetData()) : -1;
             }
 
-            void SetGameSeconds(double seconds) { g_TimeSystem.SetGameTime(int(seconds * 100.0), seconds); }
+            // Setting the game time logs one line, which must be the only
+            // report since the last one taken.
+            void SetGameSeconds(double seconds)
+            {
+                g_TimeSystem.SetGameTime(int(seconds * 100.0), seconds);
+                const std::vector<std::u16string> texts = capture.TakeTexts();
+                ASSERT_EQ(1u, texts.size());
+                EXPECT_EQ(0u, texts[0].find(u"TimeSystem: GameTime Set."));
+            }
 
             Kvar::Test::ReportCapture capture;
             Kvar::Test::FakeClock clock;
@@ -176,7 +186,11 @@ namespace Kvar
                                "\theight 4294967295\r\n\tnumPerRow 0\r\n\thorizontalStride 4294967295\r\n"
                                "\tverticalStride 4294967295\r\n\tframesPerSecond 4294967295\r\n");
         animations.Load();
-        capture.TakeAll(); // the labels of the other fourteen animations are missing
+        // Besides the labels of the other fourteen animations, which are missing:
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        EXPECT_NE(reports.end(), std::find(reports.begin(), reports.end(),
+                                           u"Brush animation 'BottomWindowCoinDrop' asks for 4294967295 frames; only "
+                                           u"the first 1024 are built.\n"));
         EXPECT_EQ(int(BrushAnimationSystem::MAX_FRAMES), animations.GetFrames(Type::BottomWindowCoinDrop).Size());
         SetGameSeconds(1.0);
         EXPECT_EQ(1, FrameAfterCall(Type::BottomWindowCoinDrop));
