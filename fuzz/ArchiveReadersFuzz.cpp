@@ -7,8 +7,8 @@
 // container kind and element kind. The same bytes are also replayed as a
 // cache file (into a bit stream), and read by one of the loaders of
 // run-time data (the music, effect and dialogue sound data files, the music
-// themes, a texture animation and a font definition) in one file form; the
-// input's length picks both.
+// themes, a texture animation, a font definition, the interface colours and
+// the brush animations) in one file form; the input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -21,8 +21,8 @@
 // Seeds: with KVAR_FUZZ_WRITE_SEEDS=<folder> the target writes the record's
 // three forms there as seed inputs and exits (scripts/test.sh does this);
 // with KVAR_FUZZ_SEED_FILES=<folders separated by ':'> also the body of every
-// text run-time data file (.sounddata, .musicdata, .font, .textureAnimation)
-// found there.
+// text run-time data file (.sounddata, .musicdata, .font, .textureAnimation,
+// .color, .brushanimations) found there.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
@@ -54,6 +54,8 @@
 #include "Engine/Sound/SoundDataPool.h"
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
+#include "Game/Window/BrushAnimationSystem.h"
+#include "Game/Window/HUDColor.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -392,6 +394,16 @@ namespace Kvar::Fuzz
                     archive.ReadObject(u"Font", font);
                     return !archive.HasReadFailed();
                 },
+                [](Archive& archive) {
+                    HUDColor colors;
+                    return colors.ReadColors(archive);
+                },
+                [](Archive& archive) {
+                    // The infos only: the frames are built from them by
+                    // code the brush animation tests hold to its limits.
+                    BrushAnimationSystem animations;
+                    return animations.ReadInfos(archive);
+                },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
             if (archive != nullptr)
@@ -480,7 +492,8 @@ namespace Kvar::Fuzz
                 {
                     const std::string extension = entry.path().extension().string();
                     if (extension != ".sounddata" && extension != ".musicdata" && extension != ".font" &&
-                        extension != ".textureAnimation")
+                        extension != ".textureAnimation" && extension != ".color" &&
+                        extension != ".brushanimations")
                     {
                         continue;
                     }

@@ -33,6 +33,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Window/HUDColor.h"
 
 namespace Kvar
 {
@@ -92,7 +93,8 @@ namespace Kvar
     // 42 the user input tables, InitUserInputGlobals (player interaction)
     // 43 DetailedInfoCardWindow (HUD and HUD windows)
     // 44 HUD (HUD and HUD windows)
-    // 45 HUDColor (HUD and HUD windows)
+    // Colours only, all transparent black until the game reads its file.
+    HUDColor g_HUDColor;
     // 46 to 48 three five-int records, from {0, 0, 1, 1, 1}, {0, 2, 1, 0, 1} and {0, 2, 1, 0, 0}
     // 49, 50 two five-int records, from {0, 2, 1, 0, 0}
     // 51 a global list with pooled nodes
