@@ -210,16 +210,16 @@ namespace Kvar
         core->GetDeviceSettings(settings);
         EXPECT_TRUE(settings.windowed);
         EXPECT_EQ(0, settings.adapterOrdinal);
-        EXPECT_EQ(3, settings.deviceChoices[0]);
-        EXPECT_EQ(2, settings.deviceChoices[1]);
-        EXPECT_EQ(39, settings.deviceChoices[2]);
+        EXPECT_EQ(3, settings.adapterFormat);
+        EXPECT_EQ(2, settings.backBufferFormat);
+        EXPECT_EQ(39, settings.depthStencilFormat);
         EXPECT_EQ(1024, settings.fullScreenWidth);
         EXPECT_EQ(768, settings.fullScreenHeight);
         EXPECT_EQ(75, settings.refreshRate);
         EXPECT_EQ(800, settings.windowedWidth);
         EXPECT_EQ(600, settings.windowedHeight);
         EXPECT_EQ(2, settings.multiSampleType);
-        EXPECT_EQ(0, settings.further);
+        EXPECT_EQ(0u, settings.multiSampleQuality);
         EXPECT_FALSE(settings.useSystemCursor);
 
         // Without a graphics device both device operations do nothing.
