@@ -1019,6 +1019,29 @@ namespace Kvar::Test
         }
     }
 
+    D3D9EnumAdapterInfo StandardAdapter()
+    {
+        constexpr int X8R8G8B8 = 3;
+        constexpr int A8R8G8B8 = 2;
+        constexpr int D32 = 39;
+        D3D9EnumAdapterInfo adapter;
+        adapter.desktopDisplayMode = {1280, 1024, 60, X8R8G8B8};
+        adapter.displayModes.Add({1024, 768, 60, X8R8G8B8});
+        adapter.displayModes.Add({1280, 1024, 60, X8R8G8B8});
+        D3D9EnumDeviceInfo hal;
+        for (bool windowed : {true, false})
+        {
+            D3D9EnumDeviceCombo combo;
+            combo.adapterFormat = X8R8G8B8;
+            combo.backBufferFormat = A8R8G8B8;
+            combo.windowed = windowed;
+            combo.depthStencilFormats.Add(D32);
+            hal.deviceCombos.Add(combo);
+        }
+        adapter.deviceInfos.Add(hal);
+        return adapter;
+    }
+
     void RecordingDeviceFactory::Enumerate(D3D9Enum& enumeration)
     {
         enumeration.Clear();

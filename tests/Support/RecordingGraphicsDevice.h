@@ -201,6 +201,11 @@ namespace Kvar::Test
         int m_ReleasedCount = 0;
     };
 
+    // An adapter of the usual desktop: X8R8G8B8 at 1280 x 1024 and 60 Hz,
+    // modes 1024 x 768 and 1280 x 1024 at 60 Hz, one hardware device with a
+    // windowed and a full-screen combination (A8R8G8B8 back buffer, D32).
+    D3D9EnumAdapterInfo StandardAdapter();
+
     // The UTF-8 text of a 16-bit text, for log lines.
     std::string ToUtf8(const std::u16string& text);
 }

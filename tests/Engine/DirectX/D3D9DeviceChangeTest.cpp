@@ -23,9 +23,6 @@ namespace Kvar
         using Platform::ExecutionState::CONTINUOUS;
         using Platform::ExecutionState::DISPLAY_REQUIRED;
 
-        constexpr int X8R8G8B8 = 3;
-        constexpr int A8R8G8B8 = 2;
-
         class JournalCallback final : public D3D9DeviceChangeCallback
         {
         public:
@@ -63,26 +60,6 @@ namespace Kvar
             }
         }
 
-        D3D9EnumAdapterInfo OneAdapter()
-        {
-            D3D9EnumAdapterInfo adapter;
-            adapter.desktopDisplayMode = {1280, 1024, 60, X8R8G8B8};
-            adapter.displayModes.Add({1024, 768, 60, X8R8G8B8});
-            adapter.displayModes.Add({1280, 1024, 60, X8R8G8B8});
-            D3D9EnumDeviceInfo hal;
-            for (bool windowed : {true, false})
-            {
-                D3D9EnumDeviceCombo combo;
-                combo.adapterFormat = X8R8G8B8;
-                combo.backBufferFormat = A8R8G8B8;
-                combo.windowed = windowed;
-                combo.depthStencilFormats.Add(39);
-                hal.deviceCombos.Add(combo);
-            }
-            adapter.deviceInfos.Add(hal);
-            return adapter;
-        }
-
         // A layer over a recording factory of one adapter, a test host
         // window and recorded waits; Start runs frames until the device
         // exists in the preferred settings.
@@ -90,7 +67,7 @@ namespace Kvar
         {
             DeviceChanges()
             {
-                factory.Setup().adapters = {OneAdapter()};
+                factory.Setup().adapters = {Kvar::Test::StandardAdapter()};
                 layer.RegisterDeviceChangeCallback(&callback);
                 layer.SetRenderCallback(&renderer);
             }
