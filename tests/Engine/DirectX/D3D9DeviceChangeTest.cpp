@@ -5,6 +5,7 @@
 #include "Engine/Platform/KeepAwake.h"
 #include "Support/RecordingGraphicsDevice.h"
 #include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TestHostWindow.h"
 #include "Support/TestScreenShotServices.h"
@@ -268,6 +269,9 @@ namespace Kvar
 
             std::vector<std::string> Saves() const { return factory.GetDevice()->Matching("SaveBackBuffer"); }
 
+            // The user folders of this test, not the machine's.
+            Kvar::Test::TempFolder userData;
+            Kvar::Test::ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
             Kvar::Test::TestStringTable strings;
             Kvar::Test::TestScreenShotServices services;
             std::u16string directory;
@@ -284,6 +288,23 @@ namespace Kvar
         EXPECT_EQ(u"Saved " + directory, services.messages[0].substr(0, 6 + directory.size()));
         EXPECT_FALSE(layer.IsScreenShotPending());
         EXPECT_FALSE(layer.IsScreenShotNamed());
+        capture.ExpectNone();
+    }
+
+    TEST_F(ScreenShots, UnnamedShotsTakeTheNextFreeNames)
+    {
+        Start();
+        const std::string folder = "Pellimor Games/Quorvath/ScreenShot/";
+        userData.WriteBytes(folder + "ScreenShot_0.bmp", "");
+        userData.WriteBytes(folder + "ScreenShot_1.bmp", "");
+        for (int shot = 0; shot < 2; ++shot)
+        {
+            layer.RequestScreenShot(nullptr);
+            layer.RenderFrame();
+        }
+        EXPECT_EQ((std::vector<std::string>{"SaveBackBuffer ScreenShot_2.bmp", "SaveBackBuffer ScreenShot_3.bmp"}),
+                  Saves());
+        EXPECT_EQ(2u, services.messages.size());
         capture.ExpectNone();
     }
 
