@@ -21,7 +21,8 @@ namespace Kvar
     public:
         struct Item
         {
-            FixedString<64> text;
+            // Room for a translated name.
+            FixedString<256> text;
             int value = 0;
             int secondValue = 0;
         };

@@ -308,6 +308,16 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    TEST_F(ScreenShots, ATranslationAskingForOtherArgumentsIsReportedNotRead)
+    {
+        Start();
+        Kvar::Test::TestStringTable wrong({{"IDSScreenShotSaved", "Saved %d %s"}, {"IDSNothing", ""}});
+        layer.RequestScreenShot(u"Mine");
+        layer.RenderFrame();
+        capture.Expect({u"format argument matches its conversion", u"format has an argument for every conversion"});
+        ASSERT_EQ(1u, services.messages.size());
+    }
+
     TEST_F(ScreenShots, AFailedSavePostsNothing)
     {
         Start();
