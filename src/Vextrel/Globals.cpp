@@ -18,6 +18,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Input/DirectInput.h"
 #include "Engine/Render/Font/Font.h"
 #include "Engine/Render/Font/FontSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
@@ -44,7 +45,8 @@ namespace Kvar
     // 4 DebugMenu (debug tools)
     // 5 a five-int record, from the default {0, 2, 1, 0, 1} (debug tools)
     // 6 the debug memory table, FixedArray<DebugMemorySystem::BlockInfo, 1> (debug tools)
-    // 7 DirectInput, the input device list (render and sound resources)
+    // Holds no device and allocates nothing until Create.
+    DirectInput g_DirectInput;
     FileSystem g_FileSystem;
     // 9 the data file system: Core owns the one instance (g_Core.GetDataFileSystem())
     // The batchers' caches and buffers need no code to construct (constinit):

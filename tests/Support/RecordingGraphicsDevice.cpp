@@ -1,5 +1,7 @@
 #include "Support/RecordingGraphicsDevice.h"
 
+#include "Engine/DirectX/DeviceSettings.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -736,6 +738,34 @@ namespace Kvar::Test
         return result;
     }
 
+    DeviceResult RecordingGraphicsDevice::Reset(const DeviceSettings& settings)
+    {
+        const DeviceResult result = Record(Printf("Reset %dx%d %s", settings.backBufferWidth,
+                                                  settings.backBufferHeight,
+                                                  settings.windowed ? "windowed" : "full screen"));
+        if (!IsDeviceFailure(result))
+        {
+            m_Setup.backBufferWidth = settings.backBufferWidth;
+            m_Setup.backBufferHeight = settings.backBufferHeight;
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::Present()
+    {
+        return Note(*this, "Present");
+    }
+
+    DeviceResult RecordingGraphicsDevice::SaveBackBuffer(const char16_t* path)
+    {
+        return Record("SaveBackBuffer " + ToUtf8(FileNameOf(path)));
+    }
+
+    void RecordingGraphicsDevice::ShowCursor(bool isShown)
+    {
+        Record(isShown ? "ShowCursor 1" : "ShowCursor 0");
+    }
+
     void RecordingGraphicsDevice::GetBackBufferSize(int& width, int& height)
     {
         width = m_Setup.backBufferWidth;
@@ -975,6 +1005,7 @@ namespace Kvar::Test
             return nullptr;
         }
         m_pDevice = new RecordingGraphicsDevice(m_Setup);
+        ++m_CreatedCount;
         return m_pDevice;
     }
 
@@ -984,6 +1015,52 @@ namespace Kvar::Test
         {
             delete m_pDevice;
             m_pDevice = nullptr;
+            ++m_ReleasedCount;
         }
+    }
+
+    D3D9EnumAdapterInfo StandardAdapter()
+    {
+        constexpr int X8R8G8B8 = 3;
+        constexpr int A8R8G8B8 = 2;
+        constexpr int D32 = 39;
+        D3D9EnumAdapterInfo adapter;
+        adapter.desktopDisplayMode = {1280, 1024, 60, X8R8G8B8};
+        adapter.displayModes.Add({1024, 768, 60, X8R8G8B8});
+        adapter.displayModes.Add({1280, 1024, 60, X8R8G8B8});
+        D3D9EnumDeviceInfo hal;
+        for (bool windowed : {true, false})
+        {
+            D3D9EnumDeviceCombo combo;
+            combo.adapterFormat = X8R8G8B8;
+            combo.backBufferFormat = A8R8G8B8;
+            combo.windowed = windowed;
+            combo.depthStencilFormats.Add(D32);
+            hal.deviceCombos.Add(combo);
+        }
+        adapter.deviceInfos.Add(hal);
+        return adapter;
+    }
+
+    void RecordingDeviceFactory::Enumerate(D3D9Enum& enumeration)
+    {
+        enumeration.Clear();
+        for (const D3D9EnumAdapterInfo& adapter : m_Setup.adapters)
+        {
+            enumeration.GetAdapters().Add(adapter);
+        }
+    }
+
+    int32_t RecordingDeviceFactory::GetAdapterDisplayMode(int adapterOrdinal, DisplayMode& mode)
+    {
+        for (const D3D9EnumAdapterInfo& adapter : m_Setup.adapters)
+        {
+            if (adapter.adapterOrdinal == adapterOrdinal)
+            {
+                mode = adapter.desktopDisplayMode;
+                return DeviceResults::OK;
+            }
+        }
+        return DeviceResults::FAIL;
     }
 }

@@ -26,8 +26,14 @@
 //   An effect's SetTexture names the texture ("... g_TextureDiffuse0
 //   Hull.dds").
 //
-// Tables that answer per file name live in RecordingDeviceSetup.
+// - A reset takes the new back buffer size; "Reset", "Present",
+//   "SaveBackBuffer <file name>" and "ShowCursor 0|1" are logged like the
+//   rest, so a test fails a reset or a save with FailNext.
+//
+// Tables that answer per file name live in RecordingDeviceSetup, as do the
+// adapters, display modes and device combinations the factory reports.
 
+#include "Engine/DirectX/D3D9Enum.h"
 #include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/DirectX/GraphicsDeviceFactory.h"
 
@@ -54,6 +60,9 @@ namespace Kvar::Test
         std::map<std::u16string, EffectDeclaration> effects;
         // By image file name ("Hull.dds").
         std::map<std::u16string, DeviceImageInfo> images;
+        // What the factory enumerates; each adapter's desktop mode is what
+        // GetAdapterDisplayMode answers.
+        std::vector<D3D9EnumAdapterInfo> adapters;
     };
 
     class RecordingGraphicsDevice final : public GraphicsDevice
@@ -135,6 +144,10 @@ namespace Kvar::Test
                                 DeviceMesh** mesh) override;
         DeviceResult CreateFont(const DeviceFontDesc& desc, DeviceFont** font) override;
         DeviceResult CreateSprite(DeviceSprite** sprite) override;
+        DeviceResult Reset(const DeviceSettings& settings) override;
+        DeviceResult Present() override;
+        DeviceResult SaveBackBuffer(const char16_t* path) override;
+        void ShowCursor(bool isShown) override;
 
         // The name a texture logs under; "NULL" for none.
         static std::string NameOf(DeviceTexture* texture);
@@ -170,8 +183,13 @@ namespace Kvar::Test
 
         GraphicsDevice* CreateDevice(const DeviceSettings& settings) override;
         void ReleaseDevice(GraphicsDevice* device) override;
+        void Enumerate(D3D9Enum& enumeration) override;
+        int32_t GetAdapterDisplayMode(int adapterOrdinal, DisplayMode& mode) override;
 
         RecordingGraphicsDevice* GetDevice() const { return m_pDevice; }
+        // Devices made and taken back so far.
+        int GetCreatedCount() const { return m_CreatedCount; }
+        int GetReleasedCount() const { return m_ReleasedCount; }
         RecordingDeviceSetup& Setup() { return m_Setup; }
 
     private:
@@ -179,7 +197,14 @@ namespace Kvar::Test
 
         RecordingDeviceSetup m_Setup;
         RecordingGraphicsDevice* m_pDevice = nullptr;
+        int m_CreatedCount = 0;
+        int m_ReleasedCount = 0;
     };
+
+    // An adapter of the usual desktop: X8R8G8B8 at 1280 x 1024 and 60 Hz,
+    // modes 1024 x 768 and 1280 x 1024 at 60 Hz, one hardware device with a
+    // windowed and a full-screen combination (A8R8G8B8 back buffer, D32).
+    D3D9EnumAdapterInfo StandardAdapter();
 
     // The UTF-8 text of a 16-bit text, for log lines.
     std::string ToUtf8(const std::u16string& text);

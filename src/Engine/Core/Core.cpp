@@ -9,12 +9,13 @@
 #include "Engine/File/Directories.h"
 #include "Engine/Network/SocketSystem.h"
 #include "Engine/Network/UPnP.h"
+#include "Engine/Platform/HostWindow.h"
 #include "Engine/Render/GammaRamp.h"
 #include "Engine/Render/MoviePlayer.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushSystem.h"
-#include "Engine/Window/XInputPads.h"
+#include "Engine/Input/XInputPads.h"
 
 namespace Kvar
 {
@@ -127,16 +128,16 @@ namespace Kvar
         using I = Settings::Index;
         settings.windowed = g_Settings.GetValue(I::VideoIsWindowed).GetBool();
         settings.adapterOrdinal = g_Settings.GetInt(I::VideoAdapterOrdinal);
-        settings.deviceChoices[0] = 3;
-        settings.deviceChoices[1] = 2;
-        settings.deviceChoices[2] = 39;
+        settings.adapterFormat = 3;
+        settings.backBufferFormat = 2;
+        settings.depthStencilFormat = 39;
         settings.fullScreenWidth = g_Settings.GetInt(I::VideoFullScreenWidth);
         settings.fullScreenHeight = g_Settings.GetInt(I::VideoFullScreenHeight);
         settings.refreshRate = g_Settings.GetInt(I::VideoRefreshRate);
         settings.windowedWidth = m_ClientWidth;
         settings.windowedHeight = m_ClientHeight;
         settings.multiSampleType = g_Settings.GetInt(I::VideoMultiSampleType);
-        settings.further = 0;
+        settings.multiSampleQuality = 0;
         settings.useSystemCursor = g_Settings.GetValue(I::UseSystemCursor).GetBool();
         return settings;
     }
@@ -180,7 +181,14 @@ namespace Kvar
 
     void Core::UpdateClientSize()
     {
-        // There is no window system to ask here: the size kept is the last
-        // one the main window reported through SetClientSize.
+        // Without a window (this platform) the size kept is the last one the
+        // main window reported through SetClientSize.
+        int width = 0;
+        int height = 0;
+        if (Platform::GetHostWindow().GetClientSize(width, height))
+        {
+            m_ClientWidth = width;
+            m_ClientHeight = height;
+        }
     }
 }

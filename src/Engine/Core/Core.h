@@ -120,8 +120,8 @@ namespace Kvar
         int GetClientHeight() const { return m_ClientHeight; }
         // The main window reports its client area here when it changes.
         void SetClientSize(int width, int height);
-        // Reads the main window's client area; without a window system
-        // (this build) the size kept is the last one reported.
+        // Reads the host window's client area; without a window (this
+        // platform) the size kept is the last one reported.
         void UpdateClientSize();
 
         Functor* GetFunctor() const { return m_pFunctor; }

@@ -1,13 +1,21 @@
 #include "Engine/DirectX/D3D9.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Engine/DirectX/ChatSystemMessages.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/DirectX/D3D9RenderCallback.h"
+#include "Engine/DirectX/GraphicsDevice.h"
 #include "Engine/DirectX/GraphicsDeviceFactory.h"
+#include "Engine/DirectX/ScreenShotDebugVariables.h"
+#include "Engine/DirectX/SkyboxSeries.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Input/DirectInput.h"
 #include "Engine/Platform/FileOperations.h"
+#include "Engine/Platform/KeepAwake.h"
 #include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
 
 namespace Kvar
 {
@@ -52,6 +60,15 @@ namespace Kvar
         };
 
         bool s_HasReportedDeviceResult = false;
+
+        // The settings log goes to the debug output only: it reports nothing.
+        template <class... Args>
+        void LogLine(const char16_t* format, const Args&... args)
+        {
+            ReportText text;
+            String::Format(text, format, args...);
+            DebugOutput(KVAR_WIDEN_LITERAL(__FILE__), __LINE__, text.Get(), false);
+        }
     }
 
     D3D9::D3D9()
@@ -97,6 +114,22 @@ namespace Kvar
         m_pDevice = nullptr;
     }
 
+    const D3D9Enum& D3D9::GetEnumeration()
+    {
+        EnsureEnumerated();
+        return m_Enumeration;
+    }
+
+    void D3D9::EnsureEnumerated()
+    {
+        if (m_IsEnumerated)
+        {
+            return;
+        }
+        m_IsEnumerated = true;
+        m_pFactory->Enumerate(m_Enumeration);
+    }
+
     void D3D9::ApplyPendingSettings()
     {
         if (!m_IsSettingsChangePending)
@@ -104,24 +137,44 @@ namespace Kvar
             return;
         }
         m_IsSettingsChangePending = false;
-        // With a device the best match among the adapters' modes would be
-        // chosen (display-mode lists); without, the request is the match.
+        EnsureEnumerated();
         DeviceSettings chosen;
-        chosen.adapterOrdinal = m_PreferredSettings.adapterOrdinal;
-        chosen.windowed = m_PreferredSettings.windowed;
-        chosen.backBufferWidth =
-            m_PreferredSettings.windowed ? m_PreferredSettings.windowedWidth : m_PreferredSettings.fullScreenWidth;
-        chosen.backBufferHeight =
-            m_PreferredSettings.windowed ? m_PreferredSettings.windowedHeight : m_PreferredSettings.fullScreenHeight;
-        chosen.fullScreenRefreshRate = m_PreferredSettings.windowed ? 0 : m_PreferredSettings.refreshRate;
-        chosen.multiSampleType = m_PreferredSettings.multiSampleType;
-        m_ClipCursorInFullScreen = m_PreferredSettings.clipCursorInFullScreen;
-        m_UseDeviceCursor = !m_PreferredSettings.useSystemCursor;
-        ChangeDevice(chosen, false);
+        if (m_Enumeration.FindBestDeviceSettings(*m_pFactory, m_PreferredSettings, chosen))
+        {
+            m_ClipCursorInFullScreen = m_PreferredSettings.clipCursorInFullScreen;
+            m_UseDeviceCursor = !m_PreferredSettings.useSystemCursor;
+            ChangeDevice(chosen, false);
+        }
+        g_DirectInput.SetKeyboardAcquired(true);
+    }
+
+    void D3D9::LogSettings(const DeviceSettings& settings) const
+    {
+        LogLine(u"D3D9 - ChangeDevice...\n");
+        LogLine(u"  DeviceType.......... %s\n", DeviceTypeToText(settings.deviceType));
+        LogLine(u"  AdapterOrdinal.......%d\n", settings.adapterOrdinal);
+        LogLine(u"  AdapterFormat....... %s\n", FormatToText(settings.adapterFormat));
+        // The behaviour flags have no names in this system.
+        LogLine(u"  BehaviorFlags....... %s\n", u"");
+        LogLine(u"  BackBufferSize.....  %d x %d\n", settings.backBufferWidth, settings.backBufferHeight);
+        LogLine(u"  BackBufferFormat.... %s\n", FormatToText(settings.backBufferFormat));
+        LogLine(u"  DepthStencilFormat.. %s (%s)\n", FormatToText(settings.autoDepthStencilFormat),
+                         settings.enableAutoDepthStencil ? u"Enabled" : u"Disabled");
+        LogLine(u"  MultiSampleType..... %s (Quality=%d)\n", MultiSampleTypeToText(settings.multiSampleType),
+                         int(settings.multiSampleQuality));
+        LogLine(u"  IsWindowed.......... %d\n", settings.windowed ? 1 : 0);
+    }
+
+    void D3D9::SaveWindowedState(Platform::HostWindow& window)
+    {
+        m_WindowedPlacement = window.GetPlacement();
+        m_WasWindowedTopmost = window.IsTopmost();
+        m_WindowedStyle = window.GetStyle() & ~(Platform::WindowStyle::MINIMIZE | Platform::WindowStyle::MAXIMIZE);
     }
 
     bool D3D9::ChangeDevice(const DeviceSettings& settings, bool force)
     {
+        LogSettings(settings);
         const DeviceSettings old = m_CurrentSettings;
         m_CurrentSettings = settings;
         m_CurrentSettings.deviceWindow = m_MainWindow;
@@ -131,38 +184,135 @@ namespace Kvar
         }
         ++m_ChangingDeviceCount;
         Verify(m_ChangingDeviceCount >= 0);
-        // The window's styles and size follow the settings, and a device
-        // whose adapter, type or behaviour is unchanged is reset, any other
-        // released and made again by the next frame. With no device there is
-        // nothing to reset: the layer only notes that it needs one.
-        if (m_pDevice == nullptr)
+
+        const DeviceSettings& now = m_CurrentSettings;
+        Platform::HostWindow& window = Platform::GetHostWindow();
+        const bool hasWindow = window.Exists();
+        if (hasWindow)
         {
-            DestroyDeviceObjects();
+            if (old.windowed && !now.windowed)
+            {
+                SaveWindowedState(window);
+                window.Hide();
+                window.SetStyle(Platform::WindowStyle::POPUP | Platform::WindowStyle::SYSMENU);
+            }
+            if (!now.windowed)
+            {
+                Platform::WindowPlacement placement = window.GetPlacement();
+                if (placement.restoreToMaximized)
+                {
+                    placement.restoreToMaximized = false;
+                    window.SetPlacement(placement);
+                    window.Restore();
+                }
+            }
+            if (!old.windowed && now.windowed)
+            {
+                window.SetStyle(m_WindowedStyle);
+            }
+        }
+
+        if (!force && m_pDevice != nullptr && now.adapterOrdinal == old.adapterOrdinal &&
+            now.deviceType == old.deviceType && now.behaviorFlags == old.behaviorFlags)
+        {
+            LoseDeviceObjects();
+            if (DirectXVerify(m_pDevice->Reset(m_CurrentSettings)))
+            {
+                ClipCursor();
+                ResetDeviceObjects();
+            }
+            else
+            {
+                // A device that cannot be reset is made again by the next frame.
+                ReleaseDevice();
+                m_NeedsDevice = true;
+            }
+        }
+        else
+        {
+            ReleaseDevice();
+            Verify(m_pDevice == NULL);
             m_NeedsDevice = true;
         }
+
+        bool result = true;
+        if (hasWindow && now.windowed)
+        {
+            if (!old.windowed)
+            {
+                window.SetPlacement(m_WindowedPlacement);
+                window.SetTopmost(m_WasWindowedTopmost);
+            }
+            int width = 0;
+            int height = 0;
+            if (window.GetClientSize(width, height) &&
+                (width != now.backBufferWidth || height != now.backBufferHeight))
+            {
+                if (window.IsMinimized() || window.IsMaximized())
+                {
+                    window.Restore();
+                }
+                window.SetClientSize(now.backBufferWidth, now.backBufferHeight);
+                if (window.GetClientSize(width, height) &&
+                    (width != now.backBufferWidth || height != now.backBufferHeight))
+                {
+                    DeviceSettings real = m_CurrentSettings;
+                    real.backBufferWidth = width;
+                    real.backBufferHeight = height;
+                    result = ChangeDevice(real, false);
+                }
+            }
+            if (!window.IsVisible())
+            {
+                window.Show();
+            }
+        }
+
+        uint32_t executionState = Platform::ExecutionState::CONTINUOUS;
+        if (m_CurrentSettings.windowed)
+        {
+            executionState |= Platform::ExecutionState::DISPLAY_REQUIRED;
+        }
+        Platform::SetThreadExecutionState(executionState);
+
         --m_ChangingDeviceCount;
         Verify(m_ChangingDeviceCount >= 0);
-        return true;
+        return result;
     }
 
     void D3D9::RenderFrame()
     {
         ApplyPendingSettings();
-        if (m_pDevice == nullptr && m_NeedsDevice)
+        if (m_pDevice == nullptr)
         {
-            CreateDevice();
-        }
-        if (m_pDevice == nullptr || m_NeedsDevice)
-        {
-            return;
+            Platform::Sleep(IDLE_FRAME_SLEEP_MS);
+            if (m_NeedsDevice)
+            {
+                ChangeDevice(m_CurrentSettings, true);
+                CreateDevice();
+            }
+            if (m_pDevice == nullptr)
+            {
+                return;
+            }
         }
         if (m_IsMinimized || m_IsSizing || m_IsInactive || m_ChangingDeviceCount > 0)
+        {
+            Platform::Sleep(IDLE_FRAME_SLEEP_MS);
+            return;
+        }
+        if (m_NeedsDevice)
         {
             return;
         }
         if (m_pRenderCallback != nullptr)
         {
-            m_pRenderCallback->OnFrame(0.0f);
+            m_pRenderCallback->OnFrame(m_IsWithinForceRender ? 1.0f : 0.0f);
+        }
+        DirectXVerify(m_pDevice->Present());
+        if (m_IsScreenShotPending)
+        {
+            TakeScreenShot();
         }
     }
 
@@ -172,6 +322,31 @@ namespace Kvar
         m_IsWithinForceRender = true;
         RenderFrame();
         m_IsWithinForceRender = false;
+    }
+
+    void D3D9::ShowCursor(bool showCursor)
+    {
+        m_ShowCursor = showCursor;
+        if (g_Settings.GetValue(Settings::Index::UseSystemCursor).GetBool())
+        {
+            return;
+        }
+        if (m_pDevice != nullptr)
+        {
+            m_pDevice->ShowCursor(showCursor);
+        }
+    }
+
+    void D3D9::ClipCursor()
+    {
+        Platform::HostWindow& window = Platform::GetHostWindow();
+        if (m_CurrentSettings.windowed || !m_ClipCursorInFullScreen)
+        {
+            window.ClipCursor(nullptr);
+            return;
+        }
+        const Platform::WindowRect rect = window.GetWindowRect();
+        window.ClipCursor(&rect);
     }
 
     void D3D9::RegisterDeviceChangeCallback(D3D9DeviceChangeCallback* callback)
@@ -261,8 +436,18 @@ namespace Kvar
         m_IsScreenShotNamed = true;
     }
 
+    void D3D9::SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
+                                     ScreenShotDebugVariables* debugVariables)
+    {
+        m_pChat = chat;
+        m_pSkyboxes = skyboxes;
+        m_pScreenShotDebugVariables = debugVariables;
+    }
+
     FixedString<260> D3D9::FindFreeScreenShotPath(const char16_t* folder)
     {
+        // Only a path where nothing is counts as free: saving over a folder
+        // of that name would fail.
         FixedString<260> path;
         for (;;)
         {
@@ -270,10 +455,57 @@ namespace Kvar
             String::Format(fileName, u"ScreenShot_%d.bmp", m_ScreenShotCounter++);
             FileSystem::MakePath(path, folder, fileName.Get());
             FindData data;
-            if (!Platform::GetFindData(path.Get(), data) || data.m_Kind == FindData::Kind::Folder)
+            if (!Platform::GetFindData(path.Get(), data))
             {
                 return path;
             }
+        }
+    }
+
+    void D3D9::TakeScreenShot()
+    {
+        if (!m_IsScreenShotNamed)
+        {
+            m_ScreenShotPath =
+                FindFreeScreenShotPath(g_Directories.GetPath(Directories::Index::ScreenShot).Get());
+        }
+        // The text is announced only once the file is there; a failed save
+        // is reported by the check.
+        if (DirectXVerify(m_pDevice->SaveBackBuffer(m_ScreenShotPath.Get())) && m_pChat != nullptr)
+        {
+            FixedString<512> message;
+            String::Format(message, g_StringSystem.GetString(u"IDSScreenShotSaved"), m_ScreenShotPath.Get());
+            m_pChat->AddSystemMessage(message.Get());
+        }
+
+        const bool isSeries =
+            m_pScreenShotDebugVariables != nullptr && m_pScreenShotDebugVariables->IsTakeScreenshotsWithAllSkyboxesOn();
+        bool isDone = !isSeries;
+        if (isSeries)
+        {
+            ++m_ScreenShotSeriesCount;
+            const int skyboxCount = m_pSkyboxes != nullptr ? m_pSkyboxes->GetSkyboxCount() : 0;
+            if (m_ScreenShotSeriesCount <= skyboxCount)
+            {
+                m_pSkyboxes->SwitchToNextSkybox();
+                if (m_ScreenShotSeriesCount == skyboxCount)
+                {
+                    m_pScreenShotDebugVariables->SetHideSkybox(true);
+                }
+            }
+            else
+            {
+                m_pScreenShotDebugVariables->SetHideSkybox(false);
+                isDone = true;
+            }
+        }
+        if (isDone)
+        {
+            m_IsScreenShotPending = false;
+            m_ScreenShotSeriesCount = 0;
+            // The name was this request's: a later unnamed request must not
+            // save over it.
+            m_IsScreenShotNamed = false;
         }
     }
 

@@ -1,83 +1,55 @@
 #pragma once
-// The graphics device layer of the main window. This build has no graphics
-// device and no window: the layer keeps its bookkeeping and drives nothing.
+// The graphics device layer of the main window.
 //
-// What it keeps: the device settings it was last asked to run with (a video
-// settings change goes preferred settings -> ApplyPendingSettings ->
-// ChangeDevice -> current settings), the cursor and screenshot requests, and
-// the list of device-change callbacks (at most 20) that the resource systems
-// register. The callbacks would be told, in registration order, when device
-// objects must be created, reset, lost or destroyed; with no device the
-// layer never has objects to announce, so no callback is ever called.
+// A change of the video settings goes: the owner fills the preferred
+// settings and marks a change pending -> ApplyPendingSettings chooses the
+// best configuration the adapters offer (D3D9Enum) -> ChangeDevice, which
+// moves the host window between its windowed and full-screen styles, resets
+// the device (same adapter, type and behaviour) or releases it so that the
+// next frame makes it again, sizes a windowed window to the back buffer and
+// tells the platform whether the display must stay on. Nothing matches
+// without adapters, so nothing changes.
 //
-// Every device operation (creating, resetting and presenting the device,
-// moving the window between its styles, clipping and drawing the cursor,
-// saving the back buffer) does nothing, and a frame renders nothing.
+// RenderFrame applies pending settings, makes the device when one is
+// needed, calls the render callback (Core), presents, and takes a pending
+// screenshot. A frame with nothing to draw (no device, a window being
+// sized, minimized or inactive, a device change under way) sleeps 50 ms.
 //
-// The device itself comes from the layer's GraphicsDeviceFactory: the
-// program's makes none, so the layer never has objects to announce. With a
-// factory that makes one (the tests' recording device), CreateDevice
-// announces created and reset to the callbacks and ReleaseDevice lost and
-// destroyed; the renderers reach the device through g_Core.
+// The device-change callbacks (at most 20) are told, in registration order,
+// when device objects must be created, reset, lost or destroyed, always in
+// the order created, reset, (lost, reset)*, lost, destroyed.
+//
+// The device comes from the layer's GraphicsDeviceFactory, the window from
+// the platform's host window. The program's factory enumerates no adapter
+// and makes no device, and its host window has no window: the layer keeps
+// its bookkeeping and drives nothing.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/DirectX/D3D9Enum.h"
+#include "Engine/DirectX/DeviceSettings.h"
+#include "Engine/Platform/HostWindow.h"
 #include "Engine/String/FixedString.h"
 
 #include <cstdint>
 
 namespace Kvar
 {
+    class ChatSystemMessages;
     class D3D9DeviceChangeCallback;
     class D3D9RenderCallback;
     class GraphicsDevice;
     class GraphicsDeviceFactory;
-
-    // One configuration of the device, compared field by field.
-    struct DeviceSettings
-    {
-        int adapterOrdinal = 0;
-        int deviceType = 0;
-        int adapterFormat = 1;
-        uint32_t behaviorFlags = 0;
-        // The presentation parameters.
-        int backBufferWidth = 0;
-        int backBufferHeight = 0;
-        int backBufferFormat = 0;
-        int backBufferCount = 0;
-        int multiSampleType = 0;
-        uint32_t multiSampleQuality = 0;
-        int swapEffect = 1;
-        void* deviceWindow = nullptr;
-        bool windowed = true;
-        bool enableAutoDepthStencil = false;
-        int autoDepthStencilFormat = 0;
-        uint32_t flags = 0;
-        int fullScreenRefreshRate = 0;
-        uint32_t presentationInterval = 0;
-
-        friend bool operator==(const DeviceSettings&, const DeviceSettings&) = default;
-    };
+    class ScreenShotDebugVariables;
+    class SkyboxSeries;
 
     class D3D9
     {
     public:
         // What the owner asks of the device, built from the video settings.
-        struct PreferredSettings
-        {
-            bool windowed = true;
-            int adapterOrdinal = 0;
-            int deviceChoices[3] = {0, 0, 0};
-            int fullScreenWidth = 0;
-            int fullScreenHeight = 0;
-            int refreshRate = 0;
-            int windowedWidth = 0;
-            int windowedHeight = 0;
-            int multiSampleType = 0;
-            int further = 0;
-            bool useSystemCursor = false;
-            bool clipCursorInFullScreen = false;
-        };
+        using PreferredSettings = PreferredDeviceSettings;
+        // A frame with nothing to draw waits this long.
+        static constexpr uint32_t IDLE_FRAME_SLEEP_MS = 50;
 
         static constexpr int MODE_WINDOWED = 1;
         static constexpr int MODE_FULL_SCREEN = 2;
@@ -98,18 +70,17 @@ namespace Kvar
         void SetSettingsChangePending() { m_IsSettingsChangePending = true; }
         bool IsSettingsChangePending() const { return m_IsSettingsChangePending; }
 
-        // A pending change: the configuration the preferred settings describe
-        // becomes current through ChangeDevice. With no adapters to choose
-        // from, the configuration is taken as asked.
+        // A pending change: the best configuration for the preferred settings
+        // becomes current through ChangeDevice (not forced). When none
+        // matches nothing changes. Either way the keyboard counts as
+        // acquired afterwards.
         void ApplyPendingSettings();
         // The new settings become current (with the main window as the
-        // device window); true when they were already and force is false.
-        // Without a device nothing else happens, except that the layer
-        // notes that it needs one.
+        // device window); true at once when they were already and force is
+        // false, without touching the window or the callbacks.
         bool ChangeDevice(const DeviceSettings& settings, bool force);
 
-        // One frame: pending settings applied, then, with a device, the
-        // render callback. Without one, nothing is rendered.
+        // One frame; see the header's note.
         void RenderFrame();
         // A frame outside the game's frame loop (saving, loading screens);
         // never nested.
@@ -144,18 +115,41 @@ namespace Kvar
         void LoseDeviceObjects();
         void DestroyDeviceObjects();
 
+        // The host window's messages: while any is set, or a device change
+        // is under way, no frame is drawn.
+        void SetMinimized(bool isMinimized) { m_IsMinimized = isMinimized; }
+        void SetSizing(bool isSizing) { m_IsSizing = isSizing; }
+        void SetInactive(bool isInactive) { m_IsInactive = isInactive; }
+
+        // The adapters the factory reported; filled before the first change.
+        const D3D9Enum& GetEnumeration();
+
         bool IsCursorShown() const { return m_ShowCursor; }
-        void ShowCursor(bool showCursor) { m_ShowCursor = showCursor; }
+        // Unless the setting "UseSystemCursor" is on, the device's cursor
+        // follows.
+        void ShowCursor(bool showCursor);
+        // Full screen with clipping on: the cursor stays in the window.
+        // Otherwise it is free.
+        void ClipCursor();
         bool UsesDeviceCursor() const { return m_UseDeviceCursor; }
         bool ClipsCursorInFullScreen() const { return m_ClipCursorInFullScreen; }
 
         // Named: the "ScreenShot" user folder, the name and ".bmp". Unnamed:
-        // the first free "ScreenShot_%d" name once the frame is taken.
+        // the first free "ScreenShot_%d" name once the frame is taken. The
+        // frame's back buffer is saved there and, once saved, announced in
+        // the chat. With the debug variable "TakeScreenshotsWithAllSkyboxes"
+        // on, one screenshot a frame walks through every skybox, then one
+        // more with the skybox hidden.
         void RequestScreenShot(const char16_t* name);
+        // Later subsystems the screenshots reach; NULL ones are absent.
+        void SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
+                                   ScreenShotDebugVariables* debugVariables);
+        int GetScreenShotSeriesCount() const { return m_ScreenShotSeriesCount; }
         bool IsScreenShotPending() const { return m_IsScreenShotPending; }
         bool IsScreenShotNamed() const { return m_IsScreenShotNamed; }
         const FixedString<260>& GetScreenShotPath() const { return m_ScreenShotPath; }
-        // The next "ScreenShot_%d.bmp" of the folder that names no file; the
+        // The next "ScreenShot_%d.bmp" of the folder that names nothing
+        // (neither a file nor a folder); the
         // counter starts at 0 with the program and goes up on every try, so
         // each name is tried once per run.
         FixedString<260> FindFreeScreenShotPath(const char16_t* folder);
@@ -172,6 +166,11 @@ namespace Kvar
         static const char16_t* MultiSampleTypeToText(int multiSampleType);
 
     private:
+        void LogSettings(const DeviceSettings& settings) const;
+        void SaveWindowedState(Platform::HostWindow& window);
+        void TakeScreenShot();
+        void EnsureEnumerated();
+
         void* m_MainWindow = nullptr;
         GraphicsDeviceFactory* m_pFactory = nullptr;
         GraphicsDevice* m_pDevice = nullptr;
@@ -183,7 +182,12 @@ namespace Kvar
         bool m_AreDeviceObjectsCreated = false;
         bool m_AreDeviceObjectsReset = false;
         bool m_IsWithinForceRender = false;
+        D3D9Enum m_Enumeration;
+        bool m_IsEnumerated = false;
         DeviceSettings m_CurrentSettings;
+        Platform::WindowPlacement m_WindowedPlacement;
+        bool m_WasWindowedTopmost = false;
+        uint32_t m_WindowedStyle = 0;
         bool m_ClipCursorInFullScreen = false;
         D3D9RenderCallback* m_pRenderCallback = nullptr;
         FixedVector<D3D9DeviceChangeCallback*, MAX_CALLBACK_COUNT> m_Callbacks;
@@ -193,6 +197,10 @@ namespace Kvar
         bool m_IsScreenShotNamed = false;
         FixedString<260> m_ScreenShotPath;
         int m_ScreenShotCounter = 0;
+        int m_ScreenShotSeriesCount = 0;
+        ChatSystemMessages* m_pChat = nullptr;
+        SkyboxSeries* m_pSkyboxes = nullptr;
+        ScreenShotDebugVariables* m_pScreenShotDebugVariables = nullptr;
         bool m_IsSettingsChangePending = false;
         PreferredSettings m_PreferredSettings;
     };

@@ -26,6 +26,8 @@
 
 namespace Kvar
 {
+    struct DeviceSettings;
+
     using DeviceResult = int32_t;
 
     namespace DeviceResults
@@ -419,6 +421,17 @@ namespace Kvar
 
         virtual DeviceResult CreateFont(const DeviceFontDesc& desc, DeviceFont** font) = 0;
         virtual DeviceResult CreateSprite(DeviceSprite** sprite) = 0;
+
+        // The device itself. A reset takes new presentation parameters;
+        // objects in the device's own memory must be released before it and
+        // made again after. A failed reset leaves the device unusable.
+        virtual DeviceResult Reset(const DeviceSettings& settings) = 0;
+        // Shows the frame drawn.
+        virtual DeviceResult Present() = 0;
+        // The back buffer as a bitmap file.
+        virtual DeviceResult SaveBackBuffer(const char16_t* path) = 0;
+        // The cursor the device draws.
+        virtual void ShowCursor(bool isShown) = 0;
 
     protected:
         ~GraphicsDevice() = default;

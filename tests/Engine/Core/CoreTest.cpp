@@ -6,7 +6,10 @@
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/RecordingGraphicsDevice.h"
 #include "Support/TempFolder.h"
+#include "Support/TestSleepAndKeepAwake.h"
+#include "Support/TestHostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,26 @@ namespace Kvar
         EXPECT_FALSE(core->IsTextureReloadRequested());
     }
 
+    TEST(Core, TheClientSizeIsTheHostWindowsWhenThereIsOne)
+    {
+        Kvar::Test::ReportCapture capture;
+        auto core = std::make_unique<Core>();
+        core->SetClientSize(800, 600);
+        // The program's platform has no window: the size reported stays.
+        core->UpdateClientSize();
+        EXPECT_EQ(800, core->GetClientWidth());
+        EXPECT_EQ(600, core->GetClientHeight());
+        {
+            Kvar::Test::TestHostWindow window;
+            window.clientWidth = 1016;
+            window.clientHeight = 741;
+            core->UpdateClientSize();
+        }
+        EXPECT_EQ(1016, core->GetClientWidth());
+        EXPECT_EQ(741, core->GetClientHeight());
+        capture.ExpectNone();
+    }
+
     TEST(Core, DirectoryPathsComeFromTheDirectoriesTable)
     {
         Kvar::Test::ReportCapture capture;
@@ -210,16 +233,16 @@ namespace Kvar
         core->GetDeviceSettings(settings);
         EXPECT_TRUE(settings.windowed);
         EXPECT_EQ(0, settings.adapterOrdinal);
-        EXPECT_EQ(3, settings.deviceChoices[0]);
-        EXPECT_EQ(2, settings.deviceChoices[1]);
-        EXPECT_EQ(39, settings.deviceChoices[2]);
+        EXPECT_EQ(3, settings.adapterFormat);
+        EXPECT_EQ(2, settings.backBufferFormat);
+        EXPECT_EQ(39, settings.depthStencilFormat);
         EXPECT_EQ(1024, settings.fullScreenWidth);
         EXPECT_EQ(768, settings.fullScreenHeight);
         EXPECT_EQ(75, settings.refreshRate);
         EXPECT_EQ(800, settings.windowedWidth);
         EXPECT_EQ(600, settings.windowedHeight);
         EXPECT_EQ(2, settings.multiSampleType);
-        EXPECT_EQ(0, settings.further);
+        EXPECT_EQ(0u, settings.multiSampleQuality);
         EXPECT_FALSE(settings.useSystemCursor);
 
         // Without a graphics device both device operations do nothing.
@@ -228,10 +251,14 @@ namespace Kvar
 
         // With one: the toggle flips the mode; applying the video settings
         // only touches a full-screen device.
-        D3D9 device;
+        Kvar::Test::RecordingDeviceFactory factory;
+        factory.Setup().adapters = {Kvar::Test::StandardAdapter()};
+        Kvar::Test::TestSleepAndKeepAwake waits;
+        D3D9 device(factory);
         core->SetD3D9(&device);
         core->ApplyVideoSettings();
-        EXPECT_EQ(0, device.GetPreferredSettings().refreshRate);
+        EXPECT_FALSE(device.IsSettingsChangePending());
+        EXPECT_EQ(60, device.GetPreferredSettings().refreshRate);
         core->ToggleFullScreen();
         EXPECT_FALSE(device.IsWindowed());
         EXPECT_EQ(75, device.GetPreferredSettings().refreshRate);

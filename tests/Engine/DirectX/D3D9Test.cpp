@@ -3,6 +3,7 @@
 #include "Engine/DirectX/D3D9RenderCallback.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TestSleepAndKeepAwake.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ namespace Kvar
     TEST(D3D9, WithoutADeviceSettingsAreKeptAndNothingIsDriven)
     {
         Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestSleepAndKeepAwake waits;
         std::vector<std::string> journal;
         RecordingCallback callback(journal, "a");
         CountingRenderCallback renderer;
@@ -51,7 +53,8 @@ namespace Kvar
         device.SetRenderCallback(&renderer);
         EXPECT_TRUE(device.IsWindowed());
 
-        // The settings the device was last asked for become current.
+        // No adapter offers anything: nothing matches and nothing changes.
+        const DeviceSettings before = device.GetCurrentSettings();
         D3D9::PreferredSettings& preferred = device.GetPreferredSettings();
         preferred.windowed = false;
         preferred.fullScreenWidth = 1280;
@@ -61,12 +64,11 @@ namespace Kvar
         device.SetSettingsChangePending();
         device.RenderFrame();
         EXPECT_FALSE(device.IsSettingsChangePending());
-        EXPECT_FALSE(device.IsWindowed());
-        EXPECT_EQ(D3D9::MODE_FULL_SCREEN, device.GetMode());
-        EXPECT_EQ(1280, device.GetCurrentSettings().backBufferWidth);
-        EXPECT_FALSE(device.UsesDeviceCursor());
-        EXPECT_TRUE(device.ClipsCursorInFullScreen());
-        EXPECT_TRUE(device.NeedsDevice());
+        EXPECT_TRUE(device.IsWindowed());
+        EXPECT_TRUE(device.GetCurrentSettings() == before);
+        EXPECT_TRUE(device.UsesDeviceCursor() == false);
+        EXPECT_FALSE(device.ClipsCursorInFullScreen());
+        EXPECT_FALSE(device.NeedsDevice());
 
         // The same settings again, not forced: nothing to do.
         const DeviceSettings current = device.GetCurrentSettings();
@@ -143,11 +145,12 @@ namespace Kvar
         folder.WriteBytes("ScreenShot_0.bmp", "");
         folder.WriteBytes("ScreenShot_1.bmp", "");
         folder.MakeFolder("ScreenShot_3.bmp");
-        folder.WriteBytes("ScreenShot_4.bmp", "");
+        folder.WriteBytes("ScreenShot_5.bmp", "");
         D3D9 device;
         const std::u16string root = folder.Path();
-        // A folder of that name does not take the name.
-        for (const char* expected : {"ScreenShot_2.bmp", "ScreenShot_3.bmp", "ScreenShot_5.bmp"})
+        // A folder of that name takes the name too: the save could not
+        // write there.
+        for (const char* expected : {"ScreenShot_2.bmp", "ScreenShot_4.bmp", "ScreenShot_6.bmp"})
         {
             EXPECT_TRUE(device.FindFreeScreenShotPath(root.c_str()) == folder.Path(expected).c_str()) << expected;
         }
@@ -191,8 +194,15 @@ namespace Kvar
         DirectXAssert(0, u"Device.cpp", 10, u"!FAILED(dxVerifyHR)", u"device->Present()");
         capture.ExpectNone();
         DirectXAssert(-2005530520, u"Device.cpp", 11, u"!FAILED(dxVerifyHR)", u"device->Reset()");
-        capture.Expect({u"DirectXAssert: [!FAILED(dxVerifyHR)]\nContext: device->Reset()\nHR: (0x88760868)-Unknown "
-                        u"error"});
+        // An assertion when it is the run's first failed device result (other
+        // tests of this program may have had theirs).
+        const std::vector<std::u16string> texts = capture.TakeTexts();
+        EXPECT_LE(texts.size(), 1u);
+        for (const std::u16string& text : texts)
+        {
+            EXPECT_EQ(u"DirectXAssert: [!FAILED(dxVerifyHR)]\nContext: device->Reset()\nHR: (0x88760868)-Unknown error",
+                      text);
+        }
         // Later failures only go to the debug output.
         DirectXAssert(-1, u"Device.cpp", 12, u"!FAILED(dxVerifyHR)", u"device->Reset()");
         capture.ExpectNone();

@@ -1,0 +1,44 @@
+#include "Engine/Platform/HostWindow.h"
+
+namespace Kvar::Platform
+{
+    namespace
+    {
+        class NoHostWindow final : public HostWindow
+        {
+        public:
+            bool Exists() const override { return false; }
+            WindowPlacement GetPlacement() override { return WindowPlacement(); }
+            void SetPlacement(const WindowPlacement&) override {}
+            uint32_t GetStyle() override { return 0; }
+            void SetStyle(uint32_t) override {}
+            bool IsTopmost() override { return false; }
+            void SetTopmost(bool) override {}
+            bool IsVisible() override { return false; }
+            void Show() override {}
+            void Hide() override {}
+            bool IsMinimized() override { return false; }
+            bool IsMaximized() override { return false; }
+            void Restore() override {}
+            bool GetClientSize(int&, int&) override { return false; }
+            void SetClientSize(int, int) override {}
+            WindowRect GetWindowRect() override { return WindowRect(); }
+            void ClipCursor(const WindowRect*) override {}
+        };
+
+        // Stateless, so a constant-initialised object: no code runs for it
+        // before main.
+        constinit NoHostWindow s_NoHostWindow;
+        constinit HostWindow* s_pHostWindow = nullptr;
+    }
+
+    HostWindow& GetHostWindow()
+    {
+        return s_pHostWindow != nullptr ? *s_pHostWindow : s_NoHostWindow;
+    }
+
+    void SetHostWindow(HostWindow* window)
+    {
+        s_pHostWindow = window;
+    }
+}

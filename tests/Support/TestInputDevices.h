@@ -1,0 +1,45 @@
+#pragma once
+// Input devices for the length of a test: the platform's input devices while
+// they live. Which devices exist, the game pad's next state, the four pads'
+// states and the key names are scripted (public fields); every pad read is
+// counted, so a test sees which pads were polled.
+
+#include "Engine/Platform/InputDevices.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    class TestInputDevices final : public Platform::InputDevices
+    {
+    public:
+        TestInputDevices();
+        ~TestInputDevices();
+        TestInputDevices(const TestInputDevices&) = delete;
+        TestInputDevices& operator=(const TestInputDevices&) = delete;
+
+        bool HasKeyboard() override { return hasKeyboard; }
+        bool HasMouse() override { return hasMouse; }
+        bool HasGamePad() override { return !gamePadNames.empty(); }
+        int GetGamePadCount() override { return int(gamePadNames.size()); }
+        FixedString<260> GetGamePadName(int index) override;
+        int32_t AcquireKeyboard() override;
+        int32_t AcquireMouse() override;
+        int32_t ReadGamePad(GamePadState& state) override;
+        bool GetKeyName(int keyID, FixedString<256>& name) override;
+        bool ReadPad(int pad, XInputState& state) override;
+
+        bool hasKeyboard = false;
+        bool hasMouse = false;
+        std::vector<std::u16string> gamePadNames;
+        GamePadState gamePad;
+        std::map<int, std::u16string> keyNames;
+        XInputState pads[PAD_COUNT];
+        bool isPadConnected[PAD_COUNT] = {};
+        int padReads[PAD_COUNT] = {};
+        int keyboardAcquires = 0;
+        int mouseAcquires = 0;
+    };
+}

@@ -1,0 +1,29 @@
+#include "Support/TestStringTable.h"
+
+#include "Support/ScopedEnvironment.h"
+
+#include "Engine/String/StringSystem.h"
+
+namespace Kvar::Test
+{
+    TestStringTable::TestStringTable(const std::vector<std::pair<std::string, std::string>>& entries)
+    {
+        std::string text = "TXT\nNumStrings " + std::to_string(entries.size()) + "\n";
+        for (const auto& [id, value] : entries)
+        {
+            text += "StringInfo\n\tID \"" + id + "\"\n\tValue \"" + value + "\"\n";
+        }
+        // The data file search looks two levels above the working directory last.
+        m_Folder.MakeFolder("Run/Here");
+        m_Folder.WriteBytes("DataSource/String/English.str", text);
+        ScopedEnvironmentVariable language("KVAR_LANGUAGE", nullptr);
+        ScopedWorkingDirectory here(m_Folder.Native("Run/Here"));
+        g_StringSystem.Unload();
+        g_StringSystem.Load();
+    }
+
+    TestStringTable::~TestStringTable()
+    {
+        g_StringSystem.Unload();
+    }
+}
