@@ -31,6 +31,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Render/SkyboxRenderer.h"
 
 namespace Kvar
 {
@@ -77,7 +78,7 @@ namespace Kvar
     // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)
     EntityArchive g_EntityArchive;
     // 33 CameraSystem (galaxy view rendering)
-    // 34 SkyboxRenderer (galaxy view rendering)
+    SkyboxRenderer g_SkyboxRenderer;
     // 35 a Timer<0>, started at construction (galaxy view rendering)
     // 36 the twelve effect systems, EffectSystems::StaticInit (particles and effects)
     // 37 ParticleSimulationDefinitionSystem (particles and effects)

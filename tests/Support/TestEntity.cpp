@@ -1,6 +1,7 @@
 #include "Support/TestEntity.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Support/StandInEntities.h"
@@ -15,6 +16,12 @@ namespace Kvar::Test
             return def;
         }
 
+        int TicksPerBasisSample(unsigned kinds)
+        {
+            const unsigned slow = TestKind::Star | TestKind::Planet | TestKind::StarBase | TestKind::PlanetModule;
+            return (kinds & slow) != 0 ? 50 : 10;
+        }
+
     }
 
     TestEntity::TestEntity(unsigned kinds, float mass)
@@ -26,6 +33,8 @@ namespace Kvar::Test
         , IOrbitBody(this, &orbitBodyDefinition)
         , IRigidBody(this, &rigidBodyDefinition)
         , ICultureRepel(this)
+        , IStar(this, &starDefinition)
+        , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , m_Kinds(kinds)
     {
     }
@@ -34,6 +43,13 @@ namespace Kvar::Test
     {
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
+    }
+
+    Mesh* TestEntity::GetMesh() const
+    {
+        // One mesh stands for every test entity's.
+        static Mesh mesh{Mesh::TextureOptions()};
+        return hasMesh ? &mesh : nullptr;
     }
 
     void TestEntity::Save(Archive& archive) const
@@ -67,6 +83,10 @@ namespace Kvar::Test
             ArchivableEntityPtr(u"endPointA", &std::as_const(endPointA)).Write(archive);
             ArchivableEntityPtr(u"endPointB", &std::as_const(endPointB)).Write(archive);
         }
+        if (GetIStarPtr() != nullptr)
+        {
+            IStar::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -97,6 +117,10 @@ namespace Kvar::Test
         {
             ArchivableEntityPtr(u"endPointA", &endPointA).Read(archive);
             ArchivableEntityPtr(u"endPointB", &endPointB).Read(archive);
+        }
+        if (GetIStarPtr() != nullptr)
+        {
+            IStar::Load(archive);
         }
     }
 

@@ -1,0 +1,28 @@
+#include "Game/Render/GalaxyViewCamera.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constinit const GalaxyViewCamera* s_pMainCamera = nullptr;
+    }
+
+    const GalaxyViewCamera* GalaxyViewCamera::Get(CameraID::Enum cameraID)
+    {
+        return cameraID == CameraID::Main ? s_pMainCamera : nullptr;
+    }
+
+    const GalaxyViewCamera* GalaxyViewCamera::Install(const GalaxyViewCamera* camera)
+    {
+        const GalaxyViewCamera* previous = s_pMainCamera;
+        s_pMainCamera = camera;
+        ViewCamera::SetCamera0(camera);
+        return previous;
+    }
+
+    bool GalaxyViewCamera::IsCurrentFrame(CameraID::Enum cameraID, int frame)
+    {
+        const GalaxyViewCamera* camera = Get(cameraID);
+        return camera != nullptr && camera->GetFrame() == frame;
+    }
+}
