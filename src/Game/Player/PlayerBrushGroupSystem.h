@@ -12,6 +12,8 @@
 
 namespace Kvar
 {
+    class Archivable;
+
     template <class Group>
     class PlayerBrushGroupSystem
     {

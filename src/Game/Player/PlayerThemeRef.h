@@ -6,7 +6,7 @@
 // use, so a reference never reaches past the groups. The brush belongs to
 // the group.
 //
-// Saved: "themeIndex" (an unsigned int: -1 is stored as 4294967295), then
+// Saved: "themeIndex" (an unsigned int, the same four bytes: -1 comes back), then
 // "groupName".
 
 #include "Engine/Archive/Archivable.h"

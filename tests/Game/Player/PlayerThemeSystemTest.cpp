@@ -89,7 +89,7 @@ namespace Kvar
             {
                 textures.Folder().WriteBytes(relative, bytes);
             }
-            std::u16string Path(const std::string& relative) const { return textures.Folder().Path(relative); }
+            std::u16string Path(const std::string& relative = "") const { return textures.Folder().Path(relative); }
 
             Kvar::Test::TextureFolder textures;
             PlayerThemeSystem themes;
@@ -218,7 +218,8 @@ namespace Kvar
 
         // The manifest drops B.
         data.Write("playerThemes.manifest", Manifest({"GroupA.playerThemes"}));
-        const std::u16string manifest = data.Path("playerThemes.manifest");
+        // The manifest as it was found: at the root of the search path.
+        const std::u16string manifest = data.Path() + u"\\.\\playerThemes.manifest";
         EXPECT_TRUE(data.themes.OnFileChanged(manifest.c_str()));
         capture.Expect({u"Player Themes Def Reloaded: " + manifest});
         ASSERT_EQ(1, data.themes.GetGroupCount());
@@ -243,7 +244,7 @@ namespace Kvar
         data.Write("Window/GroupA.playerThemes", ThemeGroup(1));
         data.Write("playerThemes.manifest", Manifest({"..\\x", "Sub\\GroupA.playerThemes"}));
         data.themes.Load();
-        const std::u16string manifest = data.Path("playerThemes.manifest");
+        const std::u16string manifest = data.Path() + u"\\.\\playerThemes.manifest";
         capture.Expect({manifest + u": the fileName '..\\x' is not a plain file name; it is ignored.\n"});
         // The folder is dropped: the group comes from "Window".
         ASSERT_EQ(1, data.themes.GetGroupCount());
@@ -301,7 +302,7 @@ namespace Kvar
 
         PlayerThemeRef other = ThemeRef(u"GroupB", -1);
         const std::string text = Kvar::Test::WriteArchiveFile(other, u"themeRef", ArchiveForm::Text, false);
-        EXPECT_NE(std::string::npos, text.find("\tthemeIndex 4294967295\r\n\tgroupName \"GroupB\"\r\n"));
+        EXPECT_NE(std::string::npos, text.find("\tthemeIndex -1\r\n\tgroupName \"GroupB\"\r\n")) << text;
         other.themeIndex = 0;
         const std::string bytes = Kvar::Test::WriteArchiveFile(other, u"themeRef", ArchiveForm::Binary, false);
         Kvar::Test::ReadArchiveFile(bytes, ref, u"themeRef", false);

@@ -40,7 +40,7 @@ namespace Kvar
         PipCloudBrushInfo() = default;
         PipCloudBrushInfo(const PipCloudBrushInfo&) = delete;
         PipCloudBrushInfo& operator=(const PipCloudBrushInfo&) = delete;
-        ~PipCloudBrushInfo() override;
+        ~PipCloudBrushInfo();
 
         // "segmentCount" (bounded by the offsets the rest of the file can
         // hold), "segmentLayout", then one "segmentOffset" per segment. The

@@ -26,8 +26,14 @@ namespace Kvar
         class TickScope
         {
         public:
-            ~TickScope() { g_TimeSystem.SetGameTime(0, 0.0); }
-            void Set(int tick) { g_TimeSystem.SetGameTime(tick, tick * 0.01); }
+            ~TickScope() { Set(0); }
+            // Setting the game time is announced; that is not what is tested.
+            static void Set(int tick)
+            {
+                Kvar::Test::ReportCapture announcement;
+                g_TimeSystem.SetGameTime(tick, tick * 0.01);
+                announcement.TakeAll();
+            }
         };
 
         // The entity at x = position along the x axis.

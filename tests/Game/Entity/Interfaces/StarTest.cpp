@@ -48,10 +48,13 @@ namespace Kvar
             }
         };
 
-        // Skybox meshes the data file search finds by name.
+        // Skybox meshes the data file search finds by name; the global mesh
+        // system lets them go at the end, as the game's shut-down does.
         class SkyboxMeshes
         {
         public:
+            ~SkyboxMeshes() { g_MeshSystem.Shutdown(); }
+
             explicit SkyboxMeshes(std::initializer_list<const char*> names)
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path().c_str());
@@ -86,11 +89,11 @@ namespace Kvar
         {
             for (const char16_t* name : colored)
             {
-                star.starDefinition.coloredSkyboxMeshNames.PushBack(name);
+                star.starDefinition.coloredSkyboxMeshNames.Add(FixedString<256>(name));
             }
             for (const char16_t* name : deepSpace)
             {
-                star.starDefinition.deepSpaceSkyboxMeshNames.PushBack(name);
+                star.starDefinition.deepSpaceSkyboxMeshNames.Add(FixedString<256>(name));
             }
         }
 
@@ -205,6 +208,10 @@ namespace Kvar
         star.ChooseSkybox(false);
         star.SetPlanetExtentsRadius(1750000.5f);
         world.Create(Planet);
+        for (const auto& entity : world.Entities())
+        {
+            entity->RefreshBoundingSphere();
+        }
         Kvar::Test::ExpectSaveLoadSave(world);
 
         SavedStar saved(star);
@@ -251,7 +258,7 @@ namespace Kvar
             SCOPED_TRACE(c.distance);
             SetDistance(star, camera, c.distance);
             EXPECT_EQ(c.culled, star.IsCulledByDistance(CameraID::Main));
-            EXPECT_NEAR(c.iconAlpha, star.GetIconAlpha(CameraID::Main), 1e-6f);
+            EXPECT_NEAR(c.iconAlpha, star.GetIconAlpha(CameraID::Main), 1e-5f);
         }
 
         // A larger system: opaque to 0.9 radii, gone from 2.

@@ -56,10 +56,10 @@ namespace Kvar
         textures.Add("PipTexture.dds");
         textures.Add("OtherTexture.dds");
         textures.Folder().WriteBytes("Window/PipCloudBrush.brushlayout",
-                                     LayoutFile({{"Planets", {{9, 9}}},
-                                                 {"Modules", {}},
+                                     LayoutFile({{"Modules", {}},
                                                  {"FriendlyShips", {{1, 2}, {3, 4}, {5, 6}}},
-                                                 {"EnemyShips", {{-7, 8}}}}));
+                                                 {"EnemyShips", {{-7, 8}}},
+                                                 {"Planets", {{9, 9}}}}));
         PipCloudBrushInfo::Records records;
         PipCloudBrushInfo::LoadLayout(records);
         const PipCloudBrushInfo& planets = records[PipCloudType::Planets];
