@@ -305,3 +305,30 @@ namespace Kvar
         EXPECT_EQ(24, name.GetMaxNameLength());
     }
 }
+
+namespace Kvar
+{
+    TEST(OrbitBodyChildIcons, BeyondTheChildIconDistanceWithTenUnitsOfHysteresis)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world;
+        Kvar::Test::TestEntity& planet = world.Create(Kvar::Test::TestKind::Planet);
+        planet.radius = 100.0f; // child icons from 200
+        // No distance found this frame (no camera at all).
+        EXPECT_FALSE(planet.IsBeyondChildIconDistance(CameraID::Main));
+        Kvar::Test::TestCamera camera;
+        RenderVisibility& visibility = planet.GetVisibility(CameraID::Main);
+        visibility.m_DistanceToCamera = 500.0f;
+        visibility.m_DistanceFrame = camera.frame - 1;
+        EXPECT_FALSE(planet.IsBeyondChildIconDistance(CameraID::Main));
+        visibility.m_DistanceFrame = camera.frame;
+        for (auto [distance, beyond] :
+             {std::pair{150.0f, false}, {205.0f, false}, {215.0f, true}, {195.0f, true}, {185.0f, false}})
+        {
+            SCOPED_TRACE(distance);
+            visibility.m_DistanceToCamera = distance;
+            EXPECT_EQ(beyond, planet.IsBeyondChildIconDistance(CameraID::Main));
+        }
+        capture.ExpectNone();
+    }
+}
