@@ -34,6 +34,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/HUDColor.h"
 
 namespace Kvar
@@ -84,7 +85,7 @@ namespace Kvar
     // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)
     EntityArchive g_EntityArchive;
     // 33 CameraSystem (galaxy view rendering)
-    // 34 SkyboxRenderer (galaxy view rendering)
+    SkyboxRenderer g_SkyboxRenderer;
     // 35 a Timer<0>, started at construction (galaxy view rendering)
     // 36 the twelve effect systems, EffectSystems::StaticInit (particles and effects)
     // 37 ParticleSimulationDefinitionSystem (particles and effects)

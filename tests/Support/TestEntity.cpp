@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Support/StandInEntities.h"
@@ -17,6 +18,12 @@ namespace Kvar::Test
             return def;
         }
 
+        int TicksPerBasisSample(unsigned kinds)
+        {
+            const unsigned slow = TestKind::Star | TestKind::Planet | TestKind::StarBase | TestKind::PlanetModule;
+            return (kinds & slow) != 0 ? 50 : 10;
+        }
+
     }
 
     TestEntity::TestEntity(unsigned kinds, float mass)
@@ -28,6 +35,8 @@ namespace Kvar::Test
         , IOrbitBody(this, &orbitBodyDefinition)
         , IRigidBody(this, &rigidBodyDefinition)
         , ICultureRepel(this)
+        , IStar(this, &starDefinition)
+        , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , m_Kinds(kinds)
     {
     }
@@ -89,6 +98,8 @@ namespace Kvar::Test
         , IOrbitBody(this, &orbitBodyDefinition)
         , IRigidBody(this, &rigidBodyDefinition)
         , ICultureRepel(this)
+        , IStar(this, &starDefinition)
+        , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -98,6 +109,13 @@ namespace Kvar::Test
     {
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
+    }
+
+    Mesh* TestEntity::GetMesh() const
+    {
+        // One mesh stands for every test entity's.
+        static Mesh mesh{Mesh::TextureOptions()};
+        return hasMesh ? &mesh : nullptr;
     }
 
     void TestEntity::Save(Archive& archive) const
@@ -131,6 +149,10 @@ namespace Kvar::Test
             ArchivableEntityPtr(u"endPointA", &std::as_const(endPointA)).Write(archive);
             ArchivableEntityPtr(u"endPointB", &std::as_const(endPointB)).Write(archive);
         }
+        if (GetIStarPtr() != nullptr)
+        {
+            IStar::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -161,6 +183,10 @@ namespace Kvar::Test
         {
             ArchivableEntityPtr(u"endPointA", &endPointA).Read(archive);
             ArchivableEntityPtr(u"endPointB", &endPointB).Read(archive);
+        }
+        if (GetIStarPtr() != nullptr)
+        {
+            IStar::Load(archive);
         }
     }
 

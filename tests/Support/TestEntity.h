@@ -29,6 +29,8 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
@@ -39,6 +41,7 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/EntityDef.h"
 #include "Support/TestSavedState.h"
+#include "Game/Entity/Interfaces/IStarDefinition.h"
 
 #include <cstdint>
 
@@ -97,6 +100,8 @@ namespace Kvar::Test
         IOrbitBodyDefinition orbitBodyDefinition;
         IRigidBodyDefinition rigidBodyDefinition;
         IPlanetModuleDefinition planetModuleDefinition;
+        IStarDefinition starDefinition;
+        IRenderDefinition renderDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -124,6 +129,7 @@ namespace Kvar::Test
                              public IPlanetConnection,
                              public IOrder,
                              public IMesh,
+                             public IRender,
                              public TestSavedState
     {
     public:
@@ -160,6 +166,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IPlanetConnection, Has(TestKind::Connection))
         KVAR_TEST_ACCESSORS(IOrder, Has(TestKind::Orders))
         KVAR_TEST_ACCESSORS(IMesh, Has(TestKind::Mesh))
+        KVAR_TEST_ACCESSORS(IRender, true)
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -188,7 +195,13 @@ namespace Kvar::Test
         Entity* GetEndPointB() const override { return endPointB; }
         PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
         Order::Enum GetCurrentOrder() const override { return currentOrder; }
-        bool HasMesh() const override { return hasMesh; }
+        int GetMeshCategory() const override { return 2; }
+        Mesh* GetMesh() const override;
+        Mesh* UpdateMeshState(CameraID::Enum) override { return GetMesh(); }
+        bool IsMeshVisible(CameraID::Enum) const override { return hasMesh; }
+        // IRender: 50 ticks a sample for stars, planets, star bases and
+        // modules, 10 for the rest.
+        float GetRenderRadius() const override { return radius; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;

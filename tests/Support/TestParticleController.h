@@ -4,7 +4,6 @@
 // chosen position.
 
 #include "Game/Galaxy/GalaxyBasis.h"
-#include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
 
 #include <cstddef>
@@ -34,13 +33,5 @@ namespace Kvar::Test
         bool isFinished = false;
         float interpolant = 1.0f;
         int basisRequests = 0;
-    };
-
-    class TestGalaxyViewCamera : public GalaxyViewCamera
-    {
-    public:
-        GalaxyPosition GetGalaxyPosition() const override { return position; }
-
-        GalaxyPosition position;
     };
 }

@@ -4,8 +4,32 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        constinit const GalaxyViewCamera* s_pMainCamera = nullptr;
+    }
+
+    const GalaxyViewCamera* GalaxyViewCamera::Get(CameraID::Enum cameraID)
+    {
+        return cameraID == CameraID::Main ? s_pMainCamera : nullptr;
+    }
+
+    const GalaxyViewCamera* GalaxyViewCamera::Install(const GalaxyViewCamera* camera)
+    {
+        const GalaxyViewCamera* previous = s_pMainCamera;
+        s_pMainCamera = camera;
+        ViewCamera::SetCamera0(camera);
+        return previous;
+    }
+
+    bool GalaxyViewCamera::IsCurrentFrame(CameraID::Enum cameraID, int frame)
+    {
+        const GalaxyViewCamera* camera = Get(cameraID);
+        return camera != nullptr && camera->GetFrame() == frame;
+    }
+
     Matrix44 GalaxyViewCamera::ComputeCameraRelativeTransform(const GalaxyBasis& basis) const
     {
-        return Matrix44(basis.m_Orientation, GetGalaxyPosition().GetVectorToPrecise(basis.m_Position));
+        return Matrix44(basis.m_Orientation, GetPosition().GetVectorToPrecise(basis.m_Position));
     }
 }

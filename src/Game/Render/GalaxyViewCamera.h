@@ -1,26 +1,87 @@
 #pragma once
-// A camera of the galaxy view as the galaxy's renderers see it: its place
-// in the galaxy. Rendering is camera-relative: the camera sits at the
-// origin of render space, and every drawn frame's world transform is its
-// orientation with the precise offset from the camera to its position, so
-// galaxy coordinates never reach the device in single precision. The galaxy
-// view's camera implements it; tests use a stand-in.
+// The galaxy view's camera as the entities' render interfaces see it: where
+// it stands in the galaxy, its frame counter, how it projects a vector from
+// itself to the screen, and the star drawing settings of the view. The
+// galaxy view installs its camera for each CameraID; without one nothing is
+// from "this frame", so every per-camera cache reads as stale and entities
+// fall back to their simulation basis.
+//
+// A camera frame is raised by one at the start of each of the camera's
+// render passes; a stored frame equal to it marks a value as this frame's.
 
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Math/Matrix44.h"
+#include "Engine/Math/Point.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Render/ViewCamera.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Render/CameraID.h"
+
+#include <span>
 
 namespace Kvar
 {
     class GalaxyBasis;
 
-    class GalaxyViewCamera
+    class GalaxyViewCamera : public ViewCamera
     {
     public:
-        virtual GalaxyPosition GetGalaxyPosition() const = 0;
+        static constexpr int FAR_STAR_CLOUD_COUNT = 3;
 
-        // The basis's orientation, translated by the vector from the camera
-        // to the basis's position.
+        // A vector from the camera as the screen sees it.
+        struct Projection
+        {
+            bool isOnScreen = false;
+            Point screenPoint;
+            float depth = -1.0f;
+        };
+
+        // One far star of a cloud: a direction from the star's anchor
+        // (turned with the star) and its size.
+        struct FarStar
+        {
+            Vector3 direction;
+            float size = 0.0f;
+        };
+
+        // How stars are drawn. The icon alpha runs from 0 at the near ratio
+        // to 1 at the far ratio (of the distance over ten system radii).
+        struct StarRenderSettings
+        {
+            float iconAlphaNearRatio = 0.0f;
+            float iconAlphaFarRatio = 1.0f;
+            float planetIconOffsetScale = 0.0f;
+            float starDistanceScale = 0.0f;
+            float starIconSize = 0.0f;
+            std::span<const FarStar> farStarClouds[FAR_STAR_CLOUD_COUNT];
+        };
+
+        virtual int GetFrame() const = 0;
+        virtual bool IsEnabled() const = 0;
+        // Taking icons: the camera is rendering.
+        virtual bool IsActive() const = 0;
+        virtual const GalaxyPosition& GetPosition() const = 0;
+        // Rows right, up, forward.
+        virtual const Matrix33& GetAxes() const = 0;
+        virtual Projection Project(const Vector3& fromCamera) const = 0;
+        // The diameter in pixels of a sphere of the radius at the place.
+        virtual int GetSphereScreenSize(const Vector3& fromCamera, float radius) const = 0;
+        // Where a world vector moves a screen point.
+        virtual Point GetScreenOffset(const Vector3& vector) const = 0;
+        virtual const StarRenderSettings& GetStarRenderSettings() const = 0;
+
+        // Rendering is camera-relative: the camera sits at the origin of
+        // render space, so galaxy coordinates never reach the device in
+        // single precision. This is the basis's orientation, translated by
+        // the precise vector from the camera to the basis's position.
         Matrix44 ComputeCameraRelativeTransform(const GalaxyBasis& basis) const;
+
+        // NULL for an ID no installed camera has.
+        static const GalaxyViewCamera* Get(CameraID::Enum cameraID);
+        // Also camera 0 of the batchers. The previous camera is returned.
+        static const GalaxyViewCamera* Install(const GalaxyViewCamera* camera);
+        // Whether the frame is the camera's current one (false without a camera).
+        static bool IsCurrentFrame(CameraID::Enum cameraID, int frame);
 
     protected:
         ~GalaxyViewCamera() = default;

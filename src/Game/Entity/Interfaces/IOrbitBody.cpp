@@ -14,6 +14,7 @@
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
@@ -317,6 +318,22 @@ namespace Kvar
     {
         const IMesh* mesh = m_pOwnerEntity->GetIMeshPtr();
         return mesh != nullptr && mesh->HasMesh();
+    }
+
+    bool IOrbitBody::IsBeyondChildIconDistance(CameraID::Enum cameraID)
+    {
+        const IRender* render = m_pOwnerEntity->GetIRenderPtr();
+        if (render == nullptr || cameraID < 0 || cameraID >= CameraID::Count)
+        {
+            return false;
+        }
+        const RenderVisibility& visibility = render->GetVisibility(cameraID);
+        if (!visibility.IsDistanceToCameraValid())
+        {
+            return false;
+        }
+        return !MeshVisibilityHelper::UpdateCachedInfo(m_childIconVisibility, cameraID, visibility.m_DistanceToCamera,
+                                                       GetChildIconDistance());
     }
 
     float IOrbitBody::GetViewOffset() const

@@ -11,6 +11,8 @@
 #include "Engine/Math/Matrix33.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Render/CameraID.h"
+#include "Game/Render/MeshVisibilityHelper.h"
 
 #include <cstdint>
 
@@ -79,6 +81,11 @@ namespace Kvar
         static bool FindThreats(const Entity* playerEntity, EntityList& threats, Entity& start);
 
         bool HasMesh() const;
+        // Whether the camera is far enough away for the body's children to
+        // show as icons (a hysteresis of 10 units around
+        // GetChildIconDistance); false when the owner's distance to that
+        // camera was not found this frame.
+        bool IsBeyondChildIconDistance(CameraID::Enum cameraID);
         float GetViewOffset() const;
         void SetViewOffset(float offset, bool isSet);
 
@@ -114,6 +121,7 @@ namespace Kvar
         bool m_IsAvailableHyperspaceNode = true;
         float m_ViewOffset = 0.0f;
         bool m_IsViewOffsetSet = true;
+        MeshVisibilityHelper::Cache m_childIconVisibility;
     };
 
     // The entities of list whose gravity well is orbitBody, in list order.

@@ -7,6 +7,7 @@
 #include "Support/RecordingDeviceScope.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TestGalaxyView.h"
 #include "Support/TextureFolder.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ namespace Kvar
         definition.m_HasInfiniteLifeTime = true;
         ParticleRunner run(definition);
         run.controller.basis.m_Position = GalaxyPosition(1, 0, 0, Vector3(10.0f, 20.0f, 30.0f));
-        Kvar::Test::TestGalaxyViewCamera camera;
+        Kvar::Test::TestCamera camera;
         camera.position = GalaxyPosition(0, 0, 0, Vector3(99990.0f, 20.0f, 0.0f));
 
         run.simulation->PrepareForRender(camera);

@@ -1,0 +1,105 @@
+#pragma once
+// The basis an entity is drawn with. The simulation moves entities in ticks
+// of 0.01 s and the galaxy view draws at its own rate: every
+// ticksPerBasisSample ticks SampleBasis keeps the entity's spatial basis as
+// the current sample (the one before becomes the previous), and each frame
+// the view interpolates between the two by the time since the previous
+// sample. Sampling runs every tick for every entity: it is a modulo test and
+// two copies.
+//
+// One RenderVisibility per camera holds what the view found this frame;
+// whatever is asked of a frame for which nothing was found falls back to
+// the spatial basis. Nothing here is saved: a loaded entity is resampled.
+
+#include "Engine/DataStructures/FixedArray.h"
+#include "Game/Entity/Interfaces/RenderVisibility.h"
+#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Render/CameraID.h"
+
+namespace Kvar
+{
+    class Entity;
+    class GalaxyViewCamera;
+    class IRenderDefinition;
+
+    class IRender
+    {
+    public:
+        using Visibilities = FixedArray<RenderVisibility, CameraID::Count>;
+
+        IRender(Entity* owner, int ticksPerBasisSample, const IRenderDefinition* definition);
+        virtual ~IRender() = default;
+        IRender(const IRender&) = delete;
+        IRender& operator=(const IRender&) = delete;
+
+        // The radius the entity projects with.
+        virtual float GetRenderRadius() const = 0;
+        // The star whose system holds the entity; the view culls with it.
+        virtual Entity* GetOwningStar() const { return nullptr; }
+        virtual float GetVisibilityAlpha(CameraID::Enum /*cameraID*/) const { return 0.0f; }
+        // Position, then orientation, at the fraction between the samples.
+        virtual void UpdateRenderBasis(GalaxyBasis& out, const GalaxyBasis& previous, const GalaxyBasis& current,
+                                       float a, float fraction, float b) const;
+        virtual void InterpolatePosition(GalaxyBasis& out, const GalaxyBasis& previous, const GalaxyBasis& current,
+                                         float a, float fraction, float b) const;
+        virtual void InterpolateOrientation(GalaxyBasis& out, const GalaxyBasis& previous,
+                                            const GalaxyBasis& current, float a, float fraction, float b) const;
+
+        // Every tick, for every entity the galaxy holds.
+        void SampleBasis();
+        // Both samples at the spatial basis: the galaxy placed the entity.
+        void ResetBasisSamples();
+
+        // The visibility pass's interpolation for a frame of the camera: the
+        // record's render basis, stamped with that frame.
+        void InterpolateRenderBasis(RenderVisibility& visibility, int cameraFrame) const;
+        // After the render basis of the frame: projection, screen size with
+        // hysteresis, screen rectangle.
+        void UpdateScreenSpaceInfo(const GalaxyViewCamera& camera, RenderVisibility& visibility);
+
+        // The basis to draw with this frame: the first record whose render
+        // basis is this frame's, else the spatial basis.
+        const GalaxyBasis& GetRenderBasis() const;
+        // For one record: strictly this frame's, or (ForCamera) up to one
+        // frame old; else the spatial basis.
+        const GalaxyBasis& GetBasisForRender(const RenderVisibility& visibility) const;
+        const GalaxyBasis& GetBasisForCamera(const RenderVisibility& visibility) const;
+        void GetCurrentBasis(GalaxyBasis& out, bool forRender) const;
+        float GetInterpolationFraction() const;
+
+        // Reported when the value is not this frame's; the stored value is
+        // still returned.
+        float GetDistanceToCamera(const RenderVisibility& visibility) const;
+        float GetScreenSpaceInfo(const RenderVisibility& visibility) const;
+        // This frame's, on screen, and the camera enabled.
+        bool IsScreenSpaceInfoValid(const RenderVisibility& visibility) const;
+
+        RenderVisibility& GetVisibility(CameraID::Enum cameraID);
+        const RenderVisibility& GetVisibility(CameraID::Enum cameraID) const;
+        Visibilities& GetVisibilities() { return m_Visibilities; }
+
+        const IRenderDefinition* GetRenderDefinition() const { return m_pDefinition; }
+        Entity* GetOwnerEntity() const { return m_pOwnerEntity; }
+        int GetTicksPerBasisSample() const { return m_TicksPerBasisSample; }
+        int GetLastSampleTick() const { return m_LastSampleTick; }
+        const GalaxyBasis& GetPreviousBasis() const { return m_PreviousBasis; }
+        const GalaxyBasis& GetCurrentSample() const { return m_CurrentBasis; }
+        // While hidden, the view draws neither mesh nor icon.
+        bool IsHidden() const { return m_IsHidden; }
+        void SetHidden(bool isHidden) { m_IsHidden = isHidden; }
+
+    protected:
+        const GalaxyBasis& GetSpatialBasis() const;
+
+        const IRenderDefinition* m_pDefinition;
+        Entity* m_pOwnerEntity;
+
+    private:
+        GalaxyBasis m_PreviousBasis;
+        GalaxyBasis m_CurrentBasis;
+        int m_LastSampleTick = 0;
+        int m_TicksPerBasisSample;
+        bool m_IsHidden = false;
+        Visibilities m_Visibilities;
+    };
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What the galaxy view knows of one entity for one camera, stamped with the
+// camera frame each part was found in: a part is this frame's when its stamp
+// equals the camera's current frame (GalaxyViewCamera::IsCurrentFrame). The
+// visibility pass writes it each frame; IRender interpolates the render
+// basis into it and fills the screen-space part. Nothing here is saved.
+
+#include "Engine/Math/Point.h"
+#include "Engine/Math/Rectangle.h"
+#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Render/CameraID.h"
+
+namespace Kvar
+{
+    class IRender;
+
+    class RenderVisibility
+    {
+    public:
+        bool IsFrustumTestValid() const { return IsCurrentFrame(m_FrustumTestFrame); }
+        bool IsDistanceToCameraValid() const { return IsCurrentFrame(m_DistanceFrame); }
+        bool IsRenderBasisValid() const { return IsCurrentFrame(m_RenderBasisFrame); }
+        // The stamp alone; IRender::IsScreenSpaceInfoValid also asks for
+        // the entity on screen and the camera enabled.
+        bool IsScreenSpaceFrameValid() const { return IsCurrentFrame(m_ScreenSpaceFrame); }
+
+        IRender* m_pIRender = nullptr;
+        CameraID::Enum m_CameraID = CameraID::Invalid;
+        int m_FrustumTestFrame = -1;
+        int m_FrustumHitFrame = -1;
+        int m_DistanceFrame = -1;
+        float m_DistanceToCamera = -1.0f;
+        int m_RenderBasisFrame = -1;
+        GalaxyBasis m_RenderBasis;
+        int m_ScreenSpaceFrame = -1;
+        bool m_IsOnScreen = false;
+        Point m_ScreenPoint;
+        Rectangle m_ScreenRectangle;
+        int m_ScreenSize = 0;
+        int m_LastScreenSizeChange = 0;
+        float m_ScreenDepth = -1.0f;
+
+    private:
+        bool IsCurrentFrame(int frame) const;
+    };
+}

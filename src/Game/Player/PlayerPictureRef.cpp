@@ -1,0 +1,47 @@
+#include "Game/Player/PlayerPictureRef.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Window/UnsignedIntField.h"
+#include "Game/Player/PlayerPictureSystem.h"
+
+namespace Kvar
+{
+    template <class IO>
+    void PlayerPictureRef::Transfer(IO& io)
+    {
+        UnsignedIntField(io, u"pictureIndex", pictureIndex);
+        io.String(u"groupName", groupName);
+    }
+
+    void PlayerPictureRef::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+        m_IsResolved = false;
+        m_CachedGroupIndex = -1;
+    }
+
+    void PlayerPictureRef::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    Brush* PlayerPictureRef::GetPicture(int pictureType)
+    {
+        const PlayerPictureSystem* system = PlayerPictureSystem::GetGameSystem();
+        if (system == nullptr)
+        {
+            return nullptr;
+        }
+        if (!m_IsResolved || m_CachedGeneration != system->GetGeneration())
+        {
+            m_IsResolved = true;
+            m_CachedGeneration = system->GetGeneration();
+            m_CachedGroupIndex = system->FindGroupIndex(groupName.Get());
+        }
+        const PlayerPictureGroup* group = system->GetGroup(m_CachedGroupIndex);
+        return group != nullptr ? group->GetPicture(pictureIndex, pictureType) : nullptr;
+    }
+}

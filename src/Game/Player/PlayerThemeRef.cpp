@@ -1,0 +1,47 @@
+#include "Game/Player/PlayerThemeRef.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Window/UnsignedIntField.h"
+#include "Game/Player/PlayerThemeSystem.h"
+
+namespace Kvar
+{
+    template <class IO>
+    void PlayerThemeRef::Transfer(IO& io)
+    {
+        UnsignedIntField(io, u"themeIndex", themeIndex);
+        io.String(u"groupName", groupName);
+    }
+
+    void PlayerThemeRef::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+        m_IsResolved = false;
+        m_CachedGroupIndex = -1;
+    }
+
+    void PlayerThemeRef::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    Brush* PlayerThemeRef::GetTheme(int themeType)
+    {
+        const PlayerThemeSystem* system = PlayerThemeSystem::GetGameSystem();
+        if (system == nullptr)
+        {
+            return nullptr;
+        }
+        if (!m_IsResolved || m_CachedGeneration != system->GetGeneration())
+        {
+            m_IsResolved = true;
+            m_CachedGeneration = system->GetGeneration();
+            m_CachedGroupIndex = system->FindGroupIndex(groupName.Get());
+        }
+        const PlayerThemeGroup* group = system->GetGroup(m_CachedGroupIndex);
+        return group != nullptr ? group->GetTheme(themeType, themeIndex) : nullptr;
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The parts of the galaxy view the entities' render interfaces reach, for
+// tests: a scripted camera (its frame, switches, place, projection answers
+// and star settings are public fields; it records what it was asked to
+// project), a queue that records the main-view icons handed in, and
+// entries of the skybox properties table. Each is installed while it lives.
+//
+//     TestCamera camera;                  // camera 0, frame 1
+//     camera.projection.isOnScreen = true;
+//     RecordingIconQueue icons;
+//     star.AddStarIcon(0, CameraID::Main, 16);   // icons.icons[0] ...
+
+#include "Engine/Math/Rectangle.h"
+#include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Render/MainViewIconQueue.h"
+#include "Game/Render/SkyboxRenderer.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    class TestCamera final : public GalaxyViewCamera
+    {
+    public:
+        TestCamera();
+        ~TestCamera();
+        TestCamera(const TestCamera&) = delete;
+        TestCamera& operator=(const TestCamera&) = delete;
+
+        // ViewCamera: no tiling, no marker projection.
+        TiledScreenShot GetTiledScreenShot() const override { return TiledScreenShot(); }
+        Matrix44 GetTransformForCenter(const Vector3&) const override { return Matrix44(); }
+        bool ProjectSegment(const Vector3&, const Vector3&, const Vector3&, PointRun&) const override
+        {
+            return false;
+        }
+
+        int GetFrame() const override { return frame; }
+        bool IsEnabled() const override { return isEnabled; }
+        bool IsActive() const override { return isActive; }
+        const GalaxyPosition& GetPosition() const override { return position; }
+        const Matrix33& GetAxes() const override { return axes; }
+        // The scripted projection; the vector asked about is recorded.
+        Projection Project(const Vector3& fromCamera) const override;
+        // The next of sphereSizes (the last one repeats).
+        int GetSphereScreenSize(const Vector3& fromCamera, float radius) const override;
+        Point GetScreenOffset(const Vector3& vector) const override;
+        const StarRenderSettings& GetStarRenderSettings() const override { return starSettings; }
+
+        int frame = 1;
+        bool isEnabled = true;
+        bool isActive = true;
+        GalaxyPosition position;
+        Matrix33 axes;
+        Projection projection;
+        std::vector<int> sphereSizes{0};
+        Point screenOffset;
+        StarRenderSettings starSettings;
+
+        mutable std::vector<Vector3> projected;
+        mutable std::vector<Vector3> offsetVectors;
+        mutable size_t sphereSizeCalls = 0;
+
+    private:
+        const GalaxyViewCamera* m_pPrevious;
+    };
+
+    class RecordingIconQueue final : public MainViewIconQueue
+    {
+    public:
+        struct Icon
+        {
+            CameraID::Enum cameraID;
+            Entity* entity;
+            Rectangle rectangle;
+            float alpha;
+            float rotation;
+            float fadeAlpha;
+            int cacheValue;
+        };
+
+        RecordingIconQueue();
+        ~RecordingIconQueue();
+        RecordingIconQueue(const RecordingIconQueue&) = delete;
+        RecordingIconQueue& operator=(const RecordingIconQueue&) = delete;
+
+        void AddMainViewIcon(CameraID::Enum cameraID, Entity& entity, const Rectangle& rectangle, float alpha,
+                             float rotation, float fadeAlpha, int cacheValue) override;
+
+        std::vector<Icon> icons;
+
+    private:
+        MainViewIconQueue* m_pPrevious;
+    };
+
+    // Entries of g_SkyboxRenderer's table for as long as it lives: one per
+    // skybox name, its far-star icon clouds named "<skybox>Cloud0" to "2".
+    class SkyboxPropertiesTable
+    {
+    public:
+        explicit SkyboxPropertiesTable(std::initializer_list<const char16_t*> skyboxNames);
+        ~SkyboxPropertiesTable();
+        SkyboxPropertiesTable(const SkyboxPropertiesTable&) = delete;
+        SkyboxPropertiesTable& operator=(const SkyboxPropertiesTable&) = delete;
+    };
+}
