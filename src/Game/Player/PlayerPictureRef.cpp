@@ -18,8 +18,7 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        m_IsResolved = false;
-        m_CachedGroupIndex = -1;
+        m_Group.Reset();
     }
 
     void PlayerPictureRef::Write(Archive& archive)
@@ -35,13 +34,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        if (!m_IsResolved || m_CachedGeneration != system->GetGeneration())
-        {
-            m_IsResolved = true;
-            m_CachedGeneration = system->GetGeneration();
-            m_CachedGroupIndex = system->FindGroupIndex(groupName.Get());
-        }
-        const PlayerPictureGroup* group = system->GetGroup(m_CachedGroupIndex);
+        const PlayerPictureGroup* group = m_Group.Resolve(*system, groupName.Get());
         return group != nullptr ? group->GetPicture(pictureIndex, pictureType) : nullptr;
     }
 }

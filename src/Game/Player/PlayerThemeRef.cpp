@@ -18,8 +18,7 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        m_IsResolved = false;
-        m_CachedGroupIndex = -1;
+        m_Group.Reset();
     }
 
     void PlayerThemeRef::Write(Archive& archive)
@@ -35,13 +34,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        if (!m_IsResolved || m_CachedGeneration != system->GetGeneration())
-        {
-            m_IsResolved = true;
-            m_CachedGeneration = system->GetGeneration();
-            m_CachedGroupIndex = system->FindGroupIndex(groupName.Get());
-        }
-        const PlayerThemeGroup* group = system->GetGroup(m_CachedGroupIndex);
+        const PlayerThemeGroup* group = m_Group.Resolve(*system, groupName.Get());
         return group != nullptr ? group->GetTheme(themeType, themeIndex) : nullptr;
     }
 }

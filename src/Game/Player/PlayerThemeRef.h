@@ -1,16 +1,14 @@
 #pragma once
 // A theme as players and setup slots hold it: a group name and an index,
-// resolved to a brush of the game's theme system on use. The group index is
-// cached; the cache is dropped by Read and whenever the system has loaded or
-// unloaded since it was taken, and checked against the group count before
-// use, so a reference never reaches past the groups. The brush belongs to
-// the group.
+// resolved to a brush of the game's theme system on use (the group cached
+// as PlayerBrushGroupCache says). The brush belongs to the group.
 //
 // Saved: "themeIndex" (an unsigned int, the same four bytes: -1 comes back), then
 // "groupName".
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Player/PlayerBrushGroupCache.h"
 
 namespace Kvar
 {
@@ -33,8 +31,6 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
 
-        bool m_IsResolved = false;
-        int m_CachedGroupIndex = -1;
-        unsigned m_CachedGeneration = 0;
+        PlayerBrushGroupCache m_Group;
     };
 }
