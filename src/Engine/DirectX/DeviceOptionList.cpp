@@ -1,6 +1,8 @@
 #include "Engine/DirectX/DeviceOptionList.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/DirectX/D3D9.h"
 
 namespace Kvar
 {
@@ -12,6 +14,19 @@ namespace Kvar
     void DeviceOptionList::Select(int index)
     {
         m_SelectedIndex = index >= 0 && index < m_Items.Size() ? index : -1;
+    }
+
+    DeviceOptionList::WantedMode DeviceOptionList::GetWantedMode() const
+    {
+        const DeviceSettings& current = m_Device.GetCurrentSettings();
+        using I = Settings::Index;
+        WantedMode wanted;
+        wanted.adapter = m_Device.GetEnumeration().FindAdapter(current.adapterOrdinal);
+        wanted.adapterFormat = current.adapterFormat;
+        wanted.refreshRate = g_Settings.GetValue(I::VideoRefreshRate).GetInt();
+        wanted.width = g_Settings.GetValue(I::VideoFullScreenWidth).GetInt();
+        wanted.height = g_Settings.GetValue(I::VideoFullScreenHeight).GetInt();
+        return wanted;
     }
 
     void DeviceOptionList::Clear()

@@ -15,6 +15,7 @@
 namespace Kvar
 {
     class D3D9;
+    struct D3D9EnumAdapterInfo;
 
     class DeviceOptionList : public D3D9DeviceChangeCallback
     {
@@ -49,6 +50,19 @@ namespace Kvar
         void Select(int index);
 
     protected:
+        // What the display-mode lists match against: the current device's
+        // adapter (NULL when the enumeration has none of its ordinal) and
+        // format, and the full-screen mode the settings ask for.
+        struct WantedMode
+        {
+            const D3D9EnumAdapterInfo* adapter = nullptr;
+            int adapterFormat = 0;
+            int refreshRate = 0;
+            int width = 0;
+            int height = 0;
+        };
+        WantedMode GetWantedMode() const;
+
         void Clear();
         void AddItem(const char16_t* text, int value, int secondValue = 0);
         // The remembered index, or the last item when none was remembered.

@@ -1,6 +1,5 @@
 #include "Engine/DirectX/ResolutionList.h"
 
-#include "Engine/Core/Settings.h"
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/String/String.h"
 
@@ -9,20 +8,15 @@ namespace Kvar
     void ResolutionList::Refresh()
     {
         Clear();
-        const DeviceSettings& current = m_Device.GetCurrentSettings();
-        const D3D9EnumAdapterInfo* adapter = m_Device.GetEnumeration().FindAdapter(current.adapterOrdinal);
-        if (adapter == nullptr)
+        const WantedMode wanted = GetWantedMode();
+        if (wanted.adapter == nullptr)
         {
             return;
         }
-        using I = Settings::Index;
-        const int refreshRate = g_Settings.GetValue(I::VideoRefreshRate).GetInt();
-        const int width = g_Settings.GetValue(I::VideoFullScreenWidth).GetInt();
-        const int height = g_Settings.GetValue(I::VideoFullScreenHeight).GetInt();
         int selected = -1;
-        for (const DisplayMode& mode : adapter->displayModes)
+        for (const DisplayMode& mode : wanted.adapter->displayModes)
         {
-            if (mode.format != current.adapterFormat || mode.refreshRate != refreshRate || mode.width <= 1023 ||
+            if (mode.format != wanted.adapterFormat || mode.refreshRate != wanted.refreshRate || mode.width <= 1023 ||
                 mode.height <= 767)
             {
                 continue;
@@ -30,7 +24,7 @@ namespace Kvar
             FixedString<64> text;
             String::Format(text, u"%d x %d", mode.width, mode.height);
             AddItem(text.Get(), mode.width, mode.height);
-            if (mode.width == width && mode.height == height)
+            if (mode.width == wanted.width && mode.height == wanted.height)
             {
                 selected = GetItemCount() - 1;
             }
