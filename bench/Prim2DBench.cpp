@@ -5,18 +5,12 @@
 // also fills) and short runs (10 rectangles, 400 batches). The figure to
 // watch is ns per rectangle: 1e9 / items_per_second.
 
-#include "Engine/Core/Core.h"
-#include "Engine/DirectX/D3D9.h"
-#include "Engine/File/DataFileSystem.h"
-#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Render/Texture/Texture.h"
-#include "Support/RecordingGraphicsDevice.h"
+#include "Prim2DBenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace Kvar
@@ -37,40 +31,10 @@ namespace Kvar
             int GetHeight() const override { return 256; }
         };
 
-        // The effect files in a data folder, the recording device made and
-        // the batcher on it, for the benchmark's life.
+        // The frame's textures, drawn on the bench device.
         class Frame
         {
         public:
-            Frame()
-                : m_Folder(std::filesystem::temp_directory_path() / "kvar-prim2d-bench"),
-                  m_Factory(Setup()), m_Layer(m_Factory)
-            {
-                std::filesystem::create_directories(m_Folder / "PipelineEffect");
-                for (int id = 0; id < PipelineEffectID::EnumSize; ++id)
-                {
-                    std::ofstream(m_Folder / "PipelineEffect" / Test::ToUtf8(PipelineEffectID::ToName(id)));
-                }
-                std::u16string path;
-                for (char c : m_Folder.string())
-                {
-                    path += c == '/' ? u'\\' : char16_t(static_cast<unsigned char>(c));
-                }
-                g_Core.GetDataFileSystem()->AddSearchPath(path.c_str());
-                g_Core.SetD3D9(&m_Layer);
-                m_Layer.RegisterDeviceChangeCallback(&g_PipelineEffectSystem);
-                m_Layer.RegisterDeviceChangeCallback(&g_Prim2D);
-                m_Layer.CreateDevice();
-                m_Factory.GetDevice()->SetLogging(false);
-            }
-
-            ~Frame()
-            {
-                m_Layer.ReleaseDevice();
-                g_Core.SetD3D9(nullptr);
-                std::filesystem::remove_all(m_Folder);
-            }
-
             void Draw(int runLength)
             {
                 g_Prim2D.Start(PipelineEffectID::PRIM2D, &m_Textures[0]);
@@ -91,18 +55,7 @@ namespace Kvar
             }
 
         private:
-            static Test::RecordingDeviceSetup Setup()
-            {
-                Test::RecordingDeviceSetup setup;
-                setup.backBufferWidth = 1024;
-                setup.backBufferHeight = 768;
-                setup.effects[u"Prim2D.fx"] = Test::EffectDeclaration{{"RenderWithPixelShader"}, {"g_TextureDiffuse0"}, 1};
-                return setup;
-            }
-
-            std::filesystem::path m_Folder;
-            Test::RecordingDeviceFactory m_Factory;
-            D3D9 m_Layer;
+            Prim2DBenchDevice m_Device{"kvar-prim2d-bench"};
             BenchTexture m_Textures[4];
         };
 

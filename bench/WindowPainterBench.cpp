@@ -12,15 +12,11 @@
 // The counters: allocs_per_frame (must be 0 after the first frame) and
 // items_per_second (paint items).
 
-#include "Engine/Core/Core.h"
-#include "Engine/DirectX/D3D9.h"
-#include "Engine/File/DataFileSystem.h"
-#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim2D.h"
 #include "Engine/Window/Brush.h"
 #include "Engine/Window/Window.h"
 #include "Engine/Window/WindowPainter.h"
-#include "Support/RecordingGraphicsDevice.h"
+#include "Prim2DBenchDevice.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,57 +190,6 @@ namespace Kvar
             std::vector<std::unique_ptr<BenchWindow>> m_Windows;
         };
 
-        // The effect files in a data folder and the recording device made,
-        // with the batcher on it, for the benchmark's life.
-        class Device
-        {
-        public:
-            Device()
-                : m_Folder(std::filesystem::temp_directory_path() / "kvar-window-painter-bench"),
-                  m_Factory(Setup()), m_Layer(m_Factory)
-            {
-                std::filesystem::create_directories(m_Folder / "PipelineEffect");
-                for (int id = 0; id < PipelineEffectID::EnumSize; ++id)
-                {
-                    std::ofstream(m_Folder / "PipelineEffect" / Test::ToUtf8(PipelineEffectID::ToName(id)));
-                }
-                std::u16string path;
-                for (char c : m_Folder.string())
-                {
-                    path += c == '/' ? u'\\' : char16_t(static_cast<unsigned char>(c));
-                }
-                g_Core.GetDataFileSystem()->AddSearchPath(path.c_str());
-                g_Core.SetD3D9(&m_Layer);
-                m_Layer.RegisterDeviceChangeCallback(&g_PipelineEffectSystem);
-                m_Layer.RegisterDeviceChangeCallback(&g_Prim2D);
-                m_Layer.CreateDevice();
-                m_Factory.GetDevice()->SetLogging(false);
-            }
-
-            ~Device()
-            {
-                m_Layer.ReleaseDevice();
-                m_Layer.UnregisterDeviceChangeCallback(&g_Prim2D);
-                m_Layer.UnregisterDeviceChangeCallback(&g_PipelineEffectSystem);
-                g_Core.SetD3D9(nullptr);
-                std::filesystem::remove_all(m_Folder);
-            }
-
-        private:
-            static Test::RecordingDeviceSetup Setup()
-            {
-                Test::RecordingDeviceSetup setup;
-                setup.backBufferWidth = 1024;
-                setup.backBufferHeight = 768;
-                setup.effects[u"Prim2D.fx"] = Test::EffectDeclaration{{"RenderWithPixelShader"}, {"g_TextureDiffuse0"}, 1};
-                return setup;
-            }
-
-            std::filesystem::path m_Folder;
-            Test::RecordingDeviceFactory m_Factory;
-            D3D9 m_Layer;
-        };
-
         void Run(benchmark::State& state, Tree& tree)
         {
             tree.Frame(); // the first frame takes the painter's stores
@@ -260,7 +205,7 @@ namespace Kvar
 
         void WindowFrameOnDevice(benchmark::State& state)
         {
-            Device device;
+            Prim2DBenchDevice device("kvar-window-painter-bench");
             Tree tree;
             Run(state, tree);
         }
