@@ -1,5 +1,8 @@
 #include "Game/Window/WindowImplForGS.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/BrushSystem.h"
 #include "Engine/Window/FocusWindow.h"
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/ScrollBar.h"
@@ -183,5 +186,69 @@ namespace Kvar
         impl.PaintButton(nullptr);
         capture.Expect({u"false"});
         EXPECT_EQ(&WindowImplForGS::Get(), &WindowImplForGS::Get());
+    }
+    namespace
+    {
+        std::string BrushText(const char* name, const char* content, const char* margins)
+        {
+            std::string text = std::string("brush\r\n\tname \"") + name + "\"\r\n\tcontent \"" + content + "\"\r\n";
+            if (margins != nullptr)
+            {
+                text += std::string("\tstretchMargins\r\n\t\tleft 0\r\n\t\tright 0\r\n\t\ttop 0\r\n\t\tbottom 0\r\n") +
+                        "\tcontentMargins\r\n" + margins;
+            }
+            return text + "\tfileName \"Skin\"\r\n\tpixelBox [ 0 , 0 , 8 , 8 ]\r\n";
+        }
+    }
+
+    TEST_F(WindowImplForGSTest, TheThumbReachesPastItsAreaByItsBrushsMarginsAndDraggingSwapsBrushes)
+    {
+        data.AddTexture("Skin.dds");
+        const std::string set = std::string("\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 3\r\n") +
+                                BrushText("Thumb", "Margins",
+                                          "\t\tleft 1\r\n\t\tright 2\r\n\t\ttop 3\r\n\t\tbottom 4\r\n") +
+                                BrushText("ThumbDragging", "Simple", nullptr) + BrushText("Overlay", "Simple", nullptr);
+        data.Folder().WriteBytes("Skin.brushes", set);
+        BrushSystem& brushes = *g_Core.GetBrushSystem();
+        ASSERT_TRUE(brushes.AddBrushSet(data.Folder().Path("Skin.brushes").c_str()).Read());
+        for (ScrollBarDef* def : {&impl.GetDef().verticalScrollBarDef, &impl.GetDef().horizontalScrollBarDef})
+        {
+            def->thumb = BrushRef(u"Thumb");
+            def->thumbDragging = BrushRef(u"ThumbDragging");
+            def->thumbOverlayDragging = BrushRef(u"Overlay");
+        }
+        Brush* thumb = brushes.FindBrush(u"Thumb");
+        Brush* dragging = brushes.FindBrush(u"ThumbDragging");
+        Brush* overlay = brushes.FindBrush(u"Overlay");
+        ASSERT_NE(nullptr, thumb);
+
+        struct Case
+        {
+            int orientation;
+            bool isDragging;
+            Rectangle thumbArea;
+            Brush* thumbBrush;
+            Brush* overlayBrush;
+        };
+        const Rectangle area(10, 20, 30, 40);
+        const Case cases[] = {
+            {1, false, Rectangle(10, 17, 30, 44), thumb, nullptr},
+            {0, false, Rectangle(9, 20, 32, 40), thumb, nullptr},
+            {1, true, area, dragging, overlay},
+        };
+        ScrollBar bar(u"Bar", 1);
+        for (const Case& k : cases)
+        {
+            bar.orientation = k.orientation;
+            impl.PaintScrollBar(&bar, k.isDragging, area, Rectangle(), Rectangle());
+            ASSERT_EQ(5, g_WindowPainter.GetBrushCount());
+            EXPECT_EQ(k.thumbArea, g_WindowPainter.GetBrushInfo(1)->area) << k.orientation << k.isDragging;
+            EXPECT_EQ(k.thumbBrush, g_WindowPainter.GetBrushInfo(1)->brush);
+            EXPECT_EQ(area, g_WindowPainter.GetBrushInfo(2)->area) << "the overlay over the thumb itself";
+            EXPECT_EQ(k.overlayBrush, g_WindowPainter.GetBrushInfo(2)->brush);
+            g_WindowPainter.Flush();
+        }
+        brushes.ClearAllBrushSets();
+        capture.ExpectNone();
     }
 }
