@@ -1,5 +1,7 @@
 #include "Support/RecordingWindowImpl.h"
 
+#include "Engine/Window/TextList.h"
+
 namespace Kvar::Test
 {
     namespace
@@ -58,8 +60,11 @@ namespace Kvar::Test
         calls.push_back("PaintTextListBackdrop " + Show(area));
     }
 
-    void RecordingWindowImpl::InitTextList(TextList*)
+    void RecordingWindowImpl::InitTextList(TextList* list)
     {
+        list->scrollBar.thickness = textListScrollBarThickness;
+        list->scrollBar.wheelStep = textListWheelStep;
+        list->scrollBar.scrollStep = textListWheelStep;
         calls.push_back("InitTextList");
     }
 }

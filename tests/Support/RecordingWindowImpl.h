@@ -1,8 +1,10 @@
 #pragma once
 // A window implementation for tests: installed while it lives, it answers
-// fixed looks (no brushes, a 2-pixel caret, a blink rate of 1.0, content
-// areas inset by the margins it is given) and records every paint and set-up
-// call as one line ("PaintButton", "PaintScrollBar dragging", ...).
+// fixed looks (no brushes unless given the scroll bar's, a 2-pixel caret, a
+// blink rate of 1.0, content areas inset by the margins it is given; text
+// lists get the scroll bar thickness and wheel step it is given) and records
+// every paint and set-up call as one line ("PaintButton", "PaintScrollBar
+// dragging", ...).
 
 #include "Engine/Window/WindowImpl.h"
 
@@ -23,9 +25,9 @@ namespace Kvar::Test
         void UnregisterDefs() override;
         const ScreenButtonDef* GetScreenButtonDef() override { return nullptr; }
         void PaintButton(Button* button) override;
-        Brush* GetScrollBarBackdropBrush(int) override { return nullptr; }
+        Brush* GetScrollBarBackdropBrush(int) override { return scrollBarBackdrop; }
         Brush* GetScrollBarThumbBrush(int, bool) override { return nullptr; }
-        Brush* GetScrollBarThumbOverlayBrush(int, bool) override { return nullptr; }
+        Brush* GetScrollBarThumbOverlayBrush(int, bool) override { return scrollBarThumbOverlay; }
         void PaintScrollBar(ScrollBar* scrollBar, bool isDragging, const Rectangle& thumb, const Rectangle& beginArrow,
                             const Rectangle& endArrow) override;
         Rectangle GetTextEntryContentArea(const Rectangle& area) override { return margins.Deflate(area); }
@@ -33,7 +35,7 @@ namespace Kvar::Test
         int GetCaretWidth() override { return 2; }
         void PaintTextEntry(TextEntry* entry) override;
         const char16_t* GetPasswordMaskText() override { return u"*"; }
-        Font::TextFormat GetTextListItemTextFormat(const TextListItem&) override { return Font::TextFormat(); }
+        Font::TextFormat GetTextListItemTextFormat(const TextListItem&) override { return textListItemFormat; }
         void PaintTextListItem(TextList* list, int index, const Rectangle& itemArea) override;
         void PaintTextListBackdrop(TextList* list, const Rectangle& area) override;
         void InitTextList(TextList* list) override;
@@ -42,6 +44,12 @@ namespace Kvar::Test
         int GetTextListItemTextOffset() override { return 0; }
 
         Brush::Margins margins;
+        // Not owned.
+        Brush* scrollBarBackdrop = nullptr;
+        Brush* scrollBarThumbOverlay = nullptr;
+        int textListScrollBarThickness = 0;
+        int textListWheelStep = 0;
+        Font::TextFormat textListItemFormat;
         std::vector<std::string> calls;
 
     private:

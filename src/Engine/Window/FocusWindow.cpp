@@ -4,6 +4,21 @@
 
 namespace Kvar
 {
+    FocusWindow::~FocusWindow()
+    {
+        for (Window* member : m_Members)
+        {
+            if (member->focusWindow == this)
+            {
+                member->focusWindow = nullptr;
+            }
+        }
+        if (owner != nullptr && owner->focusWindow == this)
+        {
+            owner->focusWindow = nullptr;
+        }
+    }
+
     Window* FocusWindow::GetFocused() const
     {
         const int count = windows.Size();
@@ -36,10 +51,25 @@ namespace Kvar
     void FocusWindow::Register(Window* window)
     {
         windows.Add(window);
+        if (m_Members.Find(window) == m_Members.End())
+        {
+            m_Members.Add(window);
+        }
     }
 
     void FocusWindow::Unregister(Window* window)
     {
         windows.Remove(window);
+    }
+
+    void FocusWindow::Forget(const Window* window)
+    {
+        Window* key = const_cast<Window*>(window);
+        windows.Remove(key);
+        m_Members.Remove(key);
+        if (owner == window)
+        {
+            owner = nullptr;
+        }
     }
 }

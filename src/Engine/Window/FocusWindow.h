@@ -8,6 +8,12 @@
 //
 // Only the group's bookkeeping lives here; what moves the focus belongs to
 // the screens and dialogs that own groups.
+//
+// Lifetime: a window destroyed while it belongs to a group leaves it (and an
+// owner destroyed before its group clears the group's owner); a destroyed
+// group clears focusWindow in every window that joined it, also those that
+// were removed from the tree and kept their reference. So neither side is
+// ever left pointing at the other after it is gone.
 
 #include "Engine/DataStructures/DynamicVector.h"
 
@@ -20,7 +26,7 @@ namespace Kvar
     {
     public:
         FocusWindow() = default;
-        virtual ~FocusWindow() = default;
+        virtual ~FocusWindow();
         FocusWindow(const FocusWindow&) = delete;
         FocusWindow& operator=(const FocusWindow&) = delete;
 
@@ -31,12 +37,19 @@ namespace Kvar
         // The index of the window, or -1 when it is not listed.
         void SetFocused(const Window* window);
         void Register(Window* window);
-        // Later entries move down; the focus index stays.
+        // Later entries move down; the focus index stays. The window keeps
+        // its reference to the group.
         void Unregister(Window* window);
+        // A window that is going away: out of the list and forgotten.
+        void Forget(const Window* window);
 
         FocusWindowCallback* callback = nullptr;
         Window* owner = nullptr;
         DynamicVector<Window*, 1> windows;
         int focusIndex = 0;
+
+    private:
+        // Every window whose focusWindow this group set, listed or not.
+        DynamicVector<Window*, 1> m_Members;
     };
 }

@@ -36,6 +36,22 @@ namespace Kvar
         }
     }
 
+    Window::~Window()
+    {
+        if (focusWindow != nullptr)
+        {
+            focusWindow->Forget(this);
+        }
+        if (parent != nullptr)
+        {
+            parent->RemoveChild(this);
+        }
+        for (Window* child : children)
+        {
+            child->parent = nullptr;
+        }
+    }
+
     bool Window::IsWindowEnabled(const Window*) const
     {
         return true;

@@ -19,7 +19,9 @@
 // after) and never draws while the tree is walked.
 //
 // A window owns neither its children nor its name (normally a literal):
-// whoever creates a window removes it from its parent and destroys it.
+// whoever creates a window removes it from its parent and destroys it. A
+// window destroyed while still in the tree leaves its parent, its children
+// and its focus group, so nothing keeps a pointer to it.
 // Nothing is allocated before the first child is added.
 
 #include "Engine/DataStructures/DynamicVector.h"
@@ -47,7 +49,7 @@ namespace Kvar
         static constexpr int INITIAL_CHILD_CAPACITY = 10;
 
         explicit Window(const char16_t* windowName);
-        ~Window() override = default;
+        ~Window() override;
         Window(const Window&) = delete;
         Window& operator=(const Window&) = delete;
 
