@@ -62,7 +62,7 @@ namespace Kvar::Test
 
     TEST_F(AttachedEffectTest, AOneShotPlaysItsSimulationOnceAndEndsWithIt)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         MarkExamined(ship, camera.frame);
         AttachedEffect* effect = g_AttachedWeaponsFireEffectSystem.CreateEffect(0.0f, Record(&ship, 0, &sparkRef));
         ASSERT_NE(nullptr, effect);
@@ -80,7 +80,7 @@ namespace Kvar::Test
 
     TEST_F(AttachedEffectTest, AnUnresolvableOneShotEndsInTheRenderPassThatStartsIt)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         MarkExamined(ship, camera.frame);
         g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, Record(&ship, 0, &unknownRef));
         g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, Record(&ship, 0, nullptr));
@@ -91,7 +91,7 @@ namespace Kvar::Test
 
     TEST_F(AttachedEffectTest, AKeptAliveEffectRunsWhileRenewedAndEndsWhenStopped)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         AttachedEffect* effect = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1, &exhaustRef));
         ASSERT_NE(nullptr, effect);
         // Before its start a renewal does nothing; the start plays no simulation.
@@ -112,7 +112,7 @@ namespace Kvar::Test
 
     TEST_F(AttachedEffectTest, AKeptAliveEffectStoppedBeforeItsDelayIsReleasedUnstarted)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         RecordingHolder holder;
         AttachedEffect* effect = g_AttachedBuffEffectSystem.CreateEffect(0.5f, Record(&ship, 1, &exhaustRef));
         effect->SetReference(&holder);
@@ -128,7 +128,7 @@ namespace Kvar::Test
 
     TEST_F(AttachedEffectTest, AnEffectUnderAParentIsReleasedWithItsEntity)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         MarkExamined(ship, camera.frame);
         EffectParent parent;
         g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, Record(&ship, 0, &sparkRef), &parent);

@@ -16,7 +16,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, ADelayOfZeroStartsInTheFirstRenderPassNotAtCreation)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         AttachedEffect* effect = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1));
         ASSERT_NE(nullptr, effect);
         EXPECT_FALSE(effect->m_IsStarted);
@@ -31,7 +31,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, AChildWaitsWhileItsParentLivesThenCountsItsWholeDelay)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         auto parent = std::make_unique<TestParent>();
         AttachedEffect* child = g_AttachedBuffEffectSystem.CreateEffect(0.5f, Record(&ship, 1), parent.get());
         ASSERT_NE(nullptr, child);
@@ -56,7 +56,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, AParentOfThreeLeavesThreeTopLevelChildrenAliveInTheirPool)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         auto parent = std::make_unique<TestParent>();
         std::vector<AttachedEffect*> children;
         for (int i = 0; i < 3; ++i)
@@ -74,7 +74,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, AChildDestroyedFirstLeavesItsParentAndTheOthersKeepTheirOrder)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         TestParent parent;
         AttachedEffect* first = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1), &parent);
         AttachedEffect* second = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1), &parent);
@@ -90,7 +90,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, AFifthChildIsRefusedAndStaysTopLevel)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         TestParent parent;
         for (int i = 0; i < EffectParent::MAX_SIZE; ++i)
         {
@@ -108,7 +108,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, AChildOfAnotherParentOrOneAddedTwiceIsRefused)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         TestParent first;
         TestParent second;
         AttachedEffect* child = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1), &first);
@@ -123,7 +123,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, TheHolderIsToldOnceBeforeTheEffectLeavesItsParent)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         TestParent parent;
         RecordingHolder holder;
         AttachedEffect* effect = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1), &parent);
@@ -139,7 +139,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, SetReferenceWithNullKeepsTheHolderAndASecondHolderReleasesTheFirst)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         RecordingHolder first;
         RecordingHolder second;
         AttachedEffect* effect = g_AttachedBuffEffectSystem.CreateEffect(0.0f, Record(&ship, 1));
@@ -159,7 +159,7 @@ namespace Kvar::Test
 
     TEST_F(LifecycleTest, ANegativeDelayIsReportedAndStartsAtOnce)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         AttachedEffect* effect = g_AttachedBuffEffectSystem.CreateEffect(-1.0f, Record(&ship, 1));
         capture.Expect({u"startDelay >= 0.f"});
         EXPECT_EQ(0.0f, effect->m_StartDelay);

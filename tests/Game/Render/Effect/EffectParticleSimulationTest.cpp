@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Render/Effect/AtmosphereEntryEffect.h"
+#include "Game/Render/Effect/HyperspaceEffectSet.h"
 #include "Game/Render/Particle/ParticleRunFixture.h"
 #include "Game/Render/Particle/ParticleSimulation.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
@@ -50,7 +52,7 @@ namespace Kvar::Test
 
     TEST_F(EffectParticleSimulationTest, AKeptAliveSimulationEndsOnceItsLimitPassedWithoutRenewal)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         struct Case
         {
             const ParticleSimulationDefinitionRef* definition;
@@ -83,7 +85,7 @@ namespace Kvar::Test
 
     TEST_F(EffectParticleSimulationTest, StartWhileRunningChangesNothingAndTheLifeEndsIt)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         EffectParticleSimulation simulation;
         Init(simulation, &ship, 0);
         simulation.Start(shortRef, 0.0f);
@@ -99,7 +101,7 @@ namespace Kvar::Test
 
     TEST_F(EffectParticleSimulationTest, OnlyTheColourOptionRecoloursTheParticlesAndAlphaStays)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         Color plainColor;
         for (int overrideColor : {0, 1})
         {
@@ -146,7 +148,7 @@ namespace Kvar::Test
 
     TEST_F(EffectParticleSimulationTest, AnEntryVehicleGivesHowFarItIsIntoTheAtmosphere)
     {
-        TestEntity& planet = world.Create(0);
+        TestEntity& planet = world.Create(0u);
         planet.radius = 10.0f;
         TestEntity& vehicle = world.Create(TestKind::EntryVehicle);
         vehicle.radius = 1.0f;
@@ -171,7 +173,7 @@ namespace Kvar::Test
 
     TEST_F(EffectParticleSimulationTest, SaveLoadSaveGivesTheSameBytesWithTheEntitySavedAsItsID)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         EffectParticleSimulation original;
         original.Init(&ship, GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3(1.0f, 2.0f, 3.0f)),
                       GalaxyOrientation(GalaxyOrientation::LOCAL_SPACE, Matrix33()), 1, 1, 0, 0);
@@ -195,6 +197,64 @@ namespace Kvar::Test
             }
         }
         EffectParticleSimulation traced;
+        g_EntityArchive.CreateUIDMap();
+        g_EntityArchive.RegisterEntity(nullptr, -1);
+        g_EntityArchive.RegisterEntity(&ship, ship.GetEntityID());
         ExpectSameTrace(original, traced);
+        g_EntityArchive.ResolveFixups();
+        g_EntityArchive.DestroyUIDMap();
+    }
+
+    TEST_F(EffectParticleSimulationTest, AHyperspaceSetRenewsOnlyItsEnabledSimulationsAndResetStopsBoth)
+    {
+        TestEntity& ship = world.Create(0u);
+        HyperspaceEffectSet set;
+        set.Init(&ship);
+        EXPECT_TRUE(set.m_IsInitialized);
+        EXPECT_TRUE(set.GetSecond().m_NeedsToBeKeptAlive);
+        set.KeepAlive(shortRef, endlessRef);
+        EXPECT_EQ(0, simulations.GetLiveCount());
+        set.SetFirst(&ship, GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3(0.0f, 0.0f, 5.0f)),
+                     GalaxyOrientation(GalaxyOrientation::LOCAL_SPACE, Matrix33()));
+        set.KeepAlive(shortRef, endlessRef);
+        EXPECT_TRUE(set.GetFirst().IsRunning());
+        EXPECT_FALSE(set.GetSecond().IsRunning());
+        EXPECT_EQ(5.0f, set.GetFirst().GetEntityOffset().m_Offset.z);
+        set.m_IsSecondEnabled = true;
+        set.KeepAlive(shortRef, endlessRef);
+        EXPECT_EQ(2, simulations.GetLiveCount());
+        set.Reset();
+        EXPECT_EQ(0, simulations.GetLiveCount());
+        EXPECT_FALSE(set.m_IsFirstEnabled);
+    }
+
+    TEST_F(EffectParticleSimulationTest, ThePlayersHyperspaceEffectPlaysAsABuffEffectOfAShipInTheGalaxy)
+    {
+        TestWorld players(1);
+        TestEntity& ship = players.Create(0u);
+        ship.SetPlayerIndex(0, 0);
+        players.Player(0).hyperspaceEffect = &shortRef;
+        MarkExamined(ship, camera.frame);
+        HyperspaceEffectSet::PlayPlayerEffect(&ship);
+        ASSERT_EQ(1, g_AttachedBuffEffectSystem.GetNumEffects());
+        const AttachedEffect* effect = *g_AttachedBuffEffectSystem.GetEffects()->ConstBegin();
+        EXPECT_EQ(&shortRef, effect->GetSpawnInfo().definition);
+        EXPECT_FALSE(effect->NeedsToBeKeptAlive());
+        players.QueueRelease(ship);
+        HyperspaceEffectSet::PlayPlayerEffect(&ship);
+        EXPECT_EQ(1, g_AttachedBuffEffectSystem.GetNumEffects());
+        capture.TakeAll();
+    }
+
+    TEST_F(EffectParticleSimulationTest, AnAtmosphereEntryEffectStopsItsSimulationWhenItGoes)
+    {
+        TestEntity& vehicle = world.Create(TestKind::EntryVehicle);
+        {
+            AtmosphereEntryEffect entry;
+            Init(entry.GetSimulation(), &vehicle, 0, 0, 0, 1);
+            entry.GetSimulation().Start(endlessRef, 0.0f);
+            EXPECT_EQ(1, simulations.GetLiveCount());
+        }
+        EXPECT_EQ(0, simulations.GetLiveCount());
     }
 }

@@ -36,7 +36,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, APoolTouchesNoMemoryBeforeItsFirstEffect)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         SmallPool pool(u"Small");
         EXPECT_EQ(nullptr, pool.GetPool().GetElementBlock());
         EXPECT_EQ(nullptr, SmallPool::EffectList::Factory::GetPool().GetElementBlock());
@@ -50,7 +50,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, WithoutAnActiveCameraNoKindCreatesEvenWhenAlwaysCreated)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         MarkExamined(ship, camera.frame);
         camera.isActive = false;
         ForEachAttachedPool([&](auto& pool) {
@@ -65,7 +65,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, AnAttachedEffectNeedsTheExaminedMarkOfTheLatestPassUnlessCullingIsOff)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         struct Case
         {
             const char* name;
@@ -95,8 +95,8 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, APairIsVisibleWhenEitherCarriesTheCurrentVisibleMark)
     {
-        TestEntity& a = world.Create(0);
-        TestEntity& b = world.Create(0);
+        TestEntity& a = world.Create(0u);
+        TestEntity& b = world.Create(0u);
         EXPECT_FALSE(IsEntityPairVisible(CameraID::Main, &a, &b));
         MarkVisible(b, camera.frame);
         EXPECT_TRUE(IsEntityPairVisible(CameraID::Main, &a, &b));
@@ -109,7 +109,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, TheEffectAfterAFullPoolRecyclesTheOldest)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         const int deletedBefore = g_AttachedBuffEffectSystem.GetNumDeleted();
         RecordingHolder holder;
         AttachedEffect* oldest = nullptr;
@@ -140,8 +140,8 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, OnlyAReleaseOfTheEntityEndsItsEffectsAndTheOthersKeepTheirOrder)
     {
-        TestEntity& ship = world.Create(0);
-        TestEntity& other = world.Create(0);
+        TestEntity& ship = world.Create(0u);
+        TestEntity& other = world.Create(0u);
         AttachedEffect* a = g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, AlwaysCreated(&other));
         g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, AlwaysCreated(&ship));
         AttachedEffect* b = g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, AlwaysCreated(&other));
@@ -160,7 +160,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, TheWorldsReleaseOfAnEntityEndsItsEffects)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         g_AttachedPersistentDamageEffectSystem.CreateEffect(0.0f, AlwaysCreated(&ship));
         world.QueueRelease(ship);
         world.Tick();
@@ -169,7 +169,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, TheStatisticsAreOneBlockOfALinePerPoolInOrder)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         g_AttachedBuffEffectSystem.CreateEffect(0.0f, AlwaysCreated(&ship));
         g_AttachedBuffEffectSystem.CreateEffect(0.0f, AlwaysCreated(&ship));
         DebugTextCapture text;
@@ -202,7 +202,7 @@ namespace Kvar::Test
 
     TEST_F(EffectSystemTest, ReleaseAllEmptiesEveryPool)
     {
-        TestEntity& ship = world.Create(0);
+        TestEntity& ship = world.Create(0u);
         ForEachAttachedPool([&](auto& pool) {
             pool.CreateEffect(0.0f, AlwaysCreated(&ship));
             pool.CreateEffect(0.5f, AlwaysCreated(&ship));

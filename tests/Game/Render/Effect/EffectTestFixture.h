@@ -5,7 +5,9 @@
 // the global pools start each test empty.
 
 #include "Game/Entity/Interfaces/IRender.h"
+#include "Game/Render/Effect/EffectParent.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Effect/ReferenceToEffect.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEffectSimulations.h"

@@ -50,7 +50,7 @@ namespace Kvar::Test
 
     TEST_F(SoundAtEntityTest, ASoundPlaysOnlyBelowTheThresholdOfADistanceTakenInTheLatestPass)
     {
-        TestEntity& ship = galaxy.Create(0);
+        TestEntity& ship = galaxy.Create(0u);
         ship.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 40.0f));
         struct Case
         {
@@ -92,7 +92,7 @@ namespace Kvar::Test
 
     TEST_F(SoundAtEntityTest, ALoopingSoundFollowsItsEffectFadesOutOfRangeAndIsHandedOverAtTheEnd)
     {
-        TestEntity& ship = galaxy.Create(0);
+        TestEntity& ship = galaxy.Create(0u);
         SetCameraDistance(ship, 10.0f);
         AttachedEffect* effect = CreateKeptAlive(ship, u"ENGINE");
         ASSERT_NE(nullptr, effect);
