@@ -35,7 +35,7 @@ namespace Kvar
         m_SpawnInfo = spawnInfo;
         m_Simulation.Init(spawnInfo.entity, spawnInfo.offset, spawnInfo.orientation, spawnInfo.keptAlive,
                           spawnInfo.overrideColor, spawnInfo.useShipPhysics, spawnInfo.useDistanceToTarget);
-        if (NeedsToBeKeptAlive() && spawnInfo.soundName[0] != u'\0')
+        if (NeedsToBeKeptAlive() && spawnInfo.soundName != nullptr && spawnInfo.soundName[0] != u'\0')
         {
             SoundData* data = g_SoundSystem.GetSoundDataPool().Find(spawnInfo.soundName, false);
             if (data != nullptr && data->Is3D())

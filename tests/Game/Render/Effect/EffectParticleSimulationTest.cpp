@@ -144,6 +144,27 @@ namespace Kvar::Test
         EffectParticleSimulation plain;
         Init(plain, &ship, 0);
         EXPECT_EQ(1.0f, plain.GetController().GetInterpolant());
+
+        // A force of 0 to 100 pushes with 25 at that speed: a quarter of what
+        // the full force gives the same particle.
+        ParticleSimulationDefinition pushed;
+        pushed.m_HasInfiniteLifeTime = true;
+        ParticleRun::AddStillPoint(pushed, 10.0f)->SetName(u"Jet");
+        auto* force = ParticleRun::AddAffector<ParticleAffector_LinearForceInDirection>(pushed);
+        force->m_MinForce = 0.0f;
+        force->m_MaxForce = 100.0f;
+        force->AddAttachedEmitterName(u"Jet");
+        simulations.Add(pushed, u"Pushed");
+        simulation.Start(ParticleSimulationDefinitionRef(u"Pushed"), 0.0f);
+        plain.Start(ParticleSimulationDefinitionRef(u"Pushed"), 0.0f);
+        simulations.Update(0.5f);
+        const auto firstSpeed = [](const EffectParticleSimulation& effect) {
+            return (*effect.GetSimulation()->GetGroup(0)->GetParticles().ConstBegin())->m_Velocity.x;
+        };
+        ASSERT_GT(firstSpeed(plain), 0.0f);
+        EXPECT_FLOAT_EQ(0.25f * firstSpeed(plain), firstSpeed(simulation));
+        // Before the definition goes.
+        simulations.DestroyAll();
     }
 
     TEST_F(EffectParticleSimulationTest, AnEntryVehicleGivesHowFarItIsIntoTheAtmosphere)
