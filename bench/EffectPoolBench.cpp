@@ -1,8 +1,9 @@
 // One frame of the effect pools with the seven attached-effect pools full
-// (8,400 effects over 100 ships): EffectSystems::UpdateAll and RenderAll,
+// (their capacities add up to 6,600 effects, over 100 ships):
+// EffectSystems::UpdateAll and RenderAll,
 // the two per-frame passes, with every effect started and kept alive (the
 // steady state: nothing starts, nothing ends). Target: a frame well within
-// 2 ms. A second run measures the turnover of full pools: 8,400 creations,
+// 2 ms. A second run measures the turnover of full pools: 6,600 creations,
 // each recycling the oldest effect of its pool.
 
 #include "Engine/Math/Matrix44.h"
@@ -25,6 +26,13 @@ namespace Kvar
     namespace
     {
         constexpr int SHIP_COUNT = 100;
+        constexpr int FULL_COUNT = AttachedWeaponsFireEffectSystem::MAX_NUM_EFFECTS +
+                                   AttachedWeaponsHitEffectSystem::MAX_NUM_EFFECTS +
+                                   AttachedWeaponsCriticalEffectSystem::MAX_NUM_EFFECTS +
+                                   AttachedPersistentDamageEffectSystem::MAX_NUM_EFFECTS +
+                                   AttachedBuffEffectSystem::MAX_NUM_EFFECTS +
+                                   AttachedExhaustEffectSystem::MAX_NUM_EFFECTS +
+                                   AttachedExplosionEffectSystem::MAX_NUM_EFFECTS;
 
         class BenchCamera final : public GalaxyViewCamera
         {
@@ -143,7 +151,7 @@ namespace Kvar
         void BM_EffectFrame(benchmark::State& state)
         {
             FullPools pools;
-            if (CountEffects() != 8400)
+            if (CountEffects() != FULL_COUNT)
             {
                 state.SkipWithError("the pools are not full");
                 return;
@@ -155,7 +163,7 @@ namespace Kvar
             }
             state.counters["effects"] = double(CountEffects());
             state.counters["Effects/s"] =
-                benchmark::Counter(double(state.iterations()) * 8400.0, benchmark::Counter::kIsRate);
+                benchmark::Counter(double(state.iterations()) * double(FULL_COUNT), benchmark::Counter::kIsRate);
         }
 
         void BM_EffectTurnover(benchmark::State& state)
@@ -172,7 +180,7 @@ namespace Kvar
                 pools.Fill(g_AttachedExplosionEffectSystem);
             }
             state.counters["Creations/s"] =
-                benchmark::Counter(double(state.iterations()) * 8400.0, benchmark::Counter::kIsRate);
+                benchmark::Counter(double(state.iterations()) * double(FULL_COUNT), benchmark::Counter::kIsRate);
         }
     }
 
