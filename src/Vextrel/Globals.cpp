@@ -34,6 +34,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/HUDColor.h"
 
@@ -87,7 +88,21 @@ namespace Kvar
     // 33 CameraSystem (galaxy view rendering)
     SkyboxRenderer g_SkyboxRenderer;
     // 35 a Timer<0>, started at construction (galaxy view rendering)
-    // 36 the twelve effect systems, EffectSystems::StaticInit (particles and effects)
+    // 36 the twelve effect pools, in their fixed order, after the culling
+    // switch. No pool takes a block or a list node before its first effect.
+    constinit bool g_IsEffectCullingEnabled = true;
+    // 36.1 g_LinearPathEffectSystem (linear path effects)
+    // 36.2 g_BeamEffectSystem (beam effects)
+    AttachedWeaponsFireEffectSystem g_AttachedWeaponsFireEffectSystem(u"Attached_WeaponsFire");
+    AttachedWeaponsHitEffectSystem g_AttachedWeaponsHitEffectSystem(u"Attached_WeaponsHit");
+    AttachedWeaponsCriticalEffectSystem g_AttachedWeaponsCriticalEffectSystem(u"Attached_WeaponsCritical");
+    AttachedPersistentDamageEffectSystem g_AttachedPersistentDamageEffectSystem(u"Attached_PersistentDamage");
+    AttachedBuffEffectSystem g_AttachedBuffEffectSystem(u"Attached_Buff");
+    AttachedExhaustEffectSystem g_AttachedExhaustEffectSystem(u"Attached_Exhaust");
+    AttachedExplosionEffectSystem g_AttachedExplosionEffectSystem(u"Attached_Explosion");
+    // 36.10 g_ShieldEffectSystem (shield effects)
+    // 36.11 g_MissileEffectSystem (missile effects)
+    // 36.12 g_TrailEffectSystem (exhaust trails)
     // 37 ParticleSimulationDefinitionSystem (particles and effects)
     // 38 ParticleSimulationSystem (particles and effects)
     // 39 FixedArray<ParticleStats::ValueArray, 10> (particles and effects)

@@ -115,7 +115,11 @@ namespace Kvar::Test
     {
         // One mesh stands for every test entity's.
         static Mesh mesh{Mesh::TextureOptions()};
-        return hasMesh ? &mesh : nullptr;
+        if (!hasMesh)
+        {
+            return nullptr;
+        }
+        return currentMesh != nullptr ? currentMesh : &mesh;
     }
 
     void TestEntity::Save(Archive& archive) const

@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICultureRepel.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IEntryVehicle.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IMesh.h"
@@ -34,6 +35,7 @@
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -72,6 +74,8 @@ namespace Kvar::Test
             CultureRepel = 1u << 13,
             Orders = 1u << 14,
             Mesh = 1u << 15,
+            ShipPhysics = 1u << 16,
+            EntryVehicle = 1u << 17,
         };
     }
 
@@ -130,6 +134,8 @@ namespace Kvar::Test
                              public IOrder,
                              public IMesh,
                              public IRender,
+                             public IShipPhysics,
+                             public IEntryVehicle,
                              public TestSavedState
     {
     public:
@@ -167,6 +173,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IOrder, Has(TestKind::Orders))
         KVAR_TEST_ACCESSORS(IMesh, Has(TestKind::Mesh))
         KVAR_TEST_ACCESSORS(IRender, true)
+        KVAR_TEST_ACCESSORS(IShipPhysics, Has(TestKind::ShipPhysics))
+        KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -202,6 +210,9 @@ namespace Kvar::Test
         // IRender: 50 ticks a sample for stars, planets, star bases and
         // modules, 10 for the rest.
         float GetRenderRadius() const override { return radius; }
+        // IEntryVehicle
+        Entity* GetTargetEntity() const override { return entryTarget; }
+        float GetAtmosphereDistance() const override { return atmosphereDistance; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -223,6 +234,10 @@ namespace Kvar::Test
         PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;
         Order::Enum currentOrder = Order::NONE;
         bool hasMesh = false;
+        // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
+        Mesh* currentMesh = nullptr;
+        Entity* entryTarget = nullptr;
+        float atmosphereDistance = 0.0f;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -44,6 +44,8 @@ namespace Kvar::Test
         }
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
         bool IsPirateRaider() const override { return isPirateRaider; }
+        const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const override { return hyperspaceEffect; }
+        const char16_t* GetHyperspaceSound() const override { return hyperspaceSound; }
 
         // PlayerResearch
         float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const override;
@@ -74,6 +76,9 @@ namespace Kvar::Test
         // "BuyNoCredits", "BuyNoMetal", "BuyNoCrystal", "ResearchNeedPrerequisite <subject> <level>".
         mutable std::vector<std::string> messages;
         bool isPirateRaider = false;
+        // Not owned.
+        const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
+        const char16_t* hyperspaceSound = u"";
 
     private:
         int m_PlayerIndex;

@@ -8,6 +8,7 @@
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
@@ -73,6 +74,7 @@ namespace Kvar::Test
         }
         while (!m_Entities.empty())
         {
+            EffectSystems::OnEntityRemoved(*m_Entities.back(), EffectSystems::REMOVAL_KIND_RELEASE);
             m_Entities.pop_back();
         }
         SetGameTime(m_PreviousGameTimeTick, m_PreviousGameSeconds);
@@ -167,8 +169,14 @@ namespace Kvar::Test
                                         [&](const std::unique_ptr<Entity>& e) { return e.get() == &entity; });
         if (Verify(found != m_Entities.end()))
         {
+            EffectSystems::OnEntityRemoved(entity, EffectSystems::REMOVAL_KIND_RELEASE);
             m_Entities.erase(found);
         }
+    }
+
+    bool TestWorld::IsEntityBeingReleased(const Entity& entity) const
+    {
+        return std::find(m_Releases.begin(), m_Releases.end(), &entity) != m_Releases.end();
     }
 
     uint32_t TestWorld::GetCheckSum() const

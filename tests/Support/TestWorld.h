@@ -63,7 +63,8 @@ namespace Kvar::Test
         TestKnowledge& Knowledge(TestEntity& orbitBody);
         const std::vector<std::unique_ptr<Entity>>& Entities() const { return m_Entities; }
 
-        // Released at the end of the tick: detached (kind 1) and destroyed.
+        // Released at the end of the tick: detached (kind 1), its effects
+        // released, and destroyed.
         void QueueRelease(Entity& entity) { m_Releases.push_back(&entity); }
         // The releases, then the time system's tick + 1 and game seconds + 0.01.
         void Tick();
@@ -91,6 +92,8 @@ namespace Kvar::Test
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
         CheckSumSystem* GetCheckSumSystem() const override { return &m_SyncLog; }
+        // Queued by QueueRelease and not yet released.
+        bool IsEntityBeingReleased(const Entity& entity) const override;
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 

@@ -57,6 +57,9 @@ namespace Kvar
         virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
         // The sync log's writer; NULL writes no line.
         virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
+        // Whether the entity is queued for release (effects are no longer
+        // hung on it).
+        virtual bool IsEntityBeingReleased(const Entity& entity) const;
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

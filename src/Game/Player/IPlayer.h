@@ -11,6 +11,8 @@
 
 namespace Kvar
 {
+    class ParticleSimulationDefinitionRef;
+
     class IPlayer : public PlayerEconomy, public PlayerResearch, public PlayerStats
     {
     public:
@@ -23,5 +25,9 @@ namespace Kvar
         // This player shares its vision with the other (one direction).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
         virtual bool IsPirateRaider() const { return false; }
+        // From its definition: what its ships play where they arrive from
+        // hyperspace. NULL and the empty name for none.
+        virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const { return nullptr; }
+        virtual const char16_t* GetHyperspaceSound() const { return u""; }
     };
 }

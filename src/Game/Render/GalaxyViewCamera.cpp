@@ -28,6 +28,20 @@ namespace Kvar
         return camera != nullptr && camera->GetFrame() == frame;
     }
 
+    int GalaxyViewCamera::GetActiveCameraIDs(CameraID::Enum (&ids)[CameraID::Count])
+    {
+        int count = 0;
+        for (int id = 0; id < CameraID::Count; ++id)
+        {
+            const GalaxyViewCamera* camera = Get(CameraID::Enum(id));
+            if (camera != nullptr && camera->IsActive())
+            {
+                ids[count++] = CameraID::Enum(id);
+            }
+        }
+        return count;
+    }
+
     Matrix44 GalaxyViewCamera::ComputeCameraRelativeTransform(const GalaxyBasis& basis) const
     {
         return Matrix44(basis.m_Orientation, GetPosition().GetVectorToPrecise(basis.m_Position));

@@ -82,6 +82,14 @@ namespace Kvar
         static const GalaxyViewCamera* Install(const GalaxyViewCamera* camera);
         // Whether the frame is the camera's current one (false without a camera).
         static bool IsCurrentFrame(CameraID::Enum cameraID, int frame);
+        // The IDs of the cameras that are rendering (installed and active),
+        // in order; the count written to ids.
+        static int GetActiveCameraIDs(CameraID::Enum (&ids)[CameraID::Count]);
+
+        // The stamp a visibility pass of the camera leaves on the entities'
+        // records (RenderVisibility's examined and visible marks): the frame
+        // the pass ran in. A mark counts while it equals this.
+        int GetPassStamp() const { return GetFrame(); }
 
     protected:
         ~GalaxyViewCamera() = default;

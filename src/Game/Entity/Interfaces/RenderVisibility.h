@@ -26,7 +26,10 @@ namespace Kvar
 
         IRender* m_pIRender = nullptr;
         CameraID::Enum m_CameraID = CameraID::Invalid;
+        // The examined mark: the pass stamp of the camera's latest
+        // visibility pass that examined the entity.
         int m_FrustumTestFrame = -1;
+        // The visible mark: the same, for a pass whose view test it passed.
         int m_FrustumHitFrame = -1;
         int m_DistanceFrame = -1;
         float m_DistanceToCamera = -1.0f;
