@@ -134,7 +134,7 @@ namespace Kvar
         TextLineScanner& Real(T& value, Parse parse)
         {
             return Field([&](const char* p, const char* end) {
-                T result = value;
+                T result{};
                 const char* after = parse(p, end, result);
                 if (after != nullptr && std::isinf(result) && IsDigitsBefore(after))
                 {
