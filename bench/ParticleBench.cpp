@@ -147,8 +147,12 @@ namespace Kvar
 
             void Step()
             {
-                g_TimeSystem.SetGameTime(5, 0.05);
-                g_ParticleSimulationSystem.AccumulateTime(0.05f);
+                // A frame of five simulation ticks: one adds its 0.05 s.
+                for (int tick = 0; tick < 5; ++tick)
+                {
+                    g_TimeSystem.AdvanceGameTime();
+                    g_ParticleSimulationSystem.AccumulateTime(0.05f);
+                }
                 g_ParticleSimulationSystem.UpdateAll();
                 g_ParticleSimulationSystem.Render(m_Camera);
             }

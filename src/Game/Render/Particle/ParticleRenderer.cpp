@@ -9,6 +9,7 @@
 #include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/TextureQuad.h"
+#include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/Render/Texture/TextureAnimation.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/GalaxyViewCamera.h"
@@ -83,6 +84,14 @@ namespace Kvar
         // Groups belong to simulations; the simulation system destroys them
         // all at its shut-down, so none may be left here.
         Verify(m_GroupCount == 0);
+    }
+
+    void ParticleRenderer::Clear()
+    {
+        if (Verify(m_GroupCount == 0))
+        {
+            m_billboardParticleInfoPerPipelineEffectIDVector.clear();
+        }
     }
 
     FileTexture* ParticleRenderer::GetBillboardTexture(const EmitterParticles& group)

@@ -7,9 +7,9 @@
 // effect and then by texture pair, so each effect is started once and each
 // texture pair set once per camera and pass.
 //
-// Effect entries are made on first use and kept (an entry without texture
-// pairs is still started and stopped); a texture pair's entry goes with its
-// last group. A group whose effect id names no effect of the table is
+// Effect entries are made on first use and kept until the simulation
+// system shuts down (an entry without texture pairs is still started and
+// stopped); a texture pair's entry goes with its last group. A group whose effect id names no effect of the table is
 // registered all the same but neither pass draws it; that is reported once
 // per emitter. Only groups of simulations with a valid render transform (a
 // simulation that has run and whose controller gave a frame this render)
@@ -54,6 +54,11 @@ namespace Kvar
         ~ParticleRenderer();
         ParticleRenderer(const ParticleRenderer&) = delete;
         ParticleRenderer& operator=(const ParticleRenderer&) = delete;
+
+        // Forgets the effect entries, once every group is gone (the
+        // simulation system's shut-down); with groups left it is reported
+        // and nothing changes.
+        void Clear();
 
         void AddEmitterParticles(EmitterParticles* group);
         // A group that was never added is reported and nothing changes.

@@ -47,6 +47,8 @@ namespace Kvar
             return;
         }
         m_IsStarted = true;
+        m_RefusedParticleCount = 0;
+        m_RefusedSimulationCount = 0;
         m_SimulationCapacity = std::max(maxSimulationsSetting, MIN_SIMULATION_CAPACITY);
         m_ParticleCapacity = std::max(maxParticlesSetting, MIN_PARTICLE_CAPACITY);
         m_SimulationPool.Initialize(uint32_t(m_SimulationCapacity));
@@ -63,6 +65,7 @@ namespace Kvar
             DestroyAt(m_ActiveSimulations.Size() - 1);
         }
         m_ActiveSimulations.SetMaxSize(0, false);
+        m_Renderer.Clear();
         m_ParticlePool.Shutdown();
         m_SimulationPool.Shutdown();
         m_SimulationCapacity = 0;

@@ -41,6 +41,7 @@ namespace Kvar
                 definition.m_TotalLifeTime = lifeTime;
                 ParticleEmitter* emitter = AddStillPoint(definition, 20.0f);
                 emitter->m_TextureNames[0] = texture;
+                emitter->m_PipelineEffectID = PipelineEffectID::PARTICLE_ADDITIVE;
                 const std::u16string path = PathOf(name);
                 EXPECT_TRUE(ParticleSimulationDefinition::SaveToFile(path.c_str(), ArchiveForm::Text, definition));
                 return path;
@@ -233,10 +234,10 @@ namespace Kvar
             ParticleFolder folder;
             const std::u16string path = folder.Write("Smoke", 2.0f, u"Spark.dds");
             Kvar::Test::TestParticleServices services;
+            TestParticleController controller;
             ParticleSystemScope scope;
             ParticleSimulationDefinition* smoke = g_ParticleSimulationDefinitionSystem.FindOrLoad(u"Smoke");
             ASSERT_NE(nullptr, smoke);
-            TestParticleController controller;
             ASSERT_NE(nullptr, g_ParticleSimulationSystem.CreateSimulation(smoke, &controller));
             Kvar::Test::ParticleSystems::UpdateFrame();
             EXPECT_EQ(1, g_ParticleSimulationSystem.GetParticleCount());

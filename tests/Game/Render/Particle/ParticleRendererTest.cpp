@@ -83,9 +83,10 @@ namespace Kvar
 
             ParticleRenderer& Renderer() { return g_ParticleSimulationSystem.GetRenderer(); }
 
+            // Controllers outlive the simulation system's shut-down.
+            std::deque<TestParticleController> controllers;
             ParticleSystemScope scope;
             Kvar::Test::TestCamera camera;
-            std::deque<TestParticleController> controllers;
         };
 
         void ExpectNear(const Vector3& expected, const Vector3& actual, const std::string& what)
@@ -100,8 +101,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, ParticleEffects());
-        Scene scene;
         ParticleSimulationDefinition definition;
+        Scene scene;
         AddOneParticleEmitter(definition);
         AddOneParticleEmitter(definition);
         AddOneParticleEmitter(definition, PipelineEffectID::PARTICLE_NOT_ADDITIVE);
@@ -180,8 +181,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, ParticleEffects());
-        Scene scene;
         ParticleSimulationDefinition definition;
+        Scene scene;
         AddOneParticleEmitter(definition);
         ParticleSimulation* simulation = scene.Start(definition);
         ASSERT_NE(nullptr, simulation);
@@ -237,8 +238,8 @@ namespace Kvar
         const Color color(0.0f, 1.0f, 0.0f, 1.0f);
         for (const Case& c : cases)
         {
-            Scene scene;
             ParticleSimulationDefinition definition;
+            Scene scene;
             ParticleEmitter* emitter = AddOneParticleEmitter(definition);
             emitter->m_ParticleFacing = c.facing;
             emitter->m_AreParticlesAttached = c.isAttached;
@@ -275,8 +276,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, ParticleEffects());
-        Scene scene;
         ParticleSimulationDefinition definition;
+        Scene scene;
         definition.SetNameFromPath(u"Particle\\Bad.particle");
         AddOneParticleEmitter(definition, PipelineEffectID::Invalid);
         ParticleEmitter* unfaced = AddOneParticleEmitter(definition);
@@ -316,7 +317,8 @@ namespace Kvar
         ASSERT_NE(nullptr, meshEmitter->GetMesh());
         ASSERT_EQ(nullptr, failed->GetMesh());
         {
-            RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, ParticleEffects());
+            // The mesh system takes the mesh's device data back with the device.
+            RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D, &g_MeshSystem}, ParticleEffects());
             Scene scene;
             Kvar::Test::TestParticleServices services;
             ParticleSimulation* simulation = scene.Start(definition);
@@ -331,6 +333,8 @@ namespace Kvar
             UpdateFrame();
             device.Device().ClearLog();
             g_ParticleSimulationSystem.Render(scene.camera);
+            // The fixture's mesh has vertices and no faces, which its device data reports.
+            capture.Expect({u"m_AttributeTableSize > 0UL"});
             EXPECT_EQ(1, CountLines(device.Device(), "Particle_Mesh.fx.Begin"));
             EXPECT_EQ(1, CountLines(device.Device(), "Particle_Mesh.fx.SetMatrix g_World"));
             EXPECT_EQ(1, CountLines(device.Device(), "Particle_Mesh.fx.End"));
@@ -340,6 +344,7 @@ namespace Kvar
         {
             emitter->ReleaseResources();
         }
-        capture.TakeAll(); // what the mesh's device data reported, if anything
+        g_MeshSystem.Shutdown();
+        capture.ExpectNone();
     }
 }

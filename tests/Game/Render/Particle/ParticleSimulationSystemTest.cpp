@@ -42,7 +42,7 @@ namespace Kvar
         ParticleSimulationDefinition& EndlessDefinition(ParticleSimulationDefinition& definition, float rate)
         {
             definition.m_HasInfiniteLifeTime = true;
-            AddStillPoint(definition, rate);
+            AddStillPoint(definition, rate)->m_PipelineEffectID = PipelineEffectID::PARTICLE_ADDITIVE;
             return definition;
         }
     }
@@ -123,11 +123,11 @@ namespace Kvar
     TEST(ParticleSimulationSystem, TimeAccumulatesOnEveryFifthTickAndAdvancesEverySimulationOncePerFrame)
     {
         Kvar::Test::ReportCapture capture;
-        ParticleSystemScope scope;
         ParticleSimulationDefinition definition;
         EndlessDefinition(definition, 1.0f);
         TestParticleController first;
         TestParticleController second;
+        ParticleSystemScope scope;
         ParticleSimulation* a = g_ParticleSimulationSystem.CreateSimulation(&definition, &first);
         ParticleSimulation* b = g_ParticleSimulationSystem.CreateSimulation(&definition, &second);
         ASSERT_NE(nullptr, a);
@@ -139,8 +139,8 @@ namespace Kvar
         EXPECT_EQ(0.0f, a->GetTime());
         EXPECT_EQ(0, first.basisRequests);
 
-        // Ticks 1 to 10: 5 and 10 count.
-        RunTicks(1, 10);
+        // Ten ticks in a row: two are multiples of 5.
+        RunTicks(10);
         EXPECT_FLOAT_EQ(0.1f, g_ParticleSimulationSystem.GetPendingTime());
         g_ParticleSimulationSystem.UpdateAll();
         EXPECT_FLOAT_EQ(0.1f, a->GetTime());
@@ -155,10 +155,10 @@ namespace Kvar
     TEST(ParticleSimulationSystem, AFinishedSimulationIsReplacedByTheLastWhichIsUpdatedInTheSamePass)
     {
         Kvar::Test::ReportCapture capture;
-        ParticleSystemScope scope;
         ParticleSimulationDefinition definition;
         EndlessDefinition(definition, 1.0f);
         std::deque<TestParticleController> controllers(4);
+        ParticleSystemScope scope;
         for (TestParticleController& controller : controllers)
         {
             ASSERT_NE(nullptr, g_ParticleSimulationSystem.CreateSimulation(&definition, &controller));
@@ -187,11 +187,11 @@ namespace Kvar
     TEST(ParticleSimulationSystem, CreatingOrDestroyingDuringTheUpdateIsReportedAndRefused)
     {
         Kvar::Test::ReportCapture capture;
-        ParticleSystemScope scope;
         ParticleSimulationDefinition definition;
         EndlessDefinition(definition, 1.0f);
         CallbackController meddler;
         TestParticleController other;
+        ParticleSystemScope scope;
         meddler.onCheckFinished = [&] {
             EXPECT_TRUE(g_ParticleSimulationSystem.IsUpdating());
             EXPECT_EQ(nullptr, g_ParticleSimulationSystem.CreateSimulation(&definition, &other));
@@ -217,11 +217,11 @@ namespace Kvar
     TEST(ParticleSimulationSystem, FullPoolsCountWhatTheyRefuse)
     {
         Kvar::Test::ReportCapture capture;
-        ParticleSystemScope scope;
         ParticleSimulationDefinition definition;
         // One particle a step.
         EndlessDefinition(definition, 20.0f);
         std::deque<TestParticleController> controllers(ParticleSimulationSystem::MIN_SIMULATION_CAPACITY + 2);
+        ParticleSystemScope scope;
         int created = 0;
         for (TestParticleController& controller : controllers)
         {
@@ -246,15 +246,15 @@ namespace Kvar
     TEST(ParticleSimulationSystem, AControllersOwnAffectorsAreBoundToItsFirstDefinitionOnce)
     {
         Kvar::Test::ReportCapture capture;
-        ParticleSystemScope scope;
         ParticleSimulationDefinition definition;
         EndlessDefinition(definition, 1.0f);
-        AddStillPoint(definition, 1.0f);
+        AddStillPoint(definition, 1.0f)->m_PipelineEffectID = PipelineEffectID::PARTICLE_ADDITIVE;
         ParticleSimulationDefinition second;
         EndlessDefinition(second, 1.0f);
         ParticleSimulationDefinition owner;
         ParticleAffector_Drag* drag = AddAffector<ParticleAffector_Drag>(owner);
         TestParticleController controller;
+        ParticleSystemScope scope;
         controller.affectors.push_back(drag);
 
         ASSERT_NE(nullptr, g_ParticleSimulationSystem.CreateSimulation(&definition, &controller));

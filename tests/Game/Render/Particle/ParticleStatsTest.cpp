@@ -54,6 +54,7 @@ namespace Kvar
                 ParticleEmitter* emitter = AddStillPoint(definition, 20.0f * float(particles));
                 emitter->m_HasInfiniteEmitCount = false;
                 emitter->m_MaxEmitCount = unsigned(particles);
+                emitter->m_PipelineEffectID = PipelineEffectID::PARTICLE_ADDITIVE;
                 return definition;
             }
 
@@ -136,9 +137,9 @@ namespace Kvar
     TEST(ParticleStats, ActiveRowsAreGroupedByDefinitionSortedByParticlesAndCutAfterTen)
     {
         Kvar::Test::ReportCapture capture;
-        ParticleSystemScope scope;
         Definitions definitions;
         std::deque<TestParticleController> controllers;
+        ParticleSystemScope scope;
         auto start = [&](ParticleSimulationDefinition& definition) {
             ASSERT_NE(nullptr, g_ParticleSimulationSystem.CreateSimulation(&definition, &controllers.emplace_back()));
         };
@@ -181,9 +182,9 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         for (int count : {9, 10, 11})
         {
-            ParticleSystemScope scope;
             Definitions definitions;
             std::deque<TestParticleController> controllers;
+            ParticleSystemScope scope;
             for (int i = 0; i < count; ++i)
             {
                 ASSERT_NE(nullptr, g_ParticleSimulationSystem.CreateSimulation(&definitions.Add(1),
@@ -204,6 +205,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::TextureFolder folder;
+        folder.Folder().MakeFolder("Particle");
         ParticleSimulationDefinition empty;
         for (const char* name : {"Ash", "Bolt", "Coil", "Dust"})
         {

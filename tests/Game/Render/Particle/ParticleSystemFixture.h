@@ -1,8 +1,8 @@
 #pragma once
 // The global particle systems for the length of a test: the definition
 // registry set up, the simulation system started with the given settings
-// values, the statistics cleared and the game time at tick 0; all shut down
-// and put back at the end, which then expects both pools empty.
+// values and the statistics cleared; all shut down at the end, which then
+// expects both pools empty.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -19,7 +19,6 @@ namespace Kvar::Test::ParticleSystems
         explicit ParticleSystemScope(int maxSimulationsSetting = 0, int maxParticlesSetting = 0)
         {
             ParticleStats::Reset();
-            g_TimeSystem.SetGameTime(0, 0.0);
             g_ParticleSimulationDefinitionSystem.SetUp();
             g_ParticleSimulationSystem.StartUp(maxSimulationsSetting, maxParticlesSetting);
         }
@@ -31,7 +30,6 @@ namespace Kvar::Test::ParticleSystems
             EXPECT_EQ(0, g_ParticleSimulationSystem.GetParticleCount());
             EXPECT_EQ(0U, g_ParticleSimulationSystem.GetSimulationPool().GetFixedElementCount());
             EXPECT_EQ(0, g_ParticleSimulationSystem.GetRenderer().GetGroupCount());
-            g_TimeSystem.SetGameTime(0, 0.0);
             ParticleStats::Reset();
         }
 
@@ -39,12 +37,13 @@ namespace Kvar::Test::ParticleSystems
         ParticleSystemScope& operator=(const ParticleSystemScope&) = delete;
     };
 
-    // Game ticks from first to last, each adding step to the pending time.
-    inline void RunTicks(int first, int last, float step = 0.05f)
+    // count game ticks, each adding step to the pending time: of any five
+    // in a row, one counts.
+    inline void RunTicks(int count, float step = 0.05f)
     {
-        for (int tick = first; tick <= last; ++tick)
+        for (int tick = 0; tick < count; ++tick)
         {
-            g_TimeSystem.SetGameTime(tick, 0.01 * tick);
+            g_TimeSystem.AdvanceGameTime();
             g_ParticleSimulationSystem.AccumulateTime(step);
         }
     }
@@ -52,7 +51,7 @@ namespace Kvar::Test::ParticleSystems
     // One frame's worth of time (one multiple-of-5 tick), then the update.
     inline void UpdateFrame()
     {
-        RunTicks(5, 5);
+        RunTicks(5);
         g_ParticleSimulationSystem.UpdateAll();
     }
 }
