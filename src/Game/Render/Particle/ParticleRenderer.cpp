@@ -235,6 +235,11 @@ namespace Kvar
         const bool isShipEffect = emitter.m_PipelineEffectID == PipelineEffectID::GS_SHIP;
         ParticleGameServices* services = ParticleGameServices::Get();
         Mesh* mesh = emitter.GetMesh();
+        // Released under a running simulation only by misuse; nothing to draw.
+        if (!Verify(mesh != NULL))
+        {
+            return;
+        }
         for (Particle* particle : group.GetParticles())
         {
             GalaxyBasis basis;

@@ -254,7 +254,7 @@ namespace Kvar
             particle.m_Width = 2.0f;
             particle.m_Height = 4.0f;
             particle.m_Color = color;
-            particle.m_TextureCoords[2] = Vector2(0.5f, 0.75f);
+            particle.m_TextureCoords[2] = Vector2{0.5f, 0.75f};
             device.Device().ClearLog();
             g_ParticleSimulationSystem.Render(scene.camera);
             ASSERT_EQ(1, device.Device().Count("DrawIndexedPrimitive")) << c.name;
