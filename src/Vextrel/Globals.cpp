@@ -35,6 +35,9 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Render/Particle/ParticleStats.h"
 #include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/HUDColor.h"
 
@@ -103,10 +106,13 @@ namespace Kvar
     // 36.10 g_ShieldEffectSystem (shield effects)
     // 36.11 g_MissileEffectSystem (missile effects)
     // 36.12 g_TrailEffectSystem (exhaust trails)
-    // 37 ParticleSimulationDefinitionSystem (particles and effects)
-    // 38 ParticleSimulationSystem (particles and effects)
-    // 39 FixedArray<ParticleStats::ValueArray, 10> (particles and effects)
-    // 40 a ParticleStats::ValueArray (particles and effects)
+    // 37-40 the particle registries hold no definition, pool block or
+    // renderer entry until a game asks for them; the statistics are fixed
+    // counters.
+    ParticleSimulationDefinitionSystem g_ParticleSimulationDefinitionSystem;
+    ParticleSimulationSystem g_ParticleSimulationSystem;
+    ParticleStats::History ParticleStats::s_History;
+    ParticleStats::ValueArray ParticleStats::s_Latest;
     MusicSystem g_MusicSystem;
     // 42 the user input tables, InitUserInputGlobals (player interaction)
     // 43 DetailedInfoCardWindow (HUD and HUD windows)

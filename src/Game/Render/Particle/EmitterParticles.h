@@ -9,8 +9,38 @@
 
 namespace Kvar
 {
+    class EmitterParticles;
     class ParticleEmitter;
     class ParticleSimulation;
+
+    // The groups the renderer draws alike (one texture pair of one effect,
+    // or the mesh groups), in registration order. The links live in the
+    // groups themselves, so adding and removing take constant time and no
+    // memory, whatever the number of simulations.
+    class EmitterParticlesList
+    {
+    public:
+        EmitterParticlesList() = default;
+        EmitterParticlesList(const EmitterParticlesList&) = delete;
+        EmitterParticlesList& operator=(const EmitterParticlesList&) = delete;
+
+        // A group already in a list is reported and left where it is.
+        void PushBack(EmitterParticles* group);
+        // False, with nothing changed, for a group that is not in this list.
+        bool Erase(EmitterParticles* group);
+        bool Contains(const EmitterParticles* group) const;
+
+        EmitterParticles* GetFirst() const { return m_pFirst; }
+        // The group after this one in its list, NULL after the last.
+        static EmitterParticles* GetNext(const EmitterParticles* group);
+        int Size() const { return m_Size; }
+        bool IsEmpty() const { return m_Size == 0; }
+
+    private:
+        EmitterParticles* m_pFirst = nullptr;
+        EmitterParticles* m_pLast = nullptr;
+        int m_Size = 0;
+    };
 
     class EmitterParticles
     {
@@ -31,8 +61,15 @@ namespace Kvar
         int GetEmittedCount() const { return m_EmittedCount; }
         bool IsRunning() const { return m_IsRunning; }
 
+        // The renderer's decision at registration, kept for the group's life.
+        bool IsMeshGroup() const { return m_IsMeshGroup; }
+        void SetMeshGroup(bool isMeshGroup) { m_IsMeshGroup = isMeshGroup; }
+        // The renderer list the group is in; NULL while in none.
+        const EmitterParticlesList* GetRenderList() const { return m_pRenderList; }
+
     private:
         friend class ParticleSimulation;
+        friend class EmitterParticlesList;
 
         ParticleEmitter* m_pEmitter;
         ParticleSimulation* m_pSimulation;
@@ -46,5 +83,10 @@ namespace Kvar
         // Accumulates frames per second x dt; each whole frame moves every
         // particle on by one.
         float m_FrameTimer = 0.0f;
+
+        EmitterParticlesList* m_pRenderList = nullptr;
+        EmitterParticles* m_pRenderPrevious = nullptr;
+        EmitterParticles* m_pRenderNext = nullptr;
+        bool m_IsMeshGroup = false;
     };
 }

@@ -172,6 +172,12 @@ namespace Kvar
         // 0 negative, 1 positive, 2 random per particle, other values no spin.
         int m_RotationDirectionType = 0;
 
+        // Never stored: the renderer reports once per emitter that it cannot
+        // draw its groups (an effect id outside the effect table) or its
+        // particles (a facing outside ParticleFacing).
+        bool m_HasReportedInvalidEffect = false;
+        bool m_HasReportedInvalidFacing = false;
+
     protected:
         // The base keys, in file order; each kind runs its own keys after
         // these, in both directions (ParticleEmitterOfKind).

@@ -102,6 +102,12 @@ namespace Kvar
         // Simulations of this definition that exist now; each counts itself
         // in and out. Never stored.
         int m_LiveInstanceCount = 0;
+        // The most of those seen at once, the most particles one simulation
+        // held and its longest update (real seconds), as the simulation
+        // system's frames saw them. Never stored.
+        int m_MostInstanceCount = 0;
+        int m_MostParticleCount = 0;
+        float m_LongestUpdateTime = 0.0f;
 
     private:
         template <class IO>

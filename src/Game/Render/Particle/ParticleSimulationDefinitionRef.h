@@ -3,12 +3,19 @@
 // name of its particle file), as other data files store it: one string under
 // the owner's label. Only the name is stored; finding the definition by it
 // belongs to the definition registry.
+//
+// Resolve runs per effect and frame, so a definition found is kept until the
+// registry's generation moves (its shut-down deletes every definition); a
+// name not found is looked up again on the next call. A new name drops what
+// was kept.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
 
 namespace Kvar
 {
+    class ParticleSimulationDefinition;
+
     class ParticleSimulationDefinitionRef : public SingleLineArchivable
     {
     public:
@@ -16,7 +23,10 @@ namespace Kvar
         using Name = FixedString<NAME_CAPACITY>;
 
         ParticleSimulationDefinitionRef() = default;
-        explicit ParticleSimulationDefinitionRef(const char16_t* name) : m_Name(name) {}
+        explicit ParticleSimulationDefinitionRef(const char16_t* name)
+            : m_Name(name)
+        {
+        }
         virtual ~ParticleSimulationDefinitionRef() = default;
         ParticleSimulationDefinitionRef(const ParticleSimulationDefinitionRef&) = default;
         ParticleSimulationDefinitionRef& operator=(const ParticleSimulationDefinitionRef&) = default;
@@ -26,10 +36,17 @@ namespace Kvar
 
         // Empty: the reference names no definition.
         const Name& GetName() const { return m_Name; }
-        void SetName(const char16_t* name) { m_Name = name; }
+        void SetName(const char16_t* name);
         bool IsEmpty() const { return m_Name.IsEmpty(); }
 
+        // The definition of g_ParticleSimulationDefinitionSystem by that
+        // name (FindOrLoad), or NULL; an empty name asks nothing.
+        ParticleSimulationDefinition* Resolve();
+
     private:
+        ParticleSimulationDefinition* m_pDefinition = nullptr;
         Name m_Name;
+        // The registry's generation when m_pDefinition was found.
+        int m_Stamp = -1;
     };
 }
