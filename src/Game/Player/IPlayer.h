@@ -11,6 +11,8 @@
 
 namespace Kvar
 {
+    class IPlayerDef;
+
     class IPlayer : public PlayerEconomy, public PlayerResearch, public PlayerStats
     {
     public:
@@ -23,5 +25,8 @@ namespace Kvar
         // This player shares its vision with the other (one direction).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
         virtual bool IsPirateRaider() const { return false; }
+        // The race definition the player plays; NULL until the players give
+        // it (the definition tables then skip the player).
+        virtual IPlayerDef* GetPlayerDef() const { return nullptr; }
     };
 }

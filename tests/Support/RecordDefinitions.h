@@ -1,0 +1,58 @@
+#pragma once
+// Definitions for tests from game records filled in code: each record is
+// written in the text form of an entity file (as the game writes it) and the
+// set is then loaded through "entity.manifest" like a data set. The entities
+// are DefinitionPartsEntity for every type registered here.
+//
+//     RecordDefinitions records;
+//     records.Add<FrigateDef>(EntityType::Frigate, u"Frigate_A").frigateDef.roles.Add(...);
+//     records.Load();
+//     records.GetSystem().GetDefNames(AllDefNameEntitySystemHelper::List::Frigates);
+
+#include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Support/TempFolder.h"
+#include "Support/TestDefinitions.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    class RecordDefinitions
+    {
+    public:
+        // Registers DefinitionPartsEntity over the game's records for the
+        // types the post-load tables classify.
+        RecordDefinitions();
+        ~RecordDefinitions();
+        RecordDefinitions(const RecordDefinitions&) = delete;
+        RecordDefinitions& operator=(const RecordDefinitions&) = delete;
+
+        // In manifest order; the record is written at Load.
+        template <class Record>
+        Record& Add(EntityType::Enum type, const char16_t* name)
+        {
+            auto record = std::make_unique<Record>();
+            record->type = type;
+            record->name = EntityDefName(name);
+            Record& result = *record;
+            m_Records.push_back(std::move(record));
+            return result;
+        }
+        void Load();
+
+        EntitySystem& GetSystem() { return m_Definitions.GetSystem(); }
+
+    private:
+        TestDefinitions m_Definitions;
+        std::vector<std::unique_ptr<EntityDef>> m_Records;
+        TempFolder m_Scratch;
+        FileArchiveSystem m_ScratchArchives;
+        DataFileSystem m_ScratchDataFiles;
+        EntitySystem m_ScratchSystem{m_ScratchArchives, m_ScratchDataFiles};
+    };
+}
