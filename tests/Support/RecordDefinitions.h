@@ -13,6 +13,8 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Support/InstantActionTriggerType.h"
+#include "Game/Entity/Support/TargetObject.h"
 #include "Support/TempFolder.h"
 #include "Support/TestDefinitions.h"
 
@@ -39,6 +41,7 @@ namespace Kvar::Test
             auto record = std::make_unique<Record>();
             record->type = type;
             record->name = EntityDefName(name);
+            MakeSound(*record);
             Record& result = *record;
             m_Records.push_back(std::move(record));
             return result;
@@ -48,6 +51,37 @@ namespace Kvar::Test
         EntitySystem& GetSystem() { return m_Definitions.GetSystem(); }
 
     private:
+        // Fills what a record's read checks insist on, so that only what a
+        // test sets up is reported.
+        template <class Record>
+        static void MakeSound(Record& record)
+        {
+            if constexpr (requires { record.rigidBodyDef; })
+            {
+                record.rigidBodyDef.SetMass(1.0f);
+            }
+            if constexpr (requires { record.researchSubjectDef; })
+            {
+                record.researchSubjectDef.tier = record.researchSubjectDef.researchWindowLocation.pos.x;
+                record.researchSubjectDef.minimumArtifactLevel = 0;
+            }
+            if constexpr (requires { record.planetDef; })
+            {
+                record.planetDef.meshInfos.AddEmpty();
+            }
+            if constexpr (requires { record.questDef; })
+            {
+                record.questDef.duration = 1.0f;
+                record.questDef.happinessChangeForSuccess = 1.0f;
+                record.questDef.happinessChangeForFailure = -1.0f;
+            }
+            if constexpr (requires { record.abilityDef; })
+            {
+                record.abilityDef.m_buffApplyAction.instantActionTriggerType = InstantActionTriggerType::AlwaysPerform;
+                record.abilityDef.m_buffApplyAction.targetFilter.objects.Add(TargetObject::Planet);
+            }
+        }
+
         TestDefinitions m_Definitions;
         std::vector<std::unique_ptr<EntityDef>> m_Records;
         TempFolder m_Scratch;

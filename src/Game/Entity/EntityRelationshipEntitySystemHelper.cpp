@@ -93,9 +93,10 @@ namespace Kvar
                 continue;
             }
             const BuffInstantAction& action = ability->m_buffApplyAction;
-            if (AppliesBuff(action.buffInstantActionType))
+            // An action without a buff is said once, not again as a missing buff.
+            if (AppliesBuff(action.buffInstantActionType) &&
+                VerifyText(action.buffType.IsValid(), u"action.buffType.IsValid()"))
             {
-                VerifyText(action.buffType.IsValid(), u"action.buffType.IsValid()");
                 CheckBuffChain(system, action.buffType, 0);
             }
             if (passiveOnly && ability->m_useCostType != UseCostType::Passive)
@@ -147,8 +148,10 @@ namespace Kvar
         {
             return;
         }
-        VerifyText(action.buffType.IsValid(), u"action.buffType.IsValid()");
-        CheckBuffChain(system, action.buffType, depth);
+        if (VerifyText(action.buffType.IsValid(), u"action.buffType.IsValid()"))
+        {
+            CheckBuffChain(system, action.buffType, depth);
+        }
     }
 
     void EntityRelationshipEntitySystemHelper::CheckStarBase(EntitySystem& system, const EntityDefName& starBaseName)

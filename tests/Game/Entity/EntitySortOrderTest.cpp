@@ -86,8 +86,8 @@ namespace Kvar
             KVAR_SORT_ACCESSORS(ICapitalShip, Kind::CapitalShip)
             KVAR_SORT_ACCESSORS(IFrigate, Kind::Frigate)
             KVAR_SORT_ACCESSORS(IPlanetModule, Kind::Module)
-            KVAR_SORT_ACCESSORS(ISpatial, ~0u)
 #undef KVAR_SORT_ACCESSORS
+            KVAR_ENTITY_ACCESSORS(ISpatial)
 
             const IFrigateDefinition* GetFrigateDef() const override { return &frigateDef; }
             const GalaxyBasis& GetBasis() const override { return basis; }

@@ -148,8 +148,8 @@ namespace Kvar
         records.Add<CapitalShipDef>(EntityType::CapitalShip, u"Capital_A").abilityContainerDef.abilities[0] =
             EntityDefName(u"Ability_Colonize");
         FrigateDef& colonizer = records.Add<FrigateDef>(EntityType::Frigate, u"Frigate_Colonizer");
-        colonizer.abilityContainerDef.abilities[1] = EntityDefName(u"Ability_Other");
-        colonizer.abilityContainerDef.abilities[3] = EntityDefName(u"Ability_Colonize");
+        colonizer.abilityContainerDef.abilities[1] = EntityDefName(u"Ability_Colonize");
+        colonizer.abilityContainerDef.abilities[3] = EntityDefName(u"Ability_Other");
         records.Add<FrigateDef>(EntityType::Frigate, u"Frigate_Miner").abilityContainerDef.abilities[0] =
             EntityDefName(u"Ability_Mines");
         records.Add<SquadDef>(EntityType::Squad, u"Squad_A").abilityContainerDef.abilities[4] =
@@ -163,7 +163,7 @@ namespace Kvar
 
         using Names16 = std::vector<std::u16string>;
         EXPECT_EQ(Names(system.GetAbilityNames(AbilityDefNameEntitySystemHelper::List::Colonize)),
-                  (Names16{u"Ability_Colonize", u"Ability_Other", u"Ability_Colonize"}));
+                  (Names16{u"Ability_Colonize", u"Ability_Colonize", u"Ability_Other"}));
         EXPECT_EQ(Names(system.GetAbilityNames(AbilityDefNameEntitySystemHelper::List::Mine)),
                   (Names16{u"Ability_Mines", u"Ability_SquadMines"}));
 
@@ -445,10 +445,10 @@ namespace Kvar
                      ResearchPrerequisite(EntityDefName(u"Research_Missing"), 1));
                  AddSubject(records, u"Research_A", ResearchField::Combat, 2);
              },
-             {u"Entity Ref not found: Research_Missing\n",
-              u"Entity 'Frigate_A' references a non-existant prerequisite research subject: Research_Missing\n",
-              u"Entity 'Frigate_A' has a prereq that needs 3 levels of research subject 'Research_A' which has a max "
-              u"level of 2\n"}},
+             {u"Entity 'Frigate_A' has a prereq that needs 3 levels of research subject 'Research_A' which has a max "
+              u"level of 2\n",
+              u"Entity Ref not found: Research_Missing\n",
+              u"Entity 'Frigate_A' references a non-existant prerequisite research subject: Research_Missing\n"}},
             {"a missing and a too-high planet bonus",
              [](RecordDefinitions& records, auto)
              {

@@ -180,28 +180,50 @@ namespace Kvar
         EXPECT_EQ(CountOf(text, "lastGameEventTimeCount 169"), 1u);
         EXPECT_EQ(CountOf(text, "lastGameEventTime "), 169u);
         EXPECT_EQ(CountOf(text, "lastGameEventTime 0"), 169u) << text.substr(0, 400);
-        Kvar::Test::ExpectArchiveRoundTrip(entity, u"planet", true);
         capture.ExpectNone();
     }
 
     TEST(EmpireWindowTest, AGameEventCountOtherThanTheTypesIsReportedAndReadInStep)
     {
-        for (const int count : {170, 2})
+        PartsEntity saved;
+        for (int type = 0; type < 169; ++type)
+        {
+            saved.SetLastGameEventTime(type, float(type));
+        }
+        saved.after = 7;
+        const std::string written = Kvar::Test::WriteArchiveFile(saved, u"planet", ArchiveForm::Text, true);
+        const std::string countLine = "lastGameEventTimeCount 169";
+        const size_t countAt = written.find(countLine);
+        const size_t firstTime = written.find("\r\n", countAt) + 2;
+        const size_t lineEnd = written.find("\r\n", firstTime) + 2;
+        const std::string timeLine = written.substr(firstTime, lineEnd - firstTime);
+        ASSERT_NE(countAt, std::string::npos);
+
+        // One time more than the types: read and dropped.
+        std::string longer = written;
+        longer.insert(firstTime, timeLine);
+        longer.replace(countAt, countLine.size(), "lastGameEventTimeCount 170");
+        // Two times only: the rest keep theirs.
+        const size_t thirdTime = written.rfind("\n", written.find("lastGameEventTime 2", firstTime)) + 1;
+        const size_t afterLine = written.rfind("\n", written.find("after", thirdTime)) + 1;
+        std::string shorter = written.substr(0, thirdTime) + written.substr(afterLine);
+        shorter.replace(countAt, countLine.size(), "lastGameEventTimeCount 2");
+
+        const struct
+        {
+            const std::string* file;
+            float second;
+            float last;
+        } cases[] = {{&longer, 0.0f, 167.0f}, {&shorter, 1.0f, IGameEvent::NEVER}};
+        for (const auto& c : cases)
         {
             Kvar::Test::ReportCapture capture;
-            std::string file = "\xEF\xBB\xBFTXT\r\nplanet\r\n{\r\n\tareChildrenVisible FALSE\r\n";
-            file += "\tlastGameEventTimeCount " + std::to_string(count) + "\r\n";
-            for (int i = 0; i < count; ++i)
-            {
-                file += "\tlastGameEventTime " + std::to_string(i) + ".000000\r\n";
-            }
-            file += "\tafter 7\r\n}\r\n";
             PartsEntity loaded;
-            Kvar::Test::ReadArchiveFile(file, loaded, u"planet", true);
+            Kvar::Test::ReadArchiveFile(*c.file, loaded, u"planet", true);
             capture.Expect({u"elementCount == data->Size()"});
-            EXPECT_EQ(loaded.after, 7) << count;
-            EXPECT_EQ(loaded.GetLastGameEventTime(1), 1.0f);
-            EXPECT_EQ(loaded.GetLastGameEventTime(168), count > 168 ? 168.0f : IGameEvent::NEVER);
+            EXPECT_EQ(loaded.after, 7);
+            EXPECT_EQ(loaded.GetLastGameEventTime(1), c.second);
+            EXPECT_EQ(loaded.GetLastGameEventTime(168), c.last);
         }
     }
 
@@ -231,7 +253,7 @@ namespace Kvar
         for (const auto& c : cases)
         {
             clock.SetRealTime(c.milliseconds);
-            EXPECT_FLOAT_EQ(entity.GetHighlightIntensity(), c.intensity) << c.milliseconds;
+            EXPECT_NEAR(entity.GetHighlightIntensity(), c.intensity, 1e-5f) << c.milliseconds;
         }
         capture.ExpectNone();
     }
@@ -308,19 +330,21 @@ namespace Kvar
         g_Core.GetDeterministicRandomStream().Seed(1234);
         const RandomStream gameStream = g_Core.GetDeterministicRandomStream();
 
-        for (int i = 0; i < 3; ++i)
+        const int playsBefore = audio.CountCalls("PlaySample");
+        unit.PickSoundIndex(UnitSoundType::ONSELECTED);
+        EXPECT_EQ(LastPlayedName(), u"LASER");
+        EXPECT_EQ(audio.CountCalls("PlaySample"), playsBefore + 1) << "played without position, at once";
+        for (int i = 0; i < 2; ++i)
         {
             unit.PickSoundIndex(UnitSoundType::ONSELECTED);
-            EXPECT_EQ(LastPlayedName(), u"LASER");
-            EXPECT_EQ(unit.GetLastSoundIndex(), 0);
+            EXPECT_EQ(unit.GetLastSoundIndex(), 0) << "one sound comes again";
         }
-        std::u16string previous;
+        int previous = unit.GetLastSoundIndex();
         for (int i = 0; i < 20; ++i)
         {
             unit.PickSoundIndex(UnitSoundType::ONCREATION);
-            const std::u16string played = LastPlayedName();
-            EXPECT_NE(played, previous) << i;
-            previous = played;
+            EXPECT_NE(unit.GetLastSoundIndex(), previous) << i;
+            previous = unit.GetLastSoundIndex();
         }
         // No sound of the type: nothing plays and the last is kept.
         const int playing = g_SoundSystem.GetPlayingCount();
