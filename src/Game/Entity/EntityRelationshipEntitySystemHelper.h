@@ -9,7 +9,7 @@
 
 namespace Kvar
 {
-    class BuffInstantAction;
+    struct BuffInstantAction;
     class EntityDefName;
     class EntitySystem;
     class Entity;

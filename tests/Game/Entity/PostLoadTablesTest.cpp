@@ -138,7 +138,25 @@ namespace Kvar
             EXPECT_EQ(system.GetDefNames(list).Size(), 0) << "list " << list;
         }
         EXPECT_EQ(system.GetAvailableNodeCount(), 0);
+        for (int list = 0; list < AbilityDefNameEntitySystemHelper::List::Count; ++list)
+        {
+            EXPECT_EQ(system.GetAbilityNames(list).Size(), 0) << "ability list " << list;
+        }
         capture.ExpectNone();
+    }
+
+    TEST(PostLoadTablesTest, UnloadingWithANodeInUseSaysSoAndFreesIt)
+    {
+        ReportCapture capture;
+        RecordDefinitions records;
+        records.Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
+        records.Load();
+        EntitySystem& system = records.GetSystem();
+        ASSERT_NE(system.AcquireNode(nullptr), nullptr);
+        system.UnloadAll();
+        capture.Expect({u"usedNodes.Size() == 0"});
+        EXPECT_EQ(system.GetUsedNodeCount(), 0);
+        EXPECT_EQ(system.GetAvailableNodeCount(), 0);
     }
 
     TEST(PostLoadTablesTest, SpecialAbilitiesAreListedOncePerCarrierAndFoundOnTheirEntity)

@@ -4,7 +4,7 @@
 
 namespace Kvar
 {
-    class IBuffDef;
+    struct IBuffDef;
 
     class IBuff
     {

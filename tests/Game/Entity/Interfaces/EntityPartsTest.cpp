@@ -100,8 +100,6 @@ namespace Kvar
             ~LocalStateOff() { g_IsWritingLocalState = true; }
         };
 
-        std::string TextOf(const std::string& bytes) { return bytes; }
-
         size_t CountOf(const std::string& text, const std::string& part)
         {
             size_t count = 0;
@@ -143,6 +141,9 @@ namespace Kvar
         capture.Expect({u"false"});
         EXPECT_EQ(entity.GetInfoIndexForChildren(), 0);
         EXPECT_FALSE(entity.IsListed());
+        EXPECT_FALSE(entity.CanGroupWith(&entity));
+        EXPECT_EQ(entity.GetIcon(), nullptr) << "no HUD part, no icon";
+        capture.ExpectNone();
     }
 
     TEST(EmpireWindowTest, SavedStateRoundTripsInBothForms)
@@ -175,7 +176,7 @@ namespace Kvar
         EXPECT_EQ(CountOf(withLocal, "areChildrenVisible"), 1u);
 
         LocalStateOff off;
-        const std::string text = TextOf(Kvar::Test::WriteArchiveFile(entity, u"planet", ArchiveForm::Text, true));
+        const std::string text = Kvar::Test::WriteArchiveFile(entity, u"planet", ArchiveForm::Text, true);
         EXPECT_EQ(CountOf(text, "areChildrenVisible"), 0u);
         EXPECT_EQ(CountOf(text, "lastGameEventTimeCount 169"), 1u);
         EXPECT_EQ(CountOf(text, "lastGameEventTime "), 169u);
