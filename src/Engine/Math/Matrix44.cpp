@@ -39,6 +39,22 @@ namespace Kvar
         return Matrix44(c, s, 0.0f, 0.0f, -s, c, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);
     }
 
+    Matrix44 Matrix44::MakeRotationAboutAxis(const Vector3& axis, float angle)
+    {
+        const float length = axis.GetLength();
+        const Vector3 n = length > 0.01f ? axis * (1.0f / length) : Vector3();
+        const float x = n.x;
+        const float y = n.y;
+        const float z = n.z;
+        const float c = Math::Cos(angle);
+        const float s = Math::Sin(angle);
+        const float t = 1.0f - c;
+        return Matrix44(c + x * x * t, x * y * t + z * s, x * z * t - y * s, 0.0f, //
+                        x * y * t - z * s, c + y * y * t, y * z * t + x * s, 0.0f, //
+                        x * z * t + y * s, y * z * t - x * s, c + z * z * t, 0.0f, //
+                        0.0f, 0.0f, 0.0f, 1.0f);
+    }
+
     void Matrix44::SetZero()
     {
         for (auto& row : m_Elements)

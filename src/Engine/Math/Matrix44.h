@@ -24,6 +24,10 @@ namespace Kvar
 
         static constexpr Matrix44 Identity() { return Matrix44(); }
         static Matrix44 MakeRotationZ(float angle);
+        // A turn by angle (radians) about the axis, normalised first; an
+        // axis no longer than 0.01 turns nothing about and gives the matrix
+        // of the zero axis.
+        static Matrix44 MakeRotationAboutAxis(const Vector3& axis, float angle);
 
         void SetZero();
 

@@ -125,6 +125,15 @@ namespace Kvar
         g_MeshSystem.SetLoadOnGet(true);
 
         ResolveConstDefNames();
+        AllDefNameEntitySystemHelper::Build(*this);
+        using List = AllDefNameEntitySystemHelper::List;
+        AbilityDefNameEntitySystemHelper::Build(*this, GetDefNames(List::CapitalShips), GetDefNames(List::Frigates),
+                                                GetDefNames(List::Squads));
+        PipCloudEntitySystemHelper::Build(*this);
+        EmpireWindowNodeEntitySystemHelper::Setup(*this);
+        PlayerEntitySystemHelper::Build(*this);
+        ResearchEntitySystemHelper::Build(*this);
+        EntityRelationshipEntitySystemHelper::CheckAll(*this);
     }
 
     void EntitySystem::UnloadAll()
@@ -136,6 +145,12 @@ namespace Kvar
                 m_ConstDefNames[i].SetCachedIndex(-1);
             }
         }
+        // The race lists first, while the player list still names them.
+        PlayerEntitySystemHelper::Clear();
+        AllDefNameEntitySystemHelper::Clear();
+        AbilityDefNameEntitySystemHelper::Clear();
+        PipCloudEntitySystemHelper::Clear();
+        EmpireWindowNodeEntitySystemHelper::Clear();
         for (EntityManifest& entry : entityManifests)
         {
             delete entry.ref;

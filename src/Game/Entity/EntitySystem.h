@@ -28,7 +28,14 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Entity/AbilityDefNameEntitySystemHelper.h"
+#include "Game/Entity/AllDefNameEntitySystemHelper.h"
 #include "Game/Entity/ConstDefNameEntitySystemHelper.h"
+#include "Game/Entity/EmpireWindowNodeEntitySystemHelper.h"
+#include "Game/Entity/EntityRelationshipEntitySystemHelper.h"
+#include "Game/Entity/PipCloudEntitySystemHelper.h"
+#include "Game/Entity/PlayerEntitySystemHelper.h"
+#include "Game/Entity/ResearchEntitySystemHelper.h"
 #include "Game/Entity/Support/EntityType.h"
 
 #include <cstdint>
@@ -54,7 +61,18 @@ namespace Kvar
         ~EntityManifest();
     };
 
-    class EntitySystem : public ConstDefNameEntitySystemHelper
+    // After every record is read and every reference entity built, LoadAll
+    // derives the helpers' tables (definition lists, special abilities, pip
+    // clouds, empire window nodes, per-race lists, research unlocks) and
+    // checks the relations between definitions; UnloadAll clears them first.
+    class EntitySystem : public ConstDefNameEntitySystemHelper,
+                         public AllDefNameEntitySystemHelper,
+                         public EmpireWindowNodeEntitySystemHelper,
+                         public AbilityDefNameEntitySystemHelper,
+                         public PipCloudEntitySystemHelper,
+                         public PlayerEntitySystemHelper,
+                         public ResearchEntitySystemHelper,
+                         public EntityRelationshipEntitySystemHelper
     {
     public:
         static constexpr int MAX_NAME_LENGTH = 79;

@@ -12,6 +12,7 @@
 namespace Kvar
 {
     class ParticleSimulationDefinitionRef;
+    class IPlayerDef;
 
     class IPlayer : public PlayerEconomy, public PlayerResearch, public PlayerStats
     {
@@ -29,5 +30,8 @@ namespace Kvar
         // hyperspace. NULL and the empty name for none.
         virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const { return nullptr; }
         virtual const char16_t* GetHyperspaceSound() const { return u""; }
+        // The race definition the player plays; NULL until the players give
+        // it (the definition tables then skip the player).
+        virtual IPlayerDef* GetPlayerDef() const { return nullptr; }
     };
 }

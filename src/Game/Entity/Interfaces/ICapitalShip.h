@@ -4,9 +4,13 @@
 
 namespace Kvar
 {
+    class ICapitalShipDefinition;
+
     class ICapitalShip
     {
     public:
         virtual ~ICapitalShip() = default;
+        // The definition part; NULL until the entity class gives it.
+        virtual const ICapitalShipDefinition* GetCapitalShipDef() const { return nullptr; }
     };
 }

@@ -3,9 +3,13 @@
 
 namespace Kvar
 {
+    class IFrigateDefinition;
+
     class IFrigate
     {
     public:
         virtual ~IFrigate() = default;
+        // The definition part; NULL until the entity class gives it.
+        virtual const IFrigateDefinition* GetFrigateDef() const { return nullptr; }
     };
 }

@@ -8,10 +8,14 @@
 
 namespace Kvar
 {
+    class IPlanetDefinition;
+
     class IPlanet
     {
     public:
         virtual ~IPlanet() = default;
+        // The definition part; NULL until the entity class gives it.
+        virtual const IPlanetDefinition* GetPlanetDef() const { return nullptr; }
 
         virtual const EntityList& GetPlanetModules() const;
         virtual const EntityList& GetResourceAsteroids() const;

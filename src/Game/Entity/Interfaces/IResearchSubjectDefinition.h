@@ -23,6 +23,8 @@
 
 namespace Kvar
 {
+    class Entity;
+
     class IResearchSubjectDefinition : public Archivable
     {
     public:
@@ -64,6 +66,11 @@ namespace Kvar
         DynamicVector<ResearchFloatModifierTable, 1> floatModifierTables;
         DynamicVector<ResearchBoolModifierTable, 1> boolModifierTables;
         BrushRef artifactPicture;
+
+        // Not in the file: set once every definition is loaded (the first
+        // non-ability entity that needs the subject, else the last ability)
+        // and shown by the research screen. A reference entity, not owned.
+        Entity* unlockedEntity = nullptr;
 
     private:
         template <class IO>

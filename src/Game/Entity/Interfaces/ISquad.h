@@ -3,9 +3,13 @@
 
 namespace Kvar
 {
+    class ISquadDef;
+
     class ISquad
     {
     public:
         virtual ~ISquad() = default;
+        // The definition part; NULL until the entity class gives it.
+        virtual const ISquadDef* GetSquadDef() const { return nullptr; }
     };
 }

@@ -5,10 +5,14 @@
 
 namespace Kvar
 {
+    class ISquadOwnerDef;
+
     class ISquadOwner
     {
     public:
         virtual ~ISquadOwner() = default;
         virtual bool HasSquads() const { return false; }
+        // The squad types of its definition; NULL until the class gives it.
+        virtual const ISquadOwnerDef* GetSquadOwnerDef() const { return nullptr; }
     };
 }

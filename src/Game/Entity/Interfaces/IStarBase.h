@@ -3,9 +3,13 @@
 
 namespace Kvar
 {
+    class IStarBaseDef;
+
     class IStarBase
     {
     public:
         virtual ~IStarBase() = default;
+        // The definition part; NULL until the entity class gives it.
+        virtual const IStarBaseDef* GetStarBaseDef() const { return nullptr; }
     };
 }

@@ -23,6 +23,14 @@ namespace Kvar
         // The stamp alone; IRender::IsScreenSpaceInfoValid also asks for
         // the entity on screen and the camera enabled.
         bool IsScreenSpaceFrameValid() const { return IsCurrentFrame(m_ScreenSpaceFrame); }
+        // This frame's, on screen, and the camera rendering.
+        bool IsScreenSpaceInfoValid() const;
+
+        // The cached values; asked outside their frame they report and are
+        // given as they stand.
+        const GalaxyBasis& GetRenderBasis() const;
+        Point GetScreenPosition() const;
+        Rectangle GetScreenRect() const;
 
         IRender* m_pIRender = nullptr;
         CameraID::Enum m_CameraID = CameraID::Invalid;

@@ -1,0 +1,54 @@
+#include "Game/Entity/Interfaces/IGameEvent.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveCountedField.h"
+#include "Engine/Debug/Verify.h"
+#include "Game/Entity/LocalState.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        const char16_t* const COUNT_KEY = u"lastGameEventTimeCount";
+        const char16_t* const TIME_KEY = u"lastGameEventTime";
+        // A float of the binary form.
+        constexpr int SMALLEST_TIME_BYTES = 4;
+    }
+
+    IGameEvent::IGameEvent()
+    {
+        for (float& time : lastGameEventTime)
+        {
+            time = NEVER;
+        }
+    }
+
+    void IGameEvent::Load(Archive& archive)
+    {
+        const int elementCount =
+            ArchiveCountedField::ReadCount(archive, COUNT_KEY, SMALLEST_TIME_BYTES, 1, TIME_KEY, true);
+        if (elementCount < 0)
+        {
+            return;
+        }
+        VerifyText(elementCount == lastGameEventTime.Size(), u"elementCount == data->Size()");
+        for (int i = 0; i < elementCount; ++i)
+        {
+            float time = 0.0f;
+            archive.ReadFloat(TIME_KEY, time);
+            if (i < lastGameEventTime.Size())
+            {
+                lastGameEventTime[i] = time;
+            }
+        }
+    }
+
+    void IGameEvent::Save(Archive& archive) const
+    {
+        ArchiveCountedField::WriteCount(archive, COUNT_KEY, lastGameEventTime.Size());
+        for (const float time : lastGameEventTime)
+        {
+            archive.WriteFloat(TIME_KEY, g_IsWritingLocalState ? time : 0.0f);
+        }
+    }
+}

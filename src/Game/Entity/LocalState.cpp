@@ -1,0 +1,6 @@
+#include "Game/Entity/LocalState.h"
+
+namespace Kvar
+{
+    bool g_IsWritingLocalState = true;
+}
