@@ -11,6 +11,7 @@
 // kinds (a frigate is a frigate with a rigid body and orders; see KindsOf).
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -72,6 +73,8 @@ namespace Kvar::Test
             CultureRepel = 1u << 13,
             Orders = 1u << 14,
             Mesh = 1u << 15,
+            // Carries buffs (IBuffContainer), saved with its state.
+            Buffs = 1u << 16,
         };
     }
 
@@ -130,6 +133,7 @@ namespace Kvar::Test
                              public IOrder,
                              public IMesh,
                              public IRender,
+                             public IBuffContainer,
                              public TestSavedState
     {
     public:
@@ -167,6 +171,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IOrder, Has(TestKind::Orders))
         KVAR_TEST_ACCESSORS(IMesh, Has(TestKind::Mesh))
         KVAR_TEST_ACCESSORS(IRender, true)
+        KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -207,6 +212,7 @@ namespace Kvar::Test
         void Save(Archive& archive) const override;
         void Load(Archive& archive) override;
         uint32_t GetCheckSum() const override;
+        void WriteSyncLog() const override;
 
         GalaxyBasis basis;
         float radius = 1.0f;

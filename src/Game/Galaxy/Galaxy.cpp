@@ -13,4 +13,5 @@ namespace Kvar
     Entity* Galaxy::GetPlayer(int) const { return nullptr; }
     void Galaxy::OnEntityOwnerChanged(Entity&, int) {}
     AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity&) { return nullptr; }
+    Entity* Galaxy::CreateEntity(const EntityDefName&) { return nullptr; }
 }
