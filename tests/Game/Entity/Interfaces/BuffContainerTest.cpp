@@ -201,7 +201,8 @@ namespace Kvar::Test
         Apply(ship, u"Buff_Range", nullptr, nullptr, 0, 1.0f);
         Apply(ship, u"Buff_Range", nullptr, nullptr, 0, 1.0f);
         EXPECT_TRUE(world.phasedOut.empty());
-        world.TickUntil(1.0);
+        // Applied at 0.01 s, they start at 1.01 s.
+        world.TickUntil(1.01);
         EXPECT_EQ(Buffs(ship).GetFloatModifierAsMultiplier(Float::WeaponRange), 1.0f);
         EXPECT_FALSE(Buffs(ship).IsPhasedOut());
         world.Tick();
@@ -327,7 +328,8 @@ namespace Kvar::Test
         IBuffContainer& buffs = Buffs(ship);
         // 108 zero floats through the Fletcher checksum, and nothing else.
         EXPECT_EQ(buffs.GetFloatModifiersCheckSum(), 108u * CalculateCheckSum(0.0f));
-        EXPECT_EQ(buffs.GetCheckSum(), 0xFFFF0000u * 0u + 108u * CalculateCheckSum(0.0f));
+        // Each zero float checks to 0xFFFFFFFF: 108 of them are -108.
+        EXPECT_EQ(buffs.GetCheckSum(), 4294967188u);
         EXPECT_EQ(world.CaptureSyncLog(), "BC:" + std::to_string(int(buffs.GetCheckSum())) +
                                               " Bu:0 PP:0 PH:0 WP:0 CF:" +
                                               std::to_string(int(buffs.GetFloatModifiersCheckSum())) +

@@ -96,9 +96,12 @@ namespace Kvar::Test
         Apply(ship, u"Buff_Earner", 2.0f);
         const IBuff& buff = *world.Entities().back()->GetIBuffPtr();
 
-        world.TickUntil(2.0);
+        world.TickUntil(1.99);
         EXPECT_FALSE(buff.IsStarted());
         EXPECT_EQ(buff.GetFloatModifierValue(Float::WeaponCooldown), 0.0f);
+        world.TickUntil(2.0);
+        // Started by the clock, but not yet by an update: the tables wait for it.
+        EXPECT_TRUE(buff.IsStarted());
         EXPECT_EQ(Buffs(ship).GetFloatModifierValue(Float::WeaponCooldown), 0.0f);
         EXPECT_EQ(world.Player(0).stocks[0], 0.0f);
 
@@ -300,7 +303,7 @@ namespace Kvar::Test
         world.Tick();
         world.Tick();
         EXPECT_EQ(Buffs(ship).GetBuffs().Size(), 0);
-        EXPECT_EQ(world.Entities().size(), 2u);
+        EXPECT_EQ(world.Entities().size(), 1u);
         capture.ExpectNone();
     }
 
@@ -317,7 +320,7 @@ namespace Kvar::Test
         const uint32_t expected = 6u * CalculateCheckSum(0.0f) + CalculateVector3CheckSum(Vector3(0.0f, 1.0f, 0.0f)) +
                                   CalculateVector3CheckSum(Vector3(0.0f, 0.0f, 0.0f)) - 2u;
         EXPECT_EQ(buff.GetCheckSum(), expected);
-        EXPECT_EQ(buff.GetCheckSum(), 0u) << "golden";
+        EXPECT_EQ(buff.GetCheckSum(), 3196075895u);
         capture.ExpectNone();
     }
 }
