@@ -12,7 +12,10 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -130,6 +133,7 @@ namespace Kvar
 
     IBuffContainer::~IBuffContainer()
     {
+        ReleaseAttachPoints();
         // The owner is being destroyed around this container and must not be
         // asked anything: every buff, merged or not, only lets go of it and
         // is queued for release.
@@ -151,6 +155,84 @@ namespace Kvar
                 }
             }
         }
+    }
+
+    void IBuffContainer::SetupAttachPoints(const Mesh& mesh, IBuffContainerDef* def)
+    {
+        if (!mesh.GetData().IsLoaded() || def == nullptr)
+        {
+            return;
+        }
+        VerifyText(m_pDef == nullptr, u"def == NULL");
+        m_pDef = def;
+        if (def->setupReferenceCount == 0)
+        {
+            const DynamicArray<MeshPoint>& points = mesh.GetData().GetPoints();
+            for (int index = 0; index < BuffEffectAttachPointCount; ++index)
+            {
+                BuffEffectAttachInfo attach;
+                attach.attachType = index < int(BuffEffectAttachType::Ability) ? BuffEffectAttachType::Enum(index)
+                                                                               : BuffEffectAttachType::Ability;
+                attach.abilityIndex = index - int(BuffEffectAttachType::Ability);
+                const FixedString<32> name = attach.GetAttachPointName();
+                IBuffContainerDef::MeshPointsVector& found = def->meshPoints[index];
+                for (int i = 0; i < points.Size(); ++i)
+                {
+                    if (!String::IsEqual(points[i].m_Name.Get(), name.Get()))
+                    {
+                        continue;
+                    }
+                    if (found.Size() == IBuffContainerDef::MAX_POINTS_PER_ATTACH_POINT)
+                    {
+                        ReportError(u"Too many buff attach points (%s) found on Mesh (%s).\n", name.Get(),
+                                    mesh.GetData().GetFileName().Get());
+                        continue;
+                    }
+                    found.Add(i);
+                }
+            }
+        }
+        ++def->setupReferenceCount;
+    }
+
+    void IBuffContainer::ReleaseAttachPoints()
+    {
+        if (m_pDef == nullptr)
+        {
+            return;
+        }
+        --m_pDef->setupReferenceCount;
+        VerifyText(m_pDef->setupReferenceCount >= 0, u"def->setupReferenceCount >= 0");
+        if (m_pDef->setupReferenceCount == 0)
+        {
+            for (int i = 0; i < BuffEffectAttachPointCount; ++i)
+            {
+                m_pDef->meshPoints[i].Clear();
+            }
+        }
+        m_pDef = nullptr;
+    }
+
+    int IBuffContainer::GetNumAttachPoints(const BuffEffectAttachInfo& attachInfo) const
+    {
+        const int index = attachInfo.GetAttachPointIndex();
+        if (index < 0 || !VerifyText(index < BuffEffectAttachPointCount, u"index < BuffEffectAttachPointCount") ||
+            m_pDef == nullptr)
+        {
+            return 0;
+        }
+        return m_pDef->meshPoints[index].Size();
+    }
+
+    const MeshPoint* IBuffContainer::GetAttachPoint(const Mesh& mesh, const BuffEffectAttachInfo& attachInfo,
+                                                    int n) const
+    {
+        if (n < 0 || n >= GetNumAttachPoints(attachInfo))
+        {
+            return nullptr;
+        }
+        const int point = m_pDef->meshPoints[attachInfo.GetAttachPointIndex()][n];
+        return point < mesh.GetData().GetPoints().Size() ? &mesh.GetPoint(point) : nullptr;
     }
 
     bool IBuffContainer::IsOwnerDead() const

@@ -36,6 +36,10 @@ namespace Kvar
     class Entity;
     class EntityDefName;
     class IBuff;
+    class Mesh;
+    class MeshPoint;
+    struct BuffEffectAttachInfo;
+    struct IBuffContainerDef;
     struct IBuffDef;
 
     class IBuffContainer
@@ -55,6 +59,15 @@ namespace Kvar
         virtual ~IBuffContainer();
         IBuffContainer(const IBuffContainer&) = delete;
         IBuffContainer& operator=(const IBuffContainer&) = delete;
+
+        // Attach points: the table of the owner's definition, filled from
+        // its mesh by the first container set up (nothing for a mesh not
+        // loaded); released by each container when it goes.
+        void SetupAttachPoints(const Mesh& mesh, IBuffContainerDef* def);
+        void ReleaseAttachPoints();
+        int GetNumAttachPoints(const BuffEffectAttachInfo& attachInfo) const;
+        // The n-th mesh point of the attach point; NULL without a table or such a point.
+        const MeshPoint* GetAttachPoint(const Mesh& mesh, const BuffEffectAttachInfo& attachInfo, int n) const;
 
         // Applying and removing.
         void ApplyBuff(const EntityDefName& buffType, Entity* firstSpawner, Entity* firstSpawnerPlayerOwner,
@@ -178,6 +191,7 @@ namespace Kvar
         bool IsImmuneToNonUltimateDisable() const;
 
         Entity* m_pOwnerEntity;
+        IBuffContainerDef* m_pDef = nullptr;
         EntityList m_Buffs;
         EntityList m_AddedBuffs;
         EntityList m_WeaponPassiveBuffs;

@@ -1,9 +1,13 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Game/Entity/Interfaces/IBuff.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/Render/Mesh/MeshData.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +338,61 @@ namespace Kvar::Test
                                               " Bu:0 PP:0 PH:0 WP:0 CF:" +
                                               std::to_string(int(buffs.GetFloatModifiersCheckSum())) +
                                               " CB:0 CP:0\n");
+        capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST(BuffContainer, AttachPointsKeepTwentyFivePerNameForEveryContainerOfTheDefinition)
+    {
+        ReportCapture capture;
+        TempFolder folder;
+        MeshData written;
+        written.GetPoints().SetSize(28);
+        for (int i = 0; i < 26; ++i)
+        {
+            written.GetPoints()[i].m_Name = u"Center";
+        }
+        written.GetPoints()[26].m_Name = u"Above";
+        written.GetPoints()[27].m_Name = u"Ability-1";
+        ASSERT_TRUE(written.SaveToFile(ArchiveForm::Binary, folder.Path("points.mesh").c_str()));
+        Mesh mesh{Mesh::TextureOptions()};
+        Mesh unloaded{Mesh::TextureOptions()};
+        ASSERT_TRUE(mesh.GetData().LoadFromFile(folder.Path("points.mesh").c_str()));
+
+        TestWorld world;
+        TestEntity& first = world.Create(TestKind::Frigate | TestKind::Buffs);
+        TestEntity& second = world.Create(TestKind::Frigate | TestKind::Buffs);
+        IBuffContainerDef table;
+        first.GetIBuffContainerPtr()->SetupAttachPoints(unloaded, &table);
+        EXPECT_EQ(table.setupReferenceCount, 0);
+        first.GetIBuffContainerPtr()->SetupAttachPoints(mesh, &table);
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(u"Too many buff attach points (Center) found on Mesh (", 0), 0u);
+        second.GetIBuffContainerPtr()->SetupAttachPoints(mesh, &table);
+        EXPECT_EQ(table.setupReferenceCount, 2);
+
+        BuffEffectAttachInfo center;
+        center.attachType = BuffEffectAttachType::Center;
+        BuffEffectAttachInfo ability;
+        ability.attachType = BuffEffectAttachType::Ability;
+        ability.abilityIndex = 1;
+        BuffEffectAttachInfo aura;
+        aura.attachType = BuffEffectAttachType::Aura;
+        const IBuffContainer& buffs = *second.GetIBuffContainerPtr();
+        EXPECT_EQ(buffs.GetNumAttachPoints(center), 25);
+        EXPECT_EQ(buffs.GetNumAttachPoints(ability), 1);
+        EXPECT_EQ(buffs.GetNumAttachPoints(aura), 0);
+        EXPECT_EQ(buffs.GetAttachPoint(mesh, ability, 0), &mesh.GetPoint(27));
+        EXPECT_EQ(buffs.GetAttachPoint(mesh, center, 25), nullptr);
+
+        first.GetIBuffContainerPtr()->ReleaseAttachPoints();
+        EXPECT_EQ(table.meshPoints[2].Size(), 25);
+        second.GetIBuffContainerPtr()->ReleaseAttachPoints();
+        EXPECT_EQ(table.meshPoints[2].Size(), 0);
+        EXPECT_EQ(buffs.GetNumAttachPoints(center), 0);
         capture.ExpectNone();
     }
 }
