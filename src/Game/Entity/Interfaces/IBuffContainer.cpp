@@ -235,6 +235,13 @@ namespace Kvar
         return point < mesh.GetData().GetPoints().Size() ? &mesh.GetPoint(point) : nullptr;
     }
 
+    bool IBuffContainer::IsCarried(const Entity* buff) const
+    {
+        // A copy replaced by an earlier buff's action while the list was
+        // walked has left the container.
+        return BuffOf(buff).GetOwner() == m_pOwnerEntity;
+    }
+
     bool IBuffContainer::IsOwnerDead() const
     {
         const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
@@ -575,6 +582,10 @@ namespace Kvar
         BuffSnapshot buffs(m_Buffs);
         for (int i = 0; i < buffs.Size(); ++i)
         {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
             BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnAbilityUsed);
             BuffOf(buffs[i]).OnAbilityUsed();
         }
@@ -585,6 +596,10 @@ namespace Kvar
         BuffSnapshot buffs(m_Buffs);
         for (int i = 0; i < buffs.Size(); ++i)
         {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
             BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnHyperspaceEnter);
             BuffOf(buffs[i]).OnHyperspaceEnter();
         }
@@ -595,6 +610,10 @@ namespace Kvar
         BuffSnapshot buffs(m_Buffs);
         for (int i = 0; i < buffs.Size(); ++i)
         {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
             BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnHyperspaceExit);
             BuffOf(buffs[i]).OnHyperspaceExit();
         }
@@ -606,6 +625,10 @@ namespace Kvar
         BuffSnapshot buffs(m_Buffs);
         for (int i = 0; i < buffs.Size(); ++i)
         {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
             IBuff& running = BuffOf(buffs[i]);
             running.AddDamageTaken(hullDamage, shieldDamage);
             running.PerformInstantActionsForTrigger(Trigger::OnDamageTaken, running.GetTarget(),
@@ -619,6 +642,10 @@ namespace Kvar
         BuffSnapshot buffs(m_WeaponPassiveBuffs);
         for (int i = 0; i < buffs.Size(); ++i)
         {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
             BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnWeaponFired, weaponTarget, weaponClass,
                                                              impactDelay);
         }
@@ -630,6 +657,10 @@ namespace Kvar
             BuffSnapshot buffs(m_Buffs);
             for (int i = 0; i < buffs.Size(); ++i)
             {
+                if (!IsCarried(buffs[i]))
+                {
+                    continue;
+                }
                 BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnOwnerDeath, killer,
                                                                  WeaponClassType::Invalid, 0.0f);
             }
@@ -643,7 +674,7 @@ namespace Kvar
         for (int i = 0; i < buffs.Size(); ++i)
         {
             const IBuff& running = BuffOf(buffs[i]);
-            if (running.IsStarted() && running.GetBuffDef().isChannelling)
+            if (IsCarried(buffs[i]) && running.IsStarted() && running.GetBuffDef().isChannelling)
             {
                 FinishBuff(buffs[i]);
             }
@@ -660,7 +691,7 @@ namespace Kvar
         for (int i = 0; i < buffs.Size(); ++i)
         {
             const IBuff& running = BuffOf(buffs[i]);
-            if (running.IsStarted() && running.GetBuffDef().isInterruptable)
+            if (IsCarried(buffs[i]) && running.IsStarted() && running.GetBuffDef().isInterruptable)
             {
                 FinishBuff(buffs[i]);
             }
@@ -687,8 +718,7 @@ namespace Kvar
         {
             Entity* buff = buffs[i];
             IBuff& running = BuffOf(buff);
-            // A copy replaced by an earlier buff's action has left the container.
-            if (running.GetOwner() != m_pOwnerEntity)
+            if (!IsCarried(buff))
             {
                 continue;
             }

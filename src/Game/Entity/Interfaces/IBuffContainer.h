@@ -180,6 +180,7 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
         bool IsOwnerDead() const;
+        bool IsCarried(const Entity* buff) const;
         // Finish actions, effect stopped, queued for release (stays listed until released).
         void FinishBuff(Entity* buff);
         void AddWeaponPassiveBuff(Entity* buff);

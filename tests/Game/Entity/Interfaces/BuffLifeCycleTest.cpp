@@ -324,3 +324,58 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 }
+
+#include "Game/Entity/Support/BuffInstantActionParams.h"
+#include "Game/Entity/Support/PerformBuffInstantAction.h"
+
+namespace Kvar::Test
+{
+    TEST(BuffInstantActionDispatch, TheFilledKindsApplyOrRemoveAndTheOthersDoNothing)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        definitions.Add("Buff_Toggle", PlainBuff());
+        definitions.Load();
+        TestWorld world(1);
+        TestEntity& caster = world.Create(SHIP);
+        TestEntity& target = world.Create(SHIP);
+        BuffInstantActionParams params;
+        params.owner = &caster;
+        params.firstSpawner = &caster;
+        params.level = 2;
+        auto perform = [&](BuffInstantActionType::Enum type)
+        {
+            BuffInstantAction action = ApplyToSelf(u"Buff_Toggle", Trigger::AlwaysPerform);
+            action.buffInstantActionType = type;
+            action.range.SetValue(2, 300.0f);
+            PerformBuffInstantAction(params, action);
+            world.Tick();
+        };
+        perform(BuffInstantActionType::ApplyOrRemoveBuffToSelf);
+        EXPECT_EQ(CountOf(caster, u"Buff_Toggle"), 1);
+        perform(BuffInstantActionType::ApplyOrRemoveBuffToSelf);
+        world.Tick();
+        EXPECT_EQ(CountOf(caster, u"Buff_Toggle"), 0);
+
+        perform(BuffInstantActionType::ApplyBuffToTargetNoFilterNoRange);
+        capture.Expect({u"params.target != NULL"});
+        params.target = &target;
+        perform(BuffInstantActionType::ApplyBuffToTargetNoFilterNoRange);
+        ASSERT_EQ(CountOf(target, u"Buff_Toggle"), 1);
+        const IBuff& applied = *(*Buffs(target).GetBuffs().begin())->GetIBuffPtr();
+        EXPECT_EQ(applied.GetLastSpawner(), &caster);
+        EXPECT_EQ(applied.GetTarget(), nullptr);
+        EXPECT_EQ(applied.GetRange(), 300.0f);
+        EXPECT_EQ(applied.GetLevel(), 2);
+
+        // A kind whose interfaces come later does nothing.
+        const size_t entities = world.Entities().size();
+        perform(BuffInstantActionType::DoDamage);
+        EXPECT_EQ(world.Entities().size(), entities);
+        perform(BuffInstantActionType::Enum(BuffInstantActionType::EnumSize));
+        capture.Expect({u"false"});
+        params.owner = nullptr;
+        perform(BuffInstantActionType::ApplyBuffToSelf);
+        capture.Expect({u"params.owner != NULL"});
+    }
+}
