@@ -99,6 +99,7 @@ namespace Kvar::Test
         world.TickUntil(1.99);
         EXPECT_FALSE(buff.IsStarted());
         EXPECT_EQ(buff.GetFloatModifierValue(Float::WeaponCooldown), 0.0f);
+        EXPECT_EQ(Buffs(ship).GetOverTimeActionValue(BuffOverTimeActionValueType::CreditRate), 0.0f);
         world.TickUntil(2.0);
         // Started by the clock, but not yet by an update: the tables wait for it.
         EXPECT_TRUE(buff.IsStarted());
@@ -109,6 +110,7 @@ namespace Kvar::Test
         world.BuffStep(0.01f);
         EXPECT_TRUE(buff.IsStarted());
         EXPECT_EQ(Buffs(ship).GetFloatModifierValue(Float::WeaponCooldown), 0.5f);
+        EXPECT_EQ(Buffs(ship).GetOverTimeActionValue(BuffOverTimeActionValueType::CreditRate), 100.0f);
         EXPECT_EQ(world.Player(0).stocks[0], 0.0f);
         EXPECT_EQ(world.Player(0).economy, std::vector<std::string>{"book GainedFromBuff Credits 0"});
         // A second update in the same tick does nothing.
