@@ -350,6 +350,10 @@ namespace Kvar::Test
         TempFolder folder;
         MeshData written;
         written.GetPoints().SetSize(28);
+        for (MeshPoint& point : written.GetPoints())
+        {
+            point.m_Orientation = Matrix33(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
+        }
         for (int i = 0; i < 26; ++i)
         {
             written.GetPoints()[i].m_Name = u"Center";
@@ -361,10 +365,10 @@ namespace Kvar::Test
         Mesh unloaded{Mesh::TextureOptions()};
         ASSERT_TRUE(mesh.GetData().LoadFromFile(folder.Path("points.mesh").c_str()));
 
+        IBuffContainerDef table;
         TestWorld world;
         TestEntity& first = world.Create(TestKind::Frigate | TestKind::Buffs);
         TestEntity& second = world.Create(TestKind::Frigate | TestKind::Buffs);
-        IBuffContainerDef table;
         first.GetIBuffContainerPtr()->SetupAttachPoints(unloaded, &table);
         EXPECT_EQ(table.setupReferenceCount, 0);
         first.GetIBuffContainerPtr()->SetupAttachPoints(mesh, &table);
