@@ -19,7 +19,7 @@ namespace Kvar::Test
         : Entity(&record)
         , IAbility(parts.ability)
         , IAbilityContainer(parts.abilityContainer)
-        , IBuff(parts.buff)
+        , IBuff(this, parts.buff)
         , IPipCloud(parts.pipCloud)
         , IPlanetBonus(parts.planetBonus)
         , IResearchSubject(parts.researchSubject)

@@ -37,6 +37,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
+        , IBuffContainer(this)
         , m_Kinds(kinds)
     {
     }
@@ -100,6 +101,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
+        , IBuffContainer(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -157,6 +159,10 @@ namespace Kvar::Test
         {
             IStar::Save(archive);
         }
+        if (GetIBuffContainerPtr() != nullptr)
+        {
+            IBuffContainer::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -192,6 +198,10 @@ namespace Kvar::Test
         {
             IStar::Load(archive);
         }
+        if (GetIBuffContainerPtr() != nullptr)
+        {
+            IBuffContainer::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -209,6 +219,18 @@ namespace Kvar::Test
         {
             sum += IRigidBody::GetCheckSum();
         }
+        if (GetIBuffContainerPtr() != nullptr)
+        {
+            sum += IBuffContainer::GetCheckSum();
+        }
         return sum;
+    }
+
+    void TestEntity::WriteSyncLog() const
+    {
+        if (GetIBuffContainerPtr() != nullptr)
+        {
+            IBuffContainer::WriteCheckSumText();
+        }
     }
 }

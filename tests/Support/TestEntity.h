@@ -11,6 +11,7 @@
 // kinds (a frigate is a frigate with a rigid body and orders; see KindsOf).
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -76,6 +77,8 @@ namespace Kvar::Test
             Mesh = 1u << 15,
             ShipPhysics = 1u << 16,
             EntryVehicle = 1u << 17,
+            // Carries buffs (IBuffContainer), saved with its state.
+            Buffs = 1u << 18,
         };
     }
 
@@ -136,6 +139,7 @@ namespace Kvar::Test
                              public IRender,
                              public IShipPhysics,
                              public IEntryVehicle,
+                             public IBuffContainer,
                              public TestSavedState
     {
     public:
@@ -175,6 +179,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IRender, true)
         KVAR_TEST_ACCESSORS(IShipPhysics, Has(TestKind::ShipPhysics))
         KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
+        KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -218,6 +223,7 @@ namespace Kvar::Test
         void Save(Archive& archive) const override;
         void Load(Archive& archive) override;
         uint32_t GetCheckSum() const override;
+        void WriteSyncLog() const override;
 
         GalaxyBasis basis;
         float radius = 1.0f;

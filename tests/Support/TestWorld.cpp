@@ -7,6 +7,8 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -48,6 +50,8 @@ namespace Kvar::Test
         {
             m_Players.push_back(std::make_unique<TestPlayer>(i));
             m_Players.back()->SetGalaxy(this);
+            // Saved pointers to players (buffs' spawner players) need IDs apart from the entities'.
+            m_Players.back()->SetEntityID(PLAYER_ENTITY_ID + i);
         }
         g_Core.GetDeterministicRandomStream().Seed(seed);
         g_Core.GetRandomStream().Seed(seed + 1);
@@ -72,11 +76,21 @@ namespace Kvar::Test
                 orbitBody->GetIncomingHyperspacers().Clear();
             }
         }
+        // Buff owners go before the buffs: their containers let go of every
+        // buff, merged or not, which can then go.
+        for (size_t i = m_Entities.size(); i-- > 0;)
+        {
+            if (m_Entities[i]->GetIBuffPtr() == nullptr)
+            {
+                m_Entities[i].reset();
+            }
+        }
         while (!m_Entities.empty())
         {
             EffectSystems::OnEntityRemoved(*m_Entities.back(), EffectSystems::REMOVAL_KIND_RELEASE);
             m_Entities.pop_back();
         }
+        m_Releases.clear();
         SetGameTime(m_PreviousGameTimeTick, m_PreviousGameSeconds);
         Galaxy::SetRunningGalaxy(m_pPreviousRunningGalaxy);
     }
@@ -149,18 +163,85 @@ namespace Kvar::Test
 
     void TestWorld::Tick()
     {
+        BuffStep(0.01f);
+        ReleaseQueued();
+        ++m_TickCount;
+        g_TimeSystem.AdvanceGameTime();
+    }
+
+    void TestWorld::TickUntil(double seconds)
+    {
+        while (g_TimeSystem.GetGameSeconds() + 0.005 < seconds)
+        {
+            Tick();
+        }
+    }
+
+    void TestWorld::BuffStep(float timeStep)
+    {
+        // A container listed once per buff finds its added list empty after the first merge.
+        for (Entity* container : m_ContainersWithAddedBuffs)
+        {
+            container->GetIBuffContainerPtr()->MergeAddedBuffs();
+        }
+        m_ContainersWithAddedBuffs.clear();
+        for (size_t i = 0; i < m_Entities.size(); ++i)
+        {
+            if (IBuffContainer* container = m_Entities[i]->GetIBuffContainerPtr())
+            {
+                container->Update(timeStep);
+            }
+        }
+    }
+
+    void TestWorld::ReleaseQueued()
+    {
         std::vector<Entity*> releases;
         releases.swap(m_Releases);
         for (Entity* entity : releases)
         {
             Destroy(*entity);
         }
-        ++m_TickCount;
-        g_TimeSystem.AdvanceGameTime();
+    }
+
+    Entity* TestWorld::CreateEntity(const EntityDefName& name) { return Create(name.GetText()); }
+
+    void TestWorld::ReleaseEntity(Entity& entity)
+    {
+        if (!IsEntityBeingReleased(entity))
+        {
+            m_Releases.push_back(&entity);
+        }
+    }
+
+    bool TestWorld::IsEntityBeingReleased(const Entity& entity) const
+    {
+        return std::find(m_Releases.begin(), m_Releases.end(), &entity) != m_Releases.end();
     }
 
     void TestWorld::Destroy(Entity& entity)
     {
+        // The buff system's release step: a buff leaves its owner, and no
+        // buff of any container points at the entity any more.
+        if (const IBuff* buff = entity.GetIBuffPtr())
+        {
+            Entity* owner = buff->GetOwner();
+            if (IBuffContainer* container = owner != nullptr ? owner->GetIBuffContainerPtr() : nullptr)
+            {
+                container->RemoveBuff(&entity);
+            }
+        }
+        if (entity.GetIBuffContainerPtr() != nullptr || entity.GetICannonShellPtr() != nullptr)
+        {
+            for (const std::unique_ptr<Entity>& other : m_Entities)
+            {
+                if (IBuffContainer* container = other->GetIBuffContainerPtr())
+                {
+                    container->OnEntityReleased(&entity);
+                }
+            }
+        }
+        std::erase(m_ContainersWithAddedBuffs, &entity);
         if (IChild* child = entity.GetIChildPtr())
         {
             child->OnEntityDetached(1);
@@ -172,11 +253,6 @@ namespace Kvar::Test
             EffectSystems::OnEntityRemoved(entity, EffectSystems::REMOVAL_KIND_RELEASE);
             m_Entities.erase(found);
         }
-    }
-
-    bool TestWorld::IsEntityBeingReleased(const Entity& entity) const
-    {
-        return std::find(m_Releases.begin(), m_Releases.end(), &entity) != m_Releases.end();
     }
 
     uint32_t TestWorld::GetCheckSum() const
@@ -302,6 +378,10 @@ namespace Kvar::Test
         archive.ReadInt(u"entityCount", count);
         g_EntityArchive.CreateUIDMap();
         g_EntityArchive.RegisterEntity(nullptr, -1);
+        for (const std::unique_ptr<TestPlayer>& player : m_Players)
+        {
+            g_EntityArchive.RegisterEntity(player.get(), player->GetEntityID());
+        }
         for (int i = 0; i < count && !archive.HasReadFailed(); ++i)
         {
             SavedEntity saved(*this, nullptr);
@@ -310,6 +390,14 @@ namespace Kvar::Test
         g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();
         RefreshBoundingSpheres();
+        // The buff system rebuilds the modifiers a save does not hold.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (IBuffContainer* container = entity->GetIBuffContainerPtr())
+            {
+                container->RecalculateModifiers();
+            }
+        }
     }
 
     void TestWorld::RefreshBoundingSpheres()

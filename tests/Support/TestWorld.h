@@ -20,8 +20,15 @@
 //
 // Save writes every entity (its definition name or kinds, its ID, and the
 // state of a TestSavedState) in creation order; Load builds them into an
-// empty world and fixes the saved pointers up. A world is destroyed with
-// every child taken out of its parent first.
+// empty world and fixes the saved pointers up, then rebuilds every buff
+// container's modifiers. A world is destroyed with every child taken out of
+// its parent and every buff taken off its owner first.
+//
+// Tick runs the galaxy's buff step: buffs applied since the last tick are
+// merged into their containers, then every container (in creation order)
+// updates its buffs with the tick's length; then the releases queued meanwhile
+// happen (a released buff leaves its owner's container, and no buff keeps
+// pointing at a released entity).
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -43,6 +50,9 @@ namespace Kvar::Test
     class TestWorld final : public Galaxy, public Archivable
     {
     public:
+        // The entity ID of player 0; the others follow.
+        static constexpr int PLAYER_ENTITY_ID = 100000;
+
         explicit TestWorld(int playerCount = 0, int seed = 1);
         ~TestWorld() override;
 
@@ -66,8 +76,15 @@ namespace Kvar::Test
         // Released at the end of the tick: detached (kind 1), its effects
         // released, and destroyed.
         void QueueRelease(Entity& entity) { m_Releases.push_back(&entity); }
-        // The releases, then the time system's tick + 1 and game seconds + 0.01.
+        // The buff step, the releases, then the time system's tick + 1 and
+        // game seconds + 0.01.
         void Tick();
+        // The buff step alone: the merge, then every container's update.
+        void BuffStep(float timeStep);
+        // The releases queued so far.
+        void ReleaseQueued();
+        // Tick until the game time reaches the seconds (rounded to ticks).
+        void TickUntil(double seconds);
         int GetTickCount() const { return m_TickCount; }
 
         // The bounding spheres are not saved: a load refreshes them, and so
@@ -92,8 +109,11 @@ namespace Kvar::Test
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
         CheckSumSystem* GetCheckSumSystem() const override { return &m_SyncLog; }
-        // Queued by QueueRelease and not yet released.
+        Entity* CreateEntity(const EntityDefName& name) override;
+        void ReleaseEntity(Entity& entity) override;
         bool IsEntityBeingReleased(const Entity& entity) const override;
+        void OnEntityPhasedOut(Entity& entity) override { phasedOut.push_back(entity.GetEntityID()); }
+        void OnBuffAdded(Entity& container) override { m_ContainersWithAddedBuffs.push_back(&container); }
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -108,6 +128,8 @@ namespace Kvar::Test
         // What the hooks saw: "ID:old->new" per owner change.
         std::vector<std::string> ownerChanges;
         int selectionChanges = 0;
+        // The IDs of the entities that phased out, in order.
+        std::vector<int> phasedOut;
         int actionGridRefreshes = 0;
 
     private:
@@ -117,6 +139,7 @@ namespace Kvar::Test
         std::vector<std::unique_ptr<TestPlayer>> m_Players;
         std::vector<std::unique_ptr<Entity>> m_Entities;
         std::vector<Entity*> m_Releases;
+        std::vector<Entity*> m_ContainersWithAddedBuffs;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;

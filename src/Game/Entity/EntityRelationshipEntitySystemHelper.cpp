@@ -126,7 +126,7 @@ namespace Kvar
             return;
         }
         const IBuff* buff = thisBuff->GetIBuffPtr();
-        const IBuffDef* def = buff != nullptr ? buff->GetBuffDef() : nullptr;
+        const IBuffDef* def = buff != nullptr ? buff->GetBuffDefPtr() : nullptr;
         if (def == nullptr || depth + 1 > MAX_BUFF_DEPTH)
         {
             return;

@@ -14,4 +14,5 @@ namespace Kvar
     void Galaxy::OnEntityOwnerChanged(Entity&, int) {}
     AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity&) { return nullptr; }
     bool Galaxy::IsEntityBeingReleased(const Entity&) const { return false; }
+    Entity* Galaxy::CreateEntity(const EntityDefName&) { return nullptr; }
 }

@@ -3,7 +3,9 @@
 // simulation exists: its players, the local player, the sensor system's
 // full-visibility switch, the owner-change and selection hooks, the gameplay
 // constants, the per-player knowledge of an orbit body, the view switch of
-// the orbit bodies' view offsets, the game events and the sync log. Each operation answers neutrally here
+// the orbit bodies' view offsets, the game events, the sync log, the
+// creation and release of entities and the buff system's merge list. Each
+// operation answers neutrally here
 // (no players, no local player, nothing to notify); the galaxy simulation
 // derives from this class and gives the real answers, as the tests' world
 // does.
@@ -16,6 +18,7 @@ namespace Kvar
     class AllPlayerOrbitBodyInfo;
     class CheckSumSystem;
     class Entity;
+    class EntityDefName;
     class GameEventSystem;
     class GameplayConstants;
 
@@ -57,9 +60,20 @@ namespace Kvar
         virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
         // The sync log's writer; NULL writes no line.
         virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
-        // Whether the entity is queued for release (effects are no longer
-        // hung on it).
+        // Whether the entity waits in the release queue (effects are no
+        // longer hung on it).
         virtual bool IsEntityBeingReleased(const Entity& entity) const;
+
+        // A new entity of the definition, registered with the galaxy; NULL
+        // when none can be made.
+        virtual Entity* CreateEntity(const EntityDefName& name);
+        // Queued for release at the end of the tick, once.
+        virtual void ReleaseEntity(Entity&) {}
+        // The entity phases out: the galaxy and the players let go of it.
+        virtual void OnEntityPhasedOut(Entity&) {}
+        // The buff system: the container entity received a buff to merge at
+        // the next flush (listed once per buff).
+        virtual void OnBuffAdded(Entity&) {}
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

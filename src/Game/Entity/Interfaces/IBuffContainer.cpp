@@ -1,13 +1,35 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
 #include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
+#include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IBuffDef.h"
-#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Network/CheckSumSystem.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
 
 namespace Kvar
 {
@@ -41,12 +63,868 @@ namespace Kvar
 
         bool IsFloatType(int type) { return type >= 0 && type < BuffEntityModifierType::EnumSize; }
         bool IsBoolType(int type) { return type >= 0 && type < Bool::EnumSize; }
+
+        using Trigger = InstantActionTriggerType;
+
+        IBuff& BuffOf(Entity* buff) { return *buff->GetIBuffPtr(); }
+        const IBuff& BuffOf(const Entity* buff) { return *buff->GetIBuffPtr(); }
+
+        // A copy of a buff list to walk while the buffs' actions may change
+        // the list (a replaced copy is removed at once). The copies share
+        // one stack that grows to the deepest nesting once and is reused, so
+        // a steady tick allocates nothing.
+        class BuffSnapshot
+        {
+        public:
+            explicit BuffSnapshot(const EntityList& list)
+            {
+                DynamicVector<Entity*, 1>& stack = Stack();
+                m_Begin = stack.Size();
+                for (Entity* buff : list)
+                {
+                    stack.Add(buff);
+                }
+                m_End = stack.Size();
+            }
+            ~BuffSnapshot()
+            {
+                DynamicVector<Entity*, 1>& stack = Stack();
+                while (stack.Size() > m_Begin)
+                {
+                    stack.Erase(stack.End() - 1);
+                }
+            }
+            BuffSnapshot(const BuffSnapshot&) = delete;
+            BuffSnapshot& operator=(const BuffSnapshot&) = delete;
+
+            int Size() const { return m_End - m_Begin; }
+            Entity* operator[](int i) const { return Stack()[m_Begin + i]; }
+
+        private:
+            static DynamicVector<Entity*, 1>& Stack()
+            {
+                static DynamicVector<Entity*, 1> stack;
+                return stack;
+            }
+
+            int m_Begin;
+            int m_End;
+        };
+
+        // Level comparisons of the stacking rule: the best level starts above every level.
+        constexpr int NO_LEVEL_YET = 4;
+
+        bool IsCandidate(OnReapplyDuplicateType::Enum rule, int level, int bestLevel)
+        {
+            switch (rule)
+            {
+            case OnReapplyDuplicateType::PrioritizeOldBuffs: return level <= bestLevel;
+            case OnReapplyDuplicateType::PrioritizeNewBuffs: return level < bestLevel;
+            default: VerifyText(false, u"false"); return false;
+            }
+        }
     }
 
     IBuffContainer::IBuffContainer(Entity* ownerEntity)
         : m_pOwnerEntity(ownerEntity)
     {
         ResetModifiers();
+    }
+
+    IBuffContainer::~IBuffContainer()
+    {
+        ReleaseAttachPoints();
+        // The owner is being destroyed around this container and must not be
+        // asked anything: every buff, merged or not, only lets go of it and
+        // is queued for release.
+        for (const EntityList* list : {&m_Buffs, &m_AddedBuffs})
+        {
+            for (Entity* buff : *list)
+            {
+                IBuff& running = BuffOf(buff);
+                if (running.GetOwner() != m_pOwnerEntity)
+                {
+                    continue;
+                }
+                running.ClearOwner();
+                running.StopEffect();
+                Galaxy* galaxy = buff->GetGalaxy();
+                if (galaxy != nullptr && !galaxy->IsEntityBeingReleased(*buff))
+                {
+                    galaxy->ReleaseEntity(*buff);
+                }
+            }
+        }
+    }
+
+    void IBuffContainer::SetupAttachPoints(const Mesh& mesh, IBuffContainerDef* def)
+    {
+        if (!mesh.GetData().IsLoaded() || def == nullptr)
+        {
+            return;
+        }
+        VerifyText(m_pDef == nullptr, u"def == NULL");
+        m_pDef = def;
+        if (def->setupReferenceCount == 0)
+        {
+            const DynamicArray<MeshPoint>& points = mesh.GetData().GetPoints();
+            for (int index = 0; index < BuffEffectAttachPointCount; ++index)
+            {
+                BuffEffectAttachInfo attach;
+                attach.attachType = index < int(BuffEffectAttachType::Ability) ? BuffEffectAttachType::Enum(index)
+                                                                               : BuffEffectAttachType::Ability;
+                attach.abilityIndex = index - int(BuffEffectAttachType::Ability);
+                const FixedString<32> name = attach.GetAttachPointName();
+                IBuffContainerDef::MeshPointsVector& found = def->meshPoints[index];
+                for (int i = 0; i < points.Size(); ++i)
+                {
+                    if (!String::IsEqual(points[i].m_Name.Get(), name.Get()))
+                    {
+                        continue;
+                    }
+                    if (found.Size() == IBuffContainerDef::MAX_POINTS_PER_ATTACH_POINT)
+                    {
+                        ReportError(u"Too many buff attach points (%s) found on Mesh (%s).\n", name.Get(),
+                                    mesh.GetData().GetFileName().Get());
+                        continue;
+                    }
+                    found.Add(i);
+                }
+            }
+        }
+        ++def->setupReferenceCount;
+    }
+
+    void IBuffContainer::ReleaseAttachPoints()
+    {
+        if (m_pDef == nullptr)
+        {
+            return;
+        }
+        --m_pDef->setupReferenceCount;
+        VerifyText(m_pDef->setupReferenceCount >= 0, u"def->setupReferenceCount >= 0");
+        if (m_pDef->setupReferenceCount == 0)
+        {
+            for (int i = 0; i < BuffEffectAttachPointCount; ++i)
+            {
+                m_pDef->meshPoints[i].Clear();
+            }
+        }
+        m_pDef = nullptr;
+    }
+
+    int IBuffContainer::GetNumAttachPoints(const BuffEffectAttachInfo& attachInfo) const
+    {
+        const int index = attachInfo.GetAttachPointIndex();
+        if (index < 0 || !VerifyText(index < BuffEffectAttachPointCount, u"index < BuffEffectAttachPointCount") ||
+            m_pDef == nullptr)
+        {
+            return 0;
+        }
+        return m_pDef->meshPoints[index].Size();
+    }
+
+    const MeshPoint* IBuffContainer::GetAttachPoint(const Mesh& mesh, const BuffEffectAttachInfo& attachInfo,
+                                                    int n) const
+    {
+        if (n < 0 || n >= GetNumAttachPoints(attachInfo))
+        {
+            return nullptr;
+        }
+        const int point = m_pDef->meshPoints[attachInfo.GetAttachPointIndex()][n];
+        return point < mesh.GetData().GetPoints().Size() ? &mesh.GetPoint(point) : nullptr;
+    }
+
+    bool IBuffContainer::IsCarried(const Entity* buff) const
+    {
+        // A copy replaced by an earlier buff's action while the list was
+        // walked has left the container.
+        return BuffOf(buff).GetOwner() == m_pOwnerEntity;
+    }
+
+    bool IBuffContainer::IsOwnerDead() const
+    {
+        const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
+        return damage != nullptr && damage->IsDead();
+    }
+
+    void IBuffContainer::ApplyBuff(const EntityDefName& buffType, Entity* firstSpawner, Entity* firstSpawnerPlayerOwner,
+                                   Entity* lastSpawner, Entity* target, int level, float range, float startDelay)
+    {
+        if (firstSpawnerPlayerOwner != nullptr)
+        {
+            VerifyText(firstSpawnerPlayerOwner->GetIPlayerPtr() != nullptr,
+                       u"firstSpawnerPlayerOwner->GetIPlayerPtr() != NULL");
+        }
+        if (IsOwnerDead() || g_EntitySystem == nullptr)
+        {
+            return;
+        }
+        const Entity* dummyBuff = g_EntitySystem->GetEntityRefForPlayer(
+            buffType, IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwnerEntity));
+        if (!VerifyText(dummyBuff != nullptr && dummyBuff->GetIBuffPtr() != nullptr,
+                        u"dummyBuff->GetIBuffPtr() != 0"))
+        {
+            return;
+        }
+        const IBuffDef& def = BuffOf(dummyBuff).GetBuffDef();
+        if (def.stackingLimit > 0)
+        {
+            const OnReapplyDuplicateType::Enum rule = def.onReapplyDuplicateType;
+            int count = 0;
+            Entity* replaceable = nullptr;
+            int replaceableLevel = NO_LEVEL_YET;
+            Entity* sameSpawner = nullptr;
+            int sameSpawnerLevel = NO_LEVEL_YET;
+            for (const EntityList* list : {&m_Buffs, &m_AddedBuffs})
+            {
+                for (Entity* buff : *list)
+                {
+                    const IBuff& copy = BuffOf(buff);
+                    if (buff->GetDef() == nullptr || buff->GetDef()->name != buffType)
+                    {
+                        continue;
+                    }
+                    if (def.buffStackingLimitType == BuffStackingLimitType::PerPlayer &&
+                        copy.GetFirstSpawnerPlayerOwner() != firstSpawnerPlayerOwner)
+                    {
+                        continue;
+                    }
+                    ++count;
+                    if (IsCandidate(rule, copy.GetLevel(), replaceableLevel))
+                    {
+                        replaceable = buff;
+                        replaceableLevel = copy.GetLevel();
+                    }
+                    if (copy.GetFirstSpawner() == firstSpawner && IsCandidate(rule, copy.GetLevel(), sameSpawnerLevel))
+                    {
+                        sameSpawner = buff;
+                        sameSpawnerLevel = copy.GetLevel();
+                    }
+                }
+            }
+            Entity* victim = nullptr;
+            if (!def.allowFirstSpawnerToStack && sameSpawner != nullptr)
+            {
+                victim = sameSpawner;
+            }
+            else if (count >= def.stackingLimit)
+            {
+                victim = replaceable;
+            }
+            if (victim != nullptr)
+            {
+                const int victimLevel = BuffOf(victim).GetLevel();
+                switch (rule)
+                {
+                case OnReapplyDuplicateType::PrioritizeNewBuffs:
+                    if (victimLevel > level)
+                    {
+                        return;
+                    }
+                    break;
+                case OnReapplyDuplicateType::PrioritizeOldBuffs:
+                    if (victimLevel >= level)
+                    {
+                        return;
+                    }
+                    break;
+                default: VerifyText(false, u"false"); return;
+                }
+                FinishBuff(victim);
+                RemoveBuff(victim);
+            }
+        }
+        Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        Entity* buff = galaxy != nullptr ? galaxy->CreateEntity(buffType) : nullptr;
+        if (!VerifyText(buff != nullptr && buff->GetIBuffPtr() != nullptr, u"buff->GetIBuffPtr() != NULL"))
+        {
+            return;
+        }
+        IBuff& added = BuffOf(buff);
+        added.Init(firstSpawner, firstSpawnerPlayerOwner, lastSpawner, m_pOwnerEntity, target, level, range,
+                   startDelay);
+        m_AddedBuffs.PushBack(buff);
+        galaxy->OnBuffAdded(*m_pOwnerEntity);
+        if (added.HasBoolModifier(Bool::PhaseOut) && !IsOn(Bool::CancelPhaseOut))
+        {
+            galaxy->OnEntityPhasedOut(*m_pOwnerEntity);
+        }
+    }
+
+    void IBuffContainer::FinishBuff(Entity* buff)
+    {
+        IBuff& running = BuffOf(buff);
+        running.PerformInstantActionsForTrigger(Trigger::OnBuffFinish);
+        running.StopEffect();
+        if (Galaxy* galaxy = buff->GetGalaxy())
+        {
+            galaxy->ReleaseEntity(*buff);
+        }
+    }
+
+    void IBuffContainer::RemoveBuffOfType(const EntityDefName& buffType)
+    {
+        Entity* buff = GetBuffOfType(buffType);
+        if (VerifyText(buff != nullptr, u"DoesBuffExist(buffType)"))
+        {
+            FinishBuff(buff);
+        }
+    }
+
+    void IBuffContainer::RemoveAllBuffs(bool isOwnerGoing)
+    {
+        // Buffs not merged yet are let go of too, so that none keeps a
+        // pointer to an owner that is going away.
+        for (const EntityList* list : {&m_Buffs, &m_AddedBuffs})
+        {
+            BuffSnapshot buffs(*list);
+            for (int i = 0; i < buffs.Size(); ++i)
+            {
+                Entity* buff = buffs[i];
+                IBuff& running = BuffOf(buff);
+                if (isOwnerGoing)
+                {
+                    VerifyText(running.GetOwner() == m_pOwnerEntity, u"entity == owner");
+                    running.ClearOwner();
+                }
+                else
+                {
+                    running.PerformInstantActionsForTrigger(Trigger::OnBuffFinish);
+                }
+                running.StopEffect();
+                OnBuffRemoved(buff, isOwnerGoing);
+                Galaxy* galaxy = buff->GetGalaxy();
+                if (galaxy != nullptr && !galaxy->IsEntityBeingReleased(*buff))
+                {
+                    galaxy->ReleaseEntity(*buff);
+                }
+            }
+        }
+        // A buff without owner is not handed back when released, so the
+        // lists must not keep it.
+        if (isOwnerGoing)
+        {
+            m_Buffs.Clear();
+            m_AddedBuffs.Clear();
+            m_WeaponPassiveBuffs.Clear();
+        }
+    }
+
+    void IBuffContainer::RemoveBuff(Entity* buff)
+    {
+        for (EntityList* list : {&m_Buffs, &m_AddedBuffs})
+        {
+            const EntityList::Iterator found = list->Find(buff);
+            if (found == list->End())
+            {
+                continue;
+            }
+            list->Erase(found);
+            IBuff& running = BuffOf(buff);
+            VerifyText(running.GetOwner() == m_pOwnerEntity, u"entity == owner");
+            running.ClearOwner();
+            RecalculateModifiers();
+            OnBuffRemoved(buff, false);
+        }
+    }
+
+    void IBuffContainer::OnEntityReleased(Entity* entity)
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            BuffOf(buff).DetachEntity(entity);
+        }
+    }
+
+    void IBuffContainer::MergeAddedBuffs()
+    {
+        if (m_AddedBuffs.IsEmpty())
+        {
+            return;
+        }
+        m_Buffs.Append(m_AddedBuffs);
+        m_AddedBuffs.Clear();
+        RecalculateModifiers();
+    }
+
+    Entity* IBuffContainer::GetBuffOfType(const EntityDefName& buffType) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (buff->GetDef() != nullptr && buff->GetDef()->name == buffType)
+            {
+                return buff;
+            }
+        }
+        return nullptr;
+    }
+
+    Entity* IBuffContainer::GetBuffOfTypeForPlayer(const EntityDefName& buffType, const Entity* player) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (buff->GetDef() != nullptr && buff->GetDef()->name == buffType &&
+                BuffOf(buff).GetFirstSpawnerPlayerOwner() == player)
+            {
+                return buff;
+            }
+        }
+        return nullptr;
+    }
+
+    Entity* IBuffContainer::GetModuleConstructionBuff() const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            const IBuffDef& def = BuffOf(buff).GetBuffDef();
+            for (int i = 0; i < def.overTimeActions.Size(); ++i)
+            {
+                if (def.overTimeActions[i].buffOverTimeActionType == BuffOverTimeActionType::DoModuleConstruction)
+                {
+                    return buff;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    Entity* IBuffContainer::GetFirstBuffWithFloatModifier(BuffEntityModifierType::Enum type) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).HasFloatModifier(type))
+            {
+                return buff;
+            }
+        }
+        return nullptr;
+    }
+
+    bool IBuffContainer::HasPhaseGateEndPointForPlayer(const Entity* player) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            const IBuff& running = BuffOf(buff);
+            if (running.GetFirstSpawnerPlayerOwner() == player && running.HasBoolModifier(Bool::IsPhaseGateEndPoint))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IBuffContainer::IsChannelling() const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).IsStarted() && BuffOf(buff).GetBuffDef().isChannelling)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IBuffContainer::HasInterruptableBuff() const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).IsStarted() && BuffOf(buff).GetBuffDef().isInterruptable)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IBuffContainer::GetPhysicsVelocity(Vector3& velocity) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).HasPhysicsValues())
+            {
+                velocity = BuffOf(buff).GetPhysicsVelocity();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IBuffContainer::GetPhysicsRotationAxis(Vector3& axis) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).HasPhysicsValues())
+            {
+                axis = BuffOf(buff).GetPhysicsRotationAxis();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool IBuffContainer::GetPhysicsAngularSpeed(float& angularSpeed) const
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).HasPhysicsValues())
+            {
+                angularSpeed = BuffOf(buff).GetPhysicsAngularSpeed();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void IBuffContainer::OnAbilityUsed()
+    {
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
+            BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnAbilityUsed);
+            BuffOf(buffs[i]).OnAbilityUsed();
+        }
+    }
+
+    void IBuffContainer::OnHyperspaceEnter()
+    {
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
+            BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnHyperspaceEnter);
+            BuffOf(buffs[i]).OnHyperspaceEnter();
+        }
+    }
+
+    void IBuffContainer::OnHyperspaceExit()
+    {
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
+            BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnHyperspaceExit);
+            BuffOf(buffs[i]).OnHyperspaceExit();
+        }
+    }
+
+    void IBuffContainer::OnDamageTaken(Entity* damageDealer, float hullDamage, float shieldDamage, float totalDamage,
+                                       bool canPropagate, const DamageInfo& damageInfo)
+    {
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
+            IBuff& running = BuffOf(buffs[i]);
+            running.AddDamageTaken(hullDamage, shieldDamage);
+            running.PerformInstantActionsForTrigger(Trigger::OnDamageTaken, running.GetTarget(),
+                                                    WeaponClassType::Invalid, -1.0f, damageDealer, hullDamage,
+                                                    shieldDamage, totalDamage, canPropagate, damageInfo);
+        }
+    }
+
+    void IBuffContainer::OnWeaponFired(Entity* weaponTarget, WeaponClassType::Enum weaponClass, float impactDelay)
+    {
+        BuffSnapshot buffs(m_WeaponPassiveBuffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            if (!IsCarried(buffs[i]))
+            {
+                continue;
+            }
+            BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnWeaponFired, weaponTarget, weaponClass,
+                                                             impactDelay);
+        }
+    }
+
+    void IBuffContainer::OnOwnerDeath(Entity* killer)
+    {
+        {
+            BuffSnapshot buffs(m_Buffs);
+            for (int i = 0; i < buffs.Size(); ++i)
+            {
+                if (!IsCarried(buffs[i]))
+                {
+                    continue;
+                }
+                BuffOf(buffs[i]).PerformInstantActionsForTrigger(Trigger::OnOwnerDeath, killer,
+                                                                 WeaponClassType::Invalid, 0.0f);
+            }
+        }
+        RemoveAllBuffs(false);
+    }
+
+    void IBuffContainer::InterruptChannelling()
+    {
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            const IBuff& running = BuffOf(buffs[i]);
+            if (IsCarried(buffs[i]) && running.IsStarted() && running.GetBuffDef().isChannelling)
+            {
+                FinishBuff(buffs[i]);
+            }
+        }
+    }
+
+    void IBuffContainer::Interrupt(bool isUltimate)
+    {
+        if (!isUltimate && IsOn(Bool::ImmuneToNonUltimateDisable))
+        {
+            return;
+        }
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            const IBuff& running = BuffOf(buffs[i]);
+            if (IsCarried(buffs[i]) && running.IsStarted() && running.GetBuffDef().isInterruptable)
+            {
+                FinishBuff(buffs[i]);
+            }
+        }
+    }
+
+    void IBuffContainer::StopBuffEffects()
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            BuffOf(buff).StopEffect();
+        }
+    }
+
+    void IBuffContainer::Update(float timeStep)
+    {
+        if (IsOwnerDead())
+        {
+            return;
+        }
+        bool anyStarted = false;
+        BuffSnapshot buffs(m_Buffs);
+        for (int i = 0; i < buffs.Size(); ++i)
+        {
+            Entity* buff = buffs[i];
+            IBuff& running = BuffOf(buff);
+            if (!IsCarried(buff))
+            {
+                continue;
+            }
+            bool startedNow = false;
+            running.Update(timeStep, startedNow);
+            if (startedNow)
+            {
+                OnBuffStarted(buff);
+                anyStarted = true;
+            }
+            if (running.IsFinished())
+            {
+                Galaxy* galaxy = buff->GetGalaxy();
+                // Finished once: a buff waiting for its release is not finished again.
+                if (galaxy == nullptr || !galaxy->IsEntityBeingReleased(*buff))
+                {
+                    FinishBuff(buff);
+                }
+            }
+        }
+        if (anyStarted)
+        {
+            RecalculateModifiers();
+        }
+    }
+
+    void IBuffContainer::OnBuffStarted(Entity* buff)
+    {
+        const IBuff& running = BuffOf(buff);
+        VerifyText(running.IsStarted(), u"buff->GetIBuffPtr()->IsStarted()");
+        if (running.HasBoolModifier(Bool::DisableModuleFunctionality) && m_pOwnerEntity->GetIPlanetModulePtr() != nullptr)
+        {
+            Entity* player = running.GetFirstSpawnerPlayerOwner();
+            if (VerifyText(player != nullptr && player->GetIPlayerPtr() != nullptr, u"player != NULL"))
+            {
+                player->GetIPlayerPtr()->UpdateFieldTiers();
+            }
+        }
+        UpdateCachedPlayerOrbitBodyInfoState(buff);
+    }
+
+    void IBuffContainer::OnBuffRemoved(Entity* buff, bool isOwnerGoing)
+    {
+        (void)isOwnerGoing;
+        const IBuff& running = BuffOf(buff);
+        if (!running.IsStarted())
+        {
+            return;
+        }
+        if (running.HasBoolModifier(Bool::DisableModuleFunctionality) && m_pOwnerEntity->GetIPlanetModulePtr() != nullptr)
+        {
+            Entity* player = running.GetFirstSpawnerPlayerOwner();
+            if (VerifyText(player != nullptr && player->GetIPlayerPtr() != nullptr, u"player != NULL"))
+            {
+                player->GetIPlayerPtr()->UpdateFieldTiers();
+            }
+        }
+        UpdateCachedPlayerOrbitBodyInfoState(buff);
+    }
+
+    void IBuffContainer::UpdateCachedPlayerOrbitBodyInfoState(Entity* buff)
+    {
+        const IBuff& running = BuffOf(buff);
+        const bool state = running.HasBoolModifier(Bool::CanBeCaptured) && running.HasBoolModifier(Bool::CannotBeDamaged);
+        if (state == m_CachedPlayerOrbitBodyInfoState)
+        {
+            return;
+        }
+        m_CachedPlayerOrbitBodyInfoState = state;
+        const IChild* child = m_pOwnerEntity->GetIChildPtr();
+        Entity* orbitBody = child != nullptr ? child->FindAncestorOfType(2, true) : nullptr;
+        IOrbitBody* body = orbitBody != nullptr ? orbitBody->GetIOrbitBodyPtr() : nullptr;
+        if (AllPlayerOrbitBodyInfo* knowledge = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr)
+        {
+            knowledge->OnEntityRemoved(*m_pOwnerEntity);
+            knowledge->OnEntityAdded(*m_pOwnerEntity);
+        }
+    }
+
+    template <class IO>
+    void IBuffContainer::Transfer(IO& io)
+    {
+        TransferEntityPtrList(io, u"buffs", m_Buffs);
+        TransferEntityPtrList(io, u"proxySensorPlayers", m_ProxySensorPlayers);
+        TransferEntityPtrList(io, u"proxyHyperspaceDetectorPlayers", m_ProxyHyperspaceDetectorPlayers);
+        TransferEntityPtrList(io, u"weaponPassiveBuffs", m_WeaponPassiveBuffs);
+        io.Bool(u"cachedPlayerOrbitBodyInfoState", m_CachedPlayerOrbitBodyInfoState);
+    }
+
+    void IBuffContainer::Load(Archive& archive)
+    {
+        // A load fills the lists from empty; the modifiers wait for the
+        // galaxy's rebuild after the whole game is read.
+        m_Buffs.Clear();
+        m_ProxySensorPlayers.Clear();
+        m_ProxyHyperspaceDetectorPlayers.Clear();
+        m_WeaponPassiveBuffs.Clear();
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void IBuffContainer::Save(Archive& archive) const
+    {
+        VerifyText(m_AddedBuffs.Size() == 0, u"addedBuffs.Size() == 0");
+        // Writing changes nothing; the key list is shared with Load.
+        ArchiveWriter io{archive};
+        const_cast<IBuffContainer*>(this)->Transfer(io);
+    }
+
+    uint32_t IBuffContainer::GetCheckSum() const
+    {
+        return (m_CachedPlayerOrbitBodyInfoState ? 1u : 0u) + CalculateEntityListCheckSum(m_WeaponPassiveBuffs) +
+               CalculateEntityListCheckSum(m_ProxyHyperspaceDetectorPlayers) +
+               CalculateEntityListCheckSum(m_ProxySensorPlayers) + CalculateEntityListCheckSum(m_Buffs) +
+               GetFloatModifiersCheckSum() + uint32_t(GetNumBoolModifiersOn());
+    }
+
+    void IBuffContainer::WriteCheckSumText() const
+    {
+        const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
+        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
+        if (log == nullptr)
+        {
+            return;
+        }
+        FixedString<256> line;
+        String::Format(line, u"BC:%d Bu:%d PP:%d PH:%d WP:%d CF:%d CB:%d CP:%d\n", int(GetCheckSum()),
+                       int(CalculateEntityListCheckSum(m_Buffs)), int(CalculateEntityListCheckSum(m_ProxySensorPlayers)),
+                       int(CalculateEntityListCheckSum(m_ProxyHyperspaceDetectorPlayers)),
+                       int(CalculateEntityListCheckSum(m_WeaponPassiveBuffs)), int(GetFloatModifiersCheckSum()),
+                       GetNumBoolModifiersOn(), m_CachedPlayerOrbitBodyInfoState ? 1 : 0);
+        log->WriteSyncLog(line.Get());
+    }
+
+    void IBuffContainer::RecalculateModifiers()
+    {
+        ResetModifiers();
+        for (Entity* buff : m_Buffs)
+        {
+            const IBuff& running = BuffOf(buff);
+            if (!running.IsStarted())
+            {
+                continue;
+            }
+            AddBuffModifiers(running.GetBuffDef(), running.GetLevel());
+            AddWeaponPassiveBuff(buff);
+            AddProxySensorPlayer(buff);
+        }
+    }
+
+    void IBuffContainer::AddWeaponPassiveBuff(Entity* buff)
+    {
+        if (BuffOf(buff).HasInstantActionTrigger(Trigger::OnWeaponFired))
+        {
+            m_WeaponPassiveBuffs.PushBackUnique(buff);
+        }
+    }
+
+    void IBuffContainer::AddProxySensorPlayer(Entity* buff)
+    {
+        const IBuff& running = BuffOf(buff);
+        if (!running.HasBoolModifier(Bool::ProxySensor))
+        {
+            return;
+        }
+        Entity* player = running.GetFirstSpawnerPlayerOwner();
+        if (!VerifyText(player != nullptr, u"player != 0"))
+        {
+            return;
+        }
+        // The player's refresh of its orbit-body knowledge comes with the players' sensors.
+        m_ProxySensorPlayers.PushBackUnique(player);
+    }
+
+    float IBuffContainer::GetFloatModifierSumForPlayer(BuffEntityModifierType::Enum type, const Entity* player,
+                                                       bool cap) const
+    {
+        float sum = 0.0f;
+        for (Entity* buff : m_Buffs)
+        {
+            if (BuffOf(buff).GetFirstSpawnerPlayerOwner() == player)
+            {
+                sum += BuffOf(buff).GetFloatModifierValue(type);
+            }
+        }
+        return cap && sum > 1.0f ? 1.0f : sum;
+    }
+
+    float IBuffContainer::GetInstantActionValue(int valueType) const
+    {
+        float sum = 0.0f;
+        for (Entity* buff : m_Buffs)
+        {
+            sum += BuffOf(buff).GetInstantActionValue(valueType);
+        }
+        return sum;
+    }
+
+    float IBuffContainer::GetOverTimeActionValue(int valueType) const
+    {
+        float sum = 0.0f;
+        for (Entity* buff : m_Buffs)
+        {
+            sum += BuffOf(buff).GetOverTimeActionValue(valueType);
+        }
+        return sum;
     }
 
     void IBuffContainer::ResetModifiers()
@@ -60,6 +938,8 @@ namespace Kvar
         {
             m_BoolModifiers[i] = false;
         }
+        m_WeaponPassiveBuffs.Clear();
+        m_ProxySensorPlayers.Clear();
     }
 
     void IBuffContainer::AddBuffModifiers(const IBuffDef& definition, int level)

@@ -1,26 +1,45 @@
 #pragma once
-// The buffs an entity carries, as far as their entity modifiers go: two
-// tables summing the modifiers of the started buffs, a float table with one
-// entry per BuffEntityModifierType (the non-negative values and the negative
-// values summed apart) and a switch per BuffEntityBoolModifierType. The
-// tables are never updated in place: they are reset and rebuilt from every
-// started buff whenever that set changes, and every reader in the game reads
-// them through the getters below, as a plain value or as a multiplier. They
-// are not saved.
+// The buffs an entity carries. New buffs are applied into an added list with
+// the stacking rules of their definitions and merged into the buff list by
+// the galaxy's buff system at its own step (MergeAddedBuffs), so a buff
+// applied during a tick is not updated before the merge. Update drives every
+// merged buff once per buff tick and hands finished ones to the galaxy for
+// release; the galaxy's release step calls RemoveBuff, which clears the
+// buff's owner. The owner's events (ability used, damage taken, hyperspace,
+// weapon fired, death) reach the buffs as instant-action triggers.
 //
-// The buff list, stacking, events and the rebuild over the buffs come with
-// the buffs themselves, which complete this interface; the rebuild hands
-// each started buff's definition and level to AddBuffModifiers.
+// Two tables sum the entity modifiers of the started buffs: a float table
+// with one entry per BuffEntityModifierType (the non-negative values and the
+// negative values summed apart) and a switch per BuffEntityBoolModifierType.
+// They are never updated in place: they are rebuilt from every started buff
+// whenever that set changes (a buff starts, is removed, buffs are merged,
+// a game is loaded), and every reader in the game reads them through the
+// getters below, as a plain value or as a multiplier. They are not saved.
+//
+// The added list must be empty when the container is saved; a container
+// destroyed with buffs still waiting to be merged lets go of them like of
+// merged ones, so no buff keeps a pointer to a freed owner.
 
 #include "Engine/DataStructures/FixedArray.h"
+#include "Engine/Math/Vector3.h"
+#include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/BuffEntityBoolModifierType.h"
 #include "Game/Entity/Support/BuffEntityModifierType.h"
+#include "Game/Entity/Support/WeaponClassType.h"
 
 #include <cstdint>
 
 namespace Kvar
 {
+    class Archive;
+    class DamageInfo;
     class Entity;
+    class EntityDefName;
+    class IBuff;
+    class Mesh;
+    class MeshPoint;
+    struct BuffEffectAttachInfo;
+    struct IBuffContainerDef;
     struct IBuffDef;
 
     class IBuffContainer
@@ -37,9 +56,88 @@ namespace Kvar
         };
 
         explicit IBuffContainer(Entity* ownerEntity);
-        virtual ~IBuffContainer() = default;
+        virtual ~IBuffContainer();
+        IBuffContainer(const IBuffContainer&) = delete;
+        IBuffContainer& operator=(const IBuffContainer&) = delete;
 
-        // Every float entry 0, every switch off.
+        // Attach points: the table of the owner's definition, filled from
+        // its mesh by the first container set up (nothing for a mesh not
+        // loaded); released by each container when it goes.
+        void SetupAttachPoints(const Mesh& mesh, IBuffContainerDef* def);
+        void ReleaseAttachPoints();
+        int GetNumAttachPoints(const BuffEffectAttachInfo& attachInfo) const;
+        // The n-th mesh point of the attach point; NULL without a table or such a point.
+        const MeshPoint* GetAttachPoint(const Mesh& mesh, const BuffEffectAttachInfo& attachInfo, int n) const;
+
+        // Applying and removing.
+        void ApplyBuff(const EntityDefName& buffType, Entity* firstSpawner, Entity* firstSpawnerPlayerOwner,
+                       Entity* lastSpawner, Entity* target, int level, float range, float startDelay);
+        void RemoveBuffOfType(const EntityDefName& buffType);
+        // Every buff finishes (or, when the owner is going away, only lets go
+        // of it) and is queued for release; the lists empty as the galaxy
+        // releases them.
+        void RemoveAllBuffs(bool isOwnerGoing);
+        // The galaxy releases the buff entity.
+        void RemoveBuff(Entity* buff);
+        // The galaxy releases an entity: no buff points at it any more.
+        void OnEntityReleased(Entity* entity);
+        // The buff system's merge: the added buffs join the buff list.
+        void MergeAddedBuffs();
+
+        // Queries, in buff-list order.
+        Entity* GetBuffOfType(const EntityDefName& buffType) const;
+        bool DoesBuffExist(const EntityDefName& buffType) const { return GetBuffOfType(buffType) != nullptr; }
+        Entity* GetBuffOfTypeForPlayer(const EntityDefName& buffType, const Entity* player) const;
+        Entity* GetModuleConstructionBuff() const;
+        Entity* GetFirstBuffWithFloatModifier(BuffEntityModifierType::Enum type) const;
+        bool HasPhaseGateEndPointForPlayer(const Entity* player) const;
+        bool IsChannelling() const;
+        bool HasInterruptableBuff() const;
+        bool GetPhysicsVelocity(Vector3& velocity) const;
+        bool GetPhysicsRotationAxis(Vector3& axis) const;
+        bool GetPhysicsAngularSpeed(float& angularSpeed) const;
+        const EntityList& GetBuffs() const { return m_Buffs; }
+        const EntityList& GetAddedBuffs() const { return m_AddedBuffs; }
+        const EntityList& GetWeaponPassiveBuffs() const { return m_WeaponPassiveBuffs; }
+        const EntityList& GetProxySensorPlayers() const { return m_ProxySensorPlayers; }
+        // Filled by the galaxy's sensors.
+        EntityList& GetProxyHyperspaceDetectorPlayers() { return m_ProxyHyperspaceDetectorPlayers; }
+
+        // The owner's events.
+        void OnAbilityUsed();
+        void OnHyperspaceEnter();
+        void OnHyperspaceExit();
+        void OnDamageTaken(Entity* damageDealer, float hullDamage, float shieldDamage, float totalDamage,
+                           bool canPropagate, const DamageInfo& damageInfo);
+        void OnWeaponFired(Entity* weaponTarget, WeaponClassType::Enum weaponClass, float impactDelay);
+        void OnOwnerDeath(Entity* killer);
+        void InterruptChannelling();
+        void Interrupt(bool isUltimate);
+        void StopBuffEffects();
+
+        // Once per buff tick.
+        void Update(float timeStep);
+
+        // State: the entity lists and the cached knowledge state; the
+        // modifiers are rebuilt after a load, not saved.
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+        uint32_t GetCheckSum() const;
+        // One sync-log line, "BC:...".
+        void WriteCheckSumText() const;
+
+        // Rebuilds both tables from the started buffs, with the weapon
+        // passive buffs and the proxy sensor players.
+        void RecalculateModifiers();
+        // The modifier sum of the started buffs of one first spawner player,
+        // capped at 1 when asked (a negative sum is never capped).
+        float GetFloatModifierSumForPlayer(BuffEntityModifierType::Enum type, const Entity* player, bool cap) const;
+        // For the info cards: the started buffs' instant-action values and over-time rates.
+        float GetInstantActionValue(int valueType) const;
+        float GetOverTimeActionValue(int valueType) const;
+
+        // Every float entry 0, every switch off; the weapon passive buffs and
+        // proxy sensor players that the rebuild fills are emptied.
         void ResetModifiers();
         // One started buff of the definition at the level: each entity
         // modifier's value at the level is added to its type's entry, then
@@ -79,11 +177,29 @@ namespace Kvar
         int GetNumBoolModifiersOn() const;
 
     private:
+        template <class IO>
+        void Transfer(IO& io);
+        bool IsOwnerDead() const;
+        bool IsCarried(const Entity* buff) const;
+        // Finish actions, effect stopped, queued for release (stays listed until released).
+        void FinishBuff(Entity* buff);
+        void AddWeaponPassiveBuff(Entity* buff);
+        void AddProxySensorPlayer(Entity* buff);
+        void OnBuffStarted(Entity* buff);
+        void OnBuffRemoved(Entity* buff, bool isOwnerGoing);
+        void UpdateCachedPlayerOrbitBodyInfoState(Entity* buff);
         bool IsOn(BuffEntityBoolModifierType::Enum type) const;
         bool IsImmuneToNonUltimateDisable() const;
 
         Entity* m_pOwnerEntity;
+        IBuffContainerDef* m_pDef = nullptr;
+        EntityList m_Buffs;
+        EntityList m_AddedBuffs;
+        EntityList m_WeaponPassiveBuffs;
+        EntityList m_ProxySensorPlayers;
+        EntityList m_ProxyHyperspaceDetectorPlayers;
         FixedArray<BuffFloatPerConstraint, BuffEntityModifierType::EnumSize> m_FloatModifiers;
         FixedArray<bool, BuffEntityBoolModifierType::EnumSize> m_BoolModifiers;
+        bool m_CachedPlayerOrbitBodyInfoState = false;
     };
 }

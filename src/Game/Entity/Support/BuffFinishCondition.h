@@ -12,10 +12,18 @@
 
 namespace Kvar
 {
+    class IBuff;
+
     struct BuffFinishCondition : public Archivable
     {
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+
+        // Whether the running buff ends by this condition. A kind whose
+        // entity or interface is missing (no antimatter pool, no spawner
+        // player, a released spawner) touches nothing and answers its
+        // missing-case answer; kinds whose interfaces come later answer false.
+        bool IsMet(const IBuff& buff) const;
 
         BuffFinishConditionType::Enum finishConditionType = BuffFinishConditionType::Invalid;
         BuffLevelFloatTable time;

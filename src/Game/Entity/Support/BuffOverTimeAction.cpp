@@ -3,6 +3,10 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/BuffOverTimeActionParams.h"
+#include "Game/Player/IPlayer.h"
 
 #include <array>
 #include <cstdint>
@@ -161,5 +165,80 @@ namespace Kvar
             return 0.0f;
         }
         return table != nullptr ? table->GetValue(level) : 0.0f;
+    }
+
+    namespace
+    {
+        using PerformFunction = void (*)(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params);
+
+        // The owner's player, gaining what the buff earns; none for an owner without one.
+        IPlayer* EarningPlayer(const BuffOverTimeActionParams& params)
+        {
+            if (!VerifyText(params.owner->GetIPlayerOwnedPtr() != nullptr,
+                            u"params.owner->GetIPlayerOwnedPtr() != NULL"))
+            {
+                return nullptr;
+            }
+            Entity* player = IPlayerOwned::GetEntityPlayerOwner(params.owner);
+            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
+        }
+
+        // The economy books the change in the player's statistics.
+        void Earn(IPlayer& player, Resource::Enum resource, float amount)
+        {
+            player.AddResourceAmount(resource, amount, ResourceChangeContext::GainedFromBuff);
+        }
+
+        void EarnCredits(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IPlayer* player = EarningPlayer(params))
+            {
+                Earn(*player, Resource::Credits, action.earnRate.GetValue(params.level) * params.timeStep);
+            }
+        }
+
+        void EarnResources(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IPlayer* player = EarningPlayer(params))
+            {
+                const float amount = action.earnRate.GetValue(params.level) * params.timeStep;
+                Earn(*player, Resource::Metal, amount);
+                Earn(*player, Resource::Crystal, amount);
+            }
+        }
+
+        // One row per kind; NULL for the kinds whose interfaces (damage,
+        // antimatter, planets' bombing and health, construction, physics)
+        // come later: those do nothing yet.
+        struct PerformRow
+        {
+            BuffOverTimeActionType::Enum type;
+            PerformFunction perform;
+        };
+        constexpr PerformRow PERFORM_ROWS[] = {
+            {BuffOverTimeActionType::EarnCredits, &EarnCredits},
+            {BuffOverTimeActionType::EarnResources, &EarnResources},
+        };
+    }
+
+    void BuffOverTimeAction::Perform(const BuffOverTimeActionParams& params) const
+    {
+        if (!VerifyText(params.owner != nullptr, u"params.owner != NULL"))
+        {
+            return;
+        }
+        if (!VerifyText(buffOverTimeActionType >= 0 && buffOverTimeActionType < BuffOverTimeActionType::EnumSize,
+                        u"false"))
+        {
+            return;
+        }
+        for (const PerformRow& row : PERFORM_ROWS)
+        {
+            if (row.type == buffOverTimeActionType)
+            {
+                row.perform(*this, params);
+                return;
+            }
+        }
     }
 }

@@ -12,6 +12,8 @@
 
 namespace Kvar
 {
+    struct BuffOverTimeActionParams;
+
     // The rates an over-time action reports to the info cards (7 is unused).
     struct BuffOverTimeActionValueType
     {
@@ -37,6 +39,11 @@ namespace Kvar
     {
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+
+        // One update of the kind at the params' level. Kinds whose owner or
+        // target lacks the interface they act on do nothing, as do the kinds
+        // whose interfaces are not built yet.
+        void Perform(const BuffOverTimeActionParams& params) const;
 
         // 0 for another kind; an unknown value type is reported and gives 0.
         float GetValue(BuffOverTimeActionValueType::Enum valueType, int level) const;

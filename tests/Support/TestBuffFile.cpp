@@ -1,0 +1,31 @@
+#include "Support/TestBuffFile.h"
+
+#include "Engine/Archive/ArchiveForm.h"
+#include "Game/Entity/Interfaces/IBuffDef.h"
+#include "Support/ArchiveRoundTrip.h"
+
+namespace Kvar::Test
+{
+    std::string BuffFileBody(IBuffDef& def)
+    {
+        // The record written as a sub-object: the header line and the label
+        // line go, and every line below loses one level of indentation.
+        const std::string written = WriteArchiveFile(def, u"buff", ArchiveForm::Text, false);
+        std::string body = "entityType \"Buff\"\r\n";
+        size_t position = 0;
+        int lineIndex = 0;
+        while (position < written.size())
+        {
+            size_t end = written.find("\r\n", position);
+            end = end == std::string::npos ? written.size() : end + 2;
+            if (lineIndex >= 2)
+            {
+                const size_t start = written[position] == '\t' ? position + 1 : position;
+                body.append(written, start, end - start);
+            }
+            position = end;
+            ++lineIndex;
+        }
+        return body;
+    }
+}
