@@ -8,5 +8,8 @@ namespace Kvar
     {
     public:
         virtual ~ICapitalShip() = default;
+
+        // The ship's experience level (0 until the ship roles give it one).
+        virtual int GetExperienceLevel() const { return 0; }
     };
 }
