@@ -25,6 +25,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/PlayerSetup.h"
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
@@ -83,6 +84,7 @@ namespace Kvar::Test
         Entity* GetPlayer(int playerIndex) const override;
         int GetLocalPlayerIndex() const override { return localPlayerIndex; }
         bool IsFullVisibilityEnabled() const override { return isFullVisibilityEnabled; }
+        const PlayerSetup* GetPlayerSetup() const override { return &playerSetup; }
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex) override;
         void OnSelectionChanged() override { ++selectionChanges; }
         void RefreshActionGrid() override { ++actionGridRefreshes; }
@@ -102,6 +104,8 @@ namespace Kvar::Test
         bool isFullVisibilityEnabled = false;
         bool isViewOffsetEnabled = false;
         TestConstants constants;
+        // Type -1, ten Available slots until the test sets it up.
+        PlayerSetup playerSetup;
         // What the hooks saw: "ID:old->new" per owner change.
         std::vector<std::string> ownerChanges;
         int selectionChanges = 0;

@@ -44,4 +44,15 @@ namespace Kvar
         const PlayerPictureGroup* group = system->GetGroup(m_CachedGroupIndex);
         return group != nullptr ? group->GetPicture(pictureIndex, pictureType) : nullptr;
     }
+
+    void PlayerPictureRef::Set(const char16_t* newGroupName, int newIndex)
+    {
+        if (newGroupName != groupName.Get())
+        {
+            groupName = newGroupName != nullptr ? newGroupName : u"";
+        }
+        pictureIndex = newIndex;
+        m_IsResolved = false;
+        m_CachedGroupIndex = -1;
+    }
 }

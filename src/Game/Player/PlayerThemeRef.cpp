@@ -44,4 +44,15 @@ namespace Kvar
         const PlayerThemeGroup* group = system->GetGroup(m_CachedGroupIndex);
         return group != nullptr ? group->GetTheme(themeType, themeIndex) : nullptr;
     }
+
+    void PlayerThemeRef::Set(const char16_t* newGroupName, int newIndex)
+    {
+        if (newGroupName != groupName.Get())
+        {
+            groupName = newGroupName != nullptr ? newGroupName : u"";
+        }
+        themeIndex = newIndex;
+        m_IsResolved = false;
+        m_CachedGroupIndex = -1;
+    }
 }
