@@ -56,6 +56,14 @@ namespace Kvar::Test
 
     TestWorld::~TestWorld()
     {
+        // The players' lists first, while modules still stand at their planets.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            for (const std::unique_ptr<TestPlayer>& player : m_Players)
+            {
+                player->OnEntityRemoved(*entity);
+            }
+        }
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
             const IChild* child = entity->GetIChildPtr();
@@ -159,6 +167,11 @@ namespace Kvar::Test
 
     void TestWorld::Destroy(Entity& entity)
     {
+        // Before the entity leaves its parent: an owned module is filed by its planet.
+        for (const std::unique_ptr<TestPlayer>& player : m_Players)
+        {
+            player->OnEntityRemoved(entity);
+        }
         if (IChild* child = entity.GetIChildPtr())
         {
             child->OnEntityDetached(1);
@@ -206,6 +219,10 @@ namespace Kvar::Test
     {
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
+        for (const std::unique_ptr<TestPlayer>& player : m_Players)
+        {
+            player->PlayerEntities::OnEntityOwnerChanged(entity, oldPlayerIndex);
+        }
     }
 
     AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity&)

@@ -1,7 +1,9 @@
 #pragma once
 // A galaxy for the tests: entities by ID in creation order (IDs from 1),
 // players 0 to playerCount - 1, the local player, gameplay constants the test
-// sets, orbit-body knowledge from TestKnowledge, releases queued to the end
+// sets, orbit-body knowledge from TestKnowledge, the players' owned lists
+// (every owner change reaches every player's PlayerEntities, every release
+// takes the entity out of them), releases queued to the end
 // of the tick, a tick that advances the time system by one tick of 0.01 s,
 // both of Core's random streams seeded by the test, the game events posted
 // and the sync log written. It is the running galaxy while it lives, and its

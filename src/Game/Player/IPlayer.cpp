@@ -31,6 +31,7 @@ namespace Kvar
 
     IPlayer::IPlayer(Entity* entity, const IPlayerDef* definition)
         : PlayerShipResurrection(entity)
+        , PlayerEntities(entity)
         , m_pDefinition(definition)
         , m_pEntity(entity)
     {
@@ -60,7 +61,16 @@ namespace Kvar
         {
             PlayerShipResurrection::Write(io.GetArchive());
         }
-        // then the statistics, the owned entities, the trade network and the ranking.
+        // then the statistics,
+        if constexpr (IO::IS_READING)
+        {
+            PlayerEntities::Read(io.GetArchive());
+        }
+        else
+        {
+            PlayerEntities::Write(io.GetArchive());
+        }
+        // then the trade network and the ranking.
         io.Bool(u"isThemeSelfColored", m_IsThemeSelfColored);
         io.Object(u"themeRef", m_ThemeRef);
         io.Object(u"pictureRef", m_PictureRef);
@@ -87,6 +97,7 @@ namespace Kvar
         sum += StringCheckSum(m_ScenarioName.Get());
         sum += static_cast<uint32_t>(m_VictoryStatus);
         sum += PlayerShipResurrection::GetCheckSum();
+        sum += PlayerEntities::GetCheckSum();
         sum += static_cast<uint32_t>(m_ThemeRef.themeIndex);
         sum += m_IsThemeSelfColored ? 1u : 0u;
         sum += StringCheckSum(m_ThemeRef.groupName.Get());

@@ -1,7 +1,7 @@
 #pragma once
 // The player of a game: the interface of a player entity, gathering its
 // parts (network client state, economy, research, ship resurrection,
-// statistics) with its identity (index, name, scenario name, race), its
+// statistics, owned entities) with its identity (index, name, scenario name, race), its
 // victory status, its colour theme and picture. Reading or writing the
 // player through any part reads or writes the whole player, in one fixed key
 // order; the parts that later issues build (alliances, rates, computer
@@ -16,6 +16,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringBuffer.h"
 #include "Game/Player/PlayerEconomy.h"
+#include "Game/Player/PlayerEntities.h"
 #include "Game/Player/PlayerPictureRef.h"
 #include "Game/Player/PlayerResearch.h"
 #include "Game/Player/PlayerShipResurrection.h"
@@ -35,7 +36,8 @@ namespace Kvar
                     public PlayerEconomy,
                     public PlayerResearch,
                     public PlayerShipResurrection,
-                    public PlayerStats
+                    public PlayerStats,
+                    public PlayerEntities
     {
     public:
         static constexpr int VICTORY_PLAYING = 0;
@@ -96,6 +98,9 @@ namespace Kvar
         void SetNextFleetIconIndex(int index) { m_NextFleetIconIndex = index; }
         bool HasBeenVictimOfEnvoyEspionage() const { return m_HasBeenVictimOfEnvoyEspionage; }
         void SetHasBeenVictimOfEnvoyEspionage(bool value) { m_HasBeenVictimOfEnvoyEspionage = value; }
+
+    protected:
+        int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
 
     private:
         template <class IO>

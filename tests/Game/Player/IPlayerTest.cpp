@@ -1,6 +1,7 @@
 #include "Game/Player/IPlayer.h"
 
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Player/PlayerSetup.h"
 
 #include "Support/ArchiveRoundTrip.h"
@@ -38,6 +39,25 @@ namespace Kvar
         }
     }
 
+    namespace
+    {
+        // A player as one record: its parts are Archivables of their own.
+        struct SavedPlayer : Archivable
+        {
+            // The saved entity pointers (all NULL here) resolve within the read.
+            void Read(Archive& archive) override
+            {
+                g_EntityArchive.CreateUIDMap();
+                g_EntityArchive.RegisterEntity(nullptr, -1);
+                player.IPlayer::Read(archive);
+                g_EntityArchive.ResolveFixups();
+                g_EntityArchive.DestroyUIDMap();
+            }
+            void Write(Archive& archive) override { player.IPlayer::Write(archive); }
+            Kvar::Test::KitPlayer player{&Race()};
+        };
+    }
+
     TEST(IPlayer, SavesTheWholePlayerAndReadsItBack)
     {
         Kvar::Test::ReportCapture capture;
@@ -52,15 +72,22 @@ namespace Kvar
         EXPECT_EQ(std::u16string(u"RaceThemes"), player.GetThemeRef().groupName.Get());
         EXPECT_EQ(5, player.GetPictureRef().pictureIndex);
 
-        const std::string text = Kvar::Test::WriteArchiveFile(player, u"player", ArchiveForm::Text, false);
+        const std::string text =
+            Kvar::Test::WriteArchiveFile(static_cast<PlayerShipResurrection&>(player), u"player", ArchiveForm::Text, false);
         EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
-                                               "\tvictoryStatus 2\r\n\tdeadShipLevelInfoCount 0\r\n"
-                                               "\tisThemeSelfColored FALSE\r\n"))
+                                               "\tvictoryStatus 2\r\n\tdeadShipLevelInfoCount 0\r\n\thomePlanet "))
             << text;
-        Kvar::Test::ExpectArchiveRoundTrip(player, u"player");
+        EXPECT_NE(std::string::npos, text.find("\thasTravelledStarLane FALSE\r\n\tisThemeSelfColored FALSE\r\n"))
+            << text;
+        SavedPlayer saved;
+        saved.player.SetIndex(3);
+        saved.player.SetIdentity(u"Ann", u"Scenario Ann", 4, 5);
+        saved.player.SetLost(1);
+        Kvar::Test::ExpectArchiveRoundTrip(saved, u"player");
 
-        Kvar::Test::KitPlayer loaded;
-        Kvar::Test::ReadArchiveFile(text, loaded, u"player", false);
+        SavedPlayer reloaded;
+        Kvar::Test::ReadArchiveFile(text, reloaded, u"player", false);
+        const Kvar::Test::KitPlayer& loaded = reloaded.player;
         EXPECT_EQ(IPlayer::VICTORY_LOST, loaded.GetVictoryStatus());
         EXPECT_EQ(0, loaded.GetVictoryKind());
         EXPECT_EQ(player.GetCheckSum(), loaded.GetCheckSum());
