@@ -17,7 +17,7 @@ namespace Kvar::Test
 
     IPlayerDef& TestRaceCatalog::AddRace(const char16_t* name, unsigned priority, bool isSelectable)
     {
-        auto race = std::make_unique<IPlayerDef>();
+        IPlayerDef* race = &m_Races.emplace_back();
         race->raceNameStringID = name;
         race->isSelectable = isSelectable;
         race->selectablePriorty = priority;
@@ -27,37 +27,37 @@ namespace Kvar::Test
         race->playerPictureGroupName = pictures.c_str();
         groupCounts[themes] = m_ThemeCount;
         groupCounts[pictures] = m_PictureCount;
-        m_Races.emplace_back(name, std::move(race));
-        return *m_Races.back().second;
+        m_Names.emplace_back(name);
+        return *race;
     }
 
     void TestRaceCatalog::GetSelectableRaces(RaceList& races) const
     {
-        std::vector<const std::pair<std::u16string, std::unique_ptr<IPlayerDef>>*> sorted;
-        for (const auto& race : m_Races)
+        std::vector<size_t> sorted;
+        for (size_t i = 0; i < m_Races.size(); ++i)
         {
-            if (race.second->isSelectable)
+            if (m_Races[i].isSelectable)
             {
-                sorted.push_back(&race);
+                sorted.push_back(i);
             }
         }
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto* a, const auto* b) {
-            return a->second->selectablePriorty > b->second->selectablePriorty;
+        std::stable_sort(sorted.begin(), sorted.end(), [this](size_t a, size_t b) {
+            return m_Races[a].selectablePriorty > m_Races[b].selectablePriorty;
         });
         races.Clear();
-        for (const auto* race : sorted)
+        for (size_t i : sorted)
         {
-            races.Add(EntityDefName(race->first.c_str()));
+            races.Add(EntityDefName(m_Names[i].c_str()));
         }
     }
 
     const IPlayerDef* TestRaceCatalog::FindRace(const EntityDefName& race) const
     {
-        for (const auto& entry : m_Races)
+        for (size_t i = 0; i < m_Races.size(); ++i)
         {
-            if (entry.first == race.GetText())
+            if (m_Names[i] == race.GetText())
             {
-                return entry.second.get();
+                return &m_Races[i];
             }
         }
         return nullptr;

@@ -7,8 +7,8 @@
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Player/PlayerRaceCatalog.h"
 
+#include <deque>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +35,12 @@ namespace Kvar::Test
     private:
         int m_ThemeCount;
         int m_PictureCount;
-        std::vector<std::pair<std::u16string, std::unique_ptr<IPlayerDef>>> m_Races;
+        // By value in a deque: the races stay where they are as others are added.
+        std::vector<std::u16string> m_Names;
+        struct Race final : IPlayerDef
+        {
+        };
+        std::deque<Race> m_Races;
         const PlayerRaceCatalog* m_pPrevious;
     };
 }

@@ -27,7 +27,7 @@ namespace Kvar
 {
     struct PlayerSetupScenario;
 
-    class PlayerSetup : public Archivable
+    class PlayerSetup final : public Archivable
     {
     public:
         static constexpr int SLOT_COUNT = 10;
