@@ -410,6 +410,19 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tgameType 3\r\n"));
         Kvar::Test::ExpectArchiveRoundTrip(setup, u"playerSetup");
         capture.ExpectNone();
+
+        // A short slot list is reported and leaves the slots it does not reach as they were.
+        std::string shortList = text;
+        shortList.replace(shortList.find("slotCount 10"), 12, "slotCount 9");
+        const size_t lastSlot = shortList.rfind("\tslot\r\n");
+        shortList.erase(lastSlot, shortList.find("\tgameType") - lastSlot);
+        PlayerSetup loaded;
+        loaded.GetSlot(9).name = u"Kept";
+        Kvar::Test::ReadArchiveFile(shortList, loaded, u"playerSetup", false);
+        capture.Expect({u"elementCount == data->Size()"});
+        EXPECT_EQ(std::u16string(u"Kept"), loaded.GetSlot(9).name.Get());
+        EXPECT_EQ(setup.GetSlot(8).colorIndex, loaded.GetSlot(8).colorIndex);
+        EXPECT_EQ(3, loaded.GetGameType());
     }
 
     TEST(PlayerAIDifficultyValues, RowsByDifficultyAndNeutralOutsideTheTable)
