@@ -449,25 +449,38 @@ namespace Kvar
         {
             return fallback;
         }
-        // A group larger than the slots can fill always leaves a candidate;
-        // only the first SLOT_COUNT + 1 indexes need looking at.
-        const int considered = std::min(count, SLOT_COUNT + 1);
-        FixedVector<int, SLOT_COUNT + 1> candidates;
-        for (int j = 0; j < considered; ++j)
+        // The indexes the other slots in the game use, each at most once;
+        // the candidates are all the others, and the draw picks the k-th.
+        FixedVector<int, SLOT_COUNT> used;
+        for (int other = 0; other < SLOT_COUNT; ++other)
         {
-            bool isUsed = false;
-            for (int other = 0; other < SLOT_COUNT && !isUsed; ++other)
+            const PlayerSetupSlot& slot = m_Slots[other];
+            if (other != slotIndex && slot.IsInGame())
             {
-                const PlayerSetupSlot& slot = m_Slots[other];
-                const int used = isPicture ? slot.pictureIndex : slot.themeIndex;
-                isUsed = other != slotIndex && slot.IsInGame() && ((used % count) + count) % count == j;
-            }
-            if (!isUsed)
-            {
-                candidates.Add(j);
+                const int index = isPicture ? slot.pictureIndex : slot.themeIndex;
+                const int wrapped = index % count;
+                used.AddUnique(wrapped < 0 ? wrapped + count : wrapped);
             }
         }
-        return candidates.IsEmpty() ? fallback : candidates[Stream().RandomIndex(candidates.Size())];
+        const int candidateCount = count - used.Size();
+        if (candidateCount <= 0)
+        {
+            return fallback;
+        }
+        int remaining = Stream().RandomIndex(candidateCount);
+        for (int j = 0; j < count; ++j)
+        {
+            bool isUsed = false;
+            for (int index : used)
+            {
+                isUsed = isUsed || index == j;
+            }
+            if (!isUsed && remaining-- == 0)
+            {
+                return j;
+            }
+        }
+        return fallback;
     }
 
     int PlayerSetup::CountTeams() const
