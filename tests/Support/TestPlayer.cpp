@@ -48,6 +48,7 @@ namespace Kvar::Test
 
     TestPlayer::TestPlayer(int playerIndex)
         : Entity(&PlayerDef())
+        , IPlayer(this, nullptr)
         , m_PlayerIndex(playerIndex)
     {
     }

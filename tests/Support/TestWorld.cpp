@@ -61,6 +61,14 @@ namespace Kvar::Test
 
     TestWorld::~TestWorld()
     {
+        // The players' lists first, while modules still stand at their planets.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            for (const std::unique_ptr<TestPlayer>& player : m_Players)
+            {
+                player->OnEntityRemoved(*entity);
+            }
+        }
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
             const IChild* child = entity->GetIChildPtr();
@@ -82,12 +90,16 @@ namespace Kvar::Test
         {
             if (m_Entities[i]->GetIBuffPtr() == nullptr)
             {
+                EffectSystems::OnEntityRemoved(*m_Entities[i], EffectSystems::REMOVAL_KIND_RELEASE);
                 m_Entities[i].reset();
             }
         }
         while (!m_Entities.empty())
         {
-            EffectSystems::OnEntityRemoved(*m_Entities.back(), EffectSystems::REMOVAL_KIND_RELEASE);
+            if (m_Entities.back() != nullptr)
+            {
+                EffectSystems::OnEntityRemoved(*m_Entities.back(), EffectSystems::REMOVAL_KIND_RELEASE);
+            }
             m_Entities.pop_back();
         }
         m_Releases.clear();
@@ -221,6 +233,11 @@ namespace Kvar::Test
 
     void TestWorld::Destroy(Entity& entity)
     {
+        // Before the entity leaves its parent: an owned module is filed by its planet.
+        for (const std::unique_ptr<TestPlayer>& player : m_Players)
+        {
+            player->OnEntityRemoved(entity);
+        }
         // The buff system's release step: a buff leaves its owner, and no
         // buff of any container points at the entity any more.
         if (const IBuff* buff = entity.GetIBuffPtr())
@@ -290,6 +307,10 @@ namespace Kvar::Test
     {
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
+        for (const std::unique_ptr<TestPlayer>& player : m_Players)
+        {
+            player->PlayerEntities::OnEntityOwnerChanged(entity, oldPlayerIndex);
+        }
     }
 
     AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity&)

@@ -1,7 +1,9 @@
 #pragma once
 // A galaxy for the tests: entities by ID in creation order (IDs from 1),
 // players 0 to playerCount - 1, the local player, gameplay constants the test
-// sets, orbit-body knowledge from TestKnowledge, releases queued to the end
+// sets, orbit-body knowledge from TestKnowledge, the players' owned lists
+// (every owner change reaches every player's PlayerEntities, every release
+// takes the entity out of them), releases queued to the end
 // of the tick, a tick that advances the time system by one tick of 0.01 s,
 // both of Core's random streams seeded by the test, the game events posted
 // and the sync log written. It is the running galaxy while it lives, and its
@@ -32,6 +34,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/PlayerSetup.h"
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
@@ -101,6 +104,7 @@ namespace Kvar::Test
         Entity* GetPlayer(int playerIndex) const override;
         int GetLocalPlayerIndex() const override { return localPlayerIndex; }
         bool IsFullVisibilityEnabled() const override { return isFullVisibilityEnabled; }
+        const PlayerSetup* GetPlayerSetup() const override { return &playerSetup; }
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex) override;
         void OnSelectionChanged() override { ++selectionChanges; }
         void RefreshActionGrid() override { ++actionGridRefreshes; }
@@ -125,6 +129,8 @@ namespace Kvar::Test
         bool isFullVisibilityEnabled = false;
         bool isViewOffsetEnabled = false;
         TestConstants constants;
+        // Type -1, ten Available slots until the test sets it up.
+        PlayerSetup playerSetup;
         // What the hooks saw: "ID:old->new" per owner change.
         std::vector<std::string> ownerChanges;
         int selectionChanges = 0;

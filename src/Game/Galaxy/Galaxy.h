@@ -21,6 +21,7 @@ namespace Kvar
     class EntityDefName;
     class GameEventSystem;
     class GameplayConstants;
+    class PlayerSetup;
 
     class Galaxy
     {
@@ -40,6 +41,9 @@ namespace Kvar
         // The player whose machine this is, -1 for none (a dedicated host, a replay).
         virtual int GetLocalPlayerIndex() const { return -1; }
         virtual bool IsFullVisibilityEnabled() const { return false; }
+        // The setup the in-game checks consult (a slot Human or AI takes
+        // part); NULL before the players exist.
+        virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }
 
         // After an entity's owner index changed (the per-player entity lists).
         virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);

@@ -1,7 +1,196 @@
 #include "Game/Player/IPlayer.h"
 
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
+#include "Engine/Window/UnsignedIntField.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/PlayerSetup.h"
+
 namespace Kvar
 {
+    namespace
+    {
+        uint32_t StringCheckSum(const char16_t* text)
+        {
+            uint32_t sum = 0;
+            return CalculateStringCheckSum(sum, text);
+        }
+
+        const Galaxy* GalaxyOf(const Entity* entity)
+        {
+            const Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
+            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
+        }
+    }
+
+    IPlayer::IPlayer(Entity* entity, const IPlayerDef* definition)
+        : PlayerShipResurrection(entity)
+        , PlayerEntities(entity)
+        , m_pDefinition(definition)
+        , m_pEntity(entity)
+    {
+    }
+
+    template <class IO>
+    void IPlayer::Transfer(IO& io)
+    {
+        UnsignedIntField(io, u"index", m_Index);
+        io.String(u"name", m_Name);
+        io.String(u"scenarioName", m_ScenarioName);
+        // A status the archive leaves unread is -1, not what the player held.
+        if constexpr (IO::IS_READING)
+        {
+            m_VictoryStatus = -1;
+        }
+        UnsignedIntField(io, u"victoryStatus", m_VictoryStatus);
+        // The parts, each its keys straight into this record. Those of the
+        // alliances, the economy and its rates, the research and the computer
+        // player come first, then:
+        // (Qualified: the part's own keys, not the whole player again.)
+        if constexpr (IO::IS_READING)
+        {
+            PlayerShipResurrection::Read(io.GetArchive());
+        }
+        else
+        {
+            PlayerShipResurrection::Write(io.GetArchive());
+        }
+        // then the statistics,
+        if constexpr (IO::IS_READING)
+        {
+            PlayerEntities::Read(io.GetArchive());
+        }
+        else
+        {
+            PlayerEntities::Write(io.GetArchive());
+        }
+        // then the trade network and the ranking.
+        io.Bool(u"isThemeSelfColored", m_IsThemeSelfColored);
+        io.Object(u"themeRef", m_ThemeRef);
+        io.Object(u"pictureRef", m_PictureRef);
+        UnsignedIntField(io, u"nextFleetIconIndex", m_NextFleetIconIndex);
+        io.Bool(u"hasBeenVictimOfEnvoyEspionage", m_HasBeenVictimOfEnvoyEspionage);
+    }
+
+    void IPlayer::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void IPlayer::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    uint32_t IPlayer::GetCheckSum() const
+    {
+        uint32_t sum = static_cast<uint32_t>(m_Index);
+        sum += StringCheckSum(m_Name.Get());
+        sum += StringCheckSum(m_ScenarioName.Get());
+        sum += static_cast<uint32_t>(m_VictoryStatus);
+        sum += PlayerShipResurrection::GetCheckSum();
+        sum += PlayerEntities::GetCheckSum();
+        sum += static_cast<uint32_t>(m_ThemeRef.themeIndex);
+        sum += m_IsThemeSelfColored ? 1u : 0u;
+        sum += StringCheckSum(m_ThemeRef.groupName.Get());
+        sum += static_cast<uint32_t>(m_PictureRef.pictureIndex);
+        sum += StringCheckSum(m_PictureRef.groupName.Get());
+        sum += m_HasBeenVictimOfEnvoyEspionage ? 1u : 0u;
+        sum += static_cast<uint32_t>(m_NextFleetIconIndex);
+        return sum;
+    }
+
+    void IPlayer::SetIndex(int index)
+    {
+        VerifyText(m_Index == -1, u"index == -1");
+        m_Index = index;
+    }
+
+    void IPlayer::SetIdentity(const char16_t* name, const char16_t* scenarioName, int themeIndex, int pictureIndex)
+    {
+        VerifyText(m_Index != -1, u"index != -1");
+        m_Name = name != nullptr ? name : u"";
+        m_ScenarioName = scenarioName != nullptr ? scenarioName : u"";
+        m_ThemeRef.Set(m_pDefinition != nullptr ? m_pDefinition->playerThemeGroupName.Get() : u"", themeIndex);
+        m_PictureRef.Set(m_pDefinition != nullptr ? m_pDefinition->playerPictureGroupName.Get() : u"", pictureIndex);
+        m_IsThemeSelfColored = false;
+    }
+
+    void IPlayer::SetIdentityWithTheme(const char16_t* name, const char16_t* scenarioName,
+                                       const char16_t* themeGroupName, int themeIndex,
+                                       const char16_t* pictureGroupName, int pictureIndex)
+    {
+        VerifyText(m_Index != -1, u"index != -1");
+        if (name != m_Name.Get())
+        {
+            m_Name = name != nullptr ? name : u"";
+        }
+        if (scenarioName != m_ScenarioName.Get())
+        {
+            m_ScenarioName = scenarioName != nullptr ? scenarioName : u"";
+        }
+        m_ThemeRef.Set(themeGroupName, themeIndex);
+        m_PictureRef.Set(pictureGroupName, pictureIndex);
+        m_IsThemeSelfColored = true;
+    }
+
+    const PlayerSetupSlot* IPlayer::GetPlayerSetupSlot() const
+    {
+        const Galaxy* galaxy = GalaxyOf(m_pEntity);
+        const PlayerSetup* setup = galaxy != nullptr ? galaxy->GetPlayerSetup() : nullptr;
+        const int index = GetPlayerIndex();
+        return setup != nullptr && index >= 0 && index < PlayerSetup::SLOT_COUNT ? &setup->GetSlot(index) : nullptr;
+    }
+
+    bool IPlayer::IsInGame() const
+    {
+        if (static_cast<unsigned>(GetPlayerIndex()) > 9u)
+        {
+            return true;
+        }
+        const PlayerSetupSlot* slot = GetPlayerSetupSlot();
+        return slot != nullptr && slot->IsInGame();
+    }
+
+    void IPlayer::SetLost(int victoryKind)
+    {
+        m_VictoryStatus = VICTORY_LOST;
+        m_VictoryKind = victoryKind;
+        // The owned ships' orders are cleared once the players own lists, and
+        // the computer player reconsiders its pacts once it exists.
+        Galaxy* galaxy = m_pEntity != nullptr ? m_pEntity->GetGalaxy() : nullptr;
+        if (galaxy != nullptr && galaxy->GetLocalPlayerIndex() != -1 && galaxy->GetLocalPlayerIndex() == GetPlayerIndex())
+        {
+            galaxy->RefreshActionGrid();
+        }
+    }
+
+    void IPlayer::GetRaceRelationsModifier(const char16_t* raceNameStringID, float& min, float& max) const
+    {
+        min = 0.0f;
+        max = 0.0f;
+        if (m_pDefinition != nullptr)
+        {
+            m_pDefinition->GetRaceRelationsModifier(raceNameStringID, min, max);
+        }
+    }
+
+    void IPlayer::GetPlayerLabel(int playerIndex, StringBuffer label)
+    {
+        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+        const Entity* entity = galaxy != nullptr && playerIndex != -1 ? galaxy->GetPlayer(playerIndex) : nullptr;
+        const IPlayer* player = entity != nullptr ? entity->GetIPlayerPtr() : nullptr;
+        String::Format(label, u"%d-%-20s", playerIndex, player != nullptr ? player->GetName().Get() : u"???");
+    }
+
     bool IPlayer::IsEnemy(int) const { return false; }
     bool IPlayer::IsFriendlyPlayer(int) const { return false; }
     bool IPlayer::HasExternalVisionWith(int) const { return false; }

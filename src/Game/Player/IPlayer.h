@@ -1,25 +1,84 @@
 #pragma once
-// What the entity interfaces ask of a player entity before the players
-// exist: its index, its alliances, its economy, research and statistics
-// parts and whether its computer player raids. Every answer here is neutral
-// (no alliance, no research, empty stocks); the players complete this
-// interface and its parts.
+// The player of a game: the interface of a player entity, gathering its
+// parts (network client state, economy, research, ship resurrection,
+// statistics, owned entities) with its identity (index, name, scenario name, race), its
+// victory status, its colour theme and picture. Reading or writing the
+// player through any part reads or writes the whole player, in one fixed key
+// order; the parts that later issues build (alliances, rates, computer
+// player, owned entities, trade network, ranking) take their places in that
+// order as they come, and until then answer neutrally (no alliance, no
+// research, empty stocks).
+//
+// The race definition belongs to the entity system and outlives the player.
+// Nothing of PlayerSimulation, the statistics or the victory kind is saved
+// or enters the checksum.
 
+#include "Engine/String/FixedString.h"
+#include "Engine/String/StringBuffer.h"
 #include "Game/Player/PlayerEconomy.h"
+#include "Game/Player/PlayerEntities.h"
+#include "Game/Player/PlayerPictureRef.h"
 #include "Game/Player/PlayerResearch.h"
+#include "Game/Player/PlayerShipResurrection.h"
+#include "Game/Player/PlayerSimulation.h"
 #include "Game/Player/PlayerStats.h"
+#include "Game/Player/PlayerThemeRef.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
     class ParticleSimulationDefinitionRef;
+    class Entity;
     class IPlayerDef;
+    class PlayerSetupSlot;
 
-    class IPlayer : public PlayerEconomy, public PlayerResearch, public PlayerStats
+    class IPlayer : public PlayerSimulation,
+                    public PlayerEconomy,
+                    public PlayerResearch,
+                    public PlayerShipResurrection,
+                    public PlayerStats,
+                    public PlayerEntities
     {
     public:
-        ~IPlayer() override = default;
+        static constexpr int VICTORY_PLAYING = 0;
+        static constexpr int VICTORY_WON = 1;
+        static constexpr int VICTORY_LOST = 2;
 
-        virtual int GetPlayerIndex() const { return -1; }
+        // A player without entity or race (a stand-in of the tests).
+        IPlayer() : IPlayer(nullptr, nullptr) {}
+        IPlayer(Entity* entity, const IPlayerDef* definition);
+        ~IPlayer() override = default;
+        IPlayer(const IPlayer&) = delete;
+        IPlayer& operator=(const IPlayer&) = delete;
+
+        // The whole player.
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        uint32_t GetCheckSum() const;
+
+        virtual int GetPlayerIndex() const { return m_Index; }
+        // Once: a player that has an index reports it and takes the new one.
+        void SetIndex(int index);
+        // Theme and picture from the race's groups.
+        void SetIdentity(const char16_t* name, const char16_t* scenarioName, int themeIndex, int pictureIndex);
+        // Theme and picture chosen in the setup.
+        void SetIdentityWithTheme(const char16_t* name, const char16_t* scenarioName, const char16_t* themeGroupName,
+                                  int themeIndex, const char16_t* pictureGroupName, int pictureIndex);
+
+        // Every non-normal player (and one without an index); a normal one
+        // while its setup slot is Human or AI.
+        bool IsInGame() const;
+        // NULL without a galaxy setup or for an index outside 0 to 9.
+        const PlayerSetupSlot* GetPlayerSetupSlot() const;
+        // Victory status 2 with the kind (1 military, 2 diplomacy).
+        void SetLost(int victoryKind);
+        // The race's value range toward another race (its name key); 0 and 0 for none.
+        void GetRaceRelationsModifier(const char16_t* raceNameStringID, float& min, float& max) const;
+        // "%d-%-20s": the index and the name of the running galaxy's player
+        // of that index, "???" for one that has none.
+        static void GetPlayerLabel(int playerIndex, StringBuffer label);
+
         virtual bool IsEnemy(int otherPlayerIndex) const;
         // False for -1.
         virtual bool IsFriendlyPlayer(int otherPlayerIndex) const;
@@ -33,5 +92,39 @@ namespace Kvar
         // The race definition the player plays; NULL until the players give
         // it (the definition tables then skip the player).
         virtual IPlayerDef* GetPlayerDef() const { return nullptr; }
+
+        Entity* GetEntity() const { return m_pEntity; }
+        const IPlayerDef* GetDefinition() const { return m_pDefinition; }
+        const FixedString<256>& GetName() const { return m_Name; }
+        const FixedString<256>& GetScenarioName() const { return m_ScenarioName; }
+        int GetVictoryStatus() const { return m_VictoryStatus; }
+        int GetVictoryKind() const { return m_VictoryKind; }
+        bool IsThemeSelfColored() const { return m_IsThemeSelfColored; }
+        PlayerThemeRef& GetThemeRef() { return m_ThemeRef; }
+        PlayerPictureRef& GetPictureRef() { return m_PictureRef; }
+        int GetNextFleetIconIndex() const { return m_NextFleetIconIndex; }
+        void SetNextFleetIconIndex(int index) { m_NextFleetIconIndex = index; }
+        bool HasBeenVictimOfEnvoyEspionage() const { return m_HasBeenVictimOfEnvoyEspionage; }
+        void SetHasBeenVictimOfEnvoyEspionage(bool value) { m_HasBeenVictimOfEnvoyEspionage = value; }
+
+    protected:
+        int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+
+        const IPlayerDef* m_pDefinition;
+        Entity* m_pEntity;
+        int m_Index = -1;
+        FixedString<256> m_Name;
+        FixedString<256> m_ScenarioName;
+        int m_VictoryStatus = VICTORY_PLAYING;
+        int m_VictoryKind = 0;
+        bool m_IsThemeSelfColored = false;
+        PlayerThemeRef m_ThemeRef;
+        PlayerPictureRef m_PictureRef;
+        int m_NextFleetIconIndex = -1;
+        bool m_HasBeenVictimOfEnvoyEspionage = false;
     };
 }

@@ -37,4 +37,14 @@ namespace Kvar
         const PlayerPictureGroup* group = m_Group.Resolve(*system, groupName.Get());
         return group != nullptr ? group->GetPicture(pictureIndex, pictureType) : nullptr;
     }
+
+    void PlayerPictureRef::Set(const char16_t* newGroupName, int newIndex)
+    {
+        if (newGroupName != groupName.Get())
+        {
+            groupName = newGroupName != nullptr ? newGroupName : u"";
+        }
+        pictureIndex = newIndex;
+        m_Group.Reset();
+    }
 }

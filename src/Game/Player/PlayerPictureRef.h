@@ -20,6 +20,9 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        // Another group and index: the reference resolves again on its next use.
+        void Set(const char16_t* newGroupName, int newIndex);
+
         // NULL without a system, a group of that name or brushes of that
         // type; a negative index picks from the end (PlayerPictureGroup).
         Brush* GetPicture(int pictureType);

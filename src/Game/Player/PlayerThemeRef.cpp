@@ -37,4 +37,14 @@ namespace Kvar
         const PlayerThemeGroup* group = m_Group.Resolve(*system, groupName.Get());
         return group != nullptr ? group->GetTheme(themeType, themeIndex) : nullptr;
     }
+
+    void PlayerThemeRef::Set(const char16_t* newGroupName, int newIndex)
+    {
+        if (newGroupName != groupName.Get())
+        {
+            groupName = newGroupName != nullptr ? newGroupName : u"";
+        }
+        themeIndex = newIndex;
+        m_Group.Reset();
+    }
 }

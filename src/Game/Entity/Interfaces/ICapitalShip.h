@@ -12,5 +12,8 @@ namespace Kvar
         virtual ~ICapitalShip() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const ICapitalShipDefinition* GetCapitalShipDef() const { return nullptr; }
+
+        // The ship's experience level (0 until the ship roles give it one).
+        virtual int GetExperienceLevel() const { return 0; }
     };
 }

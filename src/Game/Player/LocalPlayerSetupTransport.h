@@ -1,0 +1,38 @@
+#pragma once
+// The program's transport: one machine, no network. A send executes on the
+// sending setup at once; a request comes from this machine, which is the
+// host. Messages are reported, the saved-game lookup finds none, and the
+// host settings are the program's settings.
+
+#include "Game/Player/PlayerSetupTransport.h"
+
+namespace Kvar
+{
+    class LocalPlayerSetupTransport final : public PlayerSetupTransport
+    {
+    public:
+        static constexpr int LOCAL_NETWORK_PLAYER_ID = 0;
+
+        // The one every setup starts with.
+        static LocalPlayerSetupTransport& Get();
+
+        void SendSlot(PlayerSetup& sender, int slotIndex, const PlayerSetupSlot& slot) override;
+        void RequestSlot(PlayerSetup& sender, int slotIndex, const PlayerSetupSlot& slot) override;
+        void SendGalaxyCreationInfo(PlayerSetup&, int) override {}
+        void SendHostSetupType(PlayerSetup& sender, int hostType, const HostExeInfo& info) override;
+        void UpdateLobbyStatus(const PlayerSetupGameInfo&) override {}
+        void ShowMessage(const char16_t* titleKey, const char16_t* textKey, const char16_t* argument0,
+                         const char16_t* argument1) override;
+        void LeaveGame() override {}
+        bool DoesSavedGameExist(const char16_t*) const override { return false; }
+        int GetMatchPlayerCount(int) const override { return -1; }
+
+        int GetLocalNetworkPlayerID() const override { return LOCAL_NETWORK_PLAYER_ID; }
+        bool IsClientConnected() const override { return false; }
+        bool IsNetworked() const override { return false; }
+        bool IsLobbyClientConnected() const override { return false; }
+        ExeStats GetLocalExeStats() const override { return ExeStats{}; }
+        HostSettings GetLocalHostSettings() const override;
+        void ApplyHostSettings(const HostSettings& settings) override;
+    };
+}

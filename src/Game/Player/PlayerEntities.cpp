@@ -1,0 +1,383 @@
+#include "Game/Player/PlayerEntities.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+
+#include <algorithm>
+
+namespace Kvar
+{
+    namespace
+    {
+        PlanetModuleRoleType::Enum RoleOf(const Entity& module)
+        {
+            const IPlanetModule* planetModule = module.GetIPlanetModulePtr();
+            const IPlanetModuleDefinition* def =
+                planetModule != nullptr ? planetModule->GetPlanetModuleDefinition() : nullptr;
+            return def != nullptr ? def->planetModuleRoleType : PlanetModuleRoleType::Invalid;
+        }
+
+        bool IsExtractor(PlanetModuleRoleType::Enum role)
+        {
+            return role == PlanetModuleRoleType::METALEXTRACTOR || role == PlanetModuleRoleType::CRYSTALEXTRACTOR;
+        }
+
+        Entity* OrbitBodyOf(const Entity& entity)
+        {
+            const IChild* child = entity.GetIChildPtr();
+            return child != nullptr ? child->GetOrbitBody() : nullptr;
+        }
+    }
+
+    PlayerEntities::~PlayerEntities()
+    {
+        VerifyText(m_pHomePlanet == nullptr, u"homePlanet == NULL");
+        VerifyText(m_OwnedFleets.Size() == 0, u"ownedFleets.Size() == 0");
+        VerifyText(m_OwnedPlanets.Size() == 0, u"ownedPlanets.Size() == 0");
+        VerifyText(m_OwnedResourceExtractorPlanets.Size() == 0, u"ownedResourceExtractorPlanets.Size() == 0");
+        VerifyText(m_OwnedTradePortOrbitBodies.Size() == 0, u"ownedTradePortOrbitBodies.Size() == 0");
+        VerifyText(m_OwnedFrigates.Size() == 0, u"ownedFrigates.Size() == 0");
+        VerifyText(m_OwnedCapitalShips.Size() == 0, u"ownedCapitalShips.Size() == 0");
+        VerifyText(m_OwnedPlanetModules.Size() == 0, u"ownedPlanetModules.Size() == 0");
+        VerifyText(m_OwnedResourceExtractors.Size() == 0, u"ownedResourceExtractors.Size() == 0");
+        VerifyText(m_OwnedTradePorts.Size() == 0, u"ownedTradePorts.Size() == 0");
+        VerifyText(m_OwnedRefineries.Size() == 0, u"ownedRefineries.Size() == 0");
+        VerifyText(m_OwnedStarBases.Size() == 0, u"ownedStarBases.Size() == 0");
+        VerifyText(m_TravelledWormHoleConnections.Size() == 0, u"travelledWormHoleConnections.Size() == 0");
+        VerifyText(m_DetectedOrbitBodies.Size() == 0, u"detectedOrbitBodies.Size() == 0");
+        VerifyText(m_DetectedShips.Size() == 0, u"detectedShips.Size() == 0");
+        VerifyText(m_PhaseGateEndPoints.Size() == 0, u"phaseGateEndPoints.Size() == 0");
+    }
+
+    template <class IO>
+    void PlayerEntities::Transfer(IO& io)
+    {
+        TransferEntityPtr(io, u"homePlanet", m_pHomePlanet);
+        const struct
+        {
+            const char16_t* key;
+            EntityList* list;
+        } lists[] = {
+            {u"ownedFleets", &m_OwnedFleets},
+            {u"ownedPlanets", &m_OwnedPlanets},
+            {u"ownedResourceExtractorPlanets", &m_OwnedResourceExtractorPlanets},
+            {u"ownedTradePortOrbitBodies", &m_OwnedTradePortOrbitBodies},
+            {u"ownedRefineryPlanets", &m_OwnedRefineryPlanets},
+            {u"ownedFrigates", &m_OwnedFrigates},
+            {u"ownedCapitalShips", &m_OwnedCapitalShips},
+            {u"ownedPlanetModules", &m_OwnedPlanetModules},
+            {u"ownedResourceExtractors", &m_OwnedResourceExtractors},
+            {u"ownedTradePorts", &m_OwnedTradePorts},
+            {u"ownedRefineries", &m_OwnedRefineries},
+            {u"ownedStarBases", &m_OwnedStarBases},
+            {u"travelledWormHoleConnections", &m_TravelledWormHoleConnections},
+            {u"detectedOrbitBodies", &m_DetectedOrbitBodies},
+            {u"detectedShips", &m_DetectedShips},
+            {u"phaseGateEndPoints", &m_PhaseGateEndPoints},
+        };
+        for (const auto& entry : lists)
+        {
+            // A read appends: a loaded player starts from empty lists.
+            if constexpr (IO::IS_READING)
+            {
+                entry.list->Clear();
+            }
+            TransferEntityPtrList(io, entry.key, *entry.list);
+        }
+        io.Counted(u"capitalShipRandomNameIndexCount", u"capitalShipRandomNameIndex", m_CapitalShipRandomNames);
+        io.UnsignedInt(u"capitalShipNameIndex", m_CapitalShipNameIndex);
+        // Saved games carry the star base names with the count's key on every item.
+        io.Counted(u"starBaseRandomNameIndexCount", u"starBaseRandomNameIndexCount", m_StarBaseRandomNames);
+        io.UnsignedInt(u"starBaseNameIndex", m_StarBaseNameIndex);
+        io.UnsignedInt(u"maxOwnedPlanetsCount", m_MaxOwnedPlanetsCount);
+        io.Bool(u"hasTravelledStarLane", m_HasTravelledStarLane);
+    }
+
+    void PlayerEntities::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void PlayerEntities::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    uint32_t PlayerEntities::GetCheckSum() const
+    {
+        uint32_t sum = m_pHomePlanet != nullptr ? static_cast<uint32_t>(m_pHomePlanet->GetEntityID()) : 0u;
+        for (const EntityList* list :
+             {&m_OwnedFleets, &m_OwnedPlanets, &m_OwnedResourceExtractorPlanets, &m_OwnedTradePortOrbitBodies,
+              &m_OwnedRefineryPlanets, &m_OwnedFrigates, &m_OwnedCapitalShips, &m_OwnedPlanetModules,
+              &m_OwnedResourceExtractors, &m_OwnedTradePorts, &m_OwnedRefineries, &m_OwnedStarBases,
+              &m_TravelledWormHoleConnections, &m_DetectedOrbitBodies, &m_DetectedShips, &m_PhaseGateEndPoints})
+        {
+            sum += CalculateEntityListCheckSum(*list);
+        }
+        for (unsigned int name : m_CapitalShipRandomNames)
+        {
+            sum += name;
+        }
+        sum += m_CapitalShipNameIndex;
+        for (unsigned int name : m_StarBaseRandomNames)
+        {
+            sum += name;
+        }
+        sum += m_HasTravelledStarLane ? 1u : 0u;
+        sum += m_MaxOwnedPlanetsCount;
+        sum += m_StarBaseNameIndex;
+        return sum;
+    }
+
+    bool PlayerEntities::IsOwnedByThisPlayer(const Entity& entity) const
+    {
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+        if (owner == -1 || m_pPlayer == nullptr)
+        {
+            return false;
+        }
+        const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        return galaxy != nullptr && galaxy->GetPlayer(owner) == m_pPlayer;
+    }
+
+    void PlayerEntities::Add(EntityList& list, Entity& entity)
+    {
+        if (VerifyText(!list.Contains(&entity), u"list.Find(entity) == list.ConstEnd()"))
+        {
+            list.PushBack(&entity);
+        }
+    }
+
+    void PlayerEntities::RemoveOrbitBodyOf(EntityList& planets, const EntityList& entities, Entity& leaving)
+    {
+        Entity* orbitBody = OrbitBodyOf(leaving);
+        if (orbitBody == nullptr)
+        {
+            return;
+        }
+        for (const Entity* other : entities)
+        {
+            if (other != &leaving && OrbitBodyOf(*other) == orbitBody)
+            {
+                return;
+            }
+        }
+        planets.Remove(orbitBody);
+    }
+
+    void PlayerEntities::AddModule(Entity& module)
+    {
+        Add(m_OwnedPlanetModules, module);
+        const PlanetModuleRoleType::Enum role = RoleOf(module);
+        EntityList* modules = IsExtractor(role) ? &m_OwnedResourceExtractors
+                              : role == PlanetModuleRoleType::REFINERY ? &m_OwnedRefineries
+                                                                       : nullptr;
+        EntityList* planets = IsExtractor(role) ? &m_OwnedResourceExtractorPlanets
+                              : role == PlanetModuleRoleType::REFINERY ? &m_OwnedRefineryPlanets
+                                                                       : nullptr;
+        if (modules == nullptr)
+        {
+            return;
+        }
+        Add(*modules, module);
+        if (Entity* orbitBody = OrbitBodyOf(module))
+        {
+            planets->PushBackUnique(orbitBody);
+        }
+    }
+
+    void PlayerEntities::RemoveModule(Entity& module)
+    {
+        m_OwnedPlanetModules.Remove(&module);
+        const PlanetModuleRoleType::Enum role = RoleOf(module);
+        if (IsExtractor(role))
+        {
+            RemoveOrbitBodyOf(m_OwnedResourceExtractorPlanets, m_OwnedResourceExtractors, module);
+            m_OwnedResourceExtractors.Remove(&module);
+        }
+        else if (role == PlanetModuleRoleType::REFINERY)
+        {
+            RemoveOrbitBodyOf(m_OwnedRefineryPlanets, m_OwnedRefineries, module);
+            m_OwnedRefineries.Remove(&module);
+        }
+    }
+
+    void PlayerEntities::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
+    {
+        if (previousOwnerIndex != -1 && previousOwnerIndex == GetOwnPlayerIndex())
+        {
+            if (entity.GetICapitalShipPtr() != nullptr)
+            {
+                m_OwnedCapitalShips.Remove(&entity);
+            }
+            if (entity.GetIFrigatePtr() != nullptr)
+            {
+                m_OwnedFrigates.Remove(&entity);
+            }
+            if (entity.GetIPlanetModulePtr() != nullptr)
+            {
+                RemoveModule(entity);
+            }
+            if (entity.GetIPlanetPtr() != nullptr)
+            {
+                m_OwnedPlanets.Remove(&entity);
+            }
+            if (entity.GetIFleetPtr() != nullptr)
+            {
+                VerifyText(false, u"false");
+                m_OwnedFleets.RemoveIfPresent(&entity);
+            }
+            if (entity.GetIStarBasePtr() != nullptr)
+            {
+                m_OwnedStarBases.Remove(&entity);
+            }
+        }
+        if (!IsOwnedByThisPlayer(entity))
+        {
+            return;
+        }
+        if (entity.GetICapitalShipPtr() != nullptr)
+        {
+            Add(m_OwnedCapitalShips, entity);
+        }
+        if (entity.GetIFrigatePtr() != nullptr)
+        {
+            Add(m_OwnedFrigates, entity);
+        }
+        if (entity.GetIPlanetModulePtr() != nullptr)
+        {
+            AddModule(entity);
+        }
+        if (entity.GetIPlanetPtr() != nullptr)
+        {
+            Add(m_OwnedPlanets, entity);
+            m_MaxOwnedPlanetsCount = std::max(m_MaxOwnedPlanetsCount, static_cast<unsigned int>(m_OwnedPlanets.Size()));
+        }
+        if (entity.GetIFleetPtr() != nullptr)
+        {
+            Add(m_OwnedFleets, entity);
+        }
+        if (entity.GetIStarBasePtr() != nullptr)
+        {
+            Add(m_OwnedStarBases, entity);
+        }
+    }
+
+    void PlayerEntities::OnEntityRemoved(Entity& entity)
+    {
+        Entity* removed = &entity;
+        m_DetectedOrbitBodies.RemoveIfPresent(removed);
+        m_DetectedShips.RemoveIfPresent(removed);
+        m_TravelledWormHoleConnections.RemoveIfPresent(removed);
+        m_PhaseGateEndPoints.RemoveIfPresent(removed);
+        if (m_pHomePlanet == removed)
+        {
+            m_pHomePlanet = nullptr;
+        }
+        if (!IsOwnedByThisPlayer(entity))
+        {
+            return;
+        }
+        m_OwnedCapitalShips.RemoveIfPresent(removed);
+        m_OwnedFrigates.RemoveIfPresent(removed);
+        m_OwnedFleets.RemoveIfPresent(removed);
+        m_OwnedPlanets.RemoveIfPresent(removed);
+        if (m_OwnedPlanetModules.Contains(removed))
+        {
+            RemoveModule(entity);
+        }
+        m_OwnedStarBases.RemoveIfPresent(removed);
+    }
+
+    void PlayerEntities::AddDetectedOrbitBody(Entity& orbitBody)
+    {
+        if (VerifyText(!m_DetectedOrbitBodies.Contains(&orbitBody),
+                       u"detectedOrbitBodies.Find(orbitBody) == detectedOrbitBodies.ConstEnd()"))
+        {
+            m_DetectedOrbitBodies.PushBack(&orbitBody);
+        }
+    }
+
+    void PlayerEntities::AddDetectedShip(Entity& ship)
+    {
+        const bool isNew = VerifyText(!m_DetectedShips.Contains(&ship), u"detectedShips.Find(ship) == detectedShips.ConstEnd()");
+        const bool isHyperspacing = VerifyText(ship.GetIHyperspacePtr() != nullptr, u"ship->GetIHyperspacePtr() != NULL");
+        if (isNew && isHyperspacing)
+        {
+            m_DetectedShips.PushBack(&ship);
+        }
+    }
+
+    void PlayerEntities::AddTravelledWormHole(Entity& connection)
+    {
+        if (VerifyText(connection.GetIPlanetConnectionPtr() != nullptr, u"connection->GetIPlanetConnectionPtr() != NULL"))
+        {
+            m_TravelledWormHoleConnections.PushBackUnique(&connection);
+        }
+    }
+
+    bool PlayerEntities::HasTravelledWormHole(const Entity* connection) const
+    {
+        return connection != nullptr && connection->GetIPlanetConnectionPtr() != nullptr &&
+               m_TravelledWormHoleConnections.Contains(const_cast<Entity*>(connection));
+    }
+
+    void PlayerEntities::AddPhaseGateEndPoint(Entity& orbitBody)
+    {
+        if (VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"endPoint->GetIOrbitBodyPtr() != NULL"))
+        {
+            m_PhaseGateEndPoints.PushBack(&orbitBody);
+        }
+    }
+
+    void PlayerEntities::RemovePhaseGateEndPoint(Entity& orbitBody)
+    {
+        if (VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"endPoint->GetIOrbitBodyPtr() != NULL"))
+        {
+            m_PhaseGateEndPoints.Remove(&orbitBody);
+        }
+    }
+
+    void PlayerEntities::SetRandomNames(const NameIndexes& capitalShipNames, unsigned int capitalShipNameIndex,
+                                        const NameIndexes& starBaseNames, unsigned int starBaseNameIndex)
+    {
+        m_CapitalShipRandomNames = capitalShipNames;
+        m_CapitalShipNameIndex = capitalShipNameIndex;
+        m_StarBaseRandomNames = starBaseNames;
+        m_StarBaseNameIndex = starBaseNameIndex;
+    }
+
+    int PlayerEntities::GetNextCapitalShipName()
+    {
+        if (m_CapitalShipRandomNames.IsEmpty())
+        {
+            return -1;
+        }
+        const unsigned int name = m_CapitalShipRandomNames[int(m_CapitalShipNameIndex % unsigned(m_CapitalShipRandomNames.Size()))];
+        ++m_CapitalShipNameIndex;
+        return static_cast<int>(name);
+    }
+
+    int PlayerEntities::GetNextStarBaseName()
+    {
+        if (m_StarBaseRandomNames.IsEmpty())
+        {
+            return -1;
+        }
+        const unsigned int name = m_StarBaseRandomNames[int(m_StarBaseNameIndex % unsigned(m_StarBaseRandomNames.Size()))];
+        ++m_StarBaseNameIndex;
+        return static_cast<int>(name);
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The entities a player owns, by kind, its home planet, the orbit bodies and
+// hyperspacing ships it detects, the wormholes it has travelled, its phase
+// gate end points, and the random name pools of its capital ships and star
+// bases. The ownership and release hooks of the player system keep the
+// owned lists in step (OnEntityOwnerChanged, OnEntityRemoved); an entity is
+// at most once in each list. The planet lists hold, once each, the orbit
+// body of the entities of their list: a body stays while another entity of
+// the list stands at it.
+//
+// Saved straight into the player's record (see Transfer) and part of its
+// checksum. The galaxy empties the lists before the player goes.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Game/Entity/EntityList.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Entity;
+
+    class PlayerEntities : public Archivable
+    {
+    public:
+        static constexpr int MAX_RANDOM_NAMES = 512;
+        using NameIndexes = FixedVector<unsigned int, MAX_RANDOM_NAMES>;
+
+        explicit PlayerEntities(Entity* player) : m_pPlayer(player) {}
+        virtual ~PlayerEntities();
+        PlayerEntities(const PlayerEntities&) = delete;
+        PlayerEntities& operator=(const PlayerEntities&) = delete;
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        uint32_t GetCheckSum() const;
+
+        // The entity's owner index changed from previousOwnerIndex.
+        void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+        // The galaxy releases the entity: it leaves every list.
+        void OnEntityRemoved(Entity& entity);
+
+        Entity* GetHomePlanet() const { return m_pHomePlanet; }
+        void SetHomePlanet(Entity* planet) { m_pHomePlanet = planet; }
+        void AddDetectedOrbitBody(Entity& orbitBody);
+        void AddDetectedShip(Entity& ship);
+        void AddTravelledWormHole(Entity& connection);
+        bool HasTravelledWormHole(const Entity* connection) const;
+        void AddPhaseGateEndPoint(Entity& orbitBody);
+        void RemovePhaseGateEndPoint(Entity& orbitBody);
+
+        // The pools are filled by the galaxy builder from the string table.
+        void SetRandomNames(const NameIndexes& capitalShipNames, unsigned int capitalShipNameIndex,
+                            const NameIndexes& starBaseNames, unsigned int starBaseNameIndex);
+        // The string-table index of the next name, -1 for an empty pool.
+        int GetNextCapitalShipName();
+        int GetNextStarBaseName();
+
+        const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
+        const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
+        const EntityList& GetOwnedResourceExtractorPlanets() const { return m_OwnedResourceExtractorPlanets; }
+        const EntityList& GetOwnedRefineryPlanets() const { return m_OwnedRefineryPlanets; }
+        const EntityList& GetOwnedFrigates() const { return m_OwnedFrigates; }
+        const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
+        const EntityList& GetOwnedPlanetModules() const { return m_OwnedPlanetModules; }
+        const EntityList& GetOwnedResourceExtractors() const { return m_OwnedResourceExtractors; }
+        const EntityList& GetOwnedRefineries() const { return m_OwnedRefineries; }
+        const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
+        const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies; }
+        const EntityList& GetDetectedShips() const { return m_DetectedShips; }
+        unsigned int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }
+        bool HasTravelledStarLane() const { return m_HasTravelledStarLane; }
+        void SetHasTravelledStarLane(bool value) { m_HasTravelledStarLane = value; }
+
+    protected:
+        // The index of the player whose part this is.
+        virtual int GetOwnPlayerIndex() const = 0;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+        bool IsOwnedByThisPlayer(const Entity& entity) const;
+        void Add(EntityList& list, Entity& entity);
+        void AddModule(Entity& module);
+        void RemoveModule(Entity& module);
+        // Takes the entity's orbit body off the planet list unless another
+        // entity of the list stands at it.
+        static void RemoveOrbitBodyOf(EntityList& planets, const EntityList& entities, Entity& leaving);
+
+        Entity* m_pPlayer;
+        Entity* m_pHomePlanet = nullptr;
+        EntityList m_OwnedFleets;
+        EntityList m_OwnedPlanets;
+        EntityList m_OwnedResourceExtractorPlanets;
+        EntityList m_OwnedTradePortOrbitBodies;
+        EntityList m_OwnedRefineryPlanets;
+        EntityList m_OwnedFrigates;
+        EntityList m_OwnedCapitalShips;
+        EntityList m_OwnedPlanetModules;
+        EntityList m_OwnedResourceExtractors;
+        EntityList m_OwnedTradePorts;
+        EntityList m_OwnedRefineries;
+        EntityList m_OwnedStarBases;
+        EntityList m_TravelledWormHoleConnections;
+        EntityList m_DetectedOrbitBodies;
+        EntityList m_DetectedShips;
+        EntityList m_PhaseGateEndPoints;
+        NameIndexes m_CapitalShipRandomNames;
+        unsigned int m_CapitalShipNameIndex = 0;
+        NameIndexes m_StarBaseRandomNames;
+        unsigned int m_StarBaseNameIndex = 0;
+        unsigned int m_MaxOwnedPlanetsCount = 0;
+        bool m_HasTravelledStarLane = false;
+    };
+}

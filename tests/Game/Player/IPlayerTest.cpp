@@ -1,0 +1,219 @@
+#include "Game/Player/IPlayer.h"
+
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Player/PlayerSetup.h"
+
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/KitPlayer.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Kvar
+{
+    namespace
+    {
+        IPlayerDef& Race()
+        {
+            static IPlayerDef race;
+            race.playerThemeGroupName = u"RaceThemes";
+            race.playerPictureGroupName = u"RacePictures";
+            race.raceRelationsModifiers.SetSize(3);
+            const struct
+            {
+                const char16_t* race;
+                float min;
+                float max;
+            } modifiers[] = {{u"IDS_RACE_B", -2.0f, 3.0f}, {u"IDS_RACE_C", 1.0f, 1.5f}, {u"IDS_RACE_B", 7.0f, 8.0f}};
+            for (int i = 0; i < 3; ++i)
+            {
+                race.raceRelationsModifiers[i].raceRelationsModRace = modifiers[i].race;
+                race.raceRelationsModifiers[i].raceRelationsModMin = modifiers[i].min;
+                race.raceRelationsModifiers[i].raceRelationsModMax = modifiers[i].max;
+            }
+            return race;
+        }
+    }
+
+    namespace
+    {
+        // A player as one record: its parts are Archivables of their own.
+        struct SavedPlayer : Archivable
+        {
+            // The saved entity pointers (all NULL here) resolve within the read.
+            void Read(Archive& archive) override
+            {
+                g_EntityArchive.CreateUIDMap();
+                g_EntityArchive.RegisterEntity(nullptr, -1);
+                player.IPlayer::Read(archive);
+                g_EntityArchive.ResolveFixups();
+                g_EntityArchive.DestroyUIDMap();
+            }
+            void Write(Archive& archive) override { player.IPlayer::Write(archive); }
+            Kvar::Test::KitPlayer player{&Race()};
+        };
+    }
+
+    TEST(IPlayer, SavesTheWholePlayerAndReadsItBack)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::KitPlayer player(&Race());
+        player.SetIndex(3);
+        player.SetIdentity(u"Ann", u"Scenario Ann", 4, 5);
+        player.SetNextFleetIconIndex(6);
+        player.SetHasBeenVictimOfEnvoyEspionage(true);
+        player.SetLost(1);
+        EXPECT_EQ(IPlayer::VICTORY_LOST, player.GetVictoryStatus());
+        EXPECT_EQ(1, player.GetVictoryKind());
+        EXPECT_EQ(std::u16string(u"RaceThemes"), player.GetThemeRef().groupName.Get());
+        EXPECT_EQ(5, player.GetPictureRef().pictureIndex);
+
+        const std::string text =
+            Kvar::Test::WriteArchiveFile(static_cast<PlayerShipResurrection&>(player), u"player", ArchiveForm::Text, false);
+        EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
+                                               "\tvictoryStatus 2\r\n\tdeadShipLevelInfoCount 0\r\n\thomePlanet "))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("\thasTravelledStarLane FALSE\r\n\tisThemeSelfColored FALSE\r\n"))
+            << text;
+        SavedPlayer saved;
+        saved.player.SetIndex(3);
+        saved.player.SetIdentity(u"Ann", u"Scenario Ann", 4, 5);
+        saved.player.SetLost(1);
+        Kvar::Test::ExpectArchiveRoundTrip(saved, u"player");
+
+        SavedPlayer reloaded;
+        Kvar::Test::ReadArchiveFile(text, reloaded, u"player", false);
+        const Kvar::Test::KitPlayer& loaded = reloaded.player;
+        EXPECT_EQ(IPlayer::VICTORY_LOST, loaded.GetVictoryStatus());
+        EXPECT_EQ(0, loaded.GetVictoryKind());
+        EXPECT_EQ(player.GetCheckSum(), loaded.GetCheckSum());
+        capture.ExpectNone();
+    }
+
+    TEST(IPlayer, TheChecksumCountsTheThemeChoiceOnce)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::KitPlayer raceColored(&Race());
+        Kvar::Test::KitPlayer selfColored(&Race());
+        raceColored.SetIndex(2);
+        selfColored.SetIndex(2);
+        raceColored.SetIdentity(u"Bo", u"", 1, 2);
+        selfColored.SetIdentityWithTheme(u"Bo", u"", u"RaceThemes", 1, u"RacePictures", 2);
+        EXPECT_EQ(raceColored.GetCheckSum() + 1, selfColored.GetCheckSum());
+        // The client state is not part of it.
+        selfColored.SetLastKnownTick(10, 0.5f, 20);
+        EXPECT_EQ(raceColored.GetCheckSum() + 1, selfColored.GetCheckSum());
+        capture.ExpectNone();
+    }
+
+    TEST(IPlayer, IndexAndIdentityAreSetInTheirOrder)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::KitPlayer player(&Race());
+        player.SetIdentity(u"Early", u"", 0, 0);
+        capture.Expect({u"index != -1"});
+        player.SetIndex(1);
+        player.SetIndex(4);
+        capture.Expect({u"index == -1"});
+        EXPECT_EQ(4, player.GetPlayerIndex());
+        player.SetIdentityWithTheme(player.GetName().Get(), player.GetScenarioName().Get(), u"Own", 3, u"Pics", 1);
+        EXPECT_EQ(std::u16string(u"Early"), player.GetName().Get());
+        EXPECT_TRUE(player.IsThemeSelfColored());
+        capture.ExpectNone();
+    }
+
+    TEST(IPlayer, TakesPartByItsSetupSlotWhenNormal)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world;
+        Kvar::Test::KitPlayer player;
+        player.SetGalaxy(&world);
+        EXPECT_TRUE(player.IsInGame());
+        player.SetIndex(2);
+        const struct
+        {
+            PlayerSetupSlotStatus::Enum status;
+            bool isInGame;
+        } cases[] = {
+            {PlayerSetupSlotStatus::Available, false}, {PlayerSetupSlotStatus::AvailableForFriend, false},
+            {PlayerSetupSlotStatus::Closed, false},    {PlayerSetupSlotStatus::Human, true},
+            {PlayerSetupSlotStatus::AI, true},
+        };
+        for (const auto& c : cases)
+        {
+            world.playerSetup.GetSlot(2).status = c.status;
+            EXPECT_EQ(c.isInGame, player.IsInGame()) << c.status;
+            EXPECT_EQ(&world.playerSetup.GetSlot(2), player.GetPlayerSetupSlot());
+        }
+        Kvar::Test::KitPlayer pirate;
+        pirate.SetGalaxy(&world);
+        pirate.SetIndex(12);
+        EXPECT_TRUE(pirate.IsInGame());
+        EXPECT_EQ(nullptr, pirate.GetPlayerSetupSlot());
+        capture.ExpectNone();
+    }
+
+    TEST(IPlayer, LosingAsTheLocalPlayerRefreshesTheActionGrid)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world;
+        Kvar::Test::KitPlayer local;
+        Kvar::Test::KitPlayer other;
+        local.SetGalaxy(&world);
+        other.SetGalaxy(&world);
+        local.SetIndex(0);
+        other.SetIndex(1);
+        world.localPlayerIndex = 0;
+        other.SetLost(2);
+        EXPECT_EQ(0, world.actionGridRefreshes);
+        local.SetLost(1);
+        EXPECT_EQ(1, world.actionGridRefreshes);
+        capture.ExpectNone();
+    }
+
+    TEST(IPlayer, RaceRelationsAreTheFirstModifierForTheRace)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::KitPlayer player(&Race());
+        Kvar::Test::KitPlayer raceless;
+        const struct
+        {
+            const IPlayer* player;
+            const char16_t* race;
+            float min;
+            float max;
+        } cases[] = {
+            {&player, u"IDS_RACE_B", -2.0f, 3.0f},
+            {&player, u"IDS_RACE_C", 1.0f, 1.5f},
+            {&player, u"ids_race_c", 0.0f, 0.0f},
+            {&raceless, u"IDS_RACE_B", 0.0f, 0.0f},
+        };
+        for (const auto& c : cases)
+        {
+            float min = 9.0f;
+            float max = 9.0f;
+            c.player->GetRaceRelationsModifier(c.race, min, max);
+            EXPECT_EQ(c.min, min);
+            EXPECT_EQ(c.max, max);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(IPlayer, LabelsShowTheIndexAndTheNameInTwentyColumns)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(4);
+        world.Player(3).SetIndex(3);
+        world.Player(3).SetIdentity(u"Ann", u"", 0, 0);
+        FixedString<64> label;
+        IPlayer::GetPlayerLabel(3, label);
+        EXPECT_EQ(std::u16string(u"3-Ann") + std::u16string(17, u' '), label.Get());
+        IPlayer::GetPlayerLabel(-1, label);
+        EXPECT_EQ(std::u16string(u"-1-???") + std::u16string(17, u' '), label.Get());
+        capture.ExpectNone();
+    }
+}

@@ -1,0 +1,266 @@
+#include "Game/Player/PlayerSetup.h"
+
+#include "Engine/Core/Core.h"
+
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/LoopbackSetupNetwork.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestRaceCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        // The reports other than the debug line every machine writes for each slot it is sent.
+        std::vector<std::u16string> OtherReports(Kvar::Test::ReportCapture& capture)
+        {
+            std::vector<std::u16string> others;
+            for (const std::u16string& text : capture.TakeTexts())
+            {
+                if (text.rfind(u"OnChangePlayerSetupSlotCommand: ", 0) != 0)
+                {
+                    others.push_back(text);
+                }
+            }
+            return others;
+        }
+        using Status = PlayerSetupSlotStatus;
+        using Type = PlayerSetupType;
+
+
+        // A LAN skirmish hosted by machine 0 with its own player and one per client.
+        class PlayerSetupNetworkTest : public ::testing::Test
+        {
+        protected:
+            PlayerSetupNetworkTest()
+                : network(2)
+            {
+                g_Core.GetDeterministicRandomStream().Seed(3);
+                for (int machine = 0; machine < network.GetMachineCount(); ++machine)
+                {
+                    network.Endpoint(machine).exeStats.versionLabel = u"1.0";
+                }
+                network.Host().Reset(Status::Available);
+                network.Host().SetType(Type::MultiPlayerLANHostSkirmish);
+                network.Join(0, u"Hosty");
+                network.Join(1, u"Clienta");
+                network.Join(2, u"Clientb");
+                capture.TakeAll();
+            }
+
+            std::string Slots(int machine)
+            {
+                std::string bytes;
+                for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+                {
+                    PlayerSetupSlot slot = network.Machine(machine).GetSlot(i);
+                    bytes += Kvar::Test::WriteArchiveFile(slot, u"slot", ArchiveForm::Text, false);
+                }
+                return bytes;
+            }
+
+            void ExpectAllAlike()
+            {
+                for (int machine = 1; machine < network.GetMachineCount(); ++machine)
+                {
+                    EXPECT_EQ(Slots(0), Slots(machine)) << "machine " << machine;
+                }
+            }
+
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::TestRaceCatalog races;
+            Kvar::Test::LoopbackSetupNetwork network;
+        };
+    }
+
+    TEST_F(PlayerSetupNetworkTest, JoinedPlayersAreKnownAlikeEverywhere)
+    {
+        for (int machine = 0; machine < 3; ++machine)
+        {
+            const int slot = network.Machine(machine).GetSlotIndexOfNetworkPlayer(Kvar::Test::LoopbackSetupNetwork::NetworkID(machine));
+            ASSERT_NE(-1, slot);
+            EXPECT_EQ(slot, network.Machine(machine).GetLocalSlotIndex());
+        }
+        EXPECT_EQ(Type::MultiPlayerLANClientSkirmish, network.Machine(1).GetType());
+        EXPECT_EQ(Type::MultiPlayerLANClientSkirmish, network.Machine(2).GetType());
+        ExpectAllAlike();
+    }
+
+    TEST_F(PlayerSetupNetworkTest, AnAllowedRequestEndsTheSameOnEveryMachine)
+    {
+        PlayerSetup& client = network.Machine(1);
+        const int own = client.GetLocalSlotIndex();
+        PlayerSetupSlot request = client.GetSlot(own);
+        request.teamIndex = 7;
+        client.SetSlotRace(request, EntityDefName(u"RaceB"), false);
+        request.isReadyToStart = true;
+        client.RequestSlotChange(own, request);
+        EXPECT_TRUE(OtherReports(capture).empty());
+        EXPECT_EQ(7, network.Host().GetSlot(own).teamIndex);
+        EXPECT_EQ(std::u16string(u"RaceB"), network.Host().GetSlot(own).actualRace.GetText());
+        EXPECT_TRUE(network.Host().GetSlot(own).isReadyToStart);
+        ExpectAllAlike();
+
+        // The host makes an open slot a computer and gives it a difficulty.
+        PlayerSetup& host = network.Host();
+        PlayerSetupSlot computer = host.GetSlot(5);
+        computer.status = Status::AI;
+        computer.aiDifficulty = PlayerAIDifficulty::Hard;
+        host.RequestSlotChange(5, computer);
+        EXPECT_TRUE(OtherReports(capture).empty());
+        EXPECT_EQ(Status::AI, network.Machine(2).GetSlot(5).status);
+        EXPECT_EQ(PlayerAIDifficulty::Hard, network.Machine(2).GetSlot(5).aiDifficulty);
+        ExpectAllAlike();
+    }
+
+    TEST_F(PlayerSetupNetworkTest, RequestsOutsideTheSendersRulesChangeNothing)
+    {
+        PlayerSetup& client = network.Machine(1);
+        const int own = client.GetLocalSlotIndex();
+        const int other = client.GetSlotIndexOfNetworkPlayer(Kvar::Test::LoopbackSetupNetwork::NetworkID(2));
+        const std::string before = Slots(0);
+        struct Case
+        {
+            const char* what;
+            int slotIndex;
+            void (*change)(PlayerSetupSlot&);
+        };
+        const Case cases[] = {
+            {"another's slot", other, [](PlayerSetupSlot& slot) { slot.teamIndex = 9; }},
+            {"an open slot", 6, [](PlayerSetupSlot& slot) { slot.status = Status::AI; }},
+            {"its network ID", own, [](PlayerSetupSlot& slot) { slot.networkPlayerID = 102; }},
+            {"its status", own, [](PlayerSetupSlot& slot) { slot.status = Status::AI; }},
+            {"its name", own, [](PlayerSetupSlot& slot) { slot.name = u"Hosty"; }},
+            {"its availability", own, [](PlayerSetupSlot& slot) { slot.defaultAvailableStatus = Status::Closed; }},
+            {"a team out of range", own, [](PlayerSetupSlot& slot) { slot.teamIndex = 10; }},
+            {"an unknown race", own, [](PlayerSetupSlot& slot) { slot.actualRace = EntityDefName(u"Nope"); }},
+            {"its difficulty", own, [](PlayerSetupSlot& slot) { slot.aiDifficulty = PlayerAIDifficulty::Easy; }},
+            {"the host's colour", own, [](PlayerSetupSlot& slot) { slot.colorIndex = -1; }},
+        };
+        for (const Case& c : cases)
+        {
+            PlayerSetupSlot request = client.GetSlot(c.slotIndex);
+            c.change(request);
+            if (request.colorIndex == -1)
+            {
+                request.colorIndex = client.GetSlot(client.GetSlotIndexOfNetworkPlayer(100)).colorIndex;
+            }
+            client.RequestSlotChange(c.slotIndex, request);
+            const std::u16string refused = u"Refused the change of setup slot " + std::u16string(1, char16_t(u'0' + c.slotIndex)) +
+                                           u" requested by network player 101.\n";
+            EXPECT_EQ(std::vector<std::u16string>{refused}, OtherReports(capture));
+            EXPECT_EQ(before, Slots(0)) << c.what;
+        }
+        ExpectAllAlike();
+
+        // Once ready, the player's own race is locked too.
+        PlayerSetupSlot ready = client.GetSlot(own);
+        ready.isReadyToStart = true;
+        client.RequestSlotChange(own, ready);
+        PlayerSetupSlot race = client.GetSlot(own);
+        race.teamIndex = 4;
+        client.RequestSlotChange(own, race);
+        EXPECT_EQ(1u, OtherReports(capture).size());
+        EXPECT_NE(4, network.Host().GetSlot(own).teamIndex);
+        ExpectAllAlike();
+    }
+
+    TEST_F(PlayerSetupNetworkTest, ADisconnectGivesTheSlotItsDefaultStatusBack)
+    {
+        const int slot = network.Host().GetSlotIndexOfNetworkPlayer(Kvar::Test::LoopbackSetupNetwork::NetworkID(2));
+        network.Host().GetSlot(slot).defaultAvailableStatus = Status::AvailableForFriend;
+        network.Disconnect(2);
+        const PlayerSetupSlot& freed = network.Machine(1).GetSlot(slot);
+        EXPECT_EQ(Status::AvailableForFriend, freed.status);
+        EXPECT_EQ(PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID, freed.networkPlayerID);
+        EXPECT_FALSE(freed.isReadyToStart);
+        EXPECT_EQ(Slots(0), Slots(1));
+        const std::u16string line = u"OnChangePlayerSetupSlotCommand: " + std::u16string(1, char16_t(u'0' + slot)) +
+                                    u" = Clientb Status:AvailableForFriend PlayerId:-1\n";
+        capture.Expect({line, line});
+    }
+
+    TEST_F(PlayerSetupNetworkTest, AClientTakesTheHostsSettingsOnlyWhenTheBuildsMatch)
+    {
+        Kvar::Test::LoopbackEndpoint& host = network.Endpoint(0);
+        Kvar::Test::LoopbackEndpoint& matching = network.Endpoint(1);
+        Kvar::Test::LoopbackEndpoint& modded = network.Endpoint(2);
+        modded.exeStats.modCheckSum = 99;
+        host.settings.calculateCheckSumTickFrequency = 0;
+        host.settings.autoSaveTickFrequency = 2000000000;
+        host.settings.isAutoSaveOn = false;
+        const HostSettings localBefore = modded.settings;
+        network.Machine(1).SetType(-1);
+        network.Machine(2).SetType(-1);
+        network.Host().BroadcastSetupType();
+
+        EXPECT_EQ(1, matching.settings.calculateCheckSumTickFrequency);
+        EXPECT_EQ(PlayerSetup::MAX_HOST_TICK_FREQUENCY, matching.settings.autoSaveTickFrequency);
+        EXPECT_FALSE(matching.settings.isAutoSaveOn);
+        EXPECT_TRUE(matching.messages.empty());
+
+        ASSERT_EQ(1u, modded.messages.size());
+        EXPECT_EQ(std::u16string(u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR IDS_NETWORKERROR_MODCHECKSUMDIFFERSFROMHOST"),
+                  modded.messages[0]);
+        EXPECT_EQ(localBefore.calculateCheckSumTickFrequency, modded.settings.calculateCheckSumTickFrequency);
+        EXPECT_TRUE(modded.settings.isAutoSaveOn);
+        EXPECT_EQ(Type::MultiPlayerLANClientSkirmish, network.Machine(2).GetType());
+        EXPECT_TRUE(OtherReports(capture).empty());
+    }
+
+    TEST_F(PlayerSetupNetworkTest, TheFirstDifferenceOfTheBuildsNamesTheMessage)
+    {
+        struct Case
+        {
+            void (*change)(ExeStats&);
+            const char16_t* message;
+        };
+        const Case cases[] = {
+            {[](ExeStats& s) { s.versionLabel = u"2.0"; s.modCheckSum = 1; },
+             u"IDS_NETWORKERROR_GAMEVERSIONDIFFERFROMHOST"},
+            {[](ExeStats& s) { s.exeCheckSum = 5; }, u"IDS_NETWORKERROR_EXEDIFFERFROMHOST"},
+            {[](ExeStats& s) { s.modName = u"Moda"; }, u"IDS_NETWORKERROR_HOSTISNOTRUNNINGMOD Moda"},
+            {[](ExeStats& s) { s.meshCheckSum = 5; }, u"IDS_NETWORKERROR_MESHESDIFFERFROMHOST"},
+            {[](ExeStats& s) { s.gameInfoCheckSum = 5; }, u"IDS_NETWORKERROR_GAMEINFODIFFERFROMHOST"},
+        };
+        for (const Case& c : cases)
+        {
+            Kvar::Test::LoopbackEndpoint& client = network.Endpoint(1);
+            client.exeStats = network.Endpoint(0).exeStats;
+            c.change(client.exeStats);
+            client.messages.clear();
+            network.Machine(1).SetType(-1);
+            network.Host().BroadcastSetupType();
+            ASSERT_EQ(1u, client.messages.size());
+            EXPECT_EQ(std::u16string(u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR ") + c.message, client.messages[0]);
+        }
+        EXPECT_TRUE(OtherReports(capture).empty());
+    }
+
+    TEST(PlayerSetupNetwork, AClientWithoutTheHostsSavedGameLeaves)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestRaceCatalog races;
+        Kvar::Test::LoopbackSetupNetwork network(2);
+        network.Endpoint(2).savedGames.insert(u"Campaign");
+        PlayerSetup header;
+        header.Reset(Status::Available);
+        header.GetSlot(0).status = Status::Human;
+        network.Host().SetUpHostSavedGame(Type::MultiPlayerLANHostLoadSavedGame, header, u"Campaign",
+                                          Status::Available);
+        network.Host().BroadcastSetupType();
+        EXPECT_TRUE(network.Endpoint(1).hasLeft);
+        ASSERT_EQ(1u, network.Endpoint(1).messages.size());
+        EXPECT_EQ(std::u16string(u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR IDS_NETWORKERROR_SAVEDGAMENOTFOUND Campaign"),
+                  network.Endpoint(1).messages[0]);
+        EXPECT_FALSE(network.Endpoint(2).hasLeft);
+        EXPECT_TRUE(network.Endpoint(2).messages.empty());
+        EXPECT_EQ(Type::MultiPlayerLANClientLoadSavedGame, network.Machine(2).GetType());
+        EXPECT_TRUE(OtherReports(capture).empty());
+    }
+}
