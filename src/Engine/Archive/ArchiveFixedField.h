@@ -1,12 +1,14 @@
 #pragma once
 // One value of a plain record whose items always hold the same values in the
 // same order (a mesh vertex, a triangle): its kind, its key and where it lies
-// in the record. A list of items of such a record is read through a table of
-// these (TextFileArchive::ReadFixedItem) rather than an Archivable per item:
-// the text form then matches each key against a copy made once, eight bytes
-// at a time, instead of one unit at a time, and calls no virtual operation
-// per value. The table must list the values exactly as the record's own
-// Transfer does; the checks and reports are those of the typed reads.
+// in the record. A list of items of such a record is read and written through
+// a table of these (the ReadFixedItem and WriteFixedItem of the text and
+// binary forms) rather than an Archivable per item: no virtual operation is
+// called per value, the text form matches each key against a copy made once,
+// eight bytes at a time, and writes it with one store, and the binary form
+// copies a value's components straight from and to its buffer. The table
+// must list the values exactly as the record's own Transfer does; the checks,
+// reports, checksum and bytes written are those of the typed operations.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,9 @@ namespace Kvar
             Color,
             Float,
             UnsignedInt,
+            // The item's own key, alone on its line above its values (the
+            // key of ReadObject and WriteObject); it has no value.
+            Object,
         };
 
         // A value read and dropped (kept by no member of the record).
@@ -50,6 +55,12 @@ namespace Kvar
             }
             field.length = uint8_t(length);
             return field;
+        }
+
+        // The bytes of a value in the binary form.
+        static constexpr int GetBinaryBytes(Kind kind)
+        {
+            return kind == Kind::Vector3 ? 12 : kind == Kind::Color ? 16 : kind == Kind::Object ? 0 : 4;
         }
 
         Kind kind;

@@ -1,6 +1,7 @@
 #include "Engine/Archive/BinaryFileArchive.h"
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/File.h"
@@ -16,8 +17,7 @@
 
 namespace Kvar
 {
-    // Values are copied as they are in memory; the file form is little-endian.
-    static_assert(std::endian::native == std::endian::little, "the binary archive form is little-endian");
+    static_assert(std::endian::native == std::endian::little, "values are copied as they are in memory: little-endian");
 
     BinaryFileArchive::BinaryFileArchive(bool useExactFloats, File* file)
         : FileArchive(useExactFloats, file)
@@ -333,6 +333,168 @@ namespace Kvar
     void BinaryFileArchive::ReadObject(const char16_t*, Archivable& value)
     {
         value.Read(*this);
+    }
+
+    // The fixed items copy vectors and colours as their components in memory.
+    static_assert(sizeof(Vector3) == 12 && offsetof(Vector3, y) == 4 && offsetof(Vector3, z) == 8);
+    static_assert(sizeof(Color) == 16 && offsetof(Color, g) == 4 && offsetof(Color, b) == 8 && offsetof(Color, a) == 12);
+
+    namespace
+    {
+        // Four lanes of 32 bits, in the compilers' portable vector form.
+        typedef uint32_t Lanes __attribute__((vector_size(16)));
+
+        // CalculateCheckSum(float) of four floats' bits at once (each lane as
+        // the scalar form computes it), so that a fixed item's floats cost a
+        // few steps per four rather than a dozen per float.
+        inline Lanes FloatCheckSums(Lanes bits)
+        {
+            Lanes sum1 = 0xFFFF + (bits & 0xFFFF);
+            Lanes sum2 = 0xFFFF + sum1;
+            sum1 += bits >> 16;
+            sum2 += sum1;
+            sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
+            sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
+            sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
+            sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
+            return (sum2 << 16) | sum1;
+        }
+
+        // The checksums of the first n (1 to 4) floats at from, in their lanes; the other lanes 0.
+        inline Lanes FloatCheckSums(const unsigned char* from, int n)
+        {
+            Lanes bits = {0, 0, 0, 0};
+            std::memcpy(&bits, from, size_t(4 * n));
+            const Lanes kept = {0xFFFFFFFFu, n > 1 ? 0xFFFFFFFFu : 0, n > 2 ? 0xFFFFFFFFu : 0,
+                                n > 3 ? 0xFFFFFFFFu : 0};
+            return FloatCheckSums(bits) & kept;
+        }
+
+        constexpr size_t LARGEST_FIXED_VALUE = 16;
+    }
+
+    void BinaryFileArchive::ReadFixedValue(const ArchiveFixedField& field, char* value)
+    {
+        Color dropped;
+        switch (field.kind)
+        {
+        case ArchiveFixedField::Kind::Vector3:
+            BinaryFileArchive::ReadVector3(field.label, *reinterpret_cast<Vector3*>(value));
+            break;
+        case ArchiveFixedField::Kind::Color:
+            BinaryFileArchive::ReadColor(field.label, value != nullptr ? *reinterpret_cast<Color*>(value) : dropped);
+            break;
+        case ArchiveFixedField::Kind::Float:
+            BinaryFileArchive::ReadFloat(field.label, *reinterpret_cast<float*>(value));
+            break;
+        case ArchiveFixedField::Kind::UnsignedInt:
+            BinaryFileArchive::ReadUnsignedInt(field.label, *reinterpret_cast<unsigned int*>(value));
+            break;
+        case ArchiveFixedField::Kind::Object:
+            break;
+        }
+    }
+
+    void BinaryFileArchive::ReadFixedItem(const ArchiveFixedField&, const ArchiveFixedField* fields, int count,
+                                          void* record)
+    {
+        char* const base = static_cast<char*>(record);
+        // Near the buffer's end or the file's, value by value as the typed
+        // reads go, with their refills and short-read reports; otherwise
+        // straight from the buffer.
+        const bool isBuffered = m_ReadEnd - m_ReadBegin >= size_t(count) * LARGEST_FIXED_VALUE;
+        const unsigned char* from = m_pReadBuffer.get() + m_ReadBegin;
+        // The floats' checksums lane by lane, added up once: the checksum is
+        // a sum, so the order does not matter.
+        Lanes floatSums = {0, 0, 0, 0};
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            char* const value = field.offset == ArchiveFixedField::DROPPED ? nullptr : base + field.offset;
+            if (!isBuffered)
+            {
+                if (Verify(field.kind != ArchiveFixedField::Kind::Object))
+                {
+                    ReadFixedValue(field, value);
+                }
+                continue;
+            }
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+                std::memcpy(value, from, 12);
+                floatSums += FloatCheckSums(from, 3);
+                from += 12;
+                break;
+            case ArchiveFixedField::Kind::Color:
+                if (value != nullptr)
+                {
+                    std::memcpy(value, from, 16);
+                }
+                floatSums += FloatCheckSums(from, 4);
+                from += 16;
+                break;
+            case ArchiveFixedField::Kind::Float:
+                std::memcpy(value, from, 4);
+                floatSums += FloatCheckSums(from, 1);
+                from += 4;
+                break;
+            case ArchiveFixedField::Kind::UnsignedInt:
+            {
+                uint32_t number;
+                std::memcpy(&number, from, 4);
+                std::memcpy(value, &number, 4);
+                AddToCheckSum(number);
+                from += 4;
+                break;
+            }
+            case ArchiveFixedField::Kind::Object:
+                Verify(false);
+                break;
+            }
+        }
+        if (isBuffered)
+        {
+            AddToCheckSum(floatSums[0] + floatSums[1] + floatSums[2] + floatSums[3]);
+            m_ReadBegin = size_t(from - m_pReadBuffer.get());
+            // Where the last component started, as its typed read leaves it.
+            m_ValueOffset = GetOffset() - 4;
+        }
+    }
+
+    void BinaryFileArchive::WriteFixedItem(const ArchiveFixedField&, const ArchiveFixedField* fields, int count,
+                                           const void* record)
+    {
+        const char* const base = static_cast<const char*>(record);
+        char* const room = WriteRoom(size_t(count) * LARGEST_FIXED_VALUE);
+        char* out = room;
+        const Color fresh;
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            const char* const value = base + (field.offset == ArchiveFixedField::DROPPED ? 0 : field.offset);
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+                std::memcpy(out, value, 12);
+                out += 12;
+                break;
+            case ArchiveFixedField::Kind::Color:
+                // A dropped colour is written as a fresh one.
+                std::memcpy(out, field.offset == ArchiveFixedField::DROPPED ? static_cast<const void*>(&fresh) : value, 16);
+                out += 16;
+                break;
+            case ArchiveFixedField::Kind::Float:
+            case ArchiveFixedField::Kind::UnsignedInt:
+                std::memcpy(out, value, 4);
+                out += 4;
+                break;
+            case ArchiveFixedField::Kind::Object:
+                Verify(false);
+                break;
+            }
+        }
+        CommitWrite(out);
     }
 
     void BinaryFileArchive::WriteColor(const char16_t*, const Color& value)

@@ -19,6 +19,8 @@
 
 namespace Kvar
 {
+    struct ArchiveFixedField;
+
     class BinaryFileArchive : public FileArchive
     {
     public:
@@ -30,6 +32,14 @@ namespace Kvar
         bool HasUnreadInput() override;
         bool FinishRead() override;
         int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
+
+        // Without a virtual call per value: an item the buffer holds whole is
+        // copied from it at once; near its end, value by value through the
+        // typed reads. The item's key is not stored, as in WriteObject.
+        void ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                           void* record) override;
+        void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                            const void* record) override;
 
     protected:
         // The text, then the file, the key and the byte offset of the value.
@@ -70,6 +80,8 @@ namespace Kvar
             CommitWrite(room + sizeof(T));
         }
 
+        // A value of a fixed item through its typed read; value is NULL for a dropped one.
+        void ReadFixedValue(const ArchiveFixedField& field, char* value);
         void ReadFloatComponent(const char16_t* label, float& value);
         void ReadIntComponent(const char16_t* label, int& value);
 

@@ -20,6 +20,7 @@
 namespace Kvar
 {
     class File;
+    struct ArchiveFixedField;
 
     class FileArchive : public Archive
     {
@@ -46,6 +47,15 @@ namespace Kvar
         // took would be lost by writing the object again. Takes input, so
         // nothing is read afterwards.
         virtual bool FinishRead();
+
+        // One item of a plain record through its table (see ArchiveFixedField.h):
+        // what ReadObject and WriteObject read and write for the record, under
+        // the item's key (of kind Object), with the same checks, reports,
+        // checksum and bytes, at the table's offsets in record.
+        virtual void ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                   void* record) = 0;
+        virtual void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                    const void* record) = 0;
 
         // Before the file is closed (FileArchiveSystem does it): delivers the
         // reports a form holds back until it knows what they are.

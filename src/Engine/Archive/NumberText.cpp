@@ -88,19 +88,23 @@ namespace Kvar::NumberText
 
         // The eight decimal digits of value (below 10^8), leading zeros
         // kept, as the bytes of a word: the first digit in the lowest byte.
-        // Built in a register and stored once: four two-byte stores read
-        // back as one word would stall on the store forwarding.
+        // Worked out in lanes of one register (two of 32 bits, then four of
+        // 16), divisions by constants as multiplications that are exact in
+        // these ranges, with no table and a single store; every value below
+        // 10^8 was checked against the digit-pair table once.
         inline uint64_t EightDigits(uint32_t value)
         {
-            const uint32_t high = value / 10000;
-            const uint32_t low = value - high * 10000;
-            uint16_t pairs[4];
-            std::memcpy(&pairs[0], DIGIT_PAIRS + 2 * (high / 100), 2);
-            std::memcpy(&pairs[1], DIGIT_PAIRS + 2 * (high % 100), 2);
-            std::memcpy(&pairs[2], DIGIT_PAIRS + 2 * (low / 100), 2);
-            std::memcpy(&pairs[3], DIGIT_PAIRS + 2 * (low % 100), 2);
-            return uint64_t(pairs[0]) | (uint64_t(pairs[1]) << 16) | (uint64_t(pairs[2]) << 32) |
-                   (uint64_t(pairs[3]) << 48);
+            const uint64_t high = value / 10000;
+            const uint64_t low = value - high * 10000;
+            // [high, low] in 32-bit lanes. (x * 10486) >> 20 is x / 100 for
+            // x below 43699, and no lane's product reaches the next lane.
+            const uint64_t fours = high | (low << 32);
+            const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+            // [high / 100, high % 100, low / 100, low % 100] in 16-bit lanes.
+            const uint64_t pairs = hundreds | ((fours - hundreds * 100) << 16);
+            // (x * 103) >> 10 is x / 10 for x below 179.
+            const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+            return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030u;
         }
 
         // One or two digits: the whole part of most floats in a file

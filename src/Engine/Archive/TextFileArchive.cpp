@@ -815,9 +815,12 @@ namespace Kvar
         value.Read(*this);
     }
 
-    void TextFileArchive::ReadFixedItem(const char16_t* label, const ArchiveFixedField* fields, int count, void* record)
+    void TextFileArchive::ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                        void* record)
     {
-        if (!ReadLabelAlone(label))
+        // As ReadLabelAlone reads it.
+        const char* itemText = ReadKnownLabel(item);
+        if (itemText == nullptr || !CheckValueEnd(itemText, item.label))
         {
             return;
         }
@@ -825,6 +828,10 @@ namespace Kvar
         for (int i = 0; i < count; ++i)
         {
             const ArchiveFixedField& field = fields[i];
+            if (!Verify(field.kind != ArchiveFixedField::Kind::Object))
+            {
+                continue;
+            }
             const char* text = ReadKnownLabel(field);
             if (text == nullptr)
             {
@@ -851,6 +858,8 @@ namespace Kvar
                 break;
             case ArchiveFixedField::Kind::UnsignedInt:
                 ReadUnsignedIntValue(text, field.label, *reinterpret_cast<unsigned int*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::Object:
                 break;
             }
         }
@@ -939,6 +948,60 @@ namespace Kvar
         }
     }
 
+    TextLineBuilder TextFileArchive::BeginKeyLine(const ArchiveFixedField& key)
+    {
+        TextLineBuilder line = BeginLine();
+        if (key.length > 0)
+        {
+            line.ShortKey(key.bytes, key.length);
+        }
+        else
+        {
+            line.Text(key.label);
+        }
+        return line;
+    }
+
+    void TextFileArchive::WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                         const void* record)
+    {
+        TextLineBuilder itemLine = BeginKeyLine(item);
+        EndLine(itemLine, item.label);
+        ++m_TabDepth;
+        const char* const base = static_cast<const char*>(record);
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            if (!Verify(field.kind != ArchiveFixedField::Kind::Object))
+            {
+                continue;
+            }
+            TextLineBuilder line = BeginKeyLine(field);
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+                WriteVector3Value(line, *reinterpret_cast<const Vector3*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::Color:
+                // A dropped colour is written as a fresh one.
+                WriteColorValue(line, field.offset == ArchiveFixedField::DROPPED
+                                          ? Color()
+                                          : *reinterpret_cast<const Color*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::Float:
+                WriteFloatValue(line, *reinterpret_cast<const float*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::UnsignedInt:
+                WriteUnsignedIntValue(line, *reinterpret_cast<const unsigned int*>(base + field.offset));
+                break;
+            case ArchiveFixedField::Kind::Object:
+                break;
+            }
+            EndLine(line, field.label);
+        }
+        EndBlock();
+    }
+
     void TextFileArchive::WriteLabelLine(const char16_t* label)
     {
         TextLineBuilder line = BeginValueLine(label);
@@ -957,9 +1020,14 @@ namespace Kvar
     void TextFileArchive::WriteColor(const char16_t* label, const Color& value)
     {
         TextLineBuilder line = BeginValueLine(label);
+        WriteColorValue(line, value);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteColorValue(TextLineBuilder& line, const Color& value)
+    {
         line.Ascii(' ');
         line.Hex(value.GetPacked());
-        EndLine(line, label);
     }
 
     void TextFileArchive::WriteIntRect(const char16_t* label, const Rectangle& value)
@@ -1034,9 +1102,14 @@ namespace Kvar
     void TextFileArchive::WriteVector3(const char16_t* label, const Vector3& value)
     {
         TextLineBuilder line = BeginValueLine(label);
+        WriteVector3Value(line, value);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteVector3Value(TextLineBuilder& line, const Vector3& value)
+    {
         const float components[] = {value.x, value.y, value.z};
         WriteFloatRow(line, components, 3);
-        EndLine(line, label);
     }
 
     void TextFileArchive::WriteString(const char16_t* label, const char16_t* value)
@@ -1090,6 +1163,12 @@ namespace Kvar
     void TextFileArchive::WriteFloat(const char16_t* label, const float& value)
     {
         TextLineBuilder line = BeginValueLine(label);
+        WriteFloatValue(line, value);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteFloatValue(TextLineBuilder& line, float value)
+    {
         line.Ascii(' ');
         if (UsesExactFloats())
         {
@@ -1101,7 +1180,6 @@ namespace Kvar
         {
             line.Fixed(value, FLOAT_DECIMALS);
         }
-        EndLine(line, label);
     }
 
     void TextFileArchive::WriteInt(const char16_t* label, const int& value)
@@ -1114,11 +1192,16 @@ namespace Kvar
 
     void TextFileArchive::WriteUnsignedInt(const char16_t* label, const unsigned int& value)
     {
-        // Written as the signed number with the same bits: 4294967295 is -1.
         TextLineBuilder line = BeginValueLine(label);
+        WriteUnsignedIntValue(line, value);
+        EndLine(line, label);
+    }
+
+    void TextFileArchive::WriteUnsignedIntValue(TextLineBuilder& line, unsigned int value)
+    {
+        // Written as the signed number with the same bits: 4294967295 is -1.
         line.Ascii(' ');
         line.Int(int32_t(value));
-        EndLine(line, label);
     }
 
     void TextFileArchive::WriteSingleLine(const char16_t* label, SingleLineArchivable& value)

@@ -65,12 +65,12 @@ namespace Kvar
 
         int GetLineNumber() const { return m_LineNumber; }
 
-        // Reads an item as ReadObject reads one whose Read makes the typed
-        // reads of the table in order (see ArchiveFixedField.h), into the
-        // members of record at the table's offsets, with the same checks and
-        // reports, but without a virtual call per value and with each key
-        // matched eight bytes at a time.
-        void ReadFixedItem(const char16_t* label, const ArchiveFixedField* fields, int count, void* record);
+        // Without a virtual call per value; each key matched eight bytes at a
+        // time and written with one store.
+        void ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                           void* record) override;
+        void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                            const void* record) override;
 
     protected:
         // The text, then the file, the label, the line number and the line
@@ -139,6 +139,13 @@ namespace Kvar
         TextLineBuilder BeginValueLine(const char16_t* label);
         void WriteFloatRow(TextLineBuilder& line, const float* components, int n);
         void WriteLabelLine(const char16_t* label);
+        // BeginValueLine for a key of a fixed item.
+        TextLineBuilder BeginKeyLine(const ArchiveFixedField& key);
+        // The typed writes' text after the label (with its leading space).
+        void WriteVector3Value(TextLineBuilder& line, const Vector3& value);
+        void WriteColorValue(TextLineBuilder& line, const Color& value);
+        void WriteFloatValue(TextLineBuilder& line, float value);
+        void WriteUnsignedIntValue(TextLineBuilder& line, unsigned int value);
         void EndBlock();
 
         int m_TabDepth = 0;

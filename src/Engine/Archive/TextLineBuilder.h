@@ -40,6 +40,20 @@ namespace Kvar
             m_Out += length;
             m_Units += length;
         }
+        // A key of up to 16 printable ASCII bytes, at the start of a line,
+        // copied as one 16-byte block (the caller's room holds it; the bytes
+        // after length are overwritten by what follows).
+        void ShortKey(const void* sixteenBytes, int length)
+        {
+            if (m_Units + 16 > MAX_UNITS)
+            {
+                Ascii(static_cast<const char*>(sixteenBytes), length);
+                return;
+            }
+            std::memcpy(m_Out, sixteenBytes, 16);
+            m_Out += length;
+            m_Units += length;
+        }
         void Ascii(char c)
         {
             if (m_Units >= MAX_UNITS)

@@ -25,6 +25,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Kvar
 {
@@ -103,7 +106,7 @@ namespace Kvar
             }
             unsigned char* start = m_pBuffer.get() + m_Begin;
             const size_t window = std::min(m_PlainEnd - m_Begin, size_t(capacity > 1 ? capacity - 1 : 0));
-            auto* lineFeed = static_cast<unsigned char*>(std::memchr(start, '\n', window));
+            unsigned char* lineFeed = FindLineFeed(start, window);
             if (lineFeed == nullptr)
             {
                 return false;
@@ -121,6 +124,26 @@ namespace Kvar
             text = reinterpret_cast<const char*>(start);
             bytes = int(length);
             return true;
+        }
+
+        // The first line feed of [start, start + window), or NULL. Most lines
+        // are a few dozen bytes: sixteen bytes a step inline, where the
+        // window holds them, find them for less than a library call costs.
+        static unsigned char* FindLineFeed(unsigned char* start, size_t window)
+        {
+            size_t i = 0;
+#if defined(__SSE2__)
+            for (; window - i >= 16 && i < 64; i += 16)
+            {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + i));
+                const unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+                if (found != 0)
+                {
+                    return start + i + __builtin_ctz(found);
+                }
+            }
+#endif
+            return static_cast<unsigned char*>(std::memchr(start + i, '\n', window - i));
         }
 
         // Unformatted text, translated as WriteText translates it; returns the

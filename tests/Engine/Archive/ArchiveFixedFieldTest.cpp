@@ -2,6 +2,8 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/BinaryFileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Math/Vector3.h"
@@ -13,6 +15,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,18 @@ namespace
         void Read(Archive& archive) override
         {
             ArchiveReader io{archive};
+            Transfer(io);
+        }
+        void Write(Archive& archive) override
+        {
+            ArchiveWriter io{archive};
+            Transfer(io);
+        }
+
+    private:
+        template <class IO>
+        void Transfer(IO& io)
+        {
             io.Vector3(u"Position", m_Position);
             Color dropped;
             io.Color(u"Color", dropped);
@@ -43,7 +58,6 @@ namespace
             io.UnsignedInt(u"i", m_Index);
             io.UnsignedInt(u"iLongerThanEight", m_LongerIndex);
         }
-        void Write(Archive&) override {}
     };
 
     using Field = ArchiveFixedField;
@@ -54,6 +68,8 @@ namespace
         Field::Make(Field::Kind::UnsignedInt, u"i", offsetof(Plain, m_Index)),
         Field::Make(Field::Kind::UnsignedInt, u"iLongerThanEight", offsetof(Plain, m_LongerIndex)),
     };
+
+    constexpr Field ITEM = Field::Make(Field::Kind::Object, u"Item", 0);
 
     struct Outcome
     {
@@ -83,10 +99,15 @@ namespace
             if (fixed)
             {
                 auto* textArchive = dynamic_cast<TextFileArchive*>(archive);
-                EXPECT_NE(nullptr, textArchive);
+                auto* binaryArchive = dynamic_cast<BinaryFileArchive*>(archive);
+                EXPECT_TRUE(textArchive != nullptr || binaryArchive != nullptr);
                 if (textArchive != nullptr)
                 {
-                    textArchive->ReadFixedItem(u"Item", FIELDS, int(std::size(FIELDS)), &outcome.plain);
+                    textArchive->ReadFixedItem(ITEM, FIELDS, int(std::size(FIELDS)), &outcome.plain);
+                }
+                else if (binaryArchive != nullptr)
+                {
+                    binaryArchive->ReadFixedItem(ITEM, FIELDS, int(std::size(FIELDS)), &outcome.plain);
                 }
             }
             else
@@ -103,6 +124,138 @@ namespace
         archives.CloseArchive(archive);
         outcome.reports = capture.TakeTexts();
         return outcome;
+    }
+
+    // The bytes of two items written through the record or through the table.
+    std::string WriteItems(Kvar::Test::TempFolder& folder, const Plain& plain, ArchiveForm form, bool exactFloats,
+                           bool fixed)
+    {
+        Kvar::Test::ReportCapture capture;
+        FileArchiveSystem archives;
+        FileArchive* archive = archives.OpenForWrite(folder.Path("written").c_str(), form, exactFloats);
+        EXPECT_NE(nullptr, archive);
+        if (archive == nullptr)
+        {
+            return {};
+        }
+        ArchivablePlain record;
+        static_cast<Plain&>(record) = plain;
+        // The second item one level deeper, inside an object.
+        const auto writeItem = [&] {
+            if (!fixed)
+            {
+                archive->WriteObject(u"Item", record);
+            }
+            else if (auto* textArchive = dynamic_cast<TextFileArchive*>(archive))
+            {
+                textArchive->WriteFixedItem(ITEM, FIELDS, int(std::size(FIELDS)), &plain);
+            }
+            else if (auto* binaryArchive = dynamic_cast<BinaryFileArchive*>(archive))
+            {
+                binaryArchive->WriteFixedItem(ITEM, FIELDS, int(std::size(FIELDS)), &plain);
+            }
+        };
+        writeItem();
+        struct Holder final : Archivable
+        {
+            std::function<void()> write;
+            void Read(Archive&) override {}
+            void Write(Archive&) override { write(); }
+        } holder;
+        holder.write = writeItem;
+        archive->WriteObject(u"Holder", holder);
+        EXPECT_FALSE(archive->HasWriteFailed());
+        EXPECT_TRUE(archives.CloseArchive(archive));
+        EXPECT_TRUE(capture.TakeTexts().empty());
+        return folder.ReadBytes("written");
+    }
+}
+
+TEST(ArchiveFixedField, ATableWritesTheBytesOfItsRecord)
+{
+    Plain plain;
+    plain.m_Position = Vector3(1.0f, -2.5f, 1.0e20f);
+    plain.m_Scale = -0.0f;
+    plain.m_Index = 4294967295u;
+    plain.m_LongerIndex = 12;
+    const struct
+    {
+        ArchiveForm form;
+        bool exactFloats;
+    } forms[] = {{ArchiveForm::Text, false}, {ArchiveForm::Text, true}, {ArchiveForm::Binary, false}};
+    for (const auto& form : forms)
+    {
+        SCOPED_TRACE(int(form.form) * 2 + int(form.exactFloats));
+        Kvar::Test::TempFolder folder;
+        const std::string general = WriteItems(folder, plain, form.form, form.exactFloats, false);
+        const std::string fixed = WriteItems(folder, plain, form.form, form.exactFloats, true);
+        EXPECT_FALSE(general.empty());
+        EXPECT_EQ(general, fixed);
+    }
+}
+
+TEST(ArchiveFixedField, ABinaryTableReadsAsItsRecordDoesWhereverTheFileEnds)
+{
+    // Two items of 40 bytes: the file cut at every byte (values cut short,
+    // items missing) and one byte too long.
+    Kvar::Test::TempFolder folder;
+    Plain plain;
+    plain.m_Position = Vector3(1.0f, -2.5f, 3.0f);
+    plain.m_Scale = 0.25f;
+    plain.m_Index = 4;
+    plain.m_LongerIndex = 12;
+    const std::string whole = WriteItems(folder, plain, ArchiveForm::Binary, false, false);
+    ASSERT_FALSE(whole.empty());
+    const size_t header = whole.size() - 80;
+    for (size_t length = header; length <= whole.size() + 1; ++length)
+    {
+        SCOPED_TRACE(length);
+        const std::string bytes = length <= whole.size() ? whole.substr(0, length) : whole + "x";
+        folder.WriteBytes("cut", bytes);
+        const auto read = [&](bool fixed) {
+            Outcome outcome;
+            Kvar::Test::ReportCapture capture;
+            FileArchiveSystem archives;
+            FileArchive* archive = archives.OpenForRead(folder.Path("cut").c_str(), false);
+            EXPECT_NE(nullptr, archive);
+            if (archive == nullptr)
+            {
+                return outcome;
+            }
+            for (int item = 0; item < 2; ++item)
+            {
+                if (auto* binaryArchive = fixed ? dynamic_cast<BinaryFileArchive*>(archive) : nullptr)
+                {
+                    binaryArchive->ReadFixedItem(ITEM, FIELDS, int(std::size(FIELDS)), &outcome.plain);
+                }
+                else
+                {
+                    ArchivablePlain record;
+                    static_cast<Plain&>(record) = outcome.plain;
+                    archive->ReadObject(u"Item", record);
+                    outcome.plain = record;
+                }
+            }
+            outcome.failed = archive->HasReadFailed();
+            outcome.finished = archive->FinishRead();
+            outcome.checkSum = archive->GetCheckSum();
+            archives.CloseArchive(archive);
+            outcome.reports = capture.TakeTexts();
+            return outcome;
+        };
+        const Outcome general = read(false);
+        const Outcome fixed = read(true);
+        EXPECT_EQ(general.reports, fixed.reports);
+        EXPECT_EQ(0, std::memcmp(&general.plain, &fixed.plain, sizeof(Plain)));
+        EXPECT_EQ(general.failed, fixed.failed);
+        EXPECT_EQ(general.finished, fixed.finished);
+        EXPECT_EQ(general.checkSum, fixed.checkSum);
+        if (length == whole.size())
+        {
+            EXPECT_TRUE(fixed.reports.empty());
+            EXPECT_TRUE(fixed.finished);
+            EXPECT_EQ(12u, fixed.plain.m_LongerIndex);
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 #include "Engine/Archive/ArchiveFixedField.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
-#include "Engine/Archive/TextFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/File/FileSystem.h"
@@ -152,15 +151,10 @@ namespace Kvar
 
     namespace
     {
-        // The vertex and triangle lists keep plain records (52 and 16 bytes,
-        // no virtual table), while a file's item is an object (a vertex's
-        // with a colour nobody keeps). Each item goes through a scratch
-        // archivable record, with the count bounded as every counted
-        // field's is; a read leaves the list's block unconstructed, since
-        // every element is written from the scratch record, read or not.
-        // The text form reads the items through the tables below, which list
-        // the values of MeshArchivableVertex and MeshArchivableTriangle as
-        // their Transfer does: a large mesh is millions of these lines.
+        // The lists keep plain records (no virtual table); a file's item is an object (a vertex's with
+        // a colour nobody keeps), read into a scratch record (its count bounded as every counted field's),
+        // so the list's block is never constructed. File archives take the tables below, which list the
+        // values as MeshArchivableVertex's and MeshArchivableTriangle's Transfer do; others the record.
         using Field = ArchiveFixedField;
         constexpr Field VERTEX_FIELDS[] = {
             Field::Make(Field::Kind::Vector3, u"Position", offsetof(MeshVertex, m_Position)),
@@ -184,55 +178,61 @@ namespace Kvar
         template <>
         struct FixedFields<MeshVertex>
         {
+            static constexpr Field ITEM = Field::Make(Field::Kind::Object, u"Vertex", 0);
             static constexpr const Field* FIELDS = VERTEX_FIELDS;
             static constexpr int COUNT = int(std::size(VERTEX_FIELDS));
         };
         template <>
         struct FixedFields<MeshTriangle>
         {
+            static constexpr Field ITEM = Field::Make(Field::Kind::Object, u"Triangle", 0);
             static constexpr const Field* FIELDS = TRIANGLE_FIELDS;
             static constexpr int COUNT = int(std::size(TRIANGLE_FIELDS));
         };
 
         template <class ArchivableItem, class Item>
-        void TransferPlainList(ArchiveReader& io, const char16_t* countKey, const char16_t* itemKey,
-                               DynamicArray<Item>& list)
+        void TransferPlainList(ArchiveReader& io, const char16_t* countKey, DynamicArray<Item>& list)
         {
+            using Fields = FixedFields<Item>;
             Archive& archive = io.GetArchive();
             const int count = ArchiveCountedField::ReadCount(archive, countKey,
                                                              ArchiveCountedField::SMALLEST_ITEM_BYTES<ArchivableItem>,
                                                              ArchiveCountedField::SMALLEST_ITEM_LINES<ArchivableItem>,
-                                                             itemKey);
+                                                             Fields::ITEM.label);
             list.SetSizeForOverwrite(count > 0 ? count : 0);
-            Item* items = list.GetData();
-            if (auto* text = dynamic_cast<TextFileArchive*>(&archive))
-            {
-                for (int i = 0; i < list.Size(); ++i)
-                {
-                    Item item;
-                    text->ReadFixedItem(itemKey, FixedFields<Item>::FIELDS, FixedFields<Item>::COUNT, &item);
-                    items[i] = item;
-                }
-                return;
-            }
-            for (int i = 0; i < list.Size(); ++i)
+            auto* const file = dynamic_cast<FileArchive*>(&archive);
+            for (Item& slot : list)
             {
                 ArchivableItem item;
-                archive.ReadObject(itemKey, item);
-                items[i] = item;
+                if (file != nullptr)
+                {
+                    file->ReadFixedItem(Fields::ITEM, Fields::FIELDS, Fields::COUNT, static_cast<Item*>(&item));
+                }
+                else
+                {
+                    archive.ReadObject(Fields::ITEM.label, item);
+                }
+                slot = item;
             }
         }
 
         template <class ArchivableItem, class Item>
-        void TransferPlainList(ArchiveWriter& io, const char16_t* countKey, const char16_t* itemKey,
-                               DynamicArray<Item>& list)
+        void TransferPlainList(ArchiveWriter& io, const char16_t* countKey, DynamicArray<Item>& list)
         {
-            Archive& archive = io.GetArchive();
-            ArchiveCountedField::WriteCount(archive, countKey, list.Size());
+            using Fields = FixedFields<Item>;
+            ArchiveCountedField::WriteCount(io.GetArchive(), countKey, list.Size());
+            auto* const file = dynamic_cast<FileArchive*>(&io.GetArchive());
             for (const Item& plain : list)
             {
-                ArchivableItem item(plain);
-                archive.WriteObject(itemKey, item);
+                if (file != nullptr)
+                {
+                    file->WriteFixedItem(Fields::ITEM, Fields::FIELDS, Fields::COUNT, &plain);
+                }
+                else
+                {
+                    ArchivableItem item(plain);
+                    io.GetArchive().WriteObject(Fields::ITEM.label, item);
+                }
             }
         }
     }
@@ -281,8 +281,8 @@ namespace Kvar
         io.Vector3(u"MinBoundingExtents", m_MinBoundingExtents);
         io.Counted(u"NumMaterials", u"Material", m_Materials);
         io.Counted(u"NumPoints", u"Point", m_Points);
-        TransferPlainList<MeshArchivableVertex>(io, u"NumVertices", u"Vertex", m_Vertices);
-        TransferPlainList<MeshArchivableTriangle>(io, u"NumTriangles", u"Triangle", m_Triangles);
+        TransferPlainList<MeshArchivableVertex>(io, u"NumVertices", m_Vertices);
+        TransferPlainList<MeshArchivableTriangle>(io, u"NumTriangles", m_Triangles);
         for (int d = Direction::UP; d < Direction::EnumSize; ++d)
         {
             FixedString<64> countKey;
