@@ -55,7 +55,7 @@ namespace Kvar::Test
         calls.push_back("PaintTextListItem " + std::to_string(index) + " " + Show(itemArea));
     }
 
-    void RecordingWindowImpl::PaintTextListBackdrop(TextList*, const Rectangle& area)
+    void RecordingWindowImpl::PaintTextListBackdrop(Window*, const Rectangle& area)
     {
         calls.push_back("PaintTextListBackdrop " + Show(area));
     }

@@ -37,7 +37,7 @@ namespace Kvar::Test
         const char16_t* GetPasswordMaskText() override { return u"*"; }
         Font::TextFormat GetTextListItemTextFormat(const TextListItem&) override { return textListItemFormat; }
         void PaintTextListItem(TextList* list, int index, const Rectangle& itemArea) override;
-        void PaintTextListBackdrop(TextList* list, const Rectangle& area) override;
+        void PaintTextListBackdrop(Window* list, const Rectangle& area) override;
         void InitTextList(TextList* list) override;
         Rectangle GetTextListContentArea(const Rectangle& area) override { return margins.Deflate(area); }
         Brush::Margins GetTextListBackdropMargins() override { return margins; }

@@ -16,6 +16,7 @@ namespace Kvar
     class ScrollBar;
     class TextEntry;
     class TextList;
+    class Window;
     struct TextListItem;
 
     class WindowImpl
@@ -40,7 +41,8 @@ namespace Kvar
         virtual const char16_t* GetPasswordMaskText() = 0;
         virtual Font::TextFormat GetTextListItemTextFormat(const TextListItem& item) = 0;
         virtual void PaintTextListItem(TextList* list, int index, const Rectangle& itemArea) = 0;
-        virtual void PaintTextListBackdrop(TextList* list, const Rectangle& area) = 0;
+        // Any list window, not only a TextList, takes the text lists' backdrop.
+        virtual void PaintTextListBackdrop(Window* list, const Rectangle& area) = 0;
         // The list's scroll bar thickness and wheel step.
         virtual void InitTextList(TextList* list) = 0;
         virtual Rectangle GetTextListContentArea(const Rectangle& area) = 0;

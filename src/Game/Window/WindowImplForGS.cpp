@@ -277,7 +277,7 @@ namespace Kvar
         g_WindowPainter.AddFontText(text);
     }
 
-    void WindowImplForGS::PaintTextListBackdrop(TextList* list, const Rectangle& area)
+    void WindowImplForGS::PaintTextListBackdrop(Window* list, const Rectangle& area)
     {
         if (Verify(list != nullptr))
         {

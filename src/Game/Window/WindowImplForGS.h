@@ -68,7 +68,7 @@ namespace Kvar
         const char16_t* GetPasswordMaskText() override { return u"*"; }
         Font::TextFormat GetTextListItemTextFormat(const TextListItem& item) override;
         void PaintTextListItem(TextList* list, int index, const Rectangle& itemArea) override;
-        void PaintTextListBackdrop(TextList* list, const Rectangle& area) override;
+        void PaintTextListBackdrop(Window* list, const Rectangle& area) override;
         void InitTextList(TextList* list) override;
         Rectangle GetTextListContentArea(const Rectangle& area) override;
         Brush::Margins GetTextListBackdropMargins() override;

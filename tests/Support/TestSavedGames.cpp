@@ -1,0 +1,30 @@
+#include "Support/TestSavedGames.h"
+
+namespace Kvar::Test
+{
+    void TestSavedGames::GetSavedGameList(int saveType, FileSystem::FileInfoList& list)
+    {
+        listedSaveTypes.push_back(saveType);
+        const auto found = files.find(saveType);
+        if (found == files.end())
+        {
+            return;
+        }
+        for (const std::u16string& name : found->second)
+        {
+            FileSystem::FileInfo info{};
+            info.m_Name.SetTruncated(name.c_str());
+            list.push_back(info);
+        }
+    }
+
+    void TestSavedGames::MakeLoadGameSetup(int saveType, const char16_t* fileName, GalaxySetup& setup)
+    {
+        setupsMade.emplace_back(saveType, fileName);
+        setup = GalaxySetup();
+        const auto found = files.find(saveType);
+        setup.gameOptions = found == files.end() ? 0 : static_cast<int>(found->second.size());
+        setup.fileName.SetTruncated(fileName);
+        setup.saveType = saveType;
+    }
+}
