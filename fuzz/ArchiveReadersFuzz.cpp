@@ -56,6 +56,7 @@
 #include "FuzzSupport.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/WindowImplForGS.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -403,6 +404,11 @@ namespace Kvar::Fuzz
                     // code the brush animation tests hold to its limits.
                     BrushAnimationSystem animations;
                     return animations.ReadInfos(archive);
+                },
+                [](Archive& archive) {
+                    WindowImplForGS::ImplDef common;
+                    common.Read(archive);
+                    return !archive.HasReadFailed();
                 },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);

@@ -530,13 +530,33 @@ namespace Kvar::Fuzz
         // once, in type order, without zero values: a binary source that
         // lists them otherwise converts to another binary of the same
         // content. Such a file is held to what its text says instead, and
-        // the binary written must convert to itself.
+        // the binary written must convert to itself; a text source of one,
+        // to what its binary says.
         bool ListsItsPropertiesInItsOwnOrder(const std::string& file)
         {
             const std::u16string type = u"StarBaseUpgrade";
             std::string prefix("\x0f\0\0\0", 4);
             prefix.append(reinterpret_cast<const char*>(type.data()), type.size() * 2);
             return file.compare(BINARY_HEADER_BYTES, prefix.size(), prefix) == 0;
+        }
+
+        bool IsTextOfOwnOrderedLists(const std::string& file)
+        {
+            const std::vector<Line> lines = TextLines(file);
+            return !lines.empty() && lines[0].size() == 2 && lines[0][0] == "entityType" &&
+                   lines[0][1] == "\"StarBaseUpgrade\"";
+        }
+
+        // Such a text source is held to what its binary says: the text
+        // written from it is the text of its binary.
+        void CheckSameContentAsBinary(const Kind& kind, const std::string& source, const std::string& written)
+        {
+            const std::string binary = PathOf(kind, "SourceBinary");
+            const std::string text = PathOf(kind, "SourceBinaryText");
+            Check(Convert(kind, source, binary, ArchiveForm::Binary) == ConversionResult::Converted &&
+                      Convert(kind, binary, text, ArchiveForm::Text) == ConversionResult::Converted &&
+                      ReadBytes(text) == written,
+                  "the text written from a text source is the text of its binary");
         }
 
         void CheckSameContent(const Kind& kind, const std::string& binary, const std::string& sourceText)
@@ -584,7 +604,14 @@ namespace Kvar::Fuzz
             }
             else
             {
-                CheckTextKept(kind, file, firstText, sourceLacksKeys);
+                if (IsTextOfOwnOrderedLists(file))
+                {
+                    CheckSameContentAsBinary(kind, source, firstText);
+                }
+                else
+                {
+                    CheckTextKept(kind, file, firstText, sourceLacksKeys);
+                }
                 CheckOtherKindsRefuse(kind, source);
             }
             if (kind.derivesFromRoundedValues)
