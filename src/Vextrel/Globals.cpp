@@ -40,6 +40,7 @@
 #include "Game/Render/Particle/ParticleStats.h"
 #include "Game/Render/SkyboxRenderer.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/MessageWindow.h"
 
 namespace Kvar
 {
@@ -123,5 +124,7 @@ namespace Kvar
     // 49, 50 two five-int records, from {0, 2, 1, 0, 0}
     // 51 a global list with pooled nodes
     // 52 a five-int record, from {0, 2, 1, 0, 1}
-    // 53 MessageWindow (front end and lobby screens)
+    // Closed, with no child and no focus entry until the game hangs it
+    // into its window tree.
+    MessageWindow g_MessageWindow;
 }

@@ -595,4 +595,14 @@ namespace Kvar
     {
         return m_pStores != nullptr ? Find(m_pStores->rectangleBorders, index) : nullptr;
     }
+
+    const LayeredItem* WindowPainter::GetLayeredItem(int index) const
+    {
+        return m_pStores != nullptr ? Find(m_pStores->layeredItems, index) : nullptr;
+    }
+
+    const RectangleInfo* WindowPainter::GetRectangleInfo(int index) const
+    {
+        return m_pStores != nullptr ? Find(m_pStores->rectangles, index) : nullptr;
+    }
 }

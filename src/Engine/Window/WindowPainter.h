@@ -111,6 +111,8 @@ namespace Kvar
         const BrushInfo* GetBrushInfo(int index) const;
         const FontTextInfo* GetFontTextInfo(int index) const;
         const Prim2DRectangleBorder* GetRectangleBorder(int index) const;
+        const LayeredItem* GetLayeredItem(int index) const;
+        const RectangleInfo* GetRectangleInfo(int index) const;
 
     private:
         struct Stores;
