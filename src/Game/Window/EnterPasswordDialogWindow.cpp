@@ -25,6 +25,15 @@ namespace Kvar
         archive.ReadObject(u"passwordTextEntry", passwordTextEntry);
     }
 
+    void EnterPasswordDialogWindow::OnParentAreaChanged()
+    {
+        DialogWindow::OnParentAreaChanged();
+        // The dialog's window is the whole screen: placed by its parent's
+        // corner, the entry would sit outside the box.
+        passwordTextEntry.usesDefinitionArea = false;
+        passwordTextEntry.SetArea(MapRefArea(passwordTextEntry.definitionArea));
+    }
+
     bool EnterPasswordDialogWindow::GetIsAcceptButtonEnabled()
     {
         return callback != nullptr && callback->IsPasswordAcceptable();

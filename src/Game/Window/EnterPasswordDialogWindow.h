@@ -3,7 +3,8 @@
 // with both buttons and the entry "passwordTextEntry" (at most 20
 // characters; its look is the owner's ScreenTextEntryDef). The entry is a
 // password entry: every character is shown masked, and it is never copied
-// or cut to the clipboard. Accepting hands the text to the callback and
+// or cut to the clipboard. Like the buttons, the entry's definition area is
+// relative to the dialog's box. Accepting hands the text to the callback and
 // closes; cancelling tells the callback and closes.
 
 #include "Game/Window/FixedTitleDialogWindow.h"
@@ -27,6 +28,7 @@ namespace Kvar
         bool GetIsAcceptButtonEnabled() override;
         bool OnAccept() override;
         bool OnCancel() override;
+        void OnParentAreaChanged() override;
 
         EnterPasswordDialogWindowCallback* callback;
         ScreenTextEntry passwordTextEntry;
