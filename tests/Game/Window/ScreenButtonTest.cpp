@@ -309,3 +309,67 @@ namespace Kvar
         capture.ExpectNone();
     }
 }
+
+namespace Kvar
+{
+    namespace
+    {
+        struct OptionButton
+        {
+            std::u16string windowName;
+            std::vector<std::u16string> stateKeys;
+        };
+
+        template <class T>
+        OptionButton Describe()
+        {
+            StatefulEnumScreenButton<T> button(nullptr);
+            OptionButton described{button.name, {}};
+            for (int i = 0; i < StatefulEnumScreenButton<T>::N; ++i)
+            {
+                described.stateKeys.emplace_back(T::NAMES[i]);
+            }
+            return described;
+        }
+    }
+
+    // The window names and state keys are what definition files hold.
+    TEST(StatefulEnumScreenButtonNames, EveryOptionButtonHasItsWindowNameAndStateKeysInValueOrder)
+    {
+        Kvar::Test::ReportCapture capture;
+        const std::vector<std::u16string> speeds{u"Slow", u"Normal", u"Fast", u"Faster"};
+        struct Case
+        {
+            OptionButton actual;
+            std::u16string windowName;
+            std::vector<std::u16string> stateKeys;
+        };
+        const Case cases[] = {
+            {Describe<BuildSpeed>(), u"buildSpeedButton", speeds},
+            {Describe<CultureSpeed>(), u"cultureSpeedButton", speeds},
+            {Describe<ResearchSpeed>(), u"researchSpeedButton", speeds},
+            {Describe<IncomeSpeed>(), u"incomeSpeedButton", speeds},
+            {Describe<ShipPhysicsSpeed>(), u"shipPhysicsSpeedButton", speeds},
+            {Describe<DiplomaticPointsSpeed>(), u"diplomaticPointsSpeedButton", speeds},
+            {Describe<FleetSupplyScalar>(), u"fleetSupplyScalarButton", {u"Small", u"Normal", u"Large"}},
+            {Describe<NumberOfVictors>(),
+             u"numberOfVictorsButton",
+             {u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight", u"Nine", u"Locked"}},
+            {Describe<GalaxyScenarioFileLocation>(),
+             u"ScenarioFileLocationButton",
+             {u"BuiltInSmall", u"BuiltInMedium", u"BuiltInLarge", u"UserGenerated", u"Skelder"}},
+            {Describe<OrvixFriendsOnlyState>(), u"OrvixFriendsOnlyButton", {u"Anyone", u"FriendsOnly"}},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(c.windowName, c.actual.windowName);
+            EXPECT_EQ(c.stateKeys, c.actual.stateKeys) << Kvar::Test::Narrow(c.windowName);
+        }
+        // The shared text form: "Invalid" is -1, an unknown name is reported.
+        EXPECT_EQ(NumberOfVictors::Locked, NumberOfVictorsFromString(u"Locked"));
+        EXPECT_EQ(FleetSupplyScalar::Invalid, FleetSupplyScalarFromString(u"Invalid"));
+        capture.ExpectNone();
+        EXPECT_EQ(BuildSpeed::Invalid, BuildSpeedFromString(u"slow"));
+        capture.Expect({u"Failed to convert 'slow' to an enum value.\n"});
+    }
+}
