@@ -55,7 +55,10 @@
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
 #include "Game/Window/BrushAnimationSystem.h"
+#include "Game/Window/EnterPasswordDialogWindow.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/StatefulEnumScreenButton.h"
+#include "Game/Window/TabWindow.h"
 #include "Game/Window/WindowImplForGS.h"
 
 #include <cstdint>
@@ -408,6 +411,22 @@ namespace Kvar::Fuzz
                 [](Archive& archive) {
                     WindowImplForGS::ImplDef common;
                     common.Read(archive);
+                    return !archive.HasReadFailed();
+                },
+                // The window kit's records, as their owners' definitions hold them.
+                [](Archive& archive) {
+                    TabWindow tabs(nullptr, 0);
+                    tabs.Read(archive);
+                    return !archive.HasReadFailed();
+                },
+                [](Archive& archive) {
+                    EnterPasswordDialogWindow dialog(nullptr, nullptr);
+                    dialog.Read(archive);
+                    return !archive.HasReadFailed();
+                },
+                [](Archive& archive) {
+                    StatefulEnumScreenButton<NumberOfVictors> button(nullptr);
+                    button.Read(archive);
                     return !archive.HasReadFailed();
                 },
             };
