@@ -13,6 +13,7 @@
 #include "Game/Window/ScreenTextEntryDef.h"
 #include "Game/Window/ScreenTextList.h"
 #include "KitTestWorld.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 
@@ -264,5 +265,36 @@ namespace Kvar
         }
         EXPECT_EQ(12, textEntry.textEntry.text.GetLength());
         EXPECT_EQ(8u, capture.TakeAll().size()) << "one line for every character refused";
+    }
+
+    // The few widget records that are also written come back as they were.
+    TEST(ScreenWidgetRecords, TheWritableRecordsComeBackAsTheyWere)
+    {
+        Kvar::Test::ReportCapture capture;
+        ScreenScrollBarDef def;
+        def.labelFontId = FontID::Label;
+        def.labelWidth = 60;
+        Kvar::Test::ExpectArchiveRoundTrip(def, u"scrollBarDef");
+
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            ScreenCheckBox box(u"box", nullptr, nullptr);
+            box.definitionArea = Rectangle(1, 2, 30, 40);
+            box.text = u"IDS_TEAMCOLORS";
+            ScreenCheckBox fresh(u"fresh", nullptr, nullptr);
+            ScreenCheckBox again(u"again", nullptr, nullptr);
+            Kvar::Test::ExpectArchiveRoundTripPass(box, fresh, again, u"checkBox", form, false);
+            EXPECT_EQ(box.definitionArea, fresh.definitionArea);
+            EXPECT_EQ(std::u16string(u"IDS_TEAMCOLORS"), fresh.text.Get());
+
+            ScreenScrollBar bar(u"bar", nullptr);
+            bar.definitionArea = Rectangle(5, 6, 70, 80);
+            bar.text = u"IDS_VOLUME";
+            ScreenScrollBar freshBar(u"freshBar", nullptr);
+            ScreenScrollBar againBar(u"againBar", nullptr);
+            Kvar::Test::ExpectArchiveRoundTripPass(bar, freshBar, againBar, u"scrollBar", form, false);
+            EXPECT_EQ(bar.definitionArea, freshBar.definitionArea);
+        }
+        capture.ExpectNone();
     }
 }
