@@ -5,7 +5,7 @@
 // (text, icon, colours) comes from the four operations each kind of button
 // answers. Presses go to its ScreenButtonCallback, if any.
 //
-// Paint queues one layered item (key 58) with five layers in a fixed order:
+// Paint queues one layered item (key 58) with four layers in a fixed order:
 // underlay, icon, text, overlay, in the button's state, the icon and text
 // shifted by the shared "offsetWhenPressed" while an enabled button is held
 // down under the cursor. A layer with nothing to draw (a brush that does

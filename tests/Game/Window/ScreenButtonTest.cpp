@@ -180,7 +180,7 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST_F(ScreenButtonTest, PaintIsOneLayeredItemOfFiveLayersWithTheShiftOnlyWhileHeldInside)
+    TEST_F(ScreenButtonTest, PaintIsOneLayeredItemOfFourLayersWithTheShiftOnlyWhileHeldInside)
     {
         AddSkin();
         Kvar::Test::ScriptedInput input;
