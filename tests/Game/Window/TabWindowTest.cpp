@@ -1,6 +1,7 @@
 #include "Game/Window/TabWindow.h"
 
 #include "Engine/Window/FocusWindow.h"
+#include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/FixedIconAndTextTabContentWindow.h"
 #include "Game/Window/TabWindowButton.h"
 #include "Game/Window/TabWindowCallback.h"
@@ -154,6 +155,35 @@ namespace Kvar
         EXPECT_TRUE(pages[0].indicatorAreas.empty()) << "the active page shows the animation instead";
         EXPECT_EQ((std::vector<Rectangle>{Rectangle(165, 129, 177, 141)}), pages[1].indicatorAreas);
         EXPECT_EQ((std::vector<Rectangle>{Rectangle(165, 159, 177, 171)}), pages[2].indicatorAreas);
+        capture.ExpectNone();
+    }
+
+    TEST_F(TabWindowTest, TheActiveTabShowsTheCurrentFrameOfItsIndicatorAnimation)
+    {
+        for (const char* texture : {"CoinDrop.dds", "Overlay.dds", "TabIndicator.dds", "ReadyMarker.dds"})
+        {
+            data.AddTexture(texture);
+        }
+        data.AddFixture("BrushAnimation.brushanimations");
+        BrushAnimationSystem animations;
+        animations.Load();
+        tabs.animations = &animations;
+        AddThree();
+        tabs.Paint(Point());
+        const BrushAnimationSystem::AnimationFrameBrushes& frames =
+            animations.GetFrames(BrushAnimationType::TabWindowActiveButtonIndicator);
+        std::vector<Rectangle> frameAreas;
+        for (int i = 0; i < g_WindowPainter.GetBrushCount(); ++i)
+        {
+            const BrushInfo* info = g_WindowPainter.GetBrushInfo(i);
+            if (info->brush >= frames.GetData() && info->brush < frames.GetData() + frames.Size())
+            {
+                frameAreas.push_back(info->area);
+            }
+        }
+        EXPECT_EQ((std::vector<Rectangle>{Rectangle(165, 99, 177, 111)}), frameAreas) << "over tab 0's indicator";
+        g_WindowPainter.Flush();
+        animations.Clear();
         capture.ExpectNone();
     }
 
