@@ -243,6 +243,18 @@ namespace Kvar::Test
         EXPECT_TRUE(valid(TargetConstraint::CanBeCaptured, here));
         apply(here, u"Buff_Cancel");
         EXPECT_TRUE(valid(TargetConstraint::NotInvulnerable, here));
+        // Explored: the targetter player's knowledge of the body.
+        const TargetFilter explored =
+            Filter({TargetOwnership::NoOwner}, {TargetObject::Star}, {}, {TargetConstraint::IsExplored});
+        auto isExplored = [&](Entity* player)
+        {
+            return explored.IsValidTarget(&starA, player, &caster, nullptr, UISimulationContext::Simulation, false,
+                                          {});
+        };
+        EXPECT_FALSE(isExplored(&world.Player(1)));
+        world.Knowledge(starA).Get(1).isExplored = true;
+        EXPECT_TRUE(isExplored(&world.Player(1)));
+        EXPECT_FALSE(isExplored(nullptr));
         // Rows whose interfaces come later are not met.
         EXPECT_FALSE(valid(TargetConstraint::HasHullDamage, here));
         EXPECT_FALSE(valid(TargetConstraint::IsMovingToLocalOrbitBody, here));
