@@ -312,4 +312,35 @@ namespace Kvar::Test
         EXPECT_NEAR(offset.m_Offset.GetNormalized().y, 1.0f, 1e-4f);
         capture.ExpectNone();
     }
+
+    TEST_F(BuffApplyingKinds, LocalOrbitBodyAndItsIncomingHyperspacers)
+    {
+        TestWorld world(1);
+        TestEntity& star = world.Create(TestKind::Star | TestKind::Buffs);
+        TestEntity& caster = world.Create(SHIP);
+        TestEntity& arriving = world.Create(SHIP);
+        Place(caster, 500, 0, 0, star);
+        star.GetIncomingHyperspacers().PushBack(&arriving);
+        BuffInstantActionParams params;
+        params.owner = &caster;
+        params.firstSpawner = &caster;
+        BuffReferenceToEffect effects;
+        auto perform = [&](Type::Enum type)
+        {
+            BuffInstantAction action = MarkAction(type);
+            action.targetFilter.objects.Add(TargetObject::Star);
+            action.travelSpeed = 100.0f;
+            PerformBuffInstantAction(params, action, effects);
+        };
+        const float now = float(g_TimeSystem.GetGameSeconds());
+        perform(Type::ApplyBuffToIncomingHyperspacers);
+        EXPECT_NE(MarkOn(arriving), nullptr);
+        EXPECT_EQ(MarkOn(star), nullptr);
+        perform(Type::ApplyBuffToLocalOrbitBodyWithTravel);
+        ASSERT_NE(MarkOn(star), nullptr);
+        // From the caster's centre to the star's surface.
+        EXPECT_NEAR(MarkOn(star)->GetStartTime() - now, 4.99f, 1e-4f);
+        star.GetIncomingHyperspacers().Clear();
+        capture.ExpectNone();
+    }
 }
