@@ -29,6 +29,7 @@ namespace Kvar::Test
             {
                 texts.emplace_back(std::string("IDS_GAMEMESSAGE_") + tail, tail);
             }
+            texts.emplace_back("IDS_GAMEMESSAGE_COLONIZEPLANETNOTCOLONIZABLE", "[%s] cannot be colonised");
             return texts;
         }
 
@@ -255,6 +256,21 @@ namespace Kvar::Test
         world.Knowledge(starA).Get(1).isExplored = true;
         EXPECT_TRUE(isExplored(&world.Player(1)));
         EXPECT_FALSE(isExplored(nullptr));
+        // Colonisation posts the message of the planet's answer, naming it;
+        // a target that is no planet fails quietly.
+        TestEntity& planet = world.Create(TestKind::Planet);
+        const TargetFilter colonize = Filter({TargetOwnership::NoOwner}, {TargetObject::Planet, TargetObject::Frigate},
+                                             {}, {TargetConstraint::IsColonizable});
+        world.GameEvents().lines.clear();
+        EXPECT_FALSE(colonize.IsValidTarget(&planet, &world.Player(0), &caster, nullptr,
+                                            UISimulationContext::Simulation, true, {}));
+        ASSERT_EQ(world.GameEvents().lines.size(), 1u);
+        EXPECT_EQ(world.GameEvents().lines[0].rfind("ColonizePlanetNotColonizable -1 [", 0), 0u);
+        EXPECT_NE(world.GameEvents().lines[0].find("] cannot be colonised"), std::string::npos);
+        world.GameEvents().lines.clear();
+        EXPECT_FALSE(colonize.IsValidTarget(&cargo, &world.Player(0), &caster, nullptr,
+                                            UISimulationContext::Simulation, true, {}));
+        EXPECT_TRUE(world.GameEvents().lines.empty());
         // Rows whose interfaces come later are not met.
         EXPECT_FALSE(valid(TargetConstraint::HasHullDamage, here));
         EXPECT_FALSE(valid(TargetConstraint::IsMovingToLocalOrbitBody, here));
