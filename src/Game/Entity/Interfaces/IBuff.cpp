@@ -128,6 +128,8 @@ namespace Kvar
             return;
         }
         lastUpdateTick = tick;
+        // Only shown: a persistent effect lives while its holder renews it.
+        effectReference.KeepAlive();
         if (!startedThisFrame)
         {
             startedThisFrame = true;
@@ -249,7 +251,7 @@ namespace Kvar
         params.totalDamage = totalDamage;
         params.canPropagate = canPropagate;
         params.damageInfo = damageInfo;
-        PerformBuffInstantAction(params, action);
+        PerformBuffInstantAction(params, action, effectReference);
         return true;
     }
 

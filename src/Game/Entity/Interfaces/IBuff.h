@@ -17,6 +17,7 @@
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Math/Vector3.h"
+#include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/BuffEntityBoolModifierType.h"
 #include "Game/Entity/Support/BuffEntityModifierType.h"
 #include "Game/Entity/Support/InstantActionTriggerType.h"
@@ -57,9 +58,9 @@ namespace Kvar
         void DetachEntity(const Entity* entity);
         // The container lets go of the buff (replaced, removed, owner going).
         void ClearOwner() { owner = nullptr; }
-        // Persistent effects are shown through the effect system; without
-        // one there is nothing to stop.
-        void StopEffect() {}
+        // The persistent effects its actions started wind down and are let go of.
+        void StopEffect() { effectReference.Stop(); }
+        BuffReferenceToEffect& GetEffectReference() { return effectReference; }
 
         void PerformInstantActionsForTrigger(InstantActionTriggerType::Enum trigger);
         void PerformInstantActionsForTrigger(InstantActionTriggerType::Enum trigger, Entity* actionTarget,
@@ -160,5 +161,7 @@ namespace Kvar
         float shieldDamageTaken;
         FixedArray<bool, MAX_INSTANT_ACTIONS> didInstantAction;
         FixedArray<unsigned int, MAX_PERIODIC_ACTIONS> periodicActionCount;
+        // Not saved, untouched by Reset.
+        BuffReferenceToEffect effectReference;
     };
 }

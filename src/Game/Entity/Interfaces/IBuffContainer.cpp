@@ -853,6 +853,19 @@ namespace Kvar
         log->WriteSyncLog(line.Get());
     }
 
+    void IBuffContainer::RenderDebugText(DebugTextRender::StringList& lines) const
+    {
+        DebugTextRender::PrintWithColors(lines, u"numBuffs:%d", m_Buffs.Size());
+        for (const Entity* buff : m_Buffs)
+        {
+            const IBuff& running = BuffOf(buff);
+            const Entity* firstSpawner = running.GetFirstSpawner();
+            DebugTextRender::PrintWithColors(lines, u"%s(%d)[ID:%d FSID:%d]", buff->GetDef()->name.GetText(),
+                                             running.GetLevel(), buff->GetEntityID(),
+                                             firstSpawner != nullptr ? firstSpawner->GetEntityID() : -1);
+        }
+    }
+
     void IBuffContainer::RecalculateModifiers()
     {
         ResetModifiers();

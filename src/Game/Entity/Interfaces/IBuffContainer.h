@@ -21,6 +21,7 @@
 // merged ones, so no buff keeps a pointer to a freed owner.
 
 #include "Engine/DataStructures/FixedArray.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/BuffEntityBoolModifierType.h"
@@ -125,6 +126,9 @@ namespace Kvar
         uint32_t GetCheckSum() const;
         // One sync-log line, "BC:...".
         void WriteCheckSumText() const;
+        // For the debug display: "numBuffs:<count>", then per merged buff
+        // "<definition>(<level>)[ID:<ID> FSID:<first spawner's ID, -1 none>]".
+        void RenderDebugText(DebugTextRender::StringList& lines) const;
 
         // Rebuilds both tables from the started buffs, with the weapon
         // passive buffs and the proxy sensor players.

@@ -13,10 +13,15 @@
 #include "Game/Entity/Support/TargetConstraint.h"
 #include "Game/Entity/Support/TargetObject.h"
 #include "Game/Entity/Support/TargetOwnership.h"
+#include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/TargetSpace.h"
+#include "Game/Player/UISimulationContext.h"
 
 namespace Kvar
 {
+    class Entity;
+    struct TargetFilterRange;
+
     class TargetFilter : public Archivable
     {
     public:
@@ -24,6 +29,42 @@ namespace Kvar
         void Write(Archive& archive) override;
 
         bool HasPlanetObject() const;
+
+        // The tests in order: space, ownership (only with a targetter
+        // player), object, constraints in list order, range. The first that
+        // fails ends the test, and with postMessages posts its one message
+        // for the local player. A NULL target is never valid.
+        bool IsValidTarget(const Entity* target, const Entity* targetterPlayerOwner, const Entity* targetter,
+                           const Entity* rangeCheckEntity, UISimulationContext::Enum colonizeContext,
+                           bool postMessages, const TargetFilterRange& range) const;
+
+        // The collectors append the valid targets among their candidates, in
+        // candidate order, tested without messages and skipping the dead. The
+        // gravity well of an entity is its nearest orbit-body ancestor, the
+        // entity itself included; its candidates are the well's
+        // non-orbit-body descendants. A maxCount of -1 is no limit.
+        // The well itself, then its children; targets must be empty.
+        void GetValidTargetsInGravityWell(EntityList& targets, const Entity* targetterPlayerOwner,
+                                          const Entity* targetter) const;
+        // Within a surface distance of center (-1: the whole well); targets must be empty.
+        void GetValidTargetsInRange(EntityList& targets, const Entity* targetterPlayerOwner, const Entity* targetter,
+                                    const Entity* center, float range, int maxCount) const;
+        // Within coneHeight of source's position and less than half the cone
+        // angle off its axis: direction 0 forward, 1 backward, 2 and 3 the
+        // two sideways axes (up x forward, forward x up); any other
+        // direction finds nothing. The well is a candidate only when it is
+        // the source.
+        void GetValidTargetsInCone(EntityList& targets, const Entity* source, const Entity* targetterPlayerOwner,
+                                   const Entity* wellEntity, float coneAngle, float coneHeight, int direction,
+                                   int maxCount) const;
+        // Touching the segment from source to endEntity widened by the
+        // radius: endEntity first, the well when it is the source, then the
+        // well's children (endEntity only once). targets must be empty.
+        void GetValidTargetsInColumn(EntityList& targets, const Entity* source, const Entity* targetterPlayerOwner,
+                                     const Entity* wellEntity, Entity* endEntity, float columnRadius,
+                                     int maxCount) const;
+        // The entity's own fighters and cargo ships, tested for its owner player.
+        void GetValidLinkedTargets(EntityList& targets, const Entity* entity) const;
 
         // Set by a read, never stored: a filter nobody read accepts nothing.
         bool m_IsLoaded = false;

@@ -400,3 +400,31 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    TEST(BuffContainer, DebugTextListsTheMergedBuffs)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        definitions.Add("Buff_Shield", PlainBuff());
+        definitions.Load();
+        TestWorld world(1);
+        TestEntity& owner = world.Create(TestKind::Frigate | TestKind::Buffs);
+        TestEntity& spawner = world.Create(TestKind::Frigate | TestKind::Buffs);
+        IBuffContainer& buffs = *owner.GetIBuffContainerPtr();
+        buffs.ApplyBuff(EntityDefName(u"Buff_Shield"), &spawner, nullptr, nullptr, nullptr, 2, 0.0f, 0.0f);
+        buffs.ApplyBuff(EntityDefName(u"Buff_Shield"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+        world.Tick();
+        const int first = (*buffs.GetBuffs().begin())->GetEntityID();
+        // Waiting to be merged: not listed.
+        buffs.ApplyBuff(EntityDefName(u"Buff_Shield"), nullptr, nullptr, nullptr, nullptr, 1, 0.0f, 0.0f);
+        DebugTextRender::StringList lines;
+        buffs.RenderDebugText(lines);
+        ASSERT_EQ(lines.Size(), 3);
+        EXPECT_TRUE(lines[0].text == u"numBuffs:2");
+        EXPECT_TRUE(lines[1].text == String::FormatTemp(u"Buff_Shield(2)[ID:%d FSID:%d]", first, spawner.GetEntityID()));
+        EXPECT_TRUE(lines[2].text == String::FormatTemp(u"Buff_Shield(0)[ID:%d FSID:-1]", first + 1));
+        capture.ExpectNone();
+    }
+}

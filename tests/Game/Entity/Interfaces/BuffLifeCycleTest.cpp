@@ -328,6 +328,7 @@ namespace Kvar::Test
 }
 
 #include "Game/Entity/Support/BuffInstantActionParams.h"
+#include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 
 namespace Kvar::Test
@@ -345,12 +346,13 @@ namespace Kvar::Test
         params.owner = &caster;
         params.firstSpawner = &caster;
         params.level = 2;
+        BuffReferenceToEffect effects;
         auto perform = [&](BuffInstantActionType::Enum type)
         {
             BuffInstantAction action = ApplyToSelf(u"Buff_Toggle", Trigger::AlwaysPerform);
             action.buffInstantActionType = type;
             action.range.SetValue(2, 300.0f);
-            PerformBuffInstantAction(params, action);
+            PerformBuffInstantAction(params, action, effects);
             world.Tick();
         };
         perform(BuffInstantActionType::ApplyOrRemoveBuffToSelf);

@@ -90,3 +90,41 @@ namespace Kvar
                         u"is needed bug a programmer!\n"});
     }
 }
+
+#include "Game/Entity/Support/TargetFilterText.h"
+
+namespace Kvar
+{
+    TEST(TargetFilter, InfoCardKeysOfTheEnumerations)
+    {
+        Kvar::Test::ReportCapture capture;
+        struct Case
+        {
+            const char16_t* key;
+            const char16_t* expected;
+        };
+        const Case cases[] = {
+            {TargetOwnershipToStringID(TargetOwnership::AlliedOrEnemy), u"IDS_TARGETOWNERSHIP_ALLIEDORENEMY"},
+            {TargetObjectToStringID(TargetObject::PlanetModule), u"IDS_TARGETOBJECT_ORBITMODULE"},
+            {TargetObjectToStringID(TargetObject::StarBase), u"IDS_TARGETOBJECT_STARBASE"},
+            {TargetConstraintToStringID(TargetConstraint::HasAntiMatterPool), u"IDS_TARGETCONSTRAINT_HASANTMATTERPOOL"},
+            {TargetConstraintToStringID(TargetConstraint::HasAntiMatterShortage),
+             u"IDS_TARGETCONSTRAINT_ANTIMATTERSHORTAGE"},
+            {TargetConstraintToStringID(TargetConstraint::NotInvulnerable), u"IDS_TARGETCONSTRAINT_NOTINVULNERABLE"},
+        };
+        for (const Case& c : cases)
+        {
+            ASSERT_NE(c.key, nullptr);
+            EXPECT_TRUE(String::IsEqual(c.key, c.expected));
+        }
+        // The placeholders are never listed; -1 has no key.
+        EXPECT_FALSE(TargetObjectHasStringID(TargetObject::PlaceHolderPlanetModule));
+        EXPECT_FALSE(TargetObjectHasStringID(TargetObject::PlaceHolderSpaceMine));
+        EXPECT_TRUE(TargetObjectHasStringID(TargetObject::Star));
+        EXPECT_EQ(TargetObjectToStringID(TargetObject::PlaceHolderSpaceMine), nullptr);
+        EXPECT_EQ(TargetConstraintToStringID(-1), nullptr);
+        capture.ExpectNone();
+        EXPECT_EQ(TargetConstraintToStringID(TargetConstraint::EnumSize), nullptr);
+        capture.Expect({u"false"});
+    }
+}

@@ -1,0 +1,308 @@
+#include "Game/Entity/Support/TargetConstraintTests.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Game/Core/GameMessage.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        using Bool = BuffEntityBoolModifierType;
+        using Event = GameEventType;
+
+        // What a row's test found: met, unmet (the row's message), or unmet
+        // with the message already posted or none to post.
+        enum class Outcome
+        {
+            Met,
+            Unmet,
+            UnmetQuietly,
+        };
+        using Test = Outcome (*)(const TargetConstraintQuery& query);
+
+        Outcome Met(bool met) { return met ? Outcome::Met : Outcome::Unmet; }
+
+        // Not met until the subsystem that gives the interface fills the row.
+        Outcome NotYet(const TargetConstraintQuery&) { return Outcome::Unmet; }
+
+        bool IsModifierOn(const Entity& target, Bool::Enum type)
+        {
+            const IBuffContainer* buffs = target.GetIBuffContainerPtr();
+            return buffs != nullptr && buffs->IsBoolModifierOn(type);
+        }
+
+        int PlayerIndexOf(const Entity* playerEntity)
+        {
+            const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+            return player != nullptr ? player->GetPlayerIndex() : -1;
+        }
+
+        Outcome NotSelf(const TargetConstraintQuery& query) { return Met(&query.target != query.targetter); }
+
+        Outcome CanBeCaptured(const TargetConstraintQuery& query)
+        {
+            return Met(IsModifierOn(query.target, Bool::CanBeCaptured));
+        }
+
+        Outcome CanBeJumpBlocked(const TargetConstraintQuery& query)
+        {
+            const bool met =
+                query.target.GetIHyperspacePtr() != nullptr && !IsModifierOn(query.target, Bool::JumpBlockerImmune);
+            return met ? Outcome::Met : Outcome::UnmetQuietly;
+        }
+
+        Outcome CanPhaseDodge(const TargetConstraintQuery& query)
+        {
+            return Met(IsModifierOn(query.target, Bool::PhaseDodge));
+        }
+
+        Outcome CanHaveFighters(const TargetConstraintQuery& query)
+        {
+            const ISquadOwner* owner = query.target.GetISquadOwnerPtr();
+            return Met(owner != nullptr && owner->HasSquads());
+        }
+
+        Outcome CanSpreadWeaponDamage(const TargetConstraintQuery& query)
+        {
+            const IBuffContainer* buffs = query.target.GetIBuffContainerPtr();
+            return Met(buffs != nullptr &&
+                       buffs->GetFloatModifierValue(BuffEntityModifierType::PropagateWeaponDamagePerc) > 0.0f);
+        }
+
+        Outcome HasWeapons(const TargetConstraintQuery& query)
+        {
+            const IWeaponOwner* owner = query.target.GetIWeaponOwnerPtr();
+            return Met(owner != nullptr && owner->GetWeaponCount() > 0);
+        }
+
+        Outcome IsCargoShip(const TargetConstraintQuery& query)
+        {
+            return Met(query.target.GetICargoShipPtr() != nullptr);
+        }
+
+        Outcome IsColonizable(const TargetConstraintQuery& query)
+        {
+            const IPlanet* planet = query.target.GetIPlanetPtr();
+            if (planet == nullptr)
+            {
+                return Outcome::UnmetQuietly;
+            }
+            // The pending requests of the user interface come with the planets' colonisation.
+            const int status = planet->CanBeColonized(PlayerIndexOf(query.targetterPlayerOwner), false);
+            if (status == 0)
+            {
+                return Outcome::Met;
+            }
+            if (query.postMessages)
+            {
+                PostColonizeStatusMessage(status, query.target);
+            }
+            return Outcome::UnmetQuietly;
+        }
+
+        Outcome IsExplored(const TargetConstraintQuery& query)
+        {
+            const IOrbitBody* body = query.target.GetIOrbitBodyPtr();
+            const int playerIndex = PlayerIndexOf(query.targetterPlayerOwner);
+            const AllPlayerOrbitBodyInfo* all = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr;
+            if (query.targetterPlayerOwner == nullptr || all == nullptr || playerIndex < 0 || playerIndex >= all->Size())
+            {
+                return Outcome::UnmetQuietly;
+            }
+            return Met(all->Get(playerIndex).IsExplored());
+        }
+
+        Outcome IsResourceExtractor(const TargetConstraintQuery& query)
+        {
+            const IPlanetModule* module = query.target.GetIPlanetModulePtr();
+            const IPlanetModuleDefinition* def = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            return Met(def != nullptr && def->resourceExtractionType != Resource::Invalid);
+        }
+
+        Outcome IsPsi(const TargetConstraintQuery& query)
+        {
+            const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(&query.target);
+            const IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
+            const IPlayerDef* def = player != nullptr ? player->GetDefinition() : nullptr;
+            if (def == nullptr && player != nullptr)
+            {
+                def = player->GetPlayerDef();
+            }
+            return Met(def != nullptr && def->isPsi);
+        }
+
+        const Entity* StarOf(const Entity* entity)
+        {
+            const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
+            return child != nullptr ? child->GetStar() : nullptr;
+        }
+
+        Outcome WithinCurrentSolarSystem(const TargetConstraintQuery& query)
+        {
+            return Met(StarOf(query.targetter) == StarOf(&query.target));
+        }
+
+        Outcome IsActivelyBeingConstructed(const TargetConstraintQuery& query)
+        {
+            return Met(IsModifierOn(query.target, Bool::ActivelyBeingConstructed));
+        }
+
+        Outcome NotActivelyBeingConstructed(const TargetConstraintQuery& query)
+        {
+            return Met(!IsModifierOn(query.target, Bool::ActivelyBeingConstructed));
+        }
+
+        Outcome NotInvulnerable(const TargetConstraintQuery& query)
+        {
+            const IBuffContainer* buffs = query.target.GetIBuffContainerPtr();
+            return Met(buffs == nullptr || !buffs->IsCannotBeDamagedOn());
+        }
+
+        struct Row
+        {
+            TargetConstraint::Enum constraint;
+            Test test;
+            GameEventType::Enum event;
+            const char16_t* textKey;
+        };
+
+#define KVAR_MESSAGE(Name, KEY) Event::UseAbilityUnmetConstraint##Name, u"IDS_GAMEMESSAGE_USEABILITYUNMETCONSTRAINT" KEY
+        constexpr Row ROWS[] = {
+            {TargetConstraint::NotSelf, &NotSelf, KVAR_MESSAGE(NotSelf, u"NOTSELF")},
+            // Squads and cargo ships with their drop-off modules.
+            {TargetConstraint::LinkedSquad, &NotYet, KVAR_MESSAGE(LinkedSquad, u"LINKEDSQUAD")},
+            {TargetConstraint::LinkedCargoShip, &NotYet, KVAR_MESSAGE(LinkedCargoShip, u"LINKEDCARGOSHIP")},
+            {TargetConstraint::CanBeCaptured, &CanBeCaptured, KVAR_MESSAGE(CanBeCaptured, u"CANBECAPTURED")},
+            {TargetConstraint::CanBeJumpBlocked, &CanBeJumpBlocked, Event::Invalid, nullptr},
+            {TargetConstraint::CanPhaseDodge, &CanPhaseDodge, KVAR_MESSAGE(CanPhaseDodge, u"CANPHASEDODGE")},
+            {TargetConstraint::CanHaveFighters, &CanHaveFighters, KVAR_MESSAGE(CanHaveFighters, u"CANHAVEFIGHTERS")},
+            // Shield points.
+            {TargetConstraint::CanHaveShields, &NotYet, KVAR_MESSAGE(CanHaveShields, u"CANHAVESHIELDS")},
+            {TargetConstraint::CanSpreadWeaponDamage, &CanSpreadWeaponDamage,
+             KVAR_MESSAGE(CanSpreadWeaponDamage, u"CANSPREADWEAPONDAMAGE")},
+            // Ability levels and cooldowns.
+            {TargetConstraint::HasAbilityWithCooldown, &NotYet,
+             KVAR_MESSAGE(HasAbilityWithCooldown, u"HASABILITYWITHCOOLDOWN")},
+            // The antimatter pool.
+            {TargetConstraint::HasAntiMatterPool, &NotYet, KVAR_MESSAGE(HasAntimatter, u"HASANTIMATTER")},
+            // Weapons by class and damage type.
+            {TargetConstraint::HasPhaseMissiles, &NotYet, KVAR_MESSAGE(HasPhaseMissiles, u"HASPHASEMISSILES")},
+            // The planet's population.
+            {TargetConstraint::HasPopulation, &NotYet, KVAR_MESSAGE(HasPopulation, u"HASPOPULATION")},
+            {TargetConstraint::HasEnergyWeapons, &NotYet, KVAR_MESSAGE(HasEnergyWeapons, u"HASENERGYWEAPONS")},
+            // Hull and shield points with the construction fraction.
+            {TargetConstraint::HasHullDamage, &NotYet, KVAR_MESSAGE(HasHullDamage, u"HASHULLDAMAGE")},
+            {TargetConstraint::HasShieldDamage, &NotYet, KVAR_MESSAGE(HasShieldDamage, u"HASSHIELDDAMAGE")},
+            {TargetConstraint::HasAntiMatterShortage, &NotYet,
+             KVAR_MESSAGE(HasAntiMatterShortage, u"HASANTIMATTERSHORTAGE")},
+            {TargetConstraint::HasWeapons, &HasWeapons, KVAR_MESSAGE(HasWeapons, u"HASWEAPONS")},
+            {TargetConstraint::IsCargoShip, &IsCargoShip, KVAR_MESSAGE(IsCargoShip, u"ISCARGOSHIP")},
+            {TargetConstraint::IsColonizable, &IsColonizable, Event::Invalid, nullptr},
+            {TargetConstraint::IsExplored, &IsExplored, KVAR_MESSAGE(IsExplored, u"ISEXPLORED")},
+            {TargetConstraint::IsResourceExtractor, &IsResourceExtractor,
+             KVAR_MESSAGE(IsResourceExtractor, u"ISRESOURCEEXTRACTOR")},
+            // The move queue's segments.
+            {TargetConstraint::IsMovingToLocalOrbitBody, &NotYet,
+             KVAR_MESSAGE(IsMovingToLocalOrbitBody, u"ISMOVINGTOLOCALORBITBODY")},
+            {TargetConstraint::IsPsi, &IsPsi, KVAR_MESSAGE(IsPsi, u"ISPSI")},
+            {TargetConstraint::WithinCurrentSolarSystem, &WithinCurrentSolarSystem,
+             KVAR_MESSAGE(WithinSolarSystem, u"WITHINSOLARSYSTEM")},
+            // Construction progress.
+            {TargetConstraint::ModuleUnderConstruction, &NotYet,
+             KVAR_MESSAGE(ModuleUnderConstruction, u"MODULEUNDERCONSTRUCTION")},
+            {TargetConstraint::IsActivelyBeingConstructed, &IsActivelyBeingConstructed,
+             KVAR_MESSAGE(ModuleIsActivelyBeingConstructed, u"MODULEISACTIVELYBEINGCONSTRUCTED")},
+            {TargetConstraint::NotActivelyBeingConstructed, &NotActivelyBeingConstructed,
+             KVAR_MESSAGE(ModuleNotActivelyBeingConstructed, u"MODULENOTACTIVELYBEINGCONSTRUCTED")},
+            // The owner's homeworld.
+            {TargetConstraint::IsHomeworld, &NotYet, KVAR_MESSAGE(IsNotHomeworld, u"ISNOTHOMEWORLD")},
+            {TargetConstraint::NotInvulnerable, &NotInvulnerable, KVAR_MESSAGE(NotInvulnerable, u"NOTINVULNERABLE")},
+        };
+#undef KVAR_MESSAGE
+
+        constexpr bool RowsInOrder()
+        {
+            for (int i = 0; i < int(sizeof(ROWS) / sizeof(ROWS[0])); ++i)
+            {
+                if (ROWS[i].constraint != i)
+                {
+                    return false;
+                }
+            }
+            return sizeof(ROWS) / sizeof(ROWS[0]) == TargetConstraint::EnumSize;
+        }
+        static_assert(RowsInOrder(), "one row per constraint, in value order");
+
+        struct ColonizeMessage
+        {
+            GameEventType::Enum event;
+            const char16_t* textKey;
+        };
+        constexpr ColonizeMessage COLONIZE_MESSAGES[] = {
+            {Event::ColonizePlanetNotColonizable, u"IDS_GAMEMESSAGE_COLONIZEPLANETNOTCOLONIZABLE"},
+            {Event::ColonizePlanetAlreadyOwned, u"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYOWNED"},
+            {Event::ColonizePlanetAlreadyBeingColonized, u"IDS_GAMEMESSAGE_COLONIZEPLANETALREADYBEINGCOLONIZED"},
+            {Event::ColonizeNeedPrerequisiteResearch, u"IDS_GAMEMESSAGE_COLONIZENEEDPREREQUISITERESEARCH"},
+            {Event::ColonizePlanetHasTakeoverCulture, u"IDS_GAMEMESSAGE_COLONIZEPLANETHASTAKEOVERCULTURE"},
+            {Event::ColonizePlanetHasDebuff, u"IDS_GAMEMESSAGE_COLONIZEPLANETHASDEBUFF"},
+            {Event::ColonizePlanetBlockedByEnemyStarBase, u"IDS_GAMEMESSAGE_COLONIZEPLANETBLOCKEDBYENEMYSTARBASE"},
+        };
+        constexpr int NEED_RESEARCH_STATUS = 4;
+
+        const char16_t* DisplayNameOf(const Entity& entity)
+        {
+            if (const IName* name = entity.GetINamePtr())
+            {
+                return name->GetName().Get();
+            }
+            return entity.GetDef() != nullptr ? entity.GetDef()->name.GetText() : u"";
+        }
+    }
+
+    bool IsTargetConstraintMet(TargetConstraint::Enum constraint, const TargetConstraintQuery& query)
+    {
+        if (!VerifyText(constraint >= 0 && constraint < TargetConstraint::EnumSize, u"false"))
+        {
+            return true;
+        }
+        const Row& row = ROWS[constraint];
+        const Outcome outcome = row.test(query);
+        if (outcome == Outcome::Unmet && query.postMessages && row.textKey != nullptr)
+        {
+            PostGameMessage(row.event, row.textKey);
+        }
+        return outcome == Outcome::Met;
+    }
+
+    void PostColonizeStatusMessage(int status, const Entity& planet)
+    {
+        if (status < 1 || status > int(sizeof(COLONIZE_MESSAGES) / sizeof(COLONIZE_MESSAGES[0])))
+        {
+            return;
+        }
+        // Its text names the research subject the planet requires, which
+        // comes with the planets' colonisation; without one nothing is posted.
+        if (status == NEED_RESEARCH_STATUS)
+        {
+            return;
+        }
+        const ColonizeMessage& message = COLONIZE_MESSAGES[status - 1];
+        PostGameMessageWithText(message.event, message.textKey, DisplayNameOf(planet));
+    }
+}
