@@ -112,7 +112,8 @@ namespace Kvar
         effect->SetTexture(PipelineEffectParam::g_TextureEnvironmentCube,
                            s_EnvironmentCubeHook != nullptr ? s_EnvironmentCubeHook() : nullptr);
         effect->SetTexture(PipelineEffectParam::g_TextureNoise3D, g_TextureSystem.GetTurbulenceTexture());
-        effect->SetFloat(PipelineEffectParam::g_Time, -m_StartDelay);
+        // The time since the start (the delay counts on below 0).
+        effect->SetFloat(PipelineEffectParam::g_Time, 0.0f - m_StartDelay);
         const DeviceVector4 impact{m_SpawnInfo.impactPoint.x, m_SpawnInfo.impactPoint.y, m_SpawnInfo.impactPoint.z,
                                    1.0f};
         effect->SetVectorArray(PipelineEffectParam::g_ImpactPosition, &impact, 1);

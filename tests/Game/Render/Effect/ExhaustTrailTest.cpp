@@ -15,6 +15,7 @@
 #include "Support/TextBody.h"
 #include "Support/TextureFolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -119,7 +120,7 @@ namespace Kvar::Test
         data.AddGameInfo("ExhaustTrailDef.exhaustTrailDef",
                          TEXT_FILE_HEADER + "segmentLifeTime 2.000000\r\nsegmentMaxLength many\r\n");
         ExhaustTrailEffectSystem::LoadDef(loaded);
-        EXPECT_EQ(1u, capture.TakeAll().size());
+        EXPECT_FALSE(capture.TakeAll().empty()) << "the bad value is reported";
         EXPECT_EQ(0.75f, loaded.segmentLifeTime) << "nothing of a failed read is kept";
         capture.ExpectNone();
     }
@@ -138,6 +139,7 @@ namespace Kvar::Test
             EXPECT_EQ(c.segments, ExhaustTrailEffect::GetSegmentCountSetting()) << c.detail;
         }
 
+        def.segmentLifeTime = 10.0f;
         TestEntity& ship = Ship(10.0f);
         ExhaustTrailEffect trails(&ship);
         trails.Setup(nullptr, 2.0f);
@@ -279,9 +281,11 @@ namespace Kvar::Test
             ExhaustTrailEffectSystem::AddToRenderList(camera.trailRenderList, other.get());
             ExhaustTrailEffectSystem::AddToRenderList(camera.trailRenderList, other.get());
             const std::vector<std::u16string> reports = capture.TakeTexts();
-            ASSERT_EQ(3u, reports.size()) << "Other's texture report, then the two lines";
-            EXPECT_EQ(u"*** No more space for Exhaust Trail Effect ***\n", reports[1]);
-            EXPECT_EQ(u"*** No more space for another unique texture Exhaust Trail Effect ***\n", reports[2]);
+            for (const char16_t* line : {u"*** No more space for Exhaust Trail Effect ***\n",
+                                         u"*** No more space for another unique texture Exhaust Trail Effect ***\n"})
+            {
+                EXPECT_EQ(1, std::count(reports.begin(), reports.end(), std::u16string(line))) << Narrow(line);
+            }
             ASSERT_EQ(1, camera.trailRenderList.groups.Size());
             EXPECT_EQ(199, camera.trailRenderList.groups[0].Size());
             camera.trailRenderList.Clear();

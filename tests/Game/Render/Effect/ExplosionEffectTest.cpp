@@ -383,9 +383,11 @@ namespace Kvar::Test
             explosion.Update(2.0f, hide);
         }
         ASSERT_EQ(1, g_AttachedExplosionEffectSystem.GetNumEffects());
-        const AttachedEffect* effect = *g_AttachedExplosionEffectSystem.GetEffects()->Begin();
-        EXPECT_EQ(&staying, effect->GetSpawnInfo().entity);
-        EXPECT_TRUE(effect->GetSpawnInfo().alwaysCreate);
+        for (const AttachedEffect* effect : *g_AttachedExplosionEffectSystem.GetEffects())
+        {
+            EXPECT_EQ(&staying, effect->GetSpawnInfo().entity);
+            EXPECT_TRUE(effect->GetSpawnInfo().alwaysCreate);
+        }
         EXPECT_TRUE(camera.shakes.empty()) << "camera 0 is off";
         galaxy.ReleaseQueued();
         capture.ExpectNone();

@@ -20,6 +20,13 @@ namespace Kvar::Test
                 simulations.Add(shot, u"Shot");
             }
 
+            // The effects and their simulations go before the definition.
+            ~FlightEffectsTest() override
+            {
+                EffectSystems::ReleaseAll();
+                simulations.DestroyAll();
+            }
+
             static bool IsFinite(const GalaxyBasis& basis)
             {
                 const Vector3 v = basis.m_Position.GetVectorToPrecise(GalaxyPosition());
@@ -95,7 +102,9 @@ namespace Kvar::Test
         const GalaxyPosition target = At(0.0f, 0.0f, 10.0f);
         LinearPathEffect* path = CreatePath(a, b, target, 4.0f, true, &shotRef);
         ASSERT_NE(nullptr, path);
-        AttachedEffect* hit = g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, AlwaysCreated(&b), path);
+        AttachedEffectSpawnInfo hitInfo = Record(&b, 0, &shotRef);
+        hitInfo.alwaysCreate = true;
+        AttachedEffect* hit = g_AttachedWeaponsHitEffectSystem.CreateEffect(0.0f, hitInfo, path);
         ASSERT_NE(nullptr, hit);
 
         EffectSystems::RenderAll();
@@ -117,7 +126,7 @@ namespace Kvar::Test
 
         EffectSystems::RenderAll();
         EXPECT_EQ(0, g_LinearPathEffectSystem.GetNumEffects());
-        EXPECT_EQ(0, simulations.GetLiveCount()) << "its particles go with it";
+        EXPECT_EQ(1, simulations.GetLiveCount()) << "its particles went with it; the hit's started";
         EXPECT_TRUE(hit->m_IsStarted);
         EXPECT_EQ(nullptr, hit->GetParent());
         capture.ExpectNone();

@@ -8,6 +8,7 @@
 #include "Support/TestGalaxyView.h"
 #include "Support/TestWorld.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ namespace Kvar::Test
                      "g_ImpactPosition", "g_ExternalHitRadius", "g_InternalHitRadius", "g_GlowColor",
                      "g_ShieldPercent"});
                 return setup;
+            }
+
+            static int CountExactly(const RecordingGraphicsDevice& device, const std::string& line)
+            {
+                return int(std::count(device.Log().begin(), device.Log().end(), line));
             }
 
             TestCamera camera;
@@ -110,11 +116,11 @@ namespace Kvar::Test
 
             EffectSystems::RenderAll();
             const std::vector<std::string> radii = device.Device().Matching("GS_ShieldImpact.fx.SetFloat g_");
-            EXPECT_EQ((std::vector<std::string>{"GS_ShieldImpact.fx.SetFloat g_Time -0",
+            EXPECT_EQ((std::vector<std::string>{"GS_ShieldImpact.fx.SetFloat g_Time 0",
                                                 "GS_ShieldImpact.fx.SetFloat g_ExternalHitRadius 65",
                                                 "GS_ShieldImpact.fx.SetFloat g_InternalHitRadius 50",
                                                 "GS_ShieldImpact.fx.SetFloat g_ShieldPercent 0",
-                                                "GS_ShieldImpact.fx.SetFloat g_Time -0",
+                                                "GS_ShieldImpact.fx.SetFloat g_Time 0",
                                                 "GS_ShieldImpact.fx.SetFloat g_ExternalHitRadius 500",
                                                 "GS_ShieldImpact.fx.SetFloat g_InternalHitRadius 750",
                                                 "GS_ShieldImpact.fx.SetFloat g_ShieldPercent 0"}),
@@ -124,15 +130,15 @@ namespace Kvar::Test
                       device.Device().Matching("GS_ShieldImpact.fx.SetVector g_GlowColor"))
                 << "white without an owner";
             EXPECT_EQ(2, device.Device().Count("GS_ShieldImpact.fx.SetVectorArray g_ImpactPosition"));
-            EXPECT_EQ(2, device.Device().Count("GS_ShieldImpact.fx.Begin"));
-            EXPECT_EQ(2, device.Device().Count("DrawIndexedPrimitive"));
+            EXPECT_EQ(2, CountExactly(device.Device(), "GS_ShieldImpact.fx.Begin"));
+            EXPECT_EQ(2, CountExactly(device.Device(), "Mesh.DrawSubset 0")) << "one pass each";
 
             // Out of camera 0's latest view: kept, not drawn.
             ++camera.frame;
             device.Device().ClearLog();
             EffectSystems::RenderAll();
             EXPECT_EQ(2, g_ShieldEffectSystem.GetNumEffects());
-            EXPECT_EQ(0, device.Device().Count("GS_ShieldImpact.fx.Begin"));
+            EXPECT_EQ(0, CountExactly(device.Device(), "GS_ShieldImpact.fx.Begin"));
             EffectSystems::ReleaseAll();
             mesh.ReleaseRenderData();
         }

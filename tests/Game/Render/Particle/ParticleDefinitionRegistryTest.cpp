@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/GameEffectServices.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Support/TestGalaxyView.h"
