@@ -10,6 +10,7 @@
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Render/Texture/FileTexture.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/Effect/ExhaustTrailRenderList.h"
@@ -20,29 +21,50 @@ namespace Kvar
     {
         constinit bool s_HasReportedFullGroup = false;
         constinit bool s_HasReportedSecondTexture = false;
+        constinit ExhaustTrailEffectSystem::ReloadMessageHook s_ReloadMessageHook = nullptr;
     }
 
-    void ExhaustTrailEffectSystem::LoadDef(ExhaustTrailDef& def)
+    FixedString<260> ExhaustTrailEffectSystem::LoadDef(ExhaustTrailDef& def)
     {
+        FixedString<260> path;
         const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
         if (dataFiles == nullptr || archives == nullptr)
         {
-            return;
+            return path;
         }
         const FixedString<260> folder = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
-        FixedString<260> path;
         if (!dataFiles->FindDataFile(folder.Get(), path, FILE_NAME, true))
         {
-            return;
+            return FixedString<260>();
         }
         FileArchive* archive = archives->OpenForRead(path.Get(), false);
         if (archive == nullptr)
         {
-            return;
+            return path;
         }
         ReadDef(*archive, def);
         archives->CloseArchive(archive);
+        return path;
+    }
+
+    void ExhaustTrailEffectSystem::ReloadDef(ExhaustTrailDef& def)
+    {
+        const FixedString<260> path = LoadDef(def);
+        if (s_ReloadMessageHook != nullptr)
+        {
+            FixedString<512> text;
+            String::Format(text, u"ExhaustTrailDef Reloaded: %s", path.Get());
+            s_ReloadMessageHook(text.Get());
+        }
+    }
+
+    ExhaustTrailEffectSystem::ReloadMessageHook ExhaustTrailEffectSystem::SetReloadMessageHook(
+        ReloadMessageHook hook)
+    {
+        const ReloadMessageHook previous = s_ReloadMessageHook;
+        s_ReloadMessageHook = hook;
+        return previous;
     }
 
     bool ExhaustTrailEffectSystem::ReadDef(Archive& archive, ExhaustTrailDef& def)

@@ -5,6 +5,7 @@
 // adds itself to its camera's render list, and the camera system draws the
 // list, one batch per texture, with "Particle_Additive.fx".
 
+#include "Engine/String/FixedString.h"
 #include "Game/Render/CameraID.h"
 
 namespace Kvar
@@ -19,8 +20,15 @@ namespace Kvar
     public:
         static constexpr const char16_t* FILE_NAME = u"ExhaustTrailDef.exhaustTrailDef";
 
-        // A missing file or one that does not read leaves the values.
-        static void LoadDef(ExhaustTrailDef& def);
+        // A missing file or one that does not read leaves the values. The
+        // path found, or the empty text.
+        static FixedString<260> LoadDef(ExhaustTrailDef& def);
+        // The debug tools' watched-file callback: LoadDef, then
+        // "ExhaustTrailDef Reloaded: <path>" to the message hook.
+        static void ReloadDef(ExhaustTrailDef& def);
+        using ReloadMessageHook = void (*)(const char16_t* text);
+        // Returns the hook it replaces.
+        static ReloadMessageHook SetReloadMessageHook(ReloadMessageHook hook);
         // False, the values kept, when the read failed.
         static bool ReadDef(Archive& archive, ExhaustTrailDef& def);
 

@@ -8,6 +8,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
 
 namespace Kvar
 {
@@ -28,10 +29,12 @@ namespace Kvar
         }
         const FixedString<260> folder = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
         FixedString<260> path;
+        m_FilePath = u"";
         if (!dataFiles->FindDataFile(folder.Get(), path, FILE_NAME, true))
         {
             return;
         }
+        m_FilePath = path;
         FileArchive* archive = archives->OpenForRead(path.Get(), false);
         if (archive == nullptr)
         {
@@ -52,6 +55,19 @@ namespace Kvar
         ++m_Generation;
         m_Groups.Clear();
         LoadDefs();
+        if (s_ReloadMessageHook != nullptr)
+        {
+            FixedString<512> text;
+            String::Format(text, u"ExplosionEffects Reloaded: %s", m_FilePath.Get());
+            s_ReloadMessageHook(text.Get());
+        }
+    }
+
+    ExplosionEffectSystem::ReloadMessageHook ExplosionEffectSystem::SetReloadMessageHook(ReloadMessageHook hook)
+    {
+        const ReloadMessageHook previous = s_ReloadMessageHook;
+        s_ReloadMessageHook = hook;
+        return previous;
     }
 
     ExplosionEffectDefGroup* ExplosionEffectSystem::FindGroup(const char16_t* name)

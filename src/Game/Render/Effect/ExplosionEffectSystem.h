@@ -13,6 +13,7 @@
 // is dropped, and a count the rest of the input cannot hold reads nothing.
 
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/String/FixedString.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroup.h"
 
 namespace Kvar
@@ -34,9 +35,13 @@ namespace Kvar
         // target's); false when the read failed somewhere.
         bool ReadDefs(Archive& archive);
         // The debug tools' watched-file callback: generation + 1, the groups
-        // emptied, LoadDefs. The message it hands the debug tools is
-        // "ExplosionEffects Reloaded: <path>".
+        // emptied, LoadDefs, then "ExplosionEffects Reloaded: <path>" to the
+        // message hook (the debug tools' chat line; none without one).
         void Reload();
+
+        using ReloadMessageHook = void (*)(const char16_t* text);
+        // Returns the hook it replaces.
+        static ReloadMessageHook SetReloadMessageHook(ReloadMessageHook hook);
 
         // The first group of that exact name, in file order, or NULL.
         ExplosionEffectDefGroup* FindGroup(const char16_t* name);
@@ -56,8 +61,11 @@ namespace Kvar
 
     private:
         int m_Generation = 0;
+        // Where the last load found the file; empty when it did not.
+        FixedString<260> m_FilePath;
         DynamicVector<ExplosionEffectDefGroup, 1> m_Groups;
 
         static inline constinit ExplosionEffectSystem* s_pInstalled = nullptr;
+        static inline constinit ReloadMessageHook s_ReloadMessageHook = nullptr;
     };
 }

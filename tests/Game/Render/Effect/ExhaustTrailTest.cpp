@@ -37,16 +37,11 @@ namespace Kvar::Test
                 g_Settings.SetBool(Settings::Index::GS_EXHAUSTTRAILUPDATEINREALTIME, true);
                 m_pPreviousDef = ExhaustTrailEffect::InstallDef(&def);
                 // Two engine points and something else.
-                for (const char16_t* name : {u"Exhaust", u"Weapon", u"Exhaust"})
+                const char16_t* names[] = {u"Exhaust", u"Weapon", u"Exhaust"};
+                mesh.GetData().GetPoints().SetSize(3);
+                for (int i = 0; i < 3; ++i)
                 {
-                    MeshPoint point;
-                    point.m_Name = name;
-                    points.push_back(point);
-                }
-                mesh.GetData().GetPoints().SetSize(int(points.size()));
-                for (int i = 0; i < int(points.size()); ++i)
-                {
-                    mesh.GetData().GetPoints()[i] = points[size_t(i)];
+                    mesh.GetData().GetPoints()[i].m_Name = names[i];
                 }
             }
 
@@ -84,11 +79,13 @@ namespace Kvar::Test
             ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", userFolder.Native().c_str()};
             ExhaustTrailDef def;
             Mesh mesh{Mesh::TextureOptions()};
-            std::vector<MeshPoint> points;
 
         private:
             const ExhaustTrailDef* m_pPreviousDef = nullptr;
         };
+
+        std::vector<std::u16string> s_ReloadMessages;
+        void RecordReloadMessage(const char16_t* text) { s_ReloadMessages.push_back(text); }
 
         std::string ReadEffectFixture(const std::string& fileName)
         {
@@ -112,7 +109,14 @@ namespace Kvar::Test
         SoundDataFolder data;
         ExhaustTrailDef loaded;
         data.AddGameInfo("ExhaustTrailDef.exhaustTrailDef", ReadEffectFixture("ExhaustTrailDef.exhaustTrailDef"));
-        ExhaustTrailEffectSystem::LoadDef(loaded);
+        s_ReloadMessages.clear();
+        const ExhaustTrailEffectSystem::ReloadMessageHook previous =
+            ExhaustTrailEffectSystem::SetReloadMessageHook(&RecordReloadMessage);
+        ExhaustTrailEffectSystem::ReloadDef(loaded);
+        ExhaustTrailEffectSystem::SetReloadMessageHook(previous);
+        ASSERT_EQ(1u, s_ReloadMessages.size());
+        EXPECT_EQ(0u, s_ReloadMessages[0].find(u"ExhaustTrailDef Reloaded: "));
+        EXPECT_NE(std::u16string::npos, s_ReloadMessages[0].find(u"ExhaustTrailDef.exhaustTrailDef"));
         EXPECT_EQ(0.75f, loaded.segmentLifeTime);
         EXPECT_EQ(25.0f, loaded.segmentMaxLength);
         EXPECT_EQ(0.5f, loaded.segmentMaxAngle);
@@ -237,7 +241,7 @@ namespace Kvar::Test
         def.segmentLifeTime = 10.0f;
         // One engine point.
         mesh.GetData().GetPoints().SetSize(1);
-        mesh.GetData().GetPoints()[0] = points[0];
+        mesh.GetData().GetPoints()[0].m_Name = u"Exhaust";
         camera.position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, -100.0f));
         TestEntity& ship = Ship(10.0f);
         {

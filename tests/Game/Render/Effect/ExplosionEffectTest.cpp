@@ -46,6 +46,9 @@ namespace Kvar::Test
             return text;
         }
 
+        std::vector<std::u16string> s_ReloadMessages;
+        void RecordReloadMessage(const char16_t* text) { s_ReloadMessages.push_back(text); }
+
         // The saved state under the explosion's keys, as an archivable record.
         class SavedExplosion final : public Archivable
         {
@@ -250,7 +253,16 @@ namespace Kvar::Test
         EXPECT_EQ(3.0f, third.GetDef()->totalPlayTime);
 
         data.AddGameInfo("Explosions.ExplosionData", GroupFile("G", {1, 2}));
+        s_ReloadMessages.clear();
+        const ExplosionEffectSystem::ReloadMessageHook previous =
+            ExplosionEffectSystem::SetReloadMessageHook(&RecordReloadMessage);
+        const int generation = explosions.GetGeneration();
         explosions.Reload();
+        ExplosionEffectSystem::SetReloadMessageHook(previous);
+        EXPECT_EQ(generation + 1, explosions.GetGeneration());
+        ASSERT_EQ(1u, s_ReloadMessages.size());
+        EXPECT_EQ(0u, s_ReloadMessages[0].find(u"ExplosionEffects Reloaded: "));
+        EXPECT_NE(std::u16string::npos, s_ReloadMessages[0].find(u"Explosions.ExplosionData"));
         ASSERT_NE(nullptr, third.GetDef());
         EXPECT_EQ(1.0f, third.GetDef()->totalPlayTime) << "index 2 of two is definition 0";
 
@@ -391,5 +403,67 @@ namespace Kvar::Test
         EXPECT_TRUE(camera.shakes.empty()) << "camera 0 is off";
         galaxy.ReleaseQueued();
         capture.ExpectNone();
+    }
+
+    TEST_F(ExplosionEffectTest, ASurfaceItemTakesAVertexFromTheVisualStreamOrElseTheCentre)
+    {
+        LoadFixture();
+        capture.TakeAll();
+        ExplosionEffectDefGroupRef ref(u"FrigateA");
+        Mesh hull{Mesh::TextureOptions()};
+        hull.GetData().GetVertices().SetSize(2);
+        hull.GetData().GetVertices()[0].m_Position = Vector3(1.0f, 0.0f, 0.0f);
+        hull.GetData().GetVertices()[0].m_Normal = Vector3(0.0f, 1.0f, 0.0f);
+        hull.GetData().GetVertices()[1].m_Position = Vector3(0.0f, 2.0f, 0.0f);
+        hull.GetData().GetVertices()[1].m_Normal = Vector3(0.0f, 0.0f, 1.0f);
+        Mesh bare{Mesh::TextureOptions()};
+        TestEntity& withHull = galaxy.Create(TestKind::Mesh);
+        withHull.hasMesh = true;
+        withHull.currentMesh = &hull;
+        TestEntity& withBareMesh = galaxy.Create(TestKind::Mesh);
+        withBareMesh.hasMesh = true;
+        withBareMesh.currentMesh = &bare;
+        TestEntity& withoutMesh = galaxy.Create(0u);
+
+        // Items 0 to 4 up to 1.0; item 2 is the surface one (SparkA).
+        auto playSurface = [&](TestEntity& owner) -> const AttachedEffectSpawnInfo* {
+            EffectSystems::ReleaseAll();
+            ExplosionEffect explosion;
+            explosion.Setup(&ref, &owner);
+            SetDefIndex(explosion, 0);
+            explosion.Start();
+            bool hide = false;
+            explosion.Update(0.75f, hide);
+            for (const AttachedEffect* effect : *g_AttachedExplosionEffectSystem.GetEffects())
+            {
+                if (effect->GetSpawnInfo().definition->GetName() == u"SparkA")
+                {
+                    return &effect->GetSpawnInfo();
+                }
+            }
+            return nullptr;
+        };
+
+        RandomStream visual = g_Core.GetRandomStream();
+        RandomStream deterministic = g_Core.GetDeterministicRandomStream();
+        deterministic.RandomIndex(3); // the set-up's draw
+        const int vertex = visual.RandomIndex(2);
+        const AttachedEffectSpawnInfo* onHull = playSurface(withHull);
+        ASSERT_NE(nullptr, onHull);
+        EXPECT_EQ(hull.GetData().GetVertices()[vertex].m_Position, onHull->offset.m_Offset);
+        EXPECT_EQ(visual.NextUnit(), g_Core.GetRandomStream().NextUnit()) << "one draw from the visual stream";
+        EXPECT_EQ(deterministic.NextUnit(), g_Core.GetDeterministicRandomStream().NextUnit());
+
+        const AttachedEffectSpawnInfo* onBare = playSurface(withBareMesh);
+        ASSERT_NE(nullptr, onBare);
+        EXPECT_EQ(Vector3(), onBare->offset.m_Offset);
+        EXPECT_EQ(GalaxyOrientation(GalaxyOrientation::LOCAL_SPACE, Vector3(1.0f, 0.0f, 0.0f)).m_Orientation,
+                  onBare->orientation.m_Orientation);
+        capture.ExpectNone();
+
+        const AttachedEffectSpawnInfo* centred = playSurface(withoutMesh);
+        capture.Expect({u"owner->GetIMeshPtr() != NULL"});
+        ASSERT_NE(nullptr, centred);
+        EXPECT_EQ(Vector3(), centred->offset.m_Offset);
     }
 }

@@ -2,9 +2,13 @@
 
 #include "Game/Render/Particle/ParticleRunFixture.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
+#include "Engine/Render/PipelineEffect/PipelineEffectSystem.h"
+#include "Engine/Render/Prim3D.h"
 #include "Support/FakeClock.h"
+#include "Support/RecordingDeviceScope.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Kvar::Test
 {
@@ -223,6 +227,44 @@ namespace Kvar::Test
         EXPECT_EQ(target.basis.m_Position, missile->GetController().m_Basis.m_Position);
         EffectSystems::RenderAll();
         EXPECT_EQ(0, g_MissileEffectSystem.GetNumEffects());
+        capture.ExpectNone();
+    }
+
+    TEST_F(FlightEffectsTest, TheLinearPathDebugDrawingIsTheAxesAndALineFromTheAnchorToTheTarget)
+    {
+        RecordingDeviceSetup setup;
+        setup.effects[u"Prim3D_Primative.fx"] =
+            RecordingDeviceScope::Effect({"RenderWithPixelShader"}, {"g_WorldViewProjection"});
+        RecordingDeviceScope device({&g_PipelineEffectSystem, &g_Prim3D}, setup);
+        TestEntity& a = world.Create(0u);
+        TestEntity& b = world.Create(0u);
+        a.basis.m_Position = At(10.0f, 0.0f, 0.0f);
+        camera.position = At(0.0f, 0.0f, -5.0f);
+        const GalaxyPositionOffset offset(GalaxyPositionOffset::LOCAL_SPACE, Vector3(0.0f, 1.0f, 0.0f));
+        ASSERT_NE(nullptr, CreatePath(a, b, At(10.0f, 0.0f, 100.0f), 1.0f, true, &shotRef, offset));
+        EffectSystems::RenderAll();
+        EffectSystems::UpdateAll(0.1f);
+        device.Device().ClearLog();
+
+        EffectSystems::DrawLinearPathDebug();
+        EXPECT_EQ((std::vector<std::string>{"DrawPrimitive LineList 0 4"}), device.Device().Matching("DrawPrimitive"));
+        Prim3DVertex v[8];
+        std::memcpy(v, device.Device().VertexBytes().data(), sizeof(v));
+        // The axes from the path's place, camera-relative: (10, 1, 5).
+        for (int line = 0; line < 3; ++line)
+        {
+            EXPECT_EQ(10.0f, v[2 * line].x);
+            EXPECT_EQ(1.0f, v[2 * line].y);
+            EXPECT_EQ(5.0f, v[2 * line].z);
+        }
+        EXPECT_EQ(Color::GetNamedColor(9).GetPacked(), v[0].diffuse);
+        EXPECT_EQ(Color::GetNamedColor(112).GetPacked(), v[4].diffuse);
+        // A's anchor (green) to the target (red).
+        EXPECT_EQ(1.0f, v[6].y);
+        EXPECT_EQ(Color::GetNamedColor(50).GetPacked(), v[6].diffuse);
+        EXPECT_EQ(105.0f, v[7].z);
+        EXPECT_EQ(Color::GetNamedColor(112).GetPacked(), v[7].diffuse);
+        EffectSystems::ReleaseAll();
         capture.ExpectNone();
     }
 }

@@ -58,7 +58,7 @@ namespace Kvar::Test
 
             TestCamera camera;
             TestEffectSimulations simulations;
-            TestWorld galaxy;
+            TestWorld galaxy{2};
         };
     }
 
@@ -132,6 +132,15 @@ namespace Kvar::Test
             EXPECT_EQ(2, device.Device().Count("GS_ShieldImpact.fx.SetVectorArray g_ImpactPosition"));
             EXPECT_EQ(2, CountExactly(device.Device(), "GS_ShieldImpact.fx.Begin"));
             EXPECT_EQ(2, CountExactly(device.Device(), "Mesh.DrawSubset 0")) << "one pass each";
+
+            // An owned ship glows in its player's colour.
+            galaxy.Player(1).playerColor = Color(0.0f, 0.5f, 1.0f, 1.0f);
+            ship.SetPlayerIndex(1, 0);
+            device.Device().ClearLog();
+            EffectSystems::RenderAll();
+            EXPECT_EQ((std::vector<std::string>{"GS_ShieldImpact.fx.SetVector g_GlowColor 0 0.5 1 1",
+                                                "GS_ShieldImpact.fx.SetVector g_GlowColor 1 1 1 1"}),
+                      device.Device().Matching("GS_ShieldImpact.fx.SetVector g_GlowColor"));
 
             // Out of camera 0's latest view: kept, not drawn.
             ++camera.frame;
