@@ -235,7 +235,7 @@ namespace Kvar
         bool update = true;
         if (!g_Settings.GetBool(Settings::Index::GS_EXHAUSTTRAILUPDATEINREALTIME))
         {
-            const int tick = g_TimeSystem.GetTick();
+            const int tick = g_TimeSystem.GetGameTimeTick();
             update = tick != m_LastUpdateTick;
             m_LastUpdateTick = tick;
         }

@@ -207,6 +207,27 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    TEST_F(ExhaustTrailTest, OutsideRealTimeTheRingsChangeOncePerSimulationTick)
+    {
+        g_Settings.SetBool(Settings::Index::GS_EXHAUSTTRAILUPDATEINREALTIME, false);
+        def.segmentLifeTime = 10.0f;
+        TestEntity& ship = Ship(10.0f);
+        ExhaustTrailEffect trails(&ship);
+        trails.Setup(nullptr, 2.0f);
+        Frame(ship, trails);
+        ASSERT_NE(nullptr, trails.GetSlot(0).trail);
+        EXPECT_EQ(1, trails.GetSlot(0).trail->GetSegmentCount());
+        // A second frame in the same tick: the ship moved, the ring stays.
+        ship.basis.m_Position += Vector3(5.0f, 0.0f, 0.0f);
+        camera.trailRenderList.Clear();
+        trails.Update(CameraID::Main);
+        EXPECT_EQ(1, trails.GetSlot(0).trail->GetSegmentCount());
+        EXPECT_EQ(1, camera.trailRenderList.groups.Size()) << "still listed for drawing";
+        Frame(ship, trails);
+        EXPECT_EQ(2, trails.GetSlot(0).trail->GetSegmentCount());
+        capture.ExpectNone();
+    }
+
     TEST_F(ExhaustTrailTest, TheHolderGoingFirstLeavesItsTrailsToEndByThemselves)
     {
         def.segmentLifeTime = 0.05f;
