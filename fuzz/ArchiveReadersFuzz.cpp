@@ -7,8 +7,9 @@
 // container kind and element kind. The same bytes are also replayed as a
 // cache file (into a bit stream), and read by one of the loaders of
 // run-time data (the music, effect and dialogue sound data files, the music
-// themes, a texture animation, a font definition, the interface colours and
-// the brush animations) in one file form; the input's length picks both.
+// themes, a texture animation, a font definition, the interface colours, the
+// brush animations, the explosions and the exhaust trail constants) in one
+// file form; the input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -22,7 +23,7 @@
 // three forms there as seed inputs and exits (scripts/test.sh does this);
 // with KVAR_FUZZ_SEED_FILES=<folders separated by ':'> also the body of every
 // text run-time data file (.sounddata, .musicdata, .font, .textureAnimation,
-// .color, .brushanimations) found there.
+// .color, .brushanimations, .ExplosionData, .exhaustTrailDef) found there.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
@@ -54,6 +55,9 @@
 #include "Engine/Sound/SoundDataPool.h"
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
+#include "Game/Render/Effect/ExhaustTrailDef.h"
+#include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
+#include "Game/Render/Effect/ExplosionEffectSystem.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/EnterPasswordDialogWindow.h"
 #include "Game/Window/HUDColor.h"
@@ -429,6 +433,14 @@ namespace Kvar::Fuzz
                     button.Read(archive);
                     return !archive.HasReadFailed();
                 },
+                [](Archive& archive) {
+                    ExplosionEffectSystem explosions;
+                    return explosions.ReadDefs(archive);
+                },
+                [](Archive& archive) {
+                    ExhaustTrailDef trails;
+                    return ExhaustTrailEffectSystem::ReadDef(archive, trails);
+                },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
             if (archive != nullptr)
@@ -518,7 +530,8 @@ namespace Kvar::Fuzz
                     const std::string extension = entry.path().extension().string();
                     if (extension != ".sounddata" && extension != ".musicdata" && extension != ".font" &&
                         extension != ".textureAnimation" && extension != ".color" &&
-                        extension != ".brushanimations")
+                        extension != ".brushanimations" && extension != ".ExplosionData" &&
+                        extension != ".exhaustTrailDef")
                     {
                         continue;
                     }

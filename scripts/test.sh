@@ -54,7 +54,7 @@ fuzz_target() { # name, extra libFuzzer options...
   local log=build/fuzz/$name.log
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
-  if ! KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures:tests/Engine/Render/Fixtures:tests/Game/Window/Fixtures "$fuzzer" \
+  if ! KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures:tests/Engine/Render/Fixtures:tests/Game/Window/Fixtures:tests/Game/Render/Effect/Fixtures "$fuzzer" \
     >"$log" 2>&1; then
     tail -n 60 "$log" >&2
     echo "The seeds of $name could not be written (full log: $log)." >&2

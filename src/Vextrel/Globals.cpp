@@ -95,8 +95,8 @@ namespace Kvar
     // 36 the twelve effect pools, in their fixed order, after the culling
     // switch. No pool takes a block or a list node before its first effect.
     constinit bool g_IsEffectCullingEnabled = true;
-    // 36.1 g_LinearPathEffectSystem (linear path effects)
-    // 36.2 g_BeamEffectSystem (beam effects)
+    LinearPathEffectSystem g_LinearPathEffectSystem(u"LinearPaths");
+    BeamEffectSystem g_BeamEffectSystem(u"Beams");
     AttachedWeaponsFireEffectSystem g_AttachedWeaponsFireEffectSystem(u"Attached_WeaponsFire");
     AttachedWeaponsHitEffectSystem g_AttachedWeaponsHitEffectSystem(u"Attached_WeaponsHit");
     AttachedWeaponsCriticalEffectSystem g_AttachedWeaponsCriticalEffectSystem(u"Attached_WeaponsCritical");
@@ -104,9 +104,9 @@ namespace Kvar
     AttachedBuffEffectSystem g_AttachedBuffEffectSystem(u"Attached_Buff");
     AttachedExhaustEffectSystem g_AttachedExhaustEffectSystem(u"Attached_Exhaust");
     AttachedExplosionEffectSystem g_AttachedExplosionEffectSystem(u"Attached_Explosion");
-    // 36.10 g_ShieldEffectSystem (shield effects)
-    // 36.11 g_MissileEffectSystem (missile effects)
-    // 36.12 g_TrailEffectSystem (exhaust trails)
+    ShieldEffectSystem g_ShieldEffectSystem(u"Shields");
+    MissileEffectSystem g_MissileEffectSystem(u"Missiles");
+    TrailEffectSystem g_TrailEffectSystem(u"Trails");
     // 37-40 the particle registries hold no definition, pool block or
     // renderer entry until a game asks for them; the statistics are fixed
     // counters.

@@ -36,6 +36,7 @@
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
+#include "Game/Entity/Interfaces/IShield.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
@@ -79,6 +80,8 @@ namespace Kvar::Test
             EntryVehicle = 1u << 17,
             // Carries buffs (IBuffContainer), saved with its state.
             Buffs = 1u << 18,
+            // Has a shield mesh (IShield: shieldMesh, isShieldMeshReady).
+            Shield = 1u << 19,
         };
     }
 
@@ -140,6 +143,7 @@ namespace Kvar::Test
                              public IShipPhysics,
                              public IEntryVehicle,
                              public IBuffContainer,
+                             public IShield,
                              public TestSavedState
     {
     public:
@@ -180,6 +184,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IShipPhysics, Has(TestKind::ShipPhysics))
         KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
         KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
+        KVAR_TEST_ACCESSORS(IShield, Has(TestKind::Shield))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -218,6 +223,9 @@ namespace Kvar::Test
         // IEntryVehicle
         Entity* GetTargetEntity() const override { return entryTarget; }
         float GetAtmosphereDistance() const override { return atmosphereDistance; }
+        // IShield
+        Mesh* GetShieldMesh() const override { return shieldMesh; }
+        bool IsShieldMeshReady() const override { return isShieldMeshReady; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -244,6 +252,8 @@ namespace Kvar::Test
         Mesh* currentMesh = nullptr;
         Entity* entryTarget = nullptr;
         float atmosphereDistance = 0.0f;
+        Mesh* shieldMesh = nullptr;
+        bool isShieldMeshReady = false;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -11,6 +11,7 @@
 //     star.AddStarIcon(0, CameraID::Main, 16);   // icons.icons[0] ...
 
 #include "Engine/Math/Rectangle.h"
+#include "Game/Render/Effect/ExhaustTrailRenderList.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/MainViewIconQueue.h"
 #include "Game/Render/SkyboxRenderer.h"
@@ -48,6 +49,21 @@ namespace Kvar::Test
         int GetSphereScreenSize(const Vector3& fromCamera, float radius) const override;
         Point GetScreenOffset(const Vector3& vector) const override;
         const StarRenderSettings& GetStarRenderSettings() const override { return starSettings; }
+        // Recorded in shakes.
+        void Shake(const GalaxyPosition& at, float maxSize, float strength, float duration) const override
+        {
+            shakes.push_back(ShakeCall{at, maxSize, strength, duration});
+        }
+        ExhaustTrailRenderList* GetTrailRenderList() const override { return &trailRenderList; }
+        Matrix44 GetViewProjection() const override { return viewProjection; }
+
+        struct ShakeCall
+        {
+            GalaxyPosition at;
+            float maxSize;
+            float strength;
+            float duration;
+        };
 
         int frame = 1;
         bool isEnabled = true;
@@ -58,6 +74,9 @@ namespace Kvar::Test
         std::vector<int> sphereSizes{0};
         Point screenOffset;
         StarRenderSettings starSettings;
+        Matrix44 viewProjection;
+        mutable ExhaustTrailRenderList trailRenderList;
+        mutable std::vector<ShakeCall> shakes;
 
         mutable std::vector<Vector3> projected;
         mutable std::vector<Vector3> offsetVectors;

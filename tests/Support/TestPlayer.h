@@ -46,6 +46,7 @@ namespace Kvar::Test
         bool IsPirateRaider() const override { return isPirateRaider; }
         const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const override { return hyperspaceEffect; }
         const char16_t* GetHyperspaceSound() const override { return hyperspaceSound; }
+        Color GetPlayerColor() const override { return playerColor; }
 
         // PlayerResearch
         float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const override;
@@ -79,6 +80,7 @@ namespace Kvar::Test
         // Not owned.
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";
+        Color playerColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
 
     private:
         int m_PlayerIndex;

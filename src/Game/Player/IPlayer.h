@@ -13,6 +13,7 @@
 // Nothing of PlayerSimulation, the statistics or the victory kind is saved
 // or enters the checksum.
 
+#include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringBuffer.h"
 #include "Game/Player/PlayerEconomy.h"
@@ -89,6 +90,9 @@ namespace Kvar
         // hyperspace. NULL and the empty name for none.
         virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const { return nullptr; }
         virtual const char16_t* GetHyperspaceSound() const { return u""; }
+        // The player's colour from its definition (a shield flash glows in
+        // it); opaque white until the players give it.
+        virtual Color GetPlayerColor() const { return Color(1.0f, 1.0f, 1.0f, 1.0f); }
         // The race definition the player plays; NULL until the players give
         // it (the definition tables then skip the player).
         virtual IPlayerDef* GetPlayerDef() const { return nullptr; }

@@ -21,6 +21,7 @@
 
 namespace Kvar
 {
+    class ExhaustTrailRenderList;
     class GalaxyBasis;
 
     class GalaxyViewCamera : public ViewCamera
@@ -69,6 +70,25 @@ namespace Kvar
         // Where a world vector moves a screen point.
         virtual Point GetScreenOffset(const Vector3& vector) const = 0;
         virtual const StarRenderSettings& GetStarRenderSettings() const = 0;
+
+        // What the effects ask of a camera; the camera system answers them,
+        // until then nothing shakes and no trail is listed.
+        // A shake at a place in the galaxy: its largest size, its strength
+        // and how long it lasts in seconds.
+        virtual void Shake(const GalaxyPosition& at, float maxSize, float strength, float duration) const
+        {
+            (void)at;
+            (void)maxSize;
+            (void)strength;
+            (void)duration;
+        }
+        // The camera's list of the exhaust trails to draw this frame, or NULL.
+        virtual ExhaustTrailRenderList* GetTrailRenderList() const { return nullptr; }
+        // The camera's view and projection, for effects that draw with their
+        // own world-view-projection.
+        virtual Matrix44 GetViewProjection() const { return Matrix44(); }
+        // The direction the camera looks along (its forward row).
+        Vector3 GetViewDirection() const { return GetAxes().GetRow(2); }
 
         // Rendering is camera-relative: the camera sits at the origin of
         // render space, so galaxy coordinates never reach the device in

@@ -12,5 +12,9 @@ namespace Kvar
         virtual ~IDamage() = default;
         virtual bool IsDead() const { return false; }
         virtual bool ShouldPlayDeathEffects() const { return false; }
+
+        // Asked by the shield flash: shield points over their maximum, 0 to
+        // 1. None until the shields are built.
+        virtual float GetShieldPointsPerc() const { return 0.0f; }
     };
 }

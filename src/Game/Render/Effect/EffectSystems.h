@@ -4,8 +4,8 @@
 // (g_IsEffectCullingEnabled first) and destroyed at exit, in this fixed
 // order, which every pass over them follows too:
 //
-//    1 LinearPaths                 (joins with the linear path effects)
-//    2 Beams                       (joins with the beam effects)
+//    1 LinearPaths                 1000
+//    2 Beams                       1000
 //    3 Attached_WeaponsFire        2000
 //    4 Attached_WeaponsHit         2000
 //    5 Attached_WeaponsCritical     200
@@ -13,9 +13,9 @@
 //    7 Attached_Buff               1000
 //    8 Attached_Exhaust            1000
 //    9 Attached_Explosion           200
-//   10 Shields                     (joins with the shield effects)
-//   11 Missiles                    (joins with the missile effects)
-//   12 Trails                      (joins with the exhaust trails)
+//   10 Shields                     1000
+//   11 Missiles                    1000
+//   12 Trails                       250
 //
 // Each frame the game's render step calls UpdateAll with the frame time
 // before the particle simulations are stepped, and the galaxy view's render
@@ -25,7 +25,12 @@
 // at exit and says so otherwise.
 
 #include "Game/Render/Effect/AttachedEffect.h"
+#include "Game/Render/Effect/BeamEffect.h"
 #include "Game/Render/Effect/EffectSystem.h"
+#include "Game/Render/Effect/ExhaustTrailEffect.h"
+#include "Game/Render/Effect/LinearPathEffect.h"
+#include "Game/Render/Effect/MissileEffect.h"
+#include "Game/Render/Effect/ShieldEffect.h"
 
 namespace Kvar
 {
@@ -34,6 +39,8 @@ namespace Kvar
     // The node pool tags of the kinds' lists.
     namespace EffectSystemTag
     {
+        struct MaxNumLinearPathEffects;
+        struct MaxNumBeamEffects;
         struct MaxNumAttachedWeaponFireEffects;
         struct MaxNumAttachedWeaponHitEffects;
         struct MaxNumAttachedWeaponCriticalEffects;
@@ -41,7 +48,13 @@ namespace Kvar
         struct MaxNumAttachedBuffEffects;
         struct MaxNumAttachedExhaustEffects;
         struct MaxNumAttachedExplosionEffects;
+        struct MaxNumShieldEffects;
+        struct MaxNumMissileEffects;
+        struct MaxNumTrailEffects;
     }
+
+    using LinearPathEffectSystem = EffectSystem<LinearPathEffect, 1000, EffectSystemTag::MaxNumLinearPathEffects>;
+    using BeamEffectSystem = EffectSystem<BeamEffect, 1000, EffectSystemTag::MaxNumBeamEffects>;
 
     using AttachedWeaponsFireEffectSystem =
         EffectSystem<AttachedEffect, 2000, EffectSystemTag::MaxNumAttachedWeaponFireEffects>;
@@ -57,6 +70,12 @@ namespace Kvar
     using AttachedExplosionEffectSystem =
         EffectSystem<AttachedEffect, 200, EffectSystemTag::MaxNumAttachedExplosionEffects>;
 
+    using ShieldEffectSystem = EffectSystem<ShieldEffect, 1000, EffectSystemTag::MaxNumShieldEffects>;
+    using MissileEffectSystem = EffectSystem<MissileEffect, 1000, EffectSystemTag::MaxNumMissileEffects>;
+    using TrailEffectSystem = EffectSystem<ExhaustTrailEffect::TrailEffect, 250, EffectSystemTag::MaxNumTrailEffects>;
+
+    extern LinearPathEffectSystem g_LinearPathEffectSystem;
+    extern BeamEffectSystem g_BeamEffectSystem;
     extern AttachedWeaponsFireEffectSystem g_AttachedWeaponsFireEffectSystem;
     extern AttachedWeaponsHitEffectSystem g_AttachedWeaponsHitEffectSystem;
     extern AttachedWeaponsCriticalEffectSystem g_AttachedWeaponsCriticalEffectSystem;
@@ -64,6 +83,9 @@ namespace Kvar
     extern AttachedBuffEffectSystem g_AttachedBuffEffectSystem;
     extern AttachedExhaustEffectSystem g_AttachedExhaustEffectSystem;
     extern AttachedExplosionEffectSystem g_AttachedExplosionEffectSystem;
+    extern ShieldEffectSystem g_ShieldEffectSystem;
+    extern MissileEffectSystem g_MissileEffectSystem;
+    extern TrailEffectSystem g_TrailEffectSystem;
 
     class EffectSystems
     {
@@ -79,5 +101,8 @@ namespace Kvar
         static void DrawStatistics();
         // The same lines, for the block and for tests.
         static void GetStatistics(DebugTextRender::StringList& lines);
+        // Relative to camera 0, in a line batch: each linear path's axes at
+        // its place, and a line from entity A's anchor to the target.
+        static void DrawLinearPathDebug();
     };
 }

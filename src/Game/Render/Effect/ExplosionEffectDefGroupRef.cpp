@@ -1,6 +1,8 @@
 #include "Game/Render/Effect/ExplosionEffectDefGroupRef.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Report.h"
+#include "Game/Render/Effect/ExplosionEffectSystem.h"
 
 namespace Kvar
 {
@@ -13,5 +15,28 @@ namespace Kvar
     void ExplosionEffectDefGroupRef::Write(const char16_t* label, Archive& archive)
     {
         archive.WriteString(label, m_Name.Get());
+    }
+
+    ExplosionEffectDefGroup* ExplosionEffectDefGroupRef::GetGroup()
+    {
+        ExplosionEffectSystem* system = ExplosionEffectSystem::Get();
+        if (system == nullptr)
+        {
+            return nullptr;
+        }
+        if (m_Generation == system->GetGeneration())
+        {
+            return m_pGroup;
+        }
+        ExplosionEffectDefGroup* group = system->FindGroup(m_Name.Get());
+        if (group == nullptr)
+        {
+            // The generation stays: the next call searches again.
+            m_pGroup = nullptr;
+            ReportFormattedError(u"ExplosionEffectGroup '%s' not found.", m_Name.Get());
+            return nullptr;
+        }
+        SetCachedGroup(group, system->GetGeneration());
+        return group;
     }
 }

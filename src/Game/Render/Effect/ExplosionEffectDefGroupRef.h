@@ -33,6 +33,13 @@ namespace Kvar
             m_Generation = generation;
         }
 
+        // The group of that name in the installed explosion system, kept
+        // until the system's generation moves; NULL, reported
+        // ("ExplosionEffectGroup '%s' not found."), while no group has the
+        // name, which is then looked up again on the next call. NULL
+        // without a report when no system is installed.
+        ExplosionEffectDefGroup* GetGroup();
+
         void Read(const char16_t* label, Archive& archive) override;
         void Write(const char16_t* label, Archive& archive) override;
 

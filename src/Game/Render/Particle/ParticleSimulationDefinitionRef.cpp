@@ -22,7 +22,7 @@ namespace Kvar
         m_pDefinition = nullptr;
     }
 
-    ParticleSimulationDefinition* ParticleSimulationDefinitionRef::Resolve()
+    ParticleSimulationDefinition* ParticleSimulationDefinitionRef::Resolve() const
     {
         const int generation = g_ParticleSimulationDefinitionSystem.GetGeneration();
         if (m_Stamp != generation)

@@ -40,13 +40,14 @@ namespace Kvar
         bool IsEmpty() const { return m_Name.IsEmpty(); }
 
         // The definition of g_ParticleSimulationDefinitionSystem by that
-        // name (FindOrLoad), or NULL; an empty name asks nothing.
-        ParticleSimulationDefinition* Resolve();
+        // name (FindOrLoad), or NULL; an empty name asks nothing. Only the
+        // cache changes, so references inside read-only records resolve too.
+        ParticleSimulationDefinition* Resolve() const;
 
     private:
-        ParticleSimulationDefinition* m_pDefinition = nullptr;
+        mutable ParticleSimulationDefinition* m_pDefinition = nullptr;
         Name m_Name;
         // The registry's generation when m_pDefinition was found.
-        int m_Stamp = -1;
+        mutable int m_Stamp = -1;
     };
 }

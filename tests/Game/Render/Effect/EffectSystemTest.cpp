@@ -182,11 +182,20 @@ namespace Kvar::Test
         EXPECT_TRUE(block.flag1);
         EXPECT_EQ(u':', block.columnSeparator);
 
-        const char16_t* labels[] = {u"Attached_WeaponsFire", u"Attached_WeaponsHit", u"Attached_WeaponsCritical",
-                                    u"Attached_PersistentDamage", u"Attached_Buff", u"Attached_Exhaust",
-                                    u"Attached_Explosion"};
-        ASSERT_EQ(7u, block.lines.size());
-        for (size_t i = 0; i < 7; ++i)
+        const char16_t* labels[] = {u"LinearPaths",
+                                    u"Beams",
+                                    u"Attached_WeaponsFire",
+                                    u"Attached_WeaponsHit",
+                                    u"Attached_WeaponsCritical",
+                                    u"Attached_PersistentDamage",
+                                    u"Attached_Buff",
+                                    u"Attached_Exhaust",
+                                    u"Attached_Explosion",
+                                    u"Shields",
+                                    u"Missiles",
+                                    u"Trails"};
+        ASSERT_EQ(12u, block.lines.size());
+        for (size_t i = 0; i < 12; ++i)
         {
             const std::u16string prefix = u"# " + std::u16string(labels[i]) + u": ";
             EXPECT_EQ(prefix, block.lines[i].text.substr(0, prefix.size())) << i;
@@ -197,7 +206,7 @@ namespace Kvar::Test
         const std::string expected = "# Attached_Buff: 2 Max: " + std::to_string(g_AttachedBuffEffectSystem.GetMaxCount()) +
                                      " Deleted: " + std::to_string(g_AttachedBuffEffectSystem.GetNumDeleted()) +
                                      " Mem: " + std::to_string(memory) + " " + std::to_string(memory >> 20) + "(mb)";
-        EXPECT_EQ(expected, Narrow(block.lines[4].text));
+        EXPECT_EQ(expected, Narrow(block.lines[6].text));
     }
 
     TEST_F(EffectSystemTest, ReleaseAllEmptiesEveryPool)

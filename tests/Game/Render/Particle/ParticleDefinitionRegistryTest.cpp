@@ -3,7 +3,12 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Render/Texture/TextureSystem.h"
+#include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Effect/EffectSimulationFactory.h"
+#include "Game/Render/Effect/GameEffectServices.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/TestWorld.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TestParticleServices.h"
@@ -267,6 +272,45 @@ namespace Kvar
             ASSERT_NE(nullptr, g_ParticleSimulationSystem.CreateSimulation(smoke, &controller));
         }
         EXPECT_EQ(0, g_TextureSystem.GetFileTextureCount());
+        g_Settings.ShutDown();
+        capture.TakeAll();
+    }
+
+    TEST(ParticleSimulationSystem, WithTheGameServicesInstalledAReloadReleasesEveryEffectAndItsSimulation)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TempFolder settingsFolder;
+        Kvar::Test::ScopedEnvironmentVariable root("KVAR_USER_DATA_ROOT", settingsFolder.Native().c_str());
+        g_Settings.SetUp();
+        capture.TakeAll();
+        {
+            ParticleFolder folder;
+            const std::u16string path = folder.Write("Smoke", 2.0f, u"Spark.dds");
+            Kvar::Test::TestParticleServices services;
+            ParticleSystemScope scope;
+            Kvar::Test::TestCamera camera;
+            Kvar::Test::TestWorld world;
+            GameEffectServices::Install();
+            Kvar::Test::TestEntity& ship = world.Create(0u);
+
+            const ParticleSimulationDefinitionRef smoke(u"Smoke");
+            AttachedEffectSpawnInfo info;
+            info.Init(GalaxyPositionOffset(), 0, &smoke, &ship, GalaxyOrientation(), u"");
+            info.alwaysCreate = true;
+            ASSERT_NE(nullptr, g_AttachedExplosionEffectSystem.CreateEffect(0.0f, info));
+            ASSERT_NE(nullptr, g_AttachedBuffEffectSystem.CreateEffect(0.0f, info));
+            EffectSystems::RenderAll();
+            EXPECT_EQ(2, g_ParticleSimulationSystem.GetActiveSimulationCount()) << "the program's factory made them";
+
+            g_ParticleSimulationSystem.ReloadParticleFile(g_ParticleSimulationDefinitionSystem, path.c_str());
+            EXPECT_EQ(0, g_AttachedExplosionEffectSystem.GetNumEffects());
+            EXPECT_EQ(0, g_AttachedBuffEffectSystem.GetNumEffects());
+            EXPECT_EQ(0, g_ParticleSimulationSystem.GetActiveSimulationCount());
+            EXPECT_EQ(1, g_ParticleSimulationDefinitionSystem.GetDefinitionCount());
+
+            GameEffectServices::Uninstall();
+            EXPECT_EQ(nullptr, EffectSimulationFactory::Get());
+        }
         g_Settings.ShutDown();
         capture.TakeAll();
     }
