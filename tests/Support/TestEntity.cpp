@@ -42,6 +42,7 @@ namespace Kvar::Test
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
+        , IDebris(&debrisDefinition)
         , m_Kinds(kinds)
     {
     }
@@ -109,6 +110,7 @@ namespace Kvar::Test
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
+        , IDebris(&debrisDefinition)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -170,6 +172,10 @@ namespace Kvar::Test
         {
             IBuffContainer::Save(archive);
         }
+        if (Has(TestKind::Debris))
+        {
+            IDebris::Save(archive);
+        }
         if (Has(TestKind::Damage))
         {
             IDamage::Save(archive);
@@ -220,6 +226,10 @@ namespace Kvar::Test
         {
             IBuffContainer::Load(archive);
         }
+        if (Has(TestKind::Debris))
+        {
+            IDebris::Load(archive);
+        }
         if (Has(TestKind::Damage))
         {
             IDamage::Load(archive);
@@ -251,6 +261,10 @@ namespace Kvar::Test
         if (GetIBuffContainerPtr() != nullptr)
         {
             sum += IBuffContainer::GetCheckSum();
+        }
+        if (Has(TestKind::Debris))
+        {
+            sum += IDebris::GetCheckSum();
         }
         if (Has(TestKind::Damage))
         {

@@ -18,6 +18,8 @@
 #include "Game/Entity/Interfaces/ICultureRepel.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IDamageDef.h"
+#include "Game/Entity/Interfaces/IDebris.h"
+#include "Game/Entity/Interfaces/IDebrisDef.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IBuildOverTimeDefinition.h"
 #include "Game/Entity/Interfaces/IExperience.h"
@@ -91,6 +93,8 @@ namespace Kvar::Test
             // Carries hull and shields (IDamage) and unit statistics (IStats),
             // saved with its state and updated by the world's damage step.
             Damage = 1u << 19,
+            // A wreck piece (IDebris), saved with its state.
+            Debris = 1u << 20,
         };
     }
 
@@ -123,6 +127,7 @@ namespace Kvar::Test
         IRenderDefinition renderDefinition;
         IDamageDef damageDefinition;
         IBuildOverTimeDefinition buildOverTimeDefinition;
+        IDebrisDef debrisDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -158,6 +163,7 @@ namespace Kvar::Test
                              public IStats,
                              public IScuttle,
                              public IBuildOverTime,
+                             public IDebris,
                              public TestSavedState
     {
     public:
@@ -201,6 +207,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IExperience, Has(TestKind::CapitalShip))
         KVAR_TEST_ACCESSORS(IStats, Has(TestKind::Damage))
         KVAR_TEST_ACCESSORS(IScuttle, Has(TestKind::Damage))
+        KVAR_TEST_ACCESSORS(IDebris, Has(TestKind::Debris))
         KVAR_TEST_ACCESSORS(IBuildOverTime,
                             Has(TestKind::Damage) && Has(TestKind::StarBase | TestKind::PlanetModule))
 #undef KVAR_TEST_ACCESSORS

@@ -11,6 +11,8 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -178,6 +180,7 @@ namespace Kvar::Test
     {
         BuffStep(0.01f);
         DamageStep(0.01f);
+        DebrisStep();
         ReleaseQueued();
         ++m_TickCount;
         g_TimeSystem.AdvanceGameTime();
@@ -270,6 +273,42 @@ namespace Kvar::Test
                 line += char(*c);
             }
             debris.push_back(line);
+            CreateDebris(entity, mesh);
+        }
+    }
+
+    TestEntity* TestWorld::CreateDebris(Entity& deadEntity, const char16_t* meshName)
+    {
+        const IChild* child = deadEntity.GetIChildPtr();
+        Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false) : nullptr;
+        if (well == nullptr || well->GetIParentPtr() == nullptr)
+        {
+            return nullptr;
+        }
+        TestEntity& piece = Create(TestKind::Debris);
+        piece.debrisDefinition = debrisDefinition;
+        if (const ISpatial* spatial = deadEntity.GetISpatialPtr())
+        {
+            piece.GetDebrisBasis() = spatial->GetBasis();
+        }
+        piece.Start(meshName, deadEntity);
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&deadEntity);
+        if (owner != -1)
+        {
+            piece.SetPlayerIndex(owner, 0);
+        }
+        piece.SetParent(well);
+        return &piece;
+    }
+
+    void TestWorld::DebrisStep()
+    {
+        for (size_t i = 0; i < m_Entities.size(); ++i)
+        {
+            if (IDebris* piece = m_Entities[i]->GetIDebrisPtr(); piece != nullptr && piece->Update())
+            {
+                ReleaseEntity(*m_Entities[i]);
+            }
         }
     }
 

@@ -89,6 +89,12 @@ namespace Kvar::Test
         // entity's UpdateDead, then the dead are detached from their parents.
         void DamageStep(float timeStep);
         const std::vector<Entity*>& DeadEntities() const { return m_DeadEntities; }
+        // The debris system: a piece for a dead entity in a gravity well
+        // (NULL outside one), given the world's debris definition, the dead
+        // entity's basis and owner, started and made a child of the well;
+        // each tick every piece moves and an expired one is released.
+        TestEntity* CreateDebris(Entity& deadEntity, const char16_t* meshName);
+        void DebrisStep();
         // The releases queued so far.
         void ReleaseQueued();
         // Tick until the game time reaches the seconds (rounded to ticks).
@@ -153,7 +159,9 @@ namespace Kvar::Test
         bool areBuildTimesInstant = false;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
+        // "<dead ID> <mesh name>" per piece spawned.
         std::vector<std::string> debris;
+        IDebrisDef debrisDefinition;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);

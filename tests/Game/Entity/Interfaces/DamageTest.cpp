@@ -3,6 +3,9 @@
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IDebris.h"
+#include "Game/Entity/Interfaces/IShield.h"
+#include "Game/Entity/Interfaces/IShieldDefinition.h"
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Player/Price.h"
 #include "Engine/Platform/TextConversion.h"
@@ -539,5 +542,143 @@ namespace Kvar::Test
         capture.ExpectNone();
         EXPECT_EQ(GetDamageTargetCategory(&world.Create(TestKind::Star)), -1);
         capture.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        std::vector<std::u16string> TakeMeshMisses(ReportCapture& capture)
+        {
+            std::vector<std::u16string> misses;
+            for (const std::u16string& text : capture.TakeTexts())
+            {
+                if (text.find(u"Mesh") == std::u16string::npos && text.find(u"data file") == std::u16string::npos)
+                {
+                    ADD_FAILURE() << Narrow(text);
+                }
+                misses.push_back(text);
+            }
+            return misses;
+        }
+    }
+
+    TEST(Debris, DeathLeavesRaceAndNamedPiecesThatFlyAndExpire)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        world.Player(0).debrisData.largeMeshNames.Add(FixedString<256>(u"Wreck_Large_A"));
+        world.Player(0).debrisData.largeMeshNames.Add(FixedString<256>(u"Wreck_Large_B"));
+        world.debrisDefinition.averageLifetime = 2.0f;
+        world.debrisDefinition.minLinearSpeed = 10.0f;
+        world.debrisDefinition.maxLinearSpeed = 20.0f;
+        world.debrisDefinition.dragRate = 0.1f;
+        TestEntity& planet = world.Create(TestKind::Planet);
+        TestEntity& unit = Unit(world, UNIT, 10.0f, 0.0f, 0);
+        unit.SetParent(&planet);
+        unit.damageDefinition.numRandomDebrisLarge = 2;
+        // The race has no small pieces: none, and no draw for them.
+        unit.damageDefinition.numRandomDebrisSmall = 3;
+        unit.damageDefinition.specificDebrisMeshNames.Add(FixedString<256>(u"Wreck_Named"));
+        const int id = unit.GetEntityID();
+        Deal(unit, nullptr, Hit(100.0f));
+        world.Tick();
+        world.Tick();
+        TakeMeshMisses(capture);
+        ASSERT_EQ(world.debris.size(), 3u);
+        EXPECT_EQ(world.debris[0].rfind(std::to_string(id) + " Wreck_Large_", 0), 0u);
+        EXPECT_EQ(world.debris[1].rfind(std::to_string(id) + " Wreck_Large_", 0), 0u);
+        EXPECT_EQ(world.debris[2], std::to_string(id) + " Wreck_Named");
+        std::vector<TestEntity*> pieces;
+        for (const std::unique_ptr<Entity>& entity : world.Entities())
+        {
+            if (entity->GetIDebrisPtr() != nullptr)
+            {
+                pieces.push_back(static_cast<TestEntity*>(entity.get()));
+            }
+        }
+        ASSERT_EQ(pieces.size(), 3u);
+        for (TestEntity* piece : pieces)
+        {
+            EXPECT_EQ(piece->GetParent(), &planet);
+            EXPECT_EQ(piece->GetPlayerIndex(), 0);
+            EXPECT_FLOAT_EQ(piece->GetLifetime(), 2.0f);
+            const float speed = piece->GetDebrisVelocity().GetLength();
+            EXPECT_GE(speed, 9.0f);
+            EXPECT_LE(speed, 20.0f);
+        }
+        ExpectSaveLoadSave(world);
+        TakeMeshMisses(capture);
+        world.TickUntil(2.1);
+        for (const std::unique_ptr<Entity>& entity : world.Entities())
+        {
+            EXPECT_EQ(entity->GetIDebrisPtr(), nullptr);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(Debris, AnOwnerlessWreckLeavesOnlyItsNamedPieces)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        world.Player(0).debrisData.largeMeshNames.Add(FixedString<256>(u"Wreck_Large_A"));
+        TestEntity& planet = world.Create(TestKind::Planet);
+        TestEntity& unit = Unit(world, UNIT, 10.0f, 0.0f);
+        unit.SetParent(&planet);
+        unit.damageDefinition.numRandomDebrisLarge = 2;
+        unit.damageDefinition.specificDebrisMeshNames.Add(FixedString<256>(u"Wreck_Named"));
+        const int32_t seed = g_Core.GetDeterministicRandomStream().GetSeed();
+        unit.SetIsDead();
+        ASSERT_EQ(world.DeadEntities().size(), 1u);
+        // The named piece is made without drawing a mesh: the stream moves
+        // only for the piece's own motion.
+        world.debris.clear();
+        world.SpawnDebris(unit);
+        TakeMeshMisses(capture);
+        EXPECT_EQ(world.debris, std::vector<std::string>{std::to_string(unit.GetEntityID()) + " Wreck_Named"});
+        EXPECT_NE(g_Core.GetDeterministicRandomStream().GetSeed(), seed);
+        capture.ExpectNone();
+    }
+
+    TEST(Debris, MeshNamesAreOnlyLookedUpInsideTheDataFolders)
+    {
+        ReportCapture capture;
+        TestWorld world(0);
+        TestEntity& source = world.Create(TestKind::Frigate);
+        for (const char16_t* name : {u"../Outside", u"C:\\Outside", u"/Outside"})
+        {
+            IDebris piece(nullptr);
+            piece.Start(name, source);
+            EXPECT_EQ(piece.GetDebrisMesh(), nullptr);
+            const std::vector<std::u16string> texts = capture.TakeTexts();
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_NE(texts[0].find(u"not a plain file name"), std::u16string::npos);
+        }
+        IDebris empty(nullptr);
+        empty.Start(u"", source);
+        EXPECT_EQ(empty.GetDebrisMesh(), nullptr);
+        EXPECT_TRUE(empty.Update());
+        capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST(Shield, EmptyNameLoadsNothingAndAnOutsideNameIsRefused)
+    {
+        ReportCapture capture;
+        IShieldDefinition def;
+        {
+            IShield shield(&def, u"Frigate_Test");
+            EXPECT_EQ(shield.GetShieldMesh(), nullptr);
+        }
+        capture.ExpectNone();
+        def.ShieldMeshName = u"..\\..\\Outside";
+        IShield shield(&def, u"Frigate_Test");
+        EXPECT_EQ(shield.GetShieldMesh(), nullptr);
+        const std::vector<std::u16string> texts = capture.TakeTexts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_NE(texts[0].find(u"Frigate_Test"), std::u16string::npos);
     }
 }
