@@ -164,3 +164,73 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    // Buffs that burn, repair and build, and the finish conditions that
+    // watch shields and construction.
+    TEST(Construction, OverTimeBuffsDamageRepairAndBuild)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        IBuffDef burn = PlainBuff();
+        BuffOverTimeAction damage;
+        damage.buffOverTimeActionType = BuffOverTimeActionType::DoDamage;
+        damage.damageRate.SetAllLevels(10.0f);
+        damage.damageAffectType = DamageAffectType::AFFECTS_ONLY_HULL;
+        damage.damageType = DamageType::ENERGY;
+        burn.overTimeActions.Add(damage);
+        definitions.Add("Buff_Burn", burn);
+        IBuffDef repair = PlainBuff();
+        BuffOverTimeAction hull;
+        hull.buffOverTimeActionType = BuffOverTimeActionType::RestoreHull;
+        hull.hullRestoreRate.SetAllLevels(20.0f);
+        repair.overTimeActions.Add(hull);
+        BuffOverTimeAction shields;
+        shields.buffOverTimeActionType = BuffOverTimeActionType::RestoreShields;
+        shields.shieldRestoreRate.SetAllLevels(5.0f);
+        repair.overTimeActions.Add(shields);
+        repair.finishConditions.Add(Finish(BuffFinishConditionType::TargetIsConstructed));
+        definitions.Add("Buff_Repair", repair);
+        IBuffDef builder = PlainBuff();
+        BuffOverTimeAction build;
+        build.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
+        build.buildRate.SetAllLevels(0.5f);
+        builder.overTimeActions.Add(build);
+        builder.finishConditions.Add(Finish(BuffFinishConditionType::TargetIsConstructed));
+        definitions.Add("Buff_Build", builder);
+        IBuffDef fragile = PlainBuff();
+        fragile.finishConditions.Add(Finish(BuffFinishConditionType::ShieldFailure));
+        definitions.Add("Buff_Fragile", fragile);
+        definitions.Load();
+
+        TestWorld world(1);
+        TestEntity& ship = Unit(world, SHIP, 0);
+        ship.SetCurrentShieldPoints(100.0f);
+        ship.ApplyBuff(EntityDefName(u"Buff_Burn"), &ship, nullptr, &ship, nullptr, 0, 0.0f, 0.0f);
+        ship.ApplyBuff(EntityDefName(u"Buff_Fragile"), &ship, nullptr, &ship, nullptr, 0, 0.0f, 0.0f);
+        world.TickUntil(2.0);
+        EXPECT_NEAR(ship.GetCurrentHullPoints(), 180.0f, 0.5f);
+        EXPECT_EQ(ship.GetCurrentShieldPoints(), 100.0f);
+        EXPECT_EQ(ship.GetBuffs().Size(), 2);
+        // Shields below 5 % end the fragile buff.
+        ship.SetCurrentShieldPoints(4.0f);
+        world.TickUntil(2.1);
+        EXPECT_EQ(ship.GetBuffs().Size(), 1);
+
+        TestEntity& module = Unit(world, TestKind::PlanetModule | TestKind::Damage | TestKind::Buffs, 0);
+        module.SetCurrentHullPoints(0.0f);
+        module.buildTime = 1.0f;
+        module.ApplyBuff(EntityDefName(u"Buff_Build"), &ship, nullptr, &ship, &module, 0, 0.0f, 0.0f);
+        module.ApplyBuff(EntityDefName(u"Buff_Repair"), &ship, nullptr, &ship, &module, 0, 0.0f, 0.0f);
+        world.TickUntil(2.6);
+        EXPECT_FALSE(module.IsConstructionFinished());
+        EXPECT_GT(module.GetCurrentHullPoints(), 0.0f);
+        world.TickUntil(5.0);
+        EXPECT_TRUE(module.IsConstructionFinished());
+        // Built: both buffs that waited for it are gone.
+        world.TickUntil(5.1);
+        EXPECT_EQ(module.GetBuffs().Size(), 0);
+        capture.ExpectNone();
+    }
+}
