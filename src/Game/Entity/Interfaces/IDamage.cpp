@@ -452,6 +452,18 @@ namespace Kvar
         return hyperspace == nullptr || !hyperspace->IsInLockedState();
     }
 
+    int IDamage::GetDesiredPersistentEffectCount(float hull, float maxHull, float minHullDamagePercentage,
+                                                 unsigned int maxNumEffects)
+    {
+        if (minHullDamagePercentage <= 0.0f || maxHull <= 0.0f)
+        {
+            return 0;
+        }
+        const float desired =
+            std::ceil((1.0f - (hull / maxHull) / minHullDamagePercentage) * float(maxNumEffects));
+        return desired > 0.0f ? int(std::min(desired, float(maxNumEffects))) : 0;
+    }
+
     bool IDamage::IsEntityDead(const Entity* entity)
     {
         const IDamage* damage = entity != nullptr ? entity->GetIDamagePtr() : nullptr;

@@ -119,6 +119,13 @@ namespace Kvar
         // NULL for a part without a definition.
         const IDamageDef* GetDamageDefinition() const { return m_def; }
 
+        // How many smoke and fire effects of one persistent effect definition
+        // a hull shows: none at full hull, maxNumEffects at empty hull; none
+        // for a definition without a damage threshold or a hull without a
+        // maximum.
+        static int GetDesiredPersistentEffectCount(float hull, float maxHull, float minHullDamagePercentage,
+                                                   unsigned int maxNumEffects);
+
         static bool IsEntityDead(const Entity* entity);
         static bool WillEntityDieFromPendingDamage(const Entity* entity);
         static bool CanEntityBeDamageDealer(const Entity* entity);
