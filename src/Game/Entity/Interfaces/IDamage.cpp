@@ -59,7 +59,6 @@ namespace Kvar
         constexpr int MISC_STAT_SHIELD_DAMAGE_DONE = 17;
         constexpr int MISC_STAT_SHIELD_DAMAGE_TAKEN = 18;
         constexpr int DIPLOMATIC_ACTION_KILL = 2;
-        constexpr int TAUNT_ALLY_PLANET_UNDER_ATTACK = 42;
         constexpr int TOP_EXPERIENCE_LEVEL_INDEX = 9;
         constexpr int NORMAL_PLAYER_COUNT = 10;
 
