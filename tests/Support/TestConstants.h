@@ -11,7 +11,20 @@ namespace Kvar::Test
         float GetNeutralOrbitBodyCultureRepelRateMultiplier() const override { return neutralCultureRepel; }
         float GetEnemyOrbitBodyCultureRepelRateMultiplier() const override { return enemyCultureRepel; }
 
+        float GetHullPointPercentageIncreasePerArmorPoint() const override { return armorFactor; }
+        float GetInCombatHullRegenerationPenalty() const override { return inCombatHullRegenerationPenalty; }
+        float GetConsiderBeingDamagedTime() const override { return considerBeingDamagedTime; }
+        float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const override { return damagePercentBonus; }
+        float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
+        float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
+
         float neutralCultureRepel = 1.0f;
         float enemyCultureRepel = 1.0f;
+        float armorFactor = 0.0f;
+        float inCombatHullRegenerationPenalty = 1.0f;
+        float considerBeingDamagedTime = 0.0f;
+        float damagePercentBonus = 1.0f;
+        float chanceToHit = 1.0f;
+        float percOfBuildTimeForScuttleTime = 0.0f;
     };
 }

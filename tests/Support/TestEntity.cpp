@@ -6,6 +6,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SpatialQueries.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Support/StandInEntities.h"
 
 namespace Kvar::Test
@@ -35,9 +36,13 @@ namespace Kvar::Test
         , IOrbitBody(this, &orbitBodyDefinition)
         , IRigidBody(this, &rigidBodyDefinition)
         , ICultureRepel(this)
+        , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IBuffContainer(this)
+        , IScuttle(this)
+        , IBuildOverTime(this, &buildOverTimeDefinition)
+        , IDebris(&debrisDefinition)
         , m_Kinds(kinds)
     {
     }
@@ -99,9 +104,13 @@ namespace Kvar::Test
         , IOrbitBody(this, &orbitBodyDefinition)
         , IRigidBody(this, &rigidBodyDefinition)
         , ICultureRepel(this)
+        , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
         , IBuffContainer(this)
+        , IScuttle(this)
+        , IBuildOverTime(this, &buildOverTimeDefinition)
+        , IDebris(&debrisDefinition)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -163,6 +172,21 @@ namespace Kvar::Test
         {
             IBuffContainer::Save(archive);
         }
+        if (Has(TestKind::Debris))
+        {
+            IDebris::Save(archive);
+        }
+        if (Has(TestKind::Damage))
+        {
+            IDamage::Save(archive);
+            IStats::Save(archive);
+            ArchiveWriter io{archive};
+            const_cast<TestEntity*>(this)->TransferScuttle(io);
+            if (GetIBuildOverTimePtr() != nullptr)
+            {
+                IBuildOverTime::Save(archive);
+            }
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -202,6 +226,21 @@ namespace Kvar::Test
         {
             IBuffContainer::Load(archive);
         }
+        if (Has(TestKind::Debris))
+        {
+            IDebris::Load(archive);
+        }
+        if (Has(TestKind::Damage))
+        {
+            IDamage::Load(archive);
+            IStats::Load(archive);
+            ArchiveReader io{archive};
+            TransferScuttle(io);
+            if (GetIBuildOverTimePtr() != nullptr)
+            {
+                IBuildOverTime::Load(archive);
+            }
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -223,6 +262,18 @@ namespace Kvar::Test
         {
             sum += IBuffContainer::GetCheckSum();
         }
+        if (Has(TestKind::Debris))
+        {
+            sum += IDebris::GetCheckSum();
+        }
+        if (Has(TestKind::Damage))
+        {
+            sum += IDamage::GetCheckSum() + IStats::GetCheckSum();
+            if (GetIBuildOverTimePtr() != nullptr)
+            {
+                sum += IBuildOverTime::GetCheckSum();
+            }
+        }
         return sum;
     }
 
@@ -231,6 +282,38 @@ namespace Kvar::Test
         if (GetIBuffContainerPtr() != nullptr)
         {
             IBuffContainer::WriteCheckSumText();
+        }
+        if (Has(TestKind::Damage))
+        {
+            IDamage::WriteCheckSumText();
+        }
+    }
+
+    void TestEntity::OnDeath(Entity* killer)
+    {
+        deathKillers.push_back(killer != nullptr ? killer->GetEntityID() : -1);
+        if (onDeath)
+        {
+            onDeath();
+        }
+    }
+
+    void TestEntity::UpdateDead(float elapsed)
+    {
+        deadTime += elapsed;
+        Galaxy* galaxy = GetGalaxy();
+        if (galaxy == nullptr)
+        {
+            return;
+        }
+        if (!hasSpawnedDebris && ShouldPlayDeathEffects())
+        {
+            hasSpawnedDebris = true;
+            galaxy->SpawnDebris(*this);
+        }
+        if (deadTime >= deathDuration)
+        {
+            galaxy->ReleaseEntity(*this);
         }
     }
 }

@@ -17,6 +17,14 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICultureRepel.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IDamageDef.h"
+#include "Game/Entity/Interfaces/IDebris.h"
+#include "Game/Entity/Interfaces/IDebrisDef.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/IBuildOverTimeDefinition.h"
+#include "Game/Entity/Interfaces/IExperience.h"
+#include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Interfaces/IEntryVehicle.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
@@ -48,6 +56,9 @@
 #include "Game/Entity/Interfaces/IStarDefinition.h"
 
 #include <cstdint>
+#include <string>
+#include <functional>
+#include <vector>
 
 namespace Kvar
 {
@@ -80,8 +91,13 @@ namespace Kvar::Test
             EntryVehicle = 1u << 17,
             // Carries buffs (IBuffContainer), saved with its state.
             Buffs = 1u << 18,
+            // Carries hull and shields (IDamage) and unit statistics (IStats),
+            // saved with its state and updated by the world's damage step.
+            Damage = 1u << 19,
+            // A wreck piece (IDebris), saved with its state.
+            Debris = 1u << 20,
             // Has a shield mesh (IShield: shieldMesh, isShieldMeshReady).
-            Shield = 1u << 19,
+            Shield = 1u << 21,
         };
     }
 
@@ -112,6 +128,9 @@ namespace Kvar::Test
         IPlanetModuleDefinition planetModuleDefinition;
         IStarDefinition starDefinition;
         IRenderDefinition renderDefinition;
+        IDamageDef damageDefinition;
+        IBuildOverTimeDefinition buildOverTimeDefinition;
+        IDebrisDef debrisDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -144,6 +163,11 @@ namespace Kvar::Test
                              public IEntryVehicle,
                              public IBuffContainer,
                              public IShield,
+                             public IExperience,
+                             public IStats,
+                             public IScuttle,
+                             public IBuildOverTime,
+                             public IDebris,
                              public TestSavedState
     {
     public:
@@ -185,6 +209,12 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
         KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
         KVAR_TEST_ACCESSORS(IShield, Has(TestKind::Shield))
+        KVAR_TEST_ACCESSORS(IExperience, Has(TestKind::CapitalShip))
+        KVAR_TEST_ACCESSORS(IStats, Has(TestKind::Damage))
+        KVAR_TEST_ACCESSORS(IScuttle, Has(TestKind::Damage))
+        KVAR_TEST_ACCESSORS(IDebris, Has(TestKind::Debris))
+        KVAR_TEST_ACCESSORS(IBuildOverTime,
+                            Has(TestKind::Damage) && Has(TestKind::StarBase | TestKind::PlanetModule))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -201,8 +231,38 @@ namespace Kvar::Test
         // IOrbiter, ICultureRepel, IDamage
         bool IsAffectedByGravity() const override { return isAffectedByGravity; }
         float GetBaseCultureRepelRate() const override { return baseCultureRepelRate; }
-        bool IsDead() const override { return isDead; }
-        bool ShouldPlayDeathEffects() const override { return playsDeathEffects; }
+        // The tree's tests set isDead and playsDeathEffects directly; a unit
+        // that died by damage answers from its damage.
+        bool IsDead() const override { return isDead || IDamage::IsDead(); }
+        bool ShouldPlayDeathEffects() const override
+        {
+            return IDamage::IsDead() ? IDamage::ShouldPlayDeathEffects() : playsDeathEffects;
+        }
+        bool CanRegenerate() const override { return canRegenerate && IDamage::CanRegenerate(); }
+        float GetBaseMaxHullPoints() const override { return baseMaxHullPoints; }
+        float GetBaseMaxShieldPoints() const override { return baseMaxShieldPoints; }
+        float GetBaseHullPointRestoreRate() const override { return baseHullPointRestoreRate; }
+        float GetBaseShieldPointRestoreRate() const override { return baseShieldPointRestoreRate; }
+        float GetBaseArmorPoints() const override { return baseArmorPoints; }
+        float GetBaseMaxShieldMitigation() const override { return baseMaxShieldMitigation; }
+        float GetExperienceForDestroying() const override { return experienceForDestroying; }
+        // Records the killer's ID (-1 for none).
+        void OnDeath(Entity* killer) override;
+        // Debris once (with death effects); the release once deathDuration
+        // has passed.
+        void UpdateDead(float elapsed) override;
+        bool HasPersistentDamageEffects() const override { return hasPersistentDamageEffects; }
+        void OnDetachedFromGalaxy() override { ++detachedFromGalaxy; }
+        // IScuttle, IBuildOverTime
+        std::u16string GetScuttleDisplayName() const override { return u"Unit"; }
+        float GetBaseScuttleTime() const override { return baseScuttleTime; }
+        float GetBaseBuildTime(Entity*) const override { return buildTime; }
+        float GetBuildTime() const override { return buildTime; }
+        bool CanConstructionProgress() const override { return true; }
+        void OnConstructionFinished(Entity*) override { ++constructionsFinished; }
+        // IExperience
+        int GetExperienceLevelIndex() const override { return experienceLevelIndex; }
+        void AddExperience(float amount) override { experience += amount; }
         // IPlanet
         const EntityList& GetPlanetModules() const override { return planetModules; }
         const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
@@ -254,6 +314,29 @@ namespace Kvar::Test
         float atmosphereDistance = 0.0f;
         Mesh* shieldMesh = nullptr;
         bool isShieldMeshReady = false;
+        // Damage: the definition's values, what death did.
+        bool canRegenerate = true;
+        float baseMaxHullPoints = 0.0f;
+        float baseMaxShieldPoints = 0.0f;
+        float baseHullPointRestoreRate = 0.0f;
+        float baseShieldPointRestoreRate = 0.0f;
+        float baseArmorPoints = 0.0f;
+        float baseMaxShieldMitigation = 0.0f;
+        float experienceForDestroying = 0.0f;
+        bool hasPersistentDamageEffects = false;
+        std::vector<int> deathKillers;
+        float deadTime = 0.0f;
+        // Run by OnDeath after the killer is recorded.
+        std::function<void()> onDeath;
+        // How long a dead entity plays out its death before its release.
+        float deathDuration = 0.0f;
+        bool hasSpawnedDebris = false;
+        int detachedFromGalaxy = 0;
+        int experienceLevelIndex = 0;
+        float baseScuttleTime = 0.0f;
+        float buildTime = 0.0f;
+        int constructionsFinished = 0;
+        float experience = 0.0f;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -143,4 +143,43 @@ namespace Kvar::Test
         const char16_t* resourceName = IsResource(resource) ? ResourceToString(resource) : u"Invalid";
         economy.push_back("book " + ContextText(context) + " " + Narrow(resourceName) + " " + Number(amount));
     }
+
+    float TestPlayer::GetWeaponClassResearchModifier(ResearchFloatModifierType::Enum type,
+                                                     WeaponClassType::Enum weaponClass) const
+    {
+        const auto found = weaponClassResearch.find({int(type), int(weaponClass)});
+        return found != weaponClassResearch.end() ? found->second : 0.0f;
+    }
+
+    void TestPlayer::CollectBounty(Entity& deadEntity)
+    {
+        damageEvents.push_back("bounty " + std::to_string(deadEntity.GetEntityID()));
+    }
+
+    void TestPlayer::RecordLoss(Entity& deadEntity)
+    {
+        damageEvents.push_back("loss " + std::to_string(deadEntity.GetEntityID()));
+    }
+
+    void TestPlayer::RecordKill(Entity& deadEntity)
+    {
+        damageEvents.push_back("kill " + std::to_string(deadEntity.GetEntityID()));
+    }
+
+    void TestPlayer::OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject)
+    {
+        damageEvents.push_back("diplomacy " + std::to_string(actionKind) + " " + std::to_string(otherPlayerIndex) + " " +
+                               std::to_string(subject.GetEntityID()));
+    }
+
+    void TestPlayer::OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer)
+    {
+        damageEvents.push_back("quest " + std::to_string(deadEntity.GetEntityID()) + " " +
+                               std::to_string(killer.GetEntityID()));
+    }
+
+    void TestPlayer::SendTaunt(int tauntKind, const Entity& subject)
+    {
+        damageEvents.push_back("taunt " + std::to_string(tauntKind) + " " + std::to_string(subject.GetEntityID()));
+    }
 }

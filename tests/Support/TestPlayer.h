@@ -20,6 +20,7 @@
 
 #include "Game/Entity/Entity.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerDataDef.h"
 
 #include <array>
 #include <map>
@@ -63,6 +64,29 @@ namespace Kvar::Test
         void MakePurchase(const Price& price, ResourceChangeContext::Enum context) override;
         void RefundPurchase(Entity* entity, const Price& price, float builtFraction) override;
         void AddResourceChange(ResourceChangeContext::Enum context, Resource::Enum resource, float amount) override;
+
+        // What the damage model asks of a player; each call the tests look
+        // at is kept as a line: "bounty <dead ID>", "loss <dead ID>",
+        // "kill <dead ID>", "diplomacy <kind> <player> <subject ID>",
+        // "quest <dead ID> <killer ID>", "taunt <kind> <subject ID>".
+        const PlayerShieldData* GetShieldData() const override { return &shieldData; }
+        const PlayerDebrisData* GetDebrisData() const override { return &debrisData; }
+        float GetWeaponClassResearchModifier(ResearchFloatModifierType::Enum type,
+                                             WeaponClassType::Enum weaponClass) const override;
+        void CollectBounty(Entity& deadEntity) override;
+        void AddMiscStat(int stat, float amount) override { miscStats[stat] += amount; }
+        void RecordLoss(Entity& deadEntity) override;
+        void RecordKill(Entity& deadEntity) override;
+        void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject) override;
+        void OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer) override;
+        void SendTaunt(int tauntKind, const Entity& subject) override;
+
+        PlayerShieldData shieldData;
+        PlayerDebrisData debrisData;
+        // By (type, weapon class).
+        std::map<std::pair<int, int>, float> weaponClassResearch;
+        std::map<int, float> miscStats;
+        std::vector<std::string> damageEvents;
 
         std::set<int> enemies;
         std::set<int> friends;

@@ -10,6 +10,9 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Galaxy/DebrisMeshes.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -176,6 +179,8 @@ namespace Kvar::Test
     void TestWorld::Tick()
     {
         BuffStep(0.01f);
+        DamageStep(0.01f);
+        DebrisStep();
         ReleaseQueued();
         ++m_TickCount;
         g_TimeSystem.AdvanceGameTime();
@@ -202,6 +207,107 @@ namespace Kvar::Test
             if (IBuffContainer* container = m_Entities[i]->GetIBuffContainerPtr())
             {
                 container->Update(timeStep);
+            }
+        }
+    }
+
+    bool TestWorld::TakesDamageSteps(const Entity& entity)
+    {
+        if (entity.GetIDamagePtr() == nullptr)
+        {
+            return false;
+        }
+        const TestEntity* test = dynamic_cast<const TestEntity*>(&entity);
+        return test == nullptr || (test->GetKinds() & TestKind::Damage) != 0;
+    }
+
+    void TestWorld::DamageStep(float timeStep)
+    {
+        for (size_t i = 0; i < m_Entities.size(); ++i)
+        {
+            if (TakesDamageSteps(*m_Entities[i]))
+            {
+                m_Entities[i]->GetIDamagePtr()->FastUpdate();
+                m_Entities[i]->GetIDamagePtr()->SlowUpdate();
+            }
+        }
+        // The dead play out their deaths (debris, then their release) while
+        // still in their gravity wells; then they are detached.
+        const std::vector<Entity*> dead = m_DeadEntities;
+        for (Entity* entity : dead)
+        {
+            entity->GetIDamagePtr()->UpdateDead(timeStep);
+        }
+        for (Entity* entity : dead)
+        {
+            IDamage* damage = entity->GetIDamagePtr();
+            if (damage->IsGalaxyDetachPending())
+            {
+                if (IChild* child = entity->GetIChildPtr())
+                {
+                    if (Entity* parent = child->GetParent(); parent != nullptr && parent->GetIParentPtr() != nullptr)
+                    {
+                        parent->GetIParentPtr()->RemoveChild(entity);
+                    }
+                }
+                damage->ClearGalaxyDetachPending();
+                damage->OnDetachedFromGalaxy();
+            }
+        }
+    }
+
+    void TestWorld::AddDeadEntity(Entity& entity)
+    {
+        Verify(std::find(m_DeadEntities.begin(), m_DeadEntities.end(), &entity) == m_DeadEntities.end());
+        Verify(entity.GetIDamagePtr() != nullptr && entity.GetIDamagePtr()->IsDead());
+        m_DeadEntities.push_back(&entity);
+    }
+
+    void TestWorld::SpawnDebris(Entity& entity)
+    {
+        for (const char16_t* mesh : ChooseDebrisMeshes(entity))
+        {
+            std::string line = std::to_string(entity.GetEntityID()) + " ";
+            for (const char16_t* c = mesh; *c != 0; ++c)
+            {
+                line += char(*c);
+            }
+            debris.push_back(line);
+            CreateDebris(entity, mesh);
+        }
+    }
+
+    TestEntity* TestWorld::CreateDebris(Entity& deadEntity, const char16_t* meshName)
+    {
+        const IChild* child = deadEntity.GetIChildPtr();
+        Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false) : nullptr;
+        if (well == nullptr || well->GetIParentPtr() == nullptr)
+        {
+            return nullptr;
+        }
+        TestEntity& piece = Create(TestKind::Debris);
+        piece.debrisDefinition = debrisDefinition;
+        if (const ISpatial* spatial = deadEntity.GetISpatialPtr())
+        {
+            piece.GetDebrisBasis() = spatial->GetBasis();
+        }
+        piece.Start(meshName, deadEntity);
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&deadEntity);
+        if (owner != -1)
+        {
+            piece.SetPlayerIndex(owner, 0);
+        }
+        piece.SetParent(well);
+        return &piece;
+    }
+
+    void TestWorld::DebrisStep()
+    {
+        for (size_t i = 0; i < m_Entities.size(); ++i)
+        {
+            if (IDebris* piece = m_Entities[i]->GetIDebrisPtr(); piece != nullptr && piece->Update())
+            {
+                ReleaseEntity(*m_Entities[i]);
             }
         }
     }
@@ -259,6 +365,15 @@ namespace Kvar::Test
             }
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
+        // The damage system: no applier keeps the entity as its dealer.
+        std::erase(m_DeadEntities, &entity);
+        for (const std::unique_ptr<Entity>& other : m_Entities)
+        {
+            if (IDamage* damage = other.get() != &entity ? other->GetIDamagePtr() : nullptr)
+            {
+                damage->ForgetDamageDealer(&entity);
+            }
+        }
         if (IChild* child = entity.GetIChildPtr())
         {
             child->OnEntityDetached(1);
@@ -417,6 +532,14 @@ namespace Kvar::Test
             if (IBuffContainer* container = entity->GetIBuffContainerPtr())
             {
                 container->RecalculateModifiers();
+            }
+        }
+        // The damage system's dead list is not saved: the dead join it again.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (TakesDamageSteps(*entity) && entity->GetIDamagePtr()->IDamage::IsDead())
+            {
+                m_DeadEntities.push_back(entity.get());
             }
         }
     }

@@ -26,8 +26,8 @@
 // container's modifiers. A world is destroyed with every child taken out of
 // its parent and every buff taken off its owner first.
 //
-// Tick runs the galaxy's buff step: buffs applied since the last tick are
-// merged into their containers, then every container (in creation order)
+// Tick runs the galaxy's buff step, then its damage step (see DamageStep):
+// buffs applied since the last tick are merged into their containers, then every container (in creation order)
 // updates its buffs with the tick's length; then the releases queued meanwhile
 // happen (a released buff leaves its owner's container, and no buff keeps
 // pointing at a released entity).
@@ -84,6 +84,17 @@ namespace Kvar::Test
         void Tick();
         // The buff step alone: the merge, then every container's update.
         void BuffStep(float timeStep);
+        // The damage step: the fast and the slow update of every entity with
+        // damage (a test entity only with TestKind::Damage), every dead
+        // entity's UpdateDead, then the dead are detached from their parents.
+        void DamageStep(float timeStep);
+        const std::vector<Entity*>& DeadEntities() const { return m_DeadEntities; }
+        // The debris system: a piece for a dead entity in a gravity well
+        // (NULL outside one), given the world's debris definition, the dead
+        // entity's basis and owner, started and made a child of the well;
+        // each tick every piece moves and an expired one is released.
+        TestEntity* CreateDebris(Entity& deadEntity, const char16_t* meshName);
+        void DebrisStep();
         // The releases queued so far.
         void ReleaseQueued();
         // Tick until the game time reaches the seconds (rounded to ticks).
@@ -118,6 +129,13 @@ namespace Kvar::Test
         bool IsEntityBeingReleased(const Entity& entity) const override;
         void OnEntityPhasedOut(Entity& entity) override { phasedOut.push_back(entity.GetEntityID()); }
         void OnBuffAdded(Entity& container) override { m_ContainersWithAddedBuffs.push_back(&container); }
+        void AddDeadEntity(Entity& entity) override;
+        // Records "<dead ID> <mesh name>" per piece.
+        void SpawnDebris(Entity& entity) override;
+        bool IsDamageDisabled() const override { return isDamageDisabled; }
+        bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
+        int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
+        const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -137,15 +155,24 @@ namespace Kvar::Test
         // The IDs of the entities that phased out, in order.
         std::vector<int> phasedOut;
         int actionGridRefreshes = 0;
+        bool isDamageDisabled = false;
+        bool areBuildTimesInstant = false;
+        // What GetFleetTypeAt answers for every player and well.
+        int fleetType = 0;
+        // "<dead ID> <mesh name>" per piece spawned.
+        std::vector<std::string> debris;
+        IDebrisDef debrisDefinition;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
+        static bool TakesDamageSteps(const Entity& entity);
         void Destroy(Entity& entity);
 
         std::vector<std::unique_ptr<TestPlayer>> m_Players;
         std::vector<std::unique_ptr<Entity>> m_Entities;
         std::vector<Entity*> m_Releases;
         std::vector<Entity*> m_ContainersWithAddedBuffs;
+        std::vector<Entity*> m_DeadEntities;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;

@@ -3,6 +3,9 @@
 // constants file is loaded by the game core. Each answer here is neutral (a
 // multiplier of 1); the game core's constants derive from this class.
 
+#include "Game/Entity/Support/ArmorType.h"
+#include "Game/Entity/Support/AttackType.h"
+
 namespace Kvar
 {
     class GameplayConstants
@@ -12,5 +15,17 @@ namespace Kvar
         // "cultureData": how an orbit body's owner scales a unit's culture repel rate.
         virtual float GetNeutralOrbitBodyCultureRepelRateMultiplier() const { return 1.0f; }
         virtual float GetEnemyOrbitBodyCultureRepelRateMultiplier() const { return 1.0f; }
+
+        // "DamageData": armour factor k, the hull regeneration factor in
+        // combat, how long a unit counts as recently damaged, the damage
+        // factor of an attack type against an armour type and the chance to
+        // hit a target of a hit class (0 to 2).
+        virtual float GetHullPointPercentageIncreasePerArmorPoint() const { return 0.0f; }
+        virtual float GetInCombatHullRegenerationPenalty() const { return 1.0f; }
+        virtual float GetConsiderBeingDamagedTime() const { return 0.0f; }
+        virtual float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const { return 1.0f; }
+        virtual float GetChanceToHitTargetType(AttackType::Enum, int /*hitClass*/) const { return 1.0f; }
+        // "EconomyData": the share of a ship's build time that scuttling it takes.
+        virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
     };
 }

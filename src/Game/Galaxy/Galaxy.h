@@ -79,6 +79,20 @@ namespace Kvar
         // the next flush (listed once per buff).
         virtual void OnBuffAdded(Entity&) {}
 
+        // The damage system: a dead entity joins the dead-entity list, whose
+        // entities the galaxy updates until they are released.
+        virtual void AddDeadEntity(Entity&) {}
+        // The debris system: the pieces a dead entity leaves (DebrisMeshes).
+        virtual void SpawnDebris(Entity&) {}
+        // The debug switches: every new damage dropped (a tutorial step sets
+        // it too); build and scuttle times of 0.
+        virtual bool IsDamageDisabled() const { return false; }
+        virtual bool AreBuildTimesInstant() const { return false; }
+        // The game core's fleet type of a player's ships at a gravity well
+        // (0 for none) and its display text.
+        virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
+        virtual const char16_t* GetFleetTypeText(int /*fleetType*/) const { return u""; }
+
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;
     };

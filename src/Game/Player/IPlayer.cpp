@@ -195,3 +195,18 @@ namespace Kvar
     bool IPlayer::IsFriendlyPlayer(int) const { return false; }
     bool IPlayer::HasExternalVisionWith(int) const { return false; }
 }
+
+namespace Kvar
+{
+    const PlayerShieldData* IPlayer::GetShieldData() const
+    {
+        const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
+        return race != nullptr ? &race->shieldData : nullptr;
+    }
+
+    const PlayerDebrisData* IPlayer::GetDebrisData() const
+    {
+        const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
+        return race != nullptr ? &race->debrisData : nullptr;
+    }
+}

@@ -24,6 +24,7 @@
 #include "Game/Player/PlayerSimulation.h"
 #include "Game/Player/PlayerStats.h"
 #include "Game/Player/PlayerThemeRef.h"
+#include "Game/Entity/Support/WeaponClassType.h"
 
 #include <cstdint>
 
@@ -33,6 +34,8 @@ namespace Kvar
     class Entity;
     class IPlayerDef;
     class PlayerSetupSlot;
+    class PlayerShieldData;
+    class PlayerDebrisData;
 
     class IPlayer : public PlayerSimulation,
                     public PlayerEconomy,
@@ -96,6 +99,29 @@ namespace Kvar
         // The race definition the player plays; NULL until the players give
         // it (the definition tables then skip the player).
         virtual IPlayerDef* GetPlayerDef() const { return nullptr; }
+
+        // What the damage model asks of a player. The race's shield and
+        // debris data (NULL without a race); a research value of one weapon
+        // class; the bounty, statistics and AI hooks do nothing here.
+        virtual const PlayerShieldData* GetShieldData() const;
+        virtual const PlayerDebrisData* GetDebrisData() const;
+        virtual float GetWeaponClassResearchModifier(ResearchFloatModifierType::Enum /*type*/,
+                                                     WeaponClassType::Enum /*weaponClass*/) const
+        {
+            return 0.0f;
+        }
+        // This player's bounty on the dead entity's owner is paid to it.
+        virtual void CollectBounty(Entity& /*deadEntity*/) {}
+        // Misc statistics by index (hull damage done 15, taken 16; shield 17, 18).
+        virtual void AddMiscStat(int /*stat*/, float /*amount*/) {}
+        // A unit of this player was lost; this player's unit killed one.
+        virtual void RecordLoss(Entity& /*deadEntity*/) {}
+        virtual void RecordKill(Entity& /*deadEntity*/) {}
+        // The computer player: its diplomacy weighs an action of another
+        // player, its quests hear of a kill, it taunts about a subject.
+        virtual void OnDiplomaticAction(int /*actionKind*/, int /*otherPlayerIndex*/, const Entity& /*subject*/) {}
+        virtual void OnQuestEntityKilled(const Entity& /*deadEntity*/, const Entity& /*killer*/) {}
+        virtual void SendTaunt(int /*tauntKind*/, const Entity& /*subject*/) {}
 
         Entity* GetEntity() const { return m_pEntity; }
         const IPlayerDef* GetDefinition() const { return m_pDefinition; }

@@ -1,20 +1,221 @@
 #pragma once
-// What the gravity-well tree asks of an entity's damage: whether it is dead
-// and whether it still plays its death effects. Hull, shields and death come
-// with damage application, which completes this interface; until then a
-// living entity is answered.
+// Hull, shields and death of everything that can be hurt. Every maximum, rate,
+// armour value and mitigation is worked out when asked, from the definition's
+// base values (the concrete type's), the owning player's research and the
+// entity's buffs. Damage never lands at once: a hit is rolled, shared, made
+// into a damage applier and queued; the fast update runs the appliers, which
+// take the points off (shields first, then the hull through its armour).
+// At zero hull the entity dies once: the galaxy's damage system takes the
+// dead entity over, the killer's player collects bounty and shares
+// experience, statistics and the AI hear of the kill.
+//
+// A shield mitigation of 1 or more swallows every hit whole; such an entity
+// has no finite effective hit points and is never doomed by pending damage.
+//
+// Runs on the simulation thread, inside the galaxy tick. Draws only from the
+// deterministic game stream (hit roll, the ignore-shields roll).
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Time/Timer.h"
+#include "Game/Entity/Support/ArmorType.h"
+#include "Game/Entity/Support/DamageInfo.h"
+
+#include <cstdint>
+#include <string>
 
 namespace Kvar
 {
+    class Entity;
+    class Galaxy;
+    class IDamageDef;
+    class Price;
+
     class IDamage
     {
     public:
-        virtual ~IDamage() = default;
-        virtual bool IsDead() const { return false; }
-        virtual bool ShouldPlayDeathEffects() const { return false; }
+        // One portion of damage on its way: delivered whole once its start
+        // time has passed (BACKLOADED), or spread evenly over its duration
+        // (OVERTIME).
+        class DamageApplier : public Archivable
+        {
+        public:
+            DamageApplier() { m_DamageInfo.m_damageAmount = -1.0f; }
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
 
-        // Asked by the shield flash: shield points over their maximum, 0 to
-        // 1. None until the shields are built.
-        virtual float GetShieldPointsPerc() const { return 0.0f; }
+            // True once the applier has delivered everything and is to go.
+            bool Apply(IDamage& target, float elapsed);
+            uint32_t GetCheckSum() const;
+
+            Entity* m_DamageDealer = nullptr;
+            float m_damageDealt = 0.0f;
+            bool m_ignoresShields = false;
+            DamageInfo m_DamageInfo;
+            float m_timeOfDamageStart = 0.0f;
+            float m_DamageDuration = 0.0f;
+            bool m_canDamagePropagate = true;
+
+        private:
+            template <class IO>
+            void Transfer(IO& io);
+        };
+
+        // A stand-alone part (no owner) answers as a living, undamaged entity.
+        explicit IDamage(Entity* owner = nullptr, const IDamageDef* def = nullptr);
+        virtual ~IDamage() = default;
+        IDamage(const IDamage&) = delete;
+        IDamage& operator=(const IDamage&) = delete;
+
+        virtual bool IsDead() const { return m_IsDead; }
+        virtual bool ShouldPlayDeathEffects() const { return m_shouldPlayDeathEffects; }
+
+        // What the concrete type supplies from its definition. A part
+        // without a concrete type answers 0 everywhere.
+        // False while the owner's buffs disable regeneration; the concrete
+        // types add their own conditions.
+        virtual bool CanRegenerate() const;
+        virtual float GetBaseMaxHullPoints() const { return 0.0f; }
+        virtual float GetBaseMaxShieldPoints() const { return 0.0f; }
+        virtual float GetBaseHullPointRestoreRate() const { return 0.0f; }
+        virtual float GetBaseShieldPointRestoreRate() const { return 0.0f; }
+        virtual float GetBaseArmorPoints() const { return 0.0f; }
+        // Below 1.
+        virtual float GetBaseMaxShieldMitigation() const { return 0.0f; }
+        virtual float GetExperienceForDestroying() const { return 0.0f; }
+        virtual void OnDeath(Entity* /*killer*/) {}
+        // Every damage-system tick while dead: death effects, debris, release.
+        virtual void UpdateDead(float /*elapsed*/) {}
+        virtual bool HasPersistentDamageEffects() const { return false; }
+        virtual void OnDetachedFromGalaxy() {}
+
+        // Points.
+        float GetCurrentHullPoints() const { return m_CurrentHullPoints; }
+        float GetCurrentShieldPoints() const { return m_CurrentShieldPoints; }
+        // The galaxy is the owner's (research applies only within one).
+        float GetMaxHullPoints(const Galaxy* galaxy) const;
+        float GetMaxShieldPoints(const Galaxy* galaxy) const;
+        float GetHullPointRestoreRate() const;
+        float GetShieldPointRestoreRate() const;
+        float GetArmorPoints(const Galaxy* galaxy) const;
+        // Negative for negative armour (extra damage), never -1 or below.
+        float GetArmorDamageReduction(const Galaxy* galaxy) const;
+        float GetShieldMitigation() const;
+        float GetHullPointsPerc() const;
+        float GetShieldPointsPerc() const;
+        // Infinite while the mitigation is 1 or more.
+        float GetEffectiveHitPoints() const;
+        float GetMaxEffectiveHitPoints(const Galaxy* galaxy) const;
+        bool WasRecentlyDamaged() const;
+        bool CanBeDamaged() const;
+        bool WillDieFromPendingDamage() const;
+        float GetTotalPendingDamage() const { return m_totalPendingDamage; }
+        float GetShieldBonus() const { return m_shieldBonus; }
+        float GetExpiryTime() const { return m_ExpiryTime; }
+        bool IsGalaxyDetachPending() const { return m_GalaxyDetachFromDeadEntity; }
+        // The damage system has detached the dead entity.
+        void ClearGalaxyDetachPending() { m_GalaxyDetachFromDeadEntity = false; }
+        const DynamicVector<DamageApplier, 1>& GetDamageAppliers() const { return m_damageAppliers; }
+        // NULL for a part without a definition.
+        const IDamageDef* GetDamageDefinition() const { return m_def; }
+
+        // How many smoke and fire effects of one persistent effect definition
+        // a hull shows: none at full hull, maxNumEffects at empty hull; none
+        // for a definition without a damage threshold or a hull without a
+        // maximum.
+        static int GetDesiredPersistentEffectCount(float hull, float maxHull, float minHullDamagePercentage,
+                                                   unsigned int maxNumEffects);
+
+        static bool IsEntityDead(const Entity* entity);
+        static bool WillEntityDieFromPendingDamage(const Entity* entity);
+        static bool CanEntityBeDamageDealer(const Entity* entity);
+        // Invalid for an entity without damage.
+        static ArmorType::Enum GetEntityArmorType(const Entity* entity);
+
+        void AddHullPoints(float amount);
+        void AddShieldPoints(float amount);
+        void SetCurrentHullPoints(float value);
+        void SetCurrentShieldPoints(float value);
+        // A life time from now; 0 or less never expires.
+        void SetExpiryTime(float seconds);
+        void GrowShieldBonus(float damage);
+
+        void FastUpdate();
+        void SlowUpdate();
+
+        // Damage. Out flags may be NULL.
+        void ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
+                           float timeToDamage, float damageDuration, bool guaranteedHit, bool canShare,
+                           bool canDamagePropagate);
+        void ReceiveSharedDamage(Entity* dealer, const DamageInfo& damageInfo, float timeToDamage,
+                                 float damageDuration, bool canDamagePropagate, bool canShare, bool guaranteedHit);
+        void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
+                         float timeToDamage, float damageDuration, bool canDamagePropagate);
+        void ApplyDamage(Entity* dealer, float damage, bool ignoresShields, bool canDamagePropagate,
+                         const DamageInfo& damageInfo);
+        float GetChanceToHit(const DamageInfo& damageInfo, const Entity* dealer) const;
+        float GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* dealer) const;
+        // Draws the ignore-shields roll.
+        void ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
+                                   const DamageInfo& damageInfo) const;
+        // The part left for the hull; the shields' part in outShieldDamage.
+        float SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo) const;
+        float ComputeHullDamage(float damage, const DamageInfo& damageInfo) const;
+        void SetHitFlags(bool* outHullHit, bool hullHit, bool* outShieldHit, bool shieldHit) const;
+        void ForgetDamageDealer(const Entity* entity);
+
+        // Death: once. Without a killer no bounty and no experience.
+        void Kill(Entity* killer, bool playDeathEffects);
+        void SetIsDead() { Kill(nullptr, true); }
+        void SetIsDead(bool playDeathEffects) { Kill(nullptr, playDeathEffects); }
+        void NotifyKill(Entity* killer);
+        void AwardExperience(int killerPlayerIndex);
+        void GiveSalvage(float scale, const Price& price);
+        void NotifyUnderAttack(Entity* dealer);
+
+        void Save(Archive& archive) const;
+        void Load(Archive& archive);
+        uint32_t GetCheckSum() const;
+        // "CurrentHullPoints:%d" and one "DamageApply:%d" per applier.
+        void WriteCheckSumText() const;
+        std::u16string GetDebugText() const;
+
+    protected:
+        Entity* GetDamageOwner() const { return m_owner; }
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+        void RecordShieldDamage(Entity* dealer, float amount);
+        void RecordHullDamage(Entity* dealer, float amount);
+        void DecayShieldBonus(float elapsed);
+        const Galaxy* OwnGalaxy() const;
+        float Now() const;
+
+        Entity* m_owner;
+        const IDamageDef* m_def;
+        float m_CurrentHullPoints = 0.0f;
+        float m_CurrentShieldPoints = 0.0f;
+        DynamicVector<DamageApplier, 1> m_damageAppliers;
+        bool m_IsDead = false;
+        bool m_GalaxyDetachFromDeadEntity = false;
+        bool m_arePersistentEffectsShown = true;
+        bool m_shouldPlayDeathEffects = true;
+        float m_shieldBonus = 0.0f;
+        Timer<1> m_ExpiryTimer;
+        float m_ExpiryTime = -1.0f;
+        float m_lastTimeDamaged = -1.0f;
+        float m_totalPendingDamage = 0.0f;
+        float m_maxShieldMitigationSeen = 0.0f;
+        float m_shieldPointsAtMaxMitigation = 0.0f;
+        bool m_isApplyingDamage = false;
+        float m_lastFastUpdateTime;
+        float m_lastSlowUpdateTime;
     };
+
+    // The damage-data factor index of a target kind: 0 for planet modules,
+    // space mines, capital ships, frigates and star bases; 1 for squads and
+    // fighters (2 for anti-very-heavy attackers comes with squads); -1,
+    // reported, for anything else.
+    int GetDamageTargetCategory(const Entity* entity);
 }

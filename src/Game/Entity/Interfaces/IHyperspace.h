@@ -9,5 +9,7 @@ namespace Kvar
     {
     public:
         virtual ~IHyperspace() = default;
+        // In a hyperspace state that nothing can reach (no damage lands).
+        virtual bool IsInLockedState() const { return false; }
     };
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The mark of a star base; its state and operations come with the star bases.
 
+#include "Game/Player/Price.h"
+
 namespace Kvar
 {
     class IStarBaseDef;
@@ -11,5 +13,7 @@ namespace Kvar
         virtual ~IStarBase() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const IStarBaseDef* GetStarBaseDef() const { return nullptr; }
+        // What the star base and its upgrades cost (a scuttle refunds a share).
+        virtual Price GetTotalPrice() const { return Price(); }
     };
 }

@@ -7,6 +7,8 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuffDef.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/SpatialQueries.h"
@@ -174,8 +176,21 @@ namespace Kvar
 
         bool TargetIsConstructed(const BuffFinishCondition&, const IBuff& buff)
         {
-            // Construction comes later: a target without it is taken as built.
-            return buff.GetTarget() == nullptr || buff.GetTarget()->GetIBuildOverTimePtr() == nullptr;
+            const IBuildOverTime* build = buff.GetTarget() != nullptr ? buff.GetTarget()->GetIBuildOverTimePtr() : nullptr;
+            return build == nullptr || build->IsConstructionFinished();
+        }
+
+        bool TargetConstructionCannotBeUpdated(const BuffFinishCondition&, const IBuff& buff)
+        {
+            const IBuildOverTime* build = buff.GetTarget() != nullptr ? buff.GetTarget()->GetIBuildOverTimePtr() : nullptr;
+            return build != nullptr && !build->IsBeingConstructed();
+        }
+
+        // An owner without damage has no shields to fail.
+        bool ShieldFailure(const BuffFinishCondition&, const IBuff& buff)
+        {
+            const IDamage* damage = buff.GetOwner() != nullptr ? buff.GetOwner()->GetIDamagePtr() : nullptr;
+            return damage != nullptr && damage->GetShieldPointsPerc() < 0.05f;
         }
 
         bool TargetNoLongerActivelyBeingConstructed(const BuffFinishCondition&, const IBuff& buff)
@@ -220,8 +235,8 @@ namespace Kvar
         }
 
         // One row per kind in kind order; NULL for the kinds whose
-        // interfaces (antimatter, hyperspace state, shields, construction
-        // progress) come later: those are not met yet.
+        // interfaces (antimatter, hyperspace state) come later: those are
+        // not met yet.
         constexpr Test TESTS[Condition::EnumSize] = {
             [](const BuffFinishCondition&, const IBuff& buff) { return buff.HasUsedAbility(); },
             &AllOnDelayInstantActionsDone,
@@ -240,10 +255,10 @@ namespace Kvar
             &OwnerChanged,
             &OwnerIsFriendlyToFirstSpawner,
             &ResearchNotMet,
-            nullptr, // ShieldFailure
+            &ShieldFailure,
             &TargetIsConstructed,
             &TargetNoLongerActivelyBeingConstructed,
-            nullptr, // TargetConstructionCannotBeUpdated: not met without construction
+            &TargetConstructionCannotBeUpdated,
             &TargetOwnerIsNeutral,
             &TargetOwnerIsFriendly,
             &TargetOwnerIsHostile,

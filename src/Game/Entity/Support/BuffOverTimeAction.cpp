@@ -4,10 +4,13 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/BuffOverTimeActionParams.h"
 #include "Game/Player/IPlayer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -207,9 +210,88 @@ namespace Kvar
             }
         }
 
-        // One row per kind; NULL for the kinds whose interfaces (damage,
-        // antimatter, planets' bombing and health, construction, physics)
-        // come later: those do nothing yet.
+        // The amount of one update: the table at the level (0 below level
+        // 0) times the time step.
+        float Amount(const BuffLevelFloatTable& table, const BuffOverTimeActionParams& params)
+        {
+            return params.level < 0 ? 0.0f : table.GetValue(params.level) * params.timeStep;
+        }
+
+        // Buff damage: a guaranteed hit of the first spawner, backloaded, at once, not propagated.
+        void DealBuffDamage(Entity* receiver, const BuffOverTimeActionParams& params, float amount,
+                            DamageAffectType::Enum affectType, DamageType::Enum damageType, bool canShare)
+        {
+            IDamage* damage = receiver != nullptr ? receiver->GetIDamagePtr() : nullptr;
+            if (damage == nullptr)
+            {
+                return;
+            }
+            const DamageInfo info(AttackType::CAPITALABILITY, affectType, DamageApplyType::BACKLOADED, damageType,
+                                  WeaponClassType::CAPITALABILITY, amount);
+            damage->ReceiveDamage(nullptr, nullptr, params.firstSpawner, info, 0.0f, 0.0f, true, canShare, false);
+        }
+
+        void DoDamage(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            DealBuffDamage(params.owner, params, Amount(action.damageRate, params), action.damageAffectType,
+                           action.damageType, action.isDamageShared);
+        }
+
+        void DoDamageToTarget(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            DealBuffDamage(params.target, params, Amount(action.damageRate, params), action.damageAffectType,
+                           action.damageType, action.isDamageShared);
+        }
+
+        IDamage* RestoredDamage(const BuffOverTimeActionParams& params)
+        {
+            IDamage* damage = params.owner->GetIDamagePtr();
+            VerifyText(damage != nullptr, u"params.owner->GetIDamagePtr() != NULL");
+            return damage;
+        }
+
+        void RestoreShields(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IDamage* damage = RestoredDamage(params))
+            {
+                damage->AddShieldPoints(std::max(0.0f, Amount(action.shieldRestoreRate, params)));
+            }
+        }
+
+        void RestoreHull(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IDamage* damage = RestoredDamage(params))
+            {
+                damage->AddHullPoints(std::max(0.0f, Amount(action.hullRestoreRate, params)));
+            }
+        }
+
+        // Construction paid as it goes (a cost fraction above 0) needs the
+        // planets' module prices and build times, which come with the
+        // planets; until then only free construction progresses.
+        void DoModuleConstruction(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (!VerifyText(params.target != nullptr, u"params.target != NULL") ||
+                !VerifyText(params.target->GetIPlanetModulePtr() != nullptr,
+                            u"params.target->GetIPlanetModulePtr() != NULL"))
+            {
+                return;
+            }
+            IBuildOverTime* build = params.target->GetIBuildOverTimePtr();
+            if (build == nullptr || !build->IsBeingConstructed())
+            {
+                return;
+            }
+            if (params.level >= 0 && action.moduleCostFraction.GetValue(params.level) > 0.0f)
+            {
+                return;
+            }
+            build->Progress(Amount(action.buildRate, params));
+        }
+
+        // One row per kind; NULL for the kinds whose interfaces
+        // (antimatter, planets' bombing and health, paid construction,
+        // physics) come later: those do nothing yet.
         struct PerformRow
         {
             BuffOverTimeActionType::Enum type;
@@ -218,6 +300,11 @@ namespace Kvar
         constexpr PerformRow PERFORM_ROWS[] = {
             {BuffOverTimeActionType::EarnCredits, &EarnCredits},
             {BuffOverTimeActionType::EarnResources, &EarnResources},
+            {BuffOverTimeActionType::DoDamage, &DoDamage},
+            {BuffOverTimeActionType::DoDamageToTarget, &DoDamageToTarget},
+            {BuffOverTimeActionType::RestoreShields, &RestoreShields},
+            {BuffOverTimeActionType::RestoreHull, &RestoreHull},
+            {BuffOverTimeActionType::DoModuleConstruction, &DoModuleConstruction},
         };
     }
 

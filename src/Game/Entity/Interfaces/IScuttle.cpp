@@ -1,0 +1,186 @@
+#include "Game/Entity/Interfaces/IScuttle.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
+
+#include <cmath>
+
+namespace Kvar
+{
+    IScuttle::IScuttle(Entity* owner) : m_owner(owner) { m_scuttleTimer.Start(); }
+
+    void IScuttle::ToggleScuttle(int actingPlayerIndex)
+    {
+        const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner);
+        // Only the owner scuttles: the command's sender is the acting player
+        // (-1 for the game's own scuttles of ownerless units).
+        if (actingPlayerIndex != ownerIndex)
+        {
+            return;
+        }
+        const IBuffContainer* buffs = m_owner->GetIBuffContainerPtr();
+        if (buffs != nullptr && buffs->IsBoolModifierOn(BuffEntityBoolModifierType::CannotBeScuttled))
+        {
+            return;
+        }
+        if (IDamage::IsEntityDead(m_owner))
+        {
+            return;
+        }
+        const Galaxy* galaxy = m_owner->GetGalaxy();
+        const float total = GetScuttleTimes().totalTime;
+        const bool notify = galaxy != nullptr && ownerIndex == galaxy->GetLocalPlayerIndex() && total > 0.0f;
+        const bool isPlanet = m_owner->GetIPlanetPtr() != nullptr;
+        m_isScuttled = !m_isScuttled;
+        if (m_isScuttled)
+        {
+            m_scuttleTimer.Start();
+        }
+        GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
+        if (!notify || events == nullptr)
+        {
+            return;
+        }
+        const std::u16string name = GetScuttleDisplayName();
+        FixedString<256> text;
+        GameEventType::Enum type;
+        if (m_isScuttled)
+        {
+            type = isPlanet ? GameEventType::ScuttlePlanetStarted : GameEventType::ScuttleShipStarted;
+            String::Format(text,
+                           g_StringSystem.GetString(isPlanet ? u"IDS_GAMEMESSAGE_SCUTTLEPLANETSTARTED"
+                                                             : u"IDS_GAMEMESSAGE_SCUTTLESHIPSTARTED"),
+                           name.c_str(), int(std::lround(total)));
+        }
+        else
+        {
+            type = isPlanet ? GameEventType::ScuttlePlanetStopped : GameEventType::ScuttleShipStopped;
+            String::Format(text,
+                           g_StringSystem.GetString(isPlanet ? u"IDS_GAMEMESSAGE_SCUTTLEPLANETSTOPPED"
+                                                             : u"IDS_GAMEMESSAGE_SCUTTLESHIPSTOPPED"),
+                           name.c_str());
+        }
+        events->AddGameEvent(GameEvent(type, text.Get(), m_owner));
+    }
+
+    IScuttle::ScuttleTimes IScuttle::GetScuttleTimes() const
+    {
+        ScuttleTimes times;
+        times.baseTime = GetBaseScuttleTime();
+        const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(m_owner);
+        const IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
+        if (player != nullptr)
+        {
+            const float m = player->GetResearchFloatModifier(ResearchFloatModifierType::ScuttleRateAdjustment);
+            const float multiplier = m >= 0.0f ? 1.0f + m : 1.0f / (1.0f - m);
+            if (multiplier > 0.0f)
+            {
+                times.rateFactor = 1.0f / multiplier;
+            }
+        }
+        times.totalTime = times.baseTime * times.rateFactor;
+        return times;
+    }
+
+    float IScuttle::GetRemainingScuttleTime() const
+    {
+        Verify(IsScuttled());
+        const Galaxy* galaxy = m_owner->GetGalaxy();
+        const float total = galaxy != nullptr && galaxy->AreBuildTimesInstant() ? 0.0f : GetScuttleTimes().totalTime;
+        const float remaining = total - m_scuttleTimer.GetElapsedTime();
+        return remaining > 0.0f ? remaining : 0.0f;
+    }
+
+    float IScuttle::GetScuttleProgress() const
+    {
+        const float total = GetScuttleTimes().totalTime;
+        if (total <= 0.0f)
+        {
+            return 1.0f;
+        }
+        const float progress = 1.0f - GetRemainingScuttleTime() / total;
+        return progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
+    }
+
+    void IScuttle::UpdateScuttle()
+    {
+        if (!m_isScuttled || GetRemainingScuttleTime() > 0.0f)
+        {
+            return;
+        }
+        m_isScuttled = false;
+        if (IDamage* damage = m_owner->GetIDamagePtr())
+        {
+            const Price price = GetScuttleRefundPrice(m_owner);
+            const float fraction = GetScuttleRefundFraction(m_owner);
+            // A unit without an owning player has no economy to refund to.
+            Entity* owner = IPlayerOwned::GetEntityPlayerOwner(m_owner);
+            if (IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr)
+            {
+                player->RefundPurchase(m_owner, price, fraction);
+            }
+            damage->SetIsDead(fraction != 0.0f);
+        }
+        else if (m_owner->GetIPlanetPtr() != nullptr)
+        {
+            m_owner->GetIPlayerOwnedPtr()->SetPlayerIndex(-1, 0);
+        }
+        else if (Galaxy* galaxy = m_owner->GetGalaxy())
+        {
+            galaxy->ReleaseEntity(*m_owner);
+        }
+    }
+
+    Price IScuttle::GetScuttleRefundPrice(const Entity* entity)
+    {
+        if (const ICapitalShip* ship = entity->GetICapitalShipPtr())
+        {
+            return ship->GetCapitalShipDef() != nullptr ? ship->GetCapitalShipDef()->basePrice : Price();
+        }
+        if (const IFrigate* frigate = entity->GetIFrigatePtr())
+        {
+            return frigate->GetFrigateDef() != nullptr ? frigate->GetFrigateDef()->basePrice : Price();
+        }
+        if (const IPlanetModule* module = entity->GetIPlanetModulePtr())
+        {
+            // The module's own price until the planets' module list gives its build cost.
+            const IPlanetModuleDefinition* def = module->GetPlanetModuleDefinition();
+            return def != nullptr ? def->basePrice : Price();
+        }
+        if (entity->GetISquadPtr() != nullptr || entity->GetIPlanetPtr() != nullptr)
+        {
+            return Price();
+        }
+        if (const IStarBase* starBase = entity->GetIStarBasePtr())
+        {
+            return starBase->GetTotalPrice();
+        }
+        // A space mine's "scuttleValue" comes with the mines.
+        Verify(entity->GetISpaceMinePtr() != NULL);
+        return Price();
+    }
+
+    float IScuttle::GetScuttleRefundFraction(const Entity* entity)
+    {
+        const IBuildOverTime* build = entity->GetIBuildOverTimePtr();
+        return build != nullptr ? build->GetConstructionPerc() : 1.0f;
+    }
+}
