@@ -11,7 +11,10 @@ namespace Kvar::Test
         float GetNeutralOrbitBodyCultureRepelRateMultiplier() const override { return neutralCultureRepel; }
         float GetEnemyOrbitBodyCultureRepelRateMultiplier() const override { return enemyCultureRepel; }
 
+        float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
+
         float neutralCultureRepel = 1.0f;
         float enemyCultureRepel = 1.0f;
+        float shipScalars[ShipScalar::Count] = {};
     };
 }

@@ -37,7 +37,10 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
+        , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
+        , IMove(this)
+        , ICollidable(this)
         , m_Kinds(kinds)
     {
     }
@@ -101,7 +104,10 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
+        , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
+        , IMove(this)
+        , ICollidable(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -163,6 +169,11 @@ namespace Kvar::Test
         {
             IBuffContainer::Save(archive);
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            IMove::Save(archive);
+            IShipPhysics::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -202,6 +213,11 @@ namespace Kvar::Test
         {
             IBuffContainer::Load(archive);
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            IMove::Load(archive);
+            IShipPhysics::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -223,6 +239,10 @@ namespace Kvar::Test
         {
             sum += IBuffContainer::GetCheckSum();
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
+        }
         return sum;
     }
 
@@ -232,5 +252,33 @@ namespace Kvar::Test
         {
             IBuffContainer::WriteCheckSumText();
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            IMove::WriteCheckSumText();
+            IShipPhysics::WriteCheckSumText();
+        }
+    }
+
+    GalaxyPosition TestEntity::GetHyperspaceExitPoint(const Entity& source, const Entity& target,
+                                                      const GalaxyPosition& position) const
+    {
+        if (exitOffset == Vector3())
+        {
+            return IHyperspace::GetHyperspaceExitPoint(source, target, position);
+        }
+        return source.GetISpatialPtr()->GetPosition() + exitOffset;
+    }
+
+    void TestEntity::BeginHyperspace(int kind, Entity* target)
+    {
+        // The drive starts charging at once, as a real one does.
+        hyperspaceState = HyperspaceState::Charging;
+        hyperspaceCalls.push_back("begin:" + std::to_string(kind) + ":" +
+                                  std::to_string(target != nullptr ? target->GetEntityID() : 0));
+    }
+
+    void TestEntity::CancelHyperspace(Entity* target)
+    {
+        hyperspaceCalls.push_back("cancel:" + std::to_string(target != nullptr ? target->GetEntityID() : 0));
     }
 }

@@ -36,7 +36,12 @@
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
+#include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -47,6 +52,8 @@
 #include "Game/Entity/Interfaces/IStarDefinition.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -79,6 +86,11 @@ namespace Kvar::Test
             EntryVehicle = 1u << 17,
             // Carries buffs (IBuffContainer), saved with its state.
             Buffs = 1u << 18,
+            // A move queue (IMove), saved with its state, as is the steering.
+            Move = 1u << 24,
+            // A hyperspace drive whose state the test sets.
+            Hyperspace = 1u << 25,
+            Fighter = 1u << 26,
         };
     }
 
@@ -109,6 +121,7 @@ namespace Kvar::Test
         IPlanetModuleDefinition planetModuleDefinition;
         IStarDefinition starDefinition;
         IRenderDefinition renderDefinition;
+        IShipPhysicsDefinition shipPhysicsDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -140,6 +153,10 @@ namespace Kvar::Test
                              public IShipPhysics,
                              public IEntryVehicle,
                              public IBuffContainer,
+                             public IMove,
+                             public ICollidable,
+                             public IHyperspace,
+                             public IFighter,
                              public TestSavedState
     {
     public:
@@ -180,6 +197,13 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IShipPhysics, Has(TestKind::ShipPhysics))
         KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
         KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
+        KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
+        KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
+        KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        // The kinds that collide in a gravity well.
+        KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
+                                             TestKind::PlanetModule | TestKind::ResourceAsteroid |
+                                             TestKind::Planet | TestKind::Star))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -215,6 +239,15 @@ namespace Kvar::Test
         // IRender: 50 ticks a sample for stars, planets, star bases and
         // modules, 10 for the rest.
         float GetRenderRadius() const override { return radius; }
+        // IShipPhysics, IHyperspace
+        float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
+        HyperspaceState::Enum GetHyperspaceState() const override { return hyperspaceState; }
+        bool IsHyperspaceBlocked() const override { return hyperspaceBlocked; }
+        void BeginHyperspace(int kind, Entity* target) override;
+        void CancelHyperspace(Entity* target) override;
+        // The source's position plus exitOffset.
+        GalaxyPosition GetHyperspaceExitPoint(const Entity& source, const Entity& target,
+                                              const GalaxyPosition& position) const override;
         // IEntryVehicle
         Entity* GetTargetEntity() const override { return entryTarget; }
         float GetAtmosphereDistance() const override { return atmosphereDistance; }
@@ -244,6 +277,13 @@ namespace Kvar::Test
         Mesh* currentMesh = nullptr;
         Entity* entryTarget = nullptr;
         float atmosphereDistance = 0.0f;
+        float steeringArrivalDistance = 0.0f;
+        HyperspaceState::Enum hyperspaceState = HyperspaceState::None;
+        bool hyperspaceBlocked = false;
+        // Where the exit point lies from the source; none: where the ship stands.
+        Vector3 exitOffset;
+        // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
+        std::vector<std::string> hyperspaceCalls;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -90,6 +90,11 @@ namespace Kvar::Test
         void TickUntil(double seconds);
         int GetTickCount() const { return m_TickCount; }
 
+        // The galaxy's motion passes over every entity in creation order: the
+        // movement step, the dynamics pass with dt, then the collision pass
+        // of every planet and star (looking ahead when asked).
+        void MotionStep(float dt, bool lookAhead);
+
         // The bounding spheres are not saved: a load refreshes them, and so
         // does the save harness on the world it saves.
         void RefreshBoundingSpheres();
@@ -118,6 +123,8 @@ namespace Kvar::Test
         bool IsEntityBeingReleased(const Entity& entity) const override;
         void OnEntityPhasedOut(Entity& entity) override { phasedOut.push_back(entity.GetEntityID()); }
         void OnBuffAdded(Entity& container) override { m_ContainersWithAddedBuffs.push_back(&container); }
+        // Answers every search with pathResult and, on success, pathRoute.
+        int FindPath(EntityList& route, const PathFinderParams& params) override;
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -137,6 +144,11 @@ namespace Kvar::Test
         // The IDs of the entities that phased out, in order.
         std::vector<int> phasedOut;
         int actionGridRefreshes = 0;
+        // The route finder's answer, and the searches asked of it.
+        int pathResult = 0;
+        std::vector<Entity*> pathRoute;
+        int pathSearches = 0;
+        bool lastPathFailIfEnemyPlanetFound = false;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
