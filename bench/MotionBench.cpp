@@ -250,14 +250,15 @@ namespace Kvar
                 }
             }
 
-            void Tick()
+            void Tick(int lookAheadInterval)
             {
                 MoveGoals();
                 MotionPasses::RunMovementStep(allShips);
                 MotionPasses::RunDynamicsPass(allShips, TICK);
+                const bool lookAhead = tick % lookAheadInterval == 0;
                 for (const std::unique_ptr<BenchWell>& well : wells)
                 {
-                    MotionPasses::RunCollisionPass(*well, true);
+                    MotionPasses::RunCollisionPass(*well, lookAhead);
                 }
             }
 
@@ -277,13 +278,14 @@ namespace Kvar
             // A few ticks ahead: the ships get under way and the pools have their blocks.
             for (int i = 0; i < 20; ++i)
             {
-                galaxy.Tick();
+                galaxy.Tick(1);
             }
+            const int lookAheadInterval = int(state.range(0));
             long long allocations = 0;
             for (auto _ : state)
             {
                 const long long before = g_Allocations.load();
-                galaxy.Tick();
+                galaxy.Tick(lookAheadInterval);
                 allocations += g_Allocations.load() - before;
             }
             int bubbles = 0;
@@ -300,7 +302,8 @@ namespace Kvar
                 state.SkipWithError("the motion tick allocated");
             }
         }
-        BENCHMARK(BM_MotionTick)->Unit(benchmark::kMillisecond);
+        // The argument: the look-ahead runs on every how many ticks.
+        BENCHMARK(BM_MotionTick)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -42,6 +42,30 @@ namespace Kvar
             return length > 0.0f ? v / length : Vector3();
         }
 
+        // The separating-axis test is the pass's dearest step: boxes whose
+        // enclosing spheres are apart cannot overlap. Centres within 1 of
+        // each other are left to the full test, which has its own answer
+        // (and draw) for them.
+        bool AreBoxesApart(const OrientedBox& a, const OrientedBox& b)
+        {
+            const float distanceSquared = (b.m_Center - a.m_Center).GetLengthSquared();
+            if (distanceSquared <= 1.0f)
+            {
+                return false;
+            }
+            const float reach = a.m_HalfExtents.GetLength() + b.m_HalfExtents.GetLength();
+            return distanceSquared > reach * reach;
+        }
+
+        bool AreBoxesOverlapping(const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
+        {
+            if (AreBoxesApart(a, b))
+            {
+                return false;
+            }
+            return OrientedBox::IsOverlapping(a, b, g_Core.GetDeterministicRandomStream(), push, depth);
+        }
+
         // Turned into galaxy axes by the orientation (row-vector product).
         Vector3 Turned(Vector3 v, const Matrix33& orientation)
         {
@@ -123,7 +147,7 @@ namespace Kvar
         const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
         const OrientedBox boxA(a->m_box.centre, a->m_box.halfExtents, a->m_box.orientation);
         const OrientedBox boxB(offset + b->m_box.centre, b->m_box.halfExtents, b->m_box.orientation);
-        return OrientedBox::IsOverlapping(boxA, boxB, g_Core.GetDeterministicRandomStream(), push, depth);
+        return AreBoxesOverlapping(boxA, boxB, push, depth);
     }
 
     bool ICollidable::TestCollision(Vector3& normal, Entity& other, Entity& mover, Vector3& push)
@@ -302,7 +326,7 @@ namespace Kvar
         const OrientedBox box(offset + o->m_box.centre, o->m_box.halfExtents, o->m_box.orientation);
         Vector3 push;
         float depth = 0.0f;
-        return OrientedBox::IsOverlapping(path, box, g_Core.GetDeterministicRandomStream(), push, depth);
+        return AreBoxesOverlapping(path, box, push, depth);
     }
 
     void ICollidable::AvoidObstacle(Entity& obstacle, Entity& mover)
@@ -316,7 +340,7 @@ namespace Kvar
         {
             return true;
         }
-        if (IHyperspace::GetState(&entity) == HyperspaceState::Hyperspace)
+        if (IHyperspace::StateOf(&entity) == HyperspaceState::Hyperspace)
         {
             return true;
         }

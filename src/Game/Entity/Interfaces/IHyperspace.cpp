@@ -48,13 +48,13 @@ namespace Kvar
         return arrival;
     }
 
-    HyperspaceState::Enum IHyperspace::GetState(const Entity* entity)
+    HyperspaceState::Enum IHyperspace::StateOf(const Entity* entity)
     {
         const IHyperspace* drive = entity != nullptr ? entity->GetIHyperspacePtr() : nullptr;
         return drive != nullptr ? drive->GetHyperspaceState() : HyperspaceState::None;
     }
 
-    bool IHyperspace::IsInLockedHyperspaceState(const Entity* entity) { return HyperspaceState::IsLocked(GetState(entity)); }
+    bool IHyperspace::IsInLockedHyperspaceState(const Entity* entity) { return HyperspaceState::IsLocked(StateOf(entity)); }
 
     bool IHyperspace::CanEntityHyperspace(const Entity& entity)
     {

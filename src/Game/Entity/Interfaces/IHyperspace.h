@@ -34,7 +34,7 @@ namespace Kvar
                                                   const Vector3& offsetFromOrbitBody) const;
 
         // Helpers over any entity (NULL or one without a drive: state None).
-        static HyperspaceState::Enum GetState(const Entity* entity);
+        static HyperspaceState::Enum StateOf(const Entity* entity);
         static bool IsInLockedHyperspaceState(const Entity* entity);
         // Has a drive, is not a squad, builds no modules and is mobile.
         static bool CanEntityHyperspace(const Entity& entity);

@@ -605,7 +605,7 @@ namespace Kvar
             {
                 drive->BeginHyperspace(m_travelThroughWormhole ? 4 : 2, m_target);
             }
-            m_done = IHyperspace::GetState(m_owner) == HyperspaceState::None &&
+            m_done = IHyperspace::StateOf(m_owner) == HyperspaceState::None &&
                      !(drive != nullptr && drive->IsHyperspaceBlocked());
         }
         else if (m_rotateToCharge)
@@ -776,7 +776,7 @@ namespace Kvar
 
     void IMove::FaceTowardsPosition(const GalaxyPosition& position)
     {
-        if (IHyperspace::GetState(m_owner) != HyperspaceState::None)
+        if (IHyperspace::StateOf(m_owner) != HyperspaceState::None)
         {
             return;
         }
@@ -785,7 +785,7 @@ namespace Kvar
 
     void IMove::PushMoveSegment(const MoveSegment& segment, bool clear, bool start)
     {
-        if (IHyperspace::GetState(m_owner) != HyperspaceState::None)
+        if (IHyperspace::StateOf(m_owner) != HyperspaceState::None)
         {
             return;
         }
@@ -883,7 +883,7 @@ namespace Kvar
     void IMove::Stop()
     {
         VerifySynced();
-        if (IHyperspace::GetState(m_owner) == HyperspaceState::None)
+        if (IHyperspace::StateOf(m_owner) == HyperspaceState::None)
         {
             m_moveSegments.Clear();
             if (IShipPhysics* physics = PhysicsOf(m_owner))

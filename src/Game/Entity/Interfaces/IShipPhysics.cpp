@@ -391,7 +391,7 @@ namespace Kvar
         }
         GalaxyBasis& basis = modification->GetModifiableBasis();
         // The drive's own step and the travel through hyperspace come with the jump.
-        const HyperspaceState::Enum state = IHyperspace::GetState(m_pOwnerEntity);
+        const HyperspaceState::Enum state = IHyperspace::StateOf(m_pOwnerEntity);
         if (state == HyperspaceState::Hyperspace)
         {
             return;

@@ -177,7 +177,7 @@ namespace Kvar
             z.PushFaceDirection(Vector3(1.0f, 0.0f, 0.0f));
             ICollidable::OnCollision(x, z, Vector3(1.0f, 0.0f, 0.0f));
             EXPECT_EQ(z.GetDestination().m_goal, SteeringGoal::FaceDirection);
-            EXPECT_TRUE(z.GetState().DoneLinear);
+            EXPECT_TRUE(z.IShipPhysics::GetState().DoneLinear);
         }
 
         TEST(CollisionTest, BubbleBounds)

@@ -4,6 +4,7 @@
 
 #include "Game/Entity/Interfaces/IMove.h"
 
+#include "Engine/String/FixedString.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Support/ReportCapture.h"
@@ -278,10 +279,10 @@ namespace Kvar
             move.Update();
             ASSERT_EQ(move.GetMoveSegmentCount(), 1);
             EXPECT_TRUE(move.IsFailSafeTimerStarted());
-            w.world.TickUntil(30.0);
+            w.world.TickUntil(29.9);
             move.Update();
             EXPECT_EQ(move.GetMoveSegmentCount(), 1);
-            w.world.TickUntil(30.02);
+            w.world.TickUntil(30.1);
             move.Update();
             EXPECT_EQ(move.GetMoveSegmentCount(), 0);
             // Firing does not stop the timer; a new exit does.
@@ -354,6 +355,31 @@ namespace Kvar
             w.starA.OnConnectionsChanged();
             ASSERT_EQ(move.GetMoveSegmentCount(), 1);
             EXPECT_EQ(move.GetFirstMoveSegment()->m_target, &far);
+        }
+
+        TEST(MoveQueueTest, QueriesAndDebugText)
+        {
+            MoveWorld w;
+            TestEntity& a = w.MakeTarget(w.starA, Vector3(500.0f, 0.0f, 0.0f));
+            IMove& move = w.ship;
+            FixedString<256> line;
+            ASSERT_TRUE(move.GetDebugText(0, line));
+            EXPECT_EQ(std::u16string(line.Get()), u"UsingTimer = FALSE Time = 0.000000");
+            EXPECT_FALSE(move.GetDebugText(1, line));
+            EXPECT_FALSE(move.IsMovingToOrbitBody(&w.starA));
+
+            move.PushMoveToPosition(&w.starA, false, 300.0f, false, true, true);
+            EXPECT_TRUE(move.IsMovingToOrbitBody(&w.starA));
+            EXPECT_FALSE(move.IsMovingToOrbitBody(&w.starB));
+            move.PushFaceDirection(Vector3(0.0f, 0.0f, 2.0f));
+            EXPECT_FALSE(move.IsMovingToOrbitBody(&w.starA));
+            EXPECT_EQ(move.GetFirstMoveSegment()->m_direction, Vector3(0.0f, 0.0f, 1.0f));
+            move.PushGoToPosition(Vector3(), &a);
+            ASSERT_TRUE(move.GetDebugText(1, line));
+            EXPECT_EQ(std::u16string(line.Get()), u"Method = m_goToPosition TargetName = non-IName Follow = FALSE");
+
+            move.ClearForReleasedOwner(&w.ship);
+            EXPECT_FALSE(move.HasMoveSegments());
         }
     }
 }

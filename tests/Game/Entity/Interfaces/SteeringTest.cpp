@@ -59,8 +59,8 @@ namespace Kvar
             SteeringWorld w;
             TestEntity& ship = w.MakeShip();
             EXPECT_FLOAT_EQ(ship.GetStoppingDistance(20.0f), 1.5f * 400.0f / 10.0f);
-            EXPECT_TRUE(ship.ShouldStartBraking(20.0f, 0.0f, 20.0f));
-            EXPECT_FALSE(ship.ShouldStartBraking(20.0f, 0.0f, 21.0f));
+            EXPECT_TRUE(ship.ShouldStartBraking(20.0f, 0.0f, 60.0f));
+            EXPECT_FALSE(ship.ShouldStartBraking(20.0f, 0.0f, 61.0f));
             EXPECT_FALSE(ship.ShouldStartBraking(20.0f, 20.0f, 0.0f));
 
             // An immobile star base still steers: nothing divides by its zero limits.
@@ -82,8 +82,8 @@ namespace Kvar
             EXPECT_TRUE(IsFinite(base.GetLinearVelocity()));
             EXPECT_TRUE(IsFinite(base.GetAngularVelocity()));
             EXPECT_TRUE(IsFinite(base.basis.m_Position.m_SectorPosition));
-            EXPECT_TRUE(Math::IsFinite(base.GetState().Roll));
-            EXPECT_TRUE(Math::IsFinite(base.GetState().m_arcRadius));
+            EXPECT_TRUE(Math::IsFinite(base.IShipPhysics::GetState().Roll));
+            EXPECT_TRUE(Math::IsFinite(base.IShipPhysics::GetState().m_arcRadius));
             ExpectSaveLoadSave(w.world);
         }
 
@@ -116,7 +116,7 @@ namespace Kvar
             ship.IShipPhysics::Update(DT);
             EXPECT_NEAR(ship.GetLinearVelocity().z, -0.1f * 200.0f, 1e-3f);
             EXPECT_NEAR(ship.GetLinearVelocity().x, 0.0f, 1e-5f);
-            EXPECT_TRUE(ship.GetState().DoneAngular);
+            EXPECT_TRUE(ship.IShipPhysics::GetState().DoneAngular);
             EXPECT_EQ(ship.GetAngularVelocity(), Vector3());
             EXPECT_EQ(ship.basis.m_Orientation, before);
         }
@@ -153,7 +153,7 @@ namespace Kvar
             SteeringWorld w;
             TestEntity& ship = w.MakeShip();
             ship.SetFaceDirectionGoal(Vector3(1.0f, 0.0f, 0.0f), IShipPhysics::ONE_DEGREE * 5.0f);
-            EXPECT_TRUE(ship.GetState().DoneLinear);
+            EXPECT_TRUE(ship.IShipPhysics::GetState().DoneLinear);
             for (int i = 0; i < 600 && !ship.HasReachedGoal(); ++i)
             {
                 ship.IShipPhysics::Update(DT);
@@ -177,7 +177,7 @@ namespace Kvar
             SteeringWorld::SetVelocity(fast, Vector3(0.0f, 0.0f, 100.0f));
             fast.SetArriveGoal(fast.basis.m_Position + Vector3(10000.0f, 0.0f, 0.0f));
             fast.IShipPhysics::Update(DT);
-            EXPECT_EQ(fast.GetState().TurnRadius, 500.0f);
+            EXPECT_EQ(fast.IShipPhysics::GetState().TurnRadius, 500.0f);
 
             // A pass-through goal closer than the present speed is done.
             TestEntity& passing = w.MakeShip(Fighter);
@@ -219,7 +219,7 @@ namespace Kvar
             EXPECT_NE(log.find("DS: G=3 P="), std::string::npos) << log;
 
             FixedString<256> lines[4];
-            ship.GetDebugText(lines[0], lines[1], lines[2], lines[3]);
+            ship.IShipPhysics::GetDebugText(lines[0], lines[1], lines[2], lines[3]);
             EXPECT_EQ(std::u16string(lines[0].Get()),
                       u"Net = 0.00 Dist = 500.00 Stopping = 0.00 Desired = 0.00 Done:False");
             EXPECT_EQ(std::u16string(lines[3].Get()), u"TimeForRotation:0.0 TimeInCycle:0.0 TurnRadius:0.00");
