@@ -133,11 +133,9 @@ namespace Kvar
                 stretch = length;
             }
         }
-        // The box's offset is kept in the box's own axes across the turn.
-        const Vector3 localCentre = Turned(m_box.centre, Matrix33::Transpose(m_box.orientation));
         m_pathBox.orientation = Matrix33::CreateOrientation(e, orientation.GetUp());
         m_pathBox.halfExtents.z += stretch / 2.0f;
-        m_pathBox.centre = Turned(localCentre, m_pathBox.orientation) + e * (stretch / 2.0f);
+        m_pathBox.centre = Turned(m_box.centre, m_pathBox.orientation) + e * (stretch / 2.0f);
     }
 
     bool ICollidable::TestBoxCollision(const Entity& mover, const Entity& other, Vector3& push, float& depth)

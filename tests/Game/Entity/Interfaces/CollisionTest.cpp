@@ -4,6 +4,7 @@
 
 #include "Game/Entity/Interfaces/ICollidable.h"
 
+#include "Engine/Math/Math.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -265,6 +266,26 @@ namespace Kvar
             w.world.MotionStep(0.01f, true);
             EXPECT_FALSE(a.IsOnCollisionSegment());
             EXPECT_EQ(a.GetMoveSegmentCount(), 1);
+        }
+
+        TEST(CollisionTest, LookingAheadAFastShipDetoursAroundAShipInItsWay)
+        {
+            CollisionWorld w;
+            TestEntity& a = w.Make(Frigate | MOVER, 100.0f, Vector3());
+            TestEntity& b = w.Make(Frigate | MOVER, 100.0f, Vector3(0.0f, 0.0f, 600.0f));
+            a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+            a.SetLinearVelocity(Vector3(0.0f, 0.0f, 500.0f));
+            a.IRigidBody::Integrate(0.0f);
+            w.world.MotionStep(0.01f, false);
+            EXPECT_FALSE(a.IsOnCollisionSegment()) << "no look-ahead on this tick";
+            w.world.MotionStep(0.01f, true);
+            ASSERT_TRUE(a.IsOnCollisionSegment());
+            const IMove::MoveSegment& detour = *a.GetFirstMoveSegment();
+            EXPECT_EQ(detour.m_collisionTarget, &b);
+            // Beside the obstacle, on the near side, one arrival span out.
+            EXPECT_NEAR(Math::Abs(detour.m_offset.x) + Math::Abs(detour.m_offset.y), 200.0f, 1e-2f);
+            EXPECT_NEAR(detour.m_offset.z, 400.0f, 1e-2f);
+            EXPECT_EQ(a.GetMoveSegmentCount(), 2);
         }
     }
 }
