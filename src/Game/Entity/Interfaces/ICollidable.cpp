@@ -46,6 +46,26 @@ namespace Kvar
         // enclosing spheres are apart cannot overlap. Centres within 1 of
         // each other are left to the full test, which has its own answer
         // (and draw) for them.
+        // Whether the sphere around b misses box a: its centre's distance
+        // from the box, taken in the box's axes.
+        bool IsSphereOutsideBox(const OrientedBox& a, const Vector3& centre, float radius)
+        {
+            const Vector3 d = centre - a.m_Center;
+            const float extents[3] = {a.m_HalfExtents.x, a.m_HalfExtents.y, a.m_HalfExtents.z};
+            float outside = 0.0f;
+            for (int i = 0; i < 3; ++i)
+            {
+                const Vector3 axis(a.m_Orientation.m_Elements[i][0], a.m_Orientation.m_Elements[i][1],
+                                   a.m_Orientation.m_Elements[i][2]);
+                const float p = Math::Abs(Vector3::Dot(d, axis));
+                if (p > extents[i])
+                {
+                    outside += (p - extents[i]) * (p - extents[i]);
+                }
+            }
+            return outside > radius * radius;
+        }
+
         bool AreBoxesApart(const OrientedBox& a, const OrientedBox& b)
         {
             const float distanceSquared = (b.m_Center - a.m_Center).GetLengthSquared();
@@ -53,8 +73,12 @@ namespace Kvar
             {
                 return false;
             }
-            const float reach = a.m_HalfExtents.GetLength() + b.m_HalfExtents.GetLength();
-            return distanceSquared > reach * reach;
+            const float radiusA = a.m_HalfExtents.GetLength();
+            const float radiusB = b.m_HalfExtents.GetLength();
+            const float reach = radiusA + radiusB;
+            // A small margin keeps rounding in the rows from rejecting a touch.
+            return distanceSquared > reach * reach || IsSphereOutsideBox(a, b.m_Center, radiusB * 1.001f + 0.01f) ||
+                   IsSphereOutsideBox(b, a.m_Center, radiusA * 1.001f + 0.01f);
         }
 
         bool AreBoxesOverlapping(const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
