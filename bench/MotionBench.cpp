@@ -5,6 +5,7 @@
 // with its look-ahead.
 // Target: under 3 ms in a Release build, and no heap allocation in the tick
 // (allocs_per_tick must be 0: segments and bubbles come from their pools).
+// The argument is the look-ahead's cadence: on every tick, or on every tenth.
 
 #include "Engine/Core/Core.h"
 #include "Engine/Render/Mesh/Mesh.h"

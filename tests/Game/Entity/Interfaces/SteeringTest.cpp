@@ -224,5 +224,26 @@ namespace Kvar
                       u"Net = 0.00 Dist = 500.00 Stopping = 0.00 Desired = 0.00 Done:False");
             EXPECT_EQ(std::u16string(lines[3].Get()), u"TimeForRotation:0.0 TimeInCycle:0.0 TurnRadius:0.00");
         }
+
+        TEST(SteeringTest, ADeadCapitalShipSinksBelowItsWell)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip(CapitalShip);
+            ship.isDead = true;
+            SteeringWorld::SetVelocity(ship, Vector3(30.0f, 0.0f, 0.0f));
+            ship.IShipPhysics::Update(DT);
+            // M = max(30, 200 / 3); the sink is g * M / 200 with g in [0, 4).
+            const Vector3 v = ship.GetLinearVelocity();
+            EXPECT_EQ(v.x, 30.0f);
+            EXPECT_LE(v.y, 0.0f);
+            EXPECT_GT(v.y, -4.0f * (200.0f / 3.0f) / 200.0f);
+
+            // A dead frigate only drifts on.
+            TestEntity& frigate = w.MakeShip(Frigate);
+            frigate.isDead = true;
+            SteeringWorld::SetVelocity(frigate, Vector3(30.0f, 0.0f, 0.0f));
+            frigate.IShipPhysics::Update(DT);
+            EXPECT_EQ(frigate.GetLinearVelocity(), Vector3(30.0f, 0.0f, 0.0f));
+        }
     }
 }
