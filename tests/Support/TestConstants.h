@@ -17,6 +17,7 @@ namespace Kvar::Test
         float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const override { return damagePercentBonus; }
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
+        float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
 
         float neutralCultureRepel = 1.0f;
         float enemyCultureRepel = 1.0f;
@@ -26,5 +27,6 @@ namespace Kvar::Test
         float damagePercentBonus = 1.0f;
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
+        float shipScalars[ShipScalar::Count] = {};
     };
 }

@@ -39,10 +39,13 @@ namespace Kvar::Test
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
+        , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
         , IDebris(&debrisDefinition)
+        , IMove(this)
+        , ICollidable(this)
         , m_Kinds(kinds)
     {
     }
@@ -107,10 +110,13 @@ namespace Kvar::Test
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
+        , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
         , IDebris(&debrisDefinition)
+        , IMove(this)
+        , ICollidable(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -187,6 +193,11 @@ namespace Kvar::Test
                 IBuildOverTime::Save(archive);
             }
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            IMove::Save(archive);
+            IShipPhysics::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -241,6 +252,11 @@ namespace Kvar::Test
                 IBuildOverTime::Load(archive);
             }
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            IMove::Load(archive);
+            IShipPhysics::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -274,6 +290,10 @@ namespace Kvar::Test
                 sum += IBuildOverTime::GetCheckSum();
             }
         }
+        if (GetIMovePtr() != nullptr)
+        {
+            sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
+        }
         return sum;
     }
 
@@ -286,6 +306,11 @@ namespace Kvar::Test
         if (Has(TestKind::Damage))
         {
             IDamage::WriteCheckSumText();
+        }
+        if (GetIMovePtr() != nullptr)
+        {
+            IMove::WriteCheckSumText();
+            IShipPhysics::WriteCheckSumText();
         }
     }
 
@@ -315,5 +340,28 @@ namespace Kvar::Test
         {
             galaxy->ReleaseEntity(*this);
         }
+    }
+
+    GalaxyPosition TestEntity::GetHyperspaceExitPoint(const Entity& source, const Entity& target,
+                                                      const GalaxyPosition& position) const
+    {
+        if (exitOffset == Vector3())
+        {
+            return IHyperspace::GetHyperspaceExitPoint(source, target, position);
+        }
+        return source.GetISpatialPtr()->GetPosition() + exitOffset;
+    }
+
+    void TestEntity::BeginHyperspace(int kind, Entity* target)
+    {
+        // The drive starts charging at once, as a real one does.
+        hyperspaceState = HyperspaceState::Charging;
+        hyperspaceCalls.push_back("begin:" + std::to_string(kind) + ":" +
+                                  std::to_string(target != nullptr ? target->GetEntityID() : 0));
+    }
+
+    void TestEntity::CancelHyperspace(Entity* target)
+    {
+        hyperspaceCalls.push_back("cancel:" + std::to_string(target != nullptr ? target->GetEntityID() : 0));
     }
 }

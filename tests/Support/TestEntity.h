@@ -45,7 +45,12 @@
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/IShield.h"
+#include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -98,6 +103,11 @@ namespace Kvar::Test
             Debris = 1u << 20,
             // Has a shield mesh (IShield: shieldMesh, isShieldMeshReady).
             Shield = 1u << 21,
+            // A move queue (IMove), saved with its state, as is the steering.
+            Move = 1u << 24,
+            // A hyperspace drive whose state the test sets.
+            Hyperspace = 1u << 25,
+            Fighter = 1u << 26,
         };
     }
 
@@ -131,6 +141,7 @@ namespace Kvar::Test
         IDamageDef damageDefinition;
         IBuildOverTimeDefinition buildOverTimeDefinition;
         IDebrisDef debrisDefinition;
+        IShipPhysicsDefinition shipPhysicsDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -168,6 +179,10 @@ namespace Kvar::Test
                              public IScuttle,
                              public IBuildOverTime,
                              public IDebris,
+                             public IMove,
+                             public ICollidable,
+                             public IHyperspace,
+                             public IFighter,
                              public TestSavedState
     {
     public:
@@ -215,6 +230,13 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IDebris, Has(TestKind::Debris))
         KVAR_TEST_ACCESSORS(IBuildOverTime,
                             Has(TestKind::Damage) && Has(TestKind::StarBase | TestKind::PlanetModule))
+        KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
+        KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
+        KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        // The kinds that collide in a gravity well.
+        KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
+                                             TestKind::PlanetModule | TestKind::ResourceAsteroid |
+                                             TestKind::Planet | TestKind::Star))
 #undef KVAR_TEST_ACCESSORS
 
         // ISpatial, ISpatialModification, ILinearVelocity
@@ -280,6 +302,15 @@ namespace Kvar::Test
         // IRender: 50 ticks a sample for stars, planets, star bases and
         // modules, 10 for the rest.
         float GetRenderRadius() const override { return radius; }
+        // IShipPhysics, IHyperspace
+        float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
+        HyperspaceState::Enum GetHyperspaceState() const override { return hyperspaceState; }
+        bool IsHyperspaceBlocked() const override { return hyperspaceBlocked; }
+        void BeginHyperspace(int kind, Entity* target) override;
+        void CancelHyperspace(Entity* target) override;
+        // The source's position plus exitOffset.
+        GalaxyPosition GetHyperspaceExitPoint(const Entity& source, const Entity& target,
+                                              const GalaxyPosition& position) const override;
         // IEntryVehicle
         Entity* GetTargetEntity() const override { return entryTarget; }
         float GetAtmosphereDistance() const override { return atmosphereDistance; }
@@ -337,6 +368,13 @@ namespace Kvar::Test
         float buildTime = 0.0f;
         int constructionsFinished = 0;
         float experience = 0.0f;
+        float steeringArrivalDistance = 0.0f;
+        HyperspaceState::Enum hyperspaceState = HyperspaceState::None;
+        bool hyperspaceBlocked = false;
+        // Where the exit point lies from the source; none: where the ship stands.
+        Vector3 exitOffset;
+        // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
+        std::vector<std::string> hyperspaceCalls;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -45,6 +45,7 @@ namespace Kvar::Test
         }
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
         bool IsPirateRaider() const override { return isPirateRaider; }
+        bool IsDetected(const Entity& entity) const override { return undetected.count(entity.GetEntityID()) == 0; }
         const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const override { return hyperspaceEffect; }
         const char16_t* GetHyperspaceSound() const override { return hyperspaceSound; }
         Color GetPlayerColor() const override { return playerColor; }
@@ -91,6 +92,8 @@ namespace Kvar::Test
         std::set<int> enemies;
         std::set<int> friends;
         std::set<int> sharedVision;
+        // The IDs of the entities the player's sensors do not see.
+        std::set<int> undetected;
         std::array<float, ResearchFloatModifierType::EnumSize> research{};
         std::map<std::u16string, int> researchLevels;
         std::map<std::u16string, int> queuedLevels;

@@ -13,6 +13,8 @@
 #include "Game/Galaxy/DebrisMeshes.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IDebris.h"
+#include "Game/Galaxy/MotionPasses.h"
+#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -323,6 +325,38 @@ namespace Kvar::Test
     }
 
     Entity* TestWorld::CreateEntity(const EntityDefName& name) { return Create(name.GetText()); }
+
+    int TestWorld::FindPath(EntityList& route, const PathFinderParams& params)
+    {
+        ++pathSearches;
+        lastPathFailIfEnemyPlanetFound = params.failIfEnemyPlanetFound;
+        if (pathResult == PathFindResult::Success)
+        {
+            for (Entity* stop : pathRoute)
+            {
+                route.PushBack(stop);
+            }
+        }
+        return pathResult;
+    }
+
+    void TestWorld::MotionStep(float dt, bool lookAhead)
+    {
+        EntityList all;
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            all.PushBack(entity.get());
+        }
+        MotionPasses::RunMovementStep(all);
+        MotionPasses::RunDynamicsPass(all, dt);
+        for (Entity* entity : all)
+        {
+            if (entity->GetIOrbitBodyPtr() != nullptr)
+            {
+                MotionPasses::RunCollisionPass(*entity, lookAhead);
+            }
+        }
+    }
 
     void TestWorld::ReleaseEntity(Entity& entity)
     {

@@ -101,6 +101,11 @@ namespace Kvar::Test
         void TickUntil(double seconds);
         int GetTickCount() const { return m_TickCount; }
 
+        // The galaxy's motion passes over every entity in creation order: the
+        // movement step, the dynamics pass with dt, then the collision pass
+        // of every planet and star (looking ahead when asked).
+        void MotionStep(float dt, bool lookAhead);
+
         // The bounding spheres are not saved: a load refreshes them, and so
         // does the save harness on the world it saves.
         void RefreshBoundingSpheres();
@@ -136,6 +141,8 @@ namespace Kvar::Test
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
+        // Answers every search with pathResult and, on success, pathRoute.
+        int FindPath(EntityList& route, const PathFinderParams& params) override;
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -162,6 +169,11 @@ namespace Kvar::Test
         // "<dead ID> <mesh name>" per piece spawned.
         std::vector<std::string> debris;
         IDebrisDef debrisDefinition;
+        // The route finder's answer, and the searches asked of it.
+        int pathResult = 0;
+        std::vector<Entity*> pathRoute;
+        int pathSearches = 0;
+        bool lastPathFailIfEnemyPlanetFound = false;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);

@@ -27,5 +27,22 @@ namespace Kvar
         virtual float GetChanceToHitTargetType(AttackType::Enum, int /*hitClass*/) const { return 1.0f; }
         // "EconomyData": the share of a ship's build time that scuttling it takes.
         virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
+
+        // The game speed's ship engine scalars and those of a ship in a safe
+        // gravity well, each a modifier (0 leaves the limit as it is).
+        struct ShipScalar
+        {
+            enum Enum
+            {
+                LinearMaxSpeedGameSpeed,
+                LinearAccelerationGameSpeed,
+                LinearDecelerationGameSpeed,
+                LinearMaxSpeedWhileSafe,
+                LinearAccelerationWhileSafe,
+                LinearDecelerationWhileSafe,
+                Count
+            };
+        };
+        virtual float GetShipScalar(ShipScalar::Enum) const { return 0.0f; }
     };
 }

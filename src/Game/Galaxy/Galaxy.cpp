@@ -1,4 +1,5 @@
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PathFinderParams.h"
 
 namespace Kvar
 {
@@ -15,4 +16,5 @@ namespace Kvar
     AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity&) { return nullptr; }
     bool Galaxy::IsEntityBeingReleased(const Entity&) const { return false; }
     Entity* Galaxy::CreateEntity(const EntityDefName&) { return nullptr; }
+    int Galaxy::FindPath(EntityList&, const PathFinderParams&) { return PathFindResult::Failed; }
 }

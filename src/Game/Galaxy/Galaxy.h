@@ -13,6 +13,8 @@
 // The running game's galaxy is the one lookups fall back to for an entity
 // that is in no galaxy; there is none until one is set.
 
+#include "Game/Entity/EntityList.h"
+
 namespace Kvar
 {
     class AllPlayerOrbitBodyInfo;
@@ -22,6 +24,7 @@ namespace Kvar
     class GameEventSystem;
     class GameplayConstants;
     class PlayerSetup;
+    struct PathFinderParams;
 
     class Galaxy
     {
@@ -78,6 +81,9 @@ namespace Kvar
         // The buff system: the container entity received a buff to merge at
         // the next flush (listed once per buff).
         virtual void OnBuffAdded(Entity&) {}
+        // The route finder: a PathFindResult, the route (without the source)
+        // appended to route on success. Without one every search fails.
+        virtual int FindPath(EntityList& route, const PathFinderParams& params);
 
         // The damage system: a dead entity joins the dead-entity list, whose
         // entities the galaxy updates until they are released.

@@ -47,6 +47,9 @@ namespace Kvar
         void AddDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
         bool HasTravelledWormHole(const Entity* connection) const;
+        // Whether the player's sensors detect the entity now; until the
+        // sensors exist every entity counts as detected.
+        virtual bool IsDetected(const Entity&) const { return true; }
         void AddPhaseGateEndPoint(Entity& orbitBody);
         void RemovePhaseGateEndPoint(Entity& orbitBody);
 

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 
@@ -74,8 +75,32 @@ namespace Kvar
 
     Entity* IChild::GetStar() const
     {
-        // The move-segment answer for a ship between systems comes with the move queue.
-        return FindAncestorOfType(ChildAncestorType::Star, true);
+        Entity* star = FindAncestorOfType(ChildAncestorType::Star, true);
+        if (star != nullptr)
+        {
+            return star;
+        }
+        // A ship without a star is between systems: its first move segment
+        // tells where it belongs, and a jump between two systems belongs to
+        // neither. The target's and the source's own stars are asked without
+        // this fallback: two ships in flight that target each other would
+        // otherwise ask each other without end.
+        const IMove* move = m_pOwnerEntity->GetIMovePtr();
+        const IMove::MoveSegment* segment =
+            move != nullptr && m_pOwnerEntity->GetIOrderPtr() != nullptr ? move->GetFirstMoveSegment() : nullptr;
+        if (segment == nullptr || segment->m_target == nullptr)
+        {
+            return nullptr;
+        }
+        const IChild* target = segment->m_target->GetIChildPtr();
+        Entity* targetStar = target != nullptr ? target->FindAncestorOfType(ChildAncestorType::Star, true) : nullptr;
+        if (segment->m_hyperspaceSource == nullptr)
+        {
+            return targetStar;
+        }
+        const IChild* source = segment->m_hyperspaceSource->GetIChildPtr();
+        return source != nullptr && source->FindAncestorOfType(ChildAncestorType::Star, true) == targetStar ? targetStar
+                                                                                              : nullptr;
     }
 
     Entity* IChild::GetPlanet() const { return FindAncestorOfType(ChildAncestorType::Planet, true); }

@@ -447,8 +447,7 @@ namespace Kvar
         {
             return false;
         }
-        const IHyperspace* hyperspace = m_owner != nullptr ? m_owner->GetIHyperspacePtr() : nullptr;
-        return hyperspace == nullptr || !hyperspace->IsInLockedState();
+        return !IHyperspace::IsInLockedHyperspaceState(m_owner);
     }
 
     int IDamage::GetDesiredPersistentEffectCount(float hull, float maxHull, float minHullDamagePercentage,

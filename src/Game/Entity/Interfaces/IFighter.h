@@ -1,6 +1,7 @@
 #pragma once
-// What the damage model asks of a fighter: the squad it flies in, which
-// keeps its statistics. The fighters complete this interface.
+// The mark of a fighter: it steers by its own tight arcs and ignores the
+// game speed's engine scalars; the damage model asks for the squad it flies
+// in, which keeps its statistics. The fighters complete this interface.
 
 namespace Kvar
 {

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
@@ -222,7 +223,17 @@ namespace Kvar
         {
             m_pPlayerInfo->Get(i).ClearRouteCaches();
         }
-        // The ships' planned routes are dropped here too once the move queue exists.
+        // Planned routes are made again: each ship keeps only its final goal.
+        if (const IParent* parent = m_pOwnerEntity->GetIParentPtr())
+        {
+            for (Entity* ship : parent->GetShips())
+            {
+                if (IMove* move = ship != nullptr ? ship->GetIMovePtr() : nullptr)
+                {
+                    move->KeepFinalMoveSegment();
+                }
+            }
+        }
     }
 
     void IOrbitBody::CollectConnectedOrbitBodies(EntityList& result, EntityList* neighbours,

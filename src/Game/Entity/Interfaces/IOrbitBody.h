@@ -9,6 +9,7 @@
 // in its place. Placement draws only from the stream it is given.
 
 #include "Engine/Math/Matrix33.h"
+#include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Render/CameraID.h"
@@ -81,6 +82,17 @@ namespace Kvar
         static bool FindThreats(const Entity* playerEntity, EntityList& threats, Entity& start);
 
         bool HasMesh() const;
+
+        // The collision bubbles of the well (into an empty list): a bubble
+        // for each moving ship outside every bubble so far, then every other
+        // ship, module, asteroid and the body itself (with a mesh or as a
+        // wormhole) joins each bubble it touches.
+        using CollisionBubble = Kvar::CollisionBubble;
+        void BuildCollisionBubbles(CollisionBubbleListType& bubbles) const;
+        static bool CreateCollisionBubble(CollisionBubbleListType& bubbles, Entity& ship);
+        static bool IsOutsideAllBubbles(const CollisionBubbleListType& bubbles, Entity& entity);
+        static bool AddToIntersectingBubbles(CollisionBubbleListType& bubbles, Entity& entity);
+        static void AddEntitiesToBubbles(CollisionBubbleListType& bubbles, const EntityList& list);
         // Whether the camera is far enough away for the body's children to
         // show as icons (a hysteresis of 10 units around
         // GetChildIconDistance); false when the owner's distance to that

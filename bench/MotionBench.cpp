@@ -1,0 +1,311 @@
+// One motion tick of a large game: 2,000 ships in 20 gravity wells (100 a
+// well, on a grid with some overlap), each following one of five goals of its
+// well that move every tick. Measured: the movement step of every ship, the
+// dynamics pass (steering and integration) and every well's collision pass
+// with its look-ahead.
+// Target: under 3 ms in a Release build, and no heap allocation in the tick
+// (allocs_per_tick must be 0: segments and bubbles come from their pools).
+// The argument is the look-ahead's cadence: on every tick, or on every tenth.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/MotionPasses.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace
+{
+    std::atomic<long long> g_Allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1))
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size != 0 ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr int WELL_COUNT = 20;
+        constexpr int SHIPS_PER_WELL = 100;
+        constexpr int GOALS_PER_WELL = 5;
+        constexpr float SHIP_RADIUS = 60.0f;
+        constexpr float GRID_STEP = 220.0f;
+        constexpr float TICK = 0.1f;
+
+        // A goal that circles its well; it is no ship and takes no part in collisions.
+        class BenchGoal final : public Entity, public ISpatial, public ISpatialModification, public IChild
+        {
+        public:
+            BenchGoal() : Entity(nullptr), IChild(this) {}
+            KVAR_ENTITY_ACCESSORS(ISpatial)
+            KVAR_ENTITY_ACCESSORS(ISpatialModification)
+            KVAR_ENTITY_ACCESSORS(IChild)
+            const GalaxyBasis& GetBasis() const override { return basis; }
+            float GetRadius() const override { return 10.0f; }
+            GalaxyBasis& GetModifiableBasis() override { return basis; }
+            GalaxyBasis basis;
+        };
+
+        class BenchWell final : public Entity,
+                                public ISpatial,
+                                public ISpatialModification,
+                                public IChild,
+                                public IParent,
+                                public IOrbitBody
+        {
+        public:
+            BenchWell() : Entity(nullptr), IChild(this), IParent(this), IOrbitBody(this, &definition) {}
+            ~BenchWell() override { RemoveAllChildren(); }
+            KVAR_ENTITY_ACCESSORS(ISpatial)
+            KVAR_ENTITY_ACCESSORS(ISpatialModification)
+            KVAR_ENTITY_ACCESSORS(IChild)
+            KVAR_ENTITY_ACCESSORS(IParent)
+            KVAR_ENTITY_ACCESSORS(IOrbitBody)
+            const GalaxyBasis& GetBasis() const override { return basis; }
+            float GetRadius() const override { return 1000.0f; }
+            GalaxyBasis& GetModifiableBasis() override { return basis; }
+            float GetChildIconDistance() const override { return 2000.0f; }
+            float GetVisibilityDistance() const override { return 4000.0f; }
+
+            GalaxyBasis basis;
+
+        private:
+            static inline IOrbitBodyDefinition definition;
+        };
+
+        struct BenchShipDefinitions
+        {
+            BenchShipDefinitions()
+            {
+                rigidBody.SetMass(100.0f);
+                physics.maxSpeedLinear = 120.0f;
+                physics.maxAccelerationLinear = 30.0f;
+                physics.maxDecelerationLinear = 30.0f;
+                physics.maxAccelerationAngular = 0.8f;
+                physics.maxDecelerationAngular = 0.8f;
+                physics.maxRollRate = 0.5f;
+                physics.maxRollAngle = 0.3f;
+            }
+            IRigidBodyDefinition rigidBody;
+            IShipPhysicsDefinition physics;
+        };
+
+        class BenchShip final : public Entity,
+                                public BenchShipDefinitions,
+                                public ISpatial,
+                                public ISpatialModification,
+                                public IChild,
+                                public IRigidBody,
+                                public IShipPhysics,
+                                public IMove,
+                                public ICollidable,
+                                public IFrigate,
+                                public IMesh
+        {
+        public:
+            explicit BenchShip(Mesh* mesh)
+                : Entity(nullptr)
+                , IChild(this)
+                , IRigidBody(this, &rigidBody)
+                , IShipPhysics(this, &physics)
+                , IMove(this)
+                , ICollidable(this)
+                , m_pMesh(mesh)
+            {
+            }
+            KVAR_ENTITY_ACCESSORS(ISpatial)
+            KVAR_ENTITY_ACCESSORS(ISpatialModification)
+            KVAR_ENTITY_ACCESSORS(IChild)
+            KVAR_ENTITY_ACCESSORS(IRigidBody)
+            KVAR_ENTITY_ACCESSORS(IShipPhysics)
+            KVAR_ENTITY_ACCESSORS(IMove)
+            KVAR_ENTITY_ACCESSORS(ICollidable)
+            KVAR_ENTITY_ACCESSORS(IFrigate)
+            KVAR_ENTITY_ACCESSORS(IMesh)
+            const GalaxyBasis& GetBasis() const override { return basis; }
+            float GetRadius() const override { return SHIP_RADIUS; }
+            GalaxyBasis& GetModifiableBasis() override { return basis; }
+            float GetSteeringArrivalDistance() const override { return SHIP_RADIUS * 0.25f; }
+            int GetMeshCategory() const override { return 2; }
+            Mesh* GetMesh() const override { return m_pMesh; }
+            Mesh* UpdateMeshState(CameraID::Enum) override { return m_pMesh; }
+            bool IsMeshVisible(CameraID::Enum) const override { return true; }
+
+            GalaxyBasis basis;
+
+        private:
+            Mesh* m_pMesh;
+        };
+
+        struct BenchGalaxy
+        {
+            BenchGalaxy() : mesh(Mesh::TextureOptions())
+            {
+                mesh.GetData().SetBoundingExtents(Vector3(-40.0f, -20.0f, -SHIP_RADIUS),
+                                                  Vector3(40.0f, 20.0f, SHIP_RADIUS));
+                int nextID = 1;
+                for (int w = 0; w < WELL_COUNT; ++w)
+                {
+                    wells.push_back(std::make_unique<BenchWell>());
+                    BenchWell& well = *wells.back();
+                    well.SetGalaxy(&galaxy);
+                    well.SetEntityID(nextID++);
+                    well.basis.m_Position = GalaxyPosition(w, 0, 0, Vector3(50000.0f, 50000.0f, 50000.0f));
+                    for (int g = 0; g < GOALS_PER_WELL; ++g)
+                    {
+                        goals.push_back(std::make_unique<BenchGoal>());
+                        goals.back()->SetGalaxy(&galaxy);
+                        goals.back()->SetEntityID(nextID++);
+                        goals.back()->SetParent(&well);
+                    }
+                    for (int s = 0; s < SHIPS_PER_WELL; ++s)
+                    {
+                        ships.push_back(std::make_unique<BenchShip>(&mesh));
+                        BenchShip& ship = *ships.back();
+                        ship.SetGalaxy(&galaxy);
+                        ship.SetEntityID(nextID++);
+                        ship.basis.m_Position =
+                            well.basis.m_Position +
+                            Vector3(float(s % 10) * GRID_STEP - 1000.0f, 0.0f, float(s / 10) * GRID_STEP - 1000.0f);
+                        ship.SetParent(&well);
+                        allShips.PushBack(&ship);
+                    }
+                }
+                MoveGoals();
+                for (int i = 0; i < int(ships.size()); ++i)
+                {
+                    BenchShip& ship = *ships[i];
+                    Entity* goal = goals[(i / SHIPS_PER_WELL) * GOALS_PER_WELL + i % GOALS_PER_WELL].get();
+                    const float angle = float(i) * 0.7f;
+                    ship.PushGoToMovingPosition(Vector3(std::cos(angle), 0.0f, std::sin(angle)) * 300.0f, goal);
+                }
+            }
+
+            ~BenchGalaxy()
+            {
+                for (const std::unique_ptr<BenchShip>& ship : ships)
+                {
+                    ship->Stop();
+                    ship->SetParent(nullptr);
+                }
+                for (const std::unique_ptr<BenchGoal>& goal : goals)
+                {
+                    goal->SetParent(nullptr);
+                }
+            }
+
+            void MoveGoals()
+            {
+                ++tick;
+                for (int i = 0; i < int(goals.size()); ++i)
+                {
+                    BenchGoal& goal = *goals[i];
+                    const BenchWell& well = *wells[i / GOALS_PER_WELL];
+                    const float angle = float(tick) * 0.01f + float(i % GOALS_PER_WELL) * 1.2566f;
+                    goal.basis.m_Position = well.basis.m_Position + Vector3(std::cos(angle), 0.0f, std::sin(angle)) * 1500.0f;
+                }
+            }
+
+            void Tick(int lookAheadInterval)
+            {
+                MoveGoals();
+                MotionPasses::RunMovementStep(allShips);
+                MotionPasses::RunDynamicsPass(allShips, TICK);
+                const bool lookAhead = tick % lookAheadInterval == 0;
+                for (const std::unique_ptr<BenchWell>& well : wells)
+                {
+                    MotionPasses::RunCollisionPass(*well, lookAhead);
+                }
+            }
+
+            Galaxy galaxy;
+            Mesh mesh;
+            std::vector<std::unique_ptr<BenchWell>> wells;
+            std::vector<std::unique_ptr<BenchGoal>> goals;
+            std::vector<std::unique_ptr<BenchShip>> ships;
+            EntityList allShips;
+            int tick = 0;
+        };
+
+        void BM_MotionTick(benchmark::State& state)
+        {
+            g_Core.GetDeterministicRandomStream().Seed(1);
+            BenchGalaxy galaxy;
+            // A few ticks ahead: the ships get under way and the pools have their blocks.
+            for (int i = 0; i < 20; ++i)
+            {
+                galaxy.Tick(1);
+            }
+            const int lookAheadInterval = int(state.range(0));
+            long long allocations = 0;
+            for (auto _ : state)
+            {
+                const long long before = g_Allocations.load();
+                galaxy.Tick(lookAheadInterval);
+                allocations += g_Allocations.load() - before;
+            }
+            int bubbles = 0;
+            for (const std::unique_ptr<BenchWell>& well : galaxy.wells)
+            {
+                CollisionBubbleListType list;
+                well->BuildCollisionBubbles(list);
+                bubbles += list.Size();
+            }
+            state.counters["bubbles"] = double(bubbles);
+            state.counters["allocs_per_tick"] = double(allocations) / double(state.iterations());
+            if (allocations != 0)
+            {
+                state.SkipWithError("the motion tick allocated");
+            }
+        }
+        // The argument: the look-ahead runs on every how many ticks.
+        BENCHMARK(BM_MotionTick)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+    }
+}
+
+BENCHMARK_MAIN();

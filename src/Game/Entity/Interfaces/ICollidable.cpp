@@ -1,0 +1,395 @@
+#include "Game/Entity/Interfaces/ICollidable.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Math/Capsule.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/OrientedBox.h"
+#include "Engine/Math/Sphere.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        const GalaxyPosition& PositionOf(const Entity& entity) { return entity.GetISpatialPtr()->GetPosition(); }
+        float RadiusOf(const Entity& entity) { return entity.GetISpatialPtr()->GetRadius(); }
+        const Matrix33& OrientationOf(const Entity& entity) { return entity.GetISpatialPtr()->GetOrientation(); }
+        bool IsPlanetOrStar(const Entity& entity)
+        {
+            return entity.GetIPlanetPtr() != nullptr || entity.GetIStarPtr() != nullptr;
+        }
+
+        Vector3 LinearVelocityOf(const Entity& entity)
+        {
+            const IRigidBody* rb = entity.GetIRigidBodyPtr();
+            return rb != nullptr ? rb->GetLinearVelocity() : Vector3();
+        }
+
+        Vector3 UnitOf(const Vector3& v)
+        {
+            const float length = v.GetLength();
+            return length > 0.0f ? v / length : Vector3();
+        }
+
+        // The separating-axis test is the pass's dearest step: boxes whose
+        // enclosing spheres are apart cannot overlap. Centres within 1 of
+        // each other are left to the full test, which has its own answer
+        // (and draw) for them.
+        // Whether the sphere around b misses box a: its centre's distance
+        // from the box, taken in the box's axes.
+        bool IsSphereOutsideBox(const OrientedBox& a, const Vector3& centre, float radius)
+        {
+            const Vector3 d = centre - a.m_Center;
+            const float extents[3] = {a.m_HalfExtents.x, a.m_HalfExtents.y, a.m_HalfExtents.z};
+            float outside = 0.0f;
+            for (int i = 0; i < 3; ++i)
+            {
+                const Vector3 axis(a.m_Orientation.m_Elements[i][0], a.m_Orientation.m_Elements[i][1],
+                                   a.m_Orientation.m_Elements[i][2]);
+                const float p = Math::Abs(Vector3::Dot(d, axis));
+                if (p > extents[i])
+                {
+                    outside += (p - extents[i]) * (p - extents[i]);
+                }
+            }
+            return outside > radius * radius;
+        }
+
+        bool AreBoxesApart(const OrientedBox& a, const OrientedBox& b)
+        {
+            const float distanceSquared = (b.m_Center - a.m_Center).GetLengthSquared();
+            if (distanceSquared <= 1.0f)
+            {
+                return false;
+            }
+            const float radiusA = a.m_HalfExtents.GetLength();
+            const float radiusB = b.m_HalfExtents.GetLength();
+            const float reach = radiusA + radiusB;
+            // A small margin keeps rounding in the rows from rejecting a touch.
+            return distanceSquared > reach * reach || IsSphereOutsideBox(a, b.m_Center, radiusB * 1.001f + 0.01f) ||
+                   IsSphereOutsideBox(b, a.m_Center, radiusA * 1.001f + 0.01f);
+        }
+
+        bool AreBoxesOverlapping(const OrientedBox& a, const OrientedBox& b, Vector3& push, float& depth)
+        {
+            if (AreBoxesApart(a, b))
+            {
+                return false;
+            }
+            return OrientedBox::IsOverlapping(a, b, g_Core.GetDeterministicRandomStream(), push, depth);
+        }
+
+        // Turned into galaxy axes by the orientation (row-vector product).
+        Vector3 Turned(Vector3 v, const Matrix33& orientation)
+        {
+            v.Transform(orientation);
+            return v;
+        }
+    }
+
+    void ICollidable::UpdateCollisionVolumes()
+    {
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        if (spatial == nullptr)
+        {
+            return;
+        }
+        const Matrix33& orientation = spatial->GetOrientation();
+        if (const IMesh* meshOwner = m_owner->GetIMeshPtr())
+        {
+            if (const Mesh* mesh = meshOwner->GetMesh())
+            {
+                const Vector3& low = mesh->GetData().GetMinBoundingExtents();
+                const Vector3& high = mesh->GetData().GetMaxBoundingExtents();
+                m_box.halfExtents = (high - low) * 0.5f;
+                m_box.centre = Turned((high + low) * 0.5f, orientation);
+                m_box.orientation = orientation;
+            }
+        }
+        const IMove* move = m_owner->GetIMovePtr();
+        if (move == nullptr)
+        {
+            return;
+        }
+        const GalaxyPosition& position = spatial->GetPosition();
+        const float radius = spatial->GetRadius();
+        const GalaxyPosition destination = move->GetMoveDestinationPosition();
+        const Vector3 v = position.GetVectorTo(destination);
+        const float x = v.GetLength();
+        const Vector3 d = x > 0.0f ? v / x : orientation.GetForward();
+
+        m_pathSphereCentre = position + d * (x / 2.0f);
+        m_pathSphereRadius = radius + x / 2.0f;
+
+        if (x > 0.0f)
+        {
+            m_pathCapsule.start = -d * radius;
+            m_pathCapsule.end = m_pathCapsule.start + d * (radius + x);
+        }
+        else
+        {
+            m_pathCapsule.start = -orientation.GetForward() * radius;
+            m_pathCapsule.end = orientation.GetForward() * radius;
+        }
+        m_pathCapsule.radius = radius;
+
+        m_pathBox = m_box;
+        Vector3 e = orientation.GetForward();
+        float stretch = 0.0f;
+        if (x > 0.0f)
+        {
+            const Vector3 fromBox = (position + m_box.centre).GetVectorTo(destination);
+            const float length = fromBox.GetLength();
+            if (length > 0.0f)
+            {
+                e = fromBox / length;
+                stretch = length;
+            }
+        }
+        m_pathBox.orientation = Matrix33::CreateOrientation(e, orientation.GetUp());
+        m_pathBox.halfExtents.z += stretch / 2.0f;
+        m_pathBox.centre = Turned(m_box.centre, m_pathBox.orientation) + e * (stretch / 2.0f);
+    }
+
+    bool ICollidable::TestBoxCollision(const Entity& mover, const Entity& other, Vector3& push, float& depth)
+    {
+        const ICollidable* a = mover.GetICollidablePtr();
+        const ICollidable* b = other.GetICollidablePtr();
+        const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
+        const OrientedBox boxA(a->m_box.centre, a->m_box.halfExtents, a->m_box.orientation);
+        const OrientedBox boxB(offset + b->m_box.centre, b->m_box.halfExtents, b->m_box.orientation);
+        return AreBoxesOverlapping(boxA, boxB, push, depth);
+    }
+
+    bool ICollidable::TestCollision(Vector3& normal, Entity& other, Entity& mover, Vector3& push)
+    {
+        const ICollidable* moverCollidable = mover.GetICollidablePtr();
+        if (moverCollidable == nullptr || !moverCollidable->CanCollideWith(&other) || other.GetICollidablePtr() == nullptr)
+        {
+            return false;
+        }
+        Vector3 n = PositionOf(other).GetVectorTo(PositionOf(mover));
+        const float length = n.GetLength();
+        n = length > 0.0f ? n / length : -OrientationOf(other).GetForward();
+        normal = n;
+        const float d = length - (RadiusOf(mover) + RadiusOf(other));
+        if (d > 0.0f)
+        {
+            return false;
+        }
+        if (!IsPlanetOrStar(other))
+        {
+            Vector3 boxPush;
+            float depth = 0.0f;
+            if (!TestBoxCollision(mover, other, boxPush, depth))
+            {
+                return false;
+            }
+            if (depth <= -d)
+            {
+                push = boxPush;
+                return true;
+            }
+        }
+        push = n * d;
+        return true;
+    }
+
+    void ICollidable::ResolveCollision(Entity& other, const Vector3& push, Entity& mover, const Vector3& normal)
+    {
+        const bool otherFixed = IsImmovableAgainst(other, mover);
+        const bool moverFixed = IsImmovableAgainst(mover, other);
+        if (moverFixed && !otherFixed)
+        {
+            MoveBy(other, push);
+            OnCollision(mover, other, -normal);
+        }
+        else if (otherFixed)
+        {
+            MoveBy(mover, -push);
+            OnCollision(other, mover, normal);
+        }
+        else
+        {
+            MoveBy(mover, -push / 2.0f);
+            OnCollision(other, mover, normal);
+            MoveBy(other, push / 2.0f);
+            OnCollision(mover, other, -normal);
+        }
+    }
+
+    void ICollidable::MoveBy(Entity& entity, const Vector3& offset)
+    {
+        if (ISpatialModification* modification = entity.GetISpatialModificationPtr())
+        {
+            GalaxyBasis& basis = modification->GetModifiableBasis();
+            basis.m_Position = basis.m_Position + offset;
+        }
+    }
+
+    void ICollidable::OnCollision(Entity& obstacle, Entity& entity, const Vector3& normal)
+    {
+        IMove* move = entity.GetIMovePtr();
+        if (move == nullptr || !move->HasMoveSegments())
+        {
+            return;
+        }
+        const IOrbitBody* obstacleBody = obstacle.GetIOrbitBodyPtr();
+        if (obstacleBody != nullptr && obstacleBody->GetWormholeConnection() != nullptr &&
+            move->GetFirstMoveSegment()->m_target == &obstacle)
+        {
+            return;
+        }
+        if (ICollidable* collidable = entity.GetICollidablePtr())
+        {
+            collidable->m_collided = true;
+        }
+        IShipPhysics* physics = entity.GetIShipPhysicsPtr();
+        if (physics == nullptr)
+        {
+            return;
+        }
+        const GalaxyPosition& g = physics->GetDestination().m_position;
+        const GalaxyPosition& y = PositionOf(entity);
+        const GalaxyPosition& x = PositionOf(obstacle);
+        const float radiusY = RadiusOf(entity);
+        const float radiusX = RadiusOf(obstacle);
+        if (y.GetVectorTo(g).GetLengthSquared() <= radiusY * radiusY)
+        {
+            physics->SetDoneLinear(true);
+            return;
+        }
+        GalaxyPosition detour;
+        const Vector3 obstacleToGoal = x.GetVectorTo(g);
+        if (obstacleToGoal.GetLengthSquared() <= radiusX * radiusX)
+        {
+            detour = x + UnitOf(obstacleToGoal) * (radiusX + radiusY);
+            if (physics->GetSteeringArrivalDistance() >= y.GetVectorTo(detour).GetLength())
+            {
+                physics->StopSteering();
+                return;
+            }
+        }
+        else
+        {
+            const Vector3 vY = LinearVelocityOf(entity);
+            const Vector3 vX = LinearVelocityOf(obstacle);
+            const float speedY = vY.GetLength();
+            const float speedX = vX.GetLength();
+            if (speedY > 0.0f && speedX > 0.0f && speedX > speedY / 10.0f && Vector3::Dot(vX, vY) > 0.0f)
+            {
+                return;
+            }
+            if (Vector3::Dot(OrientationOf(entity).GetForward(), -normal) <= 0.0f)
+            {
+                return;
+            }
+            const Vector3 toGoal = y.GetVectorTo(g);
+            const float distance = toGoal.GetLength();
+            const Vector3 u = UnitOf(toGoal);
+            if (Vector3::Dot(u, -normal) <= 0.0f)
+            {
+                return;
+            }
+            Vector3 axis = UnitOf(Vector3::Cross(-normal, u));
+            if (Math::Abs(axis.GetLengthSquared()) <= 0.01f)
+            {
+                axis = OrientationOf(entity).GetUp();
+            }
+            Vector3 t = -normal;
+            t.Transform(Matrix33::CreateRotationAxisAngle(axis, 1.5707964f));
+            if (Vector3::Dot(t, u) < 0.0f)
+            {
+                t = -t;
+            }
+            const float s = Math::Min(distance, radiusX + radiusY + physics->GetSteeringArrivalDistance());
+            detour = x + normal * (radiusX + radiusY) + t * s;
+        }
+        const IChild* obstacleChild = obstacle.GetIChildPtr();
+        Entity* body = obstacleChild != nullptr ? obstacleChild->FindAncestorOfType(ChildAncestorType::OrbitBody, true)
+                                                : (obstacleBody != nullptr ? &obstacle : nullptr);
+        if (body != nullptr && move->GetCanMoveToStatus(body, false, true) == 0)
+        {
+            move->PushAvoidCollision(PositionOf(*body).GetVectorTo(detour), body, &obstacle);
+        }
+    }
+
+    bool ICollidable::IsPathBlockedBy(const Entity& mover, const Entity& other)
+    {
+        const ICollidable* m = mover.GetICollidablePtr();
+        const ICollidable* o = other.GetICollidablePtr();
+        if (m == nullptr || o == nullptr || !m->CanCollideWith(&other))
+        {
+            return false;
+        }
+        const float reach = m->m_pathSphereRadius + RadiusOf(other);
+        if (m->m_pathSphereCentre.GetVectorTo(PositionOf(other)).GetLengthSquared() > reach * reach)
+        {
+            return false;
+        }
+        const Vector3 offset = PositionOf(mover).GetVectorTo(PositionOf(other));
+        if (IsPlanetOrStar(other))
+        {
+            const Capsule capsule(m->m_pathCapsule.start, m->m_pathCapsule.end, m->m_pathCapsule.radius);
+            return capsule.IsOverlappingSphere(Sphere(offset, RadiusOf(other)));
+        }
+        const OrientedBox path(m->m_pathBox.centre, m->m_pathBox.halfExtents, m->m_pathBox.orientation);
+        const OrientedBox box(offset + o->m_box.centre, o->m_box.halfExtents, o->m_box.orientation);
+        Vector3 push;
+        float depth = 0.0f;
+        return AreBoxesOverlapping(path, box, push, depth);
+    }
+
+    void ICollidable::AvoidObstacle(Entity& obstacle, Entity& mover)
+    {
+        OnCollision(obstacle, mover, UnitOf(PositionOf(obstacle).GetVectorTo(PositionOf(mover))));
+    }
+
+    bool ICollidable::IsImmovableAgainst(const Entity& entity, const Entity& other)
+    {
+        if (entity.GetIMovePtr() == nullptr || !IsEntityMobile(entity))
+        {
+            return true;
+        }
+        if (IHyperspace::StateOf(&entity) == HyperspaceState::Hyperspace)
+        {
+            return true;
+        }
+        if (other.GetIFrigatePtr() != nullptr && entity.GetICapitalShipPtr() != nullptr)
+        {
+            return true;
+        }
+        return (other.GetIFrigatePtr() != nullptr || other.GetICapitalShipPtr() != nullptr) &&
+               entity.GetIStarBasePtr() != nullptr;
+    }
+
+    bool ICollidable::IsMoving(const ICollidable& collidable) { return IsMoving(*collidable.m_owner); }
+
+    bool ICollidable::IsMoving(const Entity& entity)
+    {
+        const IMove* move = entity.GetIMovePtr();
+        if (move != nullptr && move->HasMoveSegments())
+        {
+            return true;
+        }
+        if (const IRigidBody* rb = entity.GetIRigidBodyPtr())
+        {
+            if (rb->GetLinearVelocity().GetLengthSquared() > 0.01f || rb->GetAngularVelocity().GetLengthSquared() > 0.01f)
+            {
+                return true;
+            }
+        }
+        return entity.GetIStarBasePtr() != nullptr;
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// An entity that takes part in the collisions of its gravity well (capital
+// ships, frigates, star bases, planet modules, resource asteroids, planets
+// and stars). Its volumes are refreshed once per collision pass: the mesh's
+// box in the present orientation, and for a mover the sphere, capsule and
+// box swept along its way to its destination. Two overlapping bodies are
+// pushed apart (the movable or lighter one first) and the pushed ship reacts
+// by stopping or by putting a detour in front of its move queue; a moving
+// ship whose swept volume meets a body reacts to the nearest one the same
+// way, without a push. Nothing here is saved.
+
+#include "Engine/Math/Matrix33.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    struct CollisionCapsule
+    {
+        Vector3 start;
+        Vector3 end;
+        float radius = -1.0f;
+    };
+
+    // Relative to the owner's position; rows of the orientation are right, up, forward.
+    struct CollisionBox
+    {
+        Vector3 centre;
+        Vector3 halfExtents;
+        Matrix33 orientation{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    class ICollidable
+    {
+    public:
+        explicit ICollidable(Entity* owner) : m_owner(owner) {}
+        virtual ~ICollidable() = default;
+        ICollidable(const ICollidable&) = delete;
+        ICollidable& operator=(const ICollidable&) = delete;
+
+        // The velocity the entity moves at; none by default.
+        virtual Vector3 GetVelocity() const { return Vector3(); }
+        // Whether the entity may touch the other (an order's target may be exempt).
+        virtual bool CanCollideWith(const Entity*) const { return true; }
+
+        void UpdateCollisionVolumes();
+
+        // The overlap test of mover against other: the unit normal from other
+        // towards mover, and the push that parts them (mover by -push).
+        static bool TestCollision(Vector3& normal, Entity& other, Entity& mover, Vector3& push);
+        static void ResolveCollision(Entity& other, const Vector3& push, Entity& mover, const Vector3& normal);
+        static void MoveBy(Entity& entity, const Vector3& offset);
+        // The reaction of entity to the obstacle; normal points from the
+        // obstacle towards the entity.
+        static void OnCollision(Entity& obstacle, Entity& entity, const Vector3& normal);
+        static bool IsPathBlockedBy(const Entity& mover, const Entity& other);
+        static void AvoidObstacle(Entity& obstacle, Entity& mover);
+        static bool IsImmovableAgainst(const Entity& entity, const Entity& other);
+        static bool IsMoving(const ICollidable& collidable);
+        static bool IsMoving(const Entity& entity);
+
+        bool m_collided = false;
+        const CollisionCapsule& GetPathCapsule() const { return m_pathCapsule; }
+        const CollisionBox& GetBox() const { return m_box; }
+        const CollisionBox& GetPathBox() const { return m_pathBox; }
+        const GalaxyPosition& GetPathSphereCentre() const { return m_pathSphereCentre; }
+        float GetPathSphereRadius() const { return m_pathSphereRadius; }
+
+    private:
+        static bool TestBoxCollision(const Entity& mover, const Entity& other, Vector3& push, float& depth);
+
+        Entity* m_owner;
+        CollisionCapsule m_pathCapsule;
+        CollisionBox m_box;
+        CollisionBox m_pathBox;
+        GalaxyPosition m_pathSphereCentre;
+        float m_pathSphereRadius = 0.0f;
+    };
+}

@@ -1,0 +1,1281 @@
+#include "Game/Entity/Interfaces/IMove.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/Math.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/ILinearVelocity.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Network/CheckSumSystem.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr float TEN_DEGREES = 0.17453294f;
+        // More segments than this finishing in one tick means a push that
+        // keeps refilling the queue; the rest waits for the next tick.
+        constexpr int MAX_SEGMENTS_PER_UPDATE = 64;
+
+        Entity* OrbitBodyOf(const Entity* entity)
+        {
+            if (entity == nullptr)
+            {
+                return nullptr;
+            }
+            if (const IChild* child = entity->GetIChildPtr())
+            {
+                return child->FindAncestorOfType(ChildAncestorType::OrbitBody, true);
+            }
+            return entity->GetIOrbitBodyPtr() != nullptr ? const_cast<Entity*>(entity) : nullptr;
+        }
+
+        GalaxyPosition PositionOf(const Entity* entity)
+        {
+            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
+            return spatial != nullptr ? spatial->GetPosition() : GalaxyPosition();
+        }
+
+        float RadiusOf(const Entity* entity)
+        {
+            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
+            return spatial != nullptr ? spatial->GetRadius() : 0.0f;
+        }
+
+        Vector3 ForwardOf(const Entity* entity)
+        {
+            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
+            return spatial != nullptr ? spatial->GetOrientation().GetForward() : Vector3(0.0f, 0.0f, 1.0f);
+        }
+
+        IShipPhysics* PhysicsOf(Entity* entity) { return entity != nullptr ? entity->GetIShipPhysicsPtr() : nullptr; }
+
+        int CurrentOrderOf(const Entity* entity)
+        {
+            const IOrder* order = entity != nullptr ? entity->GetIOrderPtr() : nullptr;
+            return order != nullptr ? int(order->GetCurrentOrder()) : -1;
+        }
+
+        bool IsSpaceMineEntity(const Entity& entity)
+        {
+            if (entity.GetISpaceMinePtr() != nullptr)
+            {
+                return true;
+            }
+            const IPlanetModule* module = entity.GetIPlanetModulePtr();
+            const IPlanetModuleDefinition* definition =
+                module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            return definition != nullptr && definition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE;
+        }
+
+        void PostPathMessage(const Entity& owner, int result)
+        {
+            const Galaxy* galaxy = owner.GetGalaxy() != nullptr ? owner.GetGalaxy() : Galaxy::GetRunningGalaxy();
+            GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
+            if (events == nullptr)
+            {
+                return;
+            }
+            GameEventType::Enum type = GameEventType::NoValidPath;
+            const char16_t* key = u"IDS_GAMEMESSAGE_NOVALIDPATH";
+            if (result == PathFindResult::NoPathObserved)
+            {
+                type = GameEventType::NoValidPathObserved;
+                key = u"IDS_GAMEMESSAGE_NOVALIDPATHOBSERVED";
+            }
+            else if (result == PathFindResult::NoPathBetweenStars)
+            {
+                type = GameEventType::NoValidPathBetweenStars;
+                key = u"IDS_GAMEMESSAGE_NOVALIDPATHBETWEENSTARS";
+            }
+            events->AddGameEvent(GameEvent(type, g_StringSystem.GetString(key), const_cast<Entity*>(&owner)));
+        }
+
+        void TransferSegmentPtr(Archive& archive, const char16_t* label, Entity*& entity, bool reading)
+        {
+            if (reading)
+            {
+                ArchivableEntityPtr pointer(u"entityID", &entity);
+                archive.ReadObject(label, pointer);
+            }
+            else
+            {
+                ArchivableEntityPtr pointer(u"entityID", &std::as_const(entity));
+                archive.WriteObject(label, pointer);
+            }
+        }
+
+        const char16_t* TrueFalse(bool value) { return value ? u"TRUE" : u"FALSE"; }
+    }
+
+    // ---- the segment record
+
+    void IMove::MoveSegment::Read(Archive& archive)
+    {
+        TransferSegmentPtr(archive, u"owner", m_owner, true);
+        archive.ReadBool(u"done", m_done);
+        archive.ReadBool(u"goToPosition", m_goToPosition);
+        archive.ReadBool(u"goThruPosition", m_goThruPosition);
+        archive.ReadBool(u"goToMovingPosition", m_goToMovingPosition);
+        archive.ReadBool(u"exitGravityWell", m_exitGravityWell);
+        archive.ReadBool(u"rotateToCharge", m_rotateToCharge);
+        archive.ReadBool(u"hyperspaceToPosition", m_hyperspaceToPosition);
+        archive.ReadBool(u"travelThroughWormhole", m_travelThroughWormhole);
+        archive.ReadBool(u"faceDirection", m_faceDirection);
+        archive.ReadBool(u"avoidCollision", m_avoidCollision);
+        TransferSegmentPtr(archive, u"target", m_target, true);
+        TransferSegmentPtr(archive, u"hyperspaceTarget", m_hyperspaceTarget, true);
+        TransferSegmentPtr(archive, u"hyperspaceSource", m_hyperspaceSource, true);
+        TransferSegmentPtr(archive, u"collisionTarget", m_collisionTarget, true);
+        archive.ReadVector3(u"offset", m_offset);
+        archive.ReadVector3(u"offsetFromOrbitBodyWhenHyperspaceEntered", m_offsetFromOrbitBodyWhenHyperspaceEntered);
+        archive.ReadBool(u"acceptCloser", m_acceptCloser);
+        archive.ReadBool(u"useTolerance", m_useTolerance);
+        archive.ReadFloat(u"tolerance", m_tolerance);
+        archive.ReadVector3(u"direction", m_direction);
+        archive.ReadBool(u"follow", m_follow);
+    }
+
+    void IMove::MoveSegment::Write(Archive& archive)
+    {
+        TransferSegmentPtr(archive, u"owner", m_owner, false);
+        archive.WriteBool(u"done", m_done);
+        archive.WriteBool(u"goToPosition", m_goToPosition);
+        archive.WriteBool(u"goThruPosition", m_goThruPosition);
+        archive.WriteBool(u"goToMovingPosition", m_goToMovingPosition);
+        archive.WriteBool(u"exitGravityWell", m_exitGravityWell);
+        archive.WriteBool(u"rotateToCharge", m_rotateToCharge);
+        archive.WriteBool(u"hyperspaceToPosition", m_hyperspaceToPosition);
+        archive.WriteBool(u"travelThroughWormhole", m_travelThroughWormhole);
+        archive.WriteBool(u"faceDirection", m_faceDirection);
+        archive.WriteBool(u"avoidCollision", m_avoidCollision);
+        TransferSegmentPtr(archive, u"target", m_target, false);
+        TransferSegmentPtr(archive, u"hyperspaceTarget", m_hyperspaceTarget, false);
+        TransferSegmentPtr(archive, u"hyperspaceSource", m_hyperspaceSource, false);
+        TransferSegmentPtr(archive, u"collisionTarget", m_collisionTarget, false);
+        archive.WriteVector3(u"offset", m_offset);
+        archive.WriteVector3(u"offsetFromOrbitBodyWhenHyperspaceEntered", m_offsetFromOrbitBodyWhenHyperspaceEntered);
+        archive.WriteBool(u"acceptCloser", m_acceptCloser);
+        archive.WriteBool(u"useTolerance", m_useTolerance);
+        archive.WriteFloat(u"tolerance", m_tolerance);
+        archive.WriteVector3(u"direction", m_direction);
+        archive.WriteBool(u"follow", m_follow);
+    }
+
+    namespace
+    {
+        uint32_t IDOf(const Entity* entity) { return entity != nullptr ? uint32_t(entity->GetEntityID()) : 0u; }
+    }
+
+    uint32_t IMove::MoveSegment::GetCheckSum() const
+    {
+        const bool flags[] = {m_done,           m_goToPosition,          m_goThruPosition, m_goToMovingPosition,
+                              m_exitGravityWell, m_rotateToCharge,       m_hyperspaceToPosition,
+                              m_faceDirection,   m_avoidCollision,       m_travelThroughWormhole};
+        uint32_t sum = 0;
+        for (bool flag : flags)
+        {
+            sum += flag ? 1u : 0u;
+        }
+        sum += IDOf(m_owner) + IDOf(m_target) + IDOf(m_hyperspaceTarget) + IDOf(m_hyperspaceSource) +
+               IDOf(m_collisionTarget);
+        sum += CalculateVector3CheckSum(m_offset) + CalculateVector3CheckSum(m_offsetFromOrbitBodyWhenHyperspaceEntered) +
+               CalculateCheckSum(m_tolerance) + CalculateVector3CheckSum(m_direction);
+        sum += (m_acceptCloser ? 1u : 0u) + (m_useTolerance ? 1u : 0u) + (m_follow ? 1u : 0u);
+        return sum;
+    }
+
+    const char16_t* IMove::MoveSegment::GetKindName() const
+    {
+        if (m_goToPosition)
+        {
+            return u"m_goToPosition";
+        }
+        if (m_goThruPosition)
+        {
+            return u"m_goThruPosition";
+        }
+        if (m_goToMovingPosition)
+        {
+            return u"m_goToMovingPosition";
+        }
+        if (m_exitGravityWell)
+        {
+            return u"m_exitGravityWell";
+        }
+        if (m_hyperspaceToPosition)
+        {
+            return u"m_hyperspaceToPosition";
+        }
+        if (m_faceDirection)
+        {
+            return u"m_faceDirection";
+        }
+        if (m_rotateToCharge)
+        {
+            return u"m_rotateToCharge";
+        }
+        if (m_avoidCollision)
+        {
+            return u"m_avoidCollision";
+        }
+        Verify(false);
+        return u"";
+    }
+
+    // ---- the segment's step
+
+    GalaxyPosition IMove::MoveSegment::GetTargetPosition(bool, bool& addOffset) const
+    {
+        addOffset = true;
+        // A target jumping into the owner's well is met where it arrives.
+        if (m_target != nullptr && OrbitBodyOf(m_target) != OrbitBodyOf(m_owner) &&
+            IHyperspace::IsInLockedHyperspaceState(m_target))
+        {
+            const IMove* targetMove = m_target->GetIMovePtr();
+            const MoveSegment* jump = targetMove != nullptr ? targetMove->GetHyperspaceMoveSegment() : nullptr;
+            if (jump != nullptr && jump->m_hyperspaceTarget != nullptr && jump->m_hyperspaceTarget == OrbitBodyOf(m_owner))
+            {
+                return jump->GetArrivalPosition(false);
+            }
+        }
+        return PositionOf(m_target);
+    }
+
+    Vector3 IMove::MoveSegment::GetExitVector() const
+    {
+        const IHyperspace* drive = m_owner != nullptr ? m_owner->GetIHyperspacePtr() : nullptr;
+        if (drive == nullptr || m_hyperspaceSource == nullptr || m_hyperspaceTarget == nullptr)
+        {
+            return m_offset;
+        }
+        const GalaxyPosition exitPoint =
+            drive->GetHyperspaceExitPoint(*m_hyperspaceSource, *m_hyperspaceTarget, PositionOf(m_owner));
+        return PositionOf(m_hyperspaceSource).GetVectorTo(exitPoint);
+    }
+
+    GalaxyPosition IMove::MoveSegment::GetArrivalPosition(bool useRenderPosition) const
+    {
+        const IHyperspace* drive = m_owner != nullptr ? m_owner->GetIHyperspacePtr() : nullptr;
+        if (m_hyperspaceTarget == nullptr)
+        {
+            return PositionOf(m_owner);
+        }
+        if (useRenderPosition)
+        {
+            const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner);
+            const IOrbitBody* body = m_hyperspaceTarget->GetIOrbitBodyPtr();
+            const PlayerOrbitBodyInfo* info =
+                body != nullptr && playerIndex >= 0 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+            if (info == nullptr || !info->IsExplored())
+            {
+                return PositionOf(m_hyperspaceTarget);
+            }
+        }
+        if (drive == nullptr)
+        {
+            return PositionOf(m_hyperspaceTarget);
+        }
+        return drive->GetArrivalPosition(m_hyperspaceSource, *m_hyperspaceTarget, m_travelThroughWormhole,
+                                         m_offsetFromOrbitBodyWhenHyperspaceEntered);
+    }
+
+    GalaxyPosition IMove::MoveSegment::GetDestinationPosition(bool useRenderPosition) const
+    {
+        bool addOffset = true;
+        if (m_goToPosition)
+        {
+            GalaxyPosition target = GetTargetPosition(useRenderPosition, addOffset);
+            if (m_useTolerance)
+            {
+                // The nearest point of the tolerance sphere.
+                const Vector3 towardsOwner = target.GetVectorTo(PositionOf(m_owner)).GetNormalized();
+                target += towardsOwner * m_tolerance;
+            }
+            else
+            {
+                target += m_offset;
+            }
+            target.Normalize();
+            return target;
+        }
+        if (m_goThruPosition || m_goToMovingPosition || m_avoidCollision)
+        {
+            GalaxyPosition target = GetTargetPosition(useRenderPosition, addOffset);
+            target += m_offset;
+            target.Normalize();
+            return target;
+        }
+        if (m_exitGravityWell)
+        {
+            GalaxyPosition target = PositionOf(m_target);
+            target += useRenderPosition ? m_offset : GetExitVector();
+            target.Normalize();
+            return target;
+        }
+        if (m_hyperspaceToPosition)
+        {
+            return GetArrivalPosition(useRenderPosition);
+        }
+        if (m_faceDirection || m_rotateToCharge)
+        {
+            return PositionOf(m_owner);
+        }
+        Verify(false);
+        return GalaxyPosition();
+    }
+
+    void IMove::MoveSegment::PrepareUpdate()
+    {
+        if (m_done)
+        {
+            return;
+        }
+        if (m_rotateToCharge)
+        {
+            m_direction = PositionOf(m_owner).GetVectorTo(GetArrivalPosition(false)).GetNormalized();
+        }
+        else if (m_exitGravityWell)
+        {
+            m_offset = GetExitVector();
+        }
+    }
+
+    bool IMove::MoveSegment::IsTargetReachable() const
+    {
+        if ((m_faceDirection || m_rotateToCharge) && m_target == nullptr)
+        {
+            return true;
+        }
+        const IMove* move = m_owner != nullptr ? m_owner->GetIMovePtr() : nullptr;
+        return move != nullptr && move->GetCanMoveToStatus(m_target, false, true) == 0;
+    }
+
+    bool IMove::MoveSegment::NeedsHyperspaceRoute() const
+    {
+        return m_owner != nullptr && m_owner->GetIHyperspacePtr() != nullptr && !m_rotateToCharge &&
+               !m_hyperspaceToPosition && IHyperspace::IsTargetInOtherGravityWell(m_target, *m_owner);
+    }
+
+    void IMove::MoveSegment::BuildHyperspaceRoute()
+    {
+        IMove* move = m_owner->GetIMovePtr();
+        Entity* localOrbitBody = OrbitBodyOf(m_owner);
+        Entity* hyperspaceTarget = IHyperspace::GetOrbitBodyOfTargetForEntity(*m_owner, m_target);
+        if (!VerifyText(hyperspaceTarget != nullptr, u"hyperspaceTarget != NULL") ||
+            !VerifyText(localOrbitBody != hyperspaceTarget, u"localOrbitBody != hyperspaceTarget"))
+        {
+            return;
+        }
+        if (move->GetCanMoveToStatus(hyperspaceTarget, false, true) != 0)
+        {
+            return;
+        }
+        // A wormhole into the target is flown through once the players'
+        // research unlocks wormhole travel; until then every way is a route.
+        Galaxy* galaxy = m_owner->GetGalaxy() != nullptr ? m_owner->GetGalaxy() : Galaxy::GetRunningGalaxy();
+        if (galaxy == nullptr)
+        {
+            return;
+        }
+        PathFinderParams params(localOrbitBody, hyperspaceTarget, IPlayerOwned::GetEntityPlayerOwner(m_owner));
+        params.traveller = m_owner;
+        params.failIfEnemyPlanetFound = !move->AllowsEnemyPlanetsOnRoute();
+        params.avoidUnsafeWells = true;
+        EntityList route;
+        const int result = galaxy->FindPath(route, params);
+        if (!VerifyText(result == PathFindResult::Success, u"findResult == PathFindResult::Success"))
+        {
+            return;
+        }
+        route.Reverse();
+        if (route.Size() < 2)
+        {
+            move->PushHyperspaceToPosition(hyperspaceTarget, localOrbitBody, false, false);
+            move->PushRotateToCharge(hyperspaceTarget);
+            move->PushExitGravityWell(localOrbitBody, hyperspaceTarget);
+            return;
+        }
+        for (Entity* stop : route)
+        {
+            if (stop != hyperspaceTarget)
+            {
+                move->PushMoveToPosition(stop, true, move->GetArrivalDistance(stop), false, false, false);
+            }
+        }
+    }
+
+    bool IMove::MoveSegment::IsFailSafeArrived(const GalaxyPosition& destination) const
+    {
+        IMove* move = m_owner->GetIMovePtr();
+        const float gap = PositionOf(m_owner).GetVectorTo(destination).GetLength() - RadiusOf(m_owner);
+        const double now = g_TimeSystem.GetGameSeconds();
+        if (!move->m_failSafeTimerStarted && gap < FAIL_SAFE_DISTANCE)
+        {
+            move->m_failSafeTimerStarted = true;
+            move->m_failSafeHyperspaceTimerStartTime = float(now);
+        }
+        return move->m_failSafeTimerStarted &&
+               now - double(move->m_failSafeHyperspaceTimerStartTime) > FAIL_SAFE_SECONDS;
+    }
+
+    void IMove::MoveSegment::Abort()
+    {
+        m_done = true;
+        if (IShipPhysics* physics = PhysicsOf(m_owner))
+        {
+            physics->ClearGoal();
+        }
+        if (m_hyperspaceToPosition)
+        {
+            if (IHyperspace* drive = m_owner->GetIHyperspacePtr())
+            {
+                drive->CancelHyperspace(m_target);
+            }
+        }
+    }
+
+    void IMove::MoveSegment::ApplySteering(const MoveSegment* next, const GalaxyPosition& destination)
+    {
+        IShipPhysics* physics = PhysicsOf(m_owner);
+        if (physics == nullptr)
+        {
+            return;
+        }
+        if (m_avoidCollision)
+        {
+            if (next != nullptr)
+            {
+                const IRigidBody* rb = m_owner->GetIRigidBodyPtr();
+                const float speed = rb != nullptr ? rb->GetLinearVelocity().GetLength() : 0.0f;
+                const float gap = destination.GetVectorTo(next->GetDestinationPosition(false)).GetLength();
+                if (gap <= physics->GetStoppingDistance(speed))
+                {
+                    physics->SetArriveGoal(destination);
+                }
+                else
+                {
+                    physics->SetPassThroughGoal(destination);
+                }
+            }
+            else
+            {
+                physics->SetPassThroughGoal(destination);
+            }
+        }
+        else if (m_goToPosition || m_exitGravityWell)
+        {
+            physics->SetArriveGoal(destination);
+        }
+        else if (m_goThruPosition)
+        {
+            physics->SetPassThroughGoal(destination);
+        }
+        else if (m_goToMovingPosition)
+        {
+            const ILinearVelocity* velocity = m_target != nullptr ? m_target->GetILinearVelocityPtr() : nullptr;
+            physics->SetFollowGoal(destination, velocity != nullptr ? velocity->GetLinearVelocity().GetLength() : 0.0f);
+        }
+        else if (m_hyperspaceToPosition)
+        {
+        }
+        else if (m_faceDirection || m_rotateToCharge)
+        {
+            physics->ClearGoal();
+            physics->SetFaceDirectionGoal(m_direction, IShipPhysics::ONE_DEGREE);
+        }
+        else
+        {
+            Verify(false);
+        }
+        // The formation's speed cap comes with the formations.
+    }
+
+    void IMove::MoveSegment::Update(const MoveSegment* next, bool starting)
+    {
+        if (m_done)
+        {
+            return;
+        }
+        IMove* move = m_owner->GetIMovePtr();
+        if (!IsTargetReachable())
+        {
+            m_done = true;
+            return;
+        }
+        const GalaxyPosition destination = GetDestinationPosition(false);
+        const GalaxyPosition ownerPosition = PositionOf(m_owner);
+        IShipPhysics* physics = PhysicsOf(m_owner);
+        const bool reached = physics != nullptr && physics->HasReachedGoal();
+        if (m_owner->GetISquadPtr() != nullptr)
+        {
+            if (!m_follow && RadiusOf(m_owner) >= ownerPosition.GetVectorTo(destination).GetLength())
+            {
+                m_done = true;
+            }
+        }
+        else if (NeedsHyperspaceRoute())
+        {
+            BuildHyperspaceRoute();
+        }
+        else if (m_goToPosition)
+        {
+            if (m_follow)
+            {
+            }
+            else if (!m_useTolerance)
+            {
+                m_done = reached;
+            }
+            else
+            {
+                const float distance =
+                    m_target == m_owner ? 0.0f : ownerPosition.GetVectorTo(PositionOf(m_target)).GetLength();
+                if (reached || (m_acceptCloser && distance < m_tolerance))
+                {
+                    m_done = true;
+                    if (physics != nullptr)
+                    {
+                        physics->ClearGoal();
+                    }
+                }
+                if (IHyperspace::CanEntityTravelThroughWormhole(*m_owner, m_target))
+                {
+                    const IOrbitBody* body = m_target->GetIOrbitBodyPtr();
+                    Entity* end = body != nullptr ? body->GetWormholeDestination() : nullptr;
+                    move->PushHyperspaceToPosition(end, OrbitBodyOf(m_owner), true, true);
+                    m_done = true;
+                }
+            }
+        }
+        else if (m_goThruPosition || m_goToMovingPosition || m_faceDirection)
+        {
+            m_done = reached;
+        }
+        else if (m_exitGravityWell)
+        {
+            Entity* orbitBody = OrbitBodyOf(m_owner);
+            VerifyText(orbitBody != nullptr, u"orbitBody != NULL");
+            const IHyperspace* drive = m_owner->GetIHyperspacePtr();
+            const float arrival = physics != nullptr ? physics->GetSteeringArrivalDistance() : 0.0f;
+            if (!IHyperspace::IsTargetInOtherGravityWell(m_hyperspaceTarget, *m_owner) ||
+                (drive != nullptr && m_hyperspaceTarget != nullptr && drive->IsBeyondExitRadius(*m_hyperspaceTarget) &&
+                 drive->IsAlignedForJump(*m_hyperspaceTarget)) ||
+                ownerPosition.GetVectorTo(destination).GetLength() <= arrival || IsFailSafeArrived(destination))
+            {
+                m_done = true;
+                return;
+            }
+        }
+        else if (m_hyperspaceToPosition)
+        {
+            if (!IHyperspace::IsInLockedHyperspaceState(m_owner))
+            {
+                if (Entity* orbitBody = OrbitBodyOf(m_owner))
+                {
+                    m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(orbitBody).GetVectorTo(ownerPosition);
+                }
+            }
+            IHyperspace* drive = m_owner->GetIHyperspacePtr();
+            if (starting && drive != nullptr)
+            {
+                drive->BeginHyperspace(m_travelThroughWormhole ? 4 : 2, m_target);
+            }
+            m_done = IHyperspace::StateOf(m_owner) == HyperspaceState::None &&
+                     !(drive != nullptr && drive->IsHyperspaceBlocked());
+        }
+        else if (m_rotateToCharge)
+        {
+            if (Entity* orbitBody = OrbitBodyOf(m_owner))
+            {
+                m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(orbitBody).GetVectorTo(ownerPosition);
+            }
+            if (!IHyperspace::IsTargetInOtherGravityWell(m_hyperspaceTarget, *m_owner))
+            {
+                m_done = true;
+            }
+            else if (reached || move->IsChargeRotationDone())
+            {
+                // Formation members and a fleet leader's charge are waited
+                // for once formations and fleets exist.
+                m_done = true;
+                if (physics != nullptr)
+                {
+                    physics->ClearGoal();
+                }
+            }
+        }
+        else if (m_avoidCollision)
+        {
+            Entity* orbitBody = OrbitBodyOf(m_owner);
+            VerifyText(orbitBody != nullptr, u"orbitBody != NULL");
+            if (reached)
+            {
+                m_done = true;
+                return;
+            }
+            if (const MoveSegment* exit = move->GetFirstExitGravityWellSegment())
+            {
+                const IHyperspace* drive = m_owner->GetIHyperspacePtr();
+                if ((drive != nullptr && exit->m_hyperspaceTarget != nullptr &&
+                     drive->IsBeyondExitRadius(*exit->m_hyperspaceTarget) &&
+                     drive->IsAlignedForJump(*exit->m_hyperspaceTarget)) ||
+                    exit->IsFailSafeArrived(exit->GetDestinationPosition(false)))
+                {
+                    m_done = true;
+                    if (physics != nullptr)
+                    {
+                        physics->ClearGoal();
+                    }
+                }
+            }
+        }
+        else
+        {
+            Verify(false);
+        }
+        if (!m_done)
+        {
+            ApplySteering(next, destination);
+        }
+    }
+
+    // ---- pushes
+
+    void IMove::PushMoveToPosition(Entity* target, bool acceptCloser, float tolerance, bool follow, bool clear,
+                                   bool start)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_goToPosition = true;
+        segment.m_useTolerance = true;
+        segment.m_target = target;
+        segment.m_acceptCloser = acceptCloser;
+        segment.m_tolerance = tolerance;
+        segment.m_follow = follow;
+        PushMoveSegment(segment, clear, start);
+    }
+
+    void IMove::PushGoToPosition(const Vector3& offset, Entity* target)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_goToPosition = true;
+        segment.m_target = target;
+        segment.m_offset = offset;
+        PushMoveSegment(segment, true, true);
+    }
+
+    void IMove::PushGoThruPosition(const Vector3& offset, Entity* target)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_goThruPosition = true;
+        segment.m_target = target;
+        segment.m_offset = offset;
+        PushMoveSegment(segment, true, true);
+    }
+
+    void IMove::PushGoToMovingPosition(const Vector3& offset, Entity* target)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_goToMovingPosition = true;
+        segment.m_target = target;
+        segment.m_offset = offset;
+        PushMoveSegment(segment, true, true);
+    }
+
+    void IMove::PushExitGravityWell(Entity* source, Entity* hyperspaceTarget)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_exitGravityWell = true;
+        segment.m_target = source;
+        segment.m_hyperspaceSource = source;
+        segment.m_hyperspaceTarget = hyperspaceTarget;
+        m_failSafeTimerStarted = false;
+        PushMoveSegment(segment, false, false);
+    }
+
+    void IMove::PushRotateToCharge(Entity* hyperspaceTarget)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_rotateToCharge = true;
+        segment.m_target = hyperspaceTarget;
+        segment.m_hyperspaceTarget = hyperspaceTarget;
+        if (const Entity* orbitBody = OrbitBodyOf(m_owner))
+        {
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(orbitBody).GetVectorTo(PositionOf(m_owner));
+        }
+        else
+        {
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = ForwardOf(m_owner);
+        }
+        PushMoveSegment(segment, false, false);
+    }
+
+    void IMove::PushHyperspaceToPosition(Entity* destination, Entity* source, bool throughWormhole, bool start)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_hyperspaceToPosition = true;
+        segment.m_target = destination;
+        segment.m_hyperspaceTarget = destination;
+        segment.m_hyperspaceSource = source;
+        segment.m_travelThroughWormhole = throughWormhole;
+        segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
+            source != nullptr ? PositionOf(source).GetVectorTo(PositionOf(m_owner)) : ForwardOf(m_owner);
+        PushMoveSegment(segment, false, start);
+    }
+
+    void IMove::PushAvoidCollision(const Vector3& offset, Entity* target, Entity* obstacle)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_avoidCollision = true;
+        segment.m_target = target;
+        segment.m_offset = offset;
+        segment.m_collisionTarget = obstacle;
+        PushMoveSegment(segment, false, true);
+    }
+
+    void IMove::PushFaceDirection(const Vector3& direction)
+    {
+        MoveSegment segment;
+        segment.m_owner = m_owner;
+        segment.m_faceDirection = true;
+        segment.m_direction = direction.GetNormalized();
+        PushMoveSegment(segment, true, true);
+    }
+
+    void IMove::FaceTowardsPosition(const GalaxyPosition& position)
+    {
+        if (IHyperspace::StateOf(m_owner) != HyperspaceState::None)
+        {
+            return;
+        }
+        PushFaceDirection(PositionOf(m_owner).GetVectorTo(position));
+    }
+
+    void IMove::PushMoveSegment(const MoveSegment& segment, bool clear, bool start)
+    {
+        if (IHyperspace::StateOf(m_owner) != HyperspaceState::None)
+        {
+            return;
+        }
+        VerifyText(!(segment.m_goThruPosition && segment.m_goToMovingPosition),
+                   u"!(segment.m_goThruPosition && segment.m_goToMovingPosition)");
+        // An empty queue has no front to compare with.
+        if (segment.m_hyperspaceToPosition && !m_moveSegments.IsEmpty())
+        {
+            VerifyText(!m_moveSegments.Begin()->m_hyperspaceToPosition,
+                       u"!segment.m_hyperspaceToPosition || !(*m_moveSegments.Begin()).m_hyperspaceToPosition");
+        }
+        if (clear)
+        {
+            m_moveSegments.Clear();
+        }
+        if (segment.m_avoidCollision && !m_moveSegments.IsEmpty() && m_moveSegments.Begin()->m_avoidCollision)
+        {
+            const MoveSegment& front = *m_moveSegments.Begin();
+            const GalaxyPosition ownerPosition = PositionOf(m_owner);
+            const float newGap =
+                ownerPosition.GetVectorTo(PositionOf(segment.m_target) + segment.m_offset).GetLengthSquared();
+            const float frontGap =
+                ownerPosition.GetVectorTo(PositionOf(front.m_target) + front.m_offset).GetLengthSquared();
+            if (newGap < frontGap)
+            {
+                m_moveSegments.PopFront();
+                m_moveSegments.PushFront(segment);
+                StartFirstMoveSegment();
+            }
+        }
+        else
+        {
+            m_moveSegments.PushFront(segment);
+            if (start)
+            {
+                StartFirstMoveSegment();
+            }
+        }
+        VerifySynced();
+    }
+
+    // ---- the queue
+
+    bool IMove::IsIHyperspaceSynced() const
+    {
+        return !IHyperspace::IsInLockedHyperspaceState(m_owner) || GetHyperspaceMoveSegment() != nullptr;
+    }
+
+    void IMove::VerifySynced() const { VerifyText(IsIHyperspaceSynced(), u"IsIHyperspaceSynced()"); }
+
+    void IMove::Update()
+    {
+        VerifySynced();
+        for (int i = 0; i < MAX_SEGMENTS_PER_UPDATE && !m_moveSegments.IsEmpty(); ++i)
+        {
+            const SegmentList::Iterator front = m_moveSegments.Begin();
+            front->PrepareUpdate();
+            front->Update(GetSecondMoveSegment(), false);
+            if (!front->m_done)
+            {
+                break;
+            }
+            EraseMoveSegment(front);
+        }
+        VerifySynced();
+    }
+
+    void IMove::StartFirstMoveSegment()
+    {
+        if (m_moveSegments.IsEmpty())
+        {
+            return;
+        }
+        MoveSegment& front = *m_moveSegments.Begin();
+        const MoveSegment* next = GetSecondMoveSegment();
+        front.ApplySteering(next, front.GetDestinationPosition(false));
+        front.Update(next, true);
+        front.PrepareUpdate();
+    }
+
+    IMove::SegmentList::Iterator IMove::EraseMoveSegment(SegmentList::Iterator segment)
+    {
+        VerifyText(!segment->m_hyperspaceToPosition || !IHyperspace::IsInLockedHyperspaceState(m_owner),
+                   u"!(*segment).m_hyperspaceToPosition || !IHyperspace::IsInLockedHyperspaceState(m_owner)");
+        const bool wasFront = segment == m_moveSegments.Begin();
+        const SegmentList::Iterator next = m_moveSegments.Erase(segment);
+        if (wasFront)
+        {
+            StartFirstMoveSegment();
+        }
+        VerifySynced();
+        return next;
+    }
+
+    void IMove::Stop()
+    {
+        VerifySynced();
+        if (IHyperspace::StateOf(m_owner) == HyperspaceState::None)
+        {
+            m_moveSegments.Clear();
+            if (IShipPhysics* physics = PhysicsOf(m_owner))
+            {
+                physics->ClearGoal();
+            }
+        }
+        VerifySynced();
+    }
+
+    void IMove::ClearForReleasedOwner(Entity* entity)
+    {
+        VerifySynced();
+        VerifyText(entity == m_owner, u"pEntity == m_owner");
+        m_moveSegments.Clear();
+        if (IHyperspace* drive = m_owner->GetIHyperspacePtr())
+        {
+            drive->ResetForReleasedOwner();
+        }
+    }
+
+    void IMove::RemoveMoveSegmentsWithTarget(const Entity* entity)
+    {
+        if (m_moveSegments.IsEmpty() || entity == nullptr)
+        {
+            return;
+        }
+        auto hits = [entity](const MoveSegment& segment) {
+            return segment.m_target == entity || segment.m_collisionTarget == entity;
+        };
+        const bool frontHit = hits(*m_moveSegments.Begin());
+        if (frontHit)
+        {
+            m_moveSegments.Begin()->Abort();
+        }
+        for (SegmentList::Iterator i = m_moveSegments.Begin(); i != m_moveSegments.End();)
+        {
+            i = hits(*i) ? m_moveSegments.Erase(i) : ++i;
+        }
+        if (frontHit)
+        {
+            StartFirstMoveSegment();
+        }
+        VerifySynced();
+    }
+
+    void IMove::ClearFollow()
+    {
+        for (MoveSegment& segment : m_moveSegments)
+        {
+            segment.m_follow = false;
+        }
+    }
+
+    void IMove::KeepFinalMoveSegment()
+    {
+        if (GetFirstExitGravityWellSegment() == nullptr)
+        {
+            return;
+        }
+        while (m_moveSegments.Size() > 1)
+        {
+            m_moveSegments.PopFront();
+        }
+    }
+
+    void IMove::EndCollisionSegment()
+    {
+        if (IsOnCollisionSegment())
+        {
+            EraseMoveSegment(m_moveSegments.Begin());
+        }
+    }
+
+    // ---- queries
+
+    IMove::MoveSegment* IMove::GetFirstMoveSegment()
+    {
+        return m_moveSegments.IsEmpty() ? nullptr : &*m_moveSegments.Begin();
+    }
+
+    const IMove::MoveSegment* IMove::GetFirstMoveSegment() const
+    {
+        return m_moveSegments.IsEmpty() ? nullptr : &*m_moveSegments.ConstBegin();
+    }
+
+    const IMove::MoveSegment* IMove::GetSecondMoveSegment() const
+    {
+        if (m_moveSegments.Size() < 2)
+        {
+            return nullptr;
+        }
+        SegmentList::ConstIterator i = m_moveSegments.ConstBegin();
+        ++i;
+        return &*i;
+    }
+
+    const IMove::MoveSegment* IMove::GetHyperspaceMoveSegment() const
+    {
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            if (segment.m_hyperspaceToPosition)
+            {
+                return &segment;
+            }
+        }
+        return nullptr;
+    }
+
+    const IMove::MoveSegment* IMove::GetFirstExitGravityWellSegment() const
+    {
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            if (segment.m_exitGravityWell)
+            {
+                return &segment;
+            }
+        }
+        return nullptr;
+    }
+
+    bool IMove::IsOnCollisionSegment() const
+    {
+        return !m_moveSegments.IsEmpty() && m_moveSegments.ConstBegin()->m_avoidCollision;
+    }
+
+    Entity* IMove::GetFinalTarget() const
+    {
+        Entity* last = nullptr;
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            if (segment.m_target != nullptr)
+            {
+                last = segment.m_target;
+            }
+        }
+        return last;
+    }
+
+    GalaxyPosition IMove::GetMoveDestinationPosition() const
+    {
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            if (!segment.m_faceDirection && !segment.m_rotateToCharge && !segment.m_avoidCollision)
+            {
+                return segment.GetDestinationPosition(false);
+            }
+        }
+        return PositionOf(m_owner);
+    }
+
+    Matrix33 IMove::GetDesiredOrientation() const
+    {
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        const Matrix33 orientation = spatial != nullptr ? spatial->GetOrientation() : Matrix33();
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            if (segment.m_avoidCollision)
+            {
+                continue;
+            }
+            Vector3 direction;
+            if (segment.m_faceDirection || segment.m_rotateToCharge)
+            {
+                direction = segment.m_direction;
+            }
+            else
+            {
+                const Vector3 toDestination = PositionOf(m_owner).GetVectorTo(segment.GetDestinationPosition(false));
+                if (toDestination.GetLengthSquared() > 0.01f)
+                {
+                    direction = toDestination / toDestination.GetLength();
+                }
+            }
+            return Matrix33::CreateOrientation(direction, orientation.GetUp());
+        }
+        return orientation;
+    }
+
+    bool IMove::IsChargeRotationDone() const
+    {
+        const MoveSegment* front = GetFirstMoveSegment();
+        if (front == nullptr || !front->m_rotateToCharge)
+        {
+            return false;
+        }
+        if (front->m_direction.GetLengthSquared() == 0.0f)
+        {
+            const IShipPhysics* physics = m_owner->GetIShipPhysicsPtr();
+            return physics != nullptr && physics->IsFacingGoalDirection();
+        }
+        return Vector3::Dot(ForwardOf(m_owner), front->m_direction) >= Math::Cos(TEN_DEGREES);
+    }
+
+    bool IMove::IsMovingToOrbitBody(const Entity* gravityWell) const
+    {
+        const MoveSegment* front = GetFirstMoveSegment();
+        return front != nullptr && gravityWell != nullptr && !front->m_done && front->m_target == gravityWell &&
+               front->m_goToPosition && front->m_useTolerance;
+    }
+
+    bool IMove::AllowsEnemyPlanetsOnRoute() const
+    {
+        // Trade runs and the computer players' missions refuse enemy planets
+        // once cargo ships and missions steer.
+        return true;
+    }
+
+    float IMove::GetArrivalDistance(const Entity* target) const
+    {
+        const float sum = RadiusOf(m_owner) + RadiusOf(target);
+        const IOrbitBody* body = target != nullptr ? target->GetIOrbitBodyPtr() : nullptr;
+        if (body == nullptr)
+        {
+            return sum;
+        }
+        if (target != OrbitBodyOf(m_owner))
+        {
+            return body->GetDefinition() != nullptr ? body->GetDefinition()->moveAreaRadius : sum;
+        }
+        const bool isWormhole = body->GetDefinition() != nullptr && body->GetDefinition()->isWormhole;
+        return !body->HasMesh() && !isWormhole ? RadiusOf(m_owner) : sum;
+    }
+
+    // 3: no target; 1: another well and the owner cannot jump; 5: an enemy
+    // the owner's player does not detect; 4: an enemy in hyperspace to no
+    // known well; 8: no route; 6: an automatic order may not leave the well;
+    // 0: the owner can move there.
+    int IMove::GetCanMoveToStatus(Entity* target, bool postMessage, bool allowEnemyPlanets) const
+    {
+        if (target == nullptr)
+        {
+            return 3;
+        }
+        Entity* ownerBody = OrbitBodyOf(m_owner);
+        Entity* targetBody = OrbitBodyOf(target);
+        if (ownerBody != targetBody && !IHyperspace::CanEntityHyperspace(*m_owner))
+        {
+            return 1;
+        }
+        const IPlayerOwned* ownerOwned = m_owner->GetIPlayerOwnedPtr();
+        const IPlayerOwned* targetOwned = target->GetIPlayerOwnedPtr();
+        if (ownerOwned != nullptr && targetOwned != nullptr && targetOwned->GetPlayerIndex() != -1)
+        {
+            const Entity* playerEntity = IPlayerOwned::GetEntityPlayerOwner(m_owner);
+            const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+            if (player != nullptr && player->IsEnemy(targetOwned->GetPlayerIndex()) &&
+                target->GetIPlanetPtr() == nullptr && target->GetIStarPtr() == nullptr)
+            {
+                if (!player->IsDetected(*target) && !(IsSpaceMineEntity(*m_owner) && ownerBody == targetBody))
+                {
+                    return 5;
+                }
+                if (IHyperspace::IsInLockedHyperspaceState(target) &&
+                    IHyperspace::GetOrbitBodyOrHyperspaceDestination(target) == nullptr)
+                {
+                    return 4;
+                }
+            }
+        }
+        // A mine's follow range is asked of the mines once they hunt.
+        if (m_owner->GetIHyperspacePtr() != nullptr)
+        {
+            const IOrbitBody* ownerOrbitBody = ownerBody != nullptr ? ownerBody->GetIOrbitBodyPtr() : nullptr;
+            Entity* destination = nullptr;
+            if (const IChild* child = target->GetIChildPtr())
+            {
+                destination = child->GetOrbitBody();
+            }
+            else
+            {
+                destination = targetBody;
+            }
+            const bool skipRoute = ownerOrbitBody != nullptr && ownerOrbitBody->GetWormholeDestination() == destination;
+            if (!skipRoute && destination != ownerBody)
+            {
+                Galaxy* galaxy = m_owner->GetGalaxy() != nullptr ? m_owner->GetGalaxy() : Galaxy::GetRunningGalaxy();
+                PathFinderParams params(ownerBody, destination, IPlayerOwned::GetEntityPlayerOwner(m_owner));
+                params.traveller = m_owner;
+                params.failIfEnemyPlanetFound = !allowEnemyPlanets;
+                EntityList route;
+                const int result = galaxy != nullptr ? galaxy->FindPath(route, params) : int(PathFindResult::Failed);
+                if (result != PathFindResult::Success)
+                {
+                    if (postMessage)
+                    {
+                        PostPathMessage(*m_owner, result);
+                    }
+                    return 8;
+                }
+            }
+            const int order = CurrentOrderOf(m_owner);
+            if (IHyperspace::IsTargetInOtherGravityWell(target, *m_owner) && IsAutoOrder(order) &&
+                order != Order::MOVEARBITRARYAUTO)
+            {
+                return 6;
+            }
+        }
+        return 0;
+    }
+
+    // ---- state
+
+    void IMove::Load(Archive& archive)
+    {
+        m_moveSegments.Clear();
+        unsigned int count = 0;
+        archive.ReadUnsignedInt(u"moveSegmentCount", count);
+        for (unsigned int i = 0; i < count && !archive.HasReadFailed(); ++i)
+        {
+            MoveSegment& segment = m_moveSegments.PushBack(MoveSegment());
+            archive.ReadObject(u"moveSegment", segment);
+        }
+        archive.ReadBool(u"failSafeTimerStarted", m_failSafeTimerStarted);
+        archive.ReadFloat(u"failSafeHyperspaceTimerStartTime", m_failSafeHyperspaceTimerStartTime);
+    }
+
+    void IMove::Save(Archive& archive) const
+    {
+        unsigned int count = unsigned(m_moveSegments.Size());
+        archive.WriteUnsignedInt(u"moveSegmentCount", count);
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            MoveSegment copy = segment;
+            archive.WriteObject(u"moveSegment", copy);
+        }
+        archive.WriteBool(u"failSafeTimerStarted", m_failSafeTimerStarted);
+        archive.WriteFloat(u"failSafeHyperspaceTimerStartTime", m_failSafeHyperspaceTimerStartTime);
+    }
+
+    uint32_t IMove::GetCheckSum() const
+    {
+        uint32_t sum = 0;
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            sum += segment.GetCheckSum();
+        }
+        return sum + CalculateCheckSum(m_failSafeHyperspaceTimerStartTime) + (m_failSafeTimerStarted ? 1u : 0u);
+    }
+
+    void IMove::WriteCheckSumText() const
+    {
+        const Galaxy* galaxy = m_owner->GetGalaxy();
+        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
+        if (log == nullptr)
+        {
+            return;
+        }
+        FixedString<512> line;
+        for (const MoveSegment& s : m_moveSegments)
+        {
+            String::Format(line,
+                           u"MoveSegment O=%d D=%d GTP=%d GThP=%d GTM=%d FD=%d EX=%d RC=%d HP=%d WH=%d AC=%d T=%d "
+                           u"HT=%d HS=%d CT=%d O=%d EH=%d AC=%d UT=%d T=%d D=%d F=%d\n",
+                           int(IDOf(s.m_owner)), int(s.m_done), int(s.m_goToPosition), int(s.m_goThruPosition),
+                           int(s.m_goToMovingPosition), int(s.m_faceDirection), int(s.m_exitGravityWell),
+                           int(s.m_rotateToCharge), int(s.m_hyperspaceToPosition), int(s.m_travelThroughWormhole),
+                           int(s.m_avoidCollision), int(IDOf(s.m_target)), int(IDOf(s.m_hyperspaceTarget)),
+                           int(IDOf(s.m_hyperspaceSource)), int(IDOf(s.m_collisionTarget)),
+                           int(CalculateVector3CheckSum(s.m_offset)),
+                           int(CalculateVector3CheckSum(s.m_offsetFromOrbitBodyWhenHyperspaceEntered)),
+                           int(s.m_acceptCloser), int(s.m_useTolerance), int(CalculateCheckSum(s.m_tolerance)),
+                           int(CalculateVector3CheckSum(s.m_direction)), int(s.m_follow));
+            log->WriteSyncLog(line.Get());
+        }
+        String::Format(line, u"FailSafe (%d) (%f)\n", int(m_failSafeTimerStarted),
+                       double(m_failSafeHyperspaceTimerStartTime));
+        log->WriteSyncLog(line.Get());
+    }
+
+    bool IMove::GetDebugText(int line, StringBuffer text) const
+    {
+        if (line == 0)
+        {
+            const double elapsed =
+                m_failSafeTimerStarted ? g_TimeSystem.GetGameSeconds() - double(m_failSafeHyperspaceTimerStartTime) : 0.0;
+            String::Format(text, u"UsingTimer = %s Time = %f", TrueFalse(m_failSafeTimerStarted), elapsed);
+            return true;
+        }
+        if (line < 0 || line > m_moveSegments.Size())
+        {
+            return false;
+        }
+        const MoveSegment& segment = *m_moveSegments.ConstGetIterator(line - 1);
+        const char16_t* targetName = u"None";
+        if (segment.m_target != nullptr)
+        {
+            const IName* name = segment.m_target->GetINamePtr();
+            targetName = name != nullptr ? name->GetName().Get() : u"non-IName";
+        }
+        String::Format(text, u"Method = %s TargetName = %s Follow = %s", segment.GetKindName(), targetName,
+                       TrueFalse(segment.m_follow));
+        return true;
+    }
+}

@@ -1,0 +1,1033 @@
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/Math.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Network/CheckSumSystem.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr float PI = 3.14159265f;
+        constexpr float HALF_PI = 1.5707964f;
+        constexpr int NORMAL_PLAYER_COUNT = 10;
+
+        float MultiplierOf(float modifier) { return modifier >= 0.0f ? 1.0f + modifier : 1.0f / (1.0f - modifier); }
+
+        // The unit vector, or zero for a vector without length (no division by 0).
+        Vector3 UnitOf(const Vector3& v)
+        {
+            const float length = v.GetLength();
+            return length > 0.0f ? v / length : Vector3();
+        }
+
+        float AngleBetween(const Vector3& a, const Vector3& b)
+        {
+            return Math::ArcCos(Math::Clamp(Vector3::Dot(a, b), -1.0f, 1.0f));
+        }
+
+        const GameplayConstants* ConstantsOf(const Entity& entity)
+        {
+            const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+            return galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        }
+
+        Entity* GravityWellOf(const Entity& entity)
+        {
+            const IChild* child = entity.GetIChildPtr();
+            return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+        }
+
+        bool IsFiniteVector(const Vector3& v) { return Math::IsFinite(v.x) && Math::IsFinite(v.y) && Math::IsFinite(v.z); }
+    }
+
+    bool IsEntityMobile(const Entity& entity)
+    {
+        if (entity.GetISquadPtr() != nullptr)
+        {
+            return true;
+        }
+        const IShipPhysics* physics = entity.GetIShipPhysicsPtr();
+        const IShipPhysicsDefinition* definition = physics != nullptr ? physics->GetDefinition() : nullptr;
+        return definition != nullptr &&
+               (definition->maxAccelerationLinear > 0.0f || definition->maxAccelerationStrafe > 0.0f);
+    }
+
+    // ---- DestinationState
+
+    void IShipPhysics::DestinationState::Read(Archive& archive)
+    {
+        unsigned int goal = 0;
+        archive.ReadUnsignedInt(u"goal", goal);
+        m_goal = goal <= unsigned(SteeringGoal::FaceDirection) ? SteeringGoal::Enum(goal) : SteeringGoal::None;
+        Verify(goal <= unsigned(SteeringGoal::FaceDirection));
+        archive.ReadObject(u"position", m_position);
+        archive.ReadVector3(u"forward", m_forward);
+        archive.ReadFloat(u"speed", m_speed);
+        archive.ReadFloat(u"angleTolerance", m_angleTolerance);
+    }
+
+    void IShipPhysics::DestinationState::Write(Archive& archive)
+    {
+        unsigned int goal = unsigned(m_goal);
+        archive.WriteUnsignedInt(u"goal", goal);
+        archive.WriteObject(u"position", m_position);
+        archive.WriteVector3(u"forward", m_forward);
+        archive.WriteFloat(u"speed", m_speed);
+        archive.WriteFloat(u"angleTolerance", m_angleTolerance);
+    }
+
+    uint32_t IShipPhysics::DestinationState::GetCheckSum() const
+    {
+        return uint32_t(m_goal) + CalculatePositionCheckSum(m_position) + CalculateVector3CheckSum(m_forward) +
+               CalculateCheckSum(m_speed) + CalculateCheckSum(m_angleTolerance);
+    }
+
+    // ---- goals
+
+    void IShipPhysics::SetArriveGoal(const GalaxyPosition& position)
+    {
+        m_State.RestrictMaxSpeedLinear = false;
+        m_State.DoneLinear = false;
+        m_State.DoneAngular = false;
+        m_State.destination.m_goal = SteeringGoal::Arrive;
+        m_State.destination.m_position = position;
+    }
+
+    void IShipPhysics::SetPassThroughGoal(const GalaxyPosition& position)
+    {
+        SetArriveGoal(position);
+        m_State.destination.m_goal = SteeringGoal::PassThrough;
+    }
+
+    void IShipPhysics::SetFollowGoal(const GalaxyPosition& position, float speed)
+    {
+        SetArriveGoal(position);
+        m_State.destination.m_goal = SteeringGoal::Follow;
+        VerifyText(speed >= 0.0f, u"state.m_speed >= 0.f");
+        m_State.destination.m_speed = speed;
+    }
+
+    void IShipPhysics::SetFaceDirectionGoal(const Vector3& direction, float tolerance)
+    {
+        m_State.DoneLinear = true;
+        m_State.DoneAngular = false;
+        m_State.destination.m_goal = SteeringGoal::FaceDirection;
+        m_State.destination.m_angleTolerance = tolerance;
+        if (direction.GetLengthSquared() > 0.0f || m_pOwnerEntity == nullptr)
+        {
+            m_State.destination.m_forward = direction;
+        }
+        else if (const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr())
+        {
+            m_State.destination.m_forward = spatial->GetOrientation().GetForward();
+        }
+    }
+
+    void IShipPhysics::ClearGoal()
+    {
+        m_State.destination.m_goal = SteeringGoal::None;
+        m_State.DoneLinear = true;
+        m_State.DoneAngular = true;
+        m_State.RestrictMaxSpeedLinear = false;
+    }
+
+    void IShipPhysics::StopSteering() { ClearGoal(); }
+
+    void IShipPhysics::SetSpeedRestriction(float maxSpeed)
+    {
+        m_State.RestrictMaxSpeedLinear = true;
+        m_State.MaxSpeedLinearRestriction = maxSpeed;
+    }
+
+    void IShipPhysics::SetDoneLinear(bool keepFaceGoal)
+    {
+        m_State.DoneLinear = true;
+        if (!(keepFaceGoal && m_State.destination.m_goal == SteeringGoal::FaceDirection))
+        {
+            m_State.destination.m_goal = SteeringGoal::None;
+        }
+    }
+
+    // ---- limits
+
+    float IShipPhysics::ScaleLimit(float value, int gameSpeedScalar, int safeScalar, bool ownerIsFighter) const
+    {
+        const GameplayConstants* constants = m_pOwnerEntity != nullptr ? ConstantsOf(*m_pOwnerEntity) : nullptr;
+        if (constants == nullptr)
+        {
+            return value;
+        }
+        if (!ownerIsFighter)
+        {
+            value *= MultiplierOf(constants->GetShipScalar(GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
+        }
+        if (IsOwnerInSafeZone())
+        {
+            value *= MultiplierOf(constants->GetShipScalar(GameplayConstants::ShipScalar::Enum(safeScalar)));
+        }
+        return value;
+    }
+
+    float IShipPhysics::GetMaxSpeedLinear() const
+    {
+        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
+        {
+            return 0.0f;
+        }
+        float value = m_pDefinition->maxSpeedLinear;
+        if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
+        {
+            value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearMaxSpeed);
+        }
+        using Scalar = GameplayConstants::ShipScalar;
+        return ScaleLimit(value, Scalar::LinearMaxSpeedGameSpeed, Scalar::LinearMaxSpeedWhileSafe,
+                          m_pOwnerEntity->GetIFighterPtr() != nullptr);
+    }
+
+    float IShipPhysics::GetMaxAccelerationLinear() const
+    {
+        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
+        {
+            return 0.0f;
+        }
+        float value = m_pDefinition->maxAccelerationLinear;
+        if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
+        {
+            value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::LinearThrust);
+        }
+        using Scalar = GameplayConstants::ShipScalar;
+        return ScaleLimit(value, Scalar::LinearAccelerationGameSpeed, Scalar::LinearAccelerationWhileSafe,
+                          m_pOwnerEntity->GetIFighterPtr() != nullptr);
+    }
+
+    float IShipPhysics::GetMaxDecelerationLinear() const
+    {
+        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
+        {
+            return 0.0f;
+        }
+        using Scalar = GameplayConstants::ShipScalar;
+        return ScaleLimit(m_pDefinition->maxDecelerationLinear, Scalar::LinearDecelerationGameSpeed,
+                          Scalar::LinearDecelerationWhileSafe, m_pOwnerEntity->GetIFighterPtr() != nullptr);
+    }
+
+    float IShipPhysics::GetMaxAccelerationAngular() const
+    {
+        if (m_pDefinition == nullptr || m_pOwnerEntity == nullptr)
+        {
+            return 0.0f;
+        }
+        float value = m_pDefinition->maxAccelerationAngular;
+        if (m_pOwnerEntity->GetICapitalShipPtr() != nullptr)
+        {
+            const Entity* owner = IPlayerOwned::GetEntityPlayerOwner(m_pOwnerEntity);
+            if (const IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr)
+            {
+                value *= MultiplierOf(
+                    player->GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipAngularThrustAdjustment));
+            }
+        }
+        if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
+        {
+            value *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::AngularThrust);
+        }
+        return value;
+    }
+
+    float IShipPhysics::GetMaxDecelerationAngular() const
+    {
+        return m_pDefinition != nullptr ? m_pDefinition->maxDecelerationAngular : 0.0f;
+    }
+
+    bool IShipPhysics::IsOwnerInSafeZone() const
+    {
+        if (m_pOwnerEntity == nullptr)
+        {
+            return false;
+        }
+        Entity* well = GravityWellOf(*m_pOwnerEntity);
+        const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwnerEntity);
+        if (well == nullptr || playerIndex < 0 || playerIndex >= NORMAL_PLAYER_COUNT)
+        {
+            return false;
+        }
+        const IOrbitBody* orbitBody = well->GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* info =
+            orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        if (info == nullptr || info->HasDetectedEnemyFleet())
+        {
+            return false;
+        }
+        const int wellOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(well);
+        if (wellOwner == -1)
+        {
+            return true;
+        }
+        const Entity* playerEntity = IPlayerOwned::GetEntityPlayerOwner(m_pOwnerEntity);
+        const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+        return wellOwner == playerIndex || (player != nullptr && player->IsFriendlyPlayer(wellOwner));
+    }
+
+    float IShipPhysics::GetStoppingDistance(float speed) const
+    {
+        const float a = GetMaxAccelerationLinear();
+        if (speed == 0.0f)
+        {
+            return 0.0f;
+        }
+        if (!(a > 0.0f))
+        {
+            return MAX_FLOAT;
+        }
+        const float t = speed / a;
+        const float distance = speed * t + 0.5f * a * t * t;
+        return Math::IsFinite(distance) ? distance : MAX_FLOAT;
+    }
+
+    bool IShipPhysics::ShouldStartBraking(float speed, float targetSpeed, float distance) const
+    {
+        if (!(targetSpeed < speed))
+        {
+            return false;
+        }
+        const float decel = GetMaxDecelerationLinear();
+        if (!(decel > 0.0f))
+        {
+            return true;
+        }
+        const float d = speed - targetSpeed;
+        const float t = d / decel;
+        return distance <= d * t + 0.5f * decel * t * t;
+    }
+
+    float IShipPhysics::GetTimeToTurn(float angle) const
+    {
+        const float a = GetMaxAccelerationAngular();
+        if (angle == 0.0f)
+        {
+            return 0.0f;
+        }
+        if (!(a > 0.0f))
+        {
+            return MAX_FLOAT;
+        }
+        return Math::Sqrt(2.0f * Math::Abs(angle) / a);
+    }
+
+    float IShipPhysics::GetTimeToReach(const GalaxyPosition& position) const
+    {
+        const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr;
+        if (spatial == nullptr)
+        {
+            return 0.0f;
+        }
+        const float d = spatial->GetPosition().GetVectorTo(position).GetLength();
+        if (GetSteeringArrivalDistance() >= d)
+        {
+            return 0.0f;
+        }
+        const float speed = GetMaxSpeedLinear();
+        return speed > 0.0f ? d / speed : MAX_FLOAT;
+    }
+
+    float IShipPhysics::GetGoalSpeed() const
+    {
+        switch (m_State.destination.m_goal)
+        {
+        case SteeringGoal::PassThrough:
+            return MAX_FLOAT;
+        case SteeringGoal::Follow:
+            return m_State.destination.m_speed;
+        default:
+            return 0.0f;
+        }
+    }
+
+    bool IShipPhysics::IsFacingGoalDirection() const
+    {
+        const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr;
+        return spatial != nullptr && Vector3::Dot(m_State.destination.m_forward, spatial->GetOrientation().GetForward()) >=
+                                         Math::Cos(m_State.destination.m_angleTolerance);
+    }
+
+    IRigidBody* IShipPhysics::GetRigidBody() const
+    {
+        return m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetIRigidBodyPtr() : nullptr;
+    }
+
+    // ---- the physics step
+
+    void IShipPhysics::Update(float dt)
+    {
+        ISpatialModification* modification =
+            m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialModificationPtr() : nullptr;
+        IRigidBody* rb = GetRigidBody();
+        if (modification == nullptr || rb == nullptr || !(dt > 0.0f))
+        {
+            return;
+        }
+        GalaxyBasis& basis = modification->GetModifiableBasis();
+        // The drive's own step and the travel through hyperspace come with the jump.
+        const HyperspaceState::Enum state = IHyperspace::StateOf(m_pOwnerEntity);
+        if (state == HyperspaceState::Hyperspace)
+        {
+            return;
+        }
+        if (state == HyperspaceState::Wormhole)
+        {
+            basis.m_Position = m_State.destination.m_position;
+            return;
+        }
+        const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
+        bool buffDriven = false;
+        if (damage != nullptr && damage->IsDead())
+        {
+            if (m_pOwnerEntity->GetICapitalShipPtr() != nullptr)
+            {
+                ApplyDeathSink();
+            }
+        }
+        else
+        {
+            bool linearOn = true;
+            bool angularOn = true;
+            if (const IBuffContainer* buffs = m_pOwnerEntity->GetIBuffContainerPtr())
+            {
+                linearOn = !buffs->AreLinearEnginesDisabled();
+                angularOn = !buffs->AreAngularEnginesDisabled();
+                Vector3 velocity;
+                if (buffs->GetPhysicsVelocity(velocity))
+                {
+                    basis.m_Position += velocity * dt;
+                    linearOn = false;
+                    buffDriven = true;
+                }
+                Vector3 axis;
+                if (buffs->GetPhysicsRotationAxis(axis))
+                {
+                    float speed = 0.0f;
+                    VerifyText(buffs->GetPhysicsAngularSpeed(speed),
+                               u"m_pOwnerEntity->GetIBuffContainerPtr()->GetPhysicsAngularSpeed(&buffAngularSpeed)");
+                    const Vector3 unitAxis = UnitOf(axis);
+                    if (unitAxis.GetLengthSquared() > 0.0f)
+                    {
+                        basis.m_Orientation =
+                            basis.m_Orientation * Matrix33::CreateRotationAxisAngle(unitAxis, speed * dt);
+                        basis.m_Orientation.Orthonormalize();
+                    }
+                    angularOn = false;
+                    buffDriven = true;
+                }
+            }
+            if (!linearOn && !angularOn)
+            {
+                StopLinear(dt);
+                StopAngular(dt);
+            }
+            else
+            {
+                if (m_pOwnerEntity->GetIFighterPtr() != nullptr)
+                {
+                    SteerFighter(basis, dt, linearOn, angularOn);
+                }
+                else
+                {
+                    SteerShip(basis, dt, linearOn, angularOn);
+                }
+                if (!linearOn)
+                {
+                    StopLinear(dt);
+                }
+                if (!angularOn)
+                {
+                    StopAngular(dt);
+                }
+            }
+        }
+        if (!buffDriven)
+        {
+            rb->Integrate(dt);
+        }
+        rb->ClearForces();
+    }
+
+    void IShipPhysics::StopLinear(float dt)
+    {
+        IRigidBody* rb = GetRigidBody();
+        if (rb == nullptr)
+        {
+            return;
+        }
+        const Vector3 v = rb->GetLinearVelocity();
+        const float s = v.GetLength();
+        if (s >= 1.0f)
+        {
+            const float a = Math::Min(GetMaxDecelerationLinear(), s / dt);
+            m_State.m_lastLinearDemand = -v / s * a;
+            rb->GetForce() += m_State.m_lastLinearDemand * rb->GetMass();
+        }
+        else
+        {
+            // Slow enough to stop within the step whatever the mass.
+            rb->GetForce() += -v / dt;
+        }
+    }
+
+    void IShipPhysics::StopAngular(float dt)
+    {
+        IRigidBody* rb = GetRigidBody();
+        if (rb == nullptr)
+        {
+            return;
+        }
+        const Vector3 w = rb->GetAngularVelocity();
+        const float length = w.GetLength();
+        if (length < ONE_DEGREE)
+        {
+            rb->SetAngularVelocity(Vector3());
+            return;
+        }
+        const float a = Math::Min(GetMaxDecelerationAngular(), length / dt);
+        m_State.m_lastAngularDemand = -w / length * a;
+        rb->GetTorque() += m_State.m_lastAngularDemand * rb->GetMass();
+    }
+
+    void IShipPhysics::ApplyAngularSteering(const Vector3& r, float threshold, float dt, bool angularOn)
+    {
+        IRigidBody* rb = GetRigidBody();
+        const float error = r.GetLength();
+        const Vector3 n = error > 0.0f ? r / error : Vector3();
+        const Vector3 omega = rb->GetAngularVelocity();
+        const float w = omega.GetLength();
+        const float beta = GetMaxDecelerationAngular();
+        const Vector3 omegaUnit = w > threshold ? omega / w : Vector3();
+        bool brake;
+        if (beta > 0.0f)
+        {
+            const float tau = w / beta;
+            brake = error <= w * tau + 0.5f * beta * tau * tau;
+        }
+        else
+        {
+            // Without deceleration a turning hull can never stop in time.
+            brake = w > 0.0f;
+        }
+        const float align = w <= threshold ? 1.0f : Math::Max(0.0f, Vector3::Dot(n, omegaUnit));
+        Vector3 drive;
+        if (!brake)
+        {
+            drive = n * ((error / dt - w * align) / dt);
+            drive.ClampLength(Math::Max(0.0f, GetMaxAccelerationAngular()));
+        }
+        Vector3 damp = (brake ? omegaUnit : UnitOf(omegaUnit - n)) * (-(brake ? 1.0f : 1.0f - align) * w / dt);
+        damp.ClampLength(Math::Max(0.0f, beta));
+        if (angularOn)
+        {
+            const Vector3 torque = (drive + damp) * rb->GetMass();
+            if (IsFiniteVector(torque))
+            {
+                rb->GetTorque() += torque;
+            }
+        }
+    }
+
+    void IShipPhysics::SteerShip(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn)
+    {
+        State& s = m_State;
+        DestinationState& goal = s.destination;
+        IRigidBody* rb = GetRigidBody();
+        const Matrix33& orientation = basis.m_Orientation;
+        const Vector3 right = orientation.GetCross();
+        const Vector3 forward = orientation.GetForward();
+
+        if (!(s.DoneLinear && s.DoneAngular && Math::Abs(s.Roll) <= 0.01f))
+        {
+            // 2. The gravity well's up, else the hull's own.
+            Vector3 referenceUp = orientation.GetUp();
+            if (const Entity* well = GravityWellOf(*m_pOwnerEntity))
+            {
+                if (const ISpatial* spatial = well->GetISpatialPtr())
+                {
+                    referenceUp = spatial->GetOrientation().GetUp();
+                }
+            }
+            // 3.
+            s.TimeInCycle += dt;
+            if (s.TimeInCycle > s.TimeForRotation)
+            {
+                s.TimeInCycle -= s.TimeForRotation;
+            }
+            // 4.
+            const Vector3 toDest = basis.m_Position.GetVectorTo(goal.m_position);
+            const float dist = toDest.GetLength();
+            const Vector3 dir = dist > 0.1f ? toDest / dist : Vector3();
+            const Vector3 v = rb->GetLinearVelocity();
+            const float speed = v.GetLength();
+            s.m_forwardVelocity = forward * Vector3::Dot(v, forward);
+            s.m_lateralVelocity = right * Vector3::Dot(v, right);
+            const float maxSpeed = GetMaxSpeedLinear();
+            s.Stopping = GetStoppingDistance(speed);
+            const float arrival = GetSteeringArrivalDistance();
+            const ISpatial* spatial = m_pOwnerEntity->GetISpatialPtr();
+            const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
+            const float theta = s.DoneLinear ? 0.0f : AngleBetween(forward, dir);
+            // 5.
+            const Vector3 omega = rb->GetAngularVelocity();
+            const float w = omega.GetLength();
+            s.TimeForRotation = w > 0.01f ? 2.0f * PI / w : 0.0f;
+            // 6.
+            const float alpha = GetMaxAccelerationAngular();
+            float turn = w * dt;
+            if (alpha > 0.0f)
+            {
+                const float disc = Math::Max(0.0f, w * w - 2.0f * alpha * theta);
+                const float t = (Math::Sqrt(disc) - w) / alpha;
+                if (t > 0.01f)
+                {
+                    turn = Math::Max(w * dt, dt * Math::Abs(theta / t));
+                }
+            }
+            // 7.
+            const float lateral = Math::Sin(turn) * speed / dt;
+            VerifyText(TURN_RADIUS_HACK_FACTOR >= 1.0f, u"TurnRadiusHackFactor >= 1.0f");
+            s.TurnRadius = speed * speed > lateral && speed > 0.001f && lateral > 0.001f
+                               ? TURN_RADIUS_HACK_FACTOR * speed * speed / lateral
+                               : 1.0f;
+            // 8.
+            const Vector3 desiredDirection = s.DoneLinear || dist < 0.1f ? goal.m_forward : dir;
+            s.m_dotToDest = Vector3::Dot(forward, desiredDirection);
+            // 9.
+            bool gaveUpTurning = false;
+            if (s.DoneLinear)
+            {
+                if (goal.m_goal != SteeringGoal::FaceDirection)
+                {
+                    goal.m_forward = forward;
+                }
+                if (Vector3::Dot(goal.m_forward, forward) >= Math::Cos(goal.m_angleTolerance))
+                {
+                    s.DoneAngular = true;
+                }
+            }
+            else if (dist < arrival)
+            {
+                s.DoneLinear = true;
+                if (goal.m_goal != SteeringGoal::FaceDirection)
+                {
+                    goal.m_forward = forward;
+                }
+                if (Vector3::Dot(goal.m_forward, forward) > 0.9995f)
+                {
+                    s.DoneAngular = true;
+                }
+            }
+            else
+            {
+                switch (goal.m_goal)
+                {
+                case SteeringGoal::Arrive:
+                case SteeringGoal::Follow:
+                    s.TimeToStop = dist <= s.Stopping;
+                    break;
+                case SteeringGoal::PassThrough:
+                    s.TimeToStop = false;
+                    if (dist < dt * speed)
+                    {
+                        s.DoneLinear = true;
+                    }
+                    break;
+                case SteeringGoal::FaceDirection:
+                    s.TimeToStop = true;
+                    break;
+                case SteeringGoal::None:
+                    break;
+                }
+                const float speedLimit =
+                    s.RestrictMaxSpeedLinear ? Math::Min(maxSpeed, s.MaxSpeedLinearRestriction) : maxSpeed;
+                const float headingSpeed =
+                    speed < 0.01f ? speed : speed * Math::Max(0.0f, Vector3::Dot(forward, v / speed));
+                // Without a course across the way to the destination the hull's up is the turn axis.
+                Vector3 axis = UnitOf(Vector3::Cross(v, dir));
+                if (axis.GetLengthSquared() == 0.0f)
+                {
+                    axis = orientation.GetUp();
+                }
+                Vector3 offset = forward * s.TurnRadius;
+                offset.Transform(Matrix33::CreateRotationAxisAngle(axis, HALF_PI));
+                s.m_turnCentreOffset = offset;
+                const GalaxyPosition turnCentre = basis.m_Position + offset;
+                const float arcCos = Math::Cos(HALF_PI - Math::Min(theta, HALF_PI));
+                s.m_arcRadius = Math::Abs(arcCos) > 1e-6f ? (dist / 2.0f) / arcCos : MAX_FLOAT;
+                if (turnCentre.GetVectorTo(goal.m_position).GetLength() > s.TurnRadius)
+                {
+                    s.CanReachTargetAtCurrentSpeed = true;
+                }
+                else
+                {
+                    s.CanReachTargetAtCurrentSpeed = Math::Sin(theta) * dist < arrival;
+                }
+                const float a = GetMaxAccelerationLinear();
+                s.Desired = s.TimeToStop || !s.CanReachTargetAtCurrentSpeed ? headingSpeed - dt * a
+                                                                            : headingSpeed + dt * a;
+                s.Desired = Math::Clamp(s.Desired, 0.0f, Math::Max(0.0f, speedLimit));
+                Vector3 desiredVelocity;
+                if (theta > 1.0471976f && dist < 1.3f * radius && (speed < 0.1f || w < 0.1f))
+                {
+                    gaveUpTurning = true;
+                    s.DoneAngular = true;
+                    desiredVelocity = dir * maxSpeed * 0.1f;
+                }
+                else
+                {
+                    desiredVelocity = forward * s.Desired;
+                }
+                Vector3 acceleration = (desiredVelocity - v) / dt;
+                acceleration.ClampLength(Math::Max(0.0f, a));
+                s.m_lastLinearDemand = acceleration * rb->GetMass();
+                if (linearOn && IsFiniteVector(s.m_lastLinearDemand))
+                {
+                    rb->GetForce() += s.m_lastLinearDemand;
+                }
+            }
+            // 10.
+            s.m_desiredOrientation = Matrix33::CreateOrientation(desiredDirection, referenceUp);
+            // 11.
+            float rollTarget = 0.0f;
+            if (dist > 0.1f && !gaveUpTurning && m_pDefinition != nullptr)
+            {
+                const float mapped = Math::LinearMapClamped(0.0f, 0.17453294f, m_pDefinition->maxRollAngle, HALF_PI, theta);
+                rollTarget = -Math::Sign(Vector3::Dot(right, dir)) * mapped;
+            }
+            const float maxRollStep = m_pDefinition != nullptr ? m_pDefinition->maxRollRate * dt : 0.0f;
+            const float previousRoll = s.Roll;
+            s.Roll += Math::Clamp(rollTarget - s.Roll, -maxRollStep, maxRollStep);
+            if (s.Roll != previousRoll)
+            {
+                if (angularOn)
+                {
+                    Matrix33 rolled = Matrix33::CreateOrientation(forward, referenceUp) *
+                                      Matrix33::CreateRotationAxisAngle(forward, s.Roll);
+                    rolled.Orthonormalize();
+                    basis.m_Orientation = rolled;
+                }
+                const Vector3 desiredForward = s.m_desiredOrientation.GetForward();
+                s.m_desiredOrientation =
+                    s.m_desiredOrientation * Matrix33::CreateRotationAxisAngle(desiredForward, s.Roll);
+            }
+            // 12.
+            if (!s.DoneAngular)
+            {
+                const Matrix33 relative = Matrix33::Transpose(basis.m_Orientation) * s.m_desiredOrientation;
+                const Vector3 r = Math::Abs(s.m_dotToDest + 1.0f) < 0.001f ? referenceUp * PI : relative.GetRotationAxis();
+                s.m_lastAngularDemand = r;
+                s.m_rotationError = r.GetLength();
+                if (s.m_rotationError <= 0.5f * goal.m_angleTolerance)
+                {
+                    StopAngular(dt);
+                }
+                else
+                {
+                    ApplyAngularSteering(r, 0.5f * goal.m_angleTolerance, dt, angularOn);
+                }
+            }
+        }
+        // 13.
+        if (goal.m_goal != SteeringGoal::PassThrough)
+        {
+            if (s.DoneLinear)
+            {
+                StopLinear(dt);
+            }
+            if (s.DoneAngular)
+            {
+                StopAngular(dt);
+            }
+        }
+    }
+
+    // ---- fighters
+
+    void IShipPhysics::SteerFighter(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn)
+    {
+        State& s = m_State;
+        DestinationState& goal = s.destination;
+        IRigidBody* rb = GetRigidBody();
+        const float a = Math::Max(0.0f, GetMaxAccelerationLinear());
+        const float decel = Math::Max(0.0f, GetMaxDecelerationLinear());
+        const float mass = rb->GetMass();
+        auto addForce = [&](const Vector3& force) {
+            if (linearOn && IsFiniteVector(force))
+            {
+                rb->GetForce() += force;
+            }
+        };
+        // 1.
+        if (s.DoneLinear)
+        {
+            if (s.DoneAngular)
+            {
+                StopAngular(dt);
+            }
+            else if (angularOn)
+            {
+                HoldOrientationToCarrier(goal.m_forward, dt, basis);
+            }
+            if (!(goal.m_goal == SteeringGoal::PassThrough || (goal.m_goal == SteeringGoal::Follow && goal.m_speed > 0.0f)))
+            {
+                StopLinear(dt);
+            }
+            return;
+        }
+        // 2.
+        const Vector3 toDest = basis.m_Position.GetVectorTo(goal.m_position);
+        const float dist = toDest.GetLength();
+        const Vector3 v = rb->GetLinearVelocity();
+        const float speed = v.GetLength();
+        const float arrival = goal.m_goal == SteeringGoal::PassThrough ? speed : GetSteeringArrivalDistance();
+        if (arrival > dist)
+        {
+            s.DoneLinear = true;
+            s.DoneAngular = true;
+            return;
+        }
+        // 3.
+        const Vector3 dir = dist > 0.0f ? toDest / dist : Vector3();
+        const Vector3 forward = basis.m_Orientation.GetForward();
+        if (speed <= 1.0f)
+        {
+            addForce(forward * (mass * Math::Min(dist / (dt * dt), a)));
+            return;
+        }
+        // 4.
+        const Vector3 velocityUnit = v / speed;
+        if (AngleBetween(dir, velocityUnit) < 0.17453294f)
+        {
+            float target = GetGoalSpeed();
+            const float maxSpeed = GetMaxSpeedLinear();
+            const bool tooFast = speed > maxSpeed;
+            if (tooFast)
+            {
+                target = maxSpeed;
+            }
+            if (ShouldStartBraking(speed, target, dist) || tooFast)
+            {
+                addForce(velocityUnit * (mass * -Math::Min(decel, (speed - target) / dt)));
+            }
+            else
+            {
+                Vector3 accel = dir * Math::Min(a, Math::Abs(speed - maxSpeed) / dt);
+                const Vector3 n = UnitOf(dir - velocityUnit);
+                if (n.GetLengthSquared() > 0.0f)
+                {
+                    accel += n * v.ProjectOnto(n).GetLength();
+                }
+                addForce(accel * mass);
+            }
+            if (!s.DoneAngular)
+            {
+                if (angularOn)
+                {
+                    HoldOrientationToCarrier(dir, dt, basis);
+                }
+            }
+            else
+            {
+                StopAngular(dt);
+            }
+            return;
+        }
+        // 5.
+        const Vector3 n = UnitOf(dir - velocityUnit * Vector3::Dot(dir, velocityUnit));
+        const float nDotDir = Vector3::Dot(n, dir);
+        float turnRadius = n.GetLengthSquared() > 0.0f && nDotDir > 0.0f ? (dist * 0.5f) / nDotDir : 0.0f;
+        turnRadius = Math::Min(turnRadius, 500.0f);
+        s.TurnRadius = turnRadius;
+        const float turnSpeed = Math::Sqrt(a * turnRadius);
+        if (turnSpeed > speed)
+        {
+            addForce(forward * (mass * Math::Min(a, (turnSpeed - speed) / dt)));
+        }
+        else
+        {
+            addForce(velocityUnit * (mass * -Math::Min(decel, (speed - turnSpeed) / dt)));
+        }
+        if (a > 0.0f)
+        {
+            s.m_turnCentre = basis.m_Position + n * (speed * speed / a);
+        }
+        addForce(n * (mass * Math::Min(a, dist / (dt * dt))));
+        if (!s.DoneAngular)
+        {
+            if (angularOn)
+            {
+                Matrix33 turned = Matrix33::CreateOrientation(velocityUnit, basis.m_Orientation.GetUp());
+                turned.Orthonormalize();
+                basis.m_Orientation = turned;
+            }
+        }
+        else
+        {
+            StopAngular(dt);
+        }
+    }
+
+    void IShipPhysics::SteerToOrientation(const Matrix33& desired, float dt, GalaxyBasis& basis)
+    {
+        const Matrix33 relative = Matrix33::Transpose(basis.m_Orientation) * desired;
+        const Vector3 r = relative.GetRotationAxis();
+        m_State.m_rotationError = r.GetLength();
+        m_State.m_lastAngularDemand = r;
+        if (m_State.m_rotationError <= ONE_DEGREE)
+        {
+            m_State.DoneAngular = true;
+            return;
+        }
+        ApplyAngularSteering(r, ONE_DEGREE, dt, true);
+    }
+
+    void IShipPhysics::HoldOrientationToCarrier(const Vector3&, float, GalaxyBasis&)
+    {
+        // A fighter holds to its carrier's up; carriers come with the squads'
+        // owners, and without one there is nothing to hold to.
+    }
+
+    void IShipPhysics::ApplyDeathDrift()
+    {
+        IRigidBody* rb = GetRigidBody();
+        const float maxSpeed = GetMaxSpeedLinear();
+        if (rb == nullptr || !(maxSpeed > 0.0f))
+        {
+            return;
+        }
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
+        const Vector3 v = rb->GetLinearVelocity();
+        const Vector3 w = rb->GetAngularVelocity();
+        const float m = Math::Max(v.GetLength(), maxSpeed / 3.0f);
+        Vector3 linear;
+        linear.x = v.x * stream.RandomFloat(0.5f, 0.7f);
+        linear.y = v.y * stream.RandomFloat(0.5f, 0.7f);
+        linear.z = v.z * stream.RandomFloat(0.5f, 0.7f);
+        Vector3 angular;
+        angular.x = w.x * stream.RandomFloat(0.05f, 0.15f);
+        angular.y = w.y * stream.RandomFloat(0.05f, 0.15f);
+        const float spin = 0.25f * m / maxSpeed;
+        angular.z = stream.RandomFloat(-spin, spin);
+        rb->SetLinearVelocity(linear);
+        rb->SetAngularVelocity(angular);
+    }
+
+    void IShipPhysics::ApplyDeathSink()
+    {
+        IRigidBody* rb = GetRigidBody();
+        const Entity* well = m_pOwnerEntity != nullptr ? GravityWellOf(*m_pOwnerEntity) : nullptr;
+        const ISpatial* wellSpatial = well != nullptr ? well->GetISpatialPtr() : nullptr;
+        const float maxSpeed = GetMaxSpeedLinear();
+        if (rb == nullptr || wellSpatial == nullptr)
+        {
+            return;
+        }
+        const float g = g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 4.0f);
+        if (!(maxSpeed > 0.0f))
+        {
+            return;
+        }
+        const Vector3 v = rb->GetLinearVelocity();
+        const float m = Math::Max(v.GetLength(), maxSpeed / 3.0f);
+        rb->SetLinearVelocity(v - wellSpatial->GetOrientation().GetUp() * (g * m / maxSpeed));
+    }
+
+    // ---- state
+
+    void IShipPhysics::Load(Archive& archive)
+    {
+        archive.ReadObject(u"DestinationState", m_State.destination);
+        archive.ReadBool(u"DoneLinear", m_State.DoneLinear);
+        archive.ReadBool(u"DoneAngular", m_State.DoneAngular);
+        archive.ReadBool(u"RestrictMaxSpeedLinear", m_State.RestrictMaxSpeedLinear);
+        archive.ReadFloat(u"MaxSpeedLinearRestriction", m_State.MaxSpeedLinearRestriction);
+        archive.ReadFloat(u"Roll", m_State.Roll);
+    }
+
+    void IShipPhysics::Save(Archive& archive) const
+    {
+        DestinationState destination = m_State.destination;
+        archive.WriteObject(u"DestinationState", destination);
+        archive.WriteBool(u"DoneLinear", m_State.DoneLinear);
+        archive.WriteBool(u"DoneAngular", m_State.DoneAngular);
+        archive.WriteBool(u"RestrictMaxSpeedLinear", m_State.RestrictMaxSpeedLinear);
+        archive.WriteFloat(u"MaxSpeedLinearRestriction", m_State.MaxSpeedLinearRestriction);
+        archive.WriteFloat(u"Roll", m_State.Roll);
+    }
+
+    uint32_t IShipPhysics::GetCheckSum() const
+    {
+        return m_State.destination.GetCheckSum() + CalculateCheckSum(m_State.MaxSpeedLinearRestriction) +
+               (m_State.DoneLinear ? 1u : 0u) + (m_State.DoneAngular ? 1u : 0u) +
+               (m_State.RestrictMaxSpeedLinear ? 1u : 0u);
+    }
+
+    void IShipPhysics::WriteCheckSumText() const
+    {
+        const Galaxy* galaxy = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetGalaxy() : nullptr;
+        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
+        if (log == nullptr)
+        {
+            return;
+        }
+        const DestinationState& d = m_State.destination;
+        FixedString<256> line;
+        String::Format(line, u"SP: DS=%d DL=%d DA=%d RM=%d MS=%d\n", int(d.GetCheckSum()), m_State.DoneLinear ? 1 : 0,
+                       m_State.DoneAngular ? 1 : 0, m_State.RestrictMaxSpeedLinear ? 1 : 0,
+                       int(CalculateCheckSum(m_State.MaxSpeedLinearRestriction)));
+        log->WriteSyncLog(line.Get());
+        String::Format(line, u"DS: G=%d P=%d F=%d S=%d\n", int(d.m_goal), int(CalculatePositionCheckSum(d.m_position)),
+                       int(CalculateVector3CheckSum(d.m_forward)), int(CalculateCheckSum(d.m_speed)));
+        log->WriteSyncLog(line.Get());
+    }
+
+    void IShipPhysics::GetDebugText(StringBuffer line1, StringBuffer line2, StringBuffer line3,
+                                    StringBuffer line4) const
+    {
+        const IRigidBody* rb = GetRigidBody();
+        const ISpatial* spatial = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialPtr() : nullptr;
+        const float speed = rb != nullptr ? rb->GetLinearVelocity().GetLength() : 0.0f;
+        const float angularSpeed = rb != nullptr ? rb->GetAngularVelocity().GetLength() : 0.0f;
+        const float dist =
+            spatial != nullptr ? spatial->GetPosition().GetVectorTo(m_State.destination.m_position).GetLength() : 0.0f;
+        auto text = [](bool value) { return value ? u"True" : u"False"; };
+        String::Format(line1, u"Net = %.2f Dist = %.2f Stopping = %.2f Desired = %.2f Done:%s", double(speed),
+                       double(dist), double(m_State.Stopping), double(m_State.Desired), text(m_State.DoneLinear));
+        String::Format(line2, u"AngVel = %.2f Dist = %.2f DotToDest = %.2f Roll = %.4f Done:%s", double(angularSpeed),
+                       double(m_State.m_rotationError), double(m_State.m_dotToDest), double(m_State.Roll),
+                       text(m_State.DoneAngular));
+        String::Format(line3, u"ID = %d RestrictedSpeed:%s %.2f CanReachTargetAtCurrentSpeed:%s TimeToStop:%s",
+                       m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetEntityID() : -1,
+                       text(m_State.RestrictMaxSpeedLinear), double(m_State.MaxSpeedLinearRestriction),
+                       text(m_State.CanReachTargetAtCurrentSpeed), text(m_State.TimeToStop));
+        String::Format(line4, u"TimeForRotation:%.1f TimeInCycle:%.1f TurnRadius:%.2f", double(m_State.TimeForRotation),
+                       double(m_State.TimeInCycle), double(m_State.TurnRadius));
+    }
+}

@@ -1,0 +1,176 @@
+#include "Game/Galaxy/MotionPasses.h"
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/CollisionBubble.h"
+#include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+
+namespace Kvar::MotionPasses
+{
+    namespace
+    {
+        float SurfaceDistance(const Entity& a, const Entity& b)
+        {
+            const ISpatial* sa = a.GetISpatialPtr();
+            const ISpatial* sb = b.GetISpatialPtr();
+            return sa->GetPosition().GetVectorTo(sb->GetPosition()).GetLength() - sa->GetRadius() - sb->GetRadius();
+        }
+
+        void UpdateVolumes(Entity& entity)
+        {
+            if (ICollidable* collidable = entity.GetICollidablePtr())
+            {
+                collidable->UpdateCollisionVolumes();
+            }
+        }
+
+        void ResolveBubble(const CollisionBubble& bubble)
+        {
+            EntityList left(bubble.m_entities);
+            for (Entity* mover : bubble.m_entities)
+            {
+                // Bubbles list their ships first.
+                if (mover->GetIMovePtr() == nullptr)
+                {
+                    break;
+                }
+                if (mover->GetICollidablePtr() == nullptr || !ICollidable::IsMoving(*mover))
+                {
+                    continue;
+                }
+                left.Remove(mover);
+                for (Entity* other : left)
+                {
+                    Vector3 normal;
+                    Vector3 push;
+                    if (ICollidable::TestCollision(normal, *other, *mover, push))
+                    {
+                        ICollidable::ResolveCollision(*other, push, *mover, normal);
+                    }
+                }
+            }
+        }
+
+        void LookAhead(const CollisionBubble& bubble, Entity& orbitBody, bool bodyIsObstacle)
+        {
+            for (Entity* mover : bubble.m_entities)
+            {
+                if (mover->GetIMovePtr() == nullptr)
+                {
+                    break;
+                }
+                const IRigidBody* rb = mover->GetIRigidBodyPtr();
+                if (rb == nullptr || rb->GetLinearVelocity().GetLengthSquared() <= 1.0f ||
+                    mover->GetICollidablePtr() == nullptr)
+                {
+                    continue;
+                }
+                Entity* nearest = nullptr;
+                float nearestDistance = 0.0f;
+                auto consider = [&](Entity& other) {
+                    if (&other == mover || !ICollidable::IsPathBlockedBy(*mover, other))
+                    {
+                        return;
+                    }
+                    const float distance = SurfaceDistance(*mover, other);
+                    if (nearest == nullptr || distance < nearestDistance)
+                    {
+                        nearest = &other;
+                        nearestDistance = distance;
+                    }
+                };
+                for (Entity* other : bubble.m_entities)
+                {
+                    if (other != &orbitBody)
+                    {
+                        consider(*other);
+                    }
+                }
+                if (bodyIsObstacle)
+                {
+                    consider(orbitBody);
+                }
+                if (nearest != nullptr)
+                {
+                    ICollidable::AvoidObstacle(*nearest, *mover);
+                }
+            }
+        }
+    }
+
+    void RunMovementStep(const EntityList& entities)
+    {
+        for (Entity* entity : entities)
+        {
+            if (IMove* move = entity->GetIMovePtr())
+            {
+                move->Update();
+            }
+        }
+    }
+
+    void RunDynamicsPass(const EntityList& entities, float dt)
+    {
+        for (Entity* entity : entities)
+        {
+            if (IShipPhysics* physics = entity->GetIShipPhysicsPtr())
+            {
+                physics->Update(dt);
+            }
+        }
+    }
+
+    void RunCollisionPass(Entity& orbitBody, bool lookAhead)
+    {
+        const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
+        const IParent* parent = orbitBody.GetIParentPtr();
+        if (body == nullptr || parent == nullptr)
+        {
+            return;
+        }
+        CollisionBubbleListType bubbles;
+        body->BuildCollisionBubbles(bubbles);
+        UpdateVolumes(orbitBody);
+        for (Entity* child : parent->GetChildren())
+        {
+            UpdateVolumes(*child);
+        }
+        for (const CollisionBubble& bubble : bubbles)
+        {
+            ResolveBubble(bubble);
+        }
+        if (!lookAhead)
+        {
+            return;
+        }
+        for (Entity* ship : parent->GetShips())
+        {
+            if (ICollidable* collidable = ship->GetICollidablePtr())
+            {
+                collidable->m_collided = false;
+            }
+        }
+        const bool bodyIsObstacle =
+            body->HasMesh() || (body->GetDefinition() != nullptr && body->GetDefinition()->isWormhole);
+        for (const CollisionBubble& bubble : bubbles)
+        {
+            LookAhead(bubble, orbitBody, bodyIsObstacle);
+        }
+        for (Entity* ship : parent->GetShips())
+        {
+            const ICollidable* collidable = ship->GetICollidablePtr();
+            IMove* move = ship->GetIMovePtr();
+            if (collidable != nullptr && !collidable->m_collided && move != nullptr && move->IsOnCollisionSegment())
+            {
+                move->EndCollisionSegment();
+            }
+        }
+    }
+}

@@ -1,0 +1,291 @@
+// Collisions in a gravity well: the overlap test, who is pushed how far,
+// the reactions (stop, detour, none while overtaking), the collision bubbles
+// and the galaxy's collision pass.
+
+#include "Game/Entity/Interfaces/ICollidable.h"
+
+#include "Engine/Math/Math.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using namespace Kvar::Test;
+        using namespace Kvar::Test::TestKind;
+
+        constexpr unsigned MOVER = RigidBody | ShipPhysics | Move | TestKind::Mesh;
+
+        struct CollisionWorld
+        {
+            // A body of the radius whose mesh box spans the radius on every axis.
+            TestEntity& Make(unsigned kinds, float radius, const Vector3& at, bool mobile = true)
+            {
+                TestEntity& entity = world.Create(kinds | TestKind::Mesh);
+                entity.SetParent(&star);
+                entity.radius = radius;
+                entity.basis.m_Position = star.basis.m_Position + at;
+                meshes.push_back(std::make_unique<Kvar::Mesh>(Kvar::Mesh::TextureOptions()));
+                meshes.back()->GetData().SetBoundingExtents(Vector3(-radius, -radius, -radius),
+                                                            Vector3(radius, radius, radius));
+                entity.currentMesh = meshes.back().get();
+                entity.hasMesh = true;
+                if (mobile)
+                {
+                    entity.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+                    entity.shipPhysicsDefinition.maxSpeedLinear = 100.0f;
+                    entity.shipPhysicsDefinition.maxAccelerationAngular = 1.0f;
+                }
+                return entity;
+            }
+
+            static Vector3 Offset(const TestEntity& entity, const Vector3& from)
+            {
+                return GalaxyPosition().GetVectorTo(entity.basis.m_Position) - from;
+            }
+
+            ReportCapture reports;
+            TestWorld world{1};
+            TestEntity& star = world.Create(Star);
+            std::vector<std::unique_ptr<Kvar::Mesh>> meshes;
+        };
+
+        void Refresh(TestEntity& entity) { entity.UpdateCollisionVolumes(); }
+
+        TEST(CollisionTest, EqualCentresPartAlongMinusTheOthersForwardRow)
+        {
+            CollisionWorld w;
+            TestEntity& mover = w.Make(CapitalShip | MOVER, 100.0f, Vector3());
+            TestEntity& other = w.Make(CapitalShip | MOVER, 100.0f, Vector3());
+            other.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+            Refresh(mover);
+            Refresh(other);
+            Vector3 normal;
+            Vector3 push;
+            ASSERT_TRUE(ICollidable::TestCollision(normal, other, mover, push));
+            EXPECT_EQ(normal, Vector3(-1.0f, 0.0f, 0.0f));
+        }
+
+        TEST(CollisionTest, WhoIsPushedHowFar)
+        {
+            struct Case
+            {
+                const char* name;
+                unsigned mover;
+                unsigned other;
+                float moverShift;
+                float otherShift;
+            };
+            // 20 units of overlap along x, the mover at 0 and the other at 180.
+            const Case cases[] = {
+                {"two capital ships move half each", CapitalShip | MOVER, CapitalShip | MOVER, -10.0f, 10.0f},
+                {"a frigate moves for a capital ship", Frigate | MOVER, CapitalShip | MOVER, -20.0f, 0.0f},
+                {"a capital ship pushes a frigate", CapitalShip | MOVER, Frigate | MOVER, 0.0f, 20.0f},
+                {"a star base stays", Frigate | MOVER, StarBase | MOVER, -20.0f, 0.0f},
+                {"both immovable: the mover moves", StarBase | MOVER, Frigate, -20.0f, 0.0f},
+            };
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(c.name);
+                CollisionWorld w;
+                TestEntity& mover = w.Make(c.mover, 100.0f, Vector3());
+                TestEntity& other = w.Make(c.other, 100.0f, Vector3(180.0f, 0.0f, 0.0f));
+                Refresh(mover);
+                Refresh(other);
+                Vector3 normal;
+                Vector3 push;
+                ASSERT_TRUE(ICollidable::TestCollision(normal, other, mover, push));
+                ICollidable::ResolveCollision(other, push, mover, normal);
+                EXPECT_NEAR(CollisionWorld::Offset(mover, Vector3()).x, c.moverShift, 1e-3f);
+                EXPECT_NEAR(CollisionWorld::Offset(other, Vector3(180.0f, 0.0f, 0.0f)).x, c.otherShift, 1e-3f);
+            }
+        }
+
+        TEST(CollisionTest, SpheresApartOrBoxesApartDoNotCollide)
+        {
+            CollisionWorld w;
+            TestEntity& mover = w.Make(Frigate | MOVER, 100.0f, Vector3());
+            TestEntity& far = w.Make(Frigate | MOVER, 100.0f, Vector3(201.0f, 0.0f, 0.0f));
+            // Diagonal: the spheres overlap, the boxes (150 apart on each axis) do not.
+            TestEntity& corner = w.Make(Frigate | MOVER, 100.0f, Vector3(-150.0f, 0.0f, -150.0f) * 0.9f);
+            corner.radius = 150.0f;
+            Refresh(mover);
+            Refresh(far);
+            Vector3 normal;
+            Vector3 push;
+            EXPECT_FALSE(ICollidable::TestCollision(normal, far, mover, push));
+            w.meshes.back()->GetData().SetBoundingExtents(Vector3(-10.0f, -10.0f, -10.0f), Vector3(10.0f, 10.0f, 10.0f));
+            Refresh(corner);
+            EXPECT_FALSE(ICollidable::TestCollision(normal, corner, mover, push));
+        }
+
+        TEST(CollisionTest, Reactions)
+        {
+            // Y moves along +z towards its goal 2000 ahead; X sits in the way.
+            struct Case
+            {
+                const char* name;
+                Vector3 obstacleVelocity;
+                bool detours;
+            };
+            for (const Case& c : {Case{"an obstacle at rest is flown around", Vector3(), true},
+                                  Case{"overtaking in one direction makes no detour", Vector3(0.0f, 0.0f, 50.0f), false},
+                                  Case{"a slower one still is flown around", Vector3(0.0f, 0.0f, 5.0f), true}})
+            {
+                SCOPED_TRACE(c.name);
+                CollisionWorld w;
+                TestEntity& y = w.Make(Frigate | MOVER, 50.0f, Vector3());
+                TestEntity& x = w.Make(Frigate | MOVER, 50.0f, Vector3(0.0f, 0.0f, 90.0f));
+                y.PushGoToPosition(Vector3(0.0f, 0.0f, 2000.0f), &w.star);
+                y.SetLinearVelocity(Vector3(0.0f, 0.0f, 100.0f));
+                y.IRigidBody::Integrate(0.0f);
+                x.SetLinearVelocity(c.obstacleVelocity);
+                x.IRigidBody::Integrate(0.0f);
+                ICollidable::OnCollision(x, y, Vector3(0.0f, 0.0f, -1.0f));
+                EXPECT_EQ(y.IsOnCollisionSegment(), c.detours);
+                EXPECT_EQ(y.m_collided, true);
+                if (c.detours)
+                {
+                    EXPECT_EQ(y.GetFirstMoveSegment()->m_collisionTarget, &x);
+                    EXPECT_EQ(y.GetFirstMoveSegment()->m_target, &w.star);
+                }
+            }
+        }
+
+        TEST(CollisionTest, AGoalInsideTheOtherShipWithinArrivalDistanceStops)
+        {
+            CollisionWorld w;
+            TestEntity& y = w.Make(Frigate | MOVER, 50.0f, Vector3());
+            TestEntity& x = w.Make(Frigate | MOVER, 50.0f, Vector3(0.0f, 0.0f, 90.0f));
+            y.steeringArrivalDistance = 200.0f;
+            y.PushGoToPosition(Vector3(0.0f, 0.0f, 90.0f), &w.star);
+            ICollidable::OnCollision(x, y, Vector3(0.0f, 0.0f, -1.0f));
+            EXPECT_FALSE(y.IsOnCollisionSegment());
+            EXPECT_TRUE(y.HasReachedGoal());
+            EXPECT_EQ(y.GetDestination().m_goal, SteeringGoal::None);
+
+            // A goal within the ship itself ends its linear part only.
+            TestEntity& z = w.Make(Frigate | MOVER, 50.0f, Vector3(0.0f, 0.0f, -10.0f));
+            z.PushFaceDirection(Vector3(1.0f, 0.0f, 0.0f));
+            ICollidable::OnCollision(x, z, Vector3(1.0f, 0.0f, 0.0f));
+            EXPECT_EQ(z.GetDestination().m_goal, SteeringGoal::FaceDirection);
+            EXPECT_TRUE(z.IShipPhysics::GetState().DoneLinear);
+        }
+
+        TEST(CollisionTest, BubbleBounds)
+        {
+            struct Case
+            {
+                const char* name;
+                float radius;
+                float speed;
+                float dodgeAt;
+                float expected;
+            };
+            // Time to turn 30 degrees with an angular acceleration of 1: sqrt(2 * 0.5236) = 1.0233.
+            const Case cases[] = {
+                {"slow: the lower bound", 100.0f, 10.0f, 0.0f, 200.0f},
+                {"fast: the upper bound", 100.0f, 5000.0f, 0.0f, 2000.0f},
+                {"large and fast", 2500.0f, 5000.0f, 0.0f, 4500.0f},
+                {"dodging close keeps 200", 100.0f, 10.0f, 50.0f, 200.0f},
+                {"dodging at 900 raises the lower bound", 100.0f, 10.0f, 900.0f, 900.0f},
+            };
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(c.name);
+                CollisionWorld w;
+                TestEntity& ship = w.Make(Frigate | MOVER, c.radius, Vector3());
+                ship.SetLinearVelocity(Vector3(0.0f, 0.0f, c.speed));
+                ship.IRigidBody::Integrate(0.0f);
+                if (c.dodgeAt > 0.0f)
+                {
+                    TestEntity& obstacle = w.Make(Frigate, 10.0f, Vector3(c.dodgeAt, 0.0f, 0.0f), false);
+                    ship.PushAvoidCollision(Vector3(0.0f, 0.0f, 100.0f), &w.star, &obstacle);
+                }
+                CollisionBubbleListType bubbles;
+                w.star.BuildCollisionBubbles(bubbles);
+                ASSERT_EQ(bubbles.Size(), 1);
+                const CollisionBubble& bubble = *bubbles.begin();
+                EXPECT_NEAR(bubble.m_radius, c.expected, 1e-2f);
+                EXPECT_EQ(*bubble.m_entities.begin(), &ship);
+                // From r behind the centre along the course.
+                EXPECT_NEAR(GalaxyPosition().GetVectorTo(bubble.m_centre).z, c.expected - c.radius, 1e-2f);
+            }
+        }
+
+        TEST(CollisionTest, BubbleMembers)
+        {
+            CollisionWorld w;
+            TestEntity& resting = w.Make(Frigate | MOVER, 50.0f, Vector3(-5000.0f, 0.0f, 0.0f));
+            {
+                CollisionBubbleListType bubbles;
+                w.star.BuildCollisionBubbles(bubbles);
+                EXPECT_EQ(bubbles.Size(), 0) << "a resting ship opens no bubble";
+            }
+            TestEntity& first = w.Make(Frigate | MOVER, 50.0f, Vector3());
+            TestEntity& second = w.Make(Frigate | MOVER, 50.0f, Vector3(60.0f, 0.0f, 0.0f));
+            for (TestEntity* ship : {&first, &second})
+            {
+                ship->PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+            }
+            // Moving without velocity (a star base always counts as moving): centred on itself.
+            TestEntity& base = w.Make(StarBase | MOVER, 100.0f, Vector3(5000.0f, 0.0f, 0.0f), false);
+            (void)resting;
+            CollisionBubbleListType bubbles;
+            w.star.BuildCollisionBubbles(bubbles);
+            ASSERT_EQ(bubbles.Size(), 2);
+            EXPECT_EQ(IDs(bubbles.begin()->m_entities), (std::vector<int>{first.GetEntityID(), second.GetEntityID()}));
+            const CollisionBubble& baseBubble = *++bubbles.begin();
+            EXPECT_EQ(*baseBubble.m_entities.begin(), &base);
+            EXPECT_EQ(baseBubble.m_centre, base.basis.m_Position);
+            EXPECT_EQ(baseBubble.m_radius, 200.0f);
+        }
+
+        TEST(CollisionTest, ThePassPartsOverlappingShipsAndEndsADetourNoLongerNeeded)
+        {
+            CollisionWorld w;
+            TestEntity& a = w.Make(CapitalShip | MOVER, 100.0f, Vector3());
+            TestEntity& b = w.Make(CapitalShip | MOVER, 100.0f, Vector3(180.0f, 0.0f, 0.0f));
+            a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+            w.world.MotionStep(0.01f, false);
+            EXPECT_GE(a.basis.m_Position.GetVectorTo(b.basis.m_Position).GetLength(), 199.9f);
+
+            // A detour whose obstacle is no longer ahead ends at the next look-ahead.
+            TestEntity& far = w.Make(Frigate | MOVER, 10.0f, Vector3(-3000.0f, 0.0f, 0.0f), false);
+            a.PushAvoidCollision(Vector3(500.0f, 0.0f, 0.0f), &w.star, &far);
+            ASSERT_TRUE(a.IsOnCollisionSegment());
+            w.world.MotionStep(0.01f, true);
+            EXPECT_FALSE(a.IsOnCollisionSegment());
+            EXPECT_EQ(a.GetMoveSegmentCount(), 1);
+        }
+
+        TEST(CollisionTest, LookingAheadAFastShipDetoursAroundAShipInItsWay)
+        {
+            CollisionWorld w;
+            TestEntity& a = w.Make(Frigate | MOVER, 100.0f, Vector3());
+            TestEntity& b = w.Make(Frigate | MOVER, 100.0f, Vector3(0.0f, 0.0f, 600.0f));
+            a.PushGoToPosition(Vector3(0.0f, 0.0f, 3000.0f), &w.star);
+            a.SetLinearVelocity(Vector3(0.0f, 0.0f, 500.0f));
+            a.IRigidBody::Integrate(0.0f);
+            w.world.MotionStep(0.01f, false);
+            EXPECT_FALSE(a.IsOnCollisionSegment()) << "no look-ahead on this tick";
+            w.world.MotionStep(0.01f, true);
+            ASSERT_TRUE(a.IsOnCollisionSegment());
+            const IMove::MoveSegment& detour = *a.GetFirstMoveSegment();
+            EXPECT_EQ(detour.m_collisionTarget, &b);
+            // Beside the obstacle, on the near side, one arrival span out.
+            EXPECT_NEAR(Math::Abs(detour.m_offset.x) + Math::Abs(detour.m_offset.y), 200.0f, 1e-2f);
+            EXPECT_NEAR(detour.m_offset.z, 400.0f, 1e-2f);
+            EXPECT_EQ(a.GetMoveSegmentCount(), 2);
+        }
+    }
+}

@@ -1,0 +1,249 @@
+// The steering physics: limits that never divide by zero, the stop forces,
+// giving up a turn close to the goal, pass-through goals, fighters' arcs and
+// the death drift.
+
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Math/Math.h"
+#include "Engine/String/FixedString.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar
+{
+    namespace
+    {
+        using namespace Kvar::Test;
+        using namespace Kvar::Test::TestKind;
+
+        constexpr float DT = 0.1f;
+
+        struct SteeringWorld
+        {
+            TestEntity& MakeShip(unsigned kinds = Frigate, float mass = 1.0f)
+            {
+                TestEntity& ship = world.Create(kinds | RigidBody | ShipPhysics | Move, mass);
+                ship.SetParent(&star);
+                ship.radius = 100.0f;
+                IShipPhysicsDefinition& d = ship.shipPhysicsDefinition;
+                d.maxSpeedLinear = 200.0f;
+                d.maxAccelerationLinear = 10.0f;
+                d.maxDecelerationLinear = 10.0f;
+                d.maxAccelerationAngular = 1.0f;
+                d.maxDecelerationAngular = 1.0f;
+                d.maxRollRate = 0.5f;
+                d.maxRollAngle = 0.3f;
+                return ship;
+            }
+
+            static void SetVelocity(TestEntity& ship, const Vector3& velocity)
+            {
+                ship.SetLinearVelocity(velocity);
+                // The velocity follows from the momentum at the next integration.
+                ship.IRigidBody::Integrate(0.0f);
+            }
+
+            ReportCapture reports;
+            TestWorld world{1};
+            TestEntity& star = world.Create(Star);
+        };
+
+        bool IsFinite(const Vector3& v) { return Math::IsFinite(v.x) && Math::IsFinite(v.y) && Math::IsFinite(v.z); }
+
+        TEST(SteeringTest, StoppingDistanceAndZeroLimits)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip();
+            EXPECT_FLOAT_EQ(ship.GetStoppingDistance(20.0f), 1.5f * 400.0f / 10.0f);
+            EXPECT_TRUE(ship.ShouldStartBraking(20.0f, 0.0f, 60.0f));
+            EXPECT_FALSE(ship.ShouldStartBraking(20.0f, 0.0f, 61.0f));
+            EXPECT_FALSE(ship.ShouldStartBraking(20.0f, 20.0f, 0.0f));
+
+            // An immobile star base still steers: nothing divides by its zero limits.
+            TestEntity& base = w.world.Create(StarBase | RigidBody | ShipPhysics | Move);
+            base.SetParent(&w.star);
+            base.radius = 300.0f;
+            EXPECT_EQ(base.GetStoppingDistance(5.0f), IShipPhysics::MAX_FLOAT);
+            EXPECT_EQ(base.GetStoppingDistance(0.0f), 0.0f);
+            EXPECT_EQ(base.GetTimeToTurn(0.5f), IShipPhysics::MAX_FLOAT);
+            base.basis.m_Position = w.star.basis.m_Position + Vector3(5000.0f, 0.0f, 0.0f);
+            EXPECT_EQ(base.GetTimeToReach(w.star.basis.m_Position), IShipPhysics::MAX_FLOAT);
+            SteeringWorld::SetVelocity(base, Vector3(3.0f, 0.0f, 4.0f));
+            base.SetAngularVelocity(Vector3(0.0f, 0.2f, 0.0f));
+            base.SetArriveGoal(w.star.basis.m_Position + Vector3(0.0f, 0.0f, 100.0f));
+            for (int i = 0; i < 10; ++i)
+            {
+                base.IShipPhysics::Update(DT);
+            }
+            EXPECT_TRUE(IsFinite(base.GetLinearVelocity()));
+            EXPECT_TRUE(IsFinite(base.GetAngularVelocity()));
+            EXPECT_TRUE(IsFinite(base.basis.m_Position.m_SectorPosition));
+            EXPECT_TRUE(Math::IsFinite(base.IShipPhysics::GetState().Roll));
+            EXPECT_TRUE(Math::IsFinite(base.IShipPhysics::GetState().m_arcRadius));
+            ExpectSaveLoadSave(w.world);
+        }
+
+        TEST(SteeringTest, BelowSpeedOneTheStopForceIsMinusVelocityOverStepWhateverTheMass)
+        {
+            for (float mass : {1.0f, 50.0f})
+            {
+                SCOPED_TRACE(mass);
+                SteeringWorld w;
+                TestEntity& ship = w.MakeShip(Frigate, mass);
+                const Vector3 v(0.5f, 0.0f, -0.25f);
+                SteeringWorld::SetVelocity(ship, v);
+                ship.ClearGoal();
+                ship.IShipPhysics::Update(DT);
+                const Vector3 expected = v * ((mass - 1.0f) / mass);
+                EXPECT_NEAR(ship.GetLinearVelocity().x, expected.x, 1e-5f);
+                EXPECT_NEAR(ship.GetLinearVelocity().z, expected.z, 1e-5f);
+            }
+        }
+
+        TEST(SteeringTest, AShipAtRestFacingAwayFromACloseGoalDriftsWithoutTurning)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip();
+            ship.shipPhysicsDefinition.maxAccelerationLinear = 1000.0f;
+            // Facing +z; the goal is 50 behind, within 1.3 radii.
+            const GalaxyPosition goal = ship.basis.m_Position + Vector3(0.0f, 0.0f, -50.0f);
+            ship.SetArriveGoal(goal);
+            const Matrix33 before = ship.basis.m_Orientation;
+            ship.IShipPhysics::Update(DT);
+            EXPECT_NEAR(ship.GetLinearVelocity().z, -0.1f * 200.0f, 1e-3f);
+            EXPECT_NEAR(ship.GetLinearVelocity().x, 0.0f, 1e-5f);
+            EXPECT_TRUE(ship.IShipPhysics::GetState().DoneAngular);
+            EXPECT_EQ(ship.GetAngularVelocity(), Vector3());
+            EXPECT_EQ(ship.basis.m_Orientation, before);
+        }
+
+        TEST(SteeringTest, APassThroughGoalNeverBrakes)
+        {
+            struct Case
+            {
+                SteeringGoal::Enum goal;
+                bool slows;
+            };
+            for (const Case& c : {Case{SteeringGoal::PassThrough, false}, Case{SteeringGoal::Arrive, true}})
+            {
+                SCOPED_TRACE(int(c.goal));
+                SteeringWorld w;
+                TestEntity& ship = w.MakeShip();
+                SteeringWorld::SetVelocity(ship, Vector3(0.0f, 0.0f, 100.0f));
+                const GalaxyPosition goal = ship.basis.m_Position + Vector3(0.0f, 0.0f, 5.0f);
+                if (c.goal == SteeringGoal::PassThrough)
+                {
+                    ship.SetPassThroughGoal(goal);
+                }
+                else
+                {
+                    ship.SetArriveGoal(goal);
+                }
+                ship.IShipPhysics::Update(DT);
+                EXPECT_EQ(ship.GetLinearVelocity().z < 100.0f, c.slows) << ship.GetLinearVelocity().z;
+            }
+        }
+
+        TEST(SteeringTest, AFaceGoalTurnsTheHullAndEndsWithinItsTolerance)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip();
+            ship.SetFaceDirectionGoal(Vector3(1.0f, 0.0f, 0.0f), IShipPhysics::ONE_DEGREE * 5.0f);
+            EXPECT_TRUE(ship.IShipPhysics::GetState().DoneLinear);
+            for (int i = 0; i < 600 && !ship.HasReachedGoal(); ++i)
+            {
+                ship.IShipPhysics::Update(DT);
+            }
+            EXPECT_TRUE(ship.HasReachedGoal());
+            EXPECT_GT(ship.basis.m_Orientation.GetForward().x, 0.99f);
+        }
+
+        TEST(SteeringTest, FighterArcs)
+        {
+            SteeringWorld w;
+            TestEntity& slow = w.MakeShip(Fighter);
+            slow.SetArriveGoal(slow.basis.m_Position + Vector3(1000.0f, 0.0f, 0.0f));
+            slow.IShipPhysics::Update(DT);
+            // At speed 1 or less only the nose pushes, and the hull does not turn.
+            EXPECT_NEAR(slow.GetLinearVelocity().z, 10.0f * DT, 1e-5f);
+            EXPECT_EQ(slow.GetLinearVelocity().x, 0.0f);
+            EXPECT_EQ(slow.basis.m_Orientation, Matrix33());
+
+            TestEntity& fast = w.MakeShip(Fighter);
+            SteeringWorld::SetVelocity(fast, Vector3(0.0f, 0.0f, 100.0f));
+            fast.SetArriveGoal(fast.basis.m_Position + Vector3(10000.0f, 0.0f, 0.0f));
+            fast.IShipPhysics::Update(DT);
+            EXPECT_EQ(fast.IShipPhysics::GetState().TurnRadius, 500.0f);
+
+            // A pass-through goal closer than the present speed is done.
+            TestEntity& passing = w.MakeShip(Fighter);
+            SteeringWorld::SetVelocity(passing, Vector3(0.0f, 0.0f, 100.0f));
+            passing.SetPassThroughGoal(passing.basis.m_Position + Vector3(0.0f, 0.0f, 50.0f));
+            passing.IShipPhysics::Update(DT);
+            EXPECT_TRUE(passing.HasReachedGoal());
+        }
+
+        TEST(SteeringTest, DeathDriftKeepsAtMostSeventyPercentPerComponent)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip(CapitalShip);
+            const Vector3 v(100.0f, -50.0f, 30.0f);
+            for (int i = 0; i < 20; ++i)
+            {
+                SteeringWorld::SetVelocity(ship, v);
+                ship.ApplyDeathDrift();
+                ship.IRigidBody::Integrate(0.0f);
+                const Vector3 drift = ship.GetLinearVelocity();
+                EXPECT_LE(Math::Abs(drift.x), 0.7f * 100.0f);
+                EXPECT_GE(Math::Abs(drift.x), 0.5f * 100.0f - 1e-3f);
+                EXPECT_LE(Math::Abs(drift.y), 0.7f * 50.0f);
+                EXPECT_LE(Math::Abs(drift.z), 0.7f * 30.0f);
+                EXPECT_GT(drift.x * v.x, 0.0f);
+            }
+        }
+
+        TEST(SteeringTest, SyncLinesAndDebugText)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip();
+            ship.SetFollowGoal(ship.basis.m_Position + Vector3(0.0f, 0.0f, 500.0f), 12.0f);
+            const std::string log = w.world.CaptureSyncLog();
+            const IShipPhysics::DestinationState& d = ship.GetDestination();
+            const std::string first = "SP: DS=" + std::to_string(int(d.GetCheckSum())) + " DL=0 DA=0 RM=0 MS=" +
+                                      std::to_string(int(CalculateCheckSum(0.0f))) + "\n";
+            EXPECT_NE(log.find(first), std::string::npos) << log;
+            EXPECT_NE(log.find("DS: G=3 P="), std::string::npos) << log;
+
+            FixedString<256> lines[4];
+            ship.IShipPhysics::GetDebugText(lines[0], lines[1], lines[2], lines[3]);
+            EXPECT_EQ(std::u16string(lines[0].Get()),
+                      u"Net = 0.00 Dist = 500.00 Stopping = 0.00 Desired = 0.00 Done:False");
+            EXPECT_EQ(std::u16string(lines[3].Get()), u"TimeForRotation:0.0 TimeInCycle:0.0 TurnRadius:0.00");
+        }
+
+        TEST(SteeringTest, ADeadCapitalShipSinksBelowItsWell)
+        {
+            SteeringWorld w;
+            TestEntity& ship = w.MakeShip(CapitalShip);
+            ship.isDead = true;
+            SteeringWorld::SetVelocity(ship, Vector3(30.0f, 0.0f, 0.0f));
+            ship.IShipPhysics::Update(DT);
+            // M = max(30, 200 / 3); the sink is g * M / 200 with g in [0, 4).
+            const Vector3 v = ship.GetLinearVelocity();
+            EXPECT_EQ(v.x, 30.0f);
+            EXPECT_LE(v.y, 0.0f);
+            EXPECT_GT(v.y, -4.0f * (200.0f / 3.0f) / 200.0f);
+
+            // A dead frigate only drifts on.
+            TestEntity& frigate = w.MakeShip(Frigate);
+            frigate.isDead = true;
+            SteeringWorld::SetVelocity(frigate, Vector3(30.0f, 0.0f, 0.0f));
+            frigate.IShipPhysics::Update(DT);
+            EXPECT_EQ(frigate.GetLinearVelocity(), Vector3(30.0f, 0.0f, 0.0f));
+        }
+    }
+}
