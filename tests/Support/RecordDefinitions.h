@@ -65,6 +65,12 @@ namespace Kvar::Test
                 record.researchSubjectDef.tier = record.researchSubjectDef.researchWindowLocation.pos.x;
                 record.researchSubjectDef.minimumArtifactLevel = 0;
             }
+            if constexpr (requires { record.planetModuleDef; })
+            {
+                record.planetModuleDef.nearPlacementDistOffset = 0.0f;
+                record.planetModuleDef.farPlacementDistOffset = 0.0f;
+                record.planetModuleDef.spawnCount = 1;
+            }
             if constexpr (requires { record.planetDef; })
             {
                 record.planetDef.meshInfos.AddEmpty();

@@ -13,6 +13,8 @@
 // The running game's galaxy is the one lookups fall back to for an entity
 // that is in no galaxy; there is none until one is set.
 
+#include "Game/Entity/EntityList.h"
+
 namespace Kvar
 {
     class AllPlayerOrbitBodyInfo;
@@ -22,6 +24,7 @@ namespace Kvar
     class GameEventSystem;
     class GameplayConstants;
     class PlayerSetup;
+    class PlayerSystem;
 
     class Galaxy
     {
@@ -44,6 +47,14 @@ namespace Kvar
         // The setup the in-game checks consult (a slot Human or AI takes
         // part); NULL before the players exist.
         virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }
+
+        // The galaxy's players (NULL before the galaxy simulation) and its
+        // list of player entities in creation order (NULL for none).
+        virtual PlayerSystem* GetPlayerSystem() const { return nullptr; }
+        virtual const EntityList* GetPlayerEntities() const { return nullptr; }
+        // The active player changed: the HUD sees a new selection and the
+        // research, player and relationships screens are built again.
+        virtual void OnActivePlayerChanged() {}
 
         // After an entity's owner index changed (the per-player entity lists).
         virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
@@ -73,6 +84,10 @@ namespace Kvar
         virtual Entity* CreateEntity(const EntityDefName& name);
         // Queued for release at the end of the tick, once.
         virtual void ReleaseEntity(Entity&) {}
+        // The creations still pending are finished now.
+        virtual void FlushCreatedEntities() {}
+        // The queued releases happen now.
+        virtual void ProcessReleases() {}
         // The entity phases out: the galaxy and the players let go of it.
         virtual void OnEntityPhasedOut(Entity&) {}
         // The buff system: the container entity received a buff to merge at
