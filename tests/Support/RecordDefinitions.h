@@ -47,6 +47,13 @@ namespace Kvar::Test
             return result;
         }
         void Load();
+        // Another class over a record type in place of DefinitionPartsEntity
+        // (before Load), for the test that scripts what the entity answers.
+        template <class Class, class Record>
+        void Register(EntityType::Enum type)
+        {
+            m_Definitions.Register<Class, Record>(type);
+        }
 
         EntitySystem& GetSystem() { return m_Definitions.GetSystem(); }
 

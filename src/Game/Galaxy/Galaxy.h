@@ -39,7 +39,8 @@ namespace Kvar
 
         // The player entities, by player index (normal players 0 to 9 first).
         virtual int GetPlayerCount() const { return 0; }
-        // NULL for an index that no player has.
+        // NULL for an index that no player has; by default the player
+        // system's player of that index.
         virtual Entity* GetPlayer(int playerIndex) const;
         // The player whose machine this is, -1 for none (a dedicated host, a replay).
         virtual int GetLocalPlayerIndex() const { return -1; }
