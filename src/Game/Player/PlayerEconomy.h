@@ -40,6 +40,6 @@ namespace Kvar
         virtual void UpdateBountyNotice() {}
         virtual void UpdatePopulation() {}
         virtual void UpdateIncomeWindow(float) {}
-        virtual uint32_t GetCheckSum() const { return 0; }
+        uint32_t GetCheckSum() const { return 0; }
     };
 }

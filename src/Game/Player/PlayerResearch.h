@@ -34,6 +34,6 @@ namespace Kvar
         virtual void UpdateRebellion() {}
         // At shut-down: the references to research subjects go.
         virtual void ReleaseReferences() {}
-        virtual uint32_t GetCheckSum() const { return 0; }
+        uint32_t GetCheckSum() const { return 0; }
     };
 }
