@@ -3,6 +3,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/String/StringSystem.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -31,6 +32,31 @@ namespace Kvar
             HyperspacingFrigate() : Entity(nullptr) {}
             KVAR_ENTITY_ACCESSORS(IFrigate)
             KVAR_ENTITY_ACCESSORS(IHyperspace)
+        };
+
+        // A frigate whose definition lists roles, owned through the world.
+        class RoleFrigate final : public Entity, public IFrigate, public IPlayerOwned
+        {
+        public:
+            RoleFrigate(Kvar::Test::TestWorld& world, std::initializer_list<FrigateRoleType::Enum> roles)
+                : Entity(nullptr)
+                , IPlayerOwned(this)
+            {
+                for (FrigateRoleType::Enum role : roles)
+                {
+                    definition.roles.Add(role);
+                }
+                SetGalaxy(&world);
+                SetEntityID(m_NextID++);
+            }
+            KVAR_ENTITY_ACCESSORS(IFrigate)
+            KVAR_ENTITY_ACCESSORS(IPlayerOwned)
+            const IFrigateDefinition* GetFrigateDef() const override { return &definition; }
+
+            IFrigateDefinition definition;
+
+        private:
+            static inline int m_NextID = 500;
         };
 
         TestEntity& Extractor(Kvar::Test::TestWorld& world, TestEntity& planet)
@@ -248,6 +274,31 @@ namespace Kvar
         planetWith(PlanetModuleRoleType::TRADEPORT, true);
         planetWith(PlanetModuleRoleType::REFINERY, false);
         EXPECT_EQ(world.Player(0).CountOwnedPlanetsWithTradePort(), 1);
+        capture.ExpectNone();
+    }
+
+    TEST(PlayerEntities, OwnedFrigatesOfARoleAreAppendedInListOrder)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(2);
+        RoleFrigate twin(world, {FrigateRoleType::Light, FrigateRoleType::AntiFighter});
+        RoleFrigate heavy(world, {FrigateRoleType::Heavy});
+        RoleFrigate light(world, {FrigateRoleType::Light});
+        RoleFrigate foreign(world, {FrigateRoleType::Light});
+        for (RoleFrigate* frigate : {&twin, &heavy, &light})
+        {
+            frigate->SetPlayerIndex(0, 0);
+        }
+        foreign.SetPlayerIndex(1, 0);
+
+        EntityList found;
+        found.PushBack(&heavy);
+        world.Player(0).GetOwnedFrigatesWithRole(found, FrigateRoleType::Light);
+        EXPECT_EQ(IDs(found), (std::vector<int>{heavy.GetEntityID(), twin.GetEntityID(), light.GetEntityID()}));
+        for (RoleFrigate* frigate : {&twin, &heavy, &light, &foreign})
+        {
+            world.playerSystem.OnEntityReleased(*frigate, 1);
+        }
         capture.ExpectNone();
     }
 }
