@@ -22,6 +22,7 @@ namespace Kvar::Test
         , IBuff(this, parts.buff)
         , IPipCloud(parts.pipCloud)
         , IPlanetBonus(parts.planetBonus)
+        , IPlayer(this, parts.player)
         , IResearchSubject(parts.researchSubject)
         , IStar(this, parts.star != nullptr ? parts.star : &NoStar())
         , IStarBaseUpgrade(parts.starBaseUpgrade)

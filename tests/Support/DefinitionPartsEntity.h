@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in entity made from a game definition record, answering the
 // interface accessors of the parts the record has: a capital ship record
-// gives ICapitalShip, IAbilityContainer and ISquadOwner; an ability record
+// gives ICapitalShip, IAbilityContainer and ISquadOwner; a planet module
+// record IPlanetModule; an ability record
 // IAbility; a star record IStar; a player record IPlayer; an "EmpireWindowNode" record
 // IEmpireWindowNode... Each part hands out the record's definition part.
 //
@@ -21,6 +22,7 @@
 #include "Game/Entity/Interfaces/IPipCloud.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetBonus.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IQuest.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -45,6 +47,7 @@ namespace Kvar::Test
                                         public IPipCloud,
                                         public IPlanet,
                                         public IPlanetBonus,
+                                        public IPlanetModule,
                                         public IPlayer,
                                         public IQuest,
                                         public IResearchSubject,
@@ -65,6 +68,7 @@ namespace Kvar::Test
             const IPipCloudDef* pipCloud = nullptr;
             const IPlanetDefinition* planet = nullptr;
             const IPlanetBonusDefinition* planetBonus = nullptr;
+            const IPlanetModuleDefinition* planetModule = nullptr;
             IPlayerDef* player = nullptr;
             bool isQuest = false;
             bool isEmpireWindowNode = false;
@@ -95,6 +99,7 @@ namespace Kvar::Test
         KVAR_PARTS_ACCESSORS(IPipCloud, m_Parts.pipCloud != nullptr)
         KVAR_PARTS_ACCESSORS(IPlanet, m_Parts.planet != nullptr)
         KVAR_PARTS_ACCESSORS(IPlanetBonus, m_Parts.planetBonus != nullptr)
+        KVAR_PARTS_ACCESSORS(IPlanetModule, m_Parts.planetModule != nullptr)
         KVAR_PARTS_ACCESSORS(IPlayer, m_Parts.player != nullptr)
         KVAR_PARTS_ACCESSORS(IQuest, m_Parts.isQuest)
         KVAR_PARTS_ACCESSORS(IResearchSubject, m_Parts.researchSubject != nullptr)
@@ -108,6 +113,7 @@ namespace Kvar::Test
         const ICapitalShipDefinition* GetCapitalShipDef() const override { return m_Parts.capitalShip; }
         const IFrigateDefinition* GetFrigateDef() const override { return m_Parts.frigate; }
         const IPlanetDefinition* GetPlanetDef() const override { return m_Parts.planet; }
+        const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return m_Parts.planetModule; }
         IPlayerDef* GetPlayerDef() const override { return m_Parts.player; }
         const ISquadDef* GetSquadDef() const override { return m_Parts.squad; }
         const ISquadOwnerDef* GetSquadOwnerDef() const override { return m_Parts.squadOwner; }
@@ -128,6 +134,7 @@ namespace Kvar::Test
             if constexpr (requires { record.pipCloudDef; }) parts.pipCloud = &record.pipCloudDef;
             if constexpr (requires { record.planetDef; }) parts.planet = &record.planetDef;
             if constexpr (requires { record.planetBonusDef; }) parts.planetBonus = &record.planetBonusDef;
+            if constexpr (requires { record.planetModuleDef; }) parts.planetModule = &record.planetModuleDef;
             if constexpr (requires { record.playerDef; }) parts.player = &record.playerDef;
             if constexpr (requires { record.questDef; }) parts.isQuest = true;
             if constexpr (std::is_same_v<Record, EmpireWindowNodeDef>) parts.isEmpireWindowNode = true;

@@ -8,6 +8,8 @@
 #include "Game/Entity/Types/PipCloudDef.h"
 #include "Game/Entity/Types/PlanetBonusDef.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_HangarDefenseDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/QuestDef.h"
 #include "Game/Entity/Types/ResearchSubjectDef.h"
@@ -42,6 +44,9 @@ namespace Kvar::Test
         m_Definitions.Register<DefinitionPartsEntity, PipCloudDef>(EntityType::PipCloud);
         m_Definitions.Register<DefinitionPartsEntity, PlanetBonusDef>(EntityType::PlanetBonus);
         m_Definitions.Register<DefinitionPartsEntity, PlanetDef>(EntityType::Planet);
+        m_Definitions.Register<DefinitionPartsEntity, PlanetModuleOrbit_HangarDefenseDef>(
+            EntityType::PlanetModuleHangarDefense);
+        m_Definitions.Register<DefinitionPartsEntity, PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard);
         m_Definitions.Register<DefinitionPartsEntity, PlayerDef>(EntityType::Player);
         m_Definitions.Register<DefinitionPartsEntity, QuestDef>(EntityType::Quest);
         m_Definitions.Register<DefinitionPartsEntity, ResearchSubjectDef>(EntityType::ResearchSubject);

@@ -47,6 +47,13 @@ namespace Kvar::Test
             return result;
         }
         void Load();
+        // Another class over a record type in place of DefinitionPartsEntity
+        // (before Load), for the test that scripts what the entity answers.
+        template <class Class, class Record>
+        void Register(EntityType::Enum type)
+        {
+            m_Definitions.Register<Class, Record>(type);
+        }
 
         EntitySystem& GetSystem() { return m_Definitions.GetSystem(); }
 
@@ -64,6 +71,12 @@ namespace Kvar::Test
             {
                 record.researchSubjectDef.tier = record.researchSubjectDef.researchWindowLocation.pos.x;
                 record.researchSubjectDef.minimumArtifactLevel = 0;
+            }
+            if constexpr (requires { record.planetModuleDef; })
+            {
+                record.planetModuleDef.nearPlacementDistOffset = 0.0f;
+                record.planetModuleDef.farPlacementDistOffset = 0.0f;
+                record.planetModuleDef.spawnCount = 1;
             }
             if constexpr (requires { record.planetDef; })
             {

@@ -57,6 +57,7 @@ namespace Kvar::Test
             m_Players.back()->SetGalaxy(this);
             // Saved pointers to players (buffs' spawner players) need IDs apart from the entities'.
             m_Players.back()->SetEntityID(PLAYER_ENTITY_ID + i);
+            m_PlayerEntities.PushBack(m_Players.back().get());
         }
         g_Core.GetDeterministicRandomStream().Seed(seed);
         g_Core.GetRandomStream().Seed(seed + 1);
@@ -69,10 +70,7 @@ namespace Kvar::Test
         // The players' lists first, while modules still stand at their planets.
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
-            for (const std::unique_ptr<TestPlayer>& player : m_Players)
-            {
-                player->OnEntityRemoved(*entity);
-            }
+            playerSystem.OnEntityReleased(*entity, 1);
         }
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
@@ -157,6 +155,10 @@ namespace Kvar::Test
         if (IOrbitBody* orbitBody = added.GetIOrbitBodyPtr())
         {
             orbitBody->OnAddedToGalaxy();
+        }
+        if (added.GetIPlayerPtr() != nullptr)
+        {
+            m_PlayerEntities.PushBack(&added);
         }
         return added;
     }
@@ -374,9 +376,16 @@ namespace Kvar::Test
     void TestWorld::Destroy(Entity& entity)
     {
         // Before the entity leaves its parent: an owned module is filed by its planet.
-        for (const std::unique_ptr<TestPlayer>& player : m_Players)
+        playerSystem.OnEntityReleased(entity, 1);
+        if (entity.GetIPlayerPtr() != nullptr)
         {
-            player->OnEntityRemoved(entity);
+            m_PlayerEntities.Remove(&entity);
+            // The test players belong to the world until it goes.
+            const auto isTestPlayer = [&](const std::unique_ptr<TestPlayer>& p) { return p.get() == &entity; };
+            if (std::any_of(m_Players.begin(), m_Players.end(), isTestPlayer))
+            {
+                return;
+            }
         }
         // The buff system's release step: a buff leaves its owner, and no
         // buff of any container points at the entity any more.
@@ -449,17 +458,20 @@ namespace Kvar::Test
 
     Entity* TestWorld::GetPlayer(int playerIndex) const
     {
-        return playerIndex >= 0 && playerIndex < int(m_Players.size()) ? m_Players[playerIndex].get() : nullptr;
+        if (playerIndex >= 0 && playerIndex < int(m_Players.size()))
+        {
+            return m_Players[playerIndex].get();
+        }
+        // Players made through the player system.
+        return playerIndex >= 0 && playerIndex < playerSystem.GetAllPlayersCount() ? playerSystem.GetAnyPlayer(playerIndex)
+                                                                                  : nullptr;
     }
 
     void TestWorld::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
     {
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
-        for (const std::unique_ptr<TestPlayer>& player : m_Players)
-        {
-            player->PlayerEntities::OnEntityOwnerChanged(entity, oldPlayerIndex);
-        }
+        playerSystem.OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
     AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity&)
@@ -539,6 +551,7 @@ namespace Kvar::Test
             SavedEntity saved(*this, entity.get());
             archive.WriteObject(u"entity", saved);
         }
+        archive.WriteObject(u"playerSystem", playerSystem);
     }
 
     void TestWorld::Read(Archive& archive)
@@ -557,6 +570,7 @@ namespace Kvar::Test
             SavedEntity saved(*this, nullptr);
             archive.ReadObject(u"entity", saved);
         }
+        archive.ReadObject(u"playerSystem", playerSystem);
         g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();
         RefreshBoundingSpheres();

@@ -35,6 +35,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
@@ -117,6 +118,10 @@ namespace Kvar::Test
 
         // Galaxy
         int GetPlayerCount() const override { return int(m_Players.size()); }
+        PlayerSystem* GetPlayerSystem() const override { return &playerSystem; }
+        const EntityList* GetPlayerEntities() const override { return &m_PlayerEntities; }
+        void OnActivePlayerChanged() override { ++activePlayerChanges; }
+        void ProcessReleases() override { ReleaseQueued(); }
         Entity* GetPlayer(int playerIndex) const override;
         int GetLocalPlayerIndex() const override { return localPlayerIndex; }
         bool IsFullVisibilityEnabled() const override { return isFullVisibilityEnabled; }
@@ -156,6 +161,13 @@ namespace Kvar::Test
         TestConstants constants;
         // Type -1, ten Available slots until the test sets it up.
         PlayerSetup playerSetup;
+        // Saved with the world. The world's player list holds its test
+        // players and every entity made with a player part, in creation
+        // order; the system reaches them all with the ownership and release
+        // hooks. It holds no player until a test creates them through it or
+        // calls OnPlayersCreated.
+        mutable PlayerSystem playerSystem{this};
+        int activePlayerChanges = 0;
         // What the hooks saw: "ID:old->new" per owner change.
         std::vector<std::string> ownerChanges;
         int selectionChanges = 0;
@@ -181,6 +193,7 @@ namespace Kvar::Test
         void Destroy(Entity& entity);
 
         std::vector<std::unique_ptr<TestPlayer>> m_Players;
+        EntityList m_PlayerEntities;
         std::vector<std::unique_ptr<Entity>> m_Entities;
         std::vector<Entity*> m_Releases;
         std::vector<Entity*> m_ContainersWithAddedBuffs;

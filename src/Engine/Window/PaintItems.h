@@ -111,12 +111,21 @@ namespace Kvar
             int index = -1;
         };
 
-        // Empty, with the key that joins it to the run of its neighbours.
+        // Empty, with the key that joins it to the run of its neighbours;
+        // every slot, used or not, is (-1, -1) again.
         void Reset(int newKey)
         {
             key = newKey;
             subItems.Clear();
+            SubItem* slots = subItems.GetData();
+            for (int i = 0; i < MAX_SUB_ITEMS; ++i)
+            {
+                slots[i] = SubItem{};
+            }
         }
+        // The next layer: the brush stored with the global painter
+        // (WindowPainter::AddBrushInfo) as a brush sub-item.
+        void AddBrush(const BrushInfo& brushInfo);
         // The next layer: the kind and the index a storing operation of the
         // painter returned (-1, from a full store, draws nothing). A full
         // item reports and keeps its 20.

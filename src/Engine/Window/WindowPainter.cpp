@@ -239,6 +239,12 @@ namespace Kvar
         Queue(PaintItemKind::Line, store.Size() - 1);
     }
 
+    // The item is built against the one painter its item is queued in.
+    void LayeredItem::AddBrush(const BrushInfo& brushInfo)
+    {
+        Add(SubBrush, g_WindowPainter.AddBrushInfo(brushInfo));
+    }
+
     void WindowPainter::AddLayeredItem(const LayeredItem& layeredItem)
     {
         if (!HasStores())

@@ -7,9 +7,27 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        void ForEachPlayerDef(EntitySystem& system, auto&& visit)
+        {
+            const auto& players = system.GetDefNames(AllDefNameEntitySystemHelper::List::Players);
+            for (const EntityDefName& name : players)
+            {
+                const Entity* ref = system.GetEntityRef(name);
+                const IPlayer* player = ref != nullptr ? ref->GetIPlayerPtr() : nullptr;
+                if (IPlayerDef* def = player != nullptr ? player->GetPlayerDef() : nullptr)
+                {
+                    visit(*def);
+                }
+            }
+        }
+    }
+
     void PlayerEntitySystemHelper::Build(EntitySystem& system)
     {
         m_pSystem = &system;
+        ForEachPlayerDef(system, [&](IPlayerDef& def) { def.entities.Build(system, -1); });
     }
 
     void PlayerEntitySystemHelper::Clear()
@@ -18,16 +36,7 @@ namespace Kvar
         {
             return;
         }
-        const auto& players = m_pSystem->GetDefNames(AllDefNameEntitySystemHelper::List::Players);
-        for (const EntityDefName& name : players)
-        {
-            const Entity* ref = m_pSystem->GetEntityRef(name);
-            const IPlayer* player = ref != nullptr ? ref->GetIPlayerPtr() : nullptr;
-            if (IPlayerDef* def = player != nullptr ? player->GetPlayerDef() : nullptr)
-            {
-                def->entities.Reset();
-            }
-        }
+        ForEachPlayerDef(*m_pSystem, [](IPlayerDef& def) { def.entities.Reset(); });
         m_pSystem = nullptr;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The per-race lists of buildable definitions, kept in each player
-// definition: emptied again before the definitions go. Deriving them is the
-// players' (their definitions build them from the loaded definitions); until
-// then Build only remembers the system.
+// definition: each player definition derives them from the loaded
+// definitions (PlayerDefEntities::Build) and empties them again before the
+// definitions go.
 
 namespace Kvar
 {

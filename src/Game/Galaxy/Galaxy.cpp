@@ -1,6 +1,8 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
 
+#include "Game/Player/PlayerSystem.h"
+
 namespace Kvar
 {
     Galaxy::~Galaxy()
@@ -11,7 +13,13 @@ namespace Kvar
         }
     }
 
-    Entity* Galaxy::GetPlayer(int) const { return nullptr; }
+    Entity* Galaxy::GetPlayer(int playerIndex) const
+    {
+        const PlayerSystem* players = GetPlayerSystem();
+        return players != nullptr && playerIndex >= 0 && playerIndex < players->GetAllPlayersCount()
+                   ? players->GetAnyPlayer(playerIndex)
+                   : nullptr;
+    }
     void Galaxy::OnEntityOwnerChanged(Entity&, int) {}
     AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity&) { return nullptr; }
     bool Galaxy::IsEntityBeingReleased(const Entity&) const { return false; }

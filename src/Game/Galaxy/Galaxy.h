@@ -25,6 +25,7 @@ namespace Kvar
     class GameplayConstants;
     class PlayerSetup;
     struct PathFinderParams;
+    class PlayerSystem;
 
     class Galaxy
     {
@@ -39,7 +40,8 @@ namespace Kvar
 
         // The player entities, by player index (normal players 0 to 9 first).
         virtual int GetPlayerCount() const { return 0; }
-        // NULL for an index that no player has.
+        // NULL for an index that no player has; by default the player
+        // system's player of that index.
         virtual Entity* GetPlayer(int playerIndex) const;
         // The player whose machine this is, -1 for none (a dedicated host, a replay).
         virtual int GetLocalPlayerIndex() const { return -1; }
@@ -47,6 +49,14 @@ namespace Kvar
         // The setup the in-game checks consult (a slot Human or AI takes
         // part); NULL before the players exist.
         virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }
+
+        // The galaxy's players (NULL before the galaxy simulation) and its
+        // list of player entities in creation order (NULL for none).
+        virtual PlayerSystem* GetPlayerSystem() const { return nullptr; }
+        virtual const EntityList* GetPlayerEntities() const { return nullptr; }
+        // The active player changed: the HUD sees a new selection and the
+        // research, player and relationships screens are built again.
+        virtual void OnActivePlayerChanged() {}
 
         // After an entity's owner index changed (the per-player entity lists).
         virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
@@ -76,6 +86,10 @@ namespace Kvar
         virtual Entity* CreateEntity(const EntityDefName& name);
         // Queued for release at the end of the tick, once.
         virtual void ReleaseEntity(Entity&) {}
+        // The creations still pending are finished now.
+        virtual void FlushCreatedEntities() {}
+        // The queued releases happen now.
+        virtual void ProcessReleases() {}
         // The entity phases out: the galaxy and the players let go of it.
         virtual void OnEntityPhasedOut(Entity&) {}
         // The buff system: the container entity received a buff to merge at

@@ -9,6 +9,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/PlayerSetup.h"
 
@@ -37,6 +38,19 @@ namespace Kvar
     {
     }
 
+    template <class Part, class IO>
+    void IPlayer::TransferPart(IO& io)
+    {
+        if constexpr (IO::IS_READING)
+        {
+            Part::Read(io.GetArchive());
+        }
+        else
+        {
+            Part::Write(io.GetArchive());
+        }
+    }
+
     template <class IO>
     void IPlayer::Transfer(IO& io)
     {
@@ -49,28 +63,18 @@ namespace Kvar
             m_VictoryStatus = -1;
         }
         UnsignedIntField(io, u"victoryStatus", m_VictoryStatus);
-        // The parts, each its keys straight into this record. Those of the
-        // alliances, the economy and its rates, the research and the computer
-        // player come first, then:
-        // (Qualified: the part's own keys, not the whole player again.)
-        if constexpr (IO::IS_READING)
-        {
-            PlayerShipResurrection::Read(io.GetArchive());
-        }
-        else
-        {
-            PlayerShipResurrection::Write(io.GetArchive());
-        }
-        // then the statistics,
-        if constexpr (IO::IS_READING)
-        {
-            PlayerEntities::Read(io.GetArchive());
-        }
-        else
-        {
-            PlayerEntities::Write(io.GetArchive());
-        }
-        // then the trade network and the ranking.
+        // The parts, each its keys straight into this record, qualified so
+        // that each moves its own keys and not the whole player again. The
+        // economy, the research and the statistics have no keys yet; they
+        // keep their places between the alliances, the rates, the computer
+        // player and the ship resurrection.
+        TransferPart<PlayerAlliance>(io);
+        TransferPart<PlayerEconomyRates>(io);
+        TransferPart<PlayerAI>(io);
+        TransferPart<PlayerShipResurrection>(io);
+        TransferPart<PlayerEntities>(io);
+        TransferPart<PlayerTradeNetwork>(io);
+        TransferPart<PlayerRanking>(io);
         io.Bool(u"isThemeSelfColored", m_IsThemeSelfColored);
         io.Object(u"themeRef", m_ThemeRef);
         io.Object(u"pictureRef", m_PictureRef);
@@ -96,8 +100,18 @@ namespace Kvar
         sum += StringCheckSum(m_Name.Get());
         sum += StringCheckSum(m_ScenarioName.Get());
         sum += static_cast<uint32_t>(m_VictoryStatus);
+        sum += PlayerAlliance::GetCheckSum();
+        sum += PlayerEconomy::GetCheckSum();
+        sum += PlayerEconomyRates::GetCheckSum();
+        sum += PlayerResearch::GetCheckSum();
+        sum += PlayerAI::GetCheckSum();
         sum += PlayerShipResurrection::GetCheckSum();
         sum += PlayerEntities::GetCheckSum();
+        if (const EntityList* route = PlayerTradeNetwork::GetEntityList())
+        {
+            sum += CalculateEntityListCheckSum(*route);
+        }
+        sum += PlayerRanking::GetCheckSum();
         sum += static_cast<uint32_t>(m_ThemeRef.themeIndex);
         sum += m_IsThemeSelfColored ? 1u : 0u;
         sum += StringCheckSum(m_ThemeRef.groupName.Get());
@@ -164,12 +178,18 @@ namespace Kvar
     {
         m_VictoryStatus = VICTORY_LOST;
         m_VictoryKind = victoryKind;
-        // The owned ships' orders are cleared once the players own lists, and
-        // the computer player reconsiders its pacts once it exists.
+        // The owned ships' orders are cleared once orders can be.
         Galaxy* galaxy = m_pEntity != nullptr ? m_pEntity->GetGalaxy() : nullptr;
         if (galaxy != nullptr && galaxy->GetLocalPlayerIndex() != -1 && galaxy->GetLocalPlayerIndex() == GetPlayerIndex())
         {
             galaxy->RefreshActionGrid();
+        }
+        for (int other = 0; other < PlayerSetup::SLOT_COUNT; ++other)
+        {
+            if (other != GetPlayerIndex())
+            {
+                PlayerAI::UpdatePactsWithPlayer(other);
+            }
         }
     }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The player of a game: the interface of a player entity, gathering its
-// parts (network client state, economy, research, ship resurrection,
-// statistics, owned entities) with its identity (index, name, scenario name, race), its
-// victory status, its colour theme and picture. Reading or writing the
-// player through any part reads or writes the whole player, in one fixed key
-// order; the parts that later issues build (alliances, rates, computer
-// player, owned entities, trade network, ranking) take their places in that
-// order as they come, and until then answer neutrally (no alliance, no
-// research, empty stocks).
+// eleven parts (network client state, alliances, economy and its rates,
+// research, computer player, ship resurrection, statistics, owned entities,
+// trade network, ranking) with its identity (index, name, scenario name,
+// race), its victory status, its colour theme and picture. Reading or
+// writing the player through any part reads or writes the whole player, in
+// one fixed key order; the parts whose subsystems are still to come keep
+// their places in that order and until then answer neutrally (no alliance,
+// no research, empty stocks, no income, no route, no rank).
 //
 // The race definition belongs to the entity system and outlives the player.
 // Nothing of PlayerSimulation, the statistics or the victory kind is saved
@@ -16,15 +16,20 @@
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringBuffer.h"
+#include "Game/Player/PlayerAI.h"
+#include "Game/Player/PlayerAlliance.h"
 #include "Game/Player/PlayerEconomy.h"
+#include "Game/Player/PlayerEconomyRates.h"
 #include "Game/Player/PlayerEntities.h"
 #include "Game/Player/PlayerPictureRef.h"
+#include "Game/Player/PlayerRanking.h"
 #include "Game/Player/PlayerResearch.h"
 #include "Game/Player/PlayerShipResurrection.h"
 #include "Game/Player/PlayerSimulation.h"
 #include "Game/Player/PlayerStats.h"
 #include "Game/Player/PlayerThemeRef.h"
 #include "Game/Entity/Support/WeaponClassType.h"
+#include "Game/Player/PlayerTradeNetwork.h"
 
 #include <cstdint>
 
@@ -38,11 +43,16 @@ namespace Kvar
     class PlayerDebrisData;
 
     class IPlayer : public PlayerSimulation,
+                    public PlayerAlliance,
                     public PlayerEconomy,
+                    public PlayerEconomyRates,
                     public PlayerResearch,
+                    public PlayerAI,
                     public PlayerShipResurrection,
                     public PlayerStats,
-                    public PlayerEntities
+                    public PlayerEntities,
+                    public PlayerTradeNetwork,
+                    public PlayerRanking
     {
     public:
         static constexpr int VICTORY_PLAYING = 0;
@@ -139,10 +149,16 @@ namespace Kvar
 
     protected:
         int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
+        const IPlayerDef* GetOwnPlayerDef() const override
+        {
+            return m_pDefinition != nullptr ? m_pDefinition : GetPlayerDef();
+        }
 
     private:
         template <class IO>
         void Transfer(IO& io);
+        template <class Part, class IO>
+        void TransferPart(IO& io);
 
         const IPlayerDef* m_pDefinition;
         Entity* m_pEntity;

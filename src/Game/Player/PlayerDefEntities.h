@@ -17,6 +17,8 @@
 
 namespace Kvar
 {
+    class EntitySystem;
+
     class PlayerDefEntities : public Archivable
     {
     public:
@@ -89,6 +91,11 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        // Derives the lists from the loaded definitions of the system, each
+        // name resolved to its reference entity. A name of the wrong kind is
+        // reported and left out of the lists of that kind; full role groups
+        // keep their first nine.
+        void Build(EntitySystem& system, int playerIndex);
         // Empties the derived lists.
         void Reset();
 

@@ -10,6 +10,8 @@
 #include "Game/Player/ResourceChangeContext.h"
 #include "Game/Player/UISimulationContext.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class Entity;
@@ -30,5 +32,14 @@ namespace Kvar
         // Gives back what a purchase built to the fraction is worth (entity
         // NULL where nothing was built).
         virtual void RefundPurchase(Entity* entity, const Price& price, float builtFraction);
+
+        // The steps of every game second, in the player system's order: ship
+        // slots, the bounty notice, population, then the one-minute income
+        // window grows by the time step (and starts again past 60 seconds).
+        virtual void UpdateShipSlots() {}
+        virtual void UpdateBountyNotice() {}
+        virtual void UpdatePopulation() {}
+        virtual void UpdateIncomeWindow(float) {}
+        uint32_t GetCheckSum() const { return 0; }
     };
 }

@@ -2,9 +2,16 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/StringSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/IsFrigateWithRole.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -14,6 +21,7 @@
 #include "Game/Galaxy/Galaxy.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Kvar
 {
@@ -348,6 +356,100 @@ namespace Kvar
         {
             m_PhaseGateEndPoints.Remove(&orbitBody);
         }
+    }
+
+    namespace
+    {
+        // Every string-table entry whose ID holds the prefix, in table order.
+        void CollectNames(PlayerEntities::NameIndexes& names, const char16_t* prefix)
+        {
+            names.Clear();
+            if (prefix == nullptr || prefix[0] == 0)
+            {
+                return;
+            }
+            const std::u16string_view wanted(prefix);
+            const int count = g_StringSystem.GetStringCount();
+            for (int i = 0; i < count && !names.IsFull(); ++i)
+            {
+                const char16_t* id = g_StringSystem.GetIDAt(i);
+                if (id != nullptr && std::u16string_view(id).find(wanted) != std::u16string_view::npos)
+                {
+                    names.Add(static_cast<unsigned int>(i));
+                }
+            }
+        }
+
+        unsigned int DrawStart(const PlayerEntities::NameIndexes& names)
+        {
+            return names.IsEmpty()
+                       ? 0u
+                       : static_cast<unsigned int>(g_Core.GetDeterministicRandomStream().RandomIndex(names.Size()));
+        }
+    }
+
+    void PlayerEntities::SetupRandomNames()
+    {
+        const IPlayerDef* race = GetOwnPlayerDef();
+        CollectNames(m_CapitalShipRandomNames, race != nullptr ? race->randomCapitalShipNamePrefix.Get() : nullptr);
+        CollectNames(m_StarBaseRandomNames, race != nullptr ? race->randomStarBaseNamePrefix.Get() : nullptr);
+        m_CapitalShipNameIndex = DrawStart(m_CapitalShipRandomNames);
+        m_StarBaseNameIndex = DrawStart(m_StarBaseRandomNames);
+    }
+
+    bool PlayerEntities::IsDetected(const Entity& entity) const
+    {
+        // What the sensors stamped on the orbit body itself this frame comes
+        // with the players' knowledge of orbit bodies; until then a body is
+        // detected as its gravity well is.
+        if (const IChild* child = entity.GetIChildPtr())
+        {
+            if (Entity* orbitBody = child->FindAncestorOfType(ChildAncestorType::OrbitBody, true))
+            {
+                return m_DetectedOrbitBodies.Contains(orbitBody);
+            }
+        }
+        const bool isTracked = entity.GetICapitalShipPtr() != nullptr || entity.GetISquadPtr() != nullptr ||
+                               entity.GetIStarBasePtr() != nullptr || entity.GetIFrigatePtr() != nullptr;
+        if (!isTracked)
+        {
+            return false;
+        }
+        Entity* const self = const_cast<Entity*>(&entity);
+        return IsOwnedByThisPlayer(entity) || m_DetectedShips.Contains(self);
+    }
+
+    void PlayerEntities::GetOwnedFrigatesWithRole(EntityList& destination, int role) const
+    {
+        const IsFrigateWithRole hasRole(role);
+        for (Entity* frigate : m_OwnedFrigates)
+        {
+            if (hasRole(frigate))
+            {
+                destination.PushBack(frigate);
+            }
+        }
+    }
+
+    int PlayerEntities::CountOwnedPlanetsWithTradePort() const
+    {
+        const auto isLivingTradePort = [](const Entity* module) {
+            const IDamage* damage = module != nullptr ? module->GetIDamagePtr() : nullptr;
+            return module != nullptr && RoleOf(*module) == PlanetModuleRoleType::TRADEPORT &&
+                   (damage == nullptr || !damage->IsDead());
+        };
+        int count = 0;
+        for (const Entity* planet : m_OwnedPlanets)
+        {
+            const IPlanet* modules = planet->GetIPlanetPtr();
+            if (modules == nullptr)
+            {
+                continue;
+            }
+            const EntityList& list = modules->GetPlanetModules();
+            count += std::any_of(list.begin(), list.end(), isLivingTradePort) ? 1 : 0;
+        }
+        return count;
     }
 
     void PlayerEntities::SetRandomNames(const NameIndexes& capitalShipNames, unsigned int capitalShipNameIndex,

@@ -20,6 +20,7 @@
 namespace Kvar
 {
     class Entity;
+    class IPlayerDef;
 
     class PlayerEntities : public Archivable
     {
@@ -53,12 +54,28 @@ namespace Kvar
         void AddPhaseGateEndPoint(Entity& orbitBody);
         void RemovePhaseGateEndPoint(Entity& orbitBody);
 
-        // The pools are filled by the galaxy builder from the string table.
+        // The galaxy builder fills both name pools from the string table:
+        // every string whose ID holds the race's name prefix, in table
+        // order, at most 512 each; then each pool's next name is drawn from
+        // Core's deterministic stream. A race without a prefix (or a pool
+        // without names) has no random names and draws nothing.
+        void SetupRandomNames();
+        // For the tests and the loading of setups: the pools as given.
         void SetRandomNames(const NameIndexes& capitalShipNames, unsigned int capitalShipNameIndex,
                             const NameIndexes& starBaseNames, unsigned int starBaseNameIndex);
         // The string-table index of the next name, -1 for an empty pool.
         int GetNextCapitalShipName();
         int GetNextStarBaseName();
+
+        // Whether the player sees the entity now: a body in its gravity well
+        // when that orbit body is detected; a ship, squad or star base when
+        // the player owns it or detects it in hyperspace.
+        bool IsDetected(const Entity& entity) const;
+        // Owned frigates whose definition lists the role (a FrigateRoleType),
+        // appended in list order.
+        void GetOwnedFrigatesWithRole(EntityList& destination, int role) const;
+        // Owned planets with a living trade port module, finished or not.
+        int CountOwnedPlanetsWithTradePort() const;
 
         const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
         const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
@@ -79,6 +96,8 @@ namespace Kvar
     protected:
         // The index of the player whose part this is.
         virtual int GetOwnPlayerIndex() const = 0;
+        // The race of the player whose part this is; NULL for none.
+        virtual const IPlayerDef* GetOwnPlayerDef() const { return nullptr; }
 
     private:
         template <class IO>

@@ -7,6 +7,8 @@
 
 #include "Game/Research/ResearchFloatModifierType.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class ResearchPrerequisites;
@@ -25,5 +27,13 @@ namespace Kvar
                                          bool showMessage) const;
         // After the player's planet modules changed.
         virtual void UpdateFieldTiers() {}
+
+        // The steps of every game second, in the player system's order.
+        virtual void UpdateResearch(float) {}
+        virtual void ApplyConstantExperienceGain(float) {}
+        virtual void UpdateRebellion() {}
+        // At shut-down: the references to research subjects go.
+        virtual void ReleaseReferences() {}
+        uint32_t GetCheckSum() const { return 0; }
     };
 }

@@ -393,4 +393,40 @@ namespace Kvar
         g_WindowPainter.Flush();
         capture.ExpectNone();
     }
+
+    // The entity layer builds its layered icons against the global painter:
+    // a brush is stored there and becomes the next brush layer; a reset item
+    // has no layer and every slot back at (-1, -1).
+    TEST(WindowPainter, ALayeredItemStoresItsBrushesWithTheGlobalPainter)
+    {
+        Kvar::Test::ReportCapture capture;
+        Brush icon = Named(u"Icon");
+        LayeredItem item;
+        item.Reset(3);
+        item.AddBrush(BrushInfo(&icon, Rectangle(0, 0, 8, 8), Color(1, 1, 1, 1), BrushDrawMode::Centered));
+        item.AddBrush(BrushInfo(&icon, Rectangle(2, 2, 4, 4), Color(1, 1, 1, 1), BrushDrawMode::Centered));
+        ASSERT_EQ(item.subItems.Size(), 2);
+        EXPECT_EQ(item.subItems[0].kind, LayeredItem::SubBrush);
+        EXPECT_EQ(item.subItems[1].kind, LayeredItem::SubBrush);
+        ASSERT_NE(g_WindowPainter.GetBrushInfo(item.subItems[1].index), nullptr);
+        EXPECT_EQ(g_WindowPainter.GetBrushInfo(item.subItems[1].index)->area, Rectangle(2, 2, 4, 4));
+
+        item.Reset(4);
+        EXPECT_EQ(item.key, 4);
+        EXPECT_EQ(item.subItems.Size(), 0);
+        for (int i = 0; i < LayeredItem::MAX_SUB_ITEMS; ++i)
+        {
+            EXPECT_EQ(item.subItems.GetData()[i].kind, -1) << i;
+            EXPECT_EQ(item.subItems.GetData()[i].index, -1) << i;
+        }
+
+        // Twenty layers at most: the twenty-first is reported and left out.
+        for (int i = 0; i <= LayeredItem::MAX_SUB_ITEMS; ++i)
+        {
+            item.AddBrush(BrushInfo(&icon, Rectangle(0, 0, 8, 8), Color(1, 1, 1, 1), BrushDrawMode::Centered));
+        }
+        capture.Expect({u"m_CurrentSize < MAX_SIZE"});
+        EXPECT_EQ(item.subItems.Size(), LayeredItem::MAX_SUB_ITEMS);
+        g_WindowPainter.Flush();
+    }
 }

@@ -1,8 +1,16 @@
 #include "Game/Player/PlayerEntities.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/String/StringSystem.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 
+#include "Support/KitPlayer.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +24,40 @@ namespace Kvar
         using Kvar::Test::IDs;
         using Kvar::Test::TestEntity;
         namespace TestKind = Kvar::Test::TestKind;
+
+        // A frigate on its way through hyperspace, in no gravity well.
+        class HyperspacingFrigate final : public Entity, public IFrigate, public IHyperspace
+        {
+        public:
+            HyperspacingFrigate() : Entity(nullptr) {}
+            KVAR_ENTITY_ACCESSORS(IFrigate)
+            KVAR_ENTITY_ACCESSORS(IHyperspace)
+        };
+
+        // A frigate whose definition lists roles, owned through the world.
+        class RoleFrigate final : public Entity, public IFrigate, public IPlayerOwned
+        {
+        public:
+            RoleFrigate(Kvar::Test::TestWorld& world, std::initializer_list<FrigateRoleType::Enum> roles)
+                : Entity(nullptr)
+                , IPlayerOwned(this)
+            {
+                for (FrigateRoleType::Enum role : roles)
+                {
+                    definition.roles.Add(role);
+                }
+                SetGalaxy(&world);
+                SetEntityID(m_NextID++);
+            }
+            KVAR_ENTITY_ACCESSORS(IFrigate)
+            KVAR_ENTITY_ACCESSORS(IPlayerOwned)
+            const IFrigateDefinition* GetFrigateDef() const override { return &definition; }
+
+            IFrigateDefinition definition;
+
+        private:
+            static inline int m_NextID = 500;
+        };
 
         TestEntity& Extractor(Kvar::Test::TestWorld& world, TestEntity& planet)
         {
@@ -122,6 +164,141 @@ namespace Kvar
         }
         EXPECT_EQ((std::vector<int>{72, 70, 71, 72}), names);
         EXPECT_EQ(-1, entities.GetNextStarBaseName());
+        capture.ExpectNone();
+    }
+
+    // The pools take every string whose ID holds the race's prefix, in table
+    // order; the first name of each is drawn from the deterministic stream.
+    TEST(PlayerEntities, RandomNamePoolsHoldTheStringsOfTheRacePrefixes)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestStringTable strings({{"IDS_SHIPNAME_A", "Arrow"},
+                                             {"IDS_OTHER", "Other"},
+                                             {"IDS_BASENAME_A", "Bastion"},
+                                             {"IDS_SHIPNAME_B", "Blade"},
+                                             {"IDS_OLD_SHIPNAME_C", "Crest"}});
+        IPlayerDef race;
+        race.randomCapitalShipNamePrefix = u"SHIPNAME";
+        race.randomStarBaseNamePrefix = u"BASENAME";
+        Kvar::Test::KitPlayer player(&race);
+        g_Core.GetDeterministicRandomStream().Seed(7);
+        player.SetupRandomNames();
+
+        RandomStream same;
+        same.Seed(7);
+        const int firstShip = same.RandomIndex(3);
+        const int firstBase = same.RandomIndex(1);
+        const auto idOf = [](int index) { return std::u16string(g_StringSystem.GetIDAt(index)); };
+        std::vector<std::u16string> ships;
+        for (int i = 0; i < 4; ++i)
+        {
+            ships.push_back(idOf(player.GetNextCapitalShipName()));
+        }
+        const std::vector<std::u16string> inTableOrder{u"IDS_SHIPNAME_A", u"IDS_SHIPNAME_B", u"IDS_OLD_SHIPNAME_C"};
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(ships[size_t(i)], inTableOrder[size_t((firstShip + i) % 3)]) << i;
+        }
+        EXPECT_EQ(firstBase, 0);
+        EXPECT_EQ(idOf(player.GetNextStarBaseName()), u"IDS_BASENAME_A");
+
+        // A race without a prefix has no names and draws nothing.
+        IPlayerDef nameless;
+        Kvar::Test::KitPlayer pirate(&nameless);
+        const int32_t before = g_Core.GetDeterministicRandomStream().GetSeed();
+        pirate.SetupRandomNames();
+        EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), before);
+        EXPECT_EQ(pirate.GetNextCapitalShipName(), -1);
+        EXPECT_EQ(pirate.GetNextStarBaseName(), -1);
+        capture.ExpectNone();
+    }
+
+    // A body is seen as its gravity well is; a ship in hyperspace when the
+    // player owns it or detects it there; other entities never.
+    TEST(PlayerEntities, DetectionFollowsTheGravityWellOrTheDetectedShips)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(2);
+        TestEntity& star = world.Create(TestKind::Star);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetParent(&star);
+        TestEntity& moored = world.Create(TestKind::Frigate);
+        moored.SetParent(&planet);
+        TestEntity& own = world.Create(TestKind::Frigate);
+        own.SetPlayerIndex(0, 0);
+        HyperspacingFrigate seen;
+        HyperspacingFrigate unseen;
+        TestEntity& loose = world.Create(TestKind::CargoShip);
+        PlayerEntities& player = world.Player(0);
+        player.AddDetectedOrbitBody(planet);
+        player.AddDetectedShip(seen);
+
+        const struct
+        {
+            const char* what;
+            const Entity& entity;
+            bool isDetected;
+        } cases[] = {
+            {"a detected orbit body", planet, true},
+            {"an orbit body not detected", star, false},
+            {"a ship in a detected gravity well", moored, true},
+            {"an own ship in hyperspace", own, true},
+            {"a ship detected in hyperspace", seen, true},
+            {"a ship not detected in hyperspace", unseen, false},
+            {"an entity the detection lists do not track", loose, false},
+        };
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(player.IsDetected(c.entity), c.isDetected) << c.what;
+        }
+        // The ship is no entity of the world: it leaves the list itself.
+        player.OnEntityRemoved(seen);
+        capture.ExpectNone();
+    }
+
+    // A trade port counts finished or not, but not once it is dead.
+    TEST(PlayerEntities, PlanetsWithALivingTradePortAreCounted)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(1);
+        const auto planetWith = [&](PlanetModuleRoleType::Enum role, bool isDead) -> TestEntity& {
+            TestEntity& planet = world.Create(TestKind::Planet);
+            TestEntity& module = world.Create(TestKind::PlanetModule);
+            module.planetModuleDefinition.planetModuleRoleType = role;
+            module.isDead = isDead;
+            planet.planetModules.PushBack(&module);
+            planet.SetPlayerIndex(0, 0);
+            return planet;
+        };
+        planetWith(PlanetModuleRoleType::TRADEPORT, false);
+        planetWith(PlanetModuleRoleType::TRADEPORT, true);
+        planetWith(PlanetModuleRoleType::REFINERY, false);
+        EXPECT_EQ(world.Player(0).CountOwnedPlanetsWithTradePort(), 1);
+        capture.ExpectNone();
+    }
+
+    TEST(PlayerEntities, OwnedFrigatesOfARoleAreAppendedInListOrder)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(2);
+        RoleFrigate twin(world, {FrigateRoleType::Light, FrigateRoleType::AntiFighter});
+        RoleFrigate heavy(world, {FrigateRoleType::Heavy});
+        RoleFrigate light(world, {FrigateRoleType::Light});
+        RoleFrigate foreign(world, {FrigateRoleType::Light});
+        for (RoleFrigate* frigate : {&twin, &heavy, &light})
+        {
+            frigate->SetPlayerIndex(0, 0);
+        }
+        foreign.SetPlayerIndex(1, 0);
+
+        EntityList found;
+        found.PushBack(&heavy);
+        world.Player(0).GetOwnedFrigatesWithRole(found, FrigateRoleType::Light);
+        EXPECT_EQ(IDs(found), (std::vector<int>{heavy.GetEntityID(), twin.GetEntityID(), light.GetEntityID()}));
+        for (RoleFrigate* frigate : {&twin, &heavy, &light, &foreign})
+        {
+            world.playerSystem.OnEntityReleased(*frigate, 1);
+        }
         capture.ExpectNone();
     }
 }
