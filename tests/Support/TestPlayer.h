@@ -45,7 +45,10 @@ namespace Kvar::Test
         }
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
         bool IsPirateRaider() const override { return isPirateRaider; }
-        bool IsDetected(const Entity& entity) const override { return undetected.count(entity.GetEntityID()) == 0; }
+        bool IsDetected(const Entity& entity) const override
+        {
+            return scriptsDetection ? undetected.count(entity.GetEntityID()) == 0 : IPlayer::IsDetected(entity);
+        }
         const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const override { return hyperspaceEffect; }
         const char16_t* GetHyperspaceSound() const override { return hyperspaceSound; }
         Color GetPlayerColor() const override { return playerColor; }
@@ -92,7 +95,9 @@ namespace Kvar::Test
         std::set<int> enemies;
         std::set<int> friends;
         std::set<int> sharedVision;
-        // The IDs of the entities the player's sensors do not see.
+        // Set: the player's sensors see every entity but those in undetected;
+        // clear: the player's own detection lists answer.
+        bool scriptsDetection = true;
         std::set<int> undetected;
         std::array<float, ResearchFloatModifierType::EnumSize> research{};
         std::map<std::u16string, int> researchLevels;

@@ -48,9 +48,6 @@ namespace Kvar
         void AddDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
         bool HasTravelledWormHole(const Entity* connection) const;
-        // Whether the player's sensors detect the entity now; until the
-        // sensors exist every entity counts as detected.
-        virtual bool IsDetected(const Entity&) const { return true; }
         void AddPhaseGateEndPoint(Entity& orbitBody);
         void RemovePhaseGateEndPoint(Entity& orbitBody);
 
@@ -70,7 +67,7 @@ namespace Kvar
         // Whether the player sees the entity now: a body in its gravity well
         // when that orbit body is detected; a ship, squad or star base when
         // the player owns it or detects it in hyperspace.
-        bool IsDetected(const Entity& entity) const;
+        virtual bool IsDetected(const Entity& entity) const;
         // Owned frigates whose definition lists the role (a FrigateRoleType),
         // appended in list order.
         void GetOwnedFrigatesWithRole(EntityList& destination, int role) const;

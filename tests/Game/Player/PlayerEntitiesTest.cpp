@@ -229,6 +229,7 @@ namespace Kvar
         HyperspacingFrigate seen;
         HyperspacingFrigate unseen;
         TestEntity& loose = world.Create(TestKind::CargoShip);
+        world.Player(0).scriptsDetection = false;
         PlayerEntities& player = world.Player(0);
         player.AddDetectedOrbitBody(planet);
         player.AddDetectedShip(seen);
