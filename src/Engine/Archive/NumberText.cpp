@@ -626,6 +626,18 @@ namespace Kvar::NumberText
         return after;
     }
 
+    const char* ParseFixedUnsigned(const char* p, uint32_t& value)
+    {
+        uint64_t digits = 0;
+        const int count = DigitRun(p, p, true, digits);
+        if (count == 0 || count == 8)
+        {
+            return nullptr;
+        }
+        value = uint32_t(digits);
+        return p + count;
+    }
+
     const char* ParseDouble(const char* p, const char* end, double& value, bool padded)
     {
         return ParseReal(p, end, value, padded);

@@ -62,6 +62,9 @@ namespace Kvar::NumberText
     // rare values ParseFloat takes the long way (a float midpoint, a value
     // below the normal range); the caller then reads the text as usual.
     const char* ParseFixedFloat(const char* p, float& value);
+    // The same for the writer's unsigned numbers: one to seven digits, no
+    // sign or white space first; the value ParseDecimal gives, or NULL.
+    const char* ParseFixedUnsigned(const char* p, uint32_t& value);
 
     // The same fields as their sign and magnitude (clamped to 2^64 - 1),
     // for readers that refuse a number outside their type's range rather

@@ -401,16 +401,13 @@ namespace Kvar
         }
         case ArchiveFixedField::Kind::UnsignedInt:
         {
-            bool negative = false;
-            uint64_t magnitude = 0;
-            if (unsigned(*v - '0') >= 10 ||
-                NumberText::ParseDecimal(v, lineFeed, negative, magnitude, true) != lineFeed ||
-                magnitude > UINT32_MAX)
+            uint32_t value = 0;
+            if (NumberText::ParseFixedUnsigned(v, value) != lineFeed)
             {
                 return false;
             }
-            *reinterpret_cast<unsigned int*>(base + field.offset) = unsigned(magnitude);
-            AddToCheckSum(uint32_t(magnitude));
+            *reinterpret_cast<unsigned int*>(base + field.offset) = value;
+            AddToCheckSum(value);
             break;
         }
         case ArchiveFixedField::Kind::Color:

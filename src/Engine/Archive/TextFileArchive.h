@@ -66,7 +66,8 @@ namespace Kvar
         int GetLineNumber() const { return m_LineNumber; }
 
         // Without a virtual call per value; each key matched eight bytes at a
-        // time and written with one store.
+        // time and written with one store, and a line in the writer's own
+        // shape read in one step.
         void ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                            void* record) override;
         void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,

@@ -402,6 +402,39 @@ namespace Kvar
         }
     }
 
+    TEST(NumberText, FixedUnsignedReadGivesTheGeneralReadsValueOrDeclines)
+    {
+        const struct
+        {
+            const char* text;
+            bool taken;
+        } rows[] = {
+            {"0", true}, {"7\n", true}, {"0004", true}, {"1234567 ", true}, {"199999x", true},
+            {"12345678", false}, {"4294967296", false}, {"-1", false}, {"+1", false}, {" 1", false}, {"", false},
+            {"x1", false},
+        };
+        for (const auto& row : rows)
+        {
+            char text[32] = {};
+            std::strncpy(text, row.text, 16);
+            uint32_t fast = 42;
+            const char* fastAfter = NumberText::ParseFixedUnsigned(text, fast);
+            if (!row.taken)
+            {
+                EXPECT_EQ(nullptr, fastAfter) << row.text;
+                EXPECT_EQ(42u, fast) << row.text;
+                continue;
+            }
+            bool negative = true;
+            uint64_t magnitude = 0;
+            const char* generalAfter = NumberText::ParseDecimal(text, text + std::strlen(text), negative, magnitude);
+            ASSERT_NE(nullptr, fastAfter) << row.text;
+            EXPECT_EQ(generalAfter, fastAfter) << row.text;
+            EXPECT_FALSE(negative) << row.text;
+            EXPECT_EQ(magnitude, fast) << row.text;
+        }
+    }
+
     TEST(NumberText, IntegerParseWrapsLikeTheScanner)
     {
         struct Row
