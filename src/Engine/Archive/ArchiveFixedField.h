@@ -5,7 +5,8 @@
 // a table of these (the ReadFixedItem and WriteFixedItem of the text and
 // binary forms) rather than an Archivable per item: no virtual operation is
 // called per value, the text form matches each key against a copy made once,
-// eight bytes at a time, and writes it with one store, and the binary form
+// eight bytes at a time, and writes it with one store (a line exactly as the
+// writer gives it is read in one step, any other line as usual), and the binary form
 // copies a value's components straight from and to its buffer. The table
 // must list the values exactly as the record's own Transfer does; the checks,
 // reports, checksum and bytes written are those of the typed operations.

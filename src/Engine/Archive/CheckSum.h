@@ -18,7 +18,7 @@ namespace Kvar
 
     // One value, the text form's case (every float it reads), without the
     // block loop: the same two halves, the same two folds.
-    inline uint32_t CalculateCheckSum(const float& value)
+    __attribute__((always_inline)) inline uint32_t CalculateCheckSum(const float& value)
     {
         unsigned char bytes[4];
         std::memcpy(bytes, &value, 4);

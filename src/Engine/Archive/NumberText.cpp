@@ -268,6 +268,37 @@ namespace Kvar::NumberText
             1 / 1e8,  1 / 1e9,  1 / 1e10, 1 / 1e11, 1 / 1e12, 1 / 1e13, 1 / 1e14, 1 / 1e15,
             1 / 1e16, 1 / 1e17, 1 / 1e18, 1 / 1e19, 1 / 1e20, 1 / 1e21, 1 / 1e22};
 
+        // mantissa / 10^decimals as a float (mantissa below 2^53, decimals at
+        // most 22): a float needs no correctly rounded double, only one on
+        // the right side of every float midpoint. A multiplication by the
+        // rounded reciprocal (not the slow division) is within two double
+        // units of the exact quotient, so unless it lies within a few units
+        // of a midpoint the float rounding is the same; near one, the exact
+        // division decides (see ParseSimpleDecimal). False, the value
+        // untouched, for a midpoint itself, a value below the normal range
+        // or one too large: those go the long way.
+        inline bool DecimalToFloat(uint64_t mantissa, int decimals, bool negative, float& value)
+        {
+            double result = double(mantissa) * RECIPROCAL_POWERS_OF_TEN[decimals];
+            uint64_t bits;
+            std::memcpy(&bits, &result, 8);
+            constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
+            constexpr uint64_t MARGIN = 16;
+            if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
+            {
+                result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+                std::memcpy(&bits, &result, 8);
+            }
+            const bool belowNormal = result != 0 && result < 0x1p-126;
+            const bool midpoint = (bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT;
+            if (belowNormal || midpoint || result > 3.4e38)
+            {
+                return false;
+            }
+            value = float(negative ? -result : result);
+            return true;
+        }
+
         // The text form's own numbers ("-220.324524": digits, one point, no
         // exponent) without from_chars. With at most 19 digits the mantissa
         // M is exact in a uint64, and below 2^53 exact in a double; 10^k for
@@ -333,37 +364,18 @@ namespace Kvar::NumberText
             {
                 return false;
             }
-            double result;
             if constexpr (std::is_same_v<T, float>)
             {
-                // A float needs no correctly rounded double, only one on the
-                // right side of every float midpoint: a multiplication by the
-                // rounded reciprocal (not the slow division) is within two
-                // double units of the exact quotient, so unless it lies within
-                // a few units of a midpoint the float rounding is the same.
-                // Near one, the exact division decides as above.
-                result = double(mantissa) * RECIPROCAL_POWERS_OF_TEN[decimals];
-                uint64_t bits;
-                std::memcpy(&bits, &result, 8);
-                constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
-                constexpr uint64_t MARGIN = 16;
-                if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
-                {
-                    result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
-                    std::memcpy(&bits, &result, 8);
-                }
-                const bool belowNormal = result != 0 && result < 0x1p-126;
-                const bool midpoint = (bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT;
-                if (belowNormal || midpoint || result > 3.4e38)
+                if (!DecimalToFloat(mantissa, decimals, negative, value))
                 {
                     return false;
                 }
             }
             else
             {
-                result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+                const double result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+                value = negative ? -result : result;
             }
-            value = T(negative ? -result : result);
             after = p;
             return true;
         }
@@ -446,55 +458,97 @@ namespace Kvar::NumberText
         return std::to_chars(out, out + MAX_FIXED_LENGTH, value, std::chars_format::fixed, decimals).ptr;
     }
 
+    namespace
+    {
+        // Every float and decimal count: FormatFixed out of its fast path.
+        __attribute__((noinline)) char* FormatFixedFloat(char* out, float value, int decimals)
+        {
+            // The product of a float (24 significant bits) and 10^d for d <= 6
+            // (10^6 = 2^6 x 15625, 14 more bits) fits the 53 bits of a double,
+            // so it is exact and one rounding gives the digits of "%.*f".
+            if (decimals < 0 || decimals > 6)
+            {
+                return FormatFixed(out, double(value), decimals);
+            }
+            const double scaled = std::fabs(double(value) * double(POWERS_OF_TEN[decimals]));
+            if (!(scaled < 9.0e18))
+            {
+                return FormatFixed(out, double(value), decimals);
+            }
+            // Nearest, ties to even, in the current rounding mode as printf
+            // rounds: adding and taking away 2^52 leaves no fraction bits. From
+            // 2^52 on the value is already a whole number.
+            constexpr double TWO_52 = 4503599627370496.0;
+            const double rounded = scaled < TWO_52 ? (scaled + TWO_52) - TWO_52 : scaled;
+            // Below 9e18 the signed conversion is exact and cheaper than the unsigned one.
+            const uint64_t digits = uint64_t(int64_t(rounded));
+            if (std::signbit(value))
+            {
+                *out++ = '-';
+            }
+            if (decimals == 6)
+            {
+                // A constant divisor, and the six fraction digits
+                // (eight with two leading zeros, shifted out) stored at once
+                // right after the point.
+                const uint64_t whole = digits / 1000000u;
+                const uint32_t fraction = uint32_t(digits - whole * 1000000u);
+                out = whole < 100           ? FormatBelow100(out, uint32_t(whole))
+                      : whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                             : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+                out[0] = '.';
+                StoreWord(out + 1, EightDigits(fraction) >> 16);
+                return out + 7;
+            }
+            const uint64_t unit = POWERS_OF_TEN[decimals];
+            const uint64_t whole = digits / unit;
+            out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
+                                       : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
+            if (decimals > 0)
+            {
+                *out++ = '.';
+                WritePaddedDigits(out, uint32_t(digits - whole * unit), decimals);
+                out += decimals;
+            }
+            return out;
+        }
+    }
+
     char* FormatFixed(char* out, float value, int decimals)
     {
-        // The product of a float (24 significant bits) and 10^d for d <= 6
-        // (10^6 = 2^6 x 15625, 14 more bits) fits the 53 bits of a double,
-        // so it is exact and one rounding gives the digits of "%.*f".
-        if (decimals < 0 || decimals > 6)
-        {
-            return FormatFixed(out, double(value), decimals);
-        }
-        const double scaled = std::fabs(double(value) * double(POWERS_OF_TEN[decimals]));
-        if (!(scaled < 9.0e18))
-        {
-            return FormatFixed(out, double(value), decimals);
-        }
-        // Nearest, ties to even, in the current rounding mode as printf
-        // rounds: adding and taking away 2^52 leaves no fraction bits. From
-        // 2^52 on the value is already a whole number.
-        constexpr double TWO_52 = 4503599627370496.0;
-        const double rounded = scaled < TWO_52 ? (scaled + TWO_52) - TWO_52 : scaled;
-        const uint64_t digits = uint64_t(rounded);
-        if (std::signbit(value))
-        {
-            *out++ = '-';
-        }
+        // Most floats of a file: "%.6f" with one or two whole digits, the
+        // steps of FormatFixedFloat below for them (the same product, the
+        // same rounding), in a function that needs no registers saved. All
+        // eight digits come in one word (the first in the lowest byte) and
+        // the point is put in by shifting the fraction's six bytes up by one.
         if (decimals == 6)
         {
-            // The usual case: a constant divisor, and the six fraction digits
-            // (eight with two leading zeros, shifted out) stored at once
-            // right after the point.
-            const uint64_t whole = digits / 1000000u;
-            const uint32_t fraction = uint32_t(digits - whole * 1000000u);
-            out = whole < 100           ? FormatBelow100(out, uint32_t(whole))
-                  : whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
-                                         : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
-            out[0] = '.';
-            StoreWord(out + 1, EightDigits(fraction) >> 16);
-            return out + 7;
+            const double scaled = std::fabs(double(value) * 1e6);
+            if (scaled < 1e8)
+            {
+                constexpr double TWO_52 = 4503599627370496.0;
+                const uint32_t digits = uint32_t(int64_t((scaled + TWO_52) - TWO_52));
+                if (digits < 100000000u)
+                {
+                    if (std::signbit(value))
+                    {
+                        *out++ = '-';
+                    }
+                    const uint64_t word = EightDigits(digits);
+                    constexpr uint64_t FRACTION = 0xFFFFFFFFFFFF0000u;
+                    if (digits < 10000000u)
+                    {
+                        // "0W" and the fraction: "W." and the fraction, eight bytes.
+                        StoreWord(out, (word & FRACTION) | ((word >> 8) & 0xFF) | (uint64_t('.') << 8));
+                        return out + 8;
+                    }
+                    StoreWord(out, (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & FRACTION) << 8));
+                    out[8] = char(word >> 56);
+                    return out + 9;
+                }
+            }
         }
-        const uint64_t unit = POWERS_OF_TEN[decimals];
-        const uint64_t whole = digits / unit;
-        out = whole < 0x100000000u ? FormatUnsigned(out, uint32_t(whole))
-                                   : std::to_chars(out, out + MAX_INT_LENGTH, whole).ptr;
-        if (decimals > 0)
-        {
-            *out++ = '.';
-            WritePaddedDigits(out, uint32_t(digits - whole * unit), decimals);
-            out += decimals;
-        }
-        return out;
+        return FormatFixedFloat(out, value, decimals);
     }
 
     char* FormatHex(char* out, uint32_t value)
@@ -548,6 +602,40 @@ namespace Kvar::NumberText
     const char* ParseFloat(const char* p, const char* end, float& value, bool padded)
     {
         return ParseReal(p, end, value, padded);
+    }
+
+    const char* ParseFixedFloat(const char* p, float& value)
+    {
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        uint64_t whole = 0;
+        const int wholeDigits = DigitRun(p, p, true, whole);
+        if (wholeDigits == 0 || wholeDigits == 8 || p[wholeDigits] != '.')
+        {
+            return nullptr;
+        }
+        const char* fractionStart = p + wholeDigits + 1;
+        uint64_t fraction = 0;
+        const int fractionDigits = DigitRun(fractionStart, fractionStart, true, fraction);
+        const char* after = fractionStart + fractionDigits;
+        if (fractionDigits == 0 || fractionDigits == 8 || *after == 'e' || *after == 'E' ||
+            !DecimalToFloat(whole * POWERS_OF_TEN[fractionDigits] + fraction, fractionDigits, negative, value))
+        {
+            return nullptr;
+        }
+        return after;
+    }
+
+    const char* ParseFixedUnsigned(const char* p, uint32_t& value)
+    {
+        uint64_t digits = 0;
+        const int count = DigitRun(p, p, true, digits);
+        if (count == 0 || count == 8)
+        {
+            return nullptr;
+        }
+        value = uint32_t(digits);
+        return p + count;
     }
 
     const char* ParseDouble(const char* p, const char* end, double& value, bool padded)

@@ -54,6 +54,18 @@ namespace Kvar::NumberText
     const char* ParseDouble(const char* p, const char* end, double& value, bool padded = false);
     const char* ParseHex(const char* p, const char* end, uint32_t& value);
 
+    // The float shape the text form writes ("-12.345678": an optional minus,
+    // one to seven whole digits, a point, one to seven decimals), read from
+    // a padded text (eight bytes readable from every byte of it on) with no
+    // white space skipped and no bound: the value ParseFloat gives, by the
+    // same steps. NULL, the value untouched, for any other text and for the
+    // rare values ParseFloat takes the long way (a float midpoint, a value
+    // below the normal range); the caller then reads the text as usual.
+    const char* ParseFixedFloat(const char* p, float& value);
+    // The same for the writer's unsigned numbers: one to seven digits, no
+    // sign or white space first; the value ParseDecimal gives, or NULL.
+    const char* ParseFixedUnsigned(const char* p, uint32_t& value);
+
     // The same fields as their sign and magnitude (clamped to 2^64 - 1),
     // for readers that refuse a number outside their type's range rather
     // than let it wrap.

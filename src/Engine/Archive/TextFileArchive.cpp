@@ -290,6 +290,30 @@ namespace Kvar
         return text != nullptr && CheckValueEnd(text, label);
     }
 
+    // The key's bytes at p, where the line holds them and a byte after them;
+    // eight-byte reads may look up to seven bytes past the line's end, as
+    // the number scanner's do.
+    __attribute__((always_inline)) inline bool TextFileArchive::IsKnownKeyAt(const ArchiveFixedField& field,
+                                                                           const char* p) const
+    {
+        const int length = field.length;
+        if (length == 0 || LineEnd() - p <= length)
+        {
+            return false;
+        }
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t mask = length >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+        bool same = ((word ^ field.bytes[0]) & mask) == 0;
+        if (same && length > 8)
+        {
+            std::memcpy(&word, p + 8, 8);
+            const uint64_t highMask = length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
+            same = ((word ^ field.bytes[1]) & highMask) == 0;
+        }
+        return same;
+    }
+
     const char* TextFileArchive::ReadKnownLabel(const ArchiveFixedField& field)
     {
         NextLine(field.label);
@@ -298,35 +322,116 @@ namespace Kvar
         {
             ++p;
         }
-        // The key's bytes and the white space after it, where the line holds
-        // them; eight-byte reads may look up to seven bytes past the line's
-        // end, as the number scanner's do. Whatever does not match this way
-        // is matched as any key is, which gives the same result and reports.
-        const char* end = LineEnd();
-        const int length = field.length;
-        if (length > 0 && end - p > length)
+        return MatchKnownLabel(field, p);
+    }
+
+    const char* TextFileArchive::MatchKnownLabel(const ArchiveFixedField& field, const char* p)
+    {
+        // Whatever does not match this way is matched as any key is, which
+        // gives the same result and reports.
+        if (IsKnownKeyAt(field, p) && NumberText::IsSpace(p[field.length]))
         {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            const uint64_t mask = length >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
-            bool same = ((word ^ field.bytes[0]) & mask) == 0;
-            if (same && length > 8)
+            if (m_MissedLabelCount != 0)
             {
-                std::memcpy(&word, p + 8, 8);
-                const uint64_t highMask = length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
-                same = ((word ^ field.bytes[1]) & highMask) == 0;
+                DeliverMissedLabels();
             }
-            if (same && NumberText::IsSpace(p[length]))
-            {
-                if (m_MissedLabelCount != 0)
-                {
-                    DeliverMissedLabels();
-                }
-                SetValueMissing(false);
-                return ValueStart(p + length);
-            }
+            SetValueMissing(false);
+            return ValueStart(p + field.length);
         }
         return MatchLabel(field.label, p);
+    }
+
+    __attribute__((always_inline)) inline bool TextFileArchive::ReadWrittenValue(const ArchiveFixedField& field,
+                                                                               const char* p, char* base)
+    {
+        // Only the exact text the writer gives: the key, one space, the value
+        // and the line feed. The typed read of such a line matches the key,
+        // stores every value, reports nothing and adds the same checksum; so
+        // this stores and adds the same, and anything else (a missed key
+        // waiting for its report, exact floats, other spacing, a number of
+        // another shape, another line end) goes the usual way.
+        const char* const lineFeed = LineEnd() - 1;
+        if (m_MissedLabelCount != 0 || UsesExactFloats() || *lineFeed != '\n' || !IsKnownKeyAt(field, p) ||
+            p[field.length] != ' ')
+        {
+            return false;
+        }
+        const char* v = p + field.length + 1;
+        switch (field.kind)
+        {
+        case ArchiveFixedField::Kind::Vector3:
+        {
+            if (v[0] != '[' || v[1] != ' ')
+            {
+                return false;
+            }
+            float c[3];
+            v += 2;
+            for (float& component : c)
+            {
+                v = NumberText::ParseFixedFloat(v, component);
+                if (v == nullptr || *v != ' ')
+                {
+                    return false;
+                }
+                ++v;
+            }
+            if (v[0] != ']' || v + 1 != lineFeed)
+            {
+                return false;
+            }
+            Vector3& value = *reinterpret_cast<Vector3*>(base + field.offset);
+            value.x = c[0];
+            value.y = c[1];
+            value.z = c[2];
+            AddToCheckSum(CalculateCheckSum(c[0]) + CalculateCheckSum(c[1]) + CalculateCheckSum(c[2]));
+            break;
+        }
+        case ArchiveFixedField::Kind::Float:
+        {
+            float value;
+            v = NumberText::ParseFixedFloat(v, value);
+            if (v != lineFeed)
+            {
+                return false;
+            }
+            *reinterpret_cast<float*>(base + field.offset) = value;
+            AddToCheckSum(CalculateCheckSum(value));
+            break;
+        }
+        case ArchiveFixedField::Kind::UnsignedInt:
+        {
+            uint32_t value = 0;
+            if (NumberText::ParseFixedUnsigned(v, value) != lineFeed)
+            {
+                return false;
+            }
+            *reinterpret_cast<unsigned int*>(base + field.offset) = value;
+            AddToCheckSum(value);
+            break;
+        }
+        case ArchiveFixedField::Kind::Color:
+        {
+            bool negative = false;
+            uint64_t magnitude = 0;
+            const bool isHexDigit = unsigned(*v - '0') < 10 || unsigned((*v | 0x20) - 'a') < 6;
+            if (!isHexDigit || NumberText::ParseHexadecimal(v, lineFeed, negative, magnitude) != lineFeed ||
+                magnitude > UINT32_MAX)
+            {
+                return false;
+            }
+            if (field.offset != ArchiveFixedField::DROPPED)
+            {
+                *reinterpret_cast<Color*>(base + field.offset) = Color::FromPacked(uint32_t(magnitude));
+            }
+            // Colours add nothing to the text form's checksum.
+            break;
+        }
+        case ArchiveFixedField::Kind::Object:
+            return false;
+        }
+        SetValueMissing(false);
+        return true;
     }
 
     const char* TextFileArchive::ValueStart(const char* p) const
@@ -832,7 +937,17 @@ namespace Kvar
             {
                 continue;
             }
-            const char* text = ReadKnownLabel(field);
+            NextLine(field.label);
+            const char* p = m_pLine;
+            while (*p == '\t')
+            {
+                ++p;
+            }
+            if (ReadWrittenValue(field, p, base))
+            {
+                continue;
+            }
+            const char* text = MatchKnownLabel(field, p);
             if (text == nullptr)
             {
                 continue;

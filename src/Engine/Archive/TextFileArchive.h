@@ -66,7 +66,8 @@ namespace Kvar
         int GetLineNumber() const { return m_LineNumber; }
 
         // Without a virtual call per value; each key matched eight bytes at a
-        // time and written with one store.
+        // time and written with one store, and a line in the writer's own
+        // shape read in one step.
         void ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                            void* record) override;
         void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
@@ -101,8 +102,16 @@ namespace Kvar
         bool ReadLabelAlone(const char16_t* label);
         // ReadLabel from the first byte after the line's tabs.
         const char* MatchLabel(const char16_t* label, const char* p);
-        // ReadLabel for a key of a fixed item.
+        // ReadLabel for a key of a fixed item, and its matching from the
+        // first byte after the line's tabs.
         const char* ReadKnownLabel(const ArchiveFixedField& field);
+        const char* MatchKnownLabel(const ArchiveFixedField& field, const char* p);
+        // The key's bytes compared as words (false for a key kept without them).
+        bool IsKnownKeyAt(const ArchiveFixedField& field, const char* p) const;
+        // A fixed item's line from p (after its tabs) exactly as the writer
+        // gives it, read in one step: false, nothing changed, for any other
+        // line, which is then read as usual.
+        bool ReadWrittenValue(const ArchiveFixedField& field, const char* p, char* base);
         // The typed reads after their label matched: text is the value text.
         void ReadVector3Value(const char* text, const char16_t* label, Vector3& value);
         void ReadColorValue(const char* text, const char16_t* label, Color& value);

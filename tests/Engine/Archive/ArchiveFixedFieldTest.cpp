@@ -82,13 +82,13 @@ namespace
 
     // Two items read from the text, through the record or through the table
     // (in one folder, whose name the reports give).
-    Outcome ReadItems(Kvar::Test::TempFolder& folder, const std::string& text, bool fixed)
+    Outcome ReadItems(Kvar::Test::TempFolder& folder, const std::string& text, bool fixed, bool exactFloats = false)
     {
         Outcome outcome;
         Kvar::Test::ReportCapture capture;
         folder.WriteBytes("items", "\xEF\xBB\xBFTXT\r\n" + text);
         FileArchiveSystem archives;
-        FileArchive* archive = archives.OpenForRead(folder.Path("items").c_str(), false);
+        FileArchive* archive = archives.OpenForRead(folder.Path("items").c_str(), exactFloats);
         EXPECT_NE(nullptr, archive);
         if (archive == nullptr)
         {
@@ -313,18 +313,54 @@ TEST(ArchiveFixedField, ATableReadsAsItsRecordDoesWhateverTheText)
         lineFeedsAlone,
         item + item.substr(0, item.find("\tScale")),                // the file ends in an item
         item + "\r\n\r\n" + item,                                   // blank lines between items
+        // Lines next to the exact shape the writer gives, which is read in
+        // one step: other spacing, numbers of other shapes, other endings.
+        replaced("\tPosition [", "\tPosition  ["),
+        replaced("\tPosition [ 1.000000", "\tPosition [1.000000"),
+        replaced("1.000000 -2.500000", "1.000000  -2.500000"),
+        replaced("3.000000 ]", "3.000000 ] "),
+        replaced("3.000000 ]", "3.000000 ]x"),
+        replaced("3.000000 ]", "3.000000 ] ]"),
+        replaced("3.000000 ]", "3.000000]"),
+        replaced("[ 1.000000", "[ 1.5e3"),
+        replaced("[ 1.000000", "[ 8388608.5"),          // a float midpoint
+        replaced("[ 1.000000", "[ +1.000000"),
+        replaced("[ 1.000000", "[ 123456789.0"),
+        replaced("[ 1.000000", "[ .5"),
+        replaced("[ 1.000000", "[ 1."),
+        replaced("[ 1.000000", "[ 1.0000000001"),
+        replaced("[ 1.000000", "[ inf"),
+        replaced("\tScale 0.250000", "\tScale 0.250000 "),
+        replaced("\tScale 0.250000", "\tScale -0.000000"),
+        replaced("\tScale 0.250000", "\tScale 5"),
+        replaced("\tScale 0.250000", "\tScale 1e-45"),      // below the normal range
+        replaced("\tScale 0.250000", "\tScale 0.250000\r\r"),
+        replaced("\ti 4", "\ti 12345678"),
+        replaced("\ti 4", "\ti 99999999999"),
+        replaced("\ti 4", "\ti 0004"),
+        replaced("\ti 4", "\ti +4"),
+        replaced("\ti 4", "\ti 4 "),
+        replaced("\tColor ff336699", "\tColor 0x10"),
+        replaced("\tColor ff336699", "\tColor FFFFFFFFF"),
+        replaced("\tColor ff336699", "\tColor -1"),
+        replaced("\tColor ff336699", "\tColor 0"),
+        replaced("\tColor ff336699", "\tColor ff336699g"),
+        (item + item).substr(0, (item + item).size() - 2),      // no line break at the end
     };
     for (const std::string& text : cases)
     {
         SCOPED_TRACE(text);
-        Kvar::Test::TempFolder folder;
-        const Outcome general = ReadItems(folder, text, false);
-        const Outcome fixed = ReadItems(folder, text, true);
-        EXPECT_EQ(general.reports, fixed.reports);
-        EXPECT_EQ(0, std::memcmp(&general.plain, &fixed.plain, sizeof(Plain)));
-        EXPECT_EQ(general.failed, fixed.failed);
-        EXPECT_EQ(general.finished, fixed.finished);
-        EXPECT_EQ(general.checkSum, fixed.checkSum);
+        for (bool exactFloats : {false, true})
+        {
+            Kvar::Test::TempFolder folder;
+            const Outcome general = ReadItems(folder, text, false, exactFloats);
+            const Outcome fixed = ReadItems(folder, text, true, exactFloats);
+            EXPECT_EQ(general.reports, fixed.reports);
+            EXPECT_EQ(0, std::memcmp(&general.plain, &fixed.plain, sizeof(Plain)));
+            EXPECT_EQ(general.failed, fixed.failed);
+            EXPECT_EQ(general.finished, fixed.finished);
+            EXPECT_EQ(general.checkSum, fixed.checkSum);
+        }
     }
     // The sound file reads whole, without a report.
     Kvar::Test::TempFolder folder;

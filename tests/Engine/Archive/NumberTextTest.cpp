@@ -105,6 +105,29 @@ namespace Kvar
         }
     }
 
+    // The short form for one or two whole digits hands over to the general
+    // one where the rounded digits reach a third whole digit; every float
+    // around the places where the digit count changes, both signs.
+    TEST(NumberText, FloatFixedAgreesWithPrintfWhereTheWholeDigitsChange)
+    {
+        for (float edge : {1e-6f, 5e-7f, 1.0f, 9.9999995f, 10.0f, 99.9999995f, 100.0f, 1e8f})
+        {
+            for (float sign : {1.0f, -1.0f})
+            {
+                float value = sign * edge;
+                for (int i = 0; i < 200; ++i)
+                {
+                    value = std::nextafter(value, 0.0f);
+                }
+                for (int i = 0; i < 400; ++i)
+                {
+                    ExpectFloatLikePrintf(value);
+                    value = std::nextafter(value, sign * 1e9f);
+                }
+            }
+        }
+    }
+
     TEST(NumberText, DoubleFixedAgreesWithPrintf)
     {
         const double edges[] = {0.0, -0.0, 0.5, 1e-7, 2.5e-7, 123456.7890123, 1e20, 1e308, -1e308, DBL_MAX, DBL_MIN,
@@ -293,6 +316,122 @@ namespace Kvar
             std::snprintf(text, sizeof(text), "%s%u.%06u", random() % 2 ? "-" : "", unsigned(random() % 100000),
                           unsigned(random() % 1000000));
             check(text);
+        }
+    }
+
+    // The fixed-shape read takes the writer's floats in one step and must give
+    // exactly what the general read gives, or decline (NULL, value untouched)
+    // so that the caller reads the text as usual.
+    TEST(NumberText, FixedFloatReadGivesTheGeneralReadsValueOrDeclines)
+    {
+        // Text, then zeros: the read may look eight bytes past any byte.
+        // expectTaken: 1 taken, 0 declined, -1 either (a random text may be a
+        // float midpoint).
+        auto fixedAndGeneral = [](const char* source, int expectTaken) {
+            char text[96] = {};
+            std::strncpy(text, source, sizeof(text) - 16);
+            const char* end = text + std::strlen(text);
+            float fast = 42.0f;
+            const char* fastAfter = NumberText::ParseFixedFloat(text, fast);
+            float general = 7.0f;
+            const char* generalAfter = NumberText::ParseFloat(text, end, general, true);
+            if (fastAfter == nullptr)
+            {
+                EXPECT_NE(1, expectTaken) << source;
+                EXPECT_EQ(42.0f, fast) << source;
+                return;
+            }
+            EXPECT_NE(0, expectTaken) << source;
+            ASSERT_EQ(generalAfter, fastAfter) << source;
+            ASSERT_EQ(Bits(general), Bits(fast)) << source;
+        };
+        struct Row
+        {
+            const char* text;
+            bool taken;
+        };
+        const Row rows[] = {
+            {"1.000000", true}, {"-0.000000", true}, {"0.5", true}, {"-9999999.9999999", true},
+            {"12.345678 ]", true}, {"3.25\n", true}, {"0.000001", true},
+            // Eight digits on either side, no digit before or after the
+            // point, no point, a sign or space first, an exponent.
+            {"12345678.5", false}, {"1.12345678", false}, {".5", false}, {"5.", false}, {"5", false},
+            {"+1.5", false}, {" 1.5", false}, {"--1.5", false}, {"1.5e3", false}, {"1.5E3", false},
+            {"inf", false}, {"nan", false}, {"", false},
+            // Float midpoints (8388608 + 1/2, 4194304 + 1/4) are left to
+            // the general read.
+            {"8388608.5", false}, {"-4194304.25", false}, {"4194304.5", true},
+        };
+        for (const Row& row : rows)
+        {
+            fixedAndGeneral(row.text, row.taken ? 1 : 0);
+        }
+        // Texts on and next to float midpoints with one to seven decimals,
+        // then the writer's six-decimal shape.
+        std::mt19937 random(31337);
+        std::uniform_real_distribution<float> spread(-2000.0f, 2000.0f);
+        std::uniform_int_distribution<int> scale(-20, 12);
+        char text[64] = {};
+        for (int i = 0; i < 40000; ++i)
+        {
+            const float f = std::ldexp(spread(random), scale(random));
+            const float g = std::nextafter(f, 2 * f + 1.0f);
+            const double midpoint = (double(f) + double(g)) / 2;
+            for (int decimals = 1; decimals <= 7; ++decimals)
+            {
+                std::snprintf(text, sizeof(text), "%.*f", decimals, midpoint);
+                char padded[96] = {};
+                std::memcpy(padded, text, std::strlen(text));
+                float fast = 0;
+                float general = 0;
+                const char* fastAfter = NumberText::ParseFixedFloat(padded, fast);
+                const char* generalAfter =
+                    NumberText::ParseFloat(padded, padded + std::strlen(padded), general, true);
+                if (fastAfter != nullptr)
+                {
+                    ASSERT_EQ(generalAfter, fastAfter) << text;
+                    ASSERT_EQ(Bits(general), Bits(fast)) << text;
+                }
+            }
+        }
+        for (int i = 0; i < 200000; ++i)
+        {
+            std::snprintf(text, sizeof(text), "%s%u.%0*u", random() % 2 ? "-" : "", unsigned(random() % 10000000),
+                          6, unsigned(random() % 1000000));
+            fixedAndGeneral(text, -1);
+        }
+    }
+
+    TEST(NumberText, FixedUnsignedReadGivesTheGeneralReadsValueOrDeclines)
+    {
+        const struct
+        {
+            const char* text;
+            bool taken;
+        } rows[] = {
+            {"0", true}, {"7\n", true}, {"0004", true}, {"1234567 ", true}, {"199999x", true},
+            {"12345678", false}, {"4294967296", false}, {"-1", false}, {"+1", false}, {" 1", false}, {"", false},
+            {"x1", false},
+        };
+        for (const auto& row : rows)
+        {
+            char text[32] = {};
+            std::strncpy(text, row.text, 16);
+            uint32_t fast = 42;
+            const char* fastAfter = NumberText::ParseFixedUnsigned(text, fast);
+            if (!row.taken)
+            {
+                EXPECT_EQ(nullptr, fastAfter) << row.text;
+                EXPECT_EQ(42u, fast) << row.text;
+                continue;
+            }
+            bool negative = true;
+            uint64_t magnitude = 0;
+            const char* generalAfter = NumberText::ParseDecimal(text, text + std::strlen(text), negative, magnitude);
+            ASSERT_NE(nullptr, fastAfter) << row.text;
+            EXPECT_EQ(generalAfter, fastAfter) << row.text;
+            EXPECT_FALSE(negative) << row.text;
+            EXPECT_EQ(magnitude, fast) << row.text;
         }
     }
 
