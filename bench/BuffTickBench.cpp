@@ -16,6 +16,8 @@
 #include "Game/Entity/Types/BuffDef.h"
 #include "Game/Galaxy/Galaxy.h"
 
+#include "Support/AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -28,35 +30,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-namespace
-{
-    std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Kvar
 {
@@ -219,14 +192,14 @@ namespace Kvar
                     long long beyond = 0;
                     for (auto _ : state)
                     {
-                        const long long before = g_Allocations.load();
+                        const long long before = Bench::GetAllocationCount();
                         for (int i = 0; i < NEW_BUFFS; ++i)
                         {
                             owners[(i * 37) % OWNER_COUNT]->ApplyBuff(added, nullptr, nullptr, nullptr, nullptr, 1,
                                                                       0.0f, 0.0f);
                         }
                         galaxy.BuffStep(owners);
-                        beyond += g_Allocations.load() - before - NEW_BUFFS;
+                        beyond += Bench::GetAllocationCount() - before - NEW_BUFFS;
                         state.PauseTiming();
                         galaxy.RemoveNewest(NEW_BUFFS);
                         g_TimeSystem.AdvanceGameTime();

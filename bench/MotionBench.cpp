@@ -28,6 +28,8 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/MotionPasses.h"
 
+#include "Support/AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -36,35 +38,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace
-{
-    std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Kvar
 {
@@ -285,9 +258,9 @@ namespace Kvar
             long long allocations = 0;
             for (auto _ : state)
             {
-                const long long before = g_Allocations.load();
+                const long long before = Bench::GetAllocationCount();
                 galaxy.Tick(lookAheadInterval);
-                allocations += g_Allocations.load() - before;
+                allocations += Bench::GetAllocationCount() - before;
             }
             int bubbles = 0;
             for (const std::unique_ptr<BenchWell>& well : galaxy.wells)

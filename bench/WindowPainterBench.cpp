@@ -18,6 +18,8 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Prim2DBenchDevice.h"
 
+#include "Support/AllocationCount.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -28,57 +30,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace
-{
-    std::atomic<long long> g_Allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1))
-    {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace Kvar
 {
@@ -193,12 +144,12 @@ namespace Kvar
         void Run(benchmark::State& state, Tree& tree)
         {
             tree.Frame(); // the first frame takes the painter's stores
-            const long long before = g_Allocations.load();
+            const long long before = Bench::GetAllocationCount();
             for (auto _ : state)
             {
                 tree.Frame();
             }
-            const double allocations = double(g_Allocations.load() - before);
+            const double allocations = double(Bench::GetAllocationCount() - before);
             state.counters["allocs_per_frame"] = allocations / double(state.iterations());
             state.SetItemsProcessed(int64_t(state.iterations()) * WINDOW_COUNT * BRUSHES_PER_WINDOW);
         }
