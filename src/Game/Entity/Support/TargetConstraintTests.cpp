@@ -4,8 +4,12 @@
 #include "Game/Core/GameMessage.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -13,6 +17,7 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -83,6 +88,51 @@ namespace Kvar
             const IBuffContainer* buffs = query.target.GetIBuffContainerPtr();
             return Met(buffs != nullptr &&
                        buffs->GetFloatModifierValue(BuffEntityModifierType::PropagateWeaponDamagePerc) > 0.0f);
+        }
+
+        Outcome CanHaveShields(const TargetConstraintQuery& query)
+        {
+            const IDamage* damage = query.target.GetIDamagePtr();
+            return Met(damage != nullptr && damage->GetMaxShieldPoints(query.target.GetGalaxy()) > 0.0f);
+        }
+
+        // A structure still being built counts as damaged only below the
+        // share of its maximum that it has been built to.
+        Outcome HasPointDamage(const TargetConstraintQuery& query, bool shields)
+        {
+            const IDamage* damage = query.target.GetIDamagePtr();
+            if (damage == nullptr)
+            {
+                return Outcome::Unmet;
+            }
+            const Galaxy* galaxy = query.target.GetGalaxy();
+            const float maximum = shields ? damage->GetMaxShieldPoints(galaxy) : damage->GetMaxHullPoints(galaxy);
+            const float current = shields ? damage->GetCurrentShieldPoints() : damage->GetCurrentHullPoints();
+            return Met(maximum * IScuttle::GetScuttleRefundFraction(&query.target) - current > 1.0f);
+        }
+
+        Outcome HasHullDamage(const TargetConstraintQuery& query) { return HasPointDamage(query, false); }
+        Outcome HasShieldDamage(const TargetConstraintQuery& query) { return HasPointDamage(query, true); }
+
+        Entity* GravityWellOf(const Entity* entity)
+        {
+            const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
+            return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+        }
+
+        Outcome IsMovingToLocalOrbitBody(const TargetConstraintQuery& query)
+        {
+            const IMove* move = query.target.GetIMovePtr();
+            const Entity* well = GravityWellOf(&query.target);
+            return Met(move != nullptr && well != nullptr && well == GravityWellOf(query.targetter) &&
+                       move->IsMovingToOrbitBody(well));
+        }
+
+        Outcome ModuleUnderConstruction(const TargetConstraintQuery& query)
+        {
+            const IBuildOverTime* build = query.target.GetIBuildOverTimePtr();
+            return Met(query.target.GetIPlanetModulePtr() != nullptr && build != nullptr &&
+                       !build->IsConstructionFinished() && build->IsBeingConstructed());
         }
 
         Outcome HasWeapons(const TargetConstraintQuery& query)
@@ -193,7 +243,7 @@ namespace Kvar
             {TargetConstraint::CanPhaseDodge, &CanPhaseDodge, KVAR_MESSAGE(CanPhaseDodge, u"CANPHASEDODGE")},
             {TargetConstraint::CanHaveFighters, &CanHaveFighters, KVAR_MESSAGE(CanHaveFighters, u"CANHAVEFIGHTERS")},
             // Shield points.
-            {TargetConstraint::CanHaveShields, &NotYet, KVAR_MESSAGE(CanHaveShields, u"CANHAVESHIELDS")},
+            {TargetConstraint::CanHaveShields, &CanHaveShields, KVAR_MESSAGE(CanHaveShields, u"CANHAVESHIELDS")},
             {TargetConstraint::CanSpreadWeaponDamage, &CanSpreadWeaponDamage,
              KVAR_MESSAGE(CanSpreadWeaponDamage, u"CANSPREADWEAPONDAMAGE")},
             // Ability levels and cooldowns.
@@ -207,8 +257,8 @@ namespace Kvar
             {TargetConstraint::HasPopulation, &NotYet, KVAR_MESSAGE(HasPopulation, u"HASPOPULATION")},
             {TargetConstraint::HasEnergyWeapons, &NotYet, KVAR_MESSAGE(HasEnergyWeapons, u"HASENERGYWEAPONS")},
             // Hull and shield points with the construction fraction.
-            {TargetConstraint::HasHullDamage, &NotYet, KVAR_MESSAGE(HasHullDamage, u"HASHULLDAMAGE")},
-            {TargetConstraint::HasShieldDamage, &NotYet, KVAR_MESSAGE(HasShieldDamage, u"HASSHIELDDAMAGE")},
+            {TargetConstraint::HasHullDamage, &HasHullDamage, KVAR_MESSAGE(HasHullDamage, u"HASHULLDAMAGE")},
+            {TargetConstraint::HasShieldDamage, &HasShieldDamage, KVAR_MESSAGE(HasShieldDamage, u"HASSHIELDDAMAGE")},
             {TargetConstraint::HasAntiMatterShortage, &NotYet,
              KVAR_MESSAGE(HasAntiMatterShortage, u"HASANTIMATTERSHORTAGE")},
             {TargetConstraint::HasWeapons, &HasWeapons, KVAR_MESSAGE(HasWeapons, u"HASWEAPONS")},
@@ -218,13 +268,13 @@ namespace Kvar
             {TargetConstraint::IsResourceExtractor, &IsResourceExtractor,
              KVAR_MESSAGE(IsResourceExtractor, u"ISRESOURCEEXTRACTOR")},
             // The move queue's segments.
-            {TargetConstraint::IsMovingToLocalOrbitBody, &NotYet,
+            {TargetConstraint::IsMovingToLocalOrbitBody, &IsMovingToLocalOrbitBody,
              KVAR_MESSAGE(IsMovingToLocalOrbitBody, u"ISMOVINGTOLOCALORBITBODY")},
             {TargetConstraint::IsPsi, &IsPsi, KVAR_MESSAGE(IsPsi, u"ISPSI")},
             {TargetConstraint::WithinCurrentSolarSystem, &WithinCurrentSolarSystem,
              KVAR_MESSAGE(WithinSolarSystem, u"WITHINSOLARSYSTEM")},
             // Construction progress.
-            {TargetConstraint::ModuleUnderConstruction, &NotYet,
+            {TargetConstraint::ModuleUnderConstruction, &ModuleUnderConstruction,
              KVAR_MESSAGE(ModuleUnderConstruction, u"MODULEUNDERCONSTRUCTION")},
             {TargetConstraint::IsActivelyBeingConstructed, &IsActivelyBeingConstructed,
              KVAR_MESSAGE(ModuleIsActivelyBeingConstructed, u"MODULEISACTIVELYBEINGCONSTRUCTED")},

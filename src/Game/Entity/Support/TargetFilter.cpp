@@ -9,10 +9,12 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
@@ -170,9 +172,11 @@ namespace Kvar
             return false;
         }
 
-        // Construction progress comes with building over time; until then
-        // nothing is a placeholder.
-        bool IsPlaceHolder(const Entity&) { return false; }
+        bool IsPlaceHolder(const Entity& target)
+        {
+            const IBuildOverTime* build = target.GetIBuildOverTimePtr();
+            return build != nullptr && build->IsPlaceHolder();
+        }
 
         bool IsMineModule(const Entity& target)
         {
@@ -258,10 +262,15 @@ namespace Kvar
                 }
                 return false;
             case TargetRangeCheckType::CanMoveTo:
-                // Whether the entity can move there is the move queue's
-                // answer; until it exists nothing is reachable.
-                VerifyText(rangeCheckEntity->GetIMovePtr() != nullptr, u"rangeCheckEntity->GetIMovePtr() != NULL");
-                return false;
+            {
+                const IMove* move = rangeCheckEntity->GetIMovePtr();
+                if (!VerifyText(move != nullptr, u"rangeCheckEntity->GetIMovePtr() != NULL"))
+                {
+                    return false;
+                }
+                // The route check posts its own messages.
+                return move->GetCanMoveToStatus(const_cast<Entity*>(&target), postMessages, true) == 0;
+            }
             default:
                 VerifyText(false, u"false");
                 return false;

@@ -272,11 +272,122 @@ namespace Kvar::Test
                                             UISimulationContext::Simulation, true, {}));
         EXPECT_TRUE(world.GameEvents().lines.empty());
         // Rows whose interfaces come later are not met.
-        EXPECT_FALSE(valid(TargetConstraint::HasHullDamage, here));
-        EXPECT_FALSE(valid(TargetConstraint::IsMovingToLocalOrbitBody, here));
+        EXPECT_FALSE(valid(TargetConstraint::HasPopulation, here));
         // An unknown constraint is reported and skipped.
         EXPECT_TRUE(valid(TargetConstraint::Enum(TargetConstraint::EnumSize), here));
         capture.Expect({u"false"});
+        capture.ExpectNone();
+    }
+
+    // Damage counts above one point, against the share a structure has been
+    // built to; a move counts only towards the well both stand in.
+    TEST(TargetFilterRun, ConstraintsOnHullShieldsConstructionAndMoves)
+    {
+        ReportCapture capture;
+        TestWorld world(2);
+        TestEntity& starA = world.Create(TestKind::Star);
+        TestEntity& starB = world.Create(TestKind::Star);
+        starB.basis.m_Position = GalaxyPosition(1, 0, 0, Vector3());
+        TestEntity& caster = world.Create(SHIP);
+        caster.SetParent(&starA);
+        auto unit = [&](unsigned kinds, float hull, float shields)
+        {
+            TestEntity& entity = world.Create(kinds | TestKind::Damage);
+            entity.SetParent(&starA);
+            entity.baseMaxHullPoints = 200.0f;
+            entity.baseMaxShieldPoints = shields;
+            entity.SetCurrentHullPoints(hull);
+            entity.SetCurrentShieldPoints(shields);
+            return &entity;
+        };
+        TestEntity* whole = unit(TestKind::Frigate, 200.0f, 100.0f);
+        TestEntity* scratched = unit(TestKind::Frigate, 199.5f, 100.0f);
+        TestEntity* damaged = unit(TestKind::Frigate, 198.5f, 100.0f);
+        TestEntity* unshielded = unit(TestKind::Frigate, 200.0f, 0.0f);
+        TestEntity* drained = unit(TestKind::Frigate, 200.0f, 100.0f);
+        drained->SetCurrentShieldPoints(50.0f);
+        // A module 5 % built holds 5 % of its hull: not damaged, yet placed.
+        const unsigned MODULE = TestKind::PlanetModule;
+        TestEntity* placeholder = unit(MODULE, 0.0f, 100.0f);
+        placeholder->buildTime = 20.0f;
+        TestEntity* building = unit(MODULE, 0.0f, 100.0f);
+        building->buildTime = 20.0f;
+        world.Tick();
+        building->Progress(1.0f);
+        world.TickUntil(1.01);
+        building->Progress(1.0f);
+        ASSERT_FALSE(building->IsPlaceHolder());
+        ASSERT_TRUE(placeholder->IsPlaceHolder());
+
+        using C = TargetConstraint;
+        auto met = [&](C::Enum constraint, Entity* target)
+        {
+            return Filter({}, {TargetObject::Frigate, TargetObject::PlanetModule, TargetObject::PlaceHolderPlanetModule,
+                               TargetObject::StarBase},
+                          {}, {constraint})
+                .IsValidTarget(target, nullptr, &caster, nullptr, UISimulationContext::Simulation, false, {});
+        };
+        const struct
+        {
+            const char* name;
+            C::Enum constraint;
+            Entity* target;
+            bool met;
+        } cases[] = {
+            {"shields", C::CanHaveShields, whole, true},
+            {"no shields", C::CanHaveShields, unshielded, false},
+            {"full hull", C::HasHullDamage, whole, false},
+            {"half a point", C::HasHullDamage, scratched, false},
+            {"one and a half points", C::HasHullDamage, damaged, true},
+            {"full shields", C::HasShieldDamage, whole, false},
+            {"half the shields", C::HasShieldDamage, drained, true},
+            {"no shields to lose", C::HasShieldDamage, unshielded, false},
+            {"hull of the built share", C::HasHullDamage, building, false},
+            {"module being built", C::ModuleUnderConstruction, building, true},
+            {"no module", C::ModuleUnderConstruction, whole, false},
+        };
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(met(c.constraint, c.target), c.met) << c.name;
+        }
+        // Placeholders match their own object kinds only.
+        EXPECT_FALSE(Filter({}, {TargetObject::PlanetModule}, {}, {})
+                         .IsValidTarget(placeholder, nullptr, &caster, nullptr, UISimulationContext::Simulation, false,
+                                        {}));
+        EXPECT_TRUE(Filter({}, {TargetObject::PlaceHolderPlanetModule}, {}, {})
+                        .IsValidTarget(placeholder, nullptr, &caster, nullptr, UISimulationContext::Simulation, false,
+                                       {}));
+        building->FinishConstructionImmediately(nullptr);
+        EXPECT_FALSE(met(C::ModuleUnderConstruction, building));
+
+        // Moving to the local well: a go-to towards the well both stand in.
+        const unsigned MOVER = TestKind::Frigate | TestKind::RigidBody | TestKind::ShipPhysics | TestKind::Move;
+        TestEntity& mover = world.Create(MOVER);
+        mover.SetParent(&starA);
+        EXPECT_FALSE(met(C::IsMovingToLocalOrbitBody, &mover)) << "an empty queue";
+        mover.PushMoveToPosition(&starA, false, 100.0f, false, true, true);
+        EXPECT_TRUE(met(C::IsMovingToLocalOrbitBody, &mover));
+        TestEntity& away = world.Create(SHIP);
+        away.SetParent(&starB);
+        EXPECT_FALSE(Filter({}, {TargetObject::Frigate}, {}, {C::IsMovingToLocalOrbitBody})
+                         .IsValidTarget(&mover, nullptr, &away, nullptr, UISimulationContext::Simulation, false, {}))
+            << "a targetter in another well";
+        mover.PushMoveToPosition(&starB, false, 100.0f, false, true, true);
+        EXPECT_FALSE(met(C::IsMovingToLocalOrbitBody, &mover)) << "heading elsewhere";
+
+        // Reach: the range-check entity's move queue answers.
+        TargetFilterRange reach;
+        reach.m_RangeCheckType = TargetRangeCheckType::CanMoveTo;
+        const TargetFilter frigates = Filter({}, {TargetObject::Frigate}, {}, {});
+        EXPECT_TRUE(frigates.IsValidTarget(whole, nullptr, &mover, &mover, UISimulationContext::Simulation, false,
+                                           reach));
+        EXPECT_FALSE(frigates.IsValidTarget(&away, nullptr, &mover, &mover, UISimulationContext::Simulation, false,
+                                            reach))
+            << "no route to another star";
+        capture.ExpectNone();
+        EXPECT_FALSE(frigates.IsValidTarget(whole, nullptr, &caster, &caster, UISimulationContext::Simulation, false,
+                                            reach));
+        capture.Expect({u"rangeCheckEntity->GetIMovePtr() != NULL"});
         capture.ExpectNone();
     }
 
