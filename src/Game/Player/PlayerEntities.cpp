@@ -9,6 +9,7 @@
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/IsFrigateWithRole.h"
@@ -342,20 +343,36 @@ namespace Kvar
                m_TravelledWormHoleConnections.Contains(const_cast<Entity*>(connection));
     }
 
+    // Every end point links to every other: a change to the list changes
+    // the routes of each.
+    void PlayerEntities::RefreshPhaseGateEndPoints() const
+    {
+        for (Entity* endPoint : m_PhaseGateEndPoints)
+        {
+            endPoint->GetIOrbitBodyPtr()->OnConnectionsChanged();
+        }
+    }
+
     void PlayerEntities::AddPhaseGateEndPoint(Entity& orbitBody)
     {
         if (VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"endPoint->GetIOrbitBodyPtr() != NULL"))
         {
             m_PhaseGateEndPoints.PushBack(&orbitBody);
+            RefreshPhaseGateEndPoints();
         }
     }
 
-    void PlayerEntities::RemovePhaseGateEndPoint(Entity& orbitBody)
+    void PlayerEntities::RemovePhaseGateEndPoint(Entity& orbitBody, bool refresh)
     {
-        if (VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"endPoint->GetIOrbitBodyPtr() != NULL"))
+        if (!VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"endPoint->GetIOrbitBodyPtr() != NULL"))
         {
-            m_PhaseGateEndPoints.Remove(&orbitBody);
+            return;
         }
+        if (refresh)
+        {
+            RefreshPhaseGateEndPoints();
+        }
+        m_PhaseGateEndPoints.Remove(&orbitBody);
     }
 
     namespace

@@ -49,7 +49,10 @@ namespace Kvar
         void AddTravelledWormHole(Entity& connection);
         bool HasTravelledWormHole(const Entity* connection) const;
         void AddPhaseGateEndPoint(Entity& orbitBody);
-        void RemovePhaseGateEndPoint(Entity& orbitBody);
+        // With refresh, every end point (the leaving one included) updates
+        // its links before the body leaves; an owner going away skips it.
+        void RemovePhaseGateEndPoint(Entity& orbitBody, bool refresh);
+        const EntityList& GetPhaseGateEndPoints() const { return m_PhaseGateEndPoints; }
 
         // The galaxy builder fills both name pools from the string table:
         // every string whose ID holds the race's name prefix, in table
@@ -99,6 +102,7 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        void RefreshPhaseGateEndPoints() const;
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);
         void AddModule(Entity& module);

@@ -745,16 +745,33 @@ namespace Kvar
         }
     }
 
+    namespace
+    {
+        IPlayer* FirstSpawnerPlayerOf(const IBuff& buff)
+        {
+            Entity* player = buff.GetFirstSpawnerPlayerOwner();
+            IPlayer* part = player != nullptr ? player->GetIPlayerPtr() : nullptr;
+            VerifyText(part != nullptr, u"player != NULL");
+            return part;
+        }
+    }
+
     void IBuffContainer::OnBuffStarted(Entity* buff)
     {
         const IBuff& running = BuffOf(buff);
         VerifyText(running.IsStarted(), u"buff->GetIBuffPtr()->IsStarted()");
+        if (running.HasBoolModifier(Bool::IsPhaseGateEndPoint))
+        {
+            if (IPlayer* player = FirstSpawnerPlayerOf(running))
+            {
+                player->AddPhaseGateEndPoint(*m_pOwnerEntity);
+            }
+        }
         if (running.HasBoolModifier(Bool::DisableModuleFunctionality) && m_pOwnerEntity->GetIPlanetModulePtr() != nullptr)
         {
-            Entity* player = running.GetFirstSpawnerPlayerOwner();
-            if (VerifyText(player != nullptr && player->GetIPlayerPtr() != nullptr, u"player != NULL"))
+            if (IPlayer* player = FirstSpawnerPlayerOf(running))
             {
-                player->GetIPlayerPtr()->UpdateFieldTiers();
+                player->UpdateFieldTiers();
             }
         }
         UpdateCachedPlayerOrbitBodyInfoState(buff);
@@ -762,18 +779,23 @@ namespace Kvar
 
     void IBuffContainer::OnBuffRemoved(Entity* buff, bool isOwnerGoing)
     {
-        (void)isOwnerGoing;
         const IBuff& running = BuffOf(buff);
         if (!running.IsStarted())
         {
             return;
         }
+        if (running.HasBoolModifier(Bool::IsPhaseGateEndPoint))
+        {
+            if (IPlayer* player = FirstSpawnerPlayerOf(running))
+            {
+                player->RemovePhaseGateEndPoint(*m_pOwnerEntity, !isOwnerGoing);
+            }
+        }
         if (running.HasBoolModifier(Bool::DisableModuleFunctionality) && m_pOwnerEntity->GetIPlanetModulePtr() != nullptr)
         {
-            Entity* player = running.GetFirstSpawnerPlayerOwner();
-            if (VerifyText(player != nullptr && player->GetIPlayerPtr() != nullptr, u"player != NULL"))
+            if (IPlayer* player = FirstSpawnerPlayerOf(running))
             {
-                player->GetIPlayerPtr()->UpdateFieldTiers();
+                player->UpdateFieldTiers();
             }
         }
         UpdateCachedPlayerOrbitBodyInfoState(buff);

@@ -280,6 +280,47 @@ namespace Kvar::Test
         EXPECT_EQ(world.Entities().size(), 1u);
     }
 
+    // A started phase gate buff makes its owner an end point of the first
+    // spawner's player until the buff leaves.
+    TEST(BuffContainer, PhaseGateBuffsAddAndRemoveTheirPlayersEndPoints)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        IBuffDef gate = PlainBuff();
+        gate.entityBoolModifiers.Add(Bool::IsPhaseGateEndPoint);
+        BuffFinishCondition elapsed = Finish(BuffFinishConditionType::TimeElapsed);
+        elapsed.time.SetAllLevels(0.5f);
+        gate.finishConditions.Add(elapsed);
+        definitions.Add("Buff_Gate", gate);
+        definitions.Load();
+        TestWorld world(2);
+        TestEntity& starA = world.Create(TestKind::Star | TestKind::Buffs);
+        TestEntity& starB = world.Create(TestKind::Star | TestKind::Buffs);
+        TestEntity& spawner = world.Create(SHIP);
+        spawner.SetPlayerIndex(1, 0);
+
+        Apply(starA, u"Buff_Gate", &spawner, &world.Player(1), 0);
+        world.TickUntil(0.3);
+        Apply(starB, u"Buff_Gate", &spawner, &world.Player(1), 0);
+        world.Tick();
+        world.Tick();
+        EXPECT_EQ(IDs(world.Player(1).GetPhaseGateEndPoints()),
+                  (std::vector<int>{starA.GetEntityID(), starB.GetEntityID()}));
+        EXPECT_EQ(world.Player(0).GetPhaseGateEndPoints().Size(), 0);
+        world.TickUntil(0.6);
+        EXPECT_EQ(IDs(world.Player(1).GetPhaseGateEndPoints()), (std::vector<int>{starB.GetEntityID()}));
+        world.TickUntil(1.0);
+        EXPECT_EQ(world.Player(1).GetPhaseGateEndPoints().Size(), 0);
+        capture.ExpectNone();
+
+        // Without a spawner player there is no list to join.
+        Apply(starA, u"Buff_Gate", nullptr, nullptr, 0);
+        world.Tick();
+        world.Tick();
+        capture.Expect({u"player != NULL"});
+        capture.ExpectNone();
+    }
+
     TEST(BuffContainer, SavesLoadsAndChecksumsItsBuffs)
     {
         ReportCapture capture;
