@@ -3,6 +3,8 @@
 
 #include "Game/Core/GameplayConstants.h"
 
+#include <vector>
+
 namespace Kvar::Test
 {
     class TestConstants final : public GameplayConstants
@@ -18,6 +20,12 @@ namespace Kvar::Test
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
         float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
+        int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
+        const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
+        {
+            return index >= 0 && index < int(persistentDamageEffects.size()) ? &persistentDamageEffects[size_t(index)]
+                                                                              : nullptr;
+        }
 
         float neutralCultureRepel = 1.0f;
         float enemyCultureRepel = 1.0f;
@@ -28,5 +36,6 @@ namespace Kvar::Test
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
         float shipScalars[ShipScalar::Count] = {};
+        std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
     };
 }

@@ -325,6 +325,8 @@ namespace Kvar::Test
 
     void TestEntity::UpdateDead(float elapsed)
     {
+        // A wreck shows no smoke or fire of the hull it had.
+        ClearPersistentDamageEffects();
         deadTime += elapsed;
         Galaxy* galaxy = GetGalaxy();
         if (galaxy == nullptr)

@@ -5,6 +5,7 @@
 
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/AttackType.h"
+#include "Game/Entity/Support/PersistentDamageEffectDefinition.h"
 
 namespace Kvar
 {
@@ -25,6 +26,13 @@ namespace Kvar
         virtual float GetConsiderBeingDamagedTime() const { return 0.0f; }
         virtual float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const { return 1.0f; }
         virtual float GetChanceToHitTargetType(AttackType::Enum, int /*hitClass*/) const { return 1.0f; }
+        // "DamageData": the kinds of smoke and fire a damaged hull shows, in
+        // file order; NULL past the count.
+        virtual int GetNumPersistentDamageEffectDefinitions() const { return 0; }
+        virtual const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int /*index*/) const
+        {
+            return nullptr;
+        }
         // "EconomyData": the share of a ship's build time that scuttling it takes.
         virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
 

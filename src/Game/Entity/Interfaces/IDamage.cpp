@@ -40,6 +40,8 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerDataDef.h"
 #include "Game/Player/Price.h"
+#include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
+#include "Game/Render/Effect/EffectSystems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +240,8 @@ namespace Kvar
     {
         m_ExpiryTimer.Start();
     }
+
+    IDamage::~IDamage() { ClearPersistentDamageEffects(); }
 
     float IDamage::Now() const { return float(g_TimeSystem.GetGameSeconds()); }
 
@@ -485,6 +489,90 @@ namespace Kvar
         return damage != nullptr && damage->m_def != nullptr ? damage->m_def->armorType : ArmorType::Invalid;
     }
 
+    // Persistent damage effects.
+
+    namespace
+    {
+        // The definitions this hull can show, at most the holder's number.
+        int PersistentDefinitionCount(const GameplayConstants& constants)
+        {
+            return std::clamp(constants.GetNumPersistentDamageEffectDefinitions(), 0,
+                              PersistentDamageReferenceToEffect::MAX_NUM_DEFINITIONS);
+        }
+    }
+
+    void IDamage::SpawnPersistentDamageEffect(float startDelay, EffectParent* parent,
+                                              const GalaxyPositionOffset& hitOffset,
+                                              const GalaxyOrientation& hitOrientation)
+    {
+        if (!HasPersistentDamageEffects() || !m_arePersistentEffectsShown || m_owner == nullptr)
+        {
+            return;
+        }
+        const Galaxy* galaxy = OwnGalaxy();
+        const GameplayConstants& constants = ConstantsOf(galaxy);
+        const float maxHull = GetMaxHullPoints(galaxy);
+        int candidates[PersistentDamageReferenceToEffect::MAX_NUM_DEFINITIONS];
+        int count = 0;
+        const int definitions = PersistentDefinitionCount(constants);
+        for (int i = 0; i < definitions; ++i)
+        {
+            const PersistentDamageEffectDefinition* def = constants.GetPersistentDamageEffectDefinition(i);
+            if (def == nullptr)
+            {
+                continue;
+            }
+            const int held = m_persistentEffects.GetNumEffects(i);
+            const int desired = GetDesiredPersistentEffectCount(m_CurrentHullPoints, maxHull,
+                                                                def->minHullDamagePercentage, def->maxNumEffects);
+            if (held < desired && held < PersistentDamageReferenceToEffect::MAX_SPAWNED_PER_DEFINITION)
+            {
+                candidates[count++] = i;
+            }
+        }
+        if (count == 0)
+        {
+            return;
+        }
+        // Presentation only: the game's deterministic stream stays untouched.
+        const float u = g_Core.GetRandomStream().RandomFloat(0.0f, 1.0f);
+        const int chosen = candidates[std::min(int(std::floor(u * float(count))), count - 1)];
+        if (galaxy != nullptr && galaxy->IsEntityBeingReleased(*m_owner))
+        {
+            return;
+        }
+        AttachedEffectSpawnInfo info;
+        info.Init(hitOffset, 1, &constants.GetPersistentDamageEffectDefinition(chosen)->effectName, m_owner,
+                  hitOrientation, u"");
+        m_persistentEffects.Hold(chosen, g_AttachedPersistentDamageEffectSystem.CreateEffect(startDelay, info, parent));
+    }
+
+    void IDamage::TrimPersistentDamageEffects()
+    {
+        if (!m_arePersistentEffectsShown || m_persistentEffects.IsEmpty())
+        {
+            return;
+        }
+        const Galaxy* galaxy = OwnGalaxy();
+        const GameplayConstants& constants = ConstantsOf(galaxy);
+        const float maxHull = GetMaxHullPoints(galaxy);
+        const int definitions = PersistentDefinitionCount(constants);
+        for (int i = 0; i < definitions; ++i)
+        {
+            const PersistentDamageEffectDefinition* def = constants.GetPersistentDamageEffectDefinition(i);
+            const int held = m_persistentEffects.GetNumEffects(i);
+            if (def == nullptr || held == 0)
+            {
+                continue;
+            }
+            if (GetDesiredPersistentEffectCount(m_CurrentHullPoints, maxHull, def->minHullDamagePercentage,
+                                                def->maxNumEffects) < held)
+            {
+                m_persistentEffects.StopOldest(i);
+            }
+        }
+    }
+
     // Points and updates.
 
     void IDamage::AddHullPoints(float addHullPoints)
@@ -594,6 +682,7 @@ namespace Kvar
         {
             DecayShieldBonus(timeElapsed);
         }
+        TrimPersistentDamageEffects();
     }
 
     void IDamage::SlowUpdate()

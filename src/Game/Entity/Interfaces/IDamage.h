@@ -20,14 +20,18 @@
 #include "Engine/Time/Timer.h"
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/DamageInfo.h"
+#include "Game/Entity/Support/PersistentDamageReferenceToEffect.h"
 
 #include <cstdint>
 #include <string>
 
 namespace Kvar
 {
+    class EffectParent;
     class Entity;
     class Galaxy;
+    class GalaxyOrientation;
+    class GalaxyPositionOffset;
     class IDamageDef;
     class Price;
 
@@ -63,7 +67,8 @@ namespace Kvar
 
         // A stand-alone part (no owner) answers as a living, undamaged entity.
         explicit IDamage(Entity* owner = nullptr, const IDamageDef* def = nullptr);
-        virtual ~IDamage() = default;
+        // Ends the persistent damage effects still shown.
+        virtual ~IDamage();
         IDamage(const IDamage&) = delete;
         IDamage& operator=(const IDamage&) = delete;
 
@@ -125,6 +130,25 @@ namespace Kvar
         // maximum.
         static int GetDesiredPersistentEffectCount(float hull, float maxHull, float minHullDamagePercentage,
                                                    unsigned int maxNumEffects);
+
+        // Persistent damage effects: presentation only, drawn from Core's
+        // visual stream. A hit adds one effect of a definition still short of
+        // its desired count (one of them drawn at random); each fast update
+        // winds down the oldest effect of every definition above it. While
+        // hidden, nothing is added or wound down.
+        void SpawnPersistentDamageEffect(float startDelay, EffectParent* parent, const GalaxyPositionOffset& hitOffset,
+                                         const GalaxyOrientation& hitOrientation);
+        void TrimPersistentDamageEffects();
+        // From the concrete type's per-frame mesh hook while the mesh is drawn.
+        void KeepPersistentDamageEffectsAlive() { m_persistentEffects.KeepAlive(); }
+        // At death (the concrete type's UpdateDead) and destruction.
+        void ClearPersistentDamageEffects() { m_persistentEffects.Clear(); }
+        void SetArePersistentEffectsShown(bool shown) { m_arePersistentEffectsShown = shown; }
+        bool ArePersistentEffectsShown() const { return m_arePersistentEffectsShown; }
+        int GetNumPersistentDamageEffects(int definitionIndex) const
+        {
+            return m_persistentEffects.GetNumEffects(definitionIndex);
+        }
 
         static bool IsEntityDead(const Entity* entity);
         static bool WillEntityDieFromPendingDamage(const Entity* entity);
@@ -211,6 +235,7 @@ namespace Kvar
         bool m_isApplyingDamage = false;
         float m_lastFastUpdateTime;
         float m_lastSlowUpdateTime;
+        PersistentDamageReferenceToEffect m_persistentEffects;
     };
 
     // The damage-data factor index of a target kind: 0 for planet modules,
