@@ -14,6 +14,7 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Render/Effect/AttachedEffect.h"
 
 #include <algorithm>
 
@@ -24,7 +25,48 @@ namespace Kvar
         float Now() { return float(g_TimeSystem.GetGameSeconds()); }
     }
 
+    IBuildOverTime::BuildEffectRef::~BuildEffectRef()
+    {
+        if (!VerifyText(effect == nullptr, u"effect == NULL"))
+        {
+            Stop();
+        }
+    }
+
+    void IBuildOverTime::BuildEffectRef::OnEffectReleased(EffectWithReference* released)
+    {
+        if (effect != nullptr && static_cast<EffectWithReference*>(effect) == released)
+        {
+            effect = nullptr;
+        }
+    }
+
+    void IBuildOverTime::BuildEffectRef::Stop()
+    {
+        if (effect == nullptr)
+        {
+            return;
+        }
+        effect->Stop();
+        effect->Detach(this);
+        effect = nullptr;
+    }
+
     IBuildOverTime::IBuildOverTime(Entity* owner, const IBuildOverTimeDefinition* def) : m_owner(owner), m_def(def) {}
+
+    void IBuildOverTime::SetBuildEffect(AttachedEffect* effect)
+    {
+        if (effect == buildEffect.effect)
+        {
+            return;
+        }
+        buildEffect.Stop();
+        buildEffect.effect = effect;
+        if (effect != nullptr)
+        {
+            effect->SetReference(&buildEffect);
+        }
+    }
 
     bool IBuildOverTime::IsBeingConstructed() const
     {
@@ -103,6 +145,7 @@ namespace Kvar
         {
             galaxy->RefreshActionGrid();
         }
+        StopBuildEffect();
     }
 
     void IBuildOverTime::FinishConstructionImmediately(Entity* player)

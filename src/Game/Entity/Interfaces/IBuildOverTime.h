@@ -5,12 +5,20 @@
 // the carrier is finished and functional. Several steps in one tick make one
 // interval, so the shown percentage moves smoothly through it. A build time
 // of 0 or less finishes in one step.
+//
+// The effect shown while building is started and stored by the carrier
+// (SetBuildEffect); this part stops it when construction ends. It holds the
+// effect without owning it: the effect's pool may destroy it at any time
+// and tells the reference first.
+
+#include "Game/Render/Effect/ReferenceToEffect.h"
 
 #include <cstdint>
 
 namespace Kvar
 {
     class Archive;
+    class AttachedEffect;
     class Entity;
     class IBuildOverTimeDefinition;
 
@@ -23,8 +31,27 @@ namespace Kvar
         static constexpr int UNDER_CONSTRUCTION = 2;
         static constexpr int DISABLED = 3;
 
+        class BuildEffectRef final : public ReferenceToEffect
+        {
+        public:
+            BuildEffectRef() = default;
+            // An effect still held is reported, stopped and detached, so it
+            // never tells a reference that is gone.
+            ~BuildEffectRef() override;
+            BuildEffectRef(const BuildEffectRef&) = delete;
+            BuildEffectRef& operator=(const BuildEffectRef&) = delete;
+
+            void OnEffectReleased(EffectWithReference* released) override;
+            // Stops the effect and lets go of it.
+            void Stop();
+
+            AttachedEffect* effect = nullptr;
+        };
+
         IBuildOverTime(Entity* owner, const IBuildOverTimeDefinition* def);
         virtual ~IBuildOverTime() = default;
+        IBuildOverTime(const IBuildOverTime&) = delete;
+        IBuildOverTime& operator=(const IBuildOverTime&) = delete;
 
         // What the carrier supplies.
         virtual float GetBaseBuildTime(Entity* player) const = 0;
@@ -43,6 +70,13 @@ namespace Kvar
         int GetFunctionalStatus() const;
         float GetPrevConstructionPerc() const { return prevConstructionPerc; }
         float GetNextConstructionPerc() const { return nextConstructionPerc; }
+        const IBuildOverTimeDefinition* GetBuildOverTimeDefinition() const { return m_def; }
+
+        // The carrier's effect while building (NULL: none); a previous one
+        // is stopped first.
+        void SetBuildEffect(AttachedEffect* effect);
+        AttachedEffect* GetBuildEffect() const { return buildEffect.effect; }
+        void StopBuildEffect() { buildEffect.Stop(); }
 
         void Load(Archive& archive);
         void Save(Archive& archive) const;
@@ -54,6 +88,7 @@ namespace Kvar
 
         Entity* m_owner;
         const IBuildOverTimeDefinition* m_def;
+        BuildEffectRef buildEffect;
         bool m_IsConstructionFinished = false;
         float prevConstructionPerc = 0.0f;
         float nextConstructionPerc = 0.0f;
