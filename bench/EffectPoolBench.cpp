@@ -14,7 +14,8 @@
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Render/Effect/EffectSystems.h"
-#include "Game/Render/GalaxyViewCamera.h"
+
+#include "Support/BenchCamera.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,34 +34,6 @@ namespace Kvar
                                    AttachedBuffEffectSystem::MAX_NUM_EFFECTS +
                                    AttachedExhaustEffectSystem::MAX_NUM_EFFECTS +
                                    AttachedExplosionEffectSystem::MAX_NUM_EFFECTS;
-
-        class BenchCamera final : public GalaxyViewCamera
-        {
-        public:
-            BenchCamera() { Install(this); }
-            ~BenchCamera() { Install(nullptr); }
-
-            TiledScreenShot GetTiledScreenShot() const override { return TiledScreenShot(); }
-            Matrix44 GetTransformForCenter(const Vector3&) const override { return Matrix44(); }
-            bool ProjectSegment(const Vector3&, const Vector3&, const Vector3&, PointRun&) const override
-            {
-                return false;
-            }
-            int GetFrame() const override { return 1; }
-            bool IsEnabled() const override { return true; }
-            bool IsActive() const override { return true; }
-            const GalaxyPosition& GetPosition() const override { return m_Position; }
-            const Matrix33& GetAxes() const override { return m_Axes; }
-            Projection Project(const Vector3&) const override { return Projection(); }
-            int GetSphereScreenSize(const Vector3&, float) const override { return 0; }
-            Point GetScreenOffset(const Vector3&) const override { return Point(); }
-            const StarRenderSettings& GetStarRenderSettings() const override { return m_Settings; }
-
-        private:
-            GalaxyPosition m_Position;
-            Matrix33 m_Axes;
-            StarRenderSettings m_Settings;
-        };
 
         class BenchDef final : public EntityDef
         {
@@ -132,7 +105,7 @@ namespace Kvar
                 }
             }
 
-            BenchCamera camera;
+            Bench::BenchCamera camera{GalaxyPosition(), true};
             BenchDefinitions definitions;
             std::vector<std::unique_ptr<BenchShip>> ships;
 

@@ -11,13 +11,14 @@
 #include "Engine/Render/Prim3D.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/GalaxyBasis.h"
-#include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/Particle/ParticleAffector.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
 #include "Game/Render/Particle/ParticleSimulationController.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Support/RecordingGraphicsDevice.h"
+
+#include "Support/BenchCamera.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,31 +32,6 @@ namespace Kvar
     {
         constexpr int SIMULATIONS = 2000;
         constexpr int PARTICLES_PER_SIMULATION = 20;
-
-        class BenchCamera final : public GalaxyViewCamera
-        {
-        public:
-            TiledScreenShot GetTiledScreenShot() const override { return TiledScreenShot(); }
-            Matrix44 GetTransformForCenter(const Vector3&) const override { return Matrix44(); }
-            bool ProjectSegment(const Vector3&, const Vector3&, const Vector3&, PointRun&) const override
-            {
-                return false;
-            }
-            int GetFrame() const override { return 1; }
-            bool IsEnabled() const override { return true; }
-            bool IsActive() const override { return true; }
-            const GalaxyPosition& GetPosition() const override { return m_Position; }
-            const Matrix33& GetAxes() const override { return m_Axes; }
-            Projection Project(const Vector3&) const override { return Projection(); }
-            int GetSphereScreenSize(const Vector3&, float) const override { return 0; }
-            Point GetScreenOffset(const Vector3&) const override { return Point(); }
-            const StarRenderSettings& GetStarRenderSettings() const override { return m_StarSettings; }
-
-        private:
-            GalaxyPosition m_Position = GalaxyPosition(0, 0, 0, Vector3(50000.0f, 50000.0f, 49000.0f));
-            Matrix33 m_Axes;
-            StarRenderSettings m_StarSettings;
-        };
 
         class BenchController final : public ParticleSimulationController
         {
@@ -173,7 +149,7 @@ namespace Kvar
             D3D9 m_Layer;
             ParticleSimulationDefinition m_Definition;
             std::deque<BenchController> m_Controllers;
-            BenchCamera m_Camera;
+            Bench::BenchCamera m_Camera{GalaxyPosition(0, 0, 0, Vector3(50000.0f, 50000.0f, 49000.0f))};
         };
 
         void ParticleFrame(benchmark::State& state)
