@@ -45,6 +45,11 @@ namespace Kvar::Test
         }
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
         bool IsPirateRaider() const override { return isPirateRaider; }
+        // Only the cease-fire flags are scripted: toward the indexes in ceaseFire.
+        bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum) const override
+        {
+            return type == AllianceType::CeaseFire && ceaseFire.count(other) != 0;
+        }
         bool IsDetected(const Entity& entity) const override
         {
             return scriptsDetection ? undetected.count(entity.GetEntityID()) == 0 : IPlayer::IsDetected(entity);
@@ -95,6 +100,7 @@ namespace Kvar::Test
         std::set<int> enemies;
         std::set<int> friends;
         std::set<int> sharedVision;
+        std::set<int> ceaseFire;
         // Set: the player's sensors see every entity but those in undetected;
         // clear: the player's own detection lists answer.
         bool scriptsDetection = true;

@@ -14,6 +14,7 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Render/Effect/AttachedEffect.h"
 
 #include <algorithm>
@@ -66,6 +67,42 @@ namespace Kvar
         {
             effect->SetReference(&buildEffect);
         }
+    }
+
+    namespace
+    {
+        enum class LocalView
+        {
+            NoPlayer,
+            // The owner's player is the local player or holds a cease-fire toward it.
+            Friendly,
+            Other,
+        };
+
+        LocalView GetLocalView(const Entity& owner)
+        {
+            const Entity* playerEntity = IPlayerOwned::GetEntityPlayerOwner(&owner);
+            const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+            if (player == nullptr)
+            {
+                return LocalView::NoPlayer;
+            }
+            const Galaxy* galaxy = owner.GetGalaxy();
+            const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+            const bool friendly =
+                player->GetPlayerIndex() == local || player->HasAllianceFlag(local, AllianceType::CeaseFire);
+            return friendly ? LocalView::Friendly : LocalView::Other;
+        }
+    }
+
+    bool IBuildOverTime::IsVisibleToLocalPlayer() const
+    {
+        return IsPlaceHolder() && GetLocalView(*m_owner) == LocalView::Friendly;
+    }
+
+    bool IBuildOverTime::IsPlaceHolderHiddenFromLocalPlayer() const
+    {
+        return IsPlaceHolder() && GetLocalView(*m_owner) == LocalView::Other;
     }
 
     bool IBuildOverTime::IsBeingConstructed() const

@@ -67,6 +67,10 @@ namespace Kvar
         float GetConstructionPerc() const;
         bool IsConstructionFinished() const { return m_IsConstructionFinished; }
         bool IsPlaceHolder() const { return prevConstructionPerc <= 0.0f; }
+        // A placeholder is shown to the local player when its owner is that
+        // player or holds a cease-fire toward it, and hidden from the others.
+        bool IsVisibleToLocalPlayer() const;
+        bool IsPlaceHolderHiddenFromLocalPlayer() const;
         int GetFunctionalStatus() const;
         float GetPrevConstructionPerc() const { return prevConstructionPerc; }
         float GetNextConstructionPerc() const { return nextConstructionPerc; }

@@ -169,6 +169,39 @@ namespace Kvar::Test
 {
     // Buffs that burn, repair and build, and the finish conditions that
     // watch shields and construction.
+    // A placeholder shows to the local player when its owner is that player
+    // or holds a cease-fire toward it; a built structure is no placeholder.
+    TEST(Construction, PlaceHoldersShowToTheLocalPlayerAndItsCeaseFirePartners)
+    {
+        ReportCapture capture;
+        TestWorld world(3);
+        world.localPlayerIndex = 0;
+        world.Player(2).ceaseFire.insert(0);
+        const struct
+        {
+            const char* name;
+            int owner;
+            bool visible;
+            bool hidden;
+        } cases[] = {
+            {"the local player's", 0, true, false},
+            {"another player's", 1, false, true},
+            {"a cease-fire partner's", 2, true, false},
+            {"no player's", -1, false, false},
+        };
+        for (const auto& c : cases)
+        {
+            TestEntity& base = Unit(world, STRUCTURE, c.owner);
+            base.buildTime = 20.0f;
+            EXPECT_EQ(base.IsVisibleToLocalPlayer(), c.visible) << c.name;
+            EXPECT_EQ(base.IsPlaceHolderHiddenFromLocalPlayer(), c.hidden) << c.name;
+            base.FinishConstructionImmediately(nullptr);
+            EXPECT_FALSE(base.IsVisibleToLocalPlayer()) << c.name;
+            EXPECT_FALSE(base.IsPlaceHolderHiddenFromLocalPlayer()) << c.name;
+        }
+        capture.ExpectNone();
+    }
+
     TEST(Construction, OverTimeBuffsDamageRepairAndBuild)
     {
         ReportCapture capture;
