@@ -17,6 +17,8 @@
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     namespace
@@ -277,42 +279,22 @@ namespace Kvar
 
     bool IBuff::HasFloatModifier(BuffEntityModifierType::Enum type) const
     {
-        for (int i = 0; i < def->entityModifiers.Size(); ++i)
-        {
-            if (def->entityModifiers[i].buffEntityModifierType == type)
-            {
-                return true;
-            }
-        }
-        return false;
+        return std::any_of(def->entityModifiers.begin(), def->entityModifiers.end(),
+                           [type](const BuffEntityModifier& modifier) { return modifier.buffEntityModifierType == type; });
     }
 
     bool IBuff::HasBoolModifier(BuffEntityBoolModifierType::Enum type) const
     {
-        if (!IsStarted())
-        {
-            return false;
-        }
-        for (int i = 0; i < def->entityBoolModifiers.Size(); ++i)
-        {
-            if (def->entityBoolModifiers[i] == type)
-            {
-                return true;
-            }
-        }
-        return false;
+        return IsStarted() &&
+               std::find(def->entityBoolModifiers.begin(), def->entityBoolModifiers.end(), type) !=
+                   def->entityBoolModifiers.end();
     }
 
     bool IBuff::HasInstantActionTrigger(InstantActionTriggerType::Enum trigger) const
     {
-        for (int i = 0; i < def->instantActions.Size(); ++i)
-        {
-            if (def->instantActions[i].instantActionTriggerType == trigger)
-            {
-                return true;
-            }
-        }
-        return false;
+        return std::any_of(def->instantActions.begin(), def->instantActions.end(),
+                           [trigger](const BuffInstantAction& action)
+                           { return action.instantActionTriggerType == trigger; });
     }
 
     float IBuff::GetFloatModifierValue(BuffEntityModifierType::Enum type) const
