@@ -20,6 +20,7 @@ namespace Kvar::Test
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
         float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
+        float GetJumpAngle() const override { return jumpAngle; }
         int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
         const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
         {
@@ -36,6 +37,8 @@ namespace Kvar::Test
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
         float shipScalars[ShipScalar::Count] = {};
+        // Radians.
+        float jumpAngle = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
     };
 }

@@ -46,6 +46,8 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IHyperspace(this)
+        , IUnitSound(&unitSoundDefinition)
         , m_Kinds(kinds)
     {
     }
@@ -117,6 +119,8 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IHyperspace(this)
+        , IUnitSound(&unitSoundDefinition)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -198,6 +202,10 @@ namespace Kvar::Test
             IMove::Save(archive);
             IShipPhysics::Save(archive);
         }
+        if (GetIHyperspacePtr() != nullptr)
+        {
+            IHyperspace::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -256,6 +264,10 @@ namespace Kvar::Test
         {
             IMove::Load(archive);
             IShipPhysics::Load(archive);
+        }
+        if (GetIHyperspacePtr() != nullptr)
+        {
+            IHyperspace::Load(archive);
         }
     }
 
@@ -342,28 +354,5 @@ namespace Kvar::Test
         {
             galaxy->ReleaseEntity(*this);
         }
-    }
-
-    GalaxyPosition TestEntity::GetHyperspaceExitPoint(const Entity& source, const Entity& target,
-                                                      const GalaxyPosition& position) const
-    {
-        if (exitOffset == Vector3())
-        {
-            return IHyperspace::GetHyperspaceExitPoint(source, target, position);
-        }
-        return source.GetISpatialPtr()->GetPosition() + exitOffset;
-    }
-
-    void TestEntity::BeginHyperspace(int kind, Entity* target)
-    {
-        // The drive starts charging at once, as a real one does.
-        hyperspaceState = HyperspaceState::Charging;
-        hyperspaceCalls.push_back("begin:" + std::to_string(kind) + ":" +
-                                  std::to_string(target != nullptr ? target->GetEntityID() : 0));
-    }
-
-    void TestEntity::CancelHyperspace(Entity* target)
-    {
-        hyperspaceCalls.push_back("cancel:" + std::to_string(target != nullptr ? target->GetEntityID() : 0));
     }
 }

@@ -59,6 +59,9 @@
 #include "Game/Entity/EntityDef.h"
 #include "Support/TestSavedState.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IUnitSound.h"
+#include "Game/Entity/Interfaces/IUnitSoundDefinition.h"
 
 #include <cstdint>
 #include <string>
@@ -142,6 +145,7 @@ namespace Kvar::Test
         IBuildOverTimeDefinition buildOverTimeDefinition;
         IDebrisDef debrisDefinition;
         IShipPhysicsDefinition shipPhysicsDefinition;
+        IUnitSoundDefinition unitSoundDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -183,6 +187,7 @@ namespace Kvar::Test
                              public ICollidable,
                              public IHyperspace,
                              public IFighter,
+                             public IUnitSound,
                              public TestSavedState
     {
     public:
@@ -233,6 +238,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
         KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
         KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        KVAR_TEST_ACCESSORS(IUnitSound, hasUnitSound)
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -304,13 +310,8 @@ namespace Kvar::Test
         float GetRenderRadius() const override { return radius; }
         // IShipPhysics, IHyperspace
         float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
-        HyperspaceState::Enum GetHyperspaceState() const override { return hyperspaceState; }
-        bool IsHyperspaceBlocked() const override { return hyperspaceBlocked; }
-        void BeginHyperspace(int kind, Entity* target) override;
-        void CancelHyperspace(Entity* target) override;
-        // The source's position plus exitOffset.
-        GalaxyPosition GetHyperspaceExitPoint(const Entity& source, const Entity& target,
-                                              const GalaxyPosition& position) const override;
+        // IFrigate: the roles of frigateDefinition, once a test gives it.
+        const IFrigateDefinition* GetFrigateDef() const override { return frigateDefinition; }
         // IEntryVehicle
         Entity* GetTargetEntity() const override { return entryTarget; }
         float GetAtmosphereDistance() const override { return atmosphereDistance; }
@@ -369,12 +370,13 @@ namespace Kvar::Test
         int constructionsFinished = 0;
         float experience = 0.0f;
         float steeringArrivalDistance = 0.0f;
-        HyperspaceState::Enum hyperspaceState = HyperspaceState::None;
-        bool hyperspaceBlocked = false;
-        // Where the exit point lies from the source; none: where the ship stands.
-        Vector3 exitOffset;
-        // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
-        std::vector<std::string> hyperspaceCalls;
+        // The drive's own state, for tests that put a ship in a state
+        // without flying there (with TestKind::Hyperspace the drive is
+        // real: saved with the entity and stepped by the physics).
+        HyperspaceState::Enum& hyperspaceState = IHyperspace::m_state;
+        const IFrigateDefinition* frigateDefinition = nullptr;
+        // Answers IUnitSound (its voice lines are unitSoundDefinition's).
+        bool hasUnitSound = false;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -13,4 +13,14 @@ namespace Kvar::Test
         line += " " + Platform::ToUtf8(event.contextString.Get());
         lines.push_back(line);
     }
+
+    bool TestGameEvents::IsEventTypeRecentFor(GameEventType::Enum type, const Entity& entity) const
+    {
+        return recent.count({int(type), entity.GetEntityID()}) != 0;
+    }
+
+    void TestGameEvents::NoteEventTypePlayedFor(GameEventType::Enum type, const Entity& entity)
+    {
+        recent.insert({int(type), entity.GetEntityID()});
+    }
 }

@@ -5,7 +5,9 @@
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -14,8 +16,13 @@ namespace Kvar::Test
     {
     public:
         void AddGameEvent(const GameEvent& event) override;
+        // A type noted for an entity stays recent until the test forgets it.
+        bool IsEventTypeRecentFor(GameEventType::Enum type, const Entity& entity) const override;
+        void NoteEventTypePlayedFor(GameEventType::Enum type, const Entity& entity) override;
 
         std::vector<std::string> lines;
+        // (type, entity ID) noted as played.
+        std::set<std::pair<int, int>> recent;
         std::vector<GameEvent> events;
     };
 }

@@ -22,11 +22,22 @@ namespace Kvar::Test
         int GetLastDetectedPlayerOwnerIndex() const override { return lastDetectedOwner; }
         int GetAttackableEnemyChildCount() const override { return attackableEnemyChildCount; }
         void ClearRouteCaches() override { ++routeCacheClears; }
+        int GetOwnedChildCount() const override { return ownedChildCount; }
+        int GetAttackableFriendlyChildCount() const override { return attackableFriendlyChildCount; }
+        void MarkDetected() override { ++detectedMarks; }
+        float GetLastDetectedEnemyFleetTotal() const override { return enemyFleetTotal; }
+        float GetLastDetectedAlliedFleetTotal() const override { return alliedFleetTotal; }
 
         bool isExplored = false;
         int lastDetectedOwner = -1;
         int attackableEnemyChildCount = 0;
         int routeCacheClears = 0;
+        // Not saved: what the arrival notices read and mark.
+        int ownedChildCount = 0;
+        int attackableFriendlyChildCount = 0;
+        int detectedMarks = 0;
+        float enemyFleetTotal = 0.0f;
+        float alliedFleetTotal = 0.0f;
     };
 
     class TestKnowledge final : public AllPlayerOrbitBodyInfo

@@ -45,6 +45,17 @@ namespace Kvar::Test
         }
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
         bool IsPirateRaider() const override { return isPirateRaider; }
+        bool IsRebel() const override { return isRebel; }
+        void MarkPlayerDiscovered(int playerIndex) override { discoveredPlayers.insert(playerIndex); }
+        bool GetResearchBoolModifier(ResearchBoolModifierType::Enum type) const override
+        {
+            return type >= 0 && type < ResearchBoolModifierType::EnumSize && researchFlags[size_t(type)];
+        }
+        // NULL while hasHyperspaceData is clear (a race without the data).
+        const PlayerHyperspaceData* GetHyperspaceData() const override
+        {
+            return hasHyperspaceData ? &hyperspaceData : nullptr;
+        }
         // Only the cease-fire flags are scripted: toward the indexes in ceaseFire.
         bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum) const override
         {
@@ -115,6 +126,12 @@ namespace Kvar::Test
         // "BuyNoCredits", "BuyNoMetal", "BuyNoCrystal", "ResearchNeedPrerequisite <subject> <level>".
         mutable std::vector<std::string> messages;
         bool isPirateRaider = false;
+        bool isRebel = false;
+        // The players whose sensor records were marked discovered.
+        std::set<int> discoveredPlayers;
+        std::array<bool, ResearchBoolModifierType::EnumSize> researchFlags{};
+        PlayerHyperspaceData hyperspaceData;
+        bool hasHyperspaceData = true;
         // Not owned.
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";

@@ -342,6 +342,34 @@ namespace Kvar::Test
         return pathResult;
     }
 
+    void TestWorld::AddShipInHyperspace(Entity& ship, Entity* destination)
+    {
+        m_ShipsInHyperspace.PushBackUnique(&ship);
+        if (IChild* child = ship.GetIChildPtr())
+        {
+            child->SetParent(nullptr);
+        }
+        if (IOrbitBody* body = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr)
+        {
+            body->GetIncomingHyperspacers().PushBackUnique(&ship);
+        }
+    }
+
+    void TestWorld::RemoveShipInHyperspace(Entity& ship, Entity& target)
+    {
+        const bool listed = m_ShipsInHyperspace.Contains(&ship);
+        VerifyText(listed, u"i != m_shipsInHyperspace.End()");
+        m_ShipsInHyperspace.RemoveIfPresent(&ship);
+        if (IChild* child = ship.GetIChildPtr())
+        {
+            child->SetParent(&target);
+        }
+        if (IOrbitBody* body = target.GetIOrbitBodyPtr())
+        {
+            body->GetIncomingHyperspacers().RemoveIfPresent(&ship);
+        }
+    }
+
     void TestWorld::MotionStep(float dt, bool lookAhead)
     {
         EntityList all;
@@ -580,6 +608,16 @@ namespace Kvar::Test
             if (IBuffContainer* container = entity->GetIBuffContainerPtr())
             {
                 container->RecalculateModifiers();
+            }
+        }
+        // Neither is the orbit system's list of ships in hyperspace: the
+        // ships on their way join it again.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            const HyperspaceState::Enum state = IHyperspace::StateOf(entity.get());
+            if (state == HyperspaceState::Hyperspace || state == HyperspaceState::Wormhole)
+            {
+                m_ShipsInHyperspace.PushBack(entity.get());
             }
         }
         // The damage system's dead list is not saved: the dead join it again.

@@ -148,6 +148,18 @@ namespace Kvar::Test
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
         int FindPath(EntityList& route, const PathFinderParams& params) override;
+        bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
+        // The orbit system's moves: into hyperspace the ship leaves its
+        // parent and joins the destination's incoming hyperspacers; out of
+        // it the ship becomes the target's child and leaves that list.
+        void AddShipInHyperspace(Entity& ship, Entity* destination) override;
+        void RemoveShipInHyperspace(Entity& ship, Entity& target) override;
+        void OnTutorialHyperspaceBegun(int playerIndex) override { tutorial.push_back("begun " + std::to_string(playerIndex)); }
+        void OnTutorialHyperspaceExited(int playerIndex) override
+        {
+            tutorial.push_back("exited " + std::to_string(playerIndex));
+        }
+        const EntityList& ShipsInHyperspace() const { return m_ShipsInHyperspace; }
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -186,6 +198,9 @@ namespace Kvar::Test
         std::vector<Entity*> pathRoute;
         int pathSearches = 0;
         bool lastPathFailIfEnemyPlanetFound = false;
+        bool isHyperspaceDisabled = false;
+        // "begun <player>" and "exited <player>", in order.
+        std::vector<std::string> tutorial;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
@@ -198,6 +213,7 @@ namespace Kvar::Test
         std::vector<Entity*> m_Releases;
         std::vector<Entity*> m_ContainersWithAddedBuffs;
         std::vector<Entity*> m_DeadEntities;
+        EntityList m_ShipsInHyperspace;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;

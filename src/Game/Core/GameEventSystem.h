@@ -3,8 +3,11 @@
 // Here an event goes nowhere; the game core's event system derives from this
 // class (filtering by type, throttling, sounds, the HUD's categories).
 
+#include "Game/Core/GameEventType.h"
+
 namespace Kvar
 {
+    class Entity;
     class GameEvent;
 
     class GameEventSystem
@@ -12,5 +15,9 @@ namespace Kvar
     public:
         virtual ~GameEventSystem() = default;
         virtual void AddGameEvent(const GameEvent&) {}
+        // The repeat interval of an event type for one entity (a voice line
+        // that is not repeated at once): whether it still runs, and its start.
+        virtual bool IsEventTypeRecentFor(GameEventType::Enum, const Entity&) const { return false; }
+        virtual void NoteEventTypePlayedFor(GameEventType::Enum, const Entity&) {}
     };
 }

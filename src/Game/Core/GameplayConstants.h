@@ -52,5 +52,9 @@ namespace Kvar
             };
         };
         virtual float GetShipScalar(ShipScalar::Enum) const { return 0.0f; }
+
+        // "jumpAngle", in radians: how far from the destination's direction
+        // a ship may stand at its well when it jumps.
+        virtual float GetJumpAngle() const { return 0.0f; }
     };
 }

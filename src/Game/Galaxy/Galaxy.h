@@ -113,6 +113,18 @@ namespace Kvar
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
         virtual const char16_t* GetFleetTypeText(int /*fleetType*/) const { return u""; }
 
+        // Hyperspace. The debug menu's "Hyperspace Disabled" switch (off by
+        // default) refuses every jump. The orbit system moves a ship into
+        // hyperspace (out of its parent's children, into its destination's
+        // incoming hyperspacers) and out again (a child of the target); the
+        // tutorial hears when a player's ship begins a jump and when one
+        // leaves hyperspace.
+        virtual bool IsHyperspaceDisabled() const { return false; }
+        virtual void AddShipInHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
+        virtual void RemoveShipInHyperspace(Entity& /*ship*/, Entity& /*target*/) {}
+        virtual void OnTutorialHyperspaceBegun(int /*playerIndex*/) {}
+        virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
+
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;
     };

@@ -229,4 +229,10 @@ namespace Kvar
         const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
         return race != nullptr ? &race->debrisData : nullptr;
     }
+
+    const PlayerHyperspaceData* IPlayer::GetHyperspaceData() const
+    {
+        const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
+        return race != nullptr ? &race->hyperspaceData : nullptr;
+    }
 }

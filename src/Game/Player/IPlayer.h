@@ -41,6 +41,7 @@ namespace Kvar
     class PlayerSetupSlot;
     class PlayerShieldData;
     class PlayerDebrisData;
+    class PlayerHyperspaceData;
 
     class IPlayer : public PlayerSimulation,
                     public PlayerAlliance,
@@ -115,6 +116,8 @@ namespace Kvar
         // class; the bounty, statistics and AI hooks do nothing here.
         virtual const PlayerShieldData* GetShieldData() const;
         virtual const PlayerDebrisData* GetDebrisData() const;
+        // The race's jump drive: charge time, speeds, costs and effects.
+        virtual const PlayerHyperspaceData* GetHyperspaceData() const;
         virtual float GetWeaponClassResearchModifier(ResearchFloatModifierType::Enum /*type*/,
                                                      WeaponClassType::Enum /*weaponClass*/) const
         {
@@ -146,6 +149,10 @@ namespace Kvar
         void SetNextFleetIconIndex(int index) { m_NextFleetIconIndex = index; }
         bool HasBeenVictimOfEnvoyEspionage() const { return m_HasBeenVictimOfEnvoyEspionage; }
         void SetHasBeenVictimOfEnvoyEspionage(bool value) { m_HasBeenVictimOfEnvoyEspionage = value; }
+        // A ship of the player jumped from one star to another; set once and
+        // kept, not saved (what it serves belongs to the players).
+        bool HasJumpedBetweenStars() const { return m_HasJumpedBetweenStars; }
+        void SetHasJumpedBetweenStars() { m_HasJumpedBetweenStars = true; }
 
     protected:
         int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
@@ -172,5 +179,6 @@ namespace Kvar
         PlayerPictureRef m_PictureRef;
         int m_NextFleetIconIndex = -1;
         bool m_HasBeenVictimOfEnvoyEspionage = false;
+        bool m_HasJumpedBetweenStars = false;
     };
 }

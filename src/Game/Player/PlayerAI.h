@@ -23,6 +23,8 @@ namespace Kvar
         void Write(Archive&) override {}
 
         virtual bool IsRebel() const { return false; }
+        // The sensor record of another player: that player has been met.
+        virtual void MarkPlayerDiscovered(int /*playerIndex*/) {}
         // Reconsiders the pacts with another normal player.
         virtual void UpdatePactsWithPlayer(int) {}
         // Quests and missions hear of game events and entities going.

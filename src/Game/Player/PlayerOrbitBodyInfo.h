@@ -19,5 +19,14 @@ namespace Kvar
         virtual bool HasDetectedEnemyFleet() const { return false; }
         // Planned routes through the body are made again.
         virtual void ClearRouteCaches() = 0;
+        // The player's own children there and the attackable friendly ones
+        // it saw; none until the players count them.
+        virtual int GetOwnedChildCount() const { return 0; }
+        virtual int GetAttackableFriendlyChildCount() const { return 0; }
+        // A war unit of the player (or of one sharing its vision) arrived.
+        virtual void MarkDetected() {}
+        // The totals of the enemy and of the allied fleets last detected there.
+        virtual float GetLastDetectedEnemyFleetTotal() const { return 0.0f; }
+        virtual float GetLastDetectedAlliedFleetTotal() const { return 0.0f; }
     };
 }

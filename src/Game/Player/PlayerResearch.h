@@ -5,6 +5,7 @@
 // nothing is researched: every sum is 0 and only an empty list of
 // prerequisites is met. The players complete this class.
 
+#include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Research/ResearchFloatModifierType.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ namespace Kvar
 
         // The summed research modifier, 0 without research.
         virtual float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const;
+        // A research unlock flag, off without research.
+        virtual bool GetResearchBoolModifier(ResearchBoolModifierType::Enum) const { return false; }
         // Every (subject, level) pair is researched; countQueued lets levels
         // still being researched count; showMessage tells the player of the
         // first that is not.

@@ -4,6 +4,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
@@ -107,8 +108,17 @@ namespace Kvar
 
     Entity* IChild::GetOrbitBody() const
     {
-        // Hyperspace, the FORCEHYPERSPACE order and a detached squad's owner
-        // answer first once they exist; every one of them falls back to this.
+        // A ship on its way through hyperspace counts as at its destination.
+        if (IHyperspace::IsInLockedHyperspaceState(m_pOwnerEntity))
+        {
+            if (Entity* destination =
+                    IHyperspace::GetOrbitBodyOrHyperspaceDestination(m_pOwnerEntity, m_pOwnerEntity, true))
+            {
+                return destination;
+            }
+        }
+        // The FORCEHYPERSPACE order and a detached squad's owner answer next
+        // once they exist; every one of them falls back to this.
         return FindAncestorOfType(ChildAncestorType::OrbitBody, true);
     }
 

@@ -1,50 +1,165 @@
 #pragma once
-// An entity that can jump through hyperspace. The move queue asks it for its
-// drive's state and hands it the jumps its route needs; the drive itself (the
-// charge, the travel, the exit and arrival geometry) completes this
-// interface. Until then every answer is that of a drive at rest: state None,
-// never blocked, the exit point where the ship stands, the arrival at the
-// destination plus the kept offset, and beginning or cancelling a jump does
-// nothing.
+// The jump drive of capital ships and frigates. A jump between two gravity
+// wells charges the drive while the ship turns to its target, travels through
+// hyperspace at a speed from its player's race data and research, and drops
+// out at the destination; a wormhole jump skips the charge and the travel.
+//
+// The move queue decides when to jump and holds the jump as its segment; the
+// drive keeps the state machine, the timings and the speed, moves the ship
+// between the wells' bookkeeping (through the galaxy's orbit system) on entry
+// and exit, and raises the players' notices. Update runs first in every
+// physics step of the owner. While the state is Hyperspace, 3 or Wormhole
+// (the locked states) the move queue holds the jump segment; every
+// inconsistency between the two is reported and the drive falls back to None.
+//
+// The race data (charge time, speed, effects) belongs to the owner's player:
+// a ship without an owning player cannot begin a jump, on every machine.
+//
+// The geometry: a ship leaves its well at the exit radius on the side facing
+// its destination (GetHyperspaceExitPoint), may jump once the destination
+// lies within the jump angle (IsAlignedForJump), and arrives on the side
+// facing where it came from, as far out as it left (GetArrivalPosition).
+// Neither the exit point nor the arrival ever divides by zero: a degenerate
+// source (its move area not beyond its exit radius) counts as t = 0, a jump
+// angle of 0 as k = 0, and a direction without horizontal length takes the
+// well's forward row.
+//
+// Saved: "state", "chargeUpTimeProgress", "spawnType" and
+// "randomJumpTimeOffset"; the effects come back through
+// UpdateHyperspaceEffects once a switch is on again. No checksum.
 
+#include "Engine/Debug/DebugTextRender.h"
+#include "Engine/Math/Vector3.h"
+#include "Game/Entity/Support/HyperspaceSpawnType.h"
 #include "Game/Entity/Support/HyperspaceState.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Render/Effect/HyperspaceEffectSet.h"
 
 namespace Kvar
 {
+    class Archive;
     class Entity;
+    class PlayerHyperspaceData;
 
     class IHyperspace
     {
     public:
-        virtual ~IHyperspace() = default;
+        // The travel effect starts this long before the charge completes.
+        static constexpr float TRAVEL_EFFECT_LEAD_SECONDS = 0.8f;
+        // The charging ship faces its target within 0.05 degrees.
+        static constexpr float CHARGE_FACE_TOLERANCE = 0.0008726647f;
+        // A wormhole arrival lies at this share of the exit radius.
+        static constexpr float WORMHOLE_ARRIVAL_SHARE = 0.4f;
 
-        virtual HyperspaceState::Enum GetHyperspaceState() const { return HyperspaceState::None; }
-        virtual bool IsHyperspaceBlocked() const { return false; }
+        // Without an owner (a mark for tests of other parts) the drive stays at None.
+        explicit IHyperspace(Entity* owner = nullptr);
+        virtual ~IHyperspace();
+        IHyperspace(const IHyperspace&) = delete;
+        IHyperspace& operator=(const IHyperspace&) = delete;
+
+        HyperspaceState::Enum GetHyperspaceState() const { return m_state; }
+        float GetChargeUpTimeProgress() const { return m_chargeUpTimeProgress; }
+        float GetRandomJumpTimeOffset() const { return m_randomJumpTimeOffset; }
+        HyperspaceSpawnType::Enum GetSpawnType() const { return m_spawnType; }
+        void SetSpawnType(HyperspaceSpawnType::Enum type) { m_spawnType = type; }
+        const HyperspaceEffectSet& GetEffects() const { return m_effects; }
+
         // kind 2 for a jump through hyperspace, 4 through a wormhole.
-        virtual void BeginHyperspace(int, Entity*) {}
-        virtual void CancelHyperspace(Entity*) {}
+        void BeginHyperspace(int kind, Entity* target);
+        void Update(float dt);
+        void CancelHyperspace(Entity* target);
         // The owner is released: its effects go and the state is None.
-        virtual void ResetForReleasedOwner() {}
-        virtual bool IsBeyondExitRadius(const Entity&) const { return false; }
-        virtual bool IsAlignedForJump(const Entity&) const { return false; }
-        virtual GalaxyPosition GetHyperspaceExitPoint(const Entity& source, const Entity& target,
-                                                      const GalaxyPosition& position) const;
-        virtual GalaxyPosition GetArrivalPosition(const Entity* source, const Entity& destination, bool throughWormhole,
-                                                  const Vector3& offsetFromOrbitBody) const;
+        void ResetForReleasedOwner();
 
-        // Helpers over any entity (NULL or one without a drive: state None).
+        // Seconds; 0 without race data.
+        float GetChargeUpTime() const;
+        bool IsCharged() const;
+        // The owner's buffs or the debug switch forbid jumping.
+        bool IsHyperspaceBlocked() const;
+        bool CanTravelThroughWormhole(const Entity* target) const;
+        // Travel speed (the steering's hyperspace speed); 0 without race data.
+        float GetHyperspaceSpeed() const;
+        // What entering hyperspace costs the antimatter pool: never below 0.
+        float GetJumpAntiMatterCost() const;
+
+        // The geometry, from the owner's present place.
+        bool IsBeyondExitRadius(const Entity& orbitBody) const;
+        bool IsAlignedForJump(const Entity& source, const Entity& target) const;
+        GalaxyPosition GetHyperspaceExitPoint(const Entity& source, const Entity& target,
+                                              const GalaxyPosition& position) const;
+        // entryOffset: the owner's position minus the source's when the jump
+        // began; the caller adds any formation offset.
+        GalaxyPosition GetArrivalPosition(const Entity* source, const Entity& target, bool throughWormhole,
+                                          const Vector3& entryOffset) const;
+        bool AreBothExploredByOwner(const Entity* source, const Entity& target) const;
+
+        // From the mesh update of every frame: the effects show the names
+        // that fit the jump (destabilised, between stars, or plain).
+        void UpdateHyperspaceEffects();
+        // "HyperState: %s", "HyperChargeUpProg: %.2f", "Charged: %d", "".
+        void RenderDebugText(DebugTextRender::StringList& lines) const;
+
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+
+        // The notices to the players.
+        void PlayDepartureVoice();
+        void NotifyAllyEnRoute(Entity& target);
+        void NotifyHostileEnRoute(Entity& target);
+        void MarkArrivalDiscovered(Entity& target);
+        void PostArrivalMessages(Entity& target);
+        bool IsMessageWorthy() const;
+
+        // Over any entity (NULL or one without a drive: state None).
         static HyperspaceState::Enum StateOf(const Entity* entity);
+        static HyperspaceState::Enum GetEntityHyperspaceState(const Entity* entity) { return StateOf(entity); }
+        static bool IsHyperspaceActive(const Entity* entity);
         static bool IsInLockedHyperspaceState(const Entity* entity);
+        static bool IsOutsideLockedHyperspaceState(const Entity* entity) { return !IsInLockedHyperspaceState(entity); }
         // Has a drive, is not a squad, builds no modules and is mobile.
         static bool CanEntityHyperspace(const Entity& entity);
-        // Wormhole travel comes with the jump itself; no entity may travel yet.
         static bool CanEntityTravelThroughWormhole(const Entity& owner, const Entity* target);
-        // The gravity well of the target as the owner sees it: the target's
-        // well, or while the target is on its way through hyperspace the well
-        // its jump leads to.
+
+        // The well's exit radius for the entity: its player's research and its
+        // own buffs widen or narrow the definition's value.
+        static float GetHyperspaceExitRadius(const Entity& orbitBody, const Entity& entity);
+        static float GetHyperspaceExitRadiusForPlayer(const Entity* player, const Entity& orbitBody);
+        static bool IsEntityBeyondExitRadius(const Entity& entity, const GalaxyPosition& position,
+                                             const Entity& orbitBody);
+        // In [0, pi]: at the orbit body, between the position and the target.
+        static float GetAngleAtOrbitBody(const Entity& orbitBody, const Entity& target, const GalaxyPosition& position);
+        // Where a ship at the position leaves the well towards the target.
+        static GalaxyPosition GetHyperspaceExitPoint(const Entity& ship, const Entity& orbitBody, const Entity& target,
+                                                     const GalaxyPosition& position, bool withoutMargin);
+
+        // The gravity well an entity is in as the viewer may know it: while
+        // it is on its way through hyperspace, the well its jump leads to,
+        // NULL when the viewer may not know that (a stranger's ship heading
+        // elsewhere). Without a viewer the destination is always known.
+        static Entity* GetOrbitBodyOrHyperspaceDestination(const Entity* entity, const Entity* viewer = nullptr,
+                                                           bool ignoreVision = true);
+        static Entity* GetOrbitBodyOfTarget(const Entity* target, const Entity* viewer);
         static Entity* GetOrbitBodyOfTargetForEntity(const Entity& owner, const Entity* target);
-        static Entity* GetOrbitBodyOrHyperspaceDestination(const Entity* entity);
         static bool IsTargetInOtherGravityWell(const Entity* target, const Entity& owner);
+        static bool IsIncomingByHyperspace(const Entity& entity, GalaxyPosition& position, const Entity& target,
+                                           bool useRenderPosition);
+
+    protected:
+        Entity* m_owner;
+        HyperspaceState::Enum m_state = HyperspaceState::None;
+        float m_chargeUpTimeProgress = 0.0f;
+        HyperspaceEffectSet m_effects;
+        bool m_enRouteMessageSent = false;
+        HyperspaceSpawnType::Enum m_spawnType = HyperspaceSpawnType::Invalid;
+        float m_randomJumpTimeOffset = 0.0f;
+
+    private:
+        const PlayerHyperspaceData* GetRaceData() const;
+        void StartCharge(Entity* target);
+        void CancelCharge();
+        void EnterHyperspace(int kind, const GalaxyPosition& destination, Entity* target);
+        void ExitHyperspace(int kind, Entity* target);
+        void Arrive();
+        bool IsHyperspaceSyncedToIMove() const;
     };
 }

@@ -371,6 +371,13 @@ namespace Kvar
         {
             return true;
         }
+        // A jump under way cannot be abandoned: the queue must keep its
+        // segment until the drive is back outside the locked states, and
+        // the ship has no gravity well of its own to route from meanwhile.
+        if (m_hyperspaceToPosition && IHyperspace::IsInLockedHyperspaceState(m_owner))
+        {
+            return true;
+        }
         const IMove* move = m_owner != nullptr ? m_owner->GetIMovePtr() : nullptr;
         return move != nullptr && move->GetCanMoveToStatus(m_target, false, true) == 0;
     }
@@ -395,8 +402,18 @@ namespace Kvar
         {
             return;
         }
-        // A wormhole into the target is flown through once the players'
-        // research unlocks wormhole travel; until then every way is a route.
+        // Through a wormhole that leads straight there: fly to the wormhole,
+        // whose go-to rule then makes the wormhole jump. (A move to the far
+        // end itself would need this very route again, tick after tick.)
+        const IOrbitBody* localBody = localOrbitBody != nullptr ? localOrbitBody->GetIOrbitBodyPtr() : nullptr;
+        const Entity* ownerPlayerEntity = IPlayerOwned::GetEntityPlayerOwner(m_owner);
+        const IPlayer* ownerPlayer = ownerPlayerEntity != nullptr ? ownerPlayerEntity->GetIPlayerPtr() : nullptr;
+        if (localBody != nullptr && localBody->GetWormholeDestination() == hyperspaceTarget && ownerPlayer != nullptr &&
+            ownerPlayer->GetResearchBoolModifier(ResearchBoolModifierType::AllowWormHoleTravel))
+        {
+            move->PushMoveToPosition(localOrbitBody, true, 0.0f, false, false, false);
+            return;
+        }
         Galaxy* galaxy = m_owner->GetGalaxy() != nullptr ? m_owner->GetGalaxy() : Galaxy::GetRunningGalaxy();
         if (galaxy == nullptr)
         {
@@ -583,8 +600,8 @@ namespace Kvar
             const IHyperspace* drive = m_owner->GetIHyperspacePtr();
             const float arrival = physics != nullptr ? physics->GetSteeringArrivalDistance() : 0.0f;
             if (!IHyperspace::IsTargetInOtherGravityWell(m_hyperspaceTarget, *m_owner) ||
-                (drive != nullptr && m_hyperspaceTarget != nullptr && drive->IsBeyondExitRadius(*m_hyperspaceTarget) &&
-                 drive->IsAlignedForJump(*m_hyperspaceTarget)) ||
+                (drive != nullptr && orbitBody != nullptr && m_hyperspaceTarget != nullptr &&
+                 drive->IsBeyondExitRadius(*orbitBody) && drive->IsAlignedForJump(*orbitBody, *m_hyperspaceTarget)) ||
                 ownerPosition.GetVectorTo(destination).GetLength() <= arrival || IsFailSafeArrived(destination))
             {
                 m_done = true;
@@ -641,9 +658,8 @@ namespace Kvar
             if (const MoveSegment* exit = move->GetFirstExitGravityWellSegment())
             {
                 const IHyperspace* drive = m_owner->GetIHyperspacePtr();
-                if ((drive != nullptr && exit->m_hyperspaceTarget != nullptr &&
-                     drive->IsBeyondExitRadius(*exit->m_hyperspaceTarget) &&
-                     drive->IsAlignedForJump(*exit->m_hyperspaceTarget)) ||
+                if ((drive != nullptr && orbitBody != nullptr && exit->m_hyperspaceTarget != nullptr &&
+                     drive->IsBeyondExitRadius(*orbitBody) && drive->IsAlignedForJump(*orbitBody, *exit->m_hyperspaceTarget)) ||
                     exit->IsFailSafeArrived(exit->GetDestinationPosition(false)))
                 {
                     m_done = true;
@@ -1138,7 +1154,7 @@ namespace Kvar
                     return 5;
                 }
                 if (IHyperspace::IsInLockedHyperspaceState(target) &&
-                    IHyperspace::GetOrbitBodyOrHyperspaceDestination(target) == nullptr)
+                    IHyperspace::GetOrbitBodyOrHyperspaceDestination(target, m_owner, false) == nullptr)
                 {
                     return 4;
                 }

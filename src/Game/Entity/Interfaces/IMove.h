@@ -157,10 +157,12 @@ namespace Kvar
         // Line 0 is the timer's, line i the segment i - 1's; false past the last.
         bool GetDebugText(int line, StringBuffer text) const;
 
+        // The drive is outside the locked states, or the queue holds its jump.
+        bool IsIHyperspaceSynced() const;
+
     private:
         friend struct MoveSegment;
 
-        bool IsIHyperspaceSynced() const;
         void VerifySynced() const;
 
         bool m_failSafeTimerStarted = false;

@@ -382,6 +382,13 @@ namespace Kvar
 
     void IShipPhysics::Update(float dt)
     {
+        if (m_pOwnerEntity != nullptr)
+        {
+            if (IHyperspace* drive = m_pOwnerEntity->GetIHyperspacePtr())
+            {
+                drive->Update(dt);
+            }
+        }
         ISpatialModification* modification =
             m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetISpatialModificationPtr() : nullptr;
         IRigidBody* rb = GetRigidBody();
@@ -390,10 +397,11 @@ namespace Kvar
             return;
         }
         GalaxyBasis& basis = modification->GetModifiableBasis();
-        // The drive's own step and the travel through hyperspace come with the jump.
+        // Carriers in hyperspace take their fighters along once squads fly.
         const HyperspaceState::Enum state = IHyperspace::StateOf(m_pOwnerEntity);
         if (state == HyperspaceState::Hyperspace)
         {
+            TravelThroughHyperspace(basis, dt);
             return;
         }
         if (state == HyperspaceState::Wormhole)
@@ -472,6 +480,41 @@ namespace Kvar
             rb->Integrate(dt);
         }
         rb->ClearForces();
+    }
+
+    float IShipPhysics::GetHyperspaceSpeed() const
+    {
+        const IHyperspace* drive = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetIHyperspacePtr() : nullptr;
+        return drive != nullptr ? drive->GetHyperspaceSpeed() : 0.0f;
+    }
+
+    void IShipPhysics::TravelThroughHyperspace(GalaxyBasis& basis, float dt)
+    {
+        const Vector3 toGoal = basis.m_Position.GetVectorTo(m_State.destination.m_position);
+        const float distance = toGoal.GetLength();
+        if (!(distance > 0.0f))
+        {
+            m_State.DoneLinear = true;
+            m_State.DoneAngular = true;
+            return;
+        }
+        // Divided here rather than normalised: the last hundredth of a unit
+        // must still arrive.
+        const Vector3 direction = toGoal / distance;
+        const float step = GetHyperspaceSpeed() * dt;
+        if (distance <= step)
+        {
+            basis.m_Position = m_State.destination.m_position;
+            m_State.DoneLinear = true;
+        }
+        else
+        {
+            basis.m_Position += direction * step;
+            m_State.DoneLinear = false;
+        }
+        basis.m_Orientation = Matrix33::CreateOrientation(direction, basis.m_Orientation.GetUp());
+        basis.m_Orientation.Orthonormalize();
+        m_State.DoneAngular = true;
     }
 
     void IShipPhysics::StopLinear(float dt)

@@ -136,8 +136,12 @@ namespace Kvar
         // test of a done linear part).
         bool IsFacingGoalDirection() const;
 
-        // The physics step.
+        // The physics step; the owner's jump drive steps first.
         void Update(float dt);
+        // The owner's travel speed through hyperspace (0 without a drive).
+        float GetHyperspaceSpeed() const;
+        // Straight at the goal at that speed, facing it; done on arrival.
+        void TravelThroughHyperspace(GalaxyBasis& basis, float dt);
 
         // Fighters, and the hold-orientation helper.
         void SteerFighter(GalaxyBasis& basis, float dt, bool linearOn, bool angularOn);

@@ -5,6 +5,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuffDef.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
@@ -251,7 +252,9 @@ namespace Kvar
             &FightersKilled,
             &FirstSpawnerNoLongerHasBuff,
             &LastSpawnerNoLongerHasBuff,
-            nullptr, // LastSpawnerInHyperspace
+            [](const BuffFinishCondition&, const IBuff& buff) {
+                return IHyperspace::IsHyperspaceActive(buff.GetLastSpawner());
+            },
             &OwnerChanged,
             &OwnerIsFriendlyToFirstSpawner,
             &ResearchNotMet,

@@ -248,8 +248,12 @@ namespace Kvar
             EXPECT_EQ(jump->m_hyperspaceTarget, &w.starB);
             EXPECT_EQ(jump->m_hyperspaceSource, &w.starA);
             EXPECT_EQ(move.GetFirstExitGravityWellSegment()->m_hyperspaceTarget, &w.starB);
-            EXPECT_EQ(move.GetMoveDestinationPosition(), w.ship.basis.m_Position)
-                << "the exit point stands where the ship is until the jump geometry exists";
+            // The exit lies on the source's exit radius towards the target,
+            // with the ship's margin of twice its radius.
+            w.starA.orbitBodyDefinition.hyperspaceExitRadius = 3000.0f;
+            const Vector3 exit = w.starA.basis.m_Position.GetVectorTo(move.GetMoveDestinationPosition());
+            EXPECT_NEAR(exit.GetLength(), 3020.0f, 0.01f);
+            EXPECT_GT(exit.x, 3019.0f);
         }
 
         TEST(MoveStepTest, ALongerRouteGivesGoToSegmentsNearestFirst)
@@ -273,7 +277,8 @@ namespace Kvar
         {
             MoveWorld w;
             w.ship.basis.m_Position = w.starA.basis.m_Position + Vector3(2000.0f, 0.0f, 0.0f);
-            w.ship.exitOffset = Vector3(4500.0f, 0.0f, 0.0f);
+            // The exit point 4500 out towards star B: 4480 and the margin.
+            w.starA.orbitBodyDefinition.hyperspaceExitRadius = 4480.0f;
             IMove& move = w.ship;
             move.PushExitGravityWell(&w.starA, &w.starB);
             move.Update();
@@ -296,15 +301,15 @@ namespace Kvar
             MoveWorld w;
             IMove& move = w.ship;
             move.PushHyperspaceToPosition(&w.starB, &w.starA, false, true);
-            EXPECT_EQ(w.ship.hyperspaceCalls, (std::vector<std::string>{"begin:2:2"}));
+            EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::Charging);
             w.ship.hyperspaceState = HyperspaceState::Hyperspace;
             move.Update();
-            EXPECT_EQ(move.GetMoveSegmentCount(), 1);
+            EXPECT_EQ(move.GetMoveSegmentCount(), 1) << "a jump under way keeps its segment";
             w.ship.hyperspaceState = HyperspaceState::None;
-            w.ship.hyperspaceBlocked = true;
+            w.world.isHyperspaceDisabled = true;
             move.Update();
             EXPECT_EQ(move.GetMoveSegmentCount(), 1);
-            w.ship.hyperspaceBlocked = false;
+            w.world.isHyperspaceDisabled = false;
             move.Update();
             EXPECT_EQ(move.GetMoveSegmentCount(), 0);
         }
