@@ -196,6 +196,23 @@ namespace Kvar
         EXPECT_EQ(move.GetMoveSegmentCount(), 0);
     }
 
+    TEST(HyperspaceTest, TheDebugTextShowsTheStateTheChargeAndWhetherItIsComplete)
+    {
+        JumpWorld w(7);
+        w.world.Player(0).research[ResearchFloatModifierType::HyperspaceChargeUpRateAdjustment] = -3.0f;
+        w.Jump();
+        w.Step(0.25f);
+        DebugTextRender::StringList lines;
+        w.ship.IHyperspace::RenderDebugText(lines);
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < lines.Size(); ++i)
+        {
+            texts.emplace_back(lines[i].text.Get());
+        }
+        EXPECT_EQ(texts, (std::vector<std::u16string>{u"HyperState: Charging", u"HyperChargeUpProg: 0.25",
+                                                      u"Charged: 0", u""}));
+    }
+
     TEST(HyperspaceTest, AShipWithoutAnOwningPlayerCannotBeginAJump)
     {
         JumpWorld w;
@@ -233,6 +250,7 @@ namespace Kvar
                 EXPECT_TRUE(w.starB.GetIncomingHyperspacers().Contains(&w.ship));
                 EXPECT_EQ(w.ship.GetOrbitBody(), &w.starB) << "a ship on its way counts as at its destination";
                 EXPECT_FALSE(IHyperspace::IsOutsideLockedHyperspaceState(&w.ship));
+                EXPECT_FALSE(w.ship.CanBeDamaged()) << "nothing reaches a ship in hyperspace";
             }
         }
         ASSERT_TRUE(sawTravel);
@@ -270,6 +288,47 @@ namespace Kvar
         EXPECT_FALSE(w.ship.GetEffects().m_IsSecondEnabled);
         EXPECT_TRUE(w.world.GameEvents().lines.empty());
         EXPECT_TRUE(w.world.tutorial.empty());
+    }
+
+    TEST(HyperspaceTest, AMoveThroughAWormholeFliesToItAndJumpsWithoutCharging)
+    {
+        JumpWorld w;
+        w.starA.orbitBodyDefinition.isWormhole = true;
+        TestEntity& link = w.world.Create(Connection);
+        link.endPointA = &w.starA;
+        link.endPointB = &w.starB;
+        link.connectionType = PlanetConnectionType::Wormhole;
+        w.starA.GetAllConnections().PushBack(&link);
+        w.starB.GetAllConnections().PushBack(&link);
+        TestEntity& far = w.world.Create(Frigate);
+        far.SetParent(&w.starB);
+        far.basis.m_Position = w.starB.basis.m_Position + Vector3(0.0f, 0.0f, 500.0f);
+        // Close enough to the wormhole to enter it.
+        w.ship.basis.m_Position = GalaxyPosition() + Vector3(100.0f, 0.0f, 0.0f);
+        IMove& move = w.ship;
+
+        // Without the research the wormhole is no way in.
+        EXPECT_FALSE(IHyperspace::CanEntityTravelThroughWormhole(w.ship, &w.starA));
+        w.world.Player(0).researchFlags[ResearchBoolModifierType::AllowWormHoleTravel] = true;
+        EXPECT_TRUE(IHyperspace::CanEntityTravelThroughWormhole(w.ship, &w.starA));
+        EXPECT_FALSE(IHyperspace::CanEntityTravelThroughWormhole(w.ship, &w.starB)) << "not the ship's own well";
+
+        move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
+        ASSERT_EQ(move.GetMoveSegmentCount(), 2);
+        EXPECT_EQ(move.GetFirstMoveSegment()->m_target, &w.starA) << "to the wormhole first";
+        move.Update();
+        EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::WormholeBegun);
+        ASSERT_NE(move.GetHyperspaceMoveSegment(), nullptr);
+        EXPECT_TRUE(move.GetHyperspaceMoveSegment()->m_travelThroughWormhole);
+        w.Step();
+        w.Step();
+        EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::None);
+        EXPECT_EQ(w.ship.GetParent(), &w.starB);
+        EXPECT_TRUE(w.world.Player(0).HasTravelledWormHole(&link));
+        move.Update();
+        ASSERT_EQ(move.GetMoveSegmentCount(), 1);
+        EXPECT_EQ(move.GetFirstMoveSegment()->m_target, &far) << "then on to the target in the far well";
+        EXPECT_EQ(w.world.pathSearches, 0) << "a wormhole to the target needs no route";
     }
 
     TEST(HyperspaceTest, TheTravelSpeedFollowsTheRouteResearchAndBuffs)
