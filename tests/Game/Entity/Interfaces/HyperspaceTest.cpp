@@ -727,6 +727,22 @@ namespace Kvar
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&far, false, true), 6);
         w.ship.currentOrder = Order::MOVEARBITRARYAUTO;
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&far, false, true), 0);
+
+        // An enemy on its way to a well the owner's player may not know of.
+        w.ship.currentOrder = Order::NONE;
+        w.world.Player(0).enemies.insert(2);
+        TestEntity& raider = w.world.Create(Frigate | Move | Hyperspace);
+        raider.SetParent(&w.starA);
+        raider.SetPlayerIndex(2, 0);
+        IMove& raiderMove = raider;
+        raiderMove.PushHyperspaceToPosition(&w.starB, &w.starA, false, false);
+        raider.hyperspaceState = HyperspaceState::Hyperspace;
+        raider.SetParent(nullptr);
+        EXPECT_EQ(w.ship.GetCanMoveToStatus(&raider, false, true), 4);
+        w.world.Player(0).sharedVision.insert(2);
+        w.world.Player(2).sharedVision.insert(0);
+        EXPECT_NE(w.ship.GetCanMoveToStatus(&raider, false, true), 4);
+        raider.hyperspaceState = HyperspaceState::None;
     }
 
     TEST(HyperspaceTest, AnActiveDriveIsOneThatChargesOrTravels)
