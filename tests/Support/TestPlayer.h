@@ -64,7 +64,12 @@ namespace Kvar::Test
         // when countQueued.
         bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
                                  bool showMessage) const override;
-        void UpdateFieldTiers() override { ++fieldTierUpdates; }
+        void UpdateFieldTiers() override
+        {
+            ++fieldTierUpdates;
+            PlayerResearch::UpdateFieldTiers();
+        }
+        bool IsRebel() const override { return isRebel; }
 
         // PlayerEconomy, PlayerStats
         float GetResourceAmount(Resource::Enum resource) const override;
@@ -115,6 +120,7 @@ namespace Kvar::Test
         // "BuyNoCredits", "BuyNoMetal", "BuyNoCrystal", "ResearchNeedPrerequisite <subject> <level>".
         mutable std::vector<std::string> messages;
         bool isPirateRaider = false;
+        bool isRebel = false;
         // Not owned.
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";

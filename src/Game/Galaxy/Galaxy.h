@@ -26,6 +26,7 @@ namespace Kvar
     class PlayerSetup;
     struct PathFinderParams;
     class PlayerSystem;
+    struct RebellionInfo;
 
     class Galaxy
     {
@@ -112,6 +113,23 @@ namespace Kvar
         // (0 for none) and its display text.
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
         virtual const char16_t* GetFleetTypeText(int /*fleetType*/) const { return u""; }
+
+        // What the players ask of the game core and the galaxy's systems:
+        // the debug switch "Force show simulation values" (the user interface
+        // shows the committed values), the game option "areTeamsLocked", the
+        // attack and orbit systems' notice that relations between players
+        // changed, a rebellion's ships spawned for the rebel player at a
+        // planet (the info's strength, kind 2, scale 1), and the tutorial's
+        // watched events.
+        virtual bool IsForceShowSimulationValues() const { return false; }
+        virtual bool AreTeamsLocked() const { return false; }
+        virtual void OnAllianceChangedAttackSystem() {}
+        virtual void OnAllianceChangedOrbitSystem() {}
+        virtual void SpawnRebellion(const RebellionInfo& /*info*/, int /*rebelPlayerIndex*/,
+                                    Entity& /*planet*/)
+        {
+        }
+        virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

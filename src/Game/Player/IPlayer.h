@@ -93,10 +93,11 @@ namespace Kvar
         // of that index, "???" for one that has none.
         static void GetPlayerLabel(int playerIndex, StringBuffer label);
 
+        // A valid index that is not friendly (PlayerAlliance::IsEnemyPlayer);
+        // IsFriendlyPlayer is the alliance part's.
         virtual bool IsEnemy(int otherPlayerIndex) const;
-        // False for -1.
-        virtual bool IsFriendlyPlayer(int otherPlayerIndex) const;
-        // This player shares its vision with the other (one direction).
+        using PlayerAlliance::IsEnemy;
+        // This player shares its vision with the other (its own flag).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
         virtual bool IsPirateRaider() const { return false; }
         // From its definition: what its ships play where they arrive from
@@ -148,6 +149,7 @@ namespace Kvar
         void SetHasBeenVictimOfEnvoyEspionage(bool value) { m_HasBeenVictimOfEnvoyEspionage = value; }
 
     protected:
+        const char16_t* ChooseTaunt(TauntType::Enum type) const override;
         int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
         const IPlayerDef* GetOwnPlayerDef() const override
         {
