@@ -42,7 +42,7 @@ namespace Kvar
         static constexpr int NORMAL_PLAYER_COUNT = 10;
 
         // The state of one alliance type toward one other player.
-        class AllianceStatus : public Archivable
+        class AllianceStatus final : public Archivable
         {
         public:
             void Read(Archive& archive) override;
@@ -62,7 +62,7 @@ namespace Kvar
             float lastBrokenAllianceTime = -1.0f;
         };
 
-        class PerPlayerInfo : public Archivable
+        class PerPlayerInfo final : public Archivable
         {
         public:
             void Read(Archive& archive) override;

@@ -48,7 +48,7 @@ namespace Kvar
         static constexpr int TIER_COUNT = 8;
         static constexpr int SLOT_LEVEL_COUNT = 9;
 
-        class FieldInfo : public Archivable
+        class FieldInfo final : public Archivable
         {
         public:
             void Read(Archive& archive) override;
