@@ -23,7 +23,7 @@ namespace Kvar::Test
         , IPipCloud(parts.pipCloud)
         , IPlanetBonus(parts.planetBonus)
         , IPlayer(this, parts.player)
-        , IResearchSubject(parts.researchSubject)
+        , IResearchSubject(this, parts.researchSubject)
         , IStar(this, parts.star != nullptr ? parts.star : &NoStar())
         , IStarBaseUpgrade(parts.starBaseUpgrade)
         , m_Parts(parts)

@@ -21,6 +21,14 @@ namespace Kvar::Test
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
         float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
         float GetJumpAngle() const override { return jumpAngle; }
+        int GetTierLabCount(int tier) const override { return tier >= 0 && tier < 8 ? tierLabCounts[tier] : 0; }
+        float GetTimeForPeaceTreatyCooldown() const override { return timeForPeaceTreatyCooldown; }
+        int GetRebellionInfoCount() const override { return int(rebellionInfos.size()); }
+        const RebellionInfo* GetRebellionInfo(int index) const override
+        {
+            return index >= 0 && index < int(rebellionInfos.size()) ? &rebellionInfos[size_t(index)] : nullptr;
+        }
+        float GetResearchSpeedModifier() const override { return researchSpeedModifier; }
         int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
         const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
         {
@@ -40,5 +48,10 @@ namespace Kvar::Test
         // Radians.
         float jumpAngle = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
+        // "tierLabCount-%d" of tiers 0 to 7.
+        int tierLabCounts[8] = {};
+        float timeForPeaceTreatyCooldown = 0.0f;
+        std::vector<RebellionInfo> rebellionInfos;
+        float researchSpeedModifier = 0.0f;
     };
 }

@@ -75,7 +75,11 @@ namespace Kvar::Test
         // when countQueued.
         bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
                                  bool showMessage) const override;
-        void UpdateFieldTiers() override { ++fieldTierUpdates; }
+        void UpdateFieldTiers() override
+        {
+            ++fieldTierUpdates;
+            PlayerResearch::UpdateFieldTiers();
+        }
 
         // PlayerEconomy, PlayerStats
         float GetResourceAmount(Resource::Enum resource) const override;

@@ -7,7 +7,11 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Core/RebellionInfo.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/Interfaces/IArchive.h"
 #include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace Kvar::Test
@@ -29,6 +34,29 @@ namespace Kvar::Test
     namespace
     {
         TestSavedState* SavedStateOf(Entity& entity) { return dynamic_cast<TestSavedState*>(&entity); }
+
+        // The game's entity classes save and sum through their interfaces.
+        uint32_t CheckSumOf(const Entity& entity)
+        {
+            if (const TestSavedState* state = dynamic_cast<const TestSavedState*>(&entity))
+            {
+                return state->GetCheckSum();
+            }
+            const ICheckSum* checkSum = entity.GetICheckSumPtr();
+            return checkSum != nullptr ? checkSum->GetCheckSum() : 0u;
+        }
+
+        void WriteSyncLogOf(const Entity& entity)
+        {
+            if (const TestSavedState* state = dynamic_cast<const TestSavedState*>(&entity))
+            {
+                state->WriteSyncLog();
+            }
+            else if (const ICheckSum* checkSum = entity.GetICheckSumPtr())
+            {
+                checkSum->WriteCheckSumText();
+            }
+        }
 
         // A made entity's definition name; empty for one made from its kinds.
         const char16_t* DefinitionNameOf(const Entity& entity)
@@ -328,6 +356,24 @@ namespace Kvar::Test
 
     Entity* TestWorld::CreateEntity(const EntityDefName& name) { return Create(name.GetText()); }
 
+    void TestWorld::SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet)
+    {
+        char strength[32];
+        std::snprintf(strength, sizeof(strength), "%g", double(info.strength));
+        rebellions.push_back(std::to_string(rebelPlayerIndex) + " " + std::to_string(planet.GetEntityID()) + " " +
+                             strength);
+    }
+
+    void TestWorld::NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex)
+    {
+        std::string line = std::to_string(event) + " ";
+        for (const char16_t* c = name.GetText(); *c != 0; ++c)
+        {
+            line += char(*c);
+        }
+        tutorialEvents.push_back(line + " " + std::to_string(playerIndex));
+    }
+
     int TestWorld::FindPath(EntityList& route, const PathFinderParams& params)
     {
         ++pathSearches;
@@ -463,10 +509,7 @@ namespace Kvar::Test
         uint32_t sum = 0;
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
-            if (const TestSavedState* state = SavedStateOf(*entity))
-            {
-                sum += state->GetCheckSum();
-            }
+            sum += CheckSumOf(*entity);
         }
         return sum;
     }
@@ -476,10 +519,7 @@ namespace Kvar::Test
         m_SyncLog.text.clear();
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
-            if (const TestSavedState* state = SavedStateOf(*entity))
-            {
-                state->WriteSyncLog();
-            }
+            WriteSyncLogOf(*entity);
         }
         return m_SyncLog.text;
     }
@@ -535,6 +575,10 @@ namespace Kvar::Test
                 {
                     state->Save(archive);
                 }
+                else if (IArchive* saved = m_pEntity->GetIArchivePtr())
+                {
+                    saved->Save(archive);
+                }
             }
 
             void Read(Archive& archive) override
@@ -561,6 +605,10 @@ namespace Kvar::Test
                 if (TestSavedState* state = SavedStateOf(*m_pEntity))
                 {
                     state->Load(archive);
+                }
+                else if (IArchive* saved = m_pEntity->GetIArchivePtr())
+                {
+                    saved->Load(archive);
                 }
             }
 
@@ -618,6 +666,16 @@ namespace Kvar::Test
             if (state == HyperspaceState::Hyperspace || state == HyperspaceState::Wormhole)
             {
                 m_ShipsInHyperspace.PushBack(entity.get());
+            }
+        }
+        // The players' research sums and slot-level tables are not saved.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (IPlayer* player = entity->GetIPlayerPtr())
+            {
+                player->RecalculateModifiers(false);
+                player->RecalculateModifiers(true);
+                player->BuildSlotLevelTables();
             }
         }
         // The damage system's dead list is not saved: the dead join it again.

@@ -21,9 +21,11 @@
 //     TestEntity& scout = world.Create<TestEntity>(u"Frigate_Scout");
 //
 // Save writes every entity (its definition name or kinds, its ID, and the
-// state of a TestSavedState) in creation order; Load builds them into an
-// empty world and fixes the saved pointers up, then rebuilds every buff
-// container's modifiers. A world is destroyed with every child taken out of
+// state of a TestSavedState, or of the entity's IArchive) in creation order;
+// Load builds them into an empty world and fixes the saved pointers up, then
+// rebuilds every buff container's modifiers and every player's research
+// sums and slot-level tables. Checksums and sync-log lines come from a
+// TestSavedState, or from the entity's ICheckSum. A world is destroyed with every child taken out of
 // its parent and every buff taken off its owner first.
 //
 // Tick runs the galaxy's buff step, then its damage step (see DamageStep):
@@ -71,6 +73,9 @@ namespace Kvar::Test
         // As a load makes them: under a given ID.
         TestEntity& CreateWithID(unsigned kinds, float mass, int entityID);
         Entity* CreateWithID(const char16_t* definitionName, int entityID);
+        // An entity the test made itself (a player of its own), registered
+        // and owned by the world from now on.
+        Entity& Adopt(std::unique_ptr<Entity> entity) { return Add(std::move(entity), m_NextEntityID); }
         // NULL for an ID no entity has.
         Entity* Find(int entityID) const;
         TestPlayer& Player(int index) { return *m_Players[index]; }
@@ -160,6 +165,14 @@ namespace Kvar::Test
             tutorial.push_back("exited " + std::to_string(playerIndex));
         }
         const EntityList& ShipsInHyperspace() const { return m_ShipsInHyperspace; }
+        bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
+        bool AreTeamsLocked() const override { return areTeamsLocked; }
+        void OnAllianceChangedAttackSystem() override { ++attackSystemAllianceNotices; }
+        void OnAllianceChangedOrbitSystem() override { ++orbitSystemAllianceNotices; }
+        // Records "<rebel index> <planet ID> <strength>".
+        void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet) override;
+        // Records "<event> <definition name> <player index>".
+        void NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex) override;
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -201,6 +214,13 @@ namespace Kvar::Test
         bool isHyperspaceDisabled = false;
         // "begun <player>" and "exited <player>", in order.
         std::vector<std::string> tutorial;
+        // The players' switches and what the galaxy's systems heard of them.
+        bool forceShowSimulationValues = false;
+        bool areTeamsLocked = false;
+        int attackSystemAllianceNotices = 0;
+        int orbitSystemAllianceNotices = 0;
+        std::vector<std::string> rebellions;
+        std::vector<std::string> tutorialEvents;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);

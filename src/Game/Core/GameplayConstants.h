@@ -6,6 +6,7 @@
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/AttackType.h"
 #include "Game/Entity/Support/PersistentDamageEffectDefinition.h"
+#include "Game/Core/RebellionInfo.h"
 
 namespace Kvar
 {
@@ -56,5 +57,15 @@ namespace Kvar
         // "jumpAngle", in radians: how far from the destination's direction
         // a ship may stand at its well when it jumps.
         virtual float GetJumpAngle() const { return 0.0f; }
+        // "ResearchData": the labs a research tier needs ("tierLabCount-%d",
+        // tiers 0 to 7), the grace period of a broken peace treaty in
+        // seconds, and the rebellions by level (from level 1 at index 0).
+        virtual int GetTierLabCount(int /*tier*/) const { return 0; }
+        virtual float GetTimeForPeaceTreatyCooldown() const { return 0.0f; }
+        virtual int GetRebellionInfoCount() const { return 0; }
+        virtual const RebellionInfo* GetRebellionInfo(int /*index*/) const { return nullptr; }
+        // The research speed setting's modifier of every research time (0
+        // leaves the times as they are).
+        virtual float GetResearchSpeedModifier() const { return 0.0f; }
     };
 }

@@ -87,11 +87,11 @@ namespace Kvar::EntityClassFactory::Detail
 
 // KVAR_ENTITY_CLASS(PlanetModuleWeaponDefense)
 
-// KVAR_ENTITY_CLASS(Player)
+KVAR_ENTITY_CLASS(Player)
 
-// KVAR_ENTITY_CLASS(Quest)
+KVAR_ENTITY_CLASS(Quest)
 
-// KVAR_ENTITY_CLASS(ResearchSubject)
+KVAR_ENTITY_CLASS(ResearchSubject)
 
 // KVAR_ENTITY_CLASS(ResourceAsteroid)
 

@@ -26,6 +26,7 @@ namespace Kvar
     class PlayerSetup;
     struct PathFinderParams;
     class PlayerSystem;
+    struct RebellionInfo;
 
     class Galaxy
     {
@@ -124,6 +125,22 @@ namespace Kvar
         virtual void RemoveShipInHyperspace(Entity& /*ship*/, Entity& /*target*/) {}
         virtual void OnTutorialHyperspaceBegun(int /*playerIndex*/) {}
         virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
+        // What the players ask of the game core and the galaxy's systems:
+        // the debug switch "Force show simulation values" (the user interface
+        // shows the committed values), the game option "areTeamsLocked", the
+        // attack and orbit systems' notice that relations between players
+        // changed, a rebellion's ships spawned for the rebel player at a
+        // planet (the info's strength, kind 2, scale 1), and the tutorial's
+        // watched events.
+        virtual bool IsForceShowSimulationValues() const { return false; }
+        virtual bool AreTeamsLocked() const { return false; }
+        virtual void OnAllianceChangedAttackSystem() {}
+        virtual void OnAllianceChangedOrbitSystem() {}
+        virtual void SpawnRebellion(const RebellionInfo& /*info*/, int /*rebelPlayerIndex*/,
+                                    Entity& /*planet*/)
+        {
+        }
+        virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

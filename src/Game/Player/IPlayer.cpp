@@ -31,7 +31,9 @@ namespace Kvar
     }
 
     IPlayer::IPlayer(Entity* entity, const IPlayerDef* definition)
-        : PlayerShipResurrection(entity)
+        : PlayerAlliance(entity)
+        , PlayerResearch(entity)
+        , PlayerShipResurrection(entity)
         , PlayerEntities(entity)
         , m_pDefinition(definition)
         , m_pEntity(entity)
@@ -65,11 +67,12 @@ namespace Kvar
         UnsignedIntField(io, u"victoryStatus", m_VictoryStatus);
         // The parts, each its keys straight into this record, qualified so
         // that each moves its own keys and not the whole player again. The
-        // economy, the research and the statistics have no keys yet; they
+        // economy and the statistics have no keys yet; they
         // keep their places between the alliances, the rates, the computer
         // player and the ship resurrection.
         TransferPart<PlayerAlliance>(io);
         TransferPart<PlayerEconomyRates>(io);
+        TransferPart<PlayerResearch>(io);
         TransferPart<PlayerAI>(io);
         TransferPart<PlayerShipResurrection>(io);
         TransferPart<PlayerEntities>(io);
@@ -211,9 +214,18 @@ namespace Kvar
         String::Format(label, u"%d-%-20s", playerIndex, player != nullptr ? player->GetName().Get() : u"???");
     }
 
-    bool IPlayer::IsEnemy(int) const { return false; }
-    bool IPlayer::IsFriendlyPlayer(int) const { return false; }
-    bool IPlayer::HasExternalVisionWith(int) const { return false; }
+    bool IPlayer::IsEnemy(int otherPlayerIndex) const { return IsEnemyPlayer(otherPlayerIndex); }
+
+    bool IPlayer::HasExternalVisionWith(int otherPlayerIndex) const
+    {
+        return HasAllianceFlag(otherPlayerIndex, AllianceType::ExternalVision);
+    }
+
+    const char16_t* IPlayer::ChooseTaunt(TauntType::Enum type) const
+    {
+        const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
+        return race != nullptr ? race->GetRandomTaunt(type) : nullptr;
+    }
 }
 
 namespace Kvar

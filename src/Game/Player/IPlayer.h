@@ -94,10 +94,11 @@ namespace Kvar
         // of that index, "???" for one that has none.
         static void GetPlayerLabel(int playerIndex, StringBuffer label);
 
+        // A valid index that is not friendly (PlayerAlliance::IsEnemyPlayer);
+        // IsFriendlyPlayer is the alliance part's.
         virtual bool IsEnemy(int otherPlayerIndex) const;
-        // False for -1.
-        virtual bool IsFriendlyPlayer(int otherPlayerIndex) const;
-        // This player shares its vision with the other (one direction).
+        using PlayerAlliance::IsEnemy;
+        // This player shares its vision with the other (its own flag).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
         virtual bool IsPirateRaider() const { return false; }
         // From its definition: what its ships play where they arrive from
@@ -155,6 +156,7 @@ namespace Kvar
         void SetHasJumpedBetweenStars() { m_HasJumpedBetweenStars = true; }
 
     protected:
+        const char16_t* ChooseTaunt(TauntType::Enum type) const override;
         int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
         const IPlayerDef* GetOwnPlayerDef() const override
         {

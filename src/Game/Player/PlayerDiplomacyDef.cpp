@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Core.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 
@@ -111,5 +112,20 @@ namespace Kvar
             return;
         }
         m_TauntLists[type].Add(stringIndex);
+    }
+
+    const char16_t* PlayerDiplomacyDef::GetRandomTaunt(TauntType::Enum type) const
+    {
+        if (type < 0 || type >= TauntType::EnumSize)
+        {
+            return nullptr;
+        }
+        const StringIDVector& taunts = m_TauntLists[type];
+        if (taunts.Size() == 0)
+        {
+            return nullptr;
+        }
+        const int stringIndex = taunts[g_Core.GetRandomStream().RandomIndex(taunts.Size())];
+        return stringIndex != -1 ? g_StringSystem.GetStringAt(stringIndex) : nullptr;
     }
 }

@@ -33,6 +33,9 @@ namespace Kvar
         void AddTauntStringID(int stringIndex, const char16_t* stringID);
 
         const StringIDVector& GetTaunts(TauntType::Enum type) const { return m_TauntLists[type]; }
+        // The text of a random taunt of the kind, drawn from Core's second
+        // stream; NULL (and no draw) for a kind without taunts.
+        const char16_t* GetRandomTaunt(TauntType::Enum type) const;
 
         FixedString<256> raceNameParsePrefix;
         FixedString<256> raceNameParsePrefixFallback;

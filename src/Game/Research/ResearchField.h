@@ -20,5 +20,9 @@ namespace Kvar
     using ResearchLabModuleRoles = FixedVector<PlanetModuleRoleType::Enum, 2>;
 
     KVAR_NAMED_ENUM_WITH_MEMBERS(ResearchField, KVAR_RESEARCH_FIELD, InvalidName::Named, OutOfRange::Report,
-                                 static ResearchLabModuleRoles GetLabModuleRoles(int e);)
+                                 static ResearchLabModuleRoles GetLabModuleRoles(int e);
+                                 // The text key of the field's title for the race of the
+                                 // running game's player of that index; NULL (reported)
+                                 // without such a player or title.
+                                 static const char16_t* GetTitleStringID(int playerIndex, int e);)
 }

@@ -2,10 +2,11 @@
 
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Types/Player.h"
+#include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Player/PlayerSetup.h"
 
 #include "Support/ArchiveRoundTrip.h"
-#include "Support/KitPlayer.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -17,9 +18,10 @@ namespace Kvar
 {
     namespace
     {
-        IPlayerDef& Race()
+        PlayerDef& Race()
         {
-            static IPlayerDef race;
+            static PlayerDef record;
+            IPlayerDef& race = record.playerDef;
             race.playerThemeGroupName = u"RaceThemes";
             race.playerPictureGroupName = u"RacePictures";
             race.raceRelationsModifiers.SetSize(3);
@@ -35,7 +37,14 @@ namespace Kvar
                 race.raceRelationsModifiers[i].raceRelationsModMin = modifiers[i].min;
                 race.raceRelationsModifiers[i].raceRelationsModMax = modifiers[i].max;
             }
-            return race;
+            return record;
+        }
+
+        // A player entity of no race.
+        PlayerDef& NoRace()
+        {
+            static PlayerDef record;
+            return record;
         }
     }
 
@@ -54,14 +63,14 @@ namespace Kvar
                 g_EntityArchive.DestroyUIDMap();
             }
             void Write(Archive& archive) override { player.IPlayer::Write(archive); }
-            Kvar::Test::KitPlayer player{&Race()};
+            Player player{Race()};
         };
     }
 
     TEST(IPlayer, SavesTheWholePlayerAndReadsItBack)
     {
         Kvar::Test::ReportCapture capture;
-        Kvar::Test::KitPlayer player(&Race());
+        Player player(Race());
         player.SetIndex(3);
         player.SetIdentity(u"Ann", u"Scenario Ann", 4, 5);
         player.SetNextFleetIconIndex(6);
@@ -75,7 +84,10 @@ namespace Kvar
         const std::string text =
             Kvar::Test::WriteArchiveFile(static_cast<PlayerShipResurrection&>(player), u"player", ArchiveForm::Text, false);
         EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
-                                               "\tvictoryStatus 2\r\n\tdeadShipLevelInfoCount 0\r\n\thomePlanet "))
+                                               "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tdeadShipLevelInfoCount 0\r\n"
+                                               "\thomePlanet "))
             << text;
         EXPECT_NE(std::string::npos, text.find("\thasTravelledStarLane FALSE\r\n\tisThemeSelfColored FALSE\r\n"))
             << text;
@@ -87,7 +99,7 @@ namespace Kvar
 
         SavedPlayer reloaded;
         Kvar::Test::ReadArchiveFile(text, reloaded, u"player", false);
-        const Kvar::Test::KitPlayer& loaded = reloaded.player;
+        const Player& loaded = reloaded.player;
         EXPECT_EQ(IPlayer::VICTORY_LOST, loaded.GetVictoryStatus());
         EXPECT_EQ(0, loaded.GetVictoryKind());
         EXPECT_EQ(player.GetCheckSum(), loaded.GetCheckSum());
@@ -97,8 +109,8 @@ namespace Kvar
     TEST(IPlayer, TheChecksumCountsTheThemeChoiceOnce)
     {
         Kvar::Test::ReportCapture capture;
-        Kvar::Test::KitPlayer raceColored(&Race());
-        Kvar::Test::KitPlayer selfColored(&Race());
+        Player raceColored(Race());
+        Player selfColored(Race());
         raceColored.SetIndex(2);
         selfColored.SetIndex(2);
         raceColored.SetIdentity(u"Bo", u"", 1, 2);
@@ -113,7 +125,7 @@ namespace Kvar
     TEST(IPlayer, IndexAndIdentityAreSetInTheirOrder)
     {
         Kvar::Test::ReportCapture capture;
-        Kvar::Test::KitPlayer player(&Race());
+        Player player(Race());
         player.SetIdentity(u"Early", u"", 0, 0);
         capture.Expect({u"index != -1"});
         player.SetIndex(1);
@@ -130,7 +142,7 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::TestWorld world;
-        Kvar::Test::KitPlayer player;
+        Player player(NoRace());
         player.SetGalaxy(&world);
         EXPECT_TRUE(player.IsInGame());
         player.SetIndex(2);
@@ -149,7 +161,7 @@ namespace Kvar
             EXPECT_EQ(c.isInGame, player.IsInGame()) << c.status;
             EXPECT_EQ(&world.playerSetup.GetSlot(2), player.GetPlayerSetupSlot());
         }
-        Kvar::Test::KitPlayer pirate;
+        Player pirate(NoRace());
         pirate.SetGalaxy(&world);
         pirate.SetIndex(12);
         EXPECT_TRUE(pirate.IsInGame());
@@ -161,8 +173,8 @@ namespace Kvar
     {
         Kvar::Test::ReportCapture capture;
         Kvar::Test::TestWorld world;
-        Kvar::Test::KitPlayer local;
-        Kvar::Test::KitPlayer other;
+        Player local(NoRace());
+        Player other(NoRace());
         local.SetGalaxy(&world);
         other.SetGalaxy(&world);
         local.SetIndex(0);
@@ -178,8 +190,8 @@ namespace Kvar
     TEST(IPlayer, RaceRelationsAreTheFirstModifierForTheRace)
     {
         Kvar::Test::ReportCapture capture;
-        Kvar::Test::KitPlayer player(&Race());
-        Kvar::Test::KitPlayer raceless;
+        Player player(Race());
+        Player raceless(NoRace());
         const struct
         {
             const IPlayer* player;

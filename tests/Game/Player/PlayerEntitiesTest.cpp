@@ -7,8 +7,9 @@
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Types/Player.h"
+#include "Game/Entity/Types/PlayerDef.h"
 
-#include "Support/KitPlayer.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
@@ -177,10 +178,11 @@ namespace Kvar
                                              {"IDS_BASENAME_A", "Bastion"},
                                              {"IDS_SHIPNAME_B", "Blade"},
                                              {"IDS_OLD_SHIPNAME_C", "Crest"}});
-        IPlayerDef race;
+        PlayerDef record;
+        IPlayerDef& race = record.playerDef;
         race.randomCapitalShipNamePrefix = u"SHIPNAME";
         race.randomStarBaseNamePrefix = u"BASENAME";
-        Kvar::Test::KitPlayer player(&race);
+        Player player(record);
         g_Core.GetDeterministicRandomStream().Seed(7);
         player.SetupRandomNames();
 
@@ -203,8 +205,8 @@ namespace Kvar
         EXPECT_EQ(idOf(player.GetNextStarBaseName()), u"IDS_BASENAME_A");
 
         // A race without a prefix has no names and draws nothing.
-        IPlayerDef nameless;
-        Kvar::Test::KitPlayer pirate(&nameless);
+        PlayerDef nameless;
+        Player pirate(nameless);
         const int32_t before = g_Core.GetDeterministicRandomStream().GetSeed();
         pirate.SetupRandomNames();
         EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), before);

@@ -21,6 +21,8 @@ namespace Kvar
         virtual Brush* GetHUDIcon() const;
         virtual Brush* GetSmallHUDIcon() const;
         virtual Brush* GetInfoCardIcon() const;
+        // NULL without one.
+        IHUDDefinition* GetHUDDefinition() const { return m_pDefinition; }
 
     private:
         IHUDDefinition* m_pDefinition;

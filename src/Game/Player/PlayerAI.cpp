@@ -1,0 +1,37 @@
+#include "Game/Player/PlayerAI.h"
+
+#include "Engine/Debug/Verify.h"
+
+namespace Kvar
+{
+    PlayerAI::PlayerAI()
+    {
+        for (int& count : m_AllianceCounts)
+        {
+            count = 0;
+        }
+    }
+
+    int PlayerAI::GetAllianceCount(AllianceType::Enum type) const
+    {
+        return type >= 0 && type < AllianceType::EnumSize ? m_AllianceCounts[type] : 0;
+    }
+
+    void PlayerAI::OnAllianceChanged(int, AllianceType::Enum type, bool revoked, bool broke, bool)
+    {
+        if (!Verify(type >= 0 && type < AllianceType::EnumSize))
+        {
+            return;
+        }
+        m_AllianceCounts[type] += revoked || broke ? -1 : 1;
+    }
+
+    void PlayerAI::TauntFromPlayer(TauntType::Enum type)
+    {
+        // The chat is the computer players' to reach; the draw is made so
+        // that the second stream moves as it will then.
+        static_cast<void>(ChooseTaunt(type));
+    }
+
+    const char16_t* PlayerAI::ChooseTaunt(TauntType::Enum) const { return nullptr; }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// A game of real players for the tests of the player parts: race and
+// research subject records filled in code (RecordDefinitions) with the
+// game's Player and ResearchSubject classes over them, then a TestWorld
+// whose player system makes the normal players 0 to count - 1 of a race in
+// AI slots, each with its per-player alliance infos and its research
+// subjects.
+//
+//     TestPlayerGame game;
+//     game.AddSubject(u"Armor", ResearchField::Combat, 3);
+//     game.Start(2);
+//     game.Subject(0, u"Armor").StartUpgrade(true);
+
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
+#include "Game/Entity/Types/PlayerDef.h"
+#include "Game/Entity/Types/ResearchSubjectDef.h"
+#include "Game/Player/IPlayer.h"
+#include "Support/RecordDefinitions.h"
+#include "Support/TestWorld.h"
+
+#include <memory>
+
+namespace Kvar::Test
+{
+    class TestPlayerGame
+    {
+    public:
+        static constexpr const char16_t* RACE = u"RaceA";
+
+        TestPlayerGame();
+        ~TestPlayerGame();
+
+        // Before Start. The race lists every subject added, in order.
+        PlayerDef& Race() { return *m_pRace; }
+        ResearchSubjectDef& AddSubject(const char16_t* name, ResearchField::Enum field, int maxLevels, int tier = 0);
+        RecordDefinitions& Records() { return m_Records; }
+
+        // Loads the records and makes the world and its players.
+        void Start(int playerCount);
+
+        TestWorld& World() { return *m_pWorld; }
+        IPlayer& Player(int index);
+        Entity& SubjectEntity(int playerIndex, const char16_t* name);
+        IResearchSubject& Subject(int playerIndex, const char16_t* name);
+
+    private:
+        RecordDefinitions m_Records;
+        PlayerDef* m_pRace;
+        std::unique_ptr<TestWorld> m_pWorld;
+    };
+}
