@@ -112,6 +112,14 @@ namespace Kvar
         // gives it, read in one step: false, nothing changed, for any other
         // line, which is then read as usual.
         bool ReadWrittenValue(const ArchiveFixedField& field, const char* p, char* base);
+        // A whole fixed item exactly as the writer gives it, parsed where it
+        // stands in the file's buffer and taken in one step: the values,
+        // checksum, line number and current line of the line-by-line read.
+        // False, nothing read or changed, for anything else (the item is then
+        // read line by line): another shape anywhere in it, a line put back,
+        // a missed key waiting for its report, exact floats, or too few plain
+        // bytes buffered to parse it without bounds checks.
+        bool ReadWrittenItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count, char* base);
         // The typed reads after their label matched: text is the value text.
         void ReadVector3Value(const char* text, const char16_t* label, Vector3& value);
         void ReadColorValue(const char* text, const char16_t* label, Color& value);
@@ -150,6 +158,12 @@ namespace Kvar
         void WriteLabelLine(const char16_t* label);
         // BeginValueLine for a key of a fixed item.
         TextLineBuilder BeginKeyLine(const ArchiveFixedField& key);
+        // WriteFixedItem's lines straight into the output buffer, without a
+        // builder per line, where they cannot come near a line's limit: the
+        // usual depth, keys kept as bytes, no exact floats. False, nothing
+        // written, otherwise.
+        bool WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                              const char* base);
         // The typed writes' text after the label (with its leading space).
         void WriteVector3Value(TextLineBuilder& line, const Vector3& value);
         void WriteColorValue(TextLineBuilder& line, const Color& value);
