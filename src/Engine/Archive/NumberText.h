@@ -237,11 +237,29 @@ namespace Kvar::NumberText
         uint64_t fraction = 0;
         const int fractionDigits = Detail::DigitRun(fractionStart, fractionStart, true, fraction);
         const char* after = fractionStart + fractionDigits;
-        if (fractionDigits == 0 || fractionDigits == 8 || *after == 'e' || *after == 'E' ||
-            !Detail::DecimalToFloat(whole * Detail::POWERS_OF_TEN[fractionDigits] + fraction, fractionDigits, negative, value))
+        if (fractionDigits == 0 || fractionDigits == 8 || *after == 'e' || *after == 'E')
         {
             return nullptr;
         }
+        // DecimalToFloat's steps for this shape: at most seven whole digits
+        // and seven decimals give a value that is 0, or from 10^-7 up to
+        // below 10^7, so only a float midpoint can send it the long way.
+        const uint64_t mantissa = whole * Detail::POWERS_OF_TEN[fractionDigits] + fraction;
+        double result = double(mantissa) * Detail::RECIPROCAL_POWERS_OF_TEN[fractionDigits];
+        uint64_t bits;
+        std::memcpy(&bits, &result, 8);
+        constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
+        constexpr uint64_t MARGIN = 16;
+        if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
+        {
+            result = double(mantissa) / Detail::EXACT_POWERS_OF_TEN[fractionDigits];
+            std::memcpy(&bits, &result, 8);
+            if ((bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT)
+            {
+                return nullptr;
+            }
+        }
+        value = float(negative ? -result : result);
         return after;
     }
 

@@ -101,12 +101,12 @@ namespace Kvar
             return ((word ^ field.bytes[1]) & highMask) == 0;
         }
 
-        // After the line's tabs and the field's key, where the line holds
-        // them in the writer's shape; NULL otherwise.
+        // After the line's tabs and the field's key (kept as bytes), where
+        // the line holds them in the writer's shape; NULL otherwise.
         inline const char* AfterWrittenKey(const ArchiveFixedField& field, const char* line)
         {
             const int tabs = LeadingTabs(line);
-            if (tabs == 8 || field.length == 0 || !HasKeyBytes(field, line + tabs))
+            if (tabs == 8 || !HasKeyBytes(field, line + tabs))
             {
                 return nullptr;
             }
@@ -1016,11 +1016,26 @@ namespace Kvar
         value.Read(*this);
     }
 
+    bool TextFileArchive::IsWholeItemTable(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count)
+    {
+        if (fields != m_WholeItemFields || count != m_WholeItemCount)
+        {
+            m_WholeItemFields = fields;
+            m_WholeItemCount = count;
+            m_IsWholeItemTable = count <= MOST_WHOLE_FIELDS;
+            for (int i = 0; i < count && m_IsWholeItemTable; ++i)
+            {
+                m_IsWholeItemTable = fields[i].length > 0 && fields[i].kind != ArchiveFixedField::Kind::Object;
+            }
+        }
+        return m_IsWholeItemTable && item.length > 0;
+    }
+
     bool TextFileArchive::ReadWrittenItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                           char* base)
     {
         if (m_CurrentLineUnread || m_pFile == nullptr || m_MissedLabelCount != 0 || UsesExactFloats() ||
-            count > MOST_WHOLE_FIELDS)
+            !IsWholeItemTable(item, fields, count))
         {
             return false;
         }
@@ -1323,16 +1338,9 @@ namespace Kvar
     bool TextFileArchive::WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                            const char* base)
     {
-        if (m_TabDepth > 6 || UsesExactFloats() || item.length == 0 || count > MOST_WHOLE_FIELDS)
+        if (m_TabDepth > 6 || UsesExactFloats() || !IsWholeItemTable(item, fields, count))
         {
             return false;
-        }
-        for (int i = 0; i < count; ++i)
-        {
-            if (fields[i].length == 0 || fields[i].kind == ArchiveFixedField::Kind::Object)
-            {
-                return false;
-            }
         }
         char* const room = WriteRoom(size_t(count + 1) * WRITE_LINE_ROOM);
         char* out = room;

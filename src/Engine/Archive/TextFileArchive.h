@@ -171,6 +171,14 @@ namespace Kvar
         void WriteUnsignedIntValue(TextLineBuilder& line, unsigned int value);
         void EndBlock();
 
+        // Whether every value of a fixed table has its key kept as bytes and
+        // is no object (the whole-item steps take no other): the table last
+        // looked at, and the answer.
+        bool IsWholeItemTable(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count);
+        const ArchiveFixedField* m_WholeItemFields = nullptr;
+        int m_WholeItemCount = -1;
+        bool m_IsWholeItemTable = false;
+
         int m_TabDepth = 0;
         int m_LineNumber = 0;
         bool m_CurrentLineUnread = false;
