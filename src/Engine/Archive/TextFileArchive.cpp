@@ -1022,6 +1022,7 @@ namespace Kvar
         {
             m_WholeItemFields = fields;
             m_WholeItemCount = count;
+            m_WrittenLineTabs = -1;
             m_IsWholeItemTable = count <= MOST_WHOLE_FIELDS;
             for (int i = 0; i < count && m_IsWholeItemTable; ++i)
             {
@@ -1029,6 +1030,31 @@ namespace Kvar
             }
         }
         return m_IsWholeItemTable && item.length > 0;
+    }
+
+    void TextFileArchive::MakeWrittenLineStarts(const ArchiveFixedField* fields, int count, int tabs)
+    {
+        static_assert(MOST_WRITTEN_LINE_STARTS >= MOST_WHOLE_FIELDS);
+        m_WrittenLineTabs = tabs;
+        for (int i = 0; i < count; ++i)
+        {
+            WrittenLineStart& start = m_WrittenLineStarts[i];
+            start = {{0, 0}, {0, 0}, 0};
+            const int length = tabs + fields[i].length + 1;
+            if (length > 16)
+            {
+                continue;
+            }
+            unsigned char text[16] = {};
+            std::memset(text, '\t', size_t(tabs));
+            std::memcpy(text + tabs, fields[i].bytes, size_t(fields[i].length));
+            text[length - 1] = ' ';
+            unsigned char mask[16] = {};
+            std::memset(mask, 0xFF, size_t(length));
+            std::memcpy(start.bytes, text, 16);
+            std::memcpy(start.mask, mask, 16);
+            start.length = length;
+        }
     }
 
     bool TextFileArchive::ReadWrittenItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
@@ -1056,6 +1082,11 @@ namespace Kvar
         {
             return false;
         }
+        const int valueTabs = int(after - start) - item.length + 1;
+        if (valueTabs != m_WrittenLineTabs)
+        {
+            MakeWrittenLineStarts(fields, count, valueTabs);
+        }
         // Each value is stored as soon as it is read: where a later line
         // refuses this way, the line-by-line read stores the same values
         // again from the same lines before it reaches that line. The floats'
@@ -1068,12 +1099,24 @@ namespace Kvar
         for (int i = 0; i < count; ++i)
         {
             const ArchiveFixedField& field = fields[i];
-            const char* v = AfterWrittenKey(field, line);
-            if (v == nullptr || *v != ' ')
+            const WrittenLineStart& lineStart = m_WrittenLineStarts[i];
+            uint64_t words[2];
+            std::memcpy(words, line, 16);
+            const char* v;
+            if (lineStart.length != 0 && (((words[0] ^ lineStart.bytes[0]) & lineStart.mask[0]) |
+                                          ((words[1] ^ lineStart.bytes[1]) & lineStart.mask[1])) == 0)
             {
-                return false;
+                v = line + lineStart.length;
             }
-            ++v;
+            else
+            {
+                v = AfterWrittenKey(field, line);
+                if (v == nullptr || *v != ' ')
+                {
+                    return false;
+                }
+                ++v;
+            }
             switch (field.kind)
             {
             case ArchiveFixedField::Kind::Vector3:

@@ -178,6 +178,21 @@ namespace Kvar
         const ArchiveFixedField* m_WholeItemFields = nullptr;
         int m_WholeItemCount = -1;
         bool m_IsWholeItemTable = false;
+        // The start of each value line of that table in the writer's shape,
+        // one tab deeper than its item's line (m_WrittenLineTabs tabs): the
+        // tabs, the key and a space, compared as two masked words; length
+        // 0 where that is longer than sixteen bytes. Other lines are taken
+        // apart tab by tab and key by key.
+        struct WrittenLineStart
+        {
+            uint64_t bytes[2];
+            uint64_t mask[2];
+            int length;
+        };
+        void MakeWrittenLineStarts(const ArchiveFixedField* fields, int count, int tabs);
+        static constexpr int MOST_WRITTEN_LINE_STARTS = 32;
+        WrittenLineStart m_WrittenLineStarts[MOST_WRITTEN_LINE_STARTS];
+        int m_WrittenLineTabs = -1;
 
         int m_TabDepth = 0;
         int m_LineNumber = 0;
