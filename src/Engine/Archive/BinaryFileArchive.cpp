@@ -342,23 +342,7 @@ namespace Kvar
     namespace
     {
         // Four lanes of 32 bits, in the compilers' portable vector form.
-        typedef uint32_t Lanes __attribute__((vector_size(16)));
-
-        // CalculateCheckSum(float) of four floats' bits at once (each lane as
-        // the scalar form computes it), so that a fixed item's floats cost a
-        // few steps per four rather than a dozen per float.
-        inline Lanes FloatCheckSums(Lanes bits)
-        {
-            Lanes sum1 = 0xFFFF + (bits & 0xFFFF);
-            Lanes sum2 = 0xFFFF + sum1;
-            sum1 += bits >> 16;
-            sum2 += sum1;
-            sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
-            sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
-            sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
-            sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
-            return (sum2 << 16) | sum1;
-        }
+        using Lanes = CheckSumLanes;
 
         // The checksums of the first n (1 to 4) floats at from, in their lanes; the other lanes 0.
         inline Lanes FloatCheckSums(const unsigned char* from, int n)
@@ -367,7 +351,7 @@ namespace Kvar
             std::memcpy(&bits, from, size_t(4 * n));
             const Lanes kept = {0xFFFFFFFFu, n > 1 ? 0xFFFFFFFFu : 0, n > 2 ? 0xFFFFFFFFu : 0,
                                 n > 3 ? 0xFFFFFFFFu : 0};
-            return FloatCheckSums(bits) & kept;
+            return CalculateFloatCheckSums(bits) & kept;
         }
 
         constexpr size_t LARGEST_FIXED_VALUE = 16;
@@ -395,8 +379,103 @@ namespace Kvar
         }
     }
 
-    void BinaryFileArchive::ReadFixedItem(const ArchiveFixedField&, const ArchiveFixedField* fields, int count,
+    const BinaryFileArchive::FixedLayout& BinaryFileArchive::GetFixedLayout(const ArchiveFixedField* fields,
+                                                                            int count)
+    {
+        FixedLayout& layout = m_FixedLayout;
+        if (layout.fields == fields && layout.count == count)
+        {
+            return layout;
+        }
+        layout.fields = fields;
+        layout.count = count;
+        layout.isUsable = false;
+        layout.copyCount = 0;
+        if (count > FixedLayout::MOST_FIELDS)
+        {
+            return layout;
+        }
+        uint32_t bytes = 0;
+        uint32_t words[FixedLayout::MOST_GROUPS * 4] = {};
+        constexpr uint32_t FLOAT_WORD = 1;
+        constexpr uint32_t WHOLE_WORD = 2;
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            const uint32_t valueBytes = uint32_t(ArchiveFixedField::GetBinaryBytes(field.kind));
+            if (field.kind == ArchiveFixedField::Kind::Object || bytes + valueBytes > sizeof(words))
+            {
+                return layout;
+            }
+            for (uint32_t w = bytes / 4; w < (bytes + valueBytes) / 4; ++w)
+            {
+                words[w] = field.kind == ArchiveFixedField::Kind::UnsignedInt ? WHOLE_WORD : FLOAT_WORD;
+            }
+            FixedLayout::Copy* last = layout.copyCount > 0 ? &layout.copies[layout.copyCount - 1] : nullptr;
+            const bool dropped = field.offset == ArchiveFixedField::DROPPED;
+            if (last != nullptr && !dropped && last->recordOffset != ArchiveFixedField::DROPPED &&
+                last->fileOffset + last->bytes == bytes && last->recordOffset + last->bytes == field.offset)
+            {
+                last->bytes += valueBytes;
+            }
+            else
+            {
+                layout.copies[layout.copyCount++] = {bytes, field.offset, valueBytes};
+            }
+            bytes += valueBytes;
+        }
+        layout.bytes = bytes;
+        layout.groupCount = int((bytes / 4 + 3) / 4);
+        for (int g = 0; g < layout.groupCount; ++g)
+        {
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const uint32_t kind = words[g * 4 + lane];
+                layout.floatLanes[g][lane] = kind == FLOAT_WORD ? 0xFFFFFFFFu : 0;
+                layout.wholeLanes[g][lane] = kind == WHOLE_WORD ? 0xFFFFFFFFu : 0;
+            }
+        }
+        layout.isUsable = true;
+        return layout;
+    }
+
+    void BinaryFileArchive::ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                           void* record)
+    {
+        // An item the buffer holds whole (and sixteen bytes more, for the
+        // checksums' four-word steps) is copied from it in the layout's few
+        // copies; its checksum is the typed reads' sum, in another order.
+        const FixedLayout& layout = GetFixedLayout(fields, count);
+        if (!layout.isUsable || m_ReadEnd - m_ReadBegin < layout.bytes + 16)
+        {
+            ReadFixedItemByValue(item, fields, count, record);
+            return;
+        }
+        char* const base = static_cast<char*>(record);
+        const unsigned char* const from = m_pReadBuffer.get() + m_ReadBegin;
+        for (int i = 0; i < layout.copyCount; ++i)
+        {
+            const FixedLayout::Copy& copy = layout.copies[i];
+            if (copy.recordOffset != ArchiveFixedField::DROPPED)
+            {
+                std::memcpy(base + copy.recordOffset, from + copy.fileOffset, copy.bytes);
+            }
+        }
+        Lanes sums = {0, 0, 0, 0};
+        for (int g = 0; g < layout.groupCount; ++g)
+        {
+            Lanes bits;
+            std::memcpy(&bits, from + 16 * g, 16);
+            sums += (CalculateFloatCheckSums(bits) & layout.floatLanes[g]) + (bits & layout.wholeLanes[g]);
+        }
+        AddToCheckSum(sums[0] + sums[1] + sums[2] + sums[3]);
+        m_ReadBegin += layout.bytes;
+        // Where the last component started, as its typed read leaves it.
+        m_ValueOffset = GetOffset() - 4;
+    }
+
+    void BinaryFileArchive::ReadFixedItemByValue(const ArchiveFixedField&, const ArchiveFixedField* fields, int count,
+                                                 void* record)
     {
         char* const base = static_cast<char*>(record);
         // Near the buffer's end or the file's, value by value as the typed
@@ -462,8 +541,31 @@ namespace Kvar
         }
     }
 
-    void BinaryFileArchive::WriteFixedItem(const ArchiveFixedField&, const ArchiveFixedField* fields, int count,
+    void BinaryFileArchive::WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                            const void* record)
+    {
+        const FixedLayout& layout = GetFixedLayout(fields, count);
+        if (!layout.isUsable)
+        {
+            WriteFixedItemByValue(item, fields, count, record);
+            return;
+        }
+        const char* const base = static_cast<const char*>(record);
+        char* const room = WriteRoom(layout.bytes);
+        // A dropped colour is written as a fresh one.
+        const Color fresh;
+        for (int i = 0; i < layout.copyCount; ++i)
+        {
+            const FixedLayout::Copy& copy = layout.copies[i];
+            const void* value = copy.recordOffset == ArchiveFixedField::DROPPED ? static_cast<const void*>(&fresh)
+                                                                                : base + copy.recordOffset;
+            std::memcpy(room + copy.fileOffset, value, copy.bytes);
+        }
+        CommitWrite(room + layout.bytes);
+    }
+
+    void BinaryFileArchive::WriteFixedItemByValue(const ArchiveFixedField&, const ArchiveFixedField* fields,
+                                                  int count, const void* record)
     {
         const char* const base = static_cast<const char*>(record);
         char* const room = WriteRoom(size_t(count) * LARGEST_FIXED_VALUE);

@@ -13,6 +13,7 @@
 // buffer, and a string holding a zero unit, fail the read; the string never
 // reads or writes outside its buffer and never reads further than the file.
 
+#include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/FileArchive.h"
 
 #include <cstring>
@@ -85,6 +86,42 @@ namespace Kvar
         void ReadFloatComponent(const char16_t* label, float& value);
         void ReadIntComponent(const char16_t* label, int& value);
 
+        // A fixed table's items in the file, worked out once for the table
+        // last read or written: the copies between the item's bytes and its
+        // record (adjacent values merged), and which of its 4-byte words are
+        // floats (a float checksum each) and which whole numbers (added as
+        // they are), in lanes of four.
+        struct FixedLayout
+        {
+            static constexpr int MOST_FIELDS = 32;
+            static constexpr int MOST_GROUPS = 16;
+            struct Copy
+            {
+                uint32_t fileOffset;
+                uint32_t recordOffset; // ArchiveFixedField::DROPPED: a fresh colour's bytes
+                uint32_t bytes;
+            };
+            const ArchiveFixedField* fields = nullptr;
+            int count = -1;
+            // False for a table these cannot describe (an object among its
+            // values, too many of them): it goes value by value.
+            bool isUsable = false;
+            uint32_t bytes = 0;
+            int copyCount = 0;
+            int groupCount = 0;
+            Copy copies[MOST_FIELDS];
+            CheckSumLanes floatLanes[MOST_GROUPS];
+            CheckSumLanes wholeLanes[MOST_GROUPS];
+        };
+        const FixedLayout& GetFixedLayout(const ArchiveFixedField* fields, int count);
+        // The fixed items value by value, for a table the layout cannot
+        // describe and an item near the buffer's end.
+        void ReadFixedItemByValue(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                  void* record);
+        void WriteFixedItemByValue(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                   const void* record);
+
+        FixedLayout m_FixedLayout;
         std::unique_ptr<unsigned char[]> m_pReadBuffer;
         size_t m_ReadBufferSize = 0;
         size_t m_ReadBegin = 0;

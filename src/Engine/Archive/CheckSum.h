@@ -34,6 +34,23 @@ namespace Kvar
     }
     inline uint32_t CalculateCheckSum(const double& value) { return CalculateCheckSum(&value, 2); }
 
+    // CalculateCheckSum(float) of four floats' bits at once, each lane as the
+    // scalar form computes it: a few steps per four floats rather than a
+    // dozen per float, for readers of many floats.
+    typedef uint32_t CheckSumLanes __attribute__((vector_size(16)));
+    inline CheckSumLanes CalculateFloatCheckSums(CheckSumLanes bits)
+    {
+        CheckSumLanes sum1 = 0xFFFF + (bits & 0xFFFF);
+        CheckSumLanes sum2 = 0xFFFF + sum1;
+        sum1 += bits >> 16;
+        sum2 += sum1;
+        sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
+        sum1 = (sum1 & 0xFFFF) + (sum1 >> 16);
+        sum2 = (sum2 & 0xFFFF) + (sum2 >> 16);
+        return (sum2 << 16) | sum1;
+    }
+
     // The sum of the string's 16-bit units up to its terminator, written into
     // result (which is returned). A NULL string sums to 0.
     uint32_t& CalculateStringCheckSum(uint32_t& result, const char16_t* text);

@@ -25,7 +25,9 @@
 // needs room for the longest form (MAX_INT_LENGTH, MAX_FIXED_LENGTH) and
 // returns the position after the text.
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Kvar::NumberText
 {
@@ -34,8 +36,8 @@ namespace Kvar::NumberText
     constexpr int MAX_FIXED_LENGTH = 330;
     constexpr int MAX_INT_LENGTH = 21;
 
-    char* FormatUnsigned(char* out, uint32_t value);
-    char* FormatInt(char* out, int32_t value);
+    inline char* FormatUnsigned(char* out, uint32_t value);
+    inline char* FormatInt(char* out, int32_t value);
     char* FormatInt64(char* out, int64_t value);
     char* FormatFixed(char* out, double value, int decimals);
     char* FormatFixed(char* out, float value, int decimals);
@@ -61,14 +63,288 @@ namespace Kvar::NumberText
     // same steps. NULL, the value untouched, for any other text and for the
     // rare values ParseFloat takes the long way (a float midpoint, a value
     // below the normal range); the caller then reads the text as usual.
-    const char* ParseFixedFloat(const char* p, float& value);
+    inline const char* ParseFixedFloat(const char* p, float& value);
     // The same for the writer's unsigned numbers: one to seven digits, no
     // sign or white space first; the value ParseDecimal gives, or NULL.
-    const char* ParseFixedUnsigned(const char* p, uint32_t& value);
+    inline const char* ParseFixedUnsigned(const char* p, uint32_t& value);
 
     // The same fields as their sign and magnitude (clamped to 2^64 - 1),
     // for readers that refuse a number outside their type's range rather
     // than let it wrap.
     const char* ParseDecimal(const char* p, const char* end, bool& negative, uint64_t& magnitude, bool padded = false);
     const char* ParseHexadecimal(const char* p, const char* end, bool& negative, uint64_t& magnitude);
+
+    // The steps the fixed-shape reads share with the general ones; inline,
+    // since a large text file is millions of numbers.
+    namespace Detail
+    {
+        constexpr char DIGIT_PAIRS[] =
+            "00010203040506070809"
+            "10111213141516171819"
+            "20212223242526272829"
+            "30313233343536373839"
+            "40414243444546474849"
+            "50515253545556575859"
+            "60616263646566676869"
+            "70717273747576777879"
+            "80818283848586878889"
+            "90919293949596979899";
+
+        // One or two digits: the whole part of most floats in a file
+        // (normals, texture coordinates, positions).
+        inline char* FormatBelow100(char* out, uint32_t value)
+        {
+            const int length = value < 10 ? 1 : 2;
+            std::memcpy(out, DIGIT_PAIRS + 2 * value + (2 - length), 2);
+            return out + length;
+        }
+
+        // The eight decimal digits of value (below 10^8), leading zeros
+        // kept, as the bytes of a word: the first digit in the lowest byte.
+        // Worked out in lanes of one register (two of 32 bits, then four of
+        // 16), divisions by constants as multiplications that are exact in
+        // these ranges, with no table and a single store; every value below
+        // 10^8 was checked against the digit-pair table once.
+        inline uint64_t EightDigits(uint32_t value)
+        {
+            const uint64_t high = value / 10000;
+            const uint64_t low = value - high * 10000;
+            // [high, low] in 32-bit lanes. (x * 10486) >> 20 is x / 100 for
+            // x below 43699, and no lane's product reaches the next lane.
+            const uint64_t fours = high | (low << 32);
+            const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+            // [high / 100, high % 100, low / 100, low % 100] in 16-bit lanes.
+            const uint64_t pairs = hundreds | ((fours - hundreds * 100) << 16);
+            // (x * 103) >> 10 is x / 10 for x below 179.
+            const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+            return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030u;
+        }
+
+        // FormatFixed of a float, every decimal count and value.
+        char* FormatFixedSlow(char* out, float value, int decimals);
+
+        constexpr uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+        // The run of up to eight decimal digits at p: their count, and their
+        // value in value. With padding (the eight bytes from p readable, a
+        // non-digit at end) the eight bytes are taken at once: each byte's
+        // digit test, then the digits' value in three multiplications; a
+        // carry from a byte above 0xF9 only reaches later bytes, which are
+        // past the first non-digit anyway.
+        __attribute__((always_inline)) inline int DigitRun(const char* p, const char* end, bool padded, uint64_t& value)
+        {
+            if (padded || end - p >= 8)
+            {
+                uint64_t w;
+                std::memcpy(&w, p, 8);
+                const uint64_t nonDigit = ((w & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
+                                          (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u);
+                const int count = nonDigit == 0 ? 8 : __builtin_ctzll(nonDigit) / 8;
+                if (count == 0)
+                {
+                    value = 0;
+                    return 0;
+                }
+                // Right-align the digits: leading zero digits fill the front.
+                uint64_t digits = (w - 0x3030303030303030u) << (8 * (8 - count));
+                digits = (digits * 10) + (digits >> 8);
+                digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                          (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                         32;
+                value = digits;
+                return count;
+            }
+            int count = 0;
+            uint64_t result = 0;
+            while (count < 8 && p + count < end && unsigned(p[count] - '0') < 10)
+            {
+                result = result * 10 + uint64_t(p[count] - '0');
+                ++count;
+            }
+            value = result;
+            return count;
+        }
+
+        constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+        constexpr double RECIPROCAL_POWERS_OF_TEN[] = {
+            1 / 1e0,  1 / 1e1,  1 / 1e2,  1 / 1e3,  1 / 1e4,  1 / 1e5,  1 / 1e6,  1 / 1e7,
+            1 / 1e8,  1 / 1e9,  1 / 1e10, 1 / 1e11, 1 / 1e12, 1 / 1e13, 1 / 1e14, 1 / 1e15,
+            1 / 1e16, 1 / 1e17, 1 / 1e18, 1 / 1e19, 1 / 1e20, 1 / 1e21, 1 / 1e22};
+
+        // mantissa / 10^decimals as a float (mantissa below 2^53, decimals at
+        // most 22): a float needs no correctly rounded double, only one on
+        // the right side of every float midpoint. A multiplication by the
+        // rounded reciprocal (not the slow division) is within two double
+        // units of the exact quotient, so unless it lies within a few units
+        // of a midpoint the float rounding is the same; near one, the exact
+        // division decides (see ParseSimpleDecimal). False, the value
+        // untouched, for a midpoint itself, a value below the normal range
+        // or one too large: those go the long way.
+        inline bool DecimalToFloat(uint64_t mantissa, int decimals, bool negative, float& value)
+        {
+            double result = double(mantissa) * RECIPROCAL_POWERS_OF_TEN[decimals];
+            uint64_t bits;
+            std::memcpy(&bits, &result, 8);
+            constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
+            constexpr uint64_t MARGIN = 16;
+            if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
+            {
+                result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+                std::memcpy(&bits, &result, 8);
+            }
+            const bool belowNormal = result != 0 && result < 0x1p-126;
+            const bool midpoint = (bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT;
+            if (belowNormal || midpoint || result > 3.4e38)
+            {
+                return false;
+            }
+            value = float(negative ? -result : result);
+            return true;
+        }
+    }
+
+    inline const char* ParseFixedFloat(const char* p, float& value)
+    {
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        // Most whole parts are one or two digits: those without the run's steps.
+        uint64_t whole = 0;
+        int wholeDigits;
+        const unsigned first = unsigned(p[0] - '0');
+        const unsigned second = unsigned(p[1] - '0');
+        if (first < 10 && p[1] == '.')
+        {
+            whole = first;
+            wholeDigits = 1;
+        }
+        else if (first < 10 && second < 10 && p[2] == '.')
+        {
+            whole = first * 10 + second;
+            wholeDigits = 2;
+        }
+        else
+        {
+            wholeDigits = Detail::DigitRun(p, p, true, whole);
+        }
+        if (wholeDigits == 0 || wholeDigits == 8 || p[wholeDigits] != '.')
+        {
+            return nullptr;
+        }
+        const char* fractionStart = p + wholeDigits + 1;
+        uint64_t fraction = 0;
+        const int fractionDigits = Detail::DigitRun(fractionStart, fractionStart, true, fraction);
+        const char* after = fractionStart + fractionDigits;
+        if (fractionDigits == 0 || fractionDigits == 8 || *after == 'e' || *after == 'E')
+        {
+            return nullptr;
+        }
+        // DecimalToFloat's steps for this shape: at most seven whole digits
+        // and seven decimals give a value that is 0, or from 10^-7 up to
+        // below 10^7, so only a float midpoint can send it the long way.
+        const uint64_t mantissa = whole * Detail::POWERS_OF_TEN[fractionDigits] + fraction;
+        double result = double(mantissa) * Detail::RECIPROCAL_POWERS_OF_TEN[fractionDigits];
+        uint64_t bits;
+        std::memcpy(&bits, &result, 8);
+        constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
+        constexpr uint64_t MARGIN = 16;
+        if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
+        {
+            result = double(mantissa) / Detail::EXACT_POWERS_OF_TEN[fractionDigits];
+            std::memcpy(&bits, &result, 8);
+            if ((bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT)
+            {
+                return nullptr;
+            }
+        }
+        value = float(negative ? -result : result);
+        return after;
+    }
+
+    inline const char* ParseFixedUnsigned(const char* p, uint32_t& value)
+    {
+        uint64_t digits = 0;
+        const int count = Detail::DigitRun(p, p, true, digits);
+        if (count == 0 || count == 8)
+        {
+            return nullptr;
+        }
+        value = uint32_t(digits);
+        return p + count;
+    }
+
+    // FormatFixed(out, value, 6) inline, for the writers of large files: most
+    // floats of a file are "%.6f" with one or two whole digits, the steps of
+    // FormatFixedSlow for them (the same product, the same rounding). All
+    // eight digits come in one word (the first in the lowest byte) and the
+    // point is put in by shifting the fraction's six bytes up by one.
+    inline char* FormatFixed6(char* out, float value)
+    {
+        const double scaled = std::fabs(double(value) * 1e6);
+        if (scaled < 1e8)
+        {
+            constexpr double TWO_52 = 4503599627370496.0;
+            const uint32_t digits = uint32_t(int64_t((scaled + TWO_52) - TWO_52));
+            if (digits < 100000000u)
+            {
+                if (std::signbit(value))
+                {
+                    *out++ = '-';
+                }
+                const uint64_t word = Detail::EightDigits(digits);
+                constexpr uint64_t FRACTION = 0xFFFFFFFFFFFF0000u;
+                if (digits < 10000000u)
+                {
+                    // "0W" and the fraction: "W." and the fraction, eight bytes.
+                    const uint64_t text = (word & FRACTION) | ((word >> 8) & 0xFF) | (uint64_t('.') << 8);
+                    std::memcpy(out, &text, 8);
+                    return out + 8;
+                }
+                const uint64_t text = (word & 0xFFFF) | (uint64_t('.') << 16) | ((word & FRACTION) << 8);
+                std::memcpy(out, &text, 8);
+                out[8] = char(word >> 56);
+                return out + 9;
+            }
+        }
+        return Detail::FormatFixedSlow(out, value, 6);
+    }
+
+    inline char* FormatUnsigned(char* out, uint32_t value)
+    {
+        if (value < 100)
+        {
+            return Detail::FormatBelow100(out, value);
+        }
+        // Up to eight digits in one word and one store; the leading zero
+        // digits are shifted out of it.
+        if (value < 100000000u)
+        {
+            const uint64_t word = Detail::EightDigits(value);
+            const uint64_t nonZero = word ^ 0x3030303030303030u;
+            const int leadingZeros = nonZero == 0 ? 7 : __builtin_ctzll(nonZero) / 8;
+            const uint64_t text = word >> (8 * leadingZeros);
+            std::memcpy(out, &text, 8);
+            return out + 8 - leadingZeros;
+        }
+        const uint32_t top = value / 100000000u;
+        const uint32_t rest = value - top * 100000000u;
+        // Two bytes always; a one-digit top starts at the pair's second digit.
+        const int extra = top >= 10 ? 2 : 1;
+        std::memcpy(out, Detail::DIGIT_PAIRS + 2 * top + (2 - extra), 2);
+        const uint64_t text = Detail::EightDigits(rest);
+        std::memcpy(out + extra, &text, 8);
+        return out + extra + 8;
+    }
+
+    inline char* FormatInt(char* out, int32_t value)
+    {
+        if (value < 0)
+        {
+            *out++ = '-';
+            return FormatUnsigned(out, 0u - uint32_t(value));
+        }
+        return FormatUnsigned(out, uint32_t(value));
+    }
 }

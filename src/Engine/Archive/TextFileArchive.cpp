@@ -57,6 +57,102 @@ namespace Kvar
 
         int32_t FloatBits(float value) { return std::bit_cast<int32_t>(value); }
         int64_t DoubleBits(double value) { return std::bit_cast<int64_t>(value); }
+
+        // The whole fixed items: the most fields an item is read or written
+        // with in one step, and the most bytes one of its lines can take in
+        // the writer's shape (up to seven tabs, a key of up to 16 bytes, a
+        // space, "[ " and three floats of up to 16 characters each followed
+        // by a space, "]", CR LF), which bounds what the reading looks at.
+        constexpr int MOST_WHOLE_FIELDS = 32;
+        constexpr size_t WRITTEN_LINE_BYTES = 80;
+        // The writing's bound per line: eight tabs, the 16 bytes of a key,
+        // and the longest value (a row of three "%f" floats of 48 characters
+        // each, with their spaces and brackets), CR LF; far below a line's limit.
+        constexpr size_t WRITE_LINE_ROOM = 8 + 16 + 3 + 3 * 49 + 1 + 2 + 16;
+
+        // The tabs that start the line at p (its eight bytes readable): 0 to
+        // 7, or 8 for eight or more.
+        inline int LeadingTabs(const char* p)
+        {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            const uint64_t other = word ^ 0x0909090909090909u;
+            return other == 0 ? 8 : __builtin_ctzll(other) / 8;
+        }
+
+        // Whether the key's bytes (kept by the field) stand at p; eight
+        // bytes readable from p, sixteen for a key longer than eight.
+        inline bool HasKeyBytes(const ArchiveFixedField& field, const char* p)
+        {
+            const int length = field.length;
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            const uint64_t mask = length >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * length)) - 1;
+            if (((word ^ field.bytes[0]) & mask) != 0)
+            {
+                return false;
+            }
+            if (length <= 8)
+            {
+                return true;
+            }
+            std::memcpy(&word, p + 8, 8);
+            const uint64_t highMask = length >= 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (length - 8))) - 1;
+            return ((word ^ field.bytes[1]) & highMask) == 0;
+        }
+
+        // After the line's tabs and the field's key (kept as bytes), where
+        // the line holds them in the writer's shape; NULL otherwise.
+        inline const char* AfterWrittenKey(const ArchiveFixedField& field, const char* line)
+        {
+            const int tabs = LeadingTabs(line);
+            if (tabs == 8 || !HasKeyBytes(field, line + tabs))
+            {
+                return nullptr;
+            }
+            return line + tabs + field.length;
+        }
+
+        // The line feed of a line that ends at p: a line feed, or a CR LF
+        // where the file turns it into one; NULL otherwise.
+        inline const char* LineFeedAt(const char* p, bool crLf)
+        {
+            uint16_t pair;
+            std::memcpy(&pair, p, 2);
+            if (pair == ('\r' | '\n' << 8) && crLf)
+            {
+                return p + 1;
+            }
+            return p[0] == '\n' ? p : nullptr;
+        }
+
+        // One to eight hexadecimal digits: the value the hexadecimal read
+        // gives for them, or NULL (a longer run, none, or "0x").
+        inline const char* ParseWrittenHex(const char* p, uint32_t& value)
+        {
+            uint32_t result = 0;
+            int count = 0;
+            for (;; ++count)
+            {
+                const unsigned digit = unsigned(p[count] - '0');
+                const unsigned letter = unsigned((p[count] | 0x20) - 'a');
+                if (digit >= 10 && letter >= 6)
+                {
+                    break;
+                }
+                result = (result << 4) | (digit < 10 ? digit : letter + 10);
+                if (count == 8)
+                {
+                    return nullptr;
+                }
+            }
+            if (count == 0)
+            {
+                return nullptr;
+            }
+            value = result;
+            return p + count;
+        }
     }
 
     TextFileArchive::TextFileArchive(bool useExactFloats, File* file)
@@ -920,9 +1016,214 @@ namespace Kvar
         value.Read(*this);
     }
 
+    bool TextFileArchive::IsWholeItemTable(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count)
+    {
+        if (fields != m_WholeItemFields || count != m_WholeItemCount)
+        {
+            m_WholeItemFields = fields;
+            m_WholeItemCount = count;
+            m_WrittenLineTabs = -1;
+            m_IsWholeItemTable = count <= MOST_WHOLE_FIELDS;
+            for (int i = 0; i < count && m_IsWholeItemTable; ++i)
+            {
+                m_IsWholeItemTable = fields[i].length > 0 && fields[i].kind != ArchiveFixedField::Kind::Object;
+            }
+        }
+        return m_IsWholeItemTable && item.length > 0;
+    }
+
+    void TextFileArchive::MakeWrittenLineStarts(const ArchiveFixedField* fields, int count, int tabs)
+    {
+        static_assert(MOST_WRITTEN_LINE_STARTS >= MOST_WHOLE_FIELDS);
+        m_WrittenLineTabs = tabs;
+        for (int i = 0; i < count; ++i)
+        {
+            WrittenLineStart& start = m_WrittenLineStarts[i];
+            start = {{0, 0}, {0, 0}, 0};
+            const int length = tabs + fields[i].length + 1;
+            if (length > 16)
+            {
+                continue;
+            }
+            unsigned char text[16] = {};
+            std::memset(text, '\t', size_t(tabs));
+            std::memcpy(text + tabs, fields[i].bytes, size_t(fields[i].length));
+            text[length - 1] = ' ';
+            unsigned char mask[16] = {};
+            std::memset(mask, 0xFF, size_t(length));
+            std::memcpy(start.bytes, text, 16);
+            std::memcpy(start.mask, mask, 16);
+            start.length = length;
+        }
+    }
+
+    bool TextFileArchive::ReadWrittenItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                          char* base)
+    {
+        if (m_CurrentLineUnread || m_pFile == nullptr || m_MissedLabelCount != 0 || UsesExactFloats() ||
+            !IsWholeItemTable(item, fields, count))
+        {
+            return false;
+        }
+        // Every byte looked at lies in the plain bytes buffered: each line
+        // looks at most WRITTEN_LINE_BYTES and a few bytes on from its start
+        // before it is refused, and an accepted line is no longer than that.
+        size_t available = 0;
+        const char* const start = m_pFile->PeekBufferedPlainBytes(available);
+        if (available < size_t(count + 1) * WRITTEN_LINE_BYTES + 16)
+        {
+            return false;
+        }
+        const bool crLf = m_pFile->GetTranslation() == FileTranslation::Text;
+        // The item's key alone on its line.
+        const char* after = AfterWrittenKey(item, start);
+        const char* lineFeed = after != nullptr ? LineFeedAt(after, crLf) : nullptr;
+        if (lineFeed == nullptr)
+        {
+            return false;
+        }
+        const int valueTabs = int(after - start) - item.length + 1;
+        if (valueTabs != m_WrittenLineTabs)
+        {
+            MakeWrittenLineStarts(fields, count, valueTabs);
+        }
+        // Each value is stored as soon as it is read: where a later line
+        // refuses this way, the line-by-line read stores the same values
+        // again from the same lines before it reaches that line. The floats'
+        // bits are kept for their checksums, four lanes at a time at the end.
+        uint32_t floatBits[3 * MOST_WHOLE_FIELDS + 3];
+        int floats = 0;
+        uint32_t checkSum = 0;
+        const char* line = lineFeed + 1;
+        const char* lastLine = start;
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            const WrittenLineStart& lineStart = m_WrittenLineStarts[i];
+            uint64_t words[2];
+            std::memcpy(words, line, 16);
+            const char* v;
+            if (lineStart.length != 0 && (((words[0] ^ lineStart.bytes[0]) & lineStart.mask[0]) |
+                                          ((words[1] ^ lineStart.bytes[1]) & lineStart.mask[1])) == 0)
+            {
+                v = line + lineStart.length;
+            }
+            else
+            {
+                v = AfterWrittenKey(field, line);
+                if (v == nullptr || *v != ' ')
+                {
+                    return false;
+                }
+                ++v;
+            }
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+            {
+                if (v[0] != '[' || v[1] != ' ')
+                {
+                    return false;
+                }
+                v += 2;
+                float components[3];
+                for (float& component : components)
+                {
+                    v = NumberText::ParseFixedFloat(v, component);
+                    if (v == nullptr || *v != ' ')
+                    {
+                        return false;
+                    }
+                    ++v;
+                }
+                if (*v != ']')
+                {
+                    return false;
+                }
+                ++v;
+                std::memcpy(base + field.offset, components, 12);
+                std::memcpy(floatBits + floats, components, 12);
+                floats += 3;
+                break;
+            }
+            case ArchiveFixedField::Kind::Float:
+                v = NumberText::ParseFixedFloat(v, *reinterpret_cast<float*>(base + field.offset));
+                if (v == nullptr)
+                {
+                    return false;
+                }
+                std::memcpy(floatBits + floats, base + field.offset, 4);
+                ++floats;
+                break;
+            case ArchiveFixedField::Kind::UnsignedInt:
+            {
+                uint32_t value;
+                v = NumberText::ParseFixedUnsigned(v, value);
+                if (v == nullptr)
+                {
+                    return false;
+                }
+                *reinterpret_cast<unsigned int*>(base + field.offset) = value;
+                checkSum += value;
+                break;
+            }
+            case ArchiveFixedField::Kind::Color:
+            {
+                // Colours add nothing to the text form's checksum.
+                uint32_t packed;
+                v = ParseWrittenHex(v, packed);
+                if (v == nullptr)
+                {
+                    return false;
+                }
+                if (field.offset != ArchiveFixedField::DROPPED)
+                {
+                    *reinterpret_cast<Color*>(base + field.offset) = Color::FromPacked(packed);
+                }
+                break;
+            }
+            case ArchiveFixedField::Kind::Object:
+                return false;
+            }
+            lineFeed = LineFeedAt(v, crLf);
+            if (lineFeed == nullptr)
+            {
+                return false;
+            }
+            lastLine = line;
+            line = lineFeed + 1;
+        }
+        // The lanes past the last float add nothing.
+        floatBits[floats] = floatBits[floats + 1] = floatBits[floats + 2] = 0;
+        CheckSumLanes floatSums = {0, 0, 0, 0};
+        for (int i = 0; i < floats; i += 4)
+        {
+            CheckSumLanes bits;
+            std::memcpy(&bits, floatBits + i, 16);
+            const int left = floats - i;
+            const CheckSumLanes kept = {0xFFFFFFFFu, left > 1 ? 0xFFFFFFFFu : 0, left > 2 ? 0xFFFFFFFFu : 0,
+                                        left > 3 ? 0xFFFFFFFFu : 0};
+            floatSums += CalculateFloatCheckSums(bits) & kept;
+        }
+        checkSum += floatSums[0] + floatSums[1] + floatSums[2] + floatSums[3];
+        AddToCheckSum(checkSum);
+        SetValueMissing(false);
+        // The last line stays the current one, its CR LF turned into a line
+        // feed as the file hands it out.
+        m_LineNumber += count + 1;
+        m_pLine = lastLine;
+        m_LineBytes = int(lineFeed + 1 - lastLine) - (crLf && lineFeed[-1] == '\r' ? 1 : 0);
+        m_pFile->TakeBufferedLines(size_t(lineFeed + 1 - start));
+        return true;
+    }
+
     void TextFileArchive::ReadFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                         void* record)
     {
+        if (ReadWrittenItem(item, fields, count, static_cast<char*>(record)))
+        {
+            return;
+        }
         // As ReadLabelAlone reads it.
         const char* itemText = ReadKnownLabel(item);
         if (itemText == nullptr || !CheckValueEnd(itemText, item.label))
@@ -1077,9 +1378,91 @@ namespace Kvar
         return line;
     }
 
+    bool TextFileArchive::WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                                           const char* base)
+    {
+        if (m_TabDepth > 6 || UsesExactFloats() || !IsWholeItemTable(item, fields, count))
+        {
+            return false;
+        }
+        char* const room = WriteRoom(size_t(count + 1) * WRITE_LINE_ROOM);
+        char* out = room;
+        // A line's tabs (one store of eight) and key (one of sixteen); what
+        // follows overwrites the bytes past them.
+        const auto beginLine = [&out](const ArchiveFixedField& key, int tabs) {
+            std::memcpy(out, "\t\t\t\t\t\t\t\t", 8);
+            out += tabs;
+            std::memcpy(out, key.bytes, 16);
+            out += key.length;
+        };
+        const auto endLine = [&out] {
+            std::memcpy(out, "\r\n", 2);
+            out += 2;
+        };
+        beginLine(item, m_TabDepth);
+        endLine();
+        for (int i = 0; i < count; ++i)
+        {
+            const ArchiveFixedField& field = fields[i];
+            beginLine(field, m_TabDepth + 1);
+            // Past the record for a dropped value, which is not looked at.
+            const char* const value = base + (field.offset == ArchiveFixedField::DROPPED ? 0 : field.offset);
+            switch (field.kind)
+            {
+            case ArchiveFixedField::Kind::Vector3:
+            {
+                float components[3];
+                std::memcpy(components, value, 12);
+                std::memcpy(out, " [ ", 3);
+                out += 3;
+                for (const float component : components)
+                {
+                    out = NumberText::FormatFixed6(out, component);
+                    *out++ = ' ';
+                }
+                *out++ = ']';
+                break;
+            }
+            case ArchiveFixedField::Kind::Color:
+                // A dropped colour is written as a fresh one.
+                *out++ = ' ';
+                out = NumberText::FormatHex(out, field.offset == ArchiveFixedField::DROPPED
+                                                     ? Color().GetPacked()
+                                                     : reinterpret_cast<const Color*>(value)->GetPacked());
+                break;
+            case ArchiveFixedField::Kind::Float:
+            {
+                float number;
+                std::memcpy(&number, value, 4);
+                *out++ = ' ';
+                out = NumberText::FormatFixed6(out, number);
+                break;
+            }
+            case ArchiveFixedField::Kind::UnsignedInt:
+            {
+                // Written as the signed number with the same bits: 4294967295 is -1.
+                int32_t number;
+                std::memcpy(&number, value, 4);
+                *out++ = ' ';
+                out = NumberText::FormatInt(out, number);
+                break;
+            }
+            case ArchiveFixedField::Kind::Object:
+                break;
+            }
+            endLine();
+        }
+        CommitWrite(out);
+        return true;
+    }
+
     void TextFileArchive::WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                          const void* record)
     {
+        if (WriteItemInPlace(item, fields, count, static_cast<const char*>(record)))
+        {
+            return;
+        }
         TextLineBuilder itemLine = BeginKeyLine(item);
         EndLine(itemLine, item.label);
         ++m_TabDepth;

@@ -112,6 +112,14 @@ namespace Kvar
         // gives it, read in one step: false, nothing changed, for any other
         // line, which is then read as usual.
         bool ReadWrittenValue(const ArchiveFixedField& field, const char* p, char* base);
+        // A whole fixed item exactly as the writer gives it, parsed where it
+        // stands in the file's buffer and taken in one step: the values,
+        // checksum, line number and current line of the line-by-line read.
+        // False, nothing read or changed, for anything else (the item is then
+        // read line by line): another shape anywhere in it, a line put back,
+        // a missed key waiting for its report, exact floats, or too few plain
+        // bytes buffered to parse it without bounds checks.
+        bool ReadWrittenItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count, char* base);
         // The typed reads after their label matched: text is the value text.
         void ReadVector3Value(const char* text, const char16_t* label, Vector3& value);
         void ReadColorValue(const char* text, const char16_t* label, Color& value);
@@ -150,12 +158,41 @@ namespace Kvar
         void WriteLabelLine(const char16_t* label);
         // BeginValueLine for a key of a fixed item.
         TextLineBuilder BeginKeyLine(const ArchiveFixedField& key);
+        // WriteFixedItem's lines straight into the output buffer, without a
+        // builder per line, where they cannot come near a line's limit: the
+        // usual depth, keys kept as bytes, no exact floats. False, nothing
+        // written, otherwise.
+        bool WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
+                              const char* base);
         // The typed writes' text after the label (with its leading space).
         void WriteVector3Value(TextLineBuilder& line, const Vector3& value);
         void WriteColorValue(TextLineBuilder& line, const Color& value);
         void WriteFloatValue(TextLineBuilder& line, float value);
         void WriteUnsignedIntValue(TextLineBuilder& line, unsigned int value);
         void EndBlock();
+
+        // Whether every value of a fixed table has its key kept as bytes and
+        // is no object (the whole-item steps take no other): the table last
+        // looked at, and the answer.
+        bool IsWholeItemTable(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count);
+        const ArchiveFixedField* m_WholeItemFields = nullptr;
+        int m_WholeItemCount = -1;
+        bool m_IsWholeItemTable = false;
+        // The start of each value line of that table in the writer's shape,
+        // one tab deeper than its item's line (m_WrittenLineTabs tabs): the
+        // tabs, the key and a space, compared as two masked words; length
+        // 0 where that is longer than sixteen bytes. Other lines are taken
+        // apart tab by tab and key by key.
+        struct WrittenLineStart
+        {
+            uint64_t bytes[2];
+            uint64_t mask[2];
+            int length;
+        };
+        void MakeWrittenLineStarts(const ArchiveFixedField* fields, int count, int tabs);
+        static constexpr int MOST_WRITTEN_LINE_STARTS = 32;
+        WrittenLineStart m_WrittenLineStarts[MOST_WRITTEN_LINE_STARTS];
+        int m_WrittenLineTabs = -1;
 
         int m_TabDepth = 0;
         int m_LineNumber = 0;

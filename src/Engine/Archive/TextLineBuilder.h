@@ -85,7 +85,8 @@ namespace Kvar
                 FixedNearLimit(value, decimals);
                 return;
             }
-            CommitNumber(NumberText::FormatFixed(m_Out, value, decimals));
+            CommitNumber(decimals == 6 ? NumberText::FormatFixed6(m_Out, value)
+                                       : NumberText::FormatFixed(m_Out, value, decimals));
         }
         void Fixed(double value, int decimals);
         void Hex(uint32_t value);

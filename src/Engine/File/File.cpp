@@ -490,9 +490,20 @@ namespace Kvar
         {
             return false;
         }
-        // Sixteen bytes a step: a buffer is looked at once, not once per line.
+        // Thirty-two bytes a step: a buffer is looked at once, not once per line.
         const unsigned char* p = m_pBuffer.get();
         size_t i = m_Begin;
+#if defined(__SSE2__)
+        for (; m_End - i >= 32; i += 32)
+        {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+            if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0)
+            {
+                break;
+            }
+        }
+#endif
         for (uint64_t words[2]; m_End - i >= 16; i += 16)
         {
             std::memcpy(words, p + i, 16);

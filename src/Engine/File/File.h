@@ -126,6 +126,35 @@ namespace Kvar
             return true;
         }
 
+        // For readers that parse several lines where they stand before taking
+        // them: the plain ASCII bytes buffered from the next unread one on, as
+        // TakeBufferedLine looks at them (NULL, bytes 0, when it would find
+        // none), and the eight bytes after them can be read.
+        const char* PeekBufferedPlainBytes(size_t& bytes)
+        {
+            if (m_Begin >= m_PlainEnd && !FindPlainBytes())
+            {
+                bytes = 0;
+                return nullptr;
+            }
+            bytes = m_PlainEnd - m_Begin;
+            return reinterpret_cast<const char*>(m_pBuffer.get() + m_Begin);
+        }
+
+        // Takes the first `bytes` of those, whole lines each ending in a line
+        // feed, as that many TakeBufferedLine calls would; only the last line
+        // stays in view, so only its CR LF is turned into a line feed there.
+        void TakeBufferedLines(size_t bytes)
+        {
+            unsigned char* lineFeed = m_pBuffer.get() + m_Begin + bytes - 1;
+            m_Begin += bytes;
+            m_PendingUnit = 0;
+            if (bytes >= 2 && lineFeed[-1] == '\r' && m_Translation == FileTranslation::Text)
+            {
+                lineFeed[-1] = '\n';
+            }
+        }
+
         // The first line feed of [start, start + window), or NULL. Most lines
         // are a few dozen bytes: sixteen bytes a step inline, where the
         // window holds them, find them for less than a library call costs.

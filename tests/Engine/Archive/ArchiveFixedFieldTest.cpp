@@ -78,11 +78,14 @@ namespace
         bool failed = false;
         bool finished = false;
         uint32_t checkSum = 0;
+        // Every item's record as it was after its read.
+        std::vector<Plain> items;
     };
 
-    // Two items read from the text, through the record or through the table
-    // (in one folder, whose name the reports give).
-    Outcome ReadItems(Kvar::Test::TempFolder& folder, const std::string& text, bool fixed, bool exactFloats = false)
+    // Items read from the text (two unless told), through the record or
+    // through the table (in one folder, whose name the reports give).
+    Outcome ReadItems(Kvar::Test::TempFolder& folder, const std::string& text, bool fixed, bool exactFloats = false,
+                      int itemCount = 2)
     {
         Outcome outcome;
         Kvar::Test::ReportCapture capture;
@@ -94,7 +97,7 @@ namespace
         {
             return outcome;
         }
-        for (int item = 0; item < 2; ++item)
+        for (int item = 0; item < itemCount; ++item)
         {
             if (fixed)
             {
@@ -117,6 +120,7 @@ namespace
                 archive->ReadObject(u"Item", record);
                 outcome.plain = record;
             }
+            outcome.items.push_back(outcome.plain);
         }
         outcome.failed = archive->HasReadFailed();
         outcome.finished = archive->FinishRead();
@@ -124,6 +128,19 @@ namespace
         archives.CloseArchive(archive);
         outcome.reports = capture.TakeTexts();
         return outcome;
+    }
+
+    void ExpectSameOutcome(const Outcome& general, const Outcome& fixed)
+    {
+        EXPECT_EQ(general.reports, fixed.reports);
+        ASSERT_EQ(general.items.size(), fixed.items.size());
+        for (size_t i = 0; i < general.items.size(); ++i)
+        {
+            EXPECT_EQ(0, std::memcmp(&general.items[i], &fixed.items[i], sizeof(Plain))) << "item " << i;
+        }
+        EXPECT_EQ(general.failed, fixed.failed);
+        EXPECT_EQ(general.finished, fixed.finished);
+        EXPECT_EQ(general.checkSum, fixed.checkSum);
     }
 
     // The bytes of two items written through the record or through the table.
@@ -347,19 +364,28 @@ TEST(ArchiveFixedField, ATableReadsAsItsRecordDoesWhateverTheText)
         replaced("\tColor ff336699", "\tColor ff336699g"),
         (item + item).substr(0, (item + item).size() - 2),      // no line break at the end
     };
+    // Each text as it is (its items read line by line: too little text
+    // follows them to parse an item whole), and followed by sound items,
+    // which puts the damage where whole items are parsed in place first.
+    std::string soundItems;
+    for (int i = 0; i < 10; ++i)
+    {
+        soundItems += item;
+    }
     for (const std::string& text : cases)
     {
         SCOPED_TRACE(text);
-        for (bool exactFloats : {false, true})
+        for (int followed = 0; followed < 2; ++followed)
         {
-            Kvar::Test::TempFolder folder;
-            const Outcome general = ReadItems(folder, text, false, exactFloats);
-            const Outcome fixed = ReadItems(folder, text, true, exactFloats);
-            EXPECT_EQ(general.reports, fixed.reports);
-            EXPECT_EQ(0, std::memcmp(&general.plain, &fixed.plain, sizeof(Plain)));
-            EXPECT_EQ(general.failed, fixed.failed);
-            EXPECT_EQ(general.finished, fixed.finished);
-            EXPECT_EQ(general.checkSum, fixed.checkSum);
+            for (bool exactFloats : {false, true})
+            {
+                Kvar::Test::TempFolder folder;
+                const std::string whole = followed == 0 ? text : text + soundItems;
+                const int itemCount = followed == 0 ? 2 : 12;
+                const Outcome general = ReadItems(folder, whole, false, exactFloats, itemCount);
+                const Outcome fixed = ReadItems(folder, whole, true, exactFloats, itemCount);
+                ExpectSameOutcome(general, fixed);
+            }
         }
     }
     // The sound file reads whole, without a report.
@@ -369,4 +395,89 @@ TEST(ArchiveFixedField, ATableReadsAsItsRecordDoesWhateverTheText)
     EXPECT_TRUE(sound.finished);
     EXPECT_EQ(12u, sound.plain.m_LongerIndex);
     EXPECT_EQ(-2.5f, sound.plain.m_Position.y);
+}
+
+TEST(ArchiveFixedField, ManyItemsReadAsTheirRecordsDoAcrossTheFileBuffers)
+{
+    // Items of many shapes of numbers, far more than one file buffer holds,
+    // so that items lie across the buffers' ends: written through the
+    // record, read back both ways, with CR LF and with line feeds alone.
+    Kvar::Test::TempFolder folder;
+    std::string text;
+    std::string binary;
+    {
+        FileArchiveSystem archives;
+        FileArchive* textArchive = archives.OpenForWrite(folder.Path("many.txt").c_str(), ArchiveForm::Text, false);
+        FileArchive* binaryArchive = archives.OpenForWrite(folder.Path("many.bin").c_str(), ArchiveForm::Binary, false);
+        ASSERT_NE(nullptr, textArchive);
+        ASSERT_NE(nullptr, binaryArchive);
+        for (int i = 0; i < 3000; ++i)
+        {
+            ArchivablePlain record;
+            const float sign = i % 3 == 0 ? -1.0f : 1.0f;
+            record.m_Position = Vector3(sign * float(i) * 0.37f, float(i % 97) / 7.0f, sign * 123456.78f / float(i + 1));
+            record.m_Scale = i % 5 == 0 ? -0.0f : float(i) * 1.0e-6f;
+            record.m_Index = uint32_t(i) * 2654435761u;
+            record.m_LongerIndex = uint32_t(i);
+            textArchive->WriteObject(u"Item", record);
+            binaryArchive->WriteObject(u"Item", record);
+        }
+        EXPECT_TRUE(archives.CloseArchive(textArchive));
+        EXPECT_TRUE(archives.CloseArchive(binaryArchive));
+        text = folder.ReadBytes("many.txt");
+        binary = folder.ReadBytes("many.bin");
+    }
+    ASSERT_GT(text.size(), size_t(300000));
+    const std::string body = text.substr(text.find("Item"));
+    std::string lineFeedsAlone = body;
+    for (size_t at = lineFeedsAlone.find("\r\n"); at != std::string::npos; at = lineFeedsAlone.find("\r\n", at))
+    {
+        lineFeedsAlone.erase(at, 1);
+    }
+    for (const std::string& variant : {body, lineFeedsAlone})
+    {
+        const Outcome general = ReadItems(folder, variant, false, false, 3000);
+        const Outcome fixed = ReadItems(folder, variant, true, false, 3000);
+        ExpectSameOutcome(general, fixed);
+        EXPECT_TRUE(fixed.reports.empty());
+        EXPECT_TRUE(fixed.finished);
+        EXPECT_EQ(2999u, fixed.plain.m_LongerIndex);
+    }
+    // The binary form, each item a copy from its buffer where it holds it.
+    const auto readBinary = [&](bool fixed) {
+        Outcome outcome;
+        Kvar::Test::ReportCapture capture;
+        FileArchiveSystem archives;
+        FileArchive* archive = archives.OpenForRead(folder.Path("many.bin").c_str(), false);
+        EXPECT_NE(nullptr, archive);
+        if (archive == nullptr)
+        {
+            return outcome;
+        }
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (auto* binaryArchive = fixed ? dynamic_cast<BinaryFileArchive*>(archive) : nullptr)
+            {
+                binaryArchive->ReadFixedItem(ITEM, FIELDS, int(std::size(FIELDS)), &outcome.plain);
+            }
+            else
+            {
+                ArchivablePlain record;
+                archive->ReadObject(u"Item", record);
+                outcome.plain = record;
+            }
+            outcome.items.push_back(outcome.plain);
+        }
+        outcome.failed = archive->HasReadFailed();
+        outcome.finished = archive->FinishRead();
+        outcome.checkSum = archive->GetCheckSum();
+        archives.CloseArchive(archive);
+        outcome.reports = capture.TakeTexts();
+        return outcome;
+    };
+    const Outcome general = readBinary(false);
+    const Outcome fixed = readBinary(true);
+    ExpectSameOutcome(general, fixed);
+    EXPECT_TRUE(fixed.finished);
+    EXPECT_EQ(2999u, fixed.plain.m_LongerIndex);
 }
