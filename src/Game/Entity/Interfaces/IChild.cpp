@@ -5,6 +5,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 
@@ -107,8 +108,17 @@ namespace Kvar
 
     Entity* IChild::GetOrbitBody() const
     {
-        // Hyperspace, the FORCEHYPERSPACE order and a detached squad's owner
-        // answer first once they exist; every one of them falls back to this.
+        // Hyperspace and a detached squad's owner answer first once they
+        // exist; every one of them falls back to the ancestor.
+        // A ship ordered to jump counts as at its destination.
+        if (const IOrder* order = m_pOwnerEntity->GetIOrderPtr();
+            order != nullptr && order->GetCurrentOrderType() == Order::FORCEHYPERSPACE)
+        {
+            if (Entity* destination = order->GetFirstOrderSegment()->m_target)
+            {
+                return destination;
+            }
+        }
         return FindAncestorOfType(ChildAncestorType::OrbitBody, true);
     }
 
