@@ -61,9 +61,10 @@ namespace Kvar
             };
             const std::vector<int> entersAtTen = {0, 0, 0, 0, 0, 0, 0, 1, 1};
             const std::vector<int> staysOut = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-            for (const Case& c : {Case{"launched inside the atmosphere", 150.0f, entersAtTen},
-                                  Case{"exactly at its edge", 176.0f, entersAtTen},
-                                  Case{"above it", 177.0f, staysOut}})
+            // The way is measured between the meshes, which these have none of.
+            for (const Case& c : {Case{"launched inside the atmosphere", 50.0f, entersAtTen},
+                                  Case{"exactly at its edge", 75.0f, entersAtTen},
+                                  Case{"above it", 76.0f, staysOut}})
             {
                 SCOPED_TRACE(c.name);
                 VehicleWorld w;
@@ -89,7 +90,7 @@ namespace Kvar
         TEST(EntryVehicleTest, ItLandsOnceItsMoveIsDoneAndIsReleased)
         {
             VehicleWorld w;
-            TestEntity& vehicle = w.MakeVehicle(120.0f);
+            TestEntity& vehicle = w.MakeVehicle(60.0f);
             vehicle.Launch(&w.planet, &w.launcher, SURFACE);
             EXPECT_EQ(w.planet.incomingEntryVehicles, std::vector<Entity*>{&vehicle});
             // Flying to the impact point: the planet's centre plus the offset.

@@ -335,18 +335,19 @@ namespace Kvar
             {
                 const char* name;
                 float turnDegrees;
-                float legLength;
+                // The leg in stopping distances (1500 for a ship at rest).
+                float legInStoppingDistances;
                 float speed;
                 int secondOrder;
                 bool passesThrough;
             };
             const Case cases[] = {
-                {"straight on", 0.0f, 3000.0f, 0.0f, Order::MOVEARBITRARY, true},
-                {"a 40 degree turn", 40.0f, 3000.0f, 0.0f, Order::MOVEARBITRARY, true},
-                {"a 50 degree turn", 50.0f, 3000.0f, 0.0f, Order::MOVEARBITRARY, false},
-                {"room to stop beyond it", 0.0f, 3000.0f, 100.0f, Order::MOVEARBITRARY, true},
-                {"too short a leg to stop in", 0.0f, 1000.0f, 100.0f, Order::MOVEARBITRARY, false},
-                {"the second order is not a plain move", 0.0f, 3000.0f, 0.0f, Order::MOVETOLERANCE, false},
+                {"straight on", 0.0f, 2.0f, 0.0f, Order::MOVEARBITRARY, true},
+                {"a 40 degree turn", 40.0f, 2.0f, 0.0f, Order::MOVEARBITRARY, true},
+                {"a 50 degree turn", 50.0f, 2.0f, 0.0f, Order::MOVEARBITRARY, false},
+                {"room to stop beyond it", 0.0f, 1.5f, 100.0f, Order::MOVEARBITRARY, true},
+                {"too short a leg to stop in", 0.0f, 0.5f, 100.0f, Order::MOVEARBITRARY, false},
+                {"the second order is not a plain move", 0.0f, 2.0f, 0.0f, Order::MOVETOLERANCE, false},
             };
             for (const Case& c : cases)
             {
@@ -354,17 +355,20 @@ namespace Kvar
                 OrderWorld w;
                 // The ship faces +z; the first waypoint lies straight ahead.
                 const Vector3 first(0.0f, 0.0f, 3000.0f);
-                const float turn = c.turnDegrees * 0.017453292f;
-                const Vector3 leg = Vector3(Math::Sin(turn), 0.0f, Math::Cos(turn)) * c.legLength;
                 TestEntity& a = w.MakeTarget(w.starA, first);
-                TestEntity& b = w.MakeTarget(w.starA, first + leg);
                 w.ship.PushMoveArbitraryOrder(Vector3(), &a, 0);
+                w.ship.IRigidBody::SetLinearVelocity(Vector3(0.0f, 0.0f, c.speed));
+                // The momentum set becomes the velocity at the first step; the second measures it.
+                w.ship.IShipPhysics::Update(0.01f);
+                w.ship.IShipPhysics::Update(0.01f);
+                const float stopping = c.speed > 0.0f ? w.ship.GetState().Stopping : 1500.0f;
+                ASSERT_GT(stopping, 1.0f);
+                const float turn = c.turnDegrees * 0.017453292f;
+                const Vector3 leg = Vector3(Math::Sin(turn), 0.0f, Math::Cos(turn)) * (stopping * c.legInStoppingDistances);
+                TestEntity& b = w.MakeTarget(w.starA, first + leg);
                 IOrder::OrderSegment second = MoveOrder(w.ship, b);
                 second.m_order = c.secondOrder;
                 w.ship.PushNewOrder(second, true, 2);
-                // Stopping from 100 at an acceleration of 10 takes 1500.
-                w.ship.IRigidBody::SetLinearVelocity(Vector3(0.0f, 0.0f, c.speed));
-                w.ship.IShipPhysics::Update(0.01f);
                 w.world.OrderStep(0.01f);
                 const IMove::MoveSegment* front = w.ship.IMove::GetFirstMoveSegment();
                 ASSERT_NE(front, nullptr);
@@ -398,6 +402,10 @@ namespace Kvar
             const std::string saved = WriteArchiveFile(w.world, u"world", ArchiveForm::Binary, true);
             TestWorld loaded(w.world.GetPlayerCount());
             ReadArchiveFile(saved, loaded, u"world", true);
+            // Definitions are not saved state: the loaded ship gets the same limits.
+            TestEntity* loadedShip = dynamic_cast<TestEntity*>(loaded.Find(w.ship.GetEntityID()));
+            ASSERT_NE(loadedShip, nullptr);
+            loadedShip->shipPhysicsDefinition = w.ship.shipPhysicsDefinition;
             EXPECT_EQ(loaded.GetCheckSum(), w.world.GetCheckSum());
             for (int i = 0; i < 20; ++i)
             {
