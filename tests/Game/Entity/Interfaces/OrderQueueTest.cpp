@@ -430,6 +430,85 @@ namespace Kvar
             EXPECT_EQ(enemyShip.GetOrderCount(), 1);
             w.reports.ExpectNone();
         }
+
+        TEST(OrderQueueTest, TheDrawnPlanShowsAnExitAndAJumpPerStarUpToTheFirstUnseen)
+        {
+            OrderWorld w;
+            w.world.localPlayerIndex = 0;
+            TestEntity& starC = w.world.Create(Star);
+            starC.basis.m_Position = GalaxyPosition(2, 0, 0, Vector3());
+            TestEntity& starD = w.world.Create(Star);
+            starD.basis.m_Position = GalaxyPosition(3, 0, 0, Vector3());
+            TestEntity& target = w.MakeTarget(starD, Vector3(100.0f, 0.0f, 0.0f));
+            for (TestEntity* star : {&w.starA, &w.starB, &starC})
+            {
+                w.world.Knowledge(*star).Get(0).isExplored = true;
+            }
+            w.world.pathRoute = {&w.starB, &starC, &starD};
+            const IOrder::OrderSegment order = MoveOrder(w.ship, target);
+            struct Step
+            {
+                bool exit;
+                Entity* source;
+                Entity* destination;
+                bool operator==(const Step&) const = default;
+            };
+            auto plan = [&]() {
+                IMove::SegmentList segments;
+                w.ship.BuildOrderMovePlan(&target, &w.ship, order, segments, w.ship.basis.m_Position);
+                std::vector<Step> steps;
+                for (const IMove::MoveSegment& segment : segments)
+                {
+                    EXPECT_TRUE(segment.m_exitGravityWell || segment.m_hyperspaceToPosition || segment.m_goToPosition);
+                    steps.push_back({segment.m_exitGravityWell, segment.m_hyperspaceSource,
+                                     segment.m_goToPosition ? segment.m_target : segment.m_hyperspaceTarget});
+                }
+                return steps;
+            };
+            EXPECT_EQ(plan(), (std::vector<Step>{{true, &w.starA, &w.starB},
+                                                 {false, &w.starA, &w.starB},
+                                                 {true, &w.starB, &starC},
+                                                 {false, &w.starB, &starC}}));
+            w.world.isFullVisibilityEnabled = true;
+            EXPECT_EQ(plan().size(), 6u);
+
+            // Within the ship's own well: one move to the target.
+            TestEntity& near = w.MakeTarget(w.starA, Vector3(100.0f, 0.0f, 0.0f));
+            IMove::SegmentList segments;
+            w.ship.BuildOrderMovePlan(&near, &w.ship, MoveOrder(w.ship, near), segments, w.ship.basis.m_Position);
+            ASSERT_EQ(segments.Size(), 1);
+            EXPECT_TRUE(segments.Begin()->m_goToPosition);
+            EXPECT_EQ(segments.Begin()->m_target, &near);
+            w.reports.ExpectNone();
+        }
+
+        TEST(OrderQueueTest, MoveLineKindAndTheSyncLogLine)
+        {
+            OrderWorld w;
+            TestEntity& local = w.MakeTarget(w.starA, Vector3(100.0f, 0.0f, 0.0f));
+            TestEntity& far = w.MakeTarget(w.starB, Vector3(100.0f, 0.0f, 0.0f));
+            struct Case
+            {
+                HyperspaceState::Enum state;
+                Entity* other;
+                int kind;
+            };
+            for (const Case& c : {Case{HyperspaceState::None, &far, 0}, Case{HyperspaceState::Charging, &local, 3},
+                                  Case{HyperspaceState::Hyperspace, &far, 2}, Case{HyperspaceState::Wormhole, &local, 3}})
+            {
+                w.ship.hyperspaceState = c.state;
+                EXPECT_EQ(IOrder::GetMoveLineKind(&w.ship, &w.ship, &local, c.other), c.kind) << int(c.state);
+            }
+            w.ship.hyperspaceState = HyperspaceState::None;
+
+            w.world.SyncLog().text.clear();
+            w.ship.PushMoveArbitraryOrder(Vector3(), &local, 0);
+            EXPECT_NE(w.world.SyncLog().text.find(":" + std::to_string(w.ship.GetEntityID()) + ": MOVEARBITRARY\n"),
+                      std::string::npos)
+                << w.world.SyncLog().text;
+            EXPECT_EQ(w.world.SyncLog().text.rfind("PushNewOrder on ", 0), 0u);
+            w.reports.ExpectNone();
+        }
     }
 }
 
