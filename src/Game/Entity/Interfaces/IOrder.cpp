@@ -567,10 +567,16 @@ namespace Kvar
         {
             return;
         }
+        RemoveMatchingOrders(entity, order);
+        // Last: stopping the front may have remembered the entity's own well.
         if (m_preAutoActionTarget == entity)
         {
             m_preAutoActionTarget = nullptr;
         }
+    }
+
+    void IOrder::RemoveMatchingOrders(const Entity* entity, int order)
+    {
         auto hits = [entity, order](const OrderSegment& segment) {
             return segment.m_target == entity && (order == -1 || segment.m_order == order);
         };

@@ -166,6 +166,7 @@ namespace Kvar
         bool StopCurrentOrder(bool remember, OrderSegment& kept);
         void PutBackKept(bool hasKept, const OrderSegment& kept);
         void StopEntity(Entity& entity);
+        void RemoveMatchingOrders(const Entity* entity, int order);
 
         Entity* m_owner;
         OrderAI m_orderAI;

@@ -509,6 +509,44 @@ namespace Kvar
             EXPECT_EQ(w.world.SyncLog().text.rfind("PushNewOrder on ", 0), 0u);
             w.reports.ExpectNone();
         }
+
+        TEST(OrderQueueTest, ARetreatGoesToAFriendlyWellFirstThenANeutralThenAny)
+        {
+            OrderWorld w;
+            auto connect = [&](TestEntity& other, int lastDetectedOwner) {
+                TestEntity& lane = w.world.Create(Connection);
+                lane.endPointA = &w.starA;
+                lane.endPointB = &other;
+                w.starA.GetAllConnections().PushBack(&lane);
+                other.GetAllConnections().PushBack(&lane);
+                w.world.Knowledge(other).Get(0).isExplored = true;
+                w.world.Knowledge(other).Get(0).lastDetectedOwner = lastDetectedOwner;
+            };
+            TestEntity& starC = w.world.Create(Star);
+            starC.basis.m_Position = GalaxyPosition(0, 1, 0, Vector3());
+            w.world.Knowledge(w.starA).Get(0).isExplored = true;
+            connect(w.starB, -1);
+            connect(starC, 0);
+            EXPECT_EQ(w.ship.FindRetreatTarget(), &starC);
+            w.world.Knowledge(starC).Get(0).lastDetectedOwner = 1;
+            EXPECT_EQ(w.ship.FindRetreatTarget(), &w.starB);
+            w.world.Knowledge(w.starB).Get(0).lastDetectedOwner = 1;
+            EXPECT_EQ(w.ship.FindRetreatTarget(), &w.starB);
+            // Nothing to go to from a well the player has never seen.
+            w.world.Knowledge(w.starA).Get(0).isExplored = false;
+            EXPECT_EQ(w.ship.FindRetreatTarget(), nullptr);
+            w.ship.PushRetreatOrderIfNeeded();
+            EXPECT_EQ(w.ship.GetOrderCount(), 0);
+
+            w.world.Knowledge(w.starA).Get(0).isExplored = true;
+            w.ship.PushRetreatOrderIfNeeded();
+            w.ship.PushRetreatOrderIfNeeded();
+            EXPECT_EQ(w.Targets(), std::vector<Entity*>{&w.starB});
+            EXPECT_EQ(w.ship.GetCurrentOrderType(), int(Order::Retreat));
+            // The way out of the well to the retreat target has begun.
+            EXPECT_NE(w.ship.GetHyperspaceMoveSegment(), nullptr);
+            w.reports.ExpectNone();
+        }
     }
 }
 
