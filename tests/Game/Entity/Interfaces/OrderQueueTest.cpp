@@ -6,6 +6,7 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 
 #include "Engine/Math/Math.h"
+#include "Engine/String/FixedString.h"
 #include "Game/Entity/Interfaces/OrderActions.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -545,6 +546,31 @@ namespace Kvar
             EXPECT_EQ(w.ship.GetCurrentOrderType(), int(Order::Retreat));
             // The way out of the well to the retreat target has begun.
             EXPECT_NE(w.ship.GetHyperspaceMoveSegment(), nullptr);
+            w.reports.ExpectNone();
+        }
+
+        TEST(OrderQueueTest, AMobileTargetIsChasedAndRememberedBesideIt)
+        {
+            OrderWorld w;
+            TestEntity& still = w.MakeTarget(w.starA, Vector3(0.0f, 0.0f, 400.0f));
+            TestEntity& mover = w.MakeShip();
+            mover.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(400.0f, 0.0f, 0.0f));
+
+            w.ship.PushMoveToleranceOrder(&still, 50.0f, 0);
+            EXPECT_FALSE(w.ship.IMove::GetFirstMoveSegment()->m_follow);
+            w.ship.PushMoveToleranceOrder(&mover, 50.0f, 0);
+            EXPECT_TRUE(w.ship.IMove::GetFirstMoveSegment()->m_follow);
+            EXPECT_EQ(w.ship.GetPreAutoActionTarget(), &mover);
+            // 50 from the target towards the ship; the target faces +x, the way it would go.
+            mover.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+            const Vector3 at = GalaxyPosition().GetVectorTo(w.ship.GetPreAutoActionPosition());
+            EXPECT_NEAR(at.x, 350.0f, 1e-3f);
+            EXPECT_NEAR(at.z, 0.0f, 1e-3f);
+
+            FixedString<64> line;
+            ASSERT_TRUE(w.ship.IOrder::GetDebugText(0, line));
+            EXPECT_EQ(std::u16string(line.Get()), u"Order: MOVETOLERANCE");
+            EXPECT_FALSE(w.ship.IOrder::GetDebugText(1, line));
             w.reports.ExpectNone();
         }
     }
