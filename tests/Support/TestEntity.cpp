@@ -9,6 +9,10 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Support/StandInEntities.h"
 
+#include "Engine/Debug/Verify.h"
+
+#include <algorithm>
+
 namespace Kvar::Test
 {
     namespace
@@ -38,8 +42,10 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , IOrder(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
+        , IEntryVehicle(this, &entryVehicleDefinition)
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
@@ -81,6 +87,8 @@ namespace Kvar::Test
             return TestKind::Squad;
         case EntityType::PlanetConnection:
             return TestKind::Connection;
+        case EntityType::EntryVehicle:
+            return TestKind::EntryVehicle | TestKind::Move | TestKind::ShipPhysics | TestKind::RigidBody;
         default:
             return 0;
         }
@@ -111,8 +119,10 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , IOrder(this)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
+        , IEntryVehicle(this, &entryVehicleDefinition)
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
@@ -130,6 +140,8 @@ namespace Kvar::Test
     {
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
+        // Whatever orders are left go quietly with the entity.
+        IOrder::DetachFromEntity(this);
     }
 
     Mesh* TestEntity::GetMesh() const
@@ -206,6 +218,14 @@ namespace Kvar::Test
         {
             IHyperspace::Save(archive);
         }
+        if (GetIOrderPtr() != nullptr)
+        {
+            IOrder::Save(archive);
+        }
+        if (GetIEntryVehiclePtr() != nullptr)
+        {
+            IEntryVehicle::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -269,6 +289,14 @@ namespace Kvar::Test
         {
             IHyperspace::Load(archive);
         }
+        if (GetIOrderPtr() != nullptr)
+        {
+            IOrder::Load(archive);
+        }
+        if (GetIEntryVehiclePtr() != nullptr)
+        {
+            IEntryVehicle::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -306,6 +334,14 @@ namespace Kvar::Test
         {
             sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
         }
+        if (GetIOrderPtr() != nullptr)
+        {
+            sum += IOrder::GetCheckSum();
+        }
+        if (GetIEntryVehiclePtr() != nullptr)
+        {
+            sum += IEntryVehicle::GetCheckSum();
+        }
         return sum;
     }
 
@@ -323,6 +359,23 @@ namespace Kvar::Test
         {
             IMove::WriteCheckSumText();
             IShipPhysics::WriteCheckSumText();
+        }
+    }
+
+    void TestEntity::AddIncomingEntryVehicle(Entity& vehicle)
+    {
+        VerifyText(std::find(incomingEntryVehicles.begin(), incomingEntryVehicles.end(), &vehicle) ==
+                       incomingEntryVehicles.end(),
+                   u"vehicle not yet incoming");
+        incomingEntryVehicles.push_back(&vehicle);
+    }
+
+    void TestEntity::RemoveIncomingEntryVehicle(Entity& vehicle)
+    {
+        const auto found = std::find(incomingEntryVehicles.begin(), incomingEntryVehicles.end(), &vehicle);
+        if (VerifyText(found != incomingEntryVehicles.end(), u"vehicle incoming"))
+        {
+            incomingEntryVehicles.erase(found);
         }
     }
 

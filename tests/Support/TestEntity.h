@@ -26,6 +26,8 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Interfaces/IEntryVehicle.h"
+#include "Game/Entity/Interfaces/IEntryVehicleDefinition.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IMesh.h"
@@ -117,7 +119,8 @@ namespace Kvar::Test
     // The kinds of an entity made from a definition of the type: star, planet,
     // capital ship (rigid body, orders, culture repel), frigate (rigid body,
     // orders), star base, resource asteroid, planet module (every module
-    // type), squad, planet connection; none for the other types.
+    // type), squad, planet connection, entry vehicle (a move queue with
+    // steering and a rigid body); none for the other types.
     unsigned KindsOf(EntityType::Enum type);
 
     // The record of a test entity made from a definition file.
@@ -146,6 +149,7 @@ namespace Kvar::Test
         IDebrisDef debrisDefinition;
         IShipPhysicsDefinition shipPhysicsDefinition;
         IUnitSoundDefinition unitSoundDefinition;
+        IEntryVehicleDefinition entryVehicleDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -176,6 +180,7 @@ namespace Kvar::Test
                              public IRender,
                              public IShipPhysics,
                              public IEntryVehicle,
+                             public IFormationMember,
                              public IBuffContainer,
                              public IShield,
                              public IExperience,
@@ -227,6 +232,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IRender, true)
         KVAR_TEST_ACCESSORS(IShipPhysics, Has(TestKind::ShipPhysics))
         KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
+        // Every unit with orders can fly in a formation.
+        KVAR_TEST_ACCESSORS(IFormationMember, Has(TestKind::Orders))
         KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
         KVAR_TEST_ACCESSORS(IShield, Has(TestKind::Shield))
         KVAR_TEST_ACCESSORS(IExperience, Has(TestKind::CapitalShip))
@@ -294,13 +301,12 @@ namespace Kvar::Test
         // IPlanet
         const EntityList& GetPlanetModules() const override { return planetModules; }
         const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
-        // IPlanetModule, ICargoShip, IPlanetConnection, IOrder, IMesh
+        // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
         const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
         Entity* GetEndPointA() const override { return endPointA; }
         Entity* GetEndPointB() const override { return endPointB; }
         PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
-        Order::Enum GetCurrentOrder() const override { return currentOrder; }
         int GetMeshCategory() const override { return 2; }
         Mesh* GetMesh() const override;
         Mesh* UpdateMeshState(CameraID::Enum) override { return GetMesh(); }
@@ -311,10 +317,12 @@ namespace Kvar::Test
         // IShipPhysics, IHyperspace
         float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
         // IFrigate: the roles of frigateDefinition, once a test gives it.
+        // IFormationMember, IPlanet's incoming entry vehicles.
         const IFrigateDefinition* GetFrigateDef() const override { return frigateDefinition; }
-        // IEntryVehicle
-        Entity* GetTargetEntity() const override { return entryTarget; }
-        float GetAtmosphereDistance() const override { return atmosphereDistance; }
+        Entity* GetFormationLeader() const override { return formationLeader; }
+        void LeaveFormation() override { ++formationLeaves; }
+        void AddIncomingEntryVehicle(Entity& vehicle) override;
+        void RemoveIncomingEntryVehicle(Entity& vehicle) override;
         // IShield
         Mesh* GetShieldMesh() const override { return shieldMesh; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
@@ -338,12 +346,14 @@ namespace Kvar::Test
         Entity* endPointA = nullptr;
         Entity* endPointB = nullptr;
         PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;
-        Order::Enum currentOrder = Order::NONE;
         bool hasMesh = false;
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;
-        Entity* entryTarget = nullptr;
-        float atmosphereDistance = 0.0f;
+        // What the frigate, formation and planet parts answer.
+        const IFrigateDefinition* frigateDefinition = nullptr;
+        Entity* formationLeader = nullptr;
+        int formationLeaves = 0;
+        std::vector<Entity*> incomingEntryVehicles;
         Mesh* shieldMesh = nullptr;
         bool isShieldMeshReady = false;
         // Damage: the definition's values, what death did.
@@ -374,7 +384,6 @@ namespace Kvar::Test
         // without flying there (with TestKind::Hyperspace the drive is
         // real: saved with the entity and stepped by the physics).
         HyperspaceState::Enum& hyperspaceState = IHyperspace::m_state;
-        const IFrigateDefinition* frigateDefinition = nullptr;
         // Answers IUnitSound (its voice lines are unitSoundDefinition's).
         bool hasUnitSound = false;
 

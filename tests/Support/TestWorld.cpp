@@ -434,6 +434,26 @@ namespace Kvar::Test
         }
     }
 
+    void TestWorld::OrderStep(float elapsed)
+    {
+        EntityList all;
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            all.PushBack(entity.get());
+        }
+        MotionPasses::RunOrderStep(all, elapsed);
+    }
+
+    void TestWorld::EntryVehicleStep()
+    {
+        EntityList all;
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            all.PushBack(entity.get());
+        }
+        MotionPasses::RunEntryVehicleStep(all, m_TickCount);
+    }
+
     void TestWorld::ReleaseEntity(Entity& entity)
     {
         if (!IsEntityBeingReleased(entity))
@@ -480,6 +500,31 @@ namespace Kvar::Test
                     container->OnEntityReleased(&entity);
                 }
             }
+        }
+        // The order, move and entry-vehicle release steps: no order, move or
+        // vehicle keeps the entity as its target, and its own orders go quietly.
+        for (const std::unique_ptr<Entity>& other : m_Entities)
+        {
+            if (other.get() == &entity)
+            {
+                continue;
+            }
+            if (IOrder* order = other->GetIOrderPtr())
+            {
+                order->RemoveOrdersWithTarget(&entity, -1);
+            }
+            if (IMove* move = other->GetIMovePtr())
+            {
+                move->RemoveMoveSegmentsWithTarget(&entity);
+            }
+            if (IEntryVehicle* vehicle = other->GetIEntryVehiclePtr())
+            {
+                vehicle->OnEntityReleased(entity);
+            }
+        }
+        if (IOrder* order = entity.GetIOrderPtr())
+        {
+            order->DetachFromEntity(&entity);
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         // The damage system: no applier keeps the entity as its dealer.

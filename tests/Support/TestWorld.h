@@ -111,6 +111,10 @@ namespace Kvar::Test
         // movement step, the dynamics pass with dt, then the collision pass
         // of every planet and star (looking ahead when asked).
         void MotionStep(float dt, bool lookAhead);
+        // Every entity's orders updated with the elapsed time, in creation order.
+        void OrderStep(float elapsed);
+        // The entry vehicles' update when the world's tick count is a multiple of 10.
+        void EntryVehicleStep();
 
         // The bounding spheres are not saved: a load refreshes them, and so
         // does the save harness on the world it saves.

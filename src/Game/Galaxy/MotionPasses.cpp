@@ -3,10 +3,12 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/Interfaces/ICollidable.h"
+#include "Game/Entity/Interfaces/IEntryVehicle.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
@@ -170,6 +172,32 @@ namespace Kvar::MotionPasses
             if (collidable != nullptr && !collidable->m_collided && move != nullptr && move->IsOnCollisionSegment())
             {
                 move->EndCollisionSegment();
+            }
+        }
+    }
+
+    void RunOrderStep(const EntityList& entities, float elapsed)
+    {
+        for (Entity* entity : entities)
+        {
+            if (IOrder* order = entity->GetIOrderPtr())
+            {
+                order->Update(elapsed);
+            }
+        }
+    }
+
+    void RunEntryVehicleStep(const EntityList& entities, int tick)
+    {
+        if (tick % ENTRY_VEHICLE_TICKS != 0)
+        {
+            return;
+        }
+        for (Entity* entity : entities)
+        {
+            if (IEntryVehicle* vehicle = entity->GetIEntryVehiclePtr())
+            {
+                vehicle->Update();
             }
         }
     }

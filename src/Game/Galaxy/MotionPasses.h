@@ -19,5 +19,12 @@ namespace Kvar
         void RunDynamicsPass(const EntityList& entities, float dt);
         // The collision pass of one planet or star.
         void RunCollisionPass(Entity& orbitBody, bool lookAhead);
+
+        // IOrder::Update (elapsed) of every entity of the list that has orders.
+        void RunOrderStep(const EntityList& entities, float elapsed);
+        // Entry vehicles step only on every 10th tick: IEntryVehicle::Update
+        // of each on a tick that is a multiple of 10, nothing on the others.
+        constexpr int ENTRY_VEHICLE_TICKS = 10;
+        void RunEntryVehicleStep(const EntityList& entities, int tick);
     }
 }

@@ -8,6 +8,8 @@
 #include "Engine/Window/UnsignedIntField.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -181,7 +183,21 @@ namespace Kvar
     {
         m_VictoryStatus = VICTORY_LOST;
         m_VictoryKind = victoryKind;
-        // The owned ships' orders are cleared once orders can be.
+        // The owned ships stop what they were told and leave their formations.
+        for (const EntityList* ships : {&GetOwnedCapitalShips(), &GetOwnedFrigates()})
+        {
+            for (Entity* ship : *ships)
+            {
+                if (IOrder* order = ship->GetIOrderPtr())
+                {
+                    order->ClearOrders(true);
+                    if (IFormationMember* member = ship->GetIFormationMemberPtr())
+                    {
+                        member->LeaveFormation();
+                    }
+                }
+            }
+        }
         Galaxy* galaxy = m_pEntity != nullptr ? m_pEntity->GetGalaxy() : nullptr;
         if (galaxy != nullptr && galaxy->GetLocalPlayerIndex() != -1 && galaxy->GetLocalPlayerIndex() == GetPlayerIndex())
         {

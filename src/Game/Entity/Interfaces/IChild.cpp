@@ -6,6 +6,7 @@
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 
@@ -117,8 +118,16 @@ namespace Kvar
                 return destination;
             }
         }
-        // The FORCEHYPERSPACE order and a detached squad's owner answer next
-        // once they exist; every one of them falls back to this.
+        // So does a ship ordered to jump.
+        if (const IOrder* order = m_pOwnerEntity->GetIOrderPtr();
+            order != nullptr && order->GetCurrentOrderType() == Order::FORCEHYPERSPACE)
+        {
+            if (Entity* destination = order->GetFirstOrderSegment()->m_target)
+            {
+                return destination;
+            }
+        }
+        // A detached squad's owner answers here once squads exist.
         return FindAncestorOfType(ChildAncestorType::OrbitBody, true);
     }
 

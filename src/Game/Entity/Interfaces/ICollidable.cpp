@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -96,6 +97,17 @@ namespace Kvar
             v.Transform(orientation);
             return v;
         }
+    }
+
+    bool ICollidable::CanCollideWith(const Entity*) const
+    {
+        if (m_owner == nullptr || (m_owner->GetIStarBasePtr() == nullptr && m_owner->GetIFrigatePtr() == nullptr &&
+                                   m_owner->GetICapitalShipPtr() == nullptr))
+        {
+            return true;
+        }
+        const IOrder* order = m_owner->GetIOrderPtr();
+        return order == nullptr || order->CanCollideWithOrderTarget();
     }
 
     void ICollidable::UpdateCollisionVolumes()

@@ -41,8 +41,9 @@ namespace Kvar
 
         // The velocity the entity moves at; none by default.
         virtual Vector3 GetVelocity() const { return Vector3(); }
-        // Whether the entity may touch the other (an order's target may be exempt).
-        virtual bool CanCollideWith(const Entity*) const { return true; }
+        // Whether the entity may touch the other: star bases, frigates and
+        // capital ships ask their orders (an ability's target may be exempt).
+        virtual bool CanCollideWith(const Entity* other) const;
 
         void UpdateCollisionVolumes();
 

@@ -1,8 +1,11 @@
 #pragma once
-// The mark of a frigate; its state and operations come with the ship roles.
+// A frigate: the ordinary ship factories build in numbers. Its definition
+// lists its roles; the role queries below ask them of any entity (an entity
+// that is not a frigate has none).
 
 namespace Kvar
 {
+    class Entity;
     class IFrigateDefinition;
 
     class IFrigate
@@ -11,5 +14,9 @@ namespace Kvar
         virtual ~IFrigate() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const IFrigateDefinition* GetFrigateDef() const { return nullptr; }
+        // The set-up of a frigate a ship builder has just made (owner, full
+        // hull and shields, antimatter, abilities, mobility, level mesh,
+        // weapons); the frigate entity type does it.
+        virtual void InitializeNewShip(int /*playerIndex*/) {}
     };
 }

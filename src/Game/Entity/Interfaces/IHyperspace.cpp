@@ -13,6 +13,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/EntityWarUnit.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -184,12 +185,6 @@ namespace Kvar
         {
             const ICargoShip* cargo = entity.GetICargoShipPtr();
             return cargo != nullptr && cargo->GetCargoType() != CargoType::Invalid;
-        }
-
-        // Cargo ships on a trade run and module constructors.
-        bool IsCargoOrConstructorShip(const Entity& entity)
-        {
-            return IsTradeCargoShip(entity) || entity.GetIModuleConstructorPtr() != nullptr;
         }
 
         const char16_t* NameOf(const Entity& entity)
@@ -918,7 +913,7 @@ namespace Kvar
         const Galaxy* galaxy = GalaxyOf(m_owner);
         const int local = LocalPlayerIndexOf(galaxy);
         const IPlayer* localPlayer = PlayerByIndex(galaxy, local);
-        if (!IsCargoOrConstructorShip(*m_owner) && localPlayer != nullptr)
+        if (!IsCargoOrConstructorShip(m_owner) && localPlayer != nullptr)
         {
             const int ownerIndex = PlayerIndexOf(m_owner);
             const int targetOwner = PlayerIndexOf(&target);

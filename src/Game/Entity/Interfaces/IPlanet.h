@@ -8,6 +8,7 @@
 
 namespace Kvar
 {
+    class Entity;
     class IPlanetDefinition;
 
     class IPlanet
@@ -24,5 +25,9 @@ namespace Kvar
         // Whether the planet's definition allows colonisation at all.
         virtual bool IsEverColonizable() const { return false; }
         virtual bool HasCaptureableResourceAsteroid(int playerIndex) const;
+        // The entry vehicles on their way down: a vehicle is added at its
+        // launch and removed at its impact (each once).
+        virtual void AddIncomingEntryVehicle(Entity& /*vehicle*/) {}
+        virtual void RemoveIncomingEntryVehicle(Entity& /*vehicle*/) {}
     };
 }

@@ -39,6 +39,8 @@ namespace Kvar
         float selectedTime = 0.0f;
         bool isSelected = false;
         bool isBoxMarked = false;
+        // Real time of the last order the player gave the entity.
+        float lastOrderTime = 0.0f;
     };
 
     // Inside the selection rectangle being dragged; false for NULL and for

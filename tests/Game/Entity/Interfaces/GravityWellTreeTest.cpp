@@ -186,7 +186,8 @@ namespace Kvar::Test
         world.localPlayerIndex = 0;
         TestEntity& ship = world.Create(TestKind::Frigate | TestKind::Orders);
         TestEntity& plain = world.Create(TestKind::Frigate);
-        ship.currentOrder = Order::EXPLORE;
+        ship.SetPlayerIndex(0, 0);
+        ship.PushExploreOrder();
         EXPECT_TRUE(IsEntityExploring(ship));
         EXPECT_EQ(GetEntityCurrentOrderType(ship), int(Order::EXPLORE));
         EXPECT_EQ(GetEntityCurrentOrderType(plain), -1);

@@ -723,13 +723,24 @@ namespace Kvar
         EXPECT_EQ(hulk.GetCanMoveToStatus(&far, false, true), 1);
         // An automatic order other than the arbitrary automatic move stays home.
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&far, false, true), 0);
-        w.ship.currentOrder = Order::ATTACKAUTO;
+        const auto giveOrder = [&](Order::Enum kind) {
+            w.ship.ClearOrders(false);
+            if (kind != Order::NONE)
+            {
+                IOrder::OrderSegment segment;
+                segment.m_owner = &w.ship;
+                segment.m_order = kind;
+                w.ship.PushNewOrder(segment, false, 0);
+            }
+            ASSERT_EQ(w.ship.GetCurrentOrder(), kind);
+        };
+        giveOrder(Order::ATTACKAUTO);
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&far, false, true), 6);
-        w.ship.currentOrder = Order::MOVEARBITRARYAUTO;
+        giveOrder(Order::MOVEARBITRARYAUTO);
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&far, false, true), 0);
 
         // An enemy on its way to a well the owner's player may not know of.
-        w.ship.currentOrder = Order::NONE;
+        giveOrder(Order::NONE);
         w.world.Player(0).enemies.insert(2);
         TestEntity& raider = w.world.Create(Frigate | Move | Hyperspace);
         raider.SetParent(&w.starA);

@@ -169,12 +169,12 @@ namespace Kvar::Test
 
     TEST_F(EffectParticleSimulationTest, AnEntryVehicleGivesHowFarItIsIntoTheAtmosphere)
     {
-        TestEntity& planet = world.Create(0u);
-        planet.radius = 10.0f;
+        // Without a mesh the atmosphere is 0.75 of the planet's radius deep.
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.radius = 50.0f / 0.75f;
         TestEntity& vehicle = world.Create(TestKind::EntryVehicle);
         vehicle.radius = 1.0f;
-        vehicle.entryTarget = &planet;
-        vehicle.atmosphereDistance = 50.0f;
+        vehicle.Launch(&planet, nullptr, GalaxyPositionOffset());
         EffectParticleSimulation simulation;
         Init(simulation, &vehicle, 0, 0, 0, 1);
         struct Case
@@ -182,12 +182,14 @@ namespace Kvar::Test
             float centreDistance;
             float interpolant;
         };
-        for (const Case c : {Case{61.0f, 0.0f}, Case{36.0f, 0.5f}, Case{11.0f, 1.0f}})
+        for (const Case c : {Case{planet.radius + 51.0f, 0.0f}, Case{planet.radius + 26.0f, 0.5f},
+                             Case{planet.radius + 1.0f, 1.0f}})
         {
             vehicle.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(c.centreDistance, 0.0f, 0.0f));
             EXPECT_FLOAT_EQ(c.interpolant, simulation.GetController().GetInterpolant()) << c.centreDistance;
         }
-        vehicle.atmosphereDistance = 0.0f;
+        // No atmosphere above the planet's surface.
+        planet.radius = 0.0f;
         EXPECT_EQ(0.0f, simulation.GetController().GetInterpolant());
         capture.Expect({u"maxDistance > 0.f"});
     }

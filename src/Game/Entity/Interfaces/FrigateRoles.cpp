@@ -1,0 +1,52 @@
+#include "Game/Entity/Interfaces/FrigateRoles.h"
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
+
+namespace Kvar
+{
+    bool DoesFrigateHaveRole(const Entity* entity, FrigateRoleType::Enum role)
+    {
+        const IFrigate* frigate = entity != nullptr ? entity->GetIFrigatePtr() : nullptr;
+        const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
+        return definition != nullptr && definition->HasRole(role);
+    }
+
+    bool IsFrigateAntiModule(const Entity* entity) { return DoesFrigateHaveRole(entity, FrigateRoleType::AntiModule); }
+
+    bool IsFrigateAntiMine(const Entity* entity) { return DoesFrigateHaveRole(entity, FrigateRoleType::AntiMine); }
+
+    bool IsFrigateEnvoy(const Entity* entity) { return DoesFrigateHaveRole(entity, FrigateRoleType::Envoy); }
+
+    bool CanEntityBombPlanets(const Entity* entity)
+    {
+        if (entity == nullptr || entity->GetIFrigatePtr() == nullptr)
+        {
+            return false;
+        }
+        const IBombPlanet* bomber = entity->GetIBombPlanetPtr();
+        const IBombPlanetDefinition* definition = bomber != nullptr ? bomber->GetBombPlanetDefinition() : nullptr;
+        return definition != nullptr && definition->canBomb;
+    }
+
+    bool IsCargoOrConstructorShip(const Entity* entity)
+    {
+        if (entity == nullptr)
+        {
+            return false;
+        }
+        if (const ICargoShip* cargoShip = entity->GetICargoShipPtr())
+        {
+            if (cargoShip->GetCargoType() != CargoType::Invalid)
+            {
+                return true;
+            }
+        }
+        // A module constructor at work answers once planet modules build.
+        return false;
+    }
+}

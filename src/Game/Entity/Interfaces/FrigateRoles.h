@@ -1,0 +1,22 @@
+#pragma once
+// What the computer players, the interface and the combat code ask about a
+// ship's purpose. Every answer is false for NULL and for an entity that is
+// not a frigate, except IsCargoOrConstructorShip, which asks any entity.
+
+#include "Game/Entity/Support/FrigateRoleType.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    // The entity is a frigate whose definition lists the role.
+    bool DoesFrigateHaveRole(const Entity* entity, FrigateRoleType::Enum role);
+    bool IsFrigateAntiModule(const Entity* entity);
+    bool IsFrigateAntiMine(const Entity* entity);
+    bool IsFrigateEnvoy(const Entity* entity);
+    // A frigate whose bombing definition can bomb.
+    bool CanEntityBombPlanets(const Entity* entity);
+    // A cargo ship that carries a cargo type, or an entity whose module
+    // constructor is at work.
+    bool IsCargoOrConstructorShip(const Entity* entity);
+}

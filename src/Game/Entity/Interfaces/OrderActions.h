@@ -1,0 +1,54 @@
+#pragma once
+// What an order does to the parts that fight: an attack, bombing or ability
+// order hands its target to the attacker, the bomber or the ability, and
+// stopping a unit takes those targets away again. The order queue reaches
+// them only through this seam; the combat parts install their answers
+// (OrderActions::Install) when they are built. Until then the installed
+// default is neutral: automatic attacks are not allowed, starts and stops
+// do nothing, an ability collides with its target and has no range, and
+// the ability slots are looked up in the container's definition.
+
+namespace Kvar
+{
+    class Entity;
+
+    class OrderActions
+    {
+    public:
+        constexpr OrderActions() = default;
+        virtual ~OrderActions() = default;
+        OrderActions(const OrderActions&) = delete;
+        OrderActions& operator=(const OrderActions&) = delete;
+
+        // The installed actions, or the neutral ones.
+        static OrderActions& Get();
+        // NULL puts the neutral ones back.
+        static void Install(OrderActions* actions) { s_pInstalled = actions; }
+
+        // The debug switch, the game option and the owner's attacker all allow them.
+        virtual bool AreAutoAttacksAllowed(const Entity& owner) const;
+        // ATTACK / ATTACKAUTO: the target becomes the attacker's (automatic) target when it may be attacked.
+        virtual void StartAttack(Entity& owner, Entity* target, bool automatic);
+        // BOMB / BOMBAUTO: the target becomes the bombing target when it is valid.
+        virtual void StartBombing(Entity& owner, Entity* target, bool automatic);
+        // USETARGETABILITY / USETARGETABILITYAUTO with a slot in 0..4.
+        virtual void StartAbility(Entity& owner, int abilityIndex, Entity* target, bool automatic);
+        // The attacker, bomber and the front order's ability (slot, -1 for
+        // none) of a stopped entity lose their targets.
+        virtual void StopActions(Entity& entity, int abilityIndex);
+
+        // The slot whose ability has the definition name, -1 for none.
+        virtual int FindAbilityIndex(const Entity& owner, const char16_t* abilityDefName) const;
+        // The definition name of the ability in the slot; empty for none.
+        virtual const char16_t* GetAbilityDefName(const Entity& owner, int abilityIndex) const;
+        // The ability's definition lets its user touch the target.
+        virtual bool CanCollideWithAbilityTarget(const Entity& owner, int abilityIndex) const;
+        // The ability's instant action has a range.
+        virtual bool HasAbilityRange(const Entity& owner, int abilityIndex) const;
+        // The ability's instant action targets a position (targetting 3).
+        virtual bool DoesAbilityTargetPosition(const Entity& owner, int abilityIndex) const;
+
+    private:
+        static inline OrderActions* s_pInstalled = nullptr;
+    };
+}
