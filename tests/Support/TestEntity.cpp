@@ -46,6 +46,8 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IAbilityContainer(&abilityContainerDefinition, this)
+        , IAntiMatterPool(this)
         , m_Kinds(kinds)
     {
     }
@@ -117,6 +119,8 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IAbilityContainer(&abilityContainerDefinition, this)
+        , IAntiMatterPool(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -198,6 +202,15 @@ namespace Kvar::Test
             IMove::Save(archive);
             IShipPhysics::Save(archive);
         }
+        if (Has(TestKind::AntiMatter))
+        {
+            ArchiveWriter io{archive};
+            const_cast<TestEntity*>(this)->TransferAntiMatter(io);
+        }
+        if (Has(TestKind::Abilities))
+        {
+            IAbilityContainer::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -257,6 +270,15 @@ namespace Kvar::Test
             IMove::Load(archive);
             IShipPhysics::Load(archive);
         }
+        if (Has(TestKind::AntiMatter))
+        {
+            ArchiveReader io{archive};
+            TransferAntiMatter(io);
+        }
+        if (Has(TestKind::Abilities))
+        {
+            IAbilityContainer::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -293,6 +315,14 @@ namespace Kvar::Test
         if (GetIMovePtr() != nullptr)
         {
             sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
+        }
+        if (Has(TestKind::AntiMatter))
+        {
+            sum += IAntiMatterPool::GetCheckSum();
+        }
+        if (Has(TestKind::Abilities))
+        {
+            sum += IAbilityContainer::GetCheckSum();
         }
         return sum;
     }

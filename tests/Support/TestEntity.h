@@ -11,6 +11,9 @@
 // kinds (a frigate is a frigate with a rigid body and orders; see KindsOf).
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -108,6 +111,12 @@ namespace Kvar::Test
             // A hyperspace drive whose state the test sets.
             Hyperspace = 1u << 25,
             Fighter = 1u << 26,
+            // An antimatter pool (IAntiMatterPool: baseMaxAntiMatter...), its
+            // amount saved with the state.
+            AntiMatter = 1u << 29,
+            // Five ability slots (IAbilityContainer) named by
+            // abilityContainerDefinition, saved with the state.
+            Abilities = 1u << 30,
         };
     }
 
@@ -142,6 +151,7 @@ namespace Kvar::Test
         IBuildOverTimeDefinition buildOverTimeDefinition;
         IDebrisDef debrisDefinition;
         IShipPhysicsDefinition shipPhysicsDefinition;
+        IAbilityContainerDef abilityContainerDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -183,6 +193,8 @@ namespace Kvar::Test
                              public ICollidable,
                              public IHyperspace,
                              public IFighter,
+                             public IAbilityContainer,
+                             public IAntiMatterPool,
                              public TestSavedState
     {
     public:
@@ -233,6 +245,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
         KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
         KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        KVAR_TEST_ACCESSORS(IAbilityContainer, Has(TestKind::Abilities))
+        KVAR_TEST_ACCESSORS(IAntiMatterPool, Has(TestKind::AntiMatter))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -314,6 +328,10 @@ namespace Kvar::Test
         // IEntryVehicle
         Entity* GetTargetEntity() const override { return entryTarget; }
         float GetAtmosphereDistance() const override { return atmosphereDistance; }
+        // IAntiMatterPool
+        float GetBaseMaxAntiMatter() const override { return baseMaxAntiMatter; }
+        float GetBaseAntiMatterRestoreRate() const override { return baseAntiMatterRestoreRate; }
+        bool CanRestoreAntiMatter() const override { return canRestoreAntiMatter; }
         // IShield
         Mesh* GetShieldMesh() const override { return shieldMesh; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
@@ -375,6 +393,9 @@ namespace Kvar::Test
         Vector3 exitOffset;
         // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
         std::vector<std::string> hyperspaceCalls;
+        float baseMaxAntiMatter = 0.0f;
+        float baseAntiMatterRestoreRate = 0.0f;
+        bool canRestoreAntiMatter = true;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

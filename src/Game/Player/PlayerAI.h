@@ -23,6 +23,9 @@ namespace Kvar
         void Write(Archive&) override {}
 
         virtual bool IsRebel() const { return false; }
+        // The computer player commands the player's units (auto-cast then
+        // follows its own rules).
+        virtual bool AreUnitsControlledByAI() const { return false; }
         // Reconsiders the pacts with another normal player.
         virtual void UpdatePactsWithPlayer(int) {}
         // Quests and missions hear of game events and entities going.

@@ -11,6 +11,7 @@
 
 namespace Kvar
 {
+    class EntityDefName;
     class ResearchPrerequisites;
 
     class PlayerResearch
@@ -25,6 +26,9 @@ namespace Kvar
         // first that is not.
         virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
                                          bool showMessage) const;
+        // The research level the player has of the subject; -1 when the
+        // player has no such subject.
+        virtual int GetResearchSubjectLevel(const EntityDefName&) const { return -1; }
         // After the player's planet modules changed.
         virtual void UpdateFieldTiers() {}
 

@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -266,6 +267,52 @@ namespace Kvar
             }
         }
 
+        IAntiMatterPool* OwnerPool(const BuffOverTimeActionParams& params)
+        {
+            IAntiMatterPool* pool = params.owner->GetIAntiMatterPoolPtr();
+            VerifyText(pool != nullptr, u"params.owner->GetIAntiMatterPoolPtr() != NULL");
+            return pool;
+        }
+
+        // What the pool gave of what was wanted (never more than it held).
+        float Drain(IAntiMatterPool& pool, float wanted)
+        {
+            const float drained = std::min(std::max(wanted, 0.0f), pool.GetAntiMatter());
+            pool.RemoveAntiMatter(drained);
+            return drained;
+        }
+
+        void DrainAntiMatter(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IAntiMatterPool* pool = OwnerPool(params))
+            {
+                Drain(*pool, Amount(action.drainAntiMatterRate, params));
+            }
+        }
+
+        // The damage shrinks with what the pool could not give.
+        void DrainAntiMatterAndDoDamage(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            IAntiMatterPool* pool = OwnerPool(params);
+            if (pool == nullptr)
+            {
+                return;
+            }
+            const float wanted = Amount(action.drainAntiMatterRate, params);
+            const float drained = Drain(*pool, wanted);
+            const float share = wanted > 0.0f ? drained / wanted : 0.0f;
+            DealBuffDamage(params.owner, params, Amount(action.damageRate, params) * share,
+                           DamageAffectType::AFFECTS_ONLY_HULL, DamageType::ENERGY, action.isDamageShared);
+        }
+
+        void RestoreAntiMatter(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IAntiMatterPool* pool = OwnerPool(params))
+            {
+                pool->AddAntiMatter(std::max(0.0f, Amount(action.antiMatterRestoreRate, params)));
+            }
+        }
+
         // Construction paid as it goes (a cost fraction above 0) needs the
         // planets' module prices and build times, which come with the
         // planets; until then only free construction progresses.
@@ -289,9 +336,9 @@ namespace Kvar
             build->Progress(Amount(action.buildRate, params));
         }
 
-        // One row per kind; NULL for the kinds whose interfaces
-        // (antimatter, planets' bombing and health, paid construction,
-        // physics) come later: those do nothing yet.
+        // One row per kind filled so far; the kinds whose interfaces
+        // (planets' bombing and health, paid construction, physics) come
+        // later do nothing yet.
         struct PerformRow
         {
             BuffOverTimeActionType::Enum type;
@@ -305,6 +352,9 @@ namespace Kvar
             {BuffOverTimeActionType::RestoreShields, &RestoreShields},
             {BuffOverTimeActionType::RestoreHull, &RestoreHull},
             {BuffOverTimeActionType::DoModuleConstruction, &DoModuleConstruction},
+            {BuffOverTimeActionType::DrainAntiMatter, &DrainAntiMatter},
+            {BuffOverTimeActionType::DrainAntiMatterAndDoDamage, &DrainAntiMatterAndDoDamage},
+            {BuffOverTimeActionType::RestoreAntiMatter, &RestoreAntiMatter},
         };
     }
 
