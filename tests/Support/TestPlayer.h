@@ -65,6 +65,9 @@ namespace Kvar::Test
         bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
                                  bool showMessage) const override;
         void UpdateFieldTiers() override { ++fieldTierUpdates; }
+        // researchLevels[name]; -1 (no such subject) for a name not listed.
+        int GetResearchSubjectLevel(const EntityDefName& subject) const override;
+        bool AreUnitsControlledByAI() const override { return areUnitsControlledByAI; }
 
         // PlayerEconomy, PlayerStats
         float GetResourceAmount(Resource::Enum resource) const override;
@@ -72,6 +75,8 @@ namespace Kvar::Test
         bool CanMakePurchase(const Price& price, bool showMessage, UISimulationContext::Enum context) const override;
         void MakePurchase(const Price& price, ResourceChangeContext::Enum context) override;
         void RefundPurchase(Entity* entity, const Price& price, float builtFraction) override;
+        // Recorded as "bounty-on <player index> <amount>".
+        void ChangeBountyOnPlayer(int playerIndex, float amount, bool isNotice) override;
         void AddResourceChange(ResourceChangeContext::Enum context, Resource::Enum resource, float amount) override;
 
         // What the damage model asks of a player; each call the tests look
@@ -115,6 +120,7 @@ namespace Kvar::Test
         // "BuyNoCredits", "BuyNoMetal", "BuyNoCrystal", "ResearchNeedPrerequisite <subject> <level>".
         mutable std::vector<std::string> messages;
         bool isPirateRaider = false;
+        bool areUnitsControlledByAI = false;
         // Not owned.
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";

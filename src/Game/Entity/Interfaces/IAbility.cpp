@@ -96,7 +96,8 @@ namespace Kvar
 
     bool IAbility::IsOwnedByPlayer(int playerIndex) const
     {
-        return playerIndex != -1 && m_owner != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner) == playerIndex;
+        return playerIndex != -1 && m_owner != nullptr &&
+               IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner) == playerIndex;
     }
 
     int IAbility::GetLevel(UISimulationContext::Enum context) const
@@ -206,7 +207,8 @@ namespace Kvar
         const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
         if (!ignoreCooldownAndCost)
         {
-            if (m_cooldownRecoveryPerc < 1.0f)
+            // No cooldown at this level: ready again at once, not at the next update.
+            if (m_cooldownRecoveryPerc < 1.0f && !IsCooldownInstant(context))
             {
                 return Refuse(Status::CooldownNotExpired, postMessages, Event::UseAbilityCooldownNotExpired,
                               u"IDS_GAMEMESSAGE_USEABILITYCOOLDOWNNOTEXPIRED");
@@ -517,10 +519,11 @@ namespace Kvar
         if (player != nullptr && player->AreUnitsControlledByAI())
         {
             const IPlanetModule* module = m_owner->GetIPlanetModulePtr();
-            const IPlanetModuleDefinition* moduleDef = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            const IPlanetModuleDefinition* moduleDef =
+                module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
             const BuffInstantActionType::Enum type = m_def->m_buffApplyAction.buffInstantActionType;
-            const bool placesMines =
-                type == BuffInstantActionType::CreateSpaceMine || type == BuffInstantActionType::ConvertSquadMembersToMines;
+            const bool placesMines = type == BuffInstantActionType::CreateSpaceMine ||
+                                     type == BuffInstantActionType::ConvertSquadMembersToMines;
             // The mission rosters' mine layers come with the computer players' missions.
             return m_def->m_isAutoCastOnByDefault ||
                    (moduleDef != nullptr && moduleDef->planetModuleRoleType == PlanetModuleRoleType::CANNON) ||

@@ -18,6 +18,8 @@ namespace Kvar
 {
     namespace
     {
+        using Research = ResearchFloatModifierType;
+
         float MultiplierOf(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
 
         const IPlayer* OwnerPlayerOf(const Entity* owner)
@@ -27,7 +29,10 @@ namespace Kvar
         }
 
         // Reports a negative amount once; the caller then changes nothing.
-        bool IsValidAmount(float antiMatterAmount) { return VerifyText(antiMatterAmount >= 0.0f, u"antiMatterAmount >= 0.0f"); }
+        bool IsValidAmount(float antiMatterAmount)
+        {
+            return VerifyText(antiMatterAmount >= 0.0f, u"antiMatterAmount >= 0.0f");
+        }
     }
 
     float IAntiMatterPool::GetMaxAntiMatter(const Galaxy* galaxy) const
@@ -36,7 +41,7 @@ namespace Kvar
         float maximum = GetBaseMaxAntiMatter();
         if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
-            maximum *= MultiplierOf(player->GetResearchFloatModifier(ResearchFloatModifierType::AntimatterCapacityAdjustment));
+            maximum *= MultiplierOf(player->GetResearchFloatModifier(Research::AntimatterCapacityAdjustment));
         }
         return maximum;
     }
@@ -46,7 +51,7 @@ namespace Kvar
         float rate = GetBaseAntiMatterRestoreRate();
         if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
-            rate *= MultiplierOf(player->GetResearchFloatModifier(ResearchFloatModifierType::AntimatterRegenAdjustment));
+            rate *= MultiplierOf(player->GetResearchFloatModifier(Research::AntimatterRegenAdjustment));
             const IBuffContainer* buffs = m_owner->GetIBuffContainerPtr();
             if (buffs != nullptr)
             {
@@ -122,8 +127,7 @@ namespace Kvar
         // Culture adds a fixed amount per update, whatever the step.
         const IPlayer* player = OwnerPlayerOf(m_owner);
         const float perCulture =
-            player != nullptr ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureAntimatterRegenAmount)
-                              : 0.0f;
+            player != nullptr ? player->GetResearchFloatModifier(Research::CultureAntimatterRegenAmount) : 0.0f;
         const IChild* child = m_owner != nullptr ? m_owner->GetIChildPtr() : nullptr;
         const Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
         const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;

@@ -59,7 +59,10 @@ namespace Kvar::DamageAndResourceActions
             return params.buff != nullptr ? params.buff->GetIBuffPtr() : nullptr;
         }
 
-        IAntiMatterPool* PoolOf(Entity* entity) { return entity != nullptr ? entity->GetIAntiMatterPoolPtr() : nullptr; }
+        IAntiMatterPool* PoolOf(Entity* entity)
+        {
+            return entity != nullptr ? entity->GetIAntiMatterPoolPtr() : nullptr;
+        }
 
         IPlayer* PlayerOf(Entity* playerEntity)
         {
@@ -274,7 +277,8 @@ namespace Kvar::DamageAndResourceActions
             return;
         }
         const Resource::Enum resource = action.resourceToSteal;
-        const bool isStock = resource == Resource::Credits || resource == Resource::Metal || resource == Resource::Crystal;
+        const bool isStock =
+            resource == Resource::Credits || resource == Resource::Metal || resource == Resource::Crystal;
         const float stock = VerifyText(isStock, u"false") ? victim->GetResourceAmount(resource) : 0.0f;
         const float stolen = std::min(At(action.resourceAmount, params), stock);
         if (!isStock)
