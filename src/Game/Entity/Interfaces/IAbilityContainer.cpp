@@ -93,6 +93,14 @@ namespace Kvar
         return index != -1 ? m_abilities[index] : nullptr;
     }
 
+    bool IAbilityContainer::UseAbilityInSlot(int slot, Entity* target)
+    {
+        // An order names its slot; one outside the slots starts nothing.
+        Entity* entity = slot >= 0 && slot < SLOT_COUNT ? m_abilities[slot] : nullptr;
+        IAbility* ability = entity != nullptr ? entity->GetIAbilityPtr() : nullptr;
+        return ability != nullptr && ability->UseAbilityAtTarget(target);
+    }
+
     template <class IO>
     void IAbilityContainer::Transfer(IO& io)
     {

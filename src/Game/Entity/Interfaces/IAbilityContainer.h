@@ -44,6 +44,10 @@ namespace Kvar
         // The first slot holding an ability of the definition; -1 for none.
         int FindAbilityIndex(const EntityDefName& abilityName) const;
         Entity* FindAbility(const EntityDefName& abilityName) const;
+        // The use-ability order's start: the ability in the slot aims at the
+        // target and is used when it can be used now. False, with nothing
+        // changed, for a slot outside 0 to 4, an empty slot or a refusal.
+        bool UseAbilityInSlot(int slot, Entity* target);
 
         void Load(Archive& archive);
         void Save(Archive& archive) const;

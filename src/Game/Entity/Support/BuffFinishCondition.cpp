@@ -99,12 +99,12 @@ namespace Kvar
             return true;
         }
 
-        // An owner without a pool holds no antimatter: depleted.
+        // An owner without a pool has nothing to run out of: the buff goes on.
         bool AntiMatterDepleted(const BuffFinishCondition&, const IBuff& buff)
         {
             const Entity* owner = buff.GetOwner();
             const IAntiMatterPool* pool = owner != nullptr ? owner->GetIAntiMatterPoolPtr() : nullptr;
-            return pool == nullptr || pool->GetAntiMatter() <= 5.0f;
+            return pool != nullptr && pool->GetAntiMatter() <= 5.0f;
         }
 
         bool TimeElapsed(const BuffFinishCondition& condition, const IBuff& buff)

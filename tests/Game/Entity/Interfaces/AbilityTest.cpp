@@ -4,6 +4,8 @@
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Support/BuffFinishCondition.h"
+#include "Game/Entity/Support/TargetConstraintTests.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/ResearchSubjectDef.h"
 #include "Support/DefinitionPartsEntity.h"
@@ -582,6 +584,97 @@ namespace Kvar::Test
         ability.Update(1.0f);
         world.Tick();
         ExpectSaveLoadSave(world);
+        capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    TEST(AbilityContainer, UseBySlot)
+    {
+        ReportCapture capture;
+        AbilityDefinitions definitions;
+        IAbilityDef def = PlainAbility();
+        def.m_cooldownTime.SetAllLevels(5.0f);
+        definitions.Add("Ability_A", def);
+        definitions.Load();
+        TestWorld world(1);
+        TestEntity& ship = Ship(world, {u"Ability_A"});
+        TestEntity& target = world.Create(SHIP);
+        for (int slot : {-1, 5, 2})
+        {
+            EXPECT_FALSE(ship.UseAbilityInSlot(slot, &target));
+        }
+        EXPECT_EQ(CountBuffs(ship), 0);
+        EXPECT_TRUE(ship.UseAbilityInSlot(0, &target));
+        EXPECT_EQ(AbilityOf(ship).GetTarget(), &target);
+        EXPECT_EQ(CountBuffs(ship), 1);
+        // Cooling down: refused, nothing performed.
+        EXPECT_FALSE(ship.UseAbilityInSlot(0, nullptr));
+        EXPECT_EQ(AbilityOf(ship).GetTarget(), &target);
+        EXPECT_EQ(CountBuffs(ship), 1);
+        capture.ExpectNone();
+    }
+
+    // Only an available ability that has to cool down counts.
+    TEST(AbilityContainer, HasAbilityWithCooldownConstraint)
+    {
+        struct Case
+        {
+            const char* name;
+            UseCostType::Enum cost;
+            float cooldown;
+            LevelSourceType::Enum source;
+            bool met;
+        };
+        const Case cases[] = {
+            {"cooling ability", UseCostType::None, 5.0f, LevelSourceType::FixedLevel0, true},
+            {"no cooldown", UseCostType::None, 0.0f, LevelSourceType::FixedLevel0, false},
+            {"passive", UseCostType::Passive, 5.0f, LevelSourceType::FixedLevel0, false},
+            {"not available", UseCostType::None, 5.0f, LevelSourceType::ResearchWithoutBase, false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            AbilityDefinitions definitions;
+            IAbilityDef def = PlainAbility();
+            def.m_useCostType = c.cost;
+            def.m_cooldownTime.SetAllLevels(c.cooldown);
+            def.m_levelSourceType = c.source;
+            def.m_improveSourceResearchSubject = EntityDefName(u"Research_None");
+            definitions.Add("Ability_A", def);
+            definitions.Load();
+            TestWorld world(1);
+            TestEntity& ship = Ship(world, {nullptr, u"Ability_A"});
+            TestEntity& caster = world.Create(SHIP);
+            const TargetConstraintQuery query{ship, &caster, nullptr, Context::Simulation, false};
+            EXPECT_EQ(IsTargetConstraintMet(TargetConstraint::HasAbilityWithCooldown, query), c.met);
+            capture.ExpectNone();
+        }
+    }
+
+    TEST(AbilityContainer, AntiMatterDepletedAtFive)
+    {
+        ReportCapture capture;
+        AbilityDefinitions definitions;
+        definitions.Load();
+        TestWorld world(1);
+        TestEntity& ship = world.Create(SHIP);
+        ship.baseMaxAntiMatter = 100.0f;
+        ship.ApplyBuff(EntityDefName(u"Buff_Mark"), &ship, nullptr, &ship, nullptr, 0, 0.0f, 0.0f);
+        world.Tick();
+        ASSERT_EQ(ship.GetBuffs().Size(), 1);
+        const IBuff* buff = nullptr;
+        for (Entity* entity : ship.GetBuffs())
+        {
+            buff = entity->GetIBuffPtr();
+        }
+        const BuffFinishCondition depleted = Finish(BuffFinishConditionType::AntiMatterDepleted);
+        ship.SetAntiMatter(5.5f);
+        EXPECT_FALSE(depleted.IsMet(*buff));
+        ship.SetAntiMatter(5.0f);
+        EXPECT_TRUE(depleted.IsMet(*buff));
         capture.ExpectNone();
     }
 }
