@@ -5,9 +5,12 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/BuffOverTimeActionParams.h"
 #include "Game/Player/IPlayer.h"
 
@@ -313,6 +316,62 @@ namespace Kvar
             }
         }
 
+        // Pulls the targets in range towards the owner; a touching target
+        // takes the impact damage in every update, and a touching fighter
+        // dies first (counted by the buff, which limits the targets left).
+        void Magnetize(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            IBuff* buff = params.buff != nullptr ? params.buff->GetIBuffPtr() : nullptr;
+            const int killed = buff != nullptr ? int(buff->GetFightersKilled()) : 0;
+            const int remaining = std::max(0, int(action.maxNumTargets.GetValue(params.level)) - killed);
+            const ISpatial* ownerSpatial = params.owner->GetISpatialPtr();
+            if (remaining == 0 || ownerSpatial == nullptr)
+            {
+                return;
+            }
+            EntityList targets;
+            action.targetFilter.GetValidTargetsInRange(targets, params.firstSpawnerPlayerOwner, params.firstSpawner,
+                                                       params.owner, action.range.GetValue(params.level), remaining);
+            for (Entity* target : targets)
+            {
+                const ISpatial* spatial = target->GetISpatialPtr();
+                if (spatial == nullptr)
+                {
+                    continue;
+                }
+                const Vector3 d = ownerSpatial->GetPosition().GetVectorTo(spatial->GetPosition());
+                const float length = d.GetLength();
+                IRigidBody* body = target->GetIRigidBodyPtr();
+                if (length > 0.01f && body != nullptr)
+                {
+                    body->GetForce() += d * -(action.pullForceMagnitude / length);
+                }
+                if (target == params.owner || !(length - (ownerSpatial->GetRadius() + spatial->GetRadius()) < 0.0f))
+                {
+                    continue;
+                }
+                IDamage* damage = target->GetIDamagePtr();
+                if (target->GetIFighterPtr() != nullptr)
+                {
+                    if (damage != nullptr)
+                    {
+                        damage->Kill(params.firstSpawner, true);
+                    }
+                    if (body != nullptr)
+                    {
+                        body->SetLinearVelocity(Vector3());
+                        body->SetAngularVelocity(Vector3());
+                    }
+                    if (buff != nullptr)
+                    {
+                        buff->AddFightersKilled(1);
+                    }
+                }
+                DealBuffDamage(target, params, action.damagePerImpact.GetValue(params.level),
+                               DamageAffectType::AFFECTS_SHIELDS_AND_HULL, DamageType::PHYSICAL, false);
+            }
+        }
+
         // Construction paid as it goes (a cost fraction above 0) needs the
         // planets' module prices and build times, which come with the
         // planets; until then only free construction progresses.
@@ -355,6 +414,7 @@ namespace Kvar
             {BuffOverTimeActionType::DrainAntiMatter, &DrainAntiMatter},
             {BuffOverTimeActionType::DrainAntiMatterAndDoDamage, &DrainAntiMatterAndDoDamage},
             {BuffOverTimeActionType::RestoreAntiMatter, &RestoreAntiMatter},
+            {BuffOverTimeActionType::Magnetize, &Magnetize},
         };
     }
 

@@ -320,3 +320,55 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 }
+
+#include "Game/Entity/Support/BuffOverTimeAction.h"
+#include "Game/Entity/Support/BuffOverTimeActionParams.h"
+
+namespace Kvar::Test
+{
+    // The pull is not scaled by the time step; only a touching target is hit.
+    TEST(DamageAndResourceActions, MagnetizePullsAndHitsWhatTouches)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        TestEntity& star = world.Create(TestKind::Star);
+        TestEntity& owner = Unit(world, 100.0f, 0.0f, 0);
+        owner.radius = 10.0f;
+        owner.SetParent(&star);
+        TestEntity& far = world.Create(UNIT | TestKind::RigidBody);
+        far.baseMaxHullPoints = 100.0f;
+        far.SetCurrentHullPoints(100.0f);
+        far.basis.m_Position.m_SectorPosition = Vector3(100.0f, 0.0f, 0.0f);
+        far.SetParent(&star);
+        TestEntity& near = Unit(world, 100.0f, 0.0f, -1);
+        near.radius = 5.0f;
+        near.basis.m_Position.m_SectorPosition = Vector3(12.0f, 0.0f, 0.0f);
+        near.SetParent(&star);
+        BuffOverTimeAction magnet;
+        magnet.buffOverTimeActionType = BuffOverTimeActionType::Magnetize;
+        magnet.targetFilter.objects.Add(TargetObject::Frigate);
+        magnet.targetFilter.spaces.Add(TargetSpace::Normal);
+        magnet.targetFilter.constraints.Add(TargetConstraint::NotSelf);
+        magnet.range.SetAllLevels(1000.0f);
+        magnet.maxNumTargets.SetAllLevels(3.0f);
+        magnet.damagePerImpact.SetAllLevels(30.0f);
+        magnet.pullForceMagnitude = 50.0f;
+        BuffOverTimeActionParams params;
+        params.owner = &owner;
+        params.level = 0;
+        params.timeStep = 0.0f;
+        magnet.Perform(params);
+        EXPECT_FLOAT_EQ(far.GetForce().x, -50.0f);
+        world.Tick();
+        world.Tick();
+        EXPECT_FLOAT_EQ(near.GetCurrentHullPoints(), 70.0f);
+        EXPECT_FLOAT_EQ(far.GetCurrentHullPoints(), 100.0f);
+
+        // No targets left: no pull.
+        far.ClearForces();
+        magnet.maxNumTargets.SetAllLevels(0.0f);
+        magnet.Perform(params);
+        EXPECT_FLOAT_EQ(far.GetForce().x, 0.0f);
+        capture.ExpectNone();
+    }
+}
