@@ -6,12 +6,14 @@
 
 namespace Kvar::Test
 {
-    std::string BuffFileBody(IBuffDef& def)
+    std::string BuffFileBody(IBuffDef& def) { return RecordFileBody(def, "Buff"); }
+
+    std::string RecordFileBody(Archivable& record, const char* entityType)
     {
         // The record written as a sub-object: the header line and the label
         // line go, and every line below loses one level of indentation.
-        const std::string written = WriteArchiveFile(def, u"buff", ArchiveForm::Text, false);
-        std::string body = "entityType \"Buff\"\r\n";
+        const std::string written = WriteArchiveFile(record, u"record", ArchiveForm::Text, false);
+        std::string body = std::string("entityType \"") + entityType + "\"\r\n";
         size_t position = 0;
         int lineIndex = 0;
         while (position < written.size())

@@ -54,6 +54,8 @@ namespace Kvar::Test
         , ICollidable(this)
         , IHyperspace(this)
         , IUnitSound(&unitSoundDefinition)
+        , IAbilityContainer(&abilityContainerDefinition, this)
+        , IAntiMatterPool(this)
         , m_Kinds(kinds)
     {
     }
@@ -131,6 +133,8 @@ namespace Kvar::Test
         , ICollidable(this)
         , IHyperspace(this)
         , IUnitSound(&unitSoundDefinition)
+        , IAbilityContainer(&abilityContainerDefinition, this)
+        , IAntiMatterPool(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -226,6 +230,15 @@ namespace Kvar::Test
         {
             IEntryVehicle::Save(archive);
         }
+        if (Has(TestKind::AntiMatter))
+        {
+            ArchiveWriter io{archive};
+            const_cast<TestEntity*>(this)->TransferAntiMatter(io);
+        }
+        if (Has(TestKind::Abilities))
+        {
+            IAbilityContainer::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -297,6 +310,15 @@ namespace Kvar::Test
         {
             IEntryVehicle::Load(archive);
         }
+        if (Has(TestKind::AntiMatter))
+        {
+            ArchiveReader io{archive};
+            TransferAntiMatter(io);
+        }
+        if (Has(TestKind::Abilities))
+        {
+            IAbilityContainer::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -341,6 +363,14 @@ namespace Kvar::Test
         if (GetIEntryVehiclePtr() != nullptr)
         {
             sum += IEntryVehicle::GetCheckSum();
+        }
+        if (Has(TestKind::AntiMatter))
+        {
+            sum += IAntiMatterPool::GetCheckSum();
+        }
+        if (Has(TestKind::Abilities))
+        {
+            sum += IAbilityContainer::GetCheckSum();
         }
         return sum;
     }

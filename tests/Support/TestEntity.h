@@ -11,6 +11,9 @@
 // kinds (a frigate is a frigate with a rigid body and orders; see KindsOf).
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -113,6 +116,12 @@ namespace Kvar::Test
             // A hyperspace drive whose state the test sets.
             Hyperspace = 1u << 25,
             Fighter = 1u << 26,
+            // An antimatter pool (IAntiMatterPool: baseMaxAntiMatter...), its
+            // amount saved with the state.
+            AntiMatter = 1u << 29,
+            // Five ability slots (IAbilityContainer) named by
+            // abilityContainerDefinition, saved with the state.
+            Abilities = 1u << 30,
         };
     }
 
@@ -150,6 +159,7 @@ namespace Kvar::Test
         IShipPhysicsDefinition shipPhysicsDefinition;
         IUnitSoundDefinition unitSoundDefinition;
         IEntryVehicleDefinition entryVehicleDefinition;
+        IAbilityContainerDef abilityContainerDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -193,6 +203,8 @@ namespace Kvar::Test
                              public IHyperspace,
                              public IFighter,
                              public IUnitSound,
+                             public IAbilityContainer,
+                             public IAntiMatterPool,
                              public TestSavedState
     {
     public:
@@ -246,6 +258,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
         KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
         KVAR_TEST_ACCESSORS(IUnitSound, hasUnitSound)
+        KVAR_TEST_ACCESSORS(IAbilityContainer, Has(TestKind::Abilities))
+        KVAR_TEST_ACCESSORS(IAntiMatterPool, Has(TestKind::AntiMatter))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -323,6 +337,10 @@ namespace Kvar::Test
         void LeaveFormation() override { ++formationLeaves; }
         void AddIncomingEntryVehicle(Entity& vehicle) override;
         void RemoveIncomingEntryVehicle(Entity& vehicle) override;
+        // IAntiMatterPool
+        float GetBaseMaxAntiMatter() const override { return baseMaxAntiMatter; }
+        float GetBaseAntiMatterRestoreRate() const override { return baseAntiMatterRestoreRate; }
+        bool CanRestoreAntiMatter() const override { return canRestoreAntiMatter; }
         // IShield
         Mesh* GetShieldMesh() const override { return shieldMesh; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
@@ -386,6 +404,9 @@ namespace Kvar::Test
         HyperspaceState::Enum& hyperspaceState = IHyperspace::m_state;
         // Answers IUnitSound (its voice lines are unitSoundDefinition's).
         bool hasUnitSound = false;
+        float baseMaxAntiMatter = 0.0f;
+        float baseAntiMatterRestoreRate = 0.0f;
+        bool canRestoreAntiMatter = true;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -134,6 +134,17 @@ namespace Kvar::Test
                           PriceText(price) + " " + Number(builtFraction));
     }
 
+    int TestPlayer::GetResearchSubjectLevel(const EntityDefName& subject) const
+    {
+        const auto researched = researchLevels.find(subject.GetText());
+        return researched != researchLevels.end() ? researched->second : -1;
+    }
+
+    void TestPlayer::ChangeBountyOnPlayer(int playerIndex, float amount, bool)
+    {
+        economy.push_back("bounty-on " + std::to_string(playerIndex) + " " + Number(amount));
+    }
+
     void TestPlayer::AddResourceChange(ResourceChangeContext::Enum context, Resource::Enum resource, float amount)
     {
         if (context == ResourceChangeContext::Invalid)

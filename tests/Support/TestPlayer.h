@@ -80,6 +80,9 @@ namespace Kvar::Test
             ++fieldTierUpdates;
             PlayerResearch::UpdateFieldTiers();
         }
+        // researchLevels[name]; -1 (no such subject) for a name not listed.
+        int GetResearchSubjectLevel(const EntityDefName& subject) const override;
+        bool AreUnitsControlledByAI() const override { return areUnitsControlledByAI; }
 
         // PlayerEconomy, PlayerStats
         float GetResourceAmount(Resource::Enum resource) const override;
@@ -87,6 +90,8 @@ namespace Kvar::Test
         bool CanMakePurchase(const Price& price, bool showMessage, UISimulationContext::Enum context) const override;
         void MakePurchase(const Price& price, ResourceChangeContext::Enum context) override;
         void RefundPurchase(Entity* entity, const Price& price, float builtFraction) override;
+        // Recorded as "bounty-on <player index> <amount>".
+        void ChangeBountyOnPlayer(int playerIndex, float amount, bool isNotice) override;
         void AddResourceChange(ResourceChangeContext::Enum context, Resource::Enum resource, float amount) override;
 
         // What the damage model asks of a player; each call the tests look
@@ -136,6 +141,7 @@ namespace Kvar::Test
         std::array<bool, ResearchBoolModifierType::EnumSize> researchFlags{};
         PlayerHyperspaceData hyperspaceData;
         bool hasHyperspaceData = true;
+        bool areUnitsControlledByAI = false;
         // Not owned.
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";

@@ -153,6 +153,10 @@ namespace Kvar::Test
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
+        bool AreAbilityCooldownsInstant() const override { return areAbilityCooldownsInstant; }
+        bool IsAntiMatterInfinite() const override { return isAntiMatterInfinite; }
+        bool IsAutoCastDisabled() const override { return isAutoCastDisabled; }
+        bool ShowsSimulationValuesOnly() const override { return showsSimulationValuesOnly; }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -205,6 +209,11 @@ namespace Kvar::Test
         int actionGridRefreshes = 0;
         bool isDamageDisabled = false;
         bool areBuildTimesInstant = false;
+        // The ability debug switches.
+        bool areAbilityCooldownsInstant = false;
+        bool isAntiMatterInfinite = false;
+        bool isAutoCastDisabled = false;
+        bool showsSimulationValuesOnly = false;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.

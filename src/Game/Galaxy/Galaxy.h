@@ -109,6 +109,13 @@ namespace Kvar
         // it too); build and scuttle times of 0.
         virtual bool IsDamageDisabled() const { return false; }
         virtual bool AreBuildTimesInstant() const { return false; }
+        // The ability debug switches: cooldowns end at the next update, pools
+        // fill at their next update, auto-cast is off, and the user interface
+        // shows committed values only (also while the network asks for them).
+        virtual bool AreAbilityCooldownsInstant() const { return false; }
+        virtual bool IsAntiMatterInfinite() const { return false; }
+        virtual bool IsAutoCastDisabled() const { return false; }
+        virtual bool ShowsSimulationValuesOnly() const { return false; }
         // The game core's fleet type of a player's ships at a gravity well
         // (0 for none) and its display text.
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }

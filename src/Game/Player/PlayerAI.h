@@ -45,6 +45,9 @@ namespace Kvar
         // A chat taunt of the kind from this player: its text (NULL for
         // none) is drawn from the race's taunts; here it is delivered nowhere.
         virtual void TauntFromPlayer(TauntType::Enum type);
+        // The computer player commands the player's units (auto-cast then
+        // follows its own rules).
+        virtual bool AreUnitsControlledByAI() const { return false; }
         // Reconsiders the pacts with another normal player.
         virtual void UpdatePactsWithPlayer(int) {}
         // Quests and missions hear of game events and entities going.

@@ -32,6 +32,8 @@ namespace Kvar
         // Gives back what a purchase built to the fraction is worth (entity
         // NULL where nothing was built).
         virtual void RefundPurchase(Entity* entity, const Price& price, float builtFraction);
+        // Raises the bounty this player puts on another (0 to 9).
+        virtual void ChangeBountyOnPlayer(int /*playerIndex*/, float /*amount*/, bool /*isNotice*/) {}
 
         // The steps of every game second, in the player system's order: ship
         // slots, the bounty notice, population, then the one-minute income

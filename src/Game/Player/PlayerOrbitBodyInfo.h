@@ -17,6 +17,8 @@ namespace Kvar
         // The player's latest sighting of the body showed an enemy fleet;
         // until the fleets' sightings exist none is seen.
         virtual bool HasDetectedEnemyFleet() const { return false; }
+        // The player's culture at the body; none until culture spreads.
+        virtual float GetCultureValue() const { return 0.0f; }
         // Planned routes through the body are made again.
         virtual void ClearRouteCaches() = 0;
         // The player's own children there and the attackable friendly ones

@@ -492,6 +492,12 @@ namespace Kvar
         return nullptr;
     }
 
+    int PlayerResearch::GetResearchSubjectLevel(const EntityDefName& name) const
+    {
+        const IResearchSubject* research = SubjectOf(static_cast<const Entity*>(GetResearchSubject(name)));
+        return research != nullptr ? research->GetCurrentLevel() : -1;
+    }
+
     bool PlayerResearch::IsPrerequisiteMet(const ResearchPrerequisite& prerequisite, bool countQueued,
                                            bool showMessage) const
     {

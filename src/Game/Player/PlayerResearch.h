@@ -140,6 +140,9 @@ namespace Kvar
         virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool countQueued,
                                          bool showMessage) const;
         bool GetPrerequisiteSubject(const ResearchPrerequisites& prerequisites, Entity** missing) const;
+        // The research level the player has of the subject; -1 when the
+        // player has no such subject.
+        virtual int GetResearchSubjectLevel(const EntityDefName& name) const;
 
         // The sums.
         void RecalculateModifiers(bool future);

@@ -1,22 +1,139 @@
 #pragma once
-// What the definition tables and checks ask of an ability entity: its
-// definition. The abilities complete this interface.
+// One ability of one unit: its definition, its owner (set by the owner's
+// ability container) and target, its level, its cooldown and its auto-cast
+// switch. CanUseAbility answers whether it may be used now, with at most one
+// game message; UseAbility performs it, pays for it and starts its cooldown.
+//
+// Levels come from the definition's level source and never exceed
+// min(maxNumLevels - 1, 2). The user-interface context adds the requests of
+// this machine not yet executed (pending level increases and auto-cast
+// switches); the simulation context reads committed state only. A cooldown
+// of 0 or less at the current level means always ready. Level increases and
+// auto-cast switches arrive with the acting player's index and do nothing
+// for a unit that player does not own.
+
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Game/Entity/Support/BuffReferenceToEffect.h"
+#include "Game/Player/UISimulationContext.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
+    class Archive;
+    class Entity;
     class IAbilityDef;
+
+    namespace CanUseAbilityStatus
+    {
+        enum Enum
+        {
+            CanUse,
+            IsPassive,
+            InvalidLevel,
+            DisabledByBuffs,
+            NotEnoughAntiMatter,
+            NotEnoughResources,
+            OwnerNotBuilt,
+            CooldownNotExpired,
+            ResearchPrerequisitesNotMet,
+            IsSquadNotIn3DSpace,
+            MineIsNotActivated,
+            MineLimitReached,
+            EnumSize,
+        };
+    }
+    // The info cards' text key; NULL (reported) outside the list.
+    const char16_t* CanUseAbilityStatusToStringID(CanUseAbilityStatus::Enum status);
 
     class IAbility
     {
     public:
-        explicit IAbility(const IAbilityDef* definition) : m_pDefinition(definition) {}
+        explicit IAbility(const IAbilityDef* definition, Entity* thisEntity = nullptr);
         virtual ~IAbility() = default;
         IAbility(const IAbility&) = delete;
         IAbility& operator=(const IAbility&) = delete;
 
-        const IAbilityDef* GetAbilityDef() const { return m_pDefinition; }
+        const IAbilityDef* GetAbilityDef() const { return m_def; }
+        Entity* GetOwner() const { return m_owner; }
+        void SetOwner(Entity* owner) { m_owner = owner; }
+        Entity* GetTarget() const { return m_target; }
+        void SetTarget(Entity* target) { m_target = target; }
+
+        // -1 while the ability is not available.
+        int GetLevel(UISimulationContext::Enum context) const;
+        bool IsMaxLevel(UISimulationContext::Enum context) const;
+        CanUseAbilityStatus::Enum CanUseAbility(bool ignoreCooldownAndCost, bool postMessages,
+                                                UISimulationContext::Enum context) const;
+        // The caller has checked CanUseAbility; performs the apply action at
+        // m_target, pays, tells the owner's buffs and starts the cooldown.
+        void UseAbility();
+        // The use order's entry: aims at the target and uses the ability when
+        // it can be used now; false (nothing changed) otherwise.
+        bool UseAbilityAtTarget(Entity* target);
+        // A single-target ability's test of one target.
+        bool CanUseAtTarget(Entity* target, UISimulationContext::Enum context, bool postMessages,
+                            bool requireSameGravityWell, bool rejectIfBuffApplied) const;
+        // The target already holds the buff the apply action gives.
+        bool IsBuffAlreadyApplied(const Entity* target) const;
+
+        float GetAntiMatterCost(UISimulationContext::Enum context) const;
+        bool HasCooldown() const;
+        float GetCooldownDuration() const;
+        // Share of the cooldown recovered per second; 0 below level 0 and
+        // for an ability that is always ready (IsCooldownInstant).
+        float GetCooldownRecoveryRate(UISimulationContext::Enum context) const;
+        bool IsCooldownInstant(UISimulationContext::Enum context) const;
+        // For display: interpolated between ticks, state unchanged.
+        float GetCooldownRemainingPerc(UISimulationContext::Enum context) const;
+        float GetCooldownRecoveryPerc() const { return m_cooldownRecoveryPerc; }
+        float GetRange() const;
+        float GetMinExperienceLevelForNextLevel(UISimulationContext::Enum context) const;
+
+        // An Intrinsic ability's next bought level; refused (reported) at the
+        // maximum or for another level source.
+        void IncreaseLevel();
+        // The commands' two halves: this machine's request (kept as pending
+        // until executed), then the execution on every machine. Both do
+        // nothing for a unit the acting player does not own; a request at
+        // the maximum level is refused.
+        bool RequestIncreaseLevel(int actingPlayerIndex);
+        void ExecuteIncreaseLevel(int actingPlayerIndex);
+        bool RequestSetAutoCast(int actingPlayerIndex, bool enabled);
+        void ExecuteSetAutoCast(int actingPlayerIndex, bool enabled);
+        bool IsOwnedByPlayer(int playerIndex) const;
+
+        bool IsAutoCastAvailable() const;
+        bool IsAutoCastEnabled(UISimulationContext::Enum context) const;
+        void SetIsAutoCastEnabled(bool enabled);
+        bool IsToggleBuffApplied() const;
+
+        // A passive ability is performed again while usable; any other
+        // recovers its cooldown.
+        void Update(float timeStep);
+
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+        uint32_t GetCheckSum() const;
 
     private:
-        const IAbilityDef* m_pDefinition;
+        template <class IO>
+        void Transfer(IO& io);
+        void UpdateCooldown(float timeStep);
+        void Perform(Entity* target);
+        Entity* GetOwnerPlayer() const;
+        float CooldownTimeAt(int level) const;
+
+        const IAbilityDef* m_def;
+        Entity* m_pThisEntity;
+        Entity* m_owner = nullptr;
+        Entity* m_target = nullptr;
+        int m_level = -1;
+        DynamicVector<int, 1> m_pendingLevelIncreases;
+        bool m_isAutoCastEnabled = false;
+        DynamicVector<bool, 1> m_pendingAutoCastStates;
+        float m_cooldownRecoveryPerc = 1.0f;
+        int m_lastCooldownRecoveryTick = 0;
+        BuffReferenceToEffect m_buffRef;
     };
 }

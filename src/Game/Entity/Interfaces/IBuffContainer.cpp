@@ -1094,6 +1094,13 @@ namespace Kvar
         return applies && (IsPhasedOut() || (IsOn(Bool::DisableRegeneration) && !IsImmuneToNonUltimateDisable()));
     }
 
+    bool IBuffContainer::AreAbilitiesDisabled() const
+    {
+        return m_pOwnerEntity->GetIAbilityContainerPtr() != nullptr &&
+               (IsOn(Bool::DisableAbilitiesUltimate) ||
+                (IsOn(Bool::DisableAbilities) && !IsImmuneToNonUltimateDisable()));
+    }
+
     uint32_t IBuffContainer::GetFloatModifiersCheckSum() const
     {
         uint32_t sum = 0;

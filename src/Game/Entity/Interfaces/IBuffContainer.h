@@ -174,6 +174,8 @@ namespace Kvar
         bool AreAngularEnginesDisabled() const;
         // An owner with damage or an antimatter pool.
         bool IsRegenerationDisabled() const;
+        // An owner with abilities (phase space does not stop them).
+        bool AreAbilitiesDisabled() const;
 
         // For the container's checksum: the Fletcher checksum of each entry,
         // summed, and how many switches are on.

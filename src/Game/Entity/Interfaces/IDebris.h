@@ -31,6 +31,8 @@ namespace Kvar
         void Start(const char16_t* meshName, const Entity& sourceEntity);
         // True once expired (nothing moves then).
         bool Update();
+        // The piece expires at its next update.
+        void Expire() { m_lifetime = 0.0f; }
 
         uint32_t GetCheckSum() const;
         void Save(Archive& archive) const;

@@ -5,6 +5,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuffDef.h"
@@ -97,6 +98,14 @@ namespace Kvar
                 }
             }
             return true;
+        }
+
+        // An owner without a pool has nothing to run out of: the buff goes on.
+        bool AntiMatterDepleted(const BuffFinishCondition&, const IBuff& buff)
+        {
+            const Entity* owner = buff.GetOwner();
+            const IAntiMatterPool* pool = owner != nullptr ? owner->GetIAntiMatterPoolPtr() : nullptr;
+            return pool != nullptr && pool->GetAntiMatter() <= 5.0f;
         }
 
         bool TimeElapsed(const BuffFinishCondition& condition, const IBuff& buff)
@@ -242,7 +251,7 @@ namespace Kvar
             [](const BuffFinishCondition&, const IBuff& buff) { return buff.HasUsedAbility(); },
             &AllOnDelayInstantActionsDone,
             &AllPeriodicActionsDone,
-            nullptr, // AntiMatterDepleted
+            &AntiMatterDepleted,
             &TimeElapsed,
             &DamageTaken,
             [](const BuffFinishCondition&, const IBuff& buff) { return buff.HasEnteredHyperspace(); },

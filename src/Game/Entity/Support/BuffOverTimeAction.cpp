@@ -4,9 +4,13 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRigidBody.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/BuffOverTimeActionParams.h"
 #include "Game/Player/IPlayer.h"
 
@@ -266,6 +270,108 @@ namespace Kvar
             }
         }
 
+        IAntiMatterPool* OwnerPool(const BuffOverTimeActionParams& params)
+        {
+            IAntiMatterPool* pool = params.owner->GetIAntiMatterPoolPtr();
+            VerifyText(pool != nullptr, u"params.owner->GetIAntiMatterPoolPtr() != NULL");
+            return pool;
+        }
+
+        // What the pool gave of what was wanted (never more than it held).
+        float Drain(IAntiMatterPool& pool, float wanted)
+        {
+            const float drained = std::min(std::max(wanted, 0.0f), pool.GetAntiMatter());
+            pool.RemoveAntiMatter(drained);
+            return drained;
+        }
+
+        void DrainAntiMatter(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IAntiMatterPool* pool = OwnerPool(params))
+            {
+                Drain(*pool, Amount(action.drainAntiMatterRate, params));
+            }
+        }
+
+        // The damage shrinks with what the pool could not give.
+        void DrainAntiMatterAndDoDamage(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            IAntiMatterPool* pool = OwnerPool(params);
+            if (pool == nullptr)
+            {
+                return;
+            }
+            const float wanted = Amount(action.drainAntiMatterRate, params);
+            const float drained = Drain(*pool, wanted);
+            const float share = wanted > 0.0f ? drained / wanted : 0.0f;
+            DealBuffDamage(params.owner, params, Amount(action.damageRate, params) * share,
+                           DamageAffectType::AFFECTS_ONLY_HULL, DamageType::ENERGY, action.isDamageShared);
+        }
+
+        void RestoreAntiMatter(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IAntiMatterPool* pool = OwnerPool(params))
+            {
+                pool->AddAntiMatter(std::max(0.0f, Amount(action.antiMatterRestoreRate, params)));
+            }
+        }
+
+        // Pulls the targets in range towards the owner; a touching target
+        // takes the impact damage in every update, and a touching fighter
+        // dies first (counted by the buff, which limits the targets left).
+        void Magnetize(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            IBuff* buff = params.buff != nullptr ? params.buff->GetIBuffPtr() : nullptr;
+            const int killed = buff != nullptr ? int(buff->GetFightersKilled()) : 0;
+            const int remaining = std::max(0, int(action.maxNumTargets.GetValue(params.level)) - killed);
+            const ISpatial* ownerSpatial = params.owner->GetISpatialPtr();
+            if (remaining == 0 || ownerSpatial == nullptr)
+            {
+                return;
+            }
+            EntityList targets;
+            action.targetFilter.GetValidTargetsInRange(targets, params.firstSpawnerPlayerOwner, params.firstSpawner,
+                                                       params.owner, action.range.GetValue(params.level), remaining);
+            for (Entity* target : targets)
+            {
+                const ISpatial* spatial = target->GetISpatialPtr();
+                if (spatial == nullptr)
+                {
+                    continue;
+                }
+                const Vector3 d = ownerSpatial->GetPosition().GetVectorTo(spatial->GetPosition());
+                const float length = d.GetLength();
+                IRigidBody* body = target->GetIRigidBodyPtr();
+                if (length > 0.01f && body != nullptr)
+                {
+                    body->GetForce() += d * -(action.pullForceMagnitude / length);
+                }
+                if (target == params.owner || !(length - (ownerSpatial->GetRadius() + spatial->GetRadius()) < 0.0f))
+                {
+                    continue;
+                }
+                IDamage* damage = target->GetIDamagePtr();
+                if (target->GetIFighterPtr() != nullptr)
+                {
+                    if (damage != nullptr)
+                    {
+                        damage->Kill(params.firstSpawner, true);
+                    }
+                    if (body != nullptr)
+                    {
+                        body->SetLinearVelocity(Vector3());
+                        body->SetAngularVelocity(Vector3());
+                    }
+                    if (buff != nullptr)
+                    {
+                        buff->AddFightersKilled(1);
+                    }
+                }
+                DealBuffDamage(target, params, action.damagePerImpact.GetValue(params.level),
+                               DamageAffectType::AFFECTS_SHIELDS_AND_HULL, DamageType::PHYSICAL, false);
+            }
+        }
+
         // Construction paid as it goes (a cost fraction above 0) needs the
         // planets' module prices and build times, which come with the
         // planets; until then only free construction progresses.
@@ -289,9 +395,9 @@ namespace Kvar
             build->Progress(Amount(action.buildRate, params));
         }
 
-        // One row per kind; NULL for the kinds whose interfaces
-        // (antimatter, planets' bombing and health, paid construction,
-        // physics) come later: those do nothing yet.
+        // One row per kind filled so far; the kinds whose interfaces
+        // (planets' bombing and health, paid construction, physics) come
+        // later do nothing yet.
         struct PerformRow
         {
             BuffOverTimeActionType::Enum type;
@@ -305,6 +411,10 @@ namespace Kvar
             {BuffOverTimeActionType::RestoreShields, &RestoreShields},
             {BuffOverTimeActionType::RestoreHull, &RestoreHull},
             {BuffOverTimeActionType::DoModuleConstruction, &DoModuleConstruction},
+            {BuffOverTimeActionType::DrainAntiMatter, &DrainAntiMatter},
+            {BuffOverTimeActionType::DrainAntiMatterAndDoDamage, &DrainAntiMatterAndDoDamage},
+            {BuffOverTimeActionType::RestoreAntiMatter, &RestoreAntiMatter},
+            {BuffOverTimeActionType::Magnetize, &Magnetize},
         };
     }
 

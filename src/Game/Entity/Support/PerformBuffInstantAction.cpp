@@ -13,6 +13,7 @@
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
+#include "Game/Entity/Support/DamageAndResourceActions.h"
 
 namespace Kvar
 {
@@ -288,6 +289,8 @@ namespace Kvar
             PlayDetachedEffectsInRadius(params, action);
         }
 
+        namespace Pay = DamageAndResourceActions;
+
         // What a kind shows at its owner after its step.
         enum class Shown
         {
@@ -331,11 +334,28 @@ namespace Kvar
             {Type::ApplyBuffToLocalOrbitBody, &ToLocalOrbitBody, Shown::Effect},
             {Type::ApplyBuffToLocalOrbitBodyWithTravel, &ToLocalOrbitBodyWithTravel, Shown::None},
             {Type::ApplyBuffToIncomingHyperspacers, &ToIncomingHyperspacers, Shown::Effect},
+            {Type::ConvertDamageToAntiMatter, &Pay::ConvertDamageToAntiMatter, Shown::None},
+            {Type::ConvertNearbyDebrisToHull, &Pay::ConvertNearbyDebrisToHull, Shown::None},
+            {Type::DoDamage, &Pay::DoDamage, Shown::None},
+            {Type::DoDamagePercOfCurrentHull, &Pay::DoDamagePercOfCurrentHull, Shown::None},
+            {Type::MakeDead, &Pay::MakeDead, Shown::None},
+            {Type::PropagateWeaponDamageReceivedToTargetsInRadius, &Pay::PropagateWeaponDamage, Shown::None},
+            {Type::RecordDamage, &Pay::RecordDamage, Shown::None},
             {Type::RemoveBuffOfType, &RemoveOfType, Shown::None},
+            {Type::RemoveAntiMatter, &Pay::RemoveAntiMatter, Shown::None},
+            {Type::RemoveAntiMatterPerc, &Pay::RemoveAntiMatterPerc, Shown::None},
+            {Type::RestoreAntiMatter, &Pay::RestoreAntiMatter, Shown::Effect},
+            {Type::RestoreHullPoints, &Pay::RestoreHullPoints, Shown::None},
+            {Type::RestoreShieldPoints, &Pay::RestoreShieldPoints, Shown::None},
+            {Type::RetaliateBounty, &Pay::RetaliateBounty, Shown::None},
+            {Type::RetaliateDamage, &Pay::RetaliateDamage, Shown::None},
+            {Type::StealAntiMatterForFirstSpawner, &Pay::StealAntiMatterForFirstSpawner, Shown::None},
+            {Type::StealResources, &Pay::StealResources, Shown::None},
             {Type::PlayAttachedEffect, &Nothing, Shown::Effect},
             {Type::PlayPersistantAttachedEffect, &Nothing, Shown::PersistentEffect},
             {Type::PlayPersistantBeamEffect, &PersistentBeam, Shown::None},
             {Type::PlayDetachedEffectsInRadius, &DetachedEffectsInRadius, Shown::None},
+            {Type::GiveCreditsToPlayer, &Pay::GiveCreditsToPlayer, Shown::Effect},
         };
 
         constexpr bool RowsInKindOrder()

@@ -5,6 +5,10 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAbilityDef.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -109,6 +113,38 @@ namespace Kvar
             const float maximum = shields ? damage->GetMaxShieldPoints(galaxy) : damage->GetMaxHullPoints(galaxy);
             const float current = shields ? damage->GetCurrentShieldPoints() : damage->GetCurrentHullPoints();
             return Met(maximum * IScuttle::GetScuttleRefundFraction(&query.target) - current > 1.0f);
+        }
+
+        Outcome HasAbilityWithCooldown(const TargetConstraintQuery& query)
+        {
+            const IAbilityContainer* container = query.target.GetIAbilityContainerPtr();
+            for (int i = 0; container != nullptr && i < IAbilityContainer::SLOT_COUNT; ++i)
+            {
+                const Entity* entity = container->GetAbility(i);
+                const IAbility* ability = entity != nullptr ? entity->GetIAbilityPtr() : nullptr;
+                if (ability != nullptr && ability->HasCooldown() &&
+                    ability->GetLevel(UISimulationContext::Simulation) >= 0 && ability->GetCooldownDuration() > 0.0f)
+                {
+                    return Outcome::Met;
+                }
+            }
+            return Outcome::Unmet;
+        }
+
+        Outcome HasAntiMatterPool(const TargetConstraintQuery& query)
+        {
+            return Met(EntityHasAntiMatterPool(&query.target));
+        }
+
+        Outcome HasAntiMatterShortage(const TargetConstraintQuery& query)
+        {
+            const IAntiMatterPool* pool = query.target.GetIAntiMatterPoolPtr();
+            if (pool == nullptr)
+            {
+                return Outcome::Unmet;
+            }
+            const float maximum = pool->GetMaxAntiMatter(query.target.GetGalaxy());
+            return Met(maximum * IScuttle::GetScuttleRefundFraction(&query.target) - pool->GetAntiMatter() > 1.0f);
         }
 
         Outcome HasHullDamage(const TargetConstraintQuery& query) { return HasPointDamage(query, false); }
@@ -246,11 +282,9 @@ namespace Kvar
             {TargetConstraint::CanHaveShields, &CanHaveShields, KVAR_MESSAGE(CanHaveShields, u"CANHAVESHIELDS")},
             {TargetConstraint::CanSpreadWeaponDamage, &CanSpreadWeaponDamage,
              KVAR_MESSAGE(CanSpreadWeaponDamage, u"CANSPREADWEAPONDAMAGE")},
-            // Ability levels and cooldowns.
-            {TargetConstraint::HasAbilityWithCooldown, &NotYet,
+            {TargetConstraint::HasAbilityWithCooldown, &HasAbilityWithCooldown,
              KVAR_MESSAGE(HasAbilityWithCooldown, u"HASABILITYWITHCOOLDOWN")},
-            // The antimatter pool.
-            {TargetConstraint::HasAntiMatterPool, &NotYet, KVAR_MESSAGE(HasAntimatter, u"HASANTIMATTER")},
+            {TargetConstraint::HasAntiMatterPool, &HasAntiMatterPool, KVAR_MESSAGE(HasAntimatter, u"HASANTIMATTER")},
             // Weapons by class and damage type.
             {TargetConstraint::HasPhaseMissiles, &NotYet, KVAR_MESSAGE(HasPhaseMissiles, u"HASPHASEMISSILES")},
             // The planet's population.
@@ -259,7 +293,7 @@ namespace Kvar
             // Hull and shield points with the construction fraction.
             {TargetConstraint::HasHullDamage, &HasHullDamage, KVAR_MESSAGE(HasHullDamage, u"HASHULLDAMAGE")},
             {TargetConstraint::HasShieldDamage, &HasShieldDamage, KVAR_MESSAGE(HasShieldDamage, u"HASSHIELDDAMAGE")},
-            {TargetConstraint::HasAntiMatterShortage, &NotYet,
+            {TargetConstraint::HasAntiMatterShortage, &HasAntiMatterShortage,
              KVAR_MESSAGE(HasAntiMatterShortage, u"HASANTIMATTERSHORTAGE")},
             {TargetConstraint::HasWeapons, &HasWeapons, KVAR_MESSAGE(HasWeapons, u"HASWEAPONS")},
             {TargetConstraint::IsCargoShip, &IsCargoShip, KVAR_MESSAGE(IsCargoShip, u"ISCARGOSHIP")},

@@ -1,0 +1,26 @@
+#pragma once
+// The ability entity of the tests: an entity of an ability definition
+// carrying the running ability (IAbility), saved, loaded and checksummed by
+// the test world through it. Registered over the game's ability record:
+//
+//     definitions.Register<TestAbility, AbilityDef>(EntityType::Ability);
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Types/AbilityDef.h"
+#include "Support/TestSavedState.h"
+
+namespace Kvar::Test
+{
+    class TestAbility final : public Entity, public IAbility, public TestSavedState
+    {
+    public:
+        explicit TestAbility(AbilityDef& def) : Entity(&def), IAbility(&def.abilityDef, this) {}
+        ~TestAbility() override = default;
+        KVAR_ENTITY_ACCESSORS(IAbility)
+
+        void Save(Archive& archive) const override { IAbility::Save(archive); }
+        void Load(Archive& archive) override { IAbility::Load(archive); }
+        uint32_t GetCheckSum() const override { return IAbility::GetCheckSum(); }
+    };
+}
