@@ -46,6 +46,8 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IWeaponOwner(this, &weaponOwnerDefinition)
+        , IAttacker(this, &attackerDefinition, false)
         , m_Kinds(kinds)
     {
     }
@@ -117,6 +119,8 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IWeaponOwner(this, &weaponOwnerDefinition)
+        , IAttacker(this, &attackerDefinition, false)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -126,6 +130,8 @@ namespace Kvar::Test
     {
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
+        // The world frees the weapon entities itself.
+        ForgetWeapons();
     }
 
     Mesh* TestEntity::GetMesh() const
@@ -198,6 +204,11 @@ namespace Kvar::Test
             IMove::Save(archive);
             IShipPhysics::Save(archive);
         }
+        if (Has(TestKind::Armed))
+        {
+            IWeaponOwner::Save(archive);
+            IAttacker::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -257,6 +268,11 @@ namespace Kvar::Test
             IMove::Load(archive);
             IShipPhysics::Load(archive);
         }
+        if (Has(TestKind::Armed))
+        {
+            IWeaponOwner::Load(archive);
+            IAttacker::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -293,6 +309,10 @@ namespace Kvar::Test
         if (GetIMovePtr() != nullptr)
         {
             sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
+        }
+        if (Has(TestKind::Armed))
+        {
+            sum += IWeaponOwner::GetCheckSum() + IAttacker::GetCheckSum();
         }
         return sum;
     }

@@ -11,6 +11,8 @@
 // kinds (a frigate is a frigate with a rigid body and orders; see KindsOf).
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IAttackerDefinition.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -59,6 +61,9 @@
 #include "Game/Entity/EntityDef.h"
 #include "Support/TestSavedState.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 
 #include <cstdint>
 #include <string>
@@ -108,6 +113,10 @@ namespace Kvar::Test
             // A hyperspace drive whose state the test sets.
             Hyperspace = 1u << 25,
             Fighter = 1u << 26,
+            // Guns (IWeaponOwner over weaponOwnerDefinition) and targeting
+            // (IAttacker over attackerDefinition, not moving to attack),
+            // saved with their state.
+            Armed = 1u << 29,
         };
     }
 
@@ -142,6 +151,10 @@ namespace Kvar::Test
         IBuildOverTimeDefinition buildOverTimeDefinition;
         IDebrisDef debrisDefinition;
         IShipPhysicsDefinition shipPhysicsDefinition;
+        IWeaponOwnerDefinition weaponOwnerDefinition;
+        IAttackerDefinition attackerDefinition;
+        // The weapon points of an entity that shares none.
+        IWeaponOwnerMeshDefData ownWeaponPointsData;
     };
 
     class TestEntity final : public Entity,
@@ -183,6 +196,8 @@ namespace Kvar::Test
                              public ICollidable,
                              public IHyperspace,
                              public IFighter,
+                             public IWeaponOwner,
+                             public IAttacker,
                              public TestSavedState
     {
     public:
@@ -233,6 +248,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
         KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
         KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        KVAR_TEST_ACCESSORS(IWeaponOwner, Has(TestKind::Armed))
+        KVAR_TEST_ACCESSORS(IAttacker, Has(TestKind::Armed))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -318,6 +335,13 @@ namespace Kvar::Test
         Mesh* GetShieldMesh() const override { return shieldMesh; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
 
+        // IWeaponOwner: weaponPointsData, else the entity's own.
+        IWeaponOwnerMeshDefData* GetWeaponPointsData() override
+        {
+            return weaponPointsData != nullptr ? weaponPointsData : &ownWeaponPointsData;
+        }
+        float GetStarBaseWeaponLevel() const override { return starBaseWeaponLevel; }
+
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
         void Load(Archive& archive) override;
@@ -375,6 +399,9 @@ namespace Kvar::Test
         Vector3 exitOffset;
         // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
         std::vector<std::string> hyperspaceCalls;
+        // Weapon points shared with other entities of one definition.
+        IWeaponOwnerMeshDefData* weaponPointsData = nullptr;
+        float starBaseWeaponLevel = 0.0f;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -22,11 +22,14 @@ namespace Kvar::Test
         int GetLastDetectedPlayerOwnerIndex() const override { return lastDetectedOwner; }
         int GetAttackableEnemyChildCount() const override { return attackableEnemyChildCount; }
         void ClearRouteCaches() override { ++routeCacheClears; }
+        const EntityList* GetKnownEntities() const override { return &knownEntities; }
 
         bool isExplored = false;
         int lastDetectedOwner = -1;
         int attackableEnemyChildCount = 0;
         int routeCacheClears = 0;
+        // Not saved: the tests list what the player knows at the body.
+        EntityList knownEntities;
     };
 
     class TestKnowledge final : public AllPlayerOrbitBodyInfo

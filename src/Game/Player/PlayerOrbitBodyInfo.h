@@ -4,6 +4,8 @@
 // attackable enemy children the player saw, and the route finder's two caches
 // for it. The record itself comes with the players.
 
+#include "Game/Entity/EntityList.h"
+
 namespace Kvar
 {
     class PlayerOrbitBodyInfo
@@ -17,6 +19,9 @@ namespace Kvar
         // The player's latest sighting of the body showed an enemy fleet;
         // until the fleets' sightings exist none is seen.
         virtual bool HasDetectedEnemyFleet() const { return false; }
+        // The entities the player knows at the body (auto-attack's
+        // candidates); none until the sensors list them.
+        virtual const EntityList* GetKnownEntities() const { return nullptr; }
         // Planned routes through the body are made again.
         virtual void ClearRouteCaches() = 0;
     };
