@@ -95,9 +95,14 @@ namespace Kvar
             return def != nullptr && def->canBomb;
         }
 
-        bool IsDoomed(const Entity* entity) { return IDamage::WillEntityDieFromPendingDamage(entity); }
-
-        float SurfaceDistance(const Entity& a, const Entity& b) { return GetEntityDistance(a, b, true); }
+        // Nothing on its way to a living entity cannot doom it: the full
+        // test (its effective hit points) is taken only with damage pending.
+        bool IsDoomed(const Entity* entity)
+        {
+            const IDamage* damage = entity != nullptr ? entity->GetIDamagePtr() : nullptr;
+            return damage != nullptr && damage->GetTotalPendingDamage() > 0.0f &&
+                   IDamage::WillEntityDieFromPendingDamage(entity);
+        }
 
         int BandOf(float distance)
         {
@@ -627,11 +632,13 @@ namespace Kvar
             return;
         }
         const float range = GetAttackRange();
+        const StatusContext context = MakeStatusContext();
         for (const EntityList& bank : m_BankTargets)
         {
             for (Entity* target : bank)
             {
-                if (!candidates->Contains(target) && CanAttackTarget(target) && IsInRange(target, range))
+                if (!candidates->Contains(target) && GetCanAttackTargetStatus(context, target) == 0 &&
+                    IsInRange(target, range))
                 {
                     candidates->PushBack(target);
                 }
@@ -753,7 +760,31 @@ namespace Kvar
 
     // Eligibility and choice.
 
+    IAttacker::StatusContext IAttacker::MakeStatusContext() const
+    {
+        StatusContext context;
+        context.player = PlayerOf(m_owner);
+        context.hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
+        context.antiStructure = IsAntiStructureUnit(m_owner);
+        const IMove* move = m_owner->GetIMovePtr();
+        context.mobile = move != nullptr && IsEntityMobile(*m_owner);
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        context.weaponRange = weapons != nullptr ? weapons->GetRange() : -1.0f;
+        return context;
+    }
+
     int IAttacker::GetCanAttackTargetStatus(const Entity* target) const
+    {
+        return GetCanAttackTargetStatus(MakeStatusContext(), target);
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const
+    {
+        return GetCanAttackTargetStatus(context, target, -1.0f);
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target,
+                                            float surfaceDistance) const
     {
         if (target == nullptr || (target->GetIDamagePtr() == nullptr && target->GetISquadPtr() == nullptr))
         {
@@ -773,7 +804,7 @@ namespace Kvar
         {
             return Status::EmptySquad;
         }
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = context.player;
         const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(target);
         if (player != nullptr && targetPlayerIndex != -1 && !player->IsEnemy(targetPlayerIndex))
         {
@@ -783,30 +814,27 @@ namespace Kvar
         {
             return Status::NotDetected;
         }
-        if (target->GetISquadPtr() != nullptr && !HasAntiFighterWeapons(m_owner))
+        if (target->GetISquadPtr() != nullptr && !context.hasAntiFighterWeapons)
         {
             return Status::CantFireAtFighters;
         }
-        if (IsAntiStructureUnit(m_owner) && target->GetIPlanetModulePtr() == nullptr && !IsSpaceMine(target) &&
+        if (context.antiStructure && target->GetIPlanetModulePtr() == nullptr && !IsSpaceMine(target) &&
             target->GetIStarBasePtr() == nullptr)
         {
             return Status::CanOnlyAttackStructures;
         }
-        const IMove* move = m_owner->GetIMovePtr();
-        if (move != nullptr && IsEntityMobile(*m_owner))
+        if (context.mobile)
         {
-            if (move->GetCanMoveToStatus(const_cast<Entity*>(target), false, true) != 0)
+            if (m_owner->GetIMovePtr()->GetCanMoveToStatus(const_cast<Entity*>(target), false, true) != 0)
             {
                 return Status::CantMoveToTarget;
             }
         }
-        else
+        else if (context.weaponRange < 0.0f ||
+                 (surfaceDistance >= 0.0f ? surfaceDistance : GetEntityDistance(*m_owner, *target, true)) >
+                     context.weaponRange)
         {
-            const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
-            if (weapons == nullptr || !weapons->IsTargetInRange(target))
-            {
-                return Status::CantMoveAndNotInRange;
-            }
+            return Status::CantMoveAndNotInRange;
         }
         return Status::CanAttack;
     }
@@ -901,18 +929,35 @@ namespace Kvar
         const bool antiMine = IsAntiMineUnit(m_owner);
         const bool hasWeapons = m_owner->GetIWeaponOwnerPtr() != nullptr;
         const float attackRange = hasWeapons ? GetAttackRange() : 0.0f;
+        const float reach = GetAutoAttackDistance() + attackRange;
+        const StatusContext context = MakeStatusContext();
+        const int ownAttackType = GetPrimaryAttackType();
+        const ArmorType::Enum preferredArmor =
+            ownAttackType >= 0 && ownAttackType < AttackType::EnumSize
+                ? ConstantsOf(m_owner).GetPreferredArmorType(AttackType::Enum(ownAttackType), 0)
+                : ArmorType::Invalid;
+        const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
+        const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         for (Entity* entity : entities)
         {
-            if (entity == nullptr || entity == m_owner || GetCanAttackTargetStatus(entity) != 0)
+            if (entity == nullptr || entity == m_owner)
             {
                 continue;
             }
-            if (!ignoreRange && (!IsInRange(entity, attackRange) || IsDoomed(entity)))
+            // One centre distance serves the status, the range test and the bands.
+            const ISpatial* spatial = entity->GetISpatialPtr();
+            const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
+            const float centreDistance = GetEntityDistance(*m_owner, *entity, false);
+            const float distance = centreDistance - radius - ownRadius;
+            if (GetCanAttackTargetStatus(context, entity, std::max(0.0f, distance)) != 0)
             {
                 continue;
             }
-            const float distance = SurfaceDistance(*m_owner, *entity);
+            if (!ignoreRange && (centreDistance - radius > reach || IsDoomed(entity)))
+            {
+                continue;
+            }
             const bool strikeCraft = IsStrikeCraft(entity);
             const bool structure = IsStructure(entity);
             const bool mine = IsSpaceMine(entity);
@@ -938,7 +983,8 @@ namespace Kvar
                 else
                 {
                     candidates->PushBack(entity);
-                    if (HasArmorMatch(m_owner, entity, threat))
+                    if (threat && preferredArmor != ArmorType::Invalid &&
+                        IDamage::GetEntityArmorType(entity) == preferredArmor)
                     {
                         scratch.preferred.push_back(entity);
                     }
@@ -1026,7 +1072,9 @@ namespace Kvar
         return m_BankTargets[bank].Contains(const_cast<Entity*>(target));
     }
 
-    void IAttacker::AddBankTarget(Entity* target, int bank)
+    void IAttacker::AddBankTarget(Entity* target, int bank) { AddBankTarget(MakeStatusContext(), target, bank); }
+
+    void IAttacker::AddBankTarget(const StatusContext& context, Entity* target, int bank)
     {
         if (!VerifyText(target != nullptr && target != m_owner, u"(target != NULL) && (target != m_owner)") ||
             !VerifyText(target->GetIDamagePtr() != nullptr, u"target->GetIDamagePtr() != NULL") ||
@@ -1040,7 +1088,7 @@ namespace Kvar
         VerifyText(m_owner->GetIWeaponOwnerPtr()->BankHasWeapons(bank),
                    u"m_owner->GetIWeaponOwnerPtr()->BankHasWeapons(static_cast< WeaponBank::Enum >(iBank))");
         VerifyText(!target->GetIDamagePtr()->IsDead(), u"!target->GetIDamagePtr()->IsDead()");
-        VerifyText(CanAttackTarget(target), u"CanAttackTarget(target)");
+        VerifyText(GetCanAttackTargetStatus(context, target) == 0, u"CanAttackTarget(target)");
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_BankTargets[bank].PushBack(target);
@@ -1049,7 +1097,8 @@ namespace Kvar
 
     void IAttacker::AddMainTargetToBanks(Entity* target)
     {
-        if (target == nullptr || !CanAttackTarget(target))
+        const StatusContext context = MakeStatusContext();
+        if (target == nullptr || GetCanAttackTargetStatus(context, target) != 0)
         {
             return;
         }
@@ -1067,7 +1116,7 @@ namespace Kvar
                 m_BankTargets[bank].Clear();
                 if (!IsBankFull(bank))
                 {
-                    AddBankTarget(target, bank);
+                    AddBankTarget(context, target, bank);
                 }
             }
         }
@@ -1094,6 +1143,7 @@ namespace Kvar
         {
             return;
         }
+        const StatusContext context = MakeStatusContext();
         bool hasWeapons[WeaponBank::EnumSize];
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
@@ -1105,30 +1155,31 @@ namespace Kvar
             {
                 break;
             }
-            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr || !CanAttackTarget(candidate))
+            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr ||
+                GetCanAttackTargetStatus(context, candidate) != 0)
             {
                 continue;
             }
             const Vector3 direction = GetEntityOffset(*candidate, *m_owner);
+            // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
-            float bestAngle = 0.0f;
+            float bestCosine = 0.0f;
             for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
             {
-                float angle = 0.0f;
-                if (!hasWeapons[bank] || IsBankFull(bank) || DoesBankHaveTarget(candidate, bank) ||
-                    !IsInFiringArc(spatial->GetOrientation(), bank, direction, &angle))
+                if (!hasWeapons[bank] || IsBankFull(bank) || DoesBankHaveTarget(candidate, bank))
                 {
                     continue;
                 }
-                if (best == -1 || angle < bestAngle)
+                const float cosine = GetFiringArcCosine(spatial->GetOrientation(), bank, direction);
+                if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
                 {
                     best = bank;
-                    bestAngle = angle;
+                    bestCosine = cosine;
                 }
             }
             if (best != -1)
             {
-                AddBankTarget(candidate, best);
+                AddBankTarget(context, candidate, best);
             }
         }
     }

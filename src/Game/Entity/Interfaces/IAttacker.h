@@ -29,6 +29,7 @@ namespace Kvar
     class Archive;
     class Entity;
     class IAttackerDefinition;
+    class IPlayer;
 
     // The debug switches of automatic attack: "EnableAutoAttack" (on), the
     // debug menu's suspension of automatic attack and its stop of all
@@ -136,6 +137,22 @@ namespace Kvar
         Entity* m_owner;
 
     private:
+        // What the status checks need of the owner, worked out once per search.
+        struct StatusContext
+        {
+            const IPlayer* player = nullptr;
+            bool hasAntiFighterWeapons = false;
+            bool antiStructure = false;
+            bool mobile = false;
+            // -1 without weapons.
+            float weaponRange = -1.0f;
+        };
+        StatusContext MakeStatusContext() const;
+        int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const;
+        // With the surface distance to the target when known (else below 0).
+        int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target, float surfaceDistance) const;
+        void AddBankTarget(const StatusContext& context, Entity* target, int bank);
+
         template <class IO>
         void Transfer(IO& io);
         bool IsAutoAttackApplied() const;

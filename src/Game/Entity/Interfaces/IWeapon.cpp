@@ -260,6 +260,10 @@ namespace Kvar
         const Entity* mainTarget = attacker != nullptr ? attacker->GetMainTarget() : nullptr;
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         const float now = Now();
+        // Nothing the salvo does changes the owner's figures: they are worked out once.
+        const float cooldown = GetCooldown();
+        const float range = m_def->GetRange(owner);
+        const Matrix33& orientation = OrientationOf(owner);
         bool firedAtMainTarget = false;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
@@ -270,11 +274,12 @@ namespace Kvar
                 continue;
             }
             const float spread = 0.8f + 0.4f * random.RandomFloat(0.0f, 1.0f);
-            if (GetCooldown() * spread > now - m_BankInfos[bank].lastFireTime || IsFireConstrained())
+            if (cooldown * spread > now - m_BankInfos[bank].lastFireTime || IsFireConstrained())
             {
                 continue;
             }
             const int pointsPerTarget = std::max(1, pointCount / targets.Size());
+            const float bankDamage = m_def->GetDamagePerBank(bank, owner);
             int first = 0;
             int last = pointsPerTarget - 1;
             for (Entity* target : targets)
@@ -282,12 +287,11 @@ namespace Kvar
                 if (target != nullptr && !(target->GetIFighterPtr() != nullptr && !m_def->m_CanFireAtFighter))
                 {
                     const float distance = target == &owner ? 0.0f : SurfaceDistance(owner, *target);
-                    if (m_def->GetRange(owner) >= distance &&
-                        IsInFiringArc(OrientationOf(owner), bank, DirectionTo(owner, *target)))
+                    if (range >= distance && IsInFiringArc(orientation, bank, DirectionTo(owner, *target)))
                     {
                         DamageInfo damageInfo;
                         damageInfo.m_enums = m_def->m_DamageEnums;
-                        damageInfo.m_damageAmount = m_def->GetDamagePerBank(bank, owner) / float(last - first + 1);
+                        damageInfo.m_damageAmount = bankDamage / float(last - first + 1);
                         FireAtTarget(bank, owner, *target, distance, damageInfo, m_RandomTimeOffset, damageDealt,
                                      firstHitTime, first, last);
                         m_BankInfos[bank].lastFireTime = now;

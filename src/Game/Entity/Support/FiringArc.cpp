@@ -22,15 +22,20 @@ namespace Kvar
         }
     }
 
+    float GetFiringArcCosine(const Matrix33& orientation, int bank, const Vector3& direction)
+    {
+        const float length = direction.GetLength();
+        const float dot = Vector3::Dot(GetWeaponBankDirection(orientation, bank), direction);
+        return length > 0.0f ? std::clamp(dot / length, -1.0f, 1.0f) : 0.0f;
+    }
+
     bool IsInFiringArc(const Matrix33& orientation, int bank, const Vector3& direction, float* outAngle)
     {
-        const float cosine = std::clamp(Vector3::Dot(GetWeaponBankDirection(orientation, bank), direction.GetNormalized()),
-                                        -1.0f, 1.0f);
-        const float angle = std::acos(cosine);
+        const float cosine = GetFiringArcCosine(orientation, bank, direction);
         if (outAngle != nullptr)
         {
-            *outAngle = angle;
+            *outAngle = std::acos(cosine);
         }
-        return angle <= FIRING_ARC_HALF_ANGLE;
+        return cosine >= FIRING_ARC_HALF_ANGLE_COSINE;
     }
 }

@@ -12,8 +12,13 @@
 namespace Kvar
 {
     constexpr float FIRING_ARC_HALF_ANGLE = 1.1780972f;
+    // cos(3 pi / 8): the arc test compares cosines, so no angle is taken.
+    constexpr float FIRING_ARC_HALF_ANGLE_COSINE = 0.38268343f;
 
     Vector3 GetWeaponBankDirection(const Matrix33& orientation, int bank);
+    // The cosine of the angle between the bank's direction and the
+    // direction (0 for a zero direction); a greater cosine is a smaller angle.
+    float GetFiringArcCosine(const Matrix33& orientation, int bank, const Vector3& direction);
     // The angle between the bank's direction and the normalised direction
     // goes to outAngle when given.
     bool IsInFiringArc(const Matrix33& orientation, int bank, const Vector3& direction, float* outAngle = nullptr);
