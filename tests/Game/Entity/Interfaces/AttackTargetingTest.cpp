@@ -234,6 +234,18 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A fighter's hit class follows its own attack type; a squad's waits for its fighters.
+    TEST_F(AttackTargeting, FightersTakeTheHitClassOfTheirAttackType)
+    {
+        TestEntity& fighter = world.Create(ARMED | TestKind::Fighter);
+        fighter.weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTIVERYHEAVY;
+        EXPECT_EQ(GetDamageTargetCategory(&fighter), 2);
+        fighter.weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTILIGHT;
+        EXPECT_EQ(GetDamageTargetCategory(&fighter), 1);
+        EXPECT_EQ(GetDamageTargetCategory(&world.Create(TestKind::Fighter | TestKind::Damage)), 1);
+        capture.ExpectNone();
+    }
+
     // An attacker that cannot move to attack starts with no auto-attack range.
     TEST(AttackerDefaults, AnAttackerThatCannotMoveStartsWithoutARange)
     {

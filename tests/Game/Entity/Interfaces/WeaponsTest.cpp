@@ -302,6 +302,13 @@ namespace Kvar::Test
         EXPECT_EQ(ahead.GetDamageAppliers().Size(), 1);
         EXPECT_TRUE(shooter.IsAnyWeaponCoolingDown());
         EXPECT_TRUE(shooter.IAttacker::IsInCombat());
+        // A unit in combat restores its hull at the constants' penalty.
+        world.constants.inCombatHullRegenerationPenalty = 0.5f;
+        shooter.baseHullPointRestoreRate = 10.0f;
+        EXPECT_FLOAT_EQ(shooter.GetHullPointRestoreRate(), 5.0f);
+        world.TickUntil(40.0);
+        EXPECT_FALSE(shooter.IAttacker::IsInCombat());
+        EXPECT_FLOAT_EQ(shooter.GetHullPointRestoreRate(), 10.0f);
         capture.ExpectNone();
     }
 
