@@ -355,10 +355,11 @@ namespace Kvar
                 firstHitTime = Now();
             }
             damageDealt += damageInfo.m_damageAmount;
+            // Points staggered closer than the window share one muzzle sound.
             const bool playsMuzzleSound =
-                i == 0 || (delay > 0.0f && (delay > MUZZLE_SOUND_WINDOW ||
-                                            std::floor(float(i) * delay / MUZZLE_SOUND_WINDOW) - 1.0f !=
-                                                std::floor(float(i - 1) * delay / MUZZLE_SOUND_WINDOW)));
+                i == 0 || (stagger > 0.0f && (stagger > MUZZLE_SOUND_WINDOW ||
+                                              std::floor(float(i) * stagger / MUZZLE_SOUND_WINDOW) - 1.0f !=
+                                                  std::floor(float(i - 1) * stagger / MUZZLE_SOUND_WINDOW)));
             if (ShowsEffects(owner, target) && weaponOwner != nullptr)
             {
                 WeaponEffects::ChooseImpactPoint(hitInfo, shieldsHit);

@@ -3,6 +3,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Support/WeaponEffects.h"
 #include "Game/Entity/Support/WeaponEffectsDef.h"
+#include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Render/Effect/BeamEffect.h"
 #include "Game/Render/Effect/EffectTestFixture.h"
 #include "Support/ReportCapture.h"
@@ -147,7 +148,7 @@ namespace Kvar::Test
             }
 
             TestEntity& shooter = world.Create(TestKind::Frigate);
-            TestEntity& target = world.Create(TestKind::Frigate | TestKind::Damage);
+            TestEntity& target = world.Create(TestKind::Frigate | TestKind::Damage | TestKind::Mesh);
             Mesh targetMesh{Mesh::TextureOptions()};
         };
     }
@@ -170,6 +171,11 @@ namespace Kvar::Test
         const int32_t gameSeed = g_Core.GetDeterministicRandomStream().GetSeed();
         WeaponEffects::SpawnWeaponEffects(record);
         EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), gameSeed);
+        // The beams look for their (unnamed) textures; nothing else is reported.
+        for (const std::u16string& report : capture.TakeTexts())
+        {
+            EXPECT_EQ(report.rfind(u"*** TextureSystem could not find file", 0), 0u);
+        }
         ASSERT_NE(g_BeamEffectSystem.GetEffects(), nullptr);
         std::vector<float> delays;
         for (const BeamEffect* effect : *g_BeamEffectSystem.GetEffects())
