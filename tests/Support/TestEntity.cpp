@@ -56,6 +56,8 @@ namespace Kvar::Test
         , IUnitSound(&unitSoundDefinition)
         , IAbilityContainer(&abilityContainerDefinition, this)
         , IAntiMatterPool(this)
+        , IWeaponOwner(this, &weaponOwnerDefinition)
+        , IAttacker(this, &attackerDefinition, false)
         , m_Kinds(kinds)
     {
     }
@@ -135,6 +137,8 @@ namespace Kvar::Test
         , IUnitSound(&unitSoundDefinition)
         , IAbilityContainer(&abilityContainerDefinition, this)
         , IAntiMatterPool(this)
+        , IWeaponOwner(this, &weaponOwnerDefinition)
+        , IAttacker(this, &attackerDefinition, false)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
     {
@@ -146,6 +150,8 @@ namespace Kvar::Test
         RemoveAllChildren();
         // Whatever orders are left go quietly with the entity.
         IOrder::DetachFromEntity(this);
+        // The world frees the weapon entities itself.
+        ForgetWeapons();
     }
 
     Mesh* TestEntity::GetMesh() const
@@ -239,6 +245,11 @@ namespace Kvar::Test
         {
             IAbilityContainer::Save(archive);
         }
+        if (Has(TestKind::Armed))
+        {
+            IWeaponOwner::Save(archive);
+            IAttacker::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -319,6 +330,11 @@ namespace Kvar::Test
         {
             IAbilityContainer::Load(archive);
         }
+        if (Has(TestKind::Armed))
+        {
+            IWeaponOwner::Load(archive);
+            IAttacker::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -371,6 +387,10 @@ namespace Kvar::Test
         if (Has(TestKind::Abilities))
         {
             sum += IAbilityContainer::GetCheckSum();
+        }
+        if (Has(TestKind::Armed))
+        {
+            sum += IWeaponOwner::GetCheckSum() + IAttacker::GetCheckSum();
         }
         return sum;
     }

@@ -14,6 +14,8 @@
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IAttackerDefinition.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -67,6 +69,9 @@
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Interfaces/IUnitSoundDefinition.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 
 #include <cstdint>
 #include <string>
@@ -122,6 +127,10 @@ namespace Kvar::Test
             // Five ability slots (IAbilityContainer) named by
             // abilityContainerDefinition, saved with the state.
             Abilities = 1u << 30,
+            // Guns (IWeaponOwner over weaponOwnerDefinition) and targeting
+            // (IAttacker over attackerDefinition, not moving to attack),
+            // saved with their state.
+            Armed = 1u << 31,
         };
     }
 
@@ -160,6 +169,10 @@ namespace Kvar::Test
         IUnitSoundDefinition unitSoundDefinition;
         IEntryVehicleDefinition entryVehicleDefinition;
         IAbilityContainerDef abilityContainerDefinition;
+        IWeaponOwnerDefinition weaponOwnerDefinition;
+        IAttackerDefinition attackerDefinition;
+        // The weapon points of an entity that shares none.
+        IWeaponOwnerMeshDefData ownWeaponPointsData;
     };
 
     class TestEntity final : public Entity,
@@ -205,6 +218,8 @@ namespace Kvar::Test
                              public IUnitSound,
                              public IAbilityContainer,
                              public IAntiMatterPool,
+                             public IWeaponOwner,
+                             public IAttacker,
                              public TestSavedState
     {
     public:
@@ -260,6 +275,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IUnitSound, hasUnitSound)
         KVAR_TEST_ACCESSORS(IAbilityContainer, Has(TestKind::Abilities))
         KVAR_TEST_ACCESSORS(IAntiMatterPool, Has(TestKind::AntiMatter))
+        KVAR_TEST_ACCESSORS(IWeaponOwner, Has(TestKind::Armed))
+        KVAR_TEST_ACCESSORS(IAttacker, Has(TestKind::Armed))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -345,6 +362,13 @@ namespace Kvar::Test
         Mesh* GetShieldMesh() const override { return shieldMesh; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
 
+        // IWeaponOwner: weaponPointsData, else the entity's own.
+        IWeaponOwnerMeshDefData* GetWeaponPointsData() override
+        {
+            return weaponPointsData != nullptr ? weaponPointsData : &ownWeaponPointsData;
+        }
+        float GetStarBaseWeaponLevel() const override { return starBaseWeaponLevel; }
+
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
         void Load(Archive& archive) override;
@@ -407,6 +431,9 @@ namespace Kvar::Test
         float baseMaxAntiMatter = 0.0f;
         float baseAntiMatterRestoreRate = 0.0f;
         bool canRestoreAntiMatter = true;
+        // Weapon points shared with other entities of one definition.
+        IWeaponOwnerMeshDefData* weaponPointsData = nullptr;
+        float starBaseWeaponLevel = 0.0f;
 
     private:
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }

@@ -27,6 +27,7 @@ namespace Kvar::Test
         void MarkDetected() override { ++detectedMarks; }
         float GetLastDetectedEnemyFleetTotal() const override { return enemyFleetTotal; }
         float GetLastDetectedAlliedFleetTotal() const override { return alliedFleetTotal; }
+        const EntityList* GetKnownEntities() const override { return &knownEntities; }
 
         bool isExplored = false;
         int lastDetectedOwner = -1;
@@ -38,6 +39,8 @@ namespace Kvar::Test
         int detectedMarks = 0;
         float enemyFleetTotal = 0.0f;
         float alliedFleetTotal = 0.0f;
+        // Not saved: the tests list what the player knows at the body.
+        EntityList knownEntities;
     };
 
     class TestKnowledge final : public AllPlayerOrbitBodyInfo

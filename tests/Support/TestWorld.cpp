@@ -527,6 +527,19 @@ namespace Kvar::Test
             order->DetachFromEntity(&entity);
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
+        // Combat: the weapons go with their owner, and no attacker keeps
+        // the entity as a target.
+        if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())
+        {
+            weapons->ReleaseWeapons();
+        }
+        for (const std::unique_ptr<Entity>& other : m_Entities)
+        {
+            if (IAttacker* attacker = other.get() != &entity ? other->GetIAttackerPtr() : nullptr)
+            {
+                attacker->RemoveTarget(&entity);
+            }
+        }
         // The damage system: no applier keeps the entity as its dealer.
         std::erase(m_DeadEntities, &entity);
         for (const std::unique_ptr<Entity>& other : m_Entities)
@@ -695,6 +708,14 @@ namespace Kvar::Test
         g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();
         RefreshBoundingSpheres();
+        // The weapons bind to their definitions again and find their points.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr())
+            {
+                weapons->OnLoaded();
+            }
+        }
         // The buff system rebuilds the modifiers a save does not hold.
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {

@@ -27,6 +27,12 @@ namespace Kvar
         virtual float GetConsiderBeingDamagedTime() const { return 0.0f; }
         virtual float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const { return 1.0f; }
         virtual float GetChanceToHitTargetType(AttackType::Enum, int /*hitClass*/) const { return 1.0f; }
+        // "DamageData": the armour types an attack type prefers, best first
+        // (rank 0 to 7); here the armour types in their own order.
+        virtual ArmorType::Enum GetPreferredArmorType(AttackType::Enum /*attackType*/, int rank) const
+        {
+            return ArmorType::Enum(rank);
+        }
         // "DamageData": the kinds of smoke and fire a damaged hull shows, in
         // file order; NULL past the count.
         virtual int GetNumPersistentDamageEffectDefinitions() const { return 0; }

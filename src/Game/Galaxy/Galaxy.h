@@ -78,6 +78,9 @@ namespace Kvar
         virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
         // The sync log's writer; NULL writes no line.
         virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
+        // False while a saved game is read: what the state restores is not
+        // acted on until the galaxy is started up.
+        virtual bool IsStartedUp() const { return true; }
         // Whether the entity waits in the release queue (effects are no
         // longer hung on it).
         virtual bool IsEntityBeingReleased(const Entity& entity) const;

@@ -124,6 +124,9 @@ namespace Kvar
         {
             return 0.0f;
         }
+        // What weapons ask of a player: its culture value at an orbit body
+        // (none until culture spreads).
+        virtual float GetCultureValueAt(const Entity& /*orbitBody*/) const { return 0.0f; }
         // This player's bounty on the dead entity's owner is paid to it.
         virtual void CollectBounty(Entity& /*deadEntity*/) {}
         // Misc statistics by index (hull damage done 15, taken 16; shield 17, 18).

@@ -4,6 +4,8 @@
 // attackable enemy children the player saw, and the route finder's two caches
 // for it. The record itself comes with the players.
 
+#include "Game/Entity/EntityList.h"
+
 namespace Kvar
 {
     class PlayerOrbitBodyInfo
@@ -19,6 +21,9 @@ namespace Kvar
         virtual bool HasDetectedEnemyFleet() const { return false; }
         // The player's culture at the body; none until culture spreads.
         virtual float GetCultureValue() const { return 0.0f; }
+        // The entities the player knows at the body (auto-attack's
+        // candidates); none until the sensors list them.
+        virtual const EntityList* GetKnownEntities() const { return nullptr; }
         // Planned routes through the body are made again.
         virtual void ClearRouteCaches() = 0;
         // The player's own children there and the attackable friendly ones

@@ -1,14 +1,185 @@
 #pragma once
-// What the damage model asks of an entity that attacks: whether it is in
-// combat (its hull then restores more slowly). Attack targeting completes
-// this interface.
+// What an armed entity shoots at. Three targets with a fixed precedence:
+// the taunt target a buff forces, the user target of the player's attack
+// order, and the AI target auto-attack finds (GetMainTarget is the first one
+// set). From the main target and nearby candidates it fills one target list
+// per weapon bank and has the weapon owner fire. Every choice runs in the
+// simulation tick; the only draws are Core's deterministic stream.
+//
+// Eligibility is a status code (CanAttackTargetStatus, 0 = may attack); the
+// choice among candidates goes by role, threat, distance band, the armour
+// preference of the attacker's primary attack type, focus fire and the
+// target's chance to be ignored.
+//
+// The player's switches (auto-attack on or off, its range) go through
+// SetAutoAttackEnabled and SetAutoAttackRange with the acting player: a
+// player changes only units it owns.
+
+#include "Engine/Time/Timer.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Interfaces/IWeapon.h"
+#include "Game/Entity/Support/AutoAttackRange.h"
+#include "Game/Player/UISimulationContext.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace Kvar
 {
+    class Archive;
+    class Entity;
+    class IAttackerDefinition;
+    class IPlayer;
+
+    // The debug switches of automatic attack: "EnableAutoAttack" (on), the
+    // debug menu's suspension of automatic attack and its stop of all
+    // firing (both off).
+    extern bool g_EnableAutoAttack;
+    extern bool g_SuspendAutoAttack;
+    extern bool g_StopAllFiring;
+
+    namespace CanAttackTargetStatus
+    {
+        enum Enum
+        {
+            CanAttack = 0,
+            NoTarget = 2,
+            CannotBeDamaged = 3,
+            Dead = 4,
+            EmptySquad = 5,
+            NotEnemy = 6,
+            NotDetected = 7,
+            CantFireAtFighters = 8,
+            CantMoveAndNotInRange = 9,
+            CantMoveToTarget = 10,
+            CanOnlyAttackStructures = 11,
+        };
+        // The game message the player sees for a status; NULL for 0.
+        const char16_t* GetMessageName(int status);
+    }
+
     class IAttacker
     {
     public:
-        virtual ~IAttacker() = default;
-        virtual bool IsInCombat() const { return false; }
+        using BankTargets = IWeapon::BankTargets;
+        static constexpr int DISTANCE_BAND_COUNT = 5;
+        static constexpr float LOCAL_AREA_DISTANCE = 7500.0f;
+
+        IAttacker(Entity* owner, const IAttackerDefinition* definition, bool canMoveToAttack);
+        virtual ~IAttacker();
+        IAttacker(const IAttacker&) = delete;
+        IAttacker& operator=(const IAttacker&) = delete;
+
+        // Re-evaluates the targets and fills the candidates for the banks.
+        virtual void UpdateTargets(EntityList* candidates);
+        // The owner's weapons' primary attack type, -1 for none.
+        virtual int GetPrimaryAttackType() const;
+        virtual bool UsesBankTargetSearch() const { return true; }
+
+        Entity* GetMainTarget() const;
+        Entity* GetUserTarget() const { return m_UserTarget; }
+        Entity* GetAITarget() const { return m_aiTarget; }
+        Entity* GetTauntTarget() const { return m_tauntTarget; }
+        const BankTargets& GetBankTargets() const { return m_BankTargets; }
+        const IAttackerDefinition* GetAttackerDefinition() const { return m_pDefinition; }
+
+        // The attack order's start and stop set and clear the user target.
+        void SetUserTarget(Entity* target);
+        void SetAITarget(Entity* target);
+        void SetTauntTarget(Entity* target);
+        bool IsSafeToAttachTarget(const Entity* target) const;
+        // The entity leaves the game or changes sides.
+        void RemoveTarget(Entity* entity);
+        void ValidateEnemyTargets();
+        void RefreshTargets();
+        // The owner jumps out of its gravity well: nothing it held stays a target.
+        void ClearTargetsForJump();
+
+        bool IsAutoAttackEnabled(UISimulationContext::Enum context) const;
+        bool IsAutoAttackForced() const;
+        AutoAttackRange::Enum GetAutoAttackRange() const { return m_autoAttackRange; }
+        // A command of the acting player; refused (false, nothing changes) for
+        // a unit that player does not own, and for a range outside the three.
+        bool SetAutoAttackEnabled(int actingPlayerIndex, bool enabled);
+        bool SetAutoAttackRange(int actingPlayerIndex, int range);
+        // The interface's value until the command runs.
+        void AddPendingAutoAttackEnabled(bool enabled) { m_PendingAutoAttackEnabled.push_back(enabled); }
+        void AddPendingAutoAttackRange(int range) { m_PendingAutoAttackRanges.push_back(range); }
+
+        float GetAutoAttackDistance() const;
+        float GetAttackRange() const;
+        float GetTargetEvaluationInterval() const;
+        bool CanFireAtMainTarget() const;
+        bool IsInCombat() const;
+
+        int GetCanAttackTargetStatus(const Entity* target) const;
+        bool CanAttackTarget(const Entity* target) const { return GetCanAttackTargetStatus(target) == 0; }
+        bool IsInRange(const Entity* target, float range) const;
+        bool IsTargetPreferred(const Entity* target) const;
+        bool IsDefendingFriendlyPlanet() const;
+        Entity* FindTargetInGravityWell(EntityList* candidates);
+        Entity* FindBestTarget(const EntityList& entities, EntityList* candidates, bool ignoreRange);
+
+        bool IsBankFull(int bank) const;
+        bool DoesBankHaveTarget(const Entity* target, int bank) const;
+        void AddBankTarget(Entity* target, int bank);
+        void AddMainTargetToBanks(Entity* target);
+        void AssignBankTargetsFromList(const EntityList& candidates);
+        bool HasRoomForBankTargets() const;
+        // Fills the banks and fires when there is a main target.
+        void AssignTargets(const EntityList& candidates);
+
+        void Save(Archive& archive) const;
+        void Load(Archive& archive);
+        uint32_t GetCheckSum() const;
+
+    protected:
+        Entity* m_owner;
+
+    private:
+        // What the status checks need of the owner, worked out once per search.
+        struct StatusContext
+        {
+            const IPlayer* player = nullptr;
+            bool hasAntiFighterWeapons = false;
+            bool antiStructure = false;
+            bool mobile = false;
+            // -1 without weapons.
+            float weaponRange = -1.0f;
+        };
+        StatusContext MakeStatusContext() const;
+        int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const;
+        // With the surface distance to the target when known (else below 0).
+        int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target, float surfaceDistance) const;
+        void AddBankTarget(const StatusContext& context, Entity* target, int bank);
+
+        template <class IO>
+        void Transfer(IO& io);
+        bool IsAutoAttackApplied() const;
+        bool IsOwnedBy(int playerIndex) const;
+        void PropagateTargetToFighters() {}
+
+        const IAttackerDefinition* m_pDefinition;
+        Entity* m_UserTarget = nullptr;
+        Timer<1> m_EvalTargetsTimer;
+        Entity* m_aiTarget = nullptr;
+        BankTargets m_BankTargets;
+        Entity* m_tauntTarget = nullptr;
+        bool m_canMoveToAttack;
+        AutoAttackRange::Enum m_autoAttackRange;
+        std::vector<int> m_PendingAutoAttackRanges;
+        bool m_autoAttackEnabled;
+        std::vector<bool> m_PendingAutoAttackEnabled;
     };
+
+    // An attacker with a primary attack type and, with weapons, a usable one.
+    bool CanEntityAttack(const Entity* entity);
+    // The unit and target classes of targeting.
+    bool HasAntiFighterWeapons(const Entity* entity);
+    bool IsAntiFighterUnit(const Entity* entity);
+    bool IsAntiStructureUnit(const Entity* entity);
+    bool IsAntiMineUnit(const Entity* entity);
+    bool IsStrikeCraft(const Entity* entity);
+    bool IsStructure(const Entity* entity);
+    bool IsThreat(const Entity* entity);
 }

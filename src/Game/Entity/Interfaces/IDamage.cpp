@@ -1320,10 +1320,15 @@ namespace Kvar
         {
             return 0;
         }
-        if (entity->GetISquadPtr() != nullptr || entity->GetIFighterPtr() != nullptr)
+        if (entity->GetISquadPtr() != nullptr)
         {
-            // The anti-very-heavy class of a fighter's attacker comes with the squads.
+            // The anti-very-heavy class of a squad's fighters comes with the squads.
             return 1;
+        }
+        if (entity->GetIFighterPtr() != nullptr)
+        {
+            const IAttacker* attacker = entity->GetIAttackerPtr();
+            return attacker != nullptr && attacker->GetPrimaryAttackType() == AttackType::ANTIVERYHEAVY ? 2 : 1;
         }
         Verify(false);
         return -1;

@@ -4,6 +4,13 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Player/IPlayer.h"
 
 namespace Kvar
 {
@@ -22,6 +29,14 @@ namespace Kvar
                 }
             }
         };
+
+        float Factor(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
+
+        const IPlayer* PlayerOf(const Entity& entity)
+        {
+            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(&entity);
+            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
+        }
 
         const BankKeys& DamageKeys()
         {
@@ -104,5 +119,59 @@ namespace Kvar
     float IWeaponDefinition::GetDamagePerSecond(WeaponBank::Enum bank) const
     {
         return m_DamagePerBank[bank] / m_PreBuffCooldownTime;
+    }
+
+    float IWeaponDefinition::GetDamagePerBank(int bank, const Entity& owner) const
+    {
+        if (bank < 0 || bank >= WeaponBank::EnumSize)
+        {
+            return 0.0f;
+        }
+        float damage = m_DamagePerBank[bank];
+        if (const IWeaponOwner* weapons = owner.GetIWeaponOwnerPtr())
+        {
+            damage *= weapons->GetDamageMultiplier();
+        }
+        const IPlayer* player = PlayerOf(owner);
+        const float research =
+            player != nullptr ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
+                              : 0.0f;
+        if (research > 0.0f)
+        {
+            const IChild* child = owner.GetIChildPtr();
+            const Entity* body = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+            const float culture = body != nullptr ? player->GetCultureValueAt(*body) : 0.0f;
+            if (culture > 0.0f)
+            {
+                damage *= Factor(culture * research);
+            }
+        }
+        return damage;
+    }
+
+    float IWeaponDefinition::GetTotalDamage(const Entity& owner) const
+    {
+        float total = 0.0f;
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            total += GetDamagePerBank(bank, owner);
+        }
+        return total;
+    }
+
+    float IWeaponDefinition::GetRange(const Entity& owner) const
+    {
+        float range = m_Range;
+        if (const IPlayer* player = PlayerOf(owner))
+        {
+            range *= Factor(player->GetWeaponClassResearchModifier(ResearchFloatModifierType::WeaponRangeAdjustment,
+                                                                   m_DamageEnums.m_WeaponClassType) +
+                            player->GetResearchFloatModifier(ResearchFloatModifierType::WeaponRangeAdjustment));
+        }
+        if (const IBuffContainer* buffs = owner.GetIBuffContainerPtr())
+        {
+            range *= buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::WeaponRange);
+        }
+        return range;
     }
 }

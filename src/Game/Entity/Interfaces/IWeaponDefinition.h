@@ -14,6 +14,8 @@
 
 namespace Kvar
 {
+    class Entity;
+
     class IWeaponDefinition : public Archivable
     {
     public:
@@ -25,6 +27,12 @@ namespace Kvar
 
         // Damage per second on the bank from the definition alone (no modifiers).
         float GetDamagePerSecond(WeaponBank::Enum bank) const;
+
+        // The figures of the weapon on an owner: its damage multiplier and
+        // culture bonus, its research and its buffs.
+        float GetDamagePerBank(int bank, const Entity& owner) const;
+        float GetTotalDamage(const Entity& owner) const;
+        float GetRange(const Entity& owner) const;
 
         WeaponType::Enum m_WeaponType = WeaponType::Invalid;
         DamageInfoEnums m_DamageEnums;

@@ -1,18 +1,106 @@
 #pragma once
-// What the buff modifier getters ask of an entity's weapons before combat
-// exists: how many weapons it holds. Weapons, points, banks and firing come
-// with combat, which completes this interface; until then an owner holds
-// none.
+// The guns of an entity: one weapon entity per weapon of its definition
+// (built from the definition "Weapon" and bound to that weapon), and the
+// weapon points of its current mesh sorted into the four banks. Targeting
+// asks it whether a bank has weapons, whether a target is in range and
+// whether a weapon can fire; the attacker's update has it fire all weapons
+// at the bank targets it chose.
+//
+// The weapon points are shared by every owner of one definition
+// (IWeaponOwnerMeshDefData, held by the concrete owner's definition): the
+// first owner set up fills them, the last one to let go empties them.
+// ReleaseWeapons must run before the owner goes.
+
+#include "Engine/DataStructures/FixedVector.h"
+#include "Game/Entity/Interfaces/IWeapon.h"
+#include "Game/Entity/Support/WeaponClassType.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
+    class Archive;
     class Entity;
+    class IWeaponOwnerDefinition;
+    class PointInfo;
+    struct IWeaponOwnerMeshDefData;
 
     class IWeaponOwner
     {
     public:
-        virtual ~IWeaponOwner() = default;
-        virtual int GetWeaponCount() const { return 0; }
+        static constexpr int MAX_WEAPONS = 3;
+        using Weapons = FixedVector<Entity*, MAX_WEAPONS>;
+
+        IWeaponOwner(Entity* owner, IWeaponOwnerDefinition* definition);
+        virtual ~IWeaponOwner();
+        IWeaponOwner(const IWeaponOwner&) = delete;
+        IWeaponOwner& operator=(const IWeaponOwner&) = delete;
+
+        // What a concrete owner changes: the factors on every weapon's
+        // cooldown and damage, the targets added to a bank that holds any.
+        virtual float GetCooldownMultiplier() const { return 1.0f; }
+        virtual float GetDamageMultiplier() const { return 1.0f; }
+        virtual int GetExtraTargetsPerBank() const { return 0; }
+        // The weapon points of the owner's current mesh, held with its definition.
+        virtual IWeaponOwnerMeshDefData* GetWeaponPointsData() = 0;
+        // The weapon level of a star base's upgrades ("WeaponUpgradeLevel").
+        virtual float GetStarBaseWeaponLevel() const { return 0.0f; }
+
+        void CreateWeapons();
+        // In a galaxy the weapons are queued for release, else deleted.
+        void ReleaseWeapons();
+        // The galaxy is going and frees every entity itself, the weapons too.
+        void ForgetWeapons() { m_Weapons.Clear(); }
+        // A definition with as many weapons; each weapon binds to its new one.
+        void SetDefinition(IWeaponOwnerDefinition* definition);
+        void SetupWeaponPoints(IWeaponOwnerMeshDefData* data, bool warn);
+
+        void FireWeapons(const IWeapon::BankTargets& bankTargets);
+
+        bool BankHasWeapons(int bank) const;
+        // The range of the definition's range weapon, 0 without it.
+        float GetRange() const;
+        bool IsTargetInRange(const Entity* target) const;
+        bool HasUsableWeapon() const;
+        bool CanAnyWeaponFireAt(const Entity* target) const;
+        bool IsAnyWeaponCoolingDown() const;
+        bool HasWeaponOfClass(WeaponClassType::Enum weaponClass) const;
+        float GetTotalDamagePerSecond() const;
+
+        // The weapons created.
+        virtual int GetWeaponCount() const { return m_Weapons.Size(); }
+        Entity* GetWeapon(int index) const { return index >= 0 && index < m_Weapons.Size() ? m_Weapons[index] : nullptr; }
+        IWeapon* GetIWeapon(int index) const;
+        bool IsSetup() const { return m_IsSetup; }
+        Entity* GetOwnerEntity() const { return m_owner; }
+        const IWeaponOwnerDefinition* GetWeaponOwnerDefinition() const { return m_pDefinition; }
+        const IWeaponOwnerMeshDefData* GetMeshDefData() const { return m_pMeshDefData; }
+        float GetDamageDealt() const { return m_DamageDealt; }
+        float GetFirstHitTime() const { return m_FirstHitTime; }
+
+        // Where a shot of the weapon leaves from, relative to the owner: the
+        // bank's mesh point of that index, or its fallback point.
+        void GetWeaponPoint(int weaponIndex, int bank, int pointIndex, PointInfo& point) const;
+
+        // "Weapons" (their IDs) and "IsSetup". The weapons' definitions and
+        // the weapon points are not saved: once the saved pointers are fixed
+        // up, OnLoaded binds each weapon again and sets the points up.
+        void Save(Archive& archive) const;
+        void Load(Archive& archive);
+        void OnLoaded();
+        uint32_t GetCheckSum() const;
+
+    private:
+        void ReleaseWeaponPoints();
+        void FillWeaponPoints(IWeaponOwnerMeshDefData& data, bool warn);
+
+        Entity* m_owner;
+        IWeaponOwnerDefinition* m_pDefinition;
+        IWeaponOwnerMeshDefData* m_pMeshDefData = nullptr;
+        Weapons m_Weapons;
+        bool m_IsSetup = false;
+        float m_DamageDealt = 0.0f;
+        float m_FirstHitTime = 0.0f;
     };
 
     // The number of weapons of the entity's weapon owner, 0 without one.

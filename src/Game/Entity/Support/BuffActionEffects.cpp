@@ -14,6 +14,12 @@
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
+#include "Game/Entity/Support/WeaponEffects.h"
+#include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IBuffDef.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Support/BuffFinishCondition.h"
+#include "Game/Render/Effect/BeamEffect.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Render/Effect/EffectSystems.h"
@@ -189,17 +195,108 @@ namespace Kvar
         return offset.GetPosition(basis->GetPosition(), basis->GetOrientation());
     }
 
-    void SpawnInstantActionWeaponEffect(BuffReferenceToEffect&, const BuffInstantActionParams&, Entity* targetter,
-                                        Entity* target, bool, float, const GalaxyPositionOffset&,
-                                        const GalaxyOrientation&, const BuffInstantAction& action)
+    void GetWeaponEffectImpact(WeaponEffects::HitInfo& hitInfo, bool& hullHit, bool& shieldsHit,
+                               WeaponEffectImpactOffsetType::Enum impactOffsetType, bool canHitHull,
+                               bool canHitShields, Entity* targetter, Entity* target,
+                               WeaponEffectOriginType::Enum originType)
+    {
+        hullHit = false;
+        shieldsHit = false;
+        hitInfo = WeaponEffects::HitInfo();
+        hitInfo.targetter = targetter;
+        hitInfo.target = target;
+        hitInfo.firstCalculation = false;
+        const Entity* positionOffsetEntity = originType == WeaponEffectOriginType::Target ? target : targetter;
+        if (!VerifyText(positionOffsetEntity != NULL, u"positionOffsetEntity != NULL") || target == nullptr)
+        {
+            return;
+        }
+        switch (impactOffsetType)
+        {
+        case WeaponEffectImpactOffsetType::Center:
+            hitInfo.impactOffset = GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
+            return;
+        case WeaponEffectImpactOffsetType::CenterOffsetBySpatialRadius:
+        case WeaponEffectImpactOffsetType::RandomMesh:
+            if (const IDamage* damage = target->GetIDamagePtr())
+            {
+                damage->SetHitFlags(&hullHit, canHitHull, &shieldsHit, canHitShields);
+                WeaponEffects::InitHitInfo(hitInfo, target, 1, targetter, false);
+                if (targetter != nullptr)
+                {
+                    WeaponEffects::ChooseImpactPoint(hitInfo, shieldsHit);
+                }
+                else
+                {
+                    hitInfo.firstCalculation = false;
+                }
+                return;
+            }
+            // A planet's surface points come with the planets: the impact is its centre.
+            VerifyText(target->GetIPlanetPtr() != nullptr, u"false");
+            hitInfo.impactOffset = GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
+            return;
+        case WeaponEffectImpactOffsetType::RandomSpatialRadius:
+        {
+            RandomStream& visual = g_Core.GetRandomStream();
+            Vector3 direction;
+            direction.RandomDirection(visual);
+            const ISpatial* spatial = target->GetISpatialPtr();
+            const float radius = visual.RandomFloat(0.0f, spatial != nullptr ? spatial->GetRadius() : 0.0f);
+            hitInfo.impactOffset = GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, direction * radius);
+            return;
+        }
+        default:
+            VerifyText(false, u"false");
+            return;
+        }
+    }
+
+    void SpawnInstantActionWeaponEffect(BuffReferenceToEffect& effectReference, const BuffInstantActionParams& params,
+                                        Entity* targetter, Entity* target, bool persistent, float delay,
+                                        const GalaxyPositionOffset& spawnOffset,
+                                        const GalaxyOrientation& spawnOrientation, const BuffInstantAction& action)
     {
         if (targetter == nullptr || target == nullptr || !action.hasWeaponEffects)
         {
             return;
         }
-        // The weapon effect itself (its impact on the target's hull, shields
-        // or surface, a beam's duration and its fire record) is spawned by
-        // the weapon effects, which come with weapons and damage.
+        float beamDuration = 0.0f;
+        if (action.weaponEffectsDef.weaponType == WeaponType::Beam &&
+            VerifyText(params.buff != NULL, u"params.buff != NULL"))
+        {
+            const IBuff* buff = params.buff->GetIBuffPtr();
+            const BuffFinishCondition* elapsed =
+                buff != nullptr ? buff->GetBuffDef().GetTimeElapsedFinishCondition() : nullptr;
+            if (VerifyText(elapsed != NULL, u"timeElapsedFinishCondition != NULL"))
+            {
+                beamDuration = elapsed->time.GetValue(LevelOf(params));
+            }
+        }
+        WeaponEffects::HitInfo hitInfo;
+        bool hullHit = false;
+        bool shieldsHit = false;
+        GetWeaponEffectImpact(hitInfo, hullHit, shieldsHit, action.weaponEffectImpactOffsetType,
+                              action.canWeaponEffectHitHull, action.canWeaponEffectHitShields, targetter, target,
+                              action.weaponEffectOriginType);
+        const bool startsAtTarget = action.weaponEffectOriginType == WeaponEffectOriginType::Target;
+        const ISpatial* origin = (startsAtTarget ? target : targetter)->GetISpatialPtr();
+        const Matrix33 originOrientation = origin != nullptr ? origin->GetOrientation() : Matrix33();
+        WeaponEffects::FireRecord record;
+        BeamEffect* beam = nullptr;
+        WeaponEffects::InitFireRecord(record, action.weaponEffectsDef, targetter, target, hullHit, shieldsHit,
+                                      &hitInfo, spawnOffset.GetLocalOffset(originOrientation),
+                                      spawnOrientation.GetMatrix(originOrientation) *
+                                          Matrix33::Transpose(originOrientation),
+                                      delay, action.travelSpeed, beamDuration, &beam, true, startsAtTarget);
+        if (WeaponEffects::IsVisible(record))
+        {
+            WeaponEffects::SpawnWeaponEffects(record);
+        }
+        if (beam != nullptr && persistent)
+        {
+            effectReference.HoldBeamEffect(beam);
+        }
     }
 
     void PlayDetachedEffectsInRadius(const BuffInstantActionParams& params, const BuffInstantAction& action)

@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Game/Render/Effect/AttachedEffect.h"
+#include "Game/Render/Effect/BeamEffect.h"
 
 namespace Kvar
 {
@@ -9,6 +10,7 @@ namespace Kvar
     {
         Stop();
         Verify(attachedEffect == NULL);
+        Verify(beamEffect == NULL);
     }
 
     void BuffReferenceToEffect::OnEffectReleased(EffectWithReference* effect)
@@ -16,6 +18,10 @@ namespace Kvar
         if (attachedEffect != nullptr && static_cast<EffectWithReference*>(attachedEffect) == effect)
         {
             attachedEffect = nullptr;
+        }
+        if (beamEffect != nullptr && static_cast<EffectWithReference*>(beamEffect) == effect)
+        {
+            beamEffect = nullptr;
         }
     }
 
@@ -33,8 +39,26 @@ namespace Kvar
         }
     }
 
+    void BuffReferenceToEffect::HoldBeamEffect(BeamEffect* effect)
+    {
+        if (!VerifyText(beamEffect == nullptr, u"buffEffectReference.beamEffect == NULL"))
+        {
+            beamEffect->Detach(this);
+        }
+        beamEffect = effect;
+        if (effect != nullptr)
+        {
+            effect->SetReference(this);
+        }
+    }
+
     void BuffReferenceToEffect::Stop()
     {
+        if (beamEffect != nullptr)
+        {
+            beamEffect->Detach(this);
+            beamEffect = nullptr;
+        }
         if (attachedEffect != nullptr)
         {
             attachedEffect->Stop();

@@ -10,6 +10,7 @@
 namespace Kvar
 {
     class AttachedEffect;
+    class BeamEffect;
 
     class BuffReferenceToEffect final : public ReferenceToEffect
     {
@@ -26,7 +27,11 @@ namespace Kvar
         void Stop();
         // Renews a held effect that needs its holder to keep it alive.
         void KeepAlive();
+        // The persistent beam of a travelling or beam action; it lasts the
+        // buff's time and ends by itself, so Stop only lets go of it.
+        void HoldBeamEffect(BeamEffect* effect);
 
         AttachedEffect* attachedEffect = nullptr;
+        BeamEffect* beamEffect = nullptr;
     };
 }

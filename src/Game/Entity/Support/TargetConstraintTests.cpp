@@ -24,6 +24,7 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -177,6 +178,37 @@ namespace Kvar
             return Met(owner != nullptr && owner->GetWeaponCount() > 0);
         }
 
+        // Whether a weapon of the target's guns passes the test.
+        template <class Test>
+        Outcome HasWeaponWhere(const TargetConstraintQuery& query, Test test)
+        {
+            const IWeaponOwner* owner = query.target.GetIWeaponOwnerPtr();
+            const IWeaponOwnerDefinition* def = owner != nullptr ? owner->GetWeaponOwnerDefinition() : nullptr;
+            if (def != nullptr)
+            {
+                for (const IWeaponDefinition& weapon : def->m_weaponDefs)
+                {
+                    if (test(weapon))
+                    {
+                        return Outcome::Met;
+                    }
+                }
+            }
+            return Outcome::Unmet;
+        }
+
+        Outcome HasPhaseMissiles(const TargetConstraintQuery& query)
+        {
+            return HasWeaponWhere(query, [](const IWeaponDefinition& weapon)
+                                  { return weapon.m_DamageEnums.m_WeaponClassType == WeaponClassType::PHASEMISSILE; });
+        }
+
+        Outcome HasEnergyWeapons(const TargetConstraintQuery& query)
+        {
+            return HasWeaponWhere(query, [](const IWeaponDefinition& weapon)
+                                  { return weapon.m_DamageEnums.m_DamageType == DamageType::ENERGY; });
+        }
+
         Outcome IsCargoShip(const TargetConstraintQuery& query)
         {
             return Met(query.target.GetICargoShipPtr() != nullptr);
@@ -286,10 +318,10 @@ namespace Kvar
              KVAR_MESSAGE(HasAbilityWithCooldown, u"HASABILITYWITHCOOLDOWN")},
             {TargetConstraint::HasAntiMatterPool, &HasAntiMatterPool, KVAR_MESSAGE(HasAntimatter, u"HASANTIMATTER")},
             // Weapons by class and damage type.
-            {TargetConstraint::HasPhaseMissiles, &NotYet, KVAR_MESSAGE(HasPhaseMissiles, u"HASPHASEMISSILES")},
+            {TargetConstraint::HasPhaseMissiles, &HasPhaseMissiles, KVAR_MESSAGE(HasPhaseMissiles, u"HASPHASEMISSILES")},
             // The planet's population.
             {TargetConstraint::HasPopulation, &NotYet, KVAR_MESSAGE(HasPopulation, u"HASPOPULATION")},
-            {TargetConstraint::HasEnergyWeapons, &NotYet, KVAR_MESSAGE(HasEnergyWeapons, u"HASENERGYWEAPONS")},
+            {TargetConstraint::HasEnergyWeapons, &HasEnergyWeapons, KVAR_MESSAGE(HasEnergyWeapons, u"HASENERGYWEAPONS")},
             // Hull and shield points with the construction fraction.
             {TargetConstraint::HasHullDamage, &HasHullDamage, KVAR_MESSAGE(HasHullDamage, u"HASHULLDAMAGE")},
             {TargetConstraint::HasShieldDamage, &HasShieldDamage, KVAR_MESSAGE(HasShieldDamage, u"HASSHIELDDAMAGE")},

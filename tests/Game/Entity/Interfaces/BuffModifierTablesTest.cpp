@@ -56,6 +56,7 @@ namespace Kvar::Test
             explicit Owner(const OwnerShape& shape)
                 : Entity(&Def())
                 , IBuffContainer(this)
+                , IWeaponOwner(this, nullptr)
                 , m_Shape(shape)
             {
                 m_Bombing.canBomb = shape.canBomb;
@@ -76,6 +77,7 @@ namespace Kvar::Test
 #undef KVAR_TEST_ACCESSORS
 
             int GetWeaponCount() const override { return m_Shape.weapons; }
+            IWeaponOwnerMeshDefData* GetWeaponPointsData() override { return nullptr; }
             const IBombPlanetDefinition* GetBombPlanetDefinition() const override { return &m_Bombing; }
             bool HasSquads() const override { return m_Shape.hasSquads; }
 

@@ -3,11 +3,16 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Support/WeaponEffects.h"
 #include "Game/Entity/Support/WeaponEffectsDef.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Render/Effect/BeamEffect.h"
+#include "Game/Render/Effect/EffectTestFixture.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Kvar::Test
@@ -111,5 +116,106 @@ namespace Kvar::Test
                       c.expected)
                 << c.hull << " of " << c.maxHull;
         }
+    }
+
+    namespace
+    {
+        // A shooter and a target facing the same way, camera 0 active.
+        class WeaponEffectsSpawn : public EffectTest
+        {
+        protected:
+            WeaponEffectsSpawn()
+            {
+                shooter.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 0.0f));
+                target.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, 500.0f));
+                target.baseMaxHullPoints = 100.0f;
+                target.SetCurrentHullPoints(100.0f);
+            }
+
+            // A target mesh of n surface vertices on a ring.
+            void GiveTargetVertices(int n)
+            {
+                DynamicArray<MeshVertex>& vertices = targetMesh.GetData().GetVertices();
+                vertices.SetSize(n);
+                for (int i = 0; i < n; ++i)
+                {
+                    const float angle = float(i) * 0.7f;
+                    vertices[i].m_Position = Vector3(std::cos(angle) * 10.0f, float(i), std::sin(angle) * 10.0f);
+                    vertices[i].m_Normal = Vector3(std::cos(angle), 0.0f, std::sin(angle));
+                }
+                target.hasMesh = true;
+                target.currentMesh = &targetMesh;
+            }
+
+            TestEntity& shooter = world.Create(TestKind::Frigate);
+            TestEntity& target = world.Create(TestKind::Frigate | TestKind::Damage | TestKind::Mesh);
+            Mesh targetMesh{Mesh::TextureOptions()};
+        };
+    }
+
+    // Each shot of a burst is its own beam, one burst delay after the last.
+    TEST_F(WeaponEffectsSpawn, ABeamBurstOfThreeGivesThreeBeamsOneDelayApart)
+    {
+        WeaponEffectsDef beam;
+        beam.weaponType = WeaponType::Beam;
+        beam.burstCount = 3;
+        beam.burstDelay = 0.2f;
+        beam.beamWidth = 2.0f;
+        WeaponEffects::HitInfo hit;
+        WeaponEffects::InitHitInfo(hit, &target, 1, &shooter, false);
+        WeaponEffects::ChooseImpactPoint(hit, false);
+        WeaponEffects::FireRecord record;
+        BeamEffect* created = nullptr;
+        WeaponEffects::InitFireRecord(record, beam, &shooter, &target, true, false, &hit, Vector3(), Matrix33(), 0.1f,
+                                      0.0f, 1.5f, &created, true, false);
+        const int32_t gameSeed = g_Core.GetDeterministicRandomStream().GetSeed();
+        WeaponEffects::SpawnWeaponEffects(record);
+        EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), gameSeed);
+        // The beams look for their (unnamed) textures; nothing else is reported.
+        for (const std::u16string& report : capture.TakeTexts())
+        {
+            EXPECT_EQ(report.rfind(u"*** TextureSystem could not find file", 0), 0u);
+        }
+        ASSERT_NE(g_BeamEffectSystem.GetEffects(), nullptr);
+        std::vector<float> delays;
+        for (const BeamEffect* effect : *g_BeamEffectSystem.GetEffects())
+        {
+            delays.push_back(effect->m_StartDelay);
+        }
+        ASSERT_EQ(delays.size(), 3u);
+        EXPECT_FLOAT_EQ(delays[0], 0.1f);
+        EXPECT_FLOAT_EQ(delays[1], 0.3f);
+        EXPECT_FLOAT_EQ(delays[2], 0.5f);
+        EXPECT_NE(created, nullptr);
+        // Beams and projectiles show only where the view drew one of the two.
+        EXPECT_FALSE(WeaponEffects::IsVisible(record));
+        MarkVisible(target, camera.GetPassStamp());
+        EXPECT_TRUE(WeaponEffects::IsVisible(record));
+        capture.ExpectNone();
+    }
+
+    // With synchronized targeting the first impact point serves every shot;
+    // without it each shot draws its own, from the visual stream only.
+    TEST_F(WeaponEffectsSpawn, SynchronizedTargetingSharesOneImpactPoint)
+    {
+        GiveTargetVertices(64);
+        const int32_t gameSeed = g_Core.GetDeterministicRandomStream().GetSeed();
+        for (bool synchronized : {true, false})
+        {
+            SCOPED_TRACE(synchronized ? "synchronized" : "each shot its own");
+            WeaponEffects::HitInfo hit;
+            WeaponEffects::InitHitInfo(hit, &target, 6, &shooter, synchronized);
+            std::vector<Vector3> points;
+            for (int shot = 0; shot < 6; ++shot)
+            {
+                WeaponEffects::ChooseImpactPoint(hit, false);
+                points.push_back(hit.impactOffset.m_Offset);
+            }
+            const bool allSame = std::all_of(points.begin(), points.end(), [&](const Vector3& p) { return p == points[0]; });
+            EXPECT_EQ(allSame, synchronized);
+            EXPECT_FALSE(hit.firstCalculation);
+        }
+        EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), gameSeed);
+        capture.ExpectNone();
     }
 }

@@ -1,0 +1,1278 @@
+#include "Game/Entity/Interfaces/IAttacker.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IAttackerDefinition.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
+#include "Game/Entity/IsFrigateWithRole.h"
+#include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/FiringArc.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
+#include "Game/Entity/Support/SpatialQueries.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace Kvar
+{
+    bool g_EnableAutoAttack = true;
+    bool g_SuspendAutoAttack = false;
+    bool g_StopAllFiring = false;
+
+    namespace
+    {
+        using Status = CanAttackTargetStatus::Enum;
+
+        constexpr float BAND_LIMITS[IAttacker::DISTANCE_BAND_COUNT] = {5000.0f, 10000.0f, 20000.0f, 30000.0f,
+                                                                      std::numeric_limits<float>::max()};
+
+        IPlayer* PlayerOf(const Entity* entity)
+        {
+            Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
+            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
+        }
+
+        Entity* GravityWellOf(const Entity* entity)
+        {
+            const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
+            return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+        }
+
+        const GameplayConstants& ConstantsOf(const Entity* entity)
+        {
+            static const GameplayConstants neutral;
+            const Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
+            if (galaxy == nullptr)
+            {
+                galaxy = Galaxy::GetRunningGalaxy();
+            }
+            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            return constants != nullptr ? *constants : neutral;
+        }
+
+        int PrimaryAttackTypeOf(const Entity* entity)
+        {
+            const IAttacker* attacker = entity != nullptr ? entity->GetIAttackerPtr() : nullptr;
+            return attacker != nullptr ? attacker->GetPrimaryAttackType() : -1;
+        }
+
+        bool IsSpaceMine(const Entity* entity) { return entity->GetISpaceMinePtr() != nullptr; }
+
+        bool CanBombPlanets(const Entity* entity)
+        {
+            const IBombPlanet* bomber = entity->GetIBombPlanetPtr();
+            const IBombPlanetDefinition* def = bomber != nullptr ? bomber->GetBombPlanetDefinition() : nullptr;
+            return def != nullptr && def->canBomb;
+        }
+
+        // Nothing on its way to a living entity cannot doom it: the full
+        // test (its effective hit points) is taken only with damage pending.
+        bool IsDoomed(const Entity* entity)
+        {
+            const IDamage* damage = entity != nullptr ? entity->GetIDamagePtr() : nullptr;
+            return damage != nullptr && damage->GetTotalPendingDamage() > 0.0f &&
+                   IDamage::WillEntityDieFromPendingDamage(entity);
+        }
+
+        int BandOf(float distance)
+        {
+            for (int band = 0; band < IAttacker::DISTANCE_BAND_COUNT; ++band)
+            {
+                if (distance <= BAND_LIMITS[band])
+                {
+                    return band;
+                }
+            }
+            return IAttacker::DISTANCE_BAND_COUNT - 1;
+        }
+
+        // A table of candidates by distance band and armour type. The lists
+        // keep their capacity from one search to the next.
+        struct Candidate
+        {
+            Entity* entity;
+            float distance;
+        };
+        using CandidateList = std::vector<Candidate>;
+
+        struct CandidateTable
+        {
+            std::array<std::array<CandidateList, ArmorType::EnumSize>, IAttacker::DISTANCE_BAND_COUNT> lists;
+            bool isEmpty = true;
+
+            void Clear()
+            {
+                if (isEmpty)
+                {
+                    return;
+                }
+                for (auto& band : lists)
+                {
+                    for (CandidateList& list : band)
+                    {
+                        list.clear();
+                    }
+                }
+                isEmpty = true;
+            }
+
+            void File(Entity* entity, float distance)
+            {
+                const ArmorType::Enum armor = IDamage::GetEntityArmorType(entity);
+                const int armorIndex = armor >= 0 && armor < ArmorType::EnumSize ? int(armor) : 0;
+                lists[size_t(BandOf(distance))][size_t(armorIndex)].push_back(Candidate{entity, distance});
+                isEmpty = false;
+            }
+        };
+
+        enum TableIndex
+        {
+            TABLE_S,
+            TABLE_M,
+            TABLE_T1,
+            TABLE_T2,
+            TABLE_N1,
+            TABLE_N2,
+            TABLE_I,
+            TABLE_COUNT
+        };
+
+        struct SearchScratch
+        {
+            std::array<CandidateTable, TABLE_COUNT> tables;
+            std::vector<Entity*> preferred;
+        };
+
+        // The search is never re-entered; one scratch serves every attacker.
+        SearchScratch& Scratch()
+        {
+            static SearchScratch scratch;
+            return scratch;
+        }
+
+        Entity* PickFromList(CandidateList& list, bool nearest, bool focusFire)
+        {
+            if (nearest)
+            {
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+            }
+            if (nearest || focusFire)
+            {
+                return list.front().entity;
+            }
+            const int index = g_Core.GetDeterministicRandomStream().RandomIndex(int(list.size()));
+            return list[size_t(index)].entity;
+        }
+
+        Entity* SearchTable(CandidateTable& table, int attackType, const GameplayConstants& constants, bool nearest,
+                            bool focusFire)
+        {
+            if (attackType < 0 || attackType >= AttackType::EnumSize || table.isEmpty)
+            {
+                return nullptr;
+            }
+            for (auto& band : table.lists)
+            {
+                CandidateList* found = nullptr;
+                for (int rank = 0; rank < ArmorType::EnumSize && found == nullptr; ++rank)
+                {
+                    const int armor = constants.GetPreferredArmorType(AttackType::Enum(attackType), rank);
+                    if (armor >= 0 && armor < ArmorType::EnumSize && !band[size_t(armor)].empty())
+                    {
+                        found = &band[size_t(armor)];
+                    }
+                }
+                for (int armor = 0; armor < ArmorType::EnumSize && found == nullptr; ++armor)
+                {
+                    if (!band[size_t(armor)].empty())
+                    {
+                        found = &band[size_t(armor)];
+                    }
+                }
+                if (found != nullptr)
+                {
+                    return PickFromList(*found, nearest, focusFire);
+                }
+            }
+            return nullptr;
+        }
+
+        bool HasArmorMatch(const Entity* owner, const Entity* target, bool isThreat)
+        {
+            const int attackType = PrimaryAttackTypeOf(owner);
+            if (!isThreat || attackType < 0 || attackType >= AttackType::EnumSize)
+            {
+                return false;
+            }
+            return IDamage::GetEntityArmorType(target) ==
+                   ConstantsOf(owner).GetPreferredArmorType(AttackType::Enum(attackType), 0);
+        }
+    }
+
+    const char16_t* CanAttackTargetStatus::GetMessageName(int status)
+    {
+        switch (status)
+        {
+        case CannotBeDamaged:
+            return u"AttackTargetInvalidAsNotDamagableDueToBuffs";
+        case NotEnemy:
+            return u"AttackTargetInvalidAsNotEnemy";
+        case CantFireAtFighters:
+            return u"AttackTargetInvalidAsCantFireAtFighters";
+        case CantMoveAndNotInRange:
+            return u"AttackTargetInvalidAsCantMoveAndTargetNotInRange";
+        case CantMoveToTarget:
+            return u"AttackTargetInvalidAsCantMoveToTarget";
+        case CanOnlyAttackStructures:
+            return u"AttackTargetInvalidAsCanOnlyAttackStructures";
+        case CanAttack:
+            return nullptr;
+        default:
+            return u"AttackTargetInvalidWithNoReason";
+        }
+    }
+
+    // Unit and target classes.
+
+    bool HasAntiFighterWeapons(const Entity* entity)
+    {
+        const IWeaponOwner* weapons = entity != nullptr ? entity->GetIWeaponOwnerPtr() : nullptr;
+        const IWeaponOwnerDefinition* def = weapons != nullptr ? weapons->GetWeaponOwnerDefinition() : nullptr;
+        return def != nullptr && def->m_HasWeaponThatCanFireAtFighters;
+    }
+
+    bool IsAntiFighterUnit(const Entity* entity)
+    {
+        if (!CanEntityAttack(entity) || !HasAntiFighterWeapons(entity))
+        {
+            return false;
+        }
+        if (entity->GetIFrigatePtr() != nullptr)
+        {
+            return IsFrigateWithRole(FrigateRoleType::AntiFighter)(entity);
+        }
+        const int attackType = PrimaryAttackTypeOf(entity);
+        return attackType == AttackType::ANTIVERYLIGHT || attackType == AttackType::ANTILIGHT;
+    }
+
+    bool IsAntiStructureUnit(const Entity* entity)
+    {
+        if (!CanEntityAttack(entity))
+        {
+            return false;
+        }
+        if (entity->GetIFrigatePtr() != nullptr)
+        {
+            return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
+        }
+        return PrimaryAttackTypeOf(entity) == AttackType::ANTIMODULE;
+    }
+
+    bool IsAntiMineUnit(const Entity* entity)
+    {
+        return CanEntityAttack(entity) && (IsFrigateWithRole(FrigateRoleType::AntiMine)(entity) ||
+                                           IsFrigateWithRole(FrigateRoleType::AntiFighter)(entity));
+    }
+
+    bool IsStrikeCraft(const Entity* entity)
+    {
+        return entity != nullptr && (entity->GetISquadPtr() != nullptr || entity->GetIFighterPtr() != nullptr);
+    }
+
+    bool IsStructure(const Entity* entity)
+    {
+        return entity != nullptr && (entity->GetIPlanetModulePtr() != nullptr || entity->GetIStarBasePtr() != nullptr);
+    }
+
+    bool IsThreat(const Entity* entity)
+    {
+        if (entity == nullptr)
+        {
+            return false;
+        }
+        const IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr();
+        if ((weapons != nullptr && weapons->GetTotalDamagePerSecond() > 0.0f) || entity->GetISquadPtr() != nullptr ||
+            IsSpaceMine(entity))
+        {
+            return true;
+        }
+        const ISquadOwner* squadOwner = entity->GetISquadOwnerPtr();
+        if (squadOwner != nullptr && squadOwner->HasSquads())
+        {
+            return true;
+        }
+        const IPlanetModule* module = entity->GetIPlanetModulePtr();
+        const IPlanetModuleDefinition* moduleDef = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+        if (moduleDef != nullptr)
+        {
+            const PlanetModuleRoleType::Enum role = moduleDef->planetModuleRoleType;
+            if (role == PlanetModuleRoleType::SHIELDGENERATOR || role == PlanetModuleRoleType::REPAIRPLATFORM ||
+                role == PlanetModuleRoleType::SPACEMINE)
+            {
+                return true;
+            }
+        }
+        return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
+    }
+
+    bool CanEntityAttack(const Entity* entity)
+    {
+        const IAttacker* attacker = entity != nullptr ? entity->GetIAttackerPtr() : nullptr;
+        if (attacker == nullptr || attacker->GetPrimaryAttackType() == -1)
+        {
+            return false;
+        }
+        const IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr();
+        return weapons == nullptr || weapons->HasUsableWeapon();
+    }
+
+    // The attacker.
+
+    IAttacker::IAttacker(Entity* owner, const IAttackerDefinition* definition, bool canMoveToAttack)
+        : m_owner(owner)
+        , m_pDefinition(definition)
+        , m_canMoveToAttack(canMoveToAttack)
+        , m_autoAttackRange(canMoveToAttack && definition != nullptr ? definition->defaultAutoAttackRange
+                                                                     : AutoAttackRange::None)
+        , m_autoAttackEnabled(definition != nullptr && definition->defaultAutoAttackOn)
+    {
+        m_EvalTargetsTimer.Start();
+    }
+
+    IAttacker::~IAttacker() = default;
+
+    int IAttacker::GetPrimaryAttackType() const
+    {
+        const IWeaponOwner* weapons = m_owner != nullptr ? m_owner->GetIWeaponOwnerPtr() : nullptr;
+        const IWeaponOwnerDefinition* def = weapons != nullptr ? weapons->GetWeaponOwnerDefinition() : nullptr;
+        return def != nullptr ? int(def->m_PrimaryAttackType) : -1;
+    }
+
+    Entity* IAttacker::GetMainTarget() const
+    {
+        if (m_tauntTarget != nullptr)
+        {
+            return m_tauntTarget;
+        }
+        return m_UserTarget != nullptr ? m_UserTarget : m_aiTarget;
+    }
+
+    bool IAttacker::IsSafeToAttachTarget(const Entity* target) const
+    {
+        if (target == nullptr || (target->GetIDamagePtr() == nullptr && target->GetISquadPtr() == nullptr))
+        {
+            return false;
+        }
+        if (IDamage::IsEntityDead(m_owner))
+        {
+            return false;
+        }
+        const Galaxy* galaxy = target->GetGalaxy();
+        return galaxy == nullptr || !galaxy->IsEntityBeingReleased(*target);
+    }
+
+    void IAttacker::SetUserTarget(Entity* target)
+    {
+        if (target == nullptr)
+        {
+            m_UserTarget = nullptr;
+        }
+        else
+        {
+            VerifyText(target != m_owner, u"target != m_owner");
+            if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
+            {
+                m_UserTarget = target;
+            }
+        }
+        const Galaxy* galaxy = m_owner != nullptr ? m_owner->GetGalaxy() : nullptr;
+        if (galaxy != nullptr && galaxy->IsStartedUp() && !IDamage::IsEntityDead(m_owner))
+        {
+            RefreshTargets();
+            PropagateTargetToFighters();
+        }
+    }
+
+    void IAttacker::SetAITarget(Entity* target)
+    {
+        if (target == nullptr)
+        {
+            m_aiTarget = nullptr;
+            PropagateTargetToFighters();
+            return;
+        }
+        VerifyText(IsAutoAttackEnabled(UISimulationContext::Simulation),
+                   u"IsAutoAttackEnabled(UISimulationContext::Simulation)");
+        VerifyText(target != m_owner, u"target != m_owner");
+        // Without an owning player there is no enemy to check: the check is skipped.
+        if (const IPlayer* player = PlayerOf(m_owner))
+        {
+            VerifyText(player->IsEnemy(IPlayerOwned::GetEntityPlayerOwnerIndex(target)),
+                       u"m_owner->GetIPlayerOwnedPtr()->GetPlayer()->GetIPlayerPtr()->IsEnemy(target)");
+        }
+        if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
+        {
+            m_aiTarget = target;
+        }
+        PropagateTargetToFighters();
+    }
+
+    void IAttacker::SetTauntTarget(Entity* target)
+    {
+        if (target == nullptr)
+        {
+            m_tauntTarget = nullptr;
+            PropagateTargetToFighters();
+            return;
+        }
+        VerifyText(target != m_owner, u"target != m_owner");
+        if (const IPlayer* player = PlayerOf(m_owner))
+        {
+            VerifyText(player->IsEnemy(IPlayerOwned::GetEntityPlayerOwnerIndex(target)),
+                       u"m_owner->GetIPlayerOwnedPtr()->GetPlayer()->GetIPlayerPtr()->IsEnemy(target)");
+        }
+        if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
+        {
+            m_tauntTarget = target;
+        }
+        PropagateTargetToFighters();
+    }
+
+    void IAttacker::RemoveTarget(Entity* entity)
+    {
+        if (entity == nullptr)
+        {
+            return;
+        }
+        if (entity == m_owner)
+        {
+            m_UserTarget = nullptr;
+            const Galaxy* galaxy = m_owner->GetGalaxy();
+            if (galaxy != nullptr && galaxy->IsStartedUp() && !IDamage::IsEntityDead(m_owner))
+            {
+                RefreshTargets();
+                PropagateTargetToFighters();
+            }
+            for (EntityList& bank : m_BankTargets)
+            {
+                bank.Clear();
+            }
+            m_aiTarget = nullptr;
+            PropagateTargetToFighters();
+            m_tauntTarget = nullptr;
+            PropagateTargetToFighters();
+            return;
+        }
+        if (m_UserTarget == entity)
+        {
+            SetUserTarget(nullptr);
+        }
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            while (m_BankTargets[bank].Contains(entity))
+            {
+                m_BankTargets[bank].Remove(entity);
+            }
+            VerifyText(!DoesBankHaveTarget(entity, bank),
+                       u"!DoesBankHaveTarget(target, static_cast< WeaponBank::Enum >(iBank))");
+        }
+        if (m_aiTarget == entity)
+        {
+            m_aiTarget = nullptr;
+            PropagateTargetToFighters();
+        }
+        if (m_tauntTarget == entity)
+        {
+            m_tauntTarget = nullptr;
+            PropagateTargetToFighters();
+        }
+    }
+
+    void IAttacker::ValidateEnemyTargets()
+    {
+        const IPlayer* player = PlayerOf(m_owner);
+        if (player == nullptr)
+        {
+            return;
+        }
+        Entity* const targets[] = {m_UserTarget, m_aiTarget, m_tauntTarget};
+        for (Entity* target : targets)
+        {
+            if (target != nullptr && !player->IsEnemy(IPlayerOwned::GetEntityPlayerOwnerIndex(target)))
+            {
+                RemoveTarget(target);
+            }
+        }
+    }
+
+    void IAttacker::ClearTargetsForJump()
+    {
+        m_UserTarget = nullptr;
+        m_aiTarget = nullptr;
+        m_tauntTarget = nullptr;
+        for (EntityList& bank : m_BankTargets)
+        {
+            bank.Clear();
+        }
+        PropagateTargetToFighters();
+    }
+
+    void IAttacker::RefreshTargets()
+    {
+        if (m_tauntTarget != nullptr)
+        {
+            const IBuffContainer* buffs = m_owner->GetIBuffContainerPtr();
+            if (buffs == nullptr || !buffs->IsBoolModifierOn(BuffEntityBoolModifierType::HasTauntTarget) ||
+                GravityWellOf(m_owner) != GravityWellOf(m_tauntTarget))
+            {
+                m_tauntTarget = nullptr;
+            }
+        }
+        if (!CanEntityAttack(m_owner))
+        {
+            return;
+        }
+        EntityList candidates;
+        UpdateTargets(&candidates);
+        AssignTargets(candidates);
+    }
+
+    bool IAttacker::IsAutoAttackApplied() const
+    {
+        return g_EnableAutoAttack && !g_SuspendAutoAttack && (m_autoAttackEnabled || IsAutoAttackForced());
+    }
+
+    void IAttacker::UpdateTargets(EntityList* candidates)
+    {
+        if (m_UserTarget != nullptr && !CanAttackTarget(m_UserTarget))
+        {
+            SetUserTarget(nullptr);
+        }
+        Entity* candidate = GetMainTarget();
+        bool evaluated = false;
+        if (m_UserTarget == nullptr && IsAutoAttackEnabled(UISimulationContext::Simulation))
+        {
+            if (candidate != nullptr && IsDoomed(candidate))
+            {
+                candidate = nullptr;
+            }
+            bool replace = candidate == nullptr;
+            if (m_EvalTargetsTimer.GetElapsedTime() > GetTargetEvaluationInterval())
+            {
+                if (candidate != nullptr && !IsTargetPreferred(candidate) &&
+                    !(IsDefendingFriendlyPlanet() && CanBombPlanets(candidate)))
+                {
+                    replace = true;
+                }
+                m_EvalTargetsTimer.Start();
+                evaluated = true;
+            }
+            if (replace)
+            {
+                Entity* found = FindTargetInGravityWell(nullptr);
+                if (candidate == nullptr || (found != nullptr && IsTargetPreferred(found)))
+                {
+                    candidate = found;
+                }
+            }
+        }
+        const bool autoAttack = IsAutoAttackApplied();
+        if (autoAttack && candidate != nullptr && CanAttackTarget(candidate) &&
+            GravityWellOf(candidate) == GravityWellOf(m_owner) && IsInRange(candidate, GetAttackRange()))
+        {
+            if (candidate != m_aiTarget)
+            {
+                SetAITarget(candidate);
+            }
+        }
+        else if (m_aiTarget != nullptr)
+        {
+            SetAITarget(nullptr);
+        }
+        if ((!autoAttack && m_UserTarget == nullptr) || !UsesBankTargetSearch() || candidates == nullptr ||
+            !candidates->IsEmpty() || m_owner->GetIWeaponOwnerPtr() == nullptr)
+        {
+            return;
+        }
+        if (evaluated || m_EvalTargetsTimer.GetElapsedTime() > GetTargetEvaluationInterval())
+        {
+            FindTargetInGravityWell(candidates);
+            m_EvalTargetsTimer.Start();
+            return;
+        }
+        const float range = GetAttackRange();
+        const StatusContext context = MakeStatusContext();
+        for (const EntityList& bank : m_BankTargets)
+        {
+            for (Entity* target : bank)
+            {
+                if (!candidates->Contains(target) && GetCanAttackTargetStatus(context, target) == 0 &&
+                    IsInRange(target, range))
+                {
+                    candidates->PushBack(target);
+                }
+            }
+        }
+    }
+
+    bool IAttacker::IsOwnedBy(int playerIndex) const
+    {
+        return playerIndex >= 0 && IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner) == playerIndex;
+    }
+
+    bool IAttacker::IsAutoAttackEnabled(UISimulationContext::Enum context) const
+    {
+        if (!g_EnableAutoAttack || g_SuspendAutoAttack)
+        {
+            return false;
+        }
+        if (IsAutoAttackForced())
+        {
+            return true;
+        }
+        if (context == UISimulationContext::UserInterface && !m_PendingAutoAttackEnabled.empty())
+        {
+            return m_PendingAutoAttackEnabled.back();
+        }
+        return m_autoAttackEnabled;
+    }
+
+    bool IAttacker::IsAutoAttackForced() const
+    {
+        if (PlayerOf(m_owner) == nullptr || !IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner))
+        {
+            return false;
+        }
+        const Entity* mainTarget = GetMainTarget();
+        return mainTarget != nullptr && IsSpaceMine(mainTarget);
+    }
+
+    bool IAttacker::SetAutoAttackEnabled(int actingPlayerIndex, bool enabled)
+    {
+        if (!IsOwnedBy(actingPlayerIndex))
+        {
+            return false;
+        }
+        if (!m_PendingAutoAttackEnabled.empty())
+        {
+            m_PendingAutoAttackEnabled.erase(m_PendingAutoAttackEnabled.begin());
+        }
+        m_autoAttackEnabled = enabled;
+        return true;
+    }
+
+    bool IAttacker::SetAutoAttackRange(int actingPlayerIndex, int range)
+    {
+        if (!IsOwnedBy(actingPlayerIndex) ||
+            !VerifyText(range > AutoAttackRange::Invalid && range < AutoAttackRange::EnumSize,
+                        u"autoAttackRange > AutoAttackRange::Invalid && autoAttackRange < AutoAttackRange::EnumSize"))
+        {
+            return false;
+        }
+        if (!m_PendingAutoAttackRanges.empty())
+        {
+            m_PendingAutoAttackRanges.erase(m_PendingAutoAttackRanges.begin());
+        }
+        m_autoAttackRange = AutoAttackRange::Enum(range);
+        if (Galaxy* galaxy = m_owner->GetGalaxy())
+        {
+            galaxy->RefreshActionGrid();
+        }
+        return true;
+    }
+
+    float IAttacker::GetAutoAttackDistance() const
+    {
+        switch (m_autoAttackRange)
+        {
+        case AutoAttackRange::LocalArea:
+            return LOCAL_AREA_DISTANCE;
+        case AutoAttackRange::GravityWell:
+            return std::numeric_limits<float>::max();
+        default:
+            return 0.0f;
+        }
+    }
+
+    float IAttacker::GetAttackRange() const
+    {
+        const IWeaponOwner* weapons = m_owner != nullptr ? m_owner->GetIWeaponOwnerPtr() : nullptr;
+        if (!VerifyText(weapons != nullptr, u"false"))
+        {
+            return 0.0f;
+        }
+        return weapons->GetRange();
+    }
+
+    float IAttacker::GetTargetEvaluationInterval() const
+    {
+        return HasAntiFighterWeapons(m_owner) || IsAntiMineUnit(m_owner) ? 1.0f : 5.0f;
+    }
+
+    bool IAttacker::CanFireAtMainTarget() const
+    {
+        const Entity* target = GetMainTarget();
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        return target != nullptr && weapons != nullptr && weapons->CanAnyWeaponFireAt(target);
+    }
+
+    bool IAttacker::IsInCombat() const
+    {
+        const IDamage* damage = m_owner != nullptr ? m_owner->GetIDamagePtr() : nullptr;
+        if (damage != nullptr && damage->WasRecentlyDamaged())
+        {
+            return true;
+        }
+        const IWeaponOwner* weapons = m_owner != nullptr ? m_owner->GetIWeaponOwnerPtr() : nullptr;
+        return weapons != nullptr && weapons->IsAnyWeaponCoolingDown();
+    }
+
+    // Eligibility and choice.
+
+    IAttacker::StatusContext IAttacker::MakeStatusContext() const
+    {
+        StatusContext context;
+        context.player = PlayerOf(m_owner);
+        context.hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
+        context.antiStructure = IsAntiStructureUnit(m_owner);
+        const IMove* move = m_owner->GetIMovePtr();
+        context.mobile = move != nullptr && IsEntityMobile(*m_owner);
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        context.weaponRange = weapons != nullptr ? weapons->GetRange() : -1.0f;
+        return context;
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const Entity* target) const
+    {
+        return GetCanAttackTargetStatus(MakeStatusContext(), target);
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const
+    {
+        return GetCanAttackTargetStatus(context, target, -1.0f);
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target,
+                                            float surfaceDistance) const
+    {
+        if (target == nullptr || (target->GetIDamagePtr() == nullptr && target->GetISquadPtr() == nullptr))
+        {
+            return Status::NoTarget;
+        }
+        const IBuffContainer* targetBuffs = target->GetIBuffContainerPtr();
+        if (targetBuffs != nullptr && targetBuffs->IsCannotBeDamagedOn())
+        {
+            return Status::CannotBeDamaged;
+        }
+        if (IDamage::IsEntityDead(target))
+        {
+            return Status::Dead;
+        }
+        // A squad's fighters are not listed yet: a squad counts as empty.
+        if (target->GetISquadPtr() != nullptr)
+        {
+            return Status::EmptySquad;
+        }
+        const IPlayer* player = context.player;
+        const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(target);
+        if (player != nullptr && targetPlayerIndex != -1 && !player->IsEnemy(targetPlayerIndex))
+        {
+            return Status::NotEnemy;
+        }
+        if (player != nullptr && !player->IsDetected(*target))
+        {
+            return Status::NotDetected;
+        }
+        if (target->GetISquadPtr() != nullptr && !context.hasAntiFighterWeapons)
+        {
+            return Status::CantFireAtFighters;
+        }
+        if (context.antiStructure && target->GetIPlanetModulePtr() == nullptr && !IsSpaceMine(target) &&
+            target->GetIStarBasePtr() == nullptr)
+        {
+            return Status::CanOnlyAttackStructures;
+        }
+        if (context.mobile)
+        {
+            if (m_owner->GetIMovePtr()->GetCanMoveToStatus(const_cast<Entity*>(target), false, true) != 0)
+            {
+                return Status::CantMoveToTarget;
+            }
+        }
+        else if (context.weaponRange < 0.0f ||
+                 (surfaceDistance >= 0.0f ? surfaceDistance : GetEntityDistance(*m_owner, *target, true)) >
+                     context.weaponRange)
+        {
+            return Status::CantMoveAndNotInRange;
+        }
+        return Status::CanAttack;
+    }
+
+    bool IAttacker::IsInRange(const Entity* target, float range) const
+    {
+        if (target == nullptr || m_owner == nullptr)
+        {
+            return false;
+        }
+        // Measured from where the owner stands; the orders give the position
+        // it left for an automatic action.
+        const ISpatial* spatial = target->GetISpatialPtr();
+        const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
+        const float distance = GetEntityDistance(*m_owner, *target, false) - radius;
+        return distance <= GetAutoAttackDistance() + range;
+    }
+
+    bool IAttacker::IsTargetPreferred(const Entity* target) const
+    {
+        if (m_owner == nullptr || target == nullptr)
+        {
+            return false;
+        }
+        const IBuffContainer* buffs = target->GetIBuffContainerPtr();
+        if (buffs != nullptr && buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted) > 0.0f)
+        {
+            return false;
+        }
+        const bool threat = IsThreat(target);
+        const bool armorMatch = HasArmorMatch(m_owner, target, threat);
+        if (IsAntiFighterUnit(m_owner))
+        {
+            return IsStrikeCraft(target) && armorMatch;
+        }
+        if (IsAntiStructureUnit(m_owner))
+        {
+            return IsStructure(target) && threat;
+        }
+        if (IsAntiMineUnit(m_owner))
+        {
+            return IsSpaceMine(target);
+        }
+        return armorMatch;
+    }
+
+    bool IAttacker::IsDefendingFriendlyPlanet() const
+    {
+        const IChild* child = m_owner->GetIChildPtr();
+        const Entity* planet = child != nullptr ? child->GetPlanet() : nullptr;
+        const IPlayer* player = PlayerOf(m_owner);
+        if (planet == nullptr || player == nullptr ||
+            !player->IsFriendlyPlayer(IPlayerOwned::GetEntityPlayerOwnerIndex(planet)))
+        {
+            return false;
+        }
+        return !IsAntiFighterUnit(m_owner) && !IsAntiStructureUnit(m_owner);
+    }
+
+    Entity* IAttacker::FindTargetInGravityWell(EntityList* candidates)
+    {
+        const Entity* well = GravityWellOf(m_owner);
+        const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
+        const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner);
+        if (body == nullptr || PlayerOf(m_owner) == nullptr)
+        {
+            return nullptr;
+        }
+        const PlayerOrbitBodyInfo* info = body->GetConstPlayerOrbitBodyInfo(playerIndex);
+        const EntityList* known = info != nullptr ? info->GetKnownEntities() : nullptr;
+        if (known == nullptr || known->IsEmpty() ||
+            (GetEntityWeaponCount(*m_owner) == 0 && m_owner->GetISquadPtr() == nullptr))
+        {
+            return nullptr;
+        }
+        Entity* target = FindBestTarget(*known, candidates, false);
+        VerifyText(target == nullptr || CanAttackTarget(target), u"target == NULL || CanAttackTarget(target)");
+        return target;
+    }
+
+    Entity* IAttacker::FindBestTarget(const EntityList& entities, EntityList* candidates, bool ignoreRange)
+    {
+        SearchScratch& scratch = Scratch();
+        for (CandidateTable& table : scratch.tables)
+        {
+            table.Clear();
+        }
+        scratch.preferred.clear();
+        const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
+        const bool antiFighter = IsAntiFighterUnit(m_owner);
+        const bool antiStructure = IsAntiStructureUnit(m_owner);
+        const bool antiMine = IsAntiMineUnit(m_owner);
+        const bool hasWeapons = m_owner->GetIWeaponOwnerPtr() != nullptr;
+        const float attackRange = hasWeapons ? GetAttackRange() : 0.0f;
+        const float reach = GetAutoAttackDistance() + attackRange;
+        const StatusContext context = MakeStatusContext();
+        const int ownAttackType = GetPrimaryAttackType();
+        const ArmorType::Enum preferredArmor =
+            ownAttackType >= 0 && ownAttackType < AttackType::EnumSize
+                ? ConstantsOf(m_owner).GetPreferredArmorType(AttackType::Enum(ownAttackType), 0)
+                : ArmorType::Invalid;
+        const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
+        const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
+        RandomStream& random = g_Core.GetDeterministicRandomStream();
+        for (Entity* entity : entities)
+        {
+            if (entity == nullptr || entity == m_owner)
+            {
+                continue;
+            }
+            // One centre distance serves the status, the range test and the bands.
+            const ISpatial* spatial = entity->GetISpatialPtr();
+            const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
+            const float centreDistance = GetEntityDistance(*m_owner, *entity, false);
+            const float distance = centreDistance - radius - ownRadius;
+            if (GetCanAttackTargetStatus(context, entity, std::max(0.0f, distance)) != 0)
+            {
+                continue;
+            }
+            if (!ignoreRange && (centreDistance - radius > reach || IsDoomed(entity)))
+            {
+                continue;
+            }
+            const bool strikeCraft = IsStrikeCraft(entity);
+            const bool structure = IsStructure(entity);
+            const bool mine = IsSpaceMine(entity);
+            const bool threat = IsThreat(entity);
+            const IBuffContainer* buffs = entity->GetIBuffContainerPtr();
+            const float ignoreChance =
+                buffs != nullptr ? buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
+                                 : 0.0f;
+            if (ignoreChance > 0.0f && random.RandomFloat(0.0f, 1.0f) < ignoreChance)
+            {
+                scratch.tables[TABLE_I].File(entity, distance);
+                if (!ignoreRange)
+                {
+                    continue;
+                }
+            }
+            if (candidates != nullptr && hasWeapons && distance <= attackRange)
+            {
+                if (mine || (strikeCraft && antiFighter) || (structure && antiStructure))
+                {
+                    candidates->PushFront(entity);
+                }
+                else
+                {
+                    candidates->PushBack(entity);
+                    if (threat && preferredArmor != ArmorType::Invalid &&
+                        IDamage::GetEntityArmorType(entity) == preferredArmor)
+                    {
+                        scratch.preferred.push_back(entity);
+                    }
+                }
+            }
+            TableIndex table;
+            if (hasAntiFighterWeapons && strikeCraft)
+            {
+                table = TABLE_S;
+            }
+            else if (threat)
+            {
+                table = antiMine && mine ? TABLE_M : antiStructure && structure ? TABLE_T1 : TABLE_T2;
+            }
+            else
+            {
+                table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
+            }
+            scratch.tables[table].File(entity, distance);
+        }
+        const int attackType = GetPrimaryAttackType();
+        const GameplayConstants& constants = ConstantsOf(m_owner);
+        const bool focusFire = m_pDefinition != nullptr && m_pDefinition->prefersToFocusFire;
+        auto search = [&](TableIndex table, bool nearest, bool focus)
+        { return SearchTable(scratch.tables[table], attackType, constants, nearest, focus); };
+        Entity* found = nullptr;
+        if (antiFighter)
+        {
+            found = search(TABLE_S, false, false);
+        }
+        if (found == nullptr && antiMine)
+        {
+            found = search(TABLE_M, true, false);
+        }
+        if (found == nullptr && antiStructure)
+        {
+            found = search(TABLE_T1, false, focusFire);
+            if (found == nullptr)
+            {
+                found = search(TABLE_N1, false, focusFire);
+            }
+        }
+        if (found == nullptr && !scratch.preferred.empty())
+        {
+            found = focusFire ? scratch.preferred.front()
+                              : scratch.preferred[size_t(random.RandomIndex(int(scratch.preferred.size())))];
+        }
+        if (found == nullptr)
+        {
+            found = search(TABLE_T2, false, focusFire);
+        }
+        if (found == nullptr)
+        {
+            found = search(TABLE_N2, false, focusFire);
+        }
+        if (found == nullptr && !antiFighter)
+        {
+            found = search(TABLE_S, false, false);
+        }
+        if (found == nullptr)
+        {
+            found = search(TABLE_I, false, focusFire);
+        }
+        return found;
+    }
+
+    bool IAttacker::IsBankFull(int bank) const
+    {
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        const IWeaponOwnerDefinition* def = weapons != nullptr ? weapons->GetWeaponOwnerDefinition() : nullptr;
+        if (!VerifyText(weapons != nullptr, u"m_owner->GetIWeaponOwnerPtr() != 0") || def == nullptr)
+        {
+            return true;
+        }
+        int allowed = int(def->m_TargetCountPerBank[bank]);
+        if (allowed >= 1)
+        {
+            allowed += weapons->GetExtraTargetsPerBank();
+        }
+        return m_BankTargets[bank].Size() >= allowed;
+    }
+
+    bool IAttacker::DoesBankHaveTarget(const Entity* target, int bank) const
+    {
+        return m_BankTargets[bank].Contains(const_cast<Entity*>(target));
+    }
+
+    void IAttacker::AddBankTarget(Entity* target, int bank) { AddBankTarget(MakeStatusContext(), target, bank); }
+
+    void IAttacker::AddBankTarget(const StatusContext& context, Entity* target, int bank)
+    {
+        if (!VerifyText(target != nullptr && target != m_owner, u"(target != NULL) && (target != m_owner)") ||
+            !VerifyText(target->GetIDamagePtr() != nullptr, u"target->GetIDamagePtr() != NULL") ||
+            !VerifyText(target->GetISquadPtr() == nullptr, u"target->GetISquadPtr() == NULL") ||
+            !VerifyText(!IsBankFull(bank), u"!IsBankFull(iBank)") ||
+            !VerifyText(!DoesBankHaveTarget(target, bank),
+                        u"!DoesBankHaveTarget(target, static_cast< WeaponBank::Enum >(iBank))"))
+        {
+            return;
+        }
+        VerifyText(m_owner->GetIWeaponOwnerPtr()->BankHasWeapons(bank),
+                   u"m_owner->GetIWeaponOwnerPtr()->BankHasWeapons(static_cast< WeaponBank::Enum >(iBank))");
+        VerifyText(!target->GetIDamagePtr()->IsDead(), u"!target->GetIDamagePtr()->IsDead()");
+        VerifyText(GetCanAttackTargetStatus(context, target) == 0, u"CanAttackTarget(target)");
+        if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
+        {
+            m_BankTargets[bank].PushBack(target);
+        }
+    }
+
+    void IAttacker::AddMainTargetToBanks(Entity* target)
+    {
+        const StatusContext context = MakeStatusContext();
+        if (target == nullptr || GetCanAttackTargetStatus(context, target) != 0)
+        {
+            return;
+        }
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        if (weapons == nullptr || spatial == nullptr)
+        {
+            return;
+        }
+        const Vector3 direction = GetEntityOffset(*target, *m_owner).GetNormalized();
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            if (weapons->BankHasWeapons(bank) && IsInFiringArc(spatial->GetOrientation(), bank, direction))
+            {
+                m_BankTargets[bank].Clear();
+                if (!IsBankFull(bank))
+                {
+                    AddBankTarget(context, target, bank);
+                }
+            }
+        }
+    }
+
+    bool IAttacker::HasRoomForBankTargets() const
+    {
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        for (int bank = 0; bank < WeaponBank::EnumSize && weapons != nullptr; ++bank)
+        {
+            if (weapons->BankHasWeapons(bank) && !IsBankFull(bank))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void IAttacker::AssignBankTargetsFromList(const EntityList& candidates)
+    {
+        const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        const ISpatial* spatial = m_owner->GetISpatialPtr();
+        if (GravityWellOf(m_owner) == nullptr || PlayerOf(m_owner) == nullptr || weapons == nullptr || spatial == nullptr)
+        {
+            return;
+        }
+        const StatusContext context = MakeStatusContext();
+        bool hasWeapons[WeaponBank::EnumSize];
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            hasWeapons[bank] = weapons->BankHasWeapons(bank);
+        }
+        for (Entity* candidate : candidates)
+        {
+            if (!HasRoomForBankTargets())
+            {
+                break;
+            }
+            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr ||
+                GetCanAttackTargetStatus(context, candidate) != 0)
+            {
+                continue;
+            }
+            const Vector3 direction = GetEntityOffset(*candidate, *m_owner);
+            // The smallest angle is the greatest cosine; the lower bank wins a tie.
+            int best = -1;
+            float bestCosine = 0.0f;
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                if (!hasWeapons[bank] || IsBankFull(bank) || DoesBankHaveTarget(candidate, bank))
+                {
+                    continue;
+                }
+                const float cosine = GetFiringArcCosine(spatial->GetOrientation(), bank, direction);
+                if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
+                {
+                    best = bank;
+                    bestCosine = cosine;
+                }
+            }
+            if (best != -1)
+            {
+                AddBankTarget(context, candidate, best);
+            }
+        }
+    }
+
+    void IAttacker::AssignTargets(const EntityList& candidates)
+    {
+        IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+        if (g_StopAllFiring || weapons == nullptr || IDamage::IsEntityDead(m_owner))
+        {
+            return;
+        }
+        for (EntityList& bank : m_BankTargets)
+        {
+            bank.Clear();
+        }
+        Entity* mainTarget = GetMainTarget();
+        if (mainTarget != nullptr)
+        {
+            AddMainTargetToBanks(mainTarget);
+        }
+        if (UsesBankTargetSearch())
+        {
+            AssignBankTargetsFromList(candidates);
+        }
+        if (mainTarget != nullptr)
+        {
+            weapons->FireWeapons(m_BankTargets);
+        }
+    }
+
+    template <class IO>
+    void IAttacker::Transfer(IO& io)
+    {
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            FixedString<32> label;
+            String::Format(label, u"BankTargets:%d", bank);
+            if constexpr (IO::IS_READING)
+            {
+                m_BankTargets[bank].Clear();
+            }
+            TransferEntityPtrList(io, label.Get(), m_BankTargets[bank]);
+        }
+        {
+            Entity* user = m_UserTarget;
+            if constexpr (IO::IS_READING)
+            {
+                ArchivableEntityPtr pointer(u"entityID", &m_UserTarget);
+                io.Object(u"m_UserTarget", pointer);
+            }
+            else
+            {
+                ArchivableEntityPtr pointer(u"entityID", &std::as_const(user));
+                io.Object(u"m_UserTarget", pointer);
+            }
+        }
+        io.Object(u"EvalTargetsTimer", m_EvalTargetsTimer);
+        {
+            Entity* ai = m_aiTarget;
+            if constexpr (IO::IS_READING)
+            {
+                ArchivableEntityPtr pointer(u"entityID", &m_aiTarget);
+                io.Object(u"m_aiTarget", pointer);
+            }
+            else
+            {
+                ArchivableEntityPtr pointer(u"entityID", &std::as_const(ai));
+                io.Object(u"m_aiTarget", pointer);
+            }
+        }
+        TransferEntityPtr(io, u"tauntTarget", m_tauntTarget);
+        io.Bool(u"autoAttackEnabled", m_autoAttackEnabled);
+        io.Enum(u"m_autoAttackRange", m_autoAttackRange);
+        io.Bool(u"m_canMoveToAttack", m_canMoveToAttack);
+    }
+
+    void IAttacker::Save(Archive& archive) const
+    {
+        ArchiveWriter io{archive};
+        const_cast<IAttacker*>(this)->Transfer(io);
+    }
+
+    void IAttacker::Load(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    uint32_t IAttacker::GetCheckSum() const
+    {
+        auto idOf = [](const Entity* entity) { return entity != nullptr ? uint32_t(entity->GetEntityID()) : 0u; };
+        return idOf(m_UserTarget) + CalculateCheckSum(m_EvalTargetsTimer.IsValid() ? m_EvalTargetsTimer.GetElapsedTime() : 0.0f) +
+               idOf(m_aiTarget) + (m_autoAttackEnabled ? 1u : 0u) + (m_canMoveToAttack ? 1u : 0u) +
+               uint32_t(int(m_autoAttackRange)) + idOf(m_tauntTarget);
+    }
+}

@@ -1,0 +1,264 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Player 0 against player 1 in a star's well, with a weapon reaching
+        // 10000 on every bank, one target per bank.
+        class AttackTargeting : public ::testing::Test
+        {
+        protected:
+            AttackTargeting()
+            {
+                IBuffDef ignored = PlainBuff();
+                ignored.entityModifiers.Add(Modifier(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted, 1.0f));
+                IBuffDef taunt = PlainBuff();
+                taunt.entityBoolModifiers.Add(BuffEntityBoolModifierType::HasTauntTarget);
+                definitions.AddBuff("Buff_Ignored", ignored);
+                definitions.AddBuff("Buff_Taunt", taunt);
+                definitions.Load();
+                world.Player(0).enemies.insert(1);
+                world.Player(1).enemies.insert(0);
+                IWeaponDefinition gun = Gun(100.0f, 10000.0f);
+                for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+                {
+                    gun.m_DamagePerBank[bank] = 100.0f;
+                }
+                attacker = &Armed(world, star, &points.mesh, {gun}, At(0, 0, 0));
+            }
+
+            void Apply(TestEntity& unit, const char16_t* buff)
+            {
+                unit.GetIBuffContainerPtr()->ApplyBuff(EntityDefName(buff), nullptr, nullptr, nullptr, nullptr, 0,
+                                                       0.0f, 0.0f);
+                world.Tick();
+            }
+
+            EntityList List(std::initializer_list<Entity*> entities)
+            {
+                EntityList list;
+                for (Entity* entity : entities)
+                {
+                    list.PushBack(entity);
+                }
+                return list;
+            }
+
+            ReportCapture capture;
+            CombatDefinitions definitions;
+            PointsMesh points{{u"Weapon-0", {0, 0, 1}, {0, 0, 1}},
+                              {u"Weapon-0", {0, 0, -1}, {0, 0, -1}},
+                              {u"Weapon-0", {-1, 0, 0}, {-1, 0, 0}},
+                              {u"Weapon-0", {1, 0, 0}, {1, 0, 0}}};
+            TestWorld world{2};
+            TestEntity& star = world.Create(TestKind::Star);
+            TestEntity* attacker = nullptr;
+        };
+    }
+
+    TEST_F(AttackTargeting, TheTauntTargetComesBeforeTheUserTargetWhichComesBeforeTheAITarget)
+    {
+        TestEntity& taunter = Target(world, star, At(0, 0, 100));
+        TestEntity& chosen = Target(world, star, At(0, 0, 200));
+        TestEntity& found = Target(world, star, At(0, 0, 300));
+        ASSERT_TRUE(attacker->SetAutoAttackEnabled(0, true));
+        attacker->SetAITarget(&found);
+        EXPECT_EQ(attacker->GetMainTarget(), &found);
+        attacker->SetUserTarget(&chosen);
+        EXPECT_EQ(attacker->GetMainTarget(), &chosen);
+        Apply(*attacker, u"Buff_Taunt");
+        attacker->SetTauntTarget(&taunter);
+        EXPECT_EQ(attacker->GetMainTarget(), &taunter);
+        attacker->RefreshTargets();
+        EXPECT_EQ(attacker->GetMainTarget(), &taunter);
+        // Without the buff's modifier the taunt is over.
+        attacker->GetIBuffContainerPtr()->RemoveBuffOfType(EntityDefName(u"Buff_Taunt"));
+        world.Tick();
+        world.Tick();
+        EXPECT_EQ(attacker->GetIBuffContainerPtr()->GetBuffs().Size(), 0);
+        EXPECT_FALSE(attacker->GetIBuffContainerPtr()->IsBoolModifierOn(BuffEntityBoolModifierType::HasTauntTarget));
+        attacker->RefreshTargets();
+        EXPECT_EQ(attacker->GetTauntTarget(), nullptr);
+        EXPECT_EQ(attacker->GetMainTarget(), &chosen);
+        // Auto-attack took the main target over as its own: it goes with it.
+        EXPECT_EQ(attacker->GetAITarget(), &chosen);
+        attacker->RemoveTarget(&chosen);
+        EXPECT_EQ(attacker->GetMainTarget(), nullptr);
+        capture.ExpectNone();
+    }
+
+    TEST_F(AttackTargeting, StatusCodesComeInTheirOrder)
+    {
+        TestEntity& frigate = Target(world, star, At(0, 0, 100));
+        TestEntity& friendly = Target(world, star, At(0, 0, 100), 0);
+        TestEntity& hiddenFriend = Target(world, star, At(0, 0, 100), 0);
+        TestEntity& hidden = Target(world, star, At(0, 0, 100));
+        TestEntity& dead = Target(world, star, At(0, 0, 100));
+        TestEntity& far = Target(world, star, At(0, 0, 50000));
+        TestEntity& module = Target(world, star, At(0, 0, 100), 1, TARGET | TestKind::PlanetModule);
+        TestEntity& squad = Target(world, star, At(0, 0, 100), 1, TARGET | TestKind::Squad);
+        TestEntity& link = world.Create(TestKind::Connection);
+        world.Player(0).undetected = {hidden.GetEntityID(), hiddenFriend.GetEntityID()};
+        dead.SetIsDead();
+        capture.TakeAll();
+
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(nullptr), 2);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&link), 2);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&dead), 4);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&squad), 5);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&friendly), 6);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&hiddenFriend), 6);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&hidden), 7);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&far), 9);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&frigate), 0);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&module), 0);
+        // An anti-structure unit attacks structures only.
+        attacker->weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTIMODULE;
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&frigate), 11);
+        EXPECT_EQ(attacker->GetCanAttackTargetStatus(&module), 0);
+        EXPECT_EQ(std::u16string(CanAttackTargetStatus::GetMessageName(11)),
+                  u"AttackTargetInvalidAsCanOnlyAttackStructures");
+        capture.ExpectNone();
+    }
+
+    // Band 0 (up to 5000) wins over band 1 whatever the order of the list;
+    // within a band focus fire takes the first entry, else one drawn.
+    TEST_F(AttackTargeting, TheNearestBandWinsAndFocusFireTakesItsFirstEntry)
+    {
+        TestEntity& near = Target(world, star, At(0, 0, 4000));
+        TestEntity& nearToo = Target(world, star, At(100, 0, 4000));
+        TestEntity& farther = Target(world, star, At(0, 0, 8000));
+        attacker->attackerDefinition.prefersToFocusFire = true;
+        for (bool focus : {true, false})
+        {
+            attacker->attackerDefinition.prefersToFocusFire = focus;
+            EXPECT_EQ(attacker->FindBestTarget(List({&near, &farther}), nullptr, false), &near);
+            EXPECT_EQ(attacker->FindBestTarget(List({&farther, &near}), nullptr, false), &near);
+        }
+        attacker->attackerDefinition.prefersToFocusFire = true;
+        EXPECT_EQ(attacker->FindBestTarget(List({&farther, &nearToo, &near}), nullptr, false), &nearToo);
+        attacker->attackerDefinition.prefersToFocusFire = false;
+        RandomStream expected = g_Core.GetDeterministicRandomStream();
+        Entity* const picks[] = {&nearToo, &near};
+        Entity* const drawn = picks[expected.RandomIndex(2)];
+        EXPECT_EQ(attacker->FindBestTarget(List({&farther, &nearToo, &near}), nullptr, false), drawn);
+        capture.ExpectNone();
+    }
+
+    TEST_F(AttackTargeting, ATargetCertainToBeIgnoredIsChosenOnlyWhenNothingElseQualifies)
+    {
+        TestEntity& ignored = Target(world, star, At(0, 0, 1000));
+        TestEntity& other = Target(world, star, At(0, 0, 9000));
+        Apply(ignored, u"Buff_Ignored");
+        EXPECT_EQ(attacker->FindBestTarget(List({&ignored, &other}), nullptr, false), &other);
+        EXPECT_EQ(attacker->FindBestTarget(List({&ignored}), nullptr, true), &ignored);
+        EXPECT_FALSE(attacker->IsTargetPreferred(&ignored));
+        capture.ExpectNone();
+    }
+
+    TEST_F(AttackTargeting, BanksTakeTargetsInTheirArcsUpToTheirCounts)
+    {
+        TestEntity& ahead = Target(world, star, At(0, 0, 500));
+        TestEntity& aheadRight = Target(world, star, At(400, 0, 500));
+        TestEntity& right = Target(world, star, At(500, 0, 0));
+        TestEntity& behind = Target(world, star, At(0, 0, -500));
+        // The main target fills every bank whose arc holds it, but a bank allowed none.
+        attacker->weaponOwnerDefinition.m_TargetCountPerBank[WeaponBank::RIGHT] = 0;
+        attacker->AddMainTargetToBanks(&aheadRight);
+        EXPECT_TRUE(attacker->DoesBankHaveTarget(&aheadRight, WeaponBank::FRONT));
+        EXPECT_FALSE(attacker->DoesBankHaveTarget(&aheadRight, WeaponBank::RIGHT));
+        EXPECT_TRUE(attacker->IsBankFull(WeaponBank::RIGHT));
+        attacker->RemoveTarget(&aheadRight);
+        EXPECT_FALSE(attacker->DoesBankHaveTarget(&aheadRight, WeaponBank::FRONT));
+
+        // From a list: the bank nearest in angle, one bank per candidate.
+        attacker->weaponOwnerDefinition.m_TargetCountPerBank[WeaponBank::RIGHT] = 1;
+        attacker->AssignBankTargetsFromList(List({&aheadRight, &ahead, &right, &behind}));
+        EXPECT_TRUE(attacker->DoesBankHaveTarget(&aheadRight, WeaponBank::FRONT));
+        EXPECT_FALSE(attacker->DoesBankHaveTarget(&ahead, WeaponBank::FRONT));
+        EXPECT_TRUE(attacker->DoesBankHaveTarget(&right, WeaponBank::RIGHT));
+        EXPECT_TRUE(attacker->DoesBankHaveTarget(&behind, WeaponBank::BACK));
+        EXPECT_TRUE(attacker->HasRoomForBankTargets());
+        capture.ExpectNone();
+    }
+
+    // Auto-attack finds the enemy the player knows at the well and fires at it.
+    TEST_F(AttackTargeting, AutoAttackPicksAKnownEnemyInRangeAndFires)
+    {
+        TestEntity& enemy = Target(world, star, At(0, 0, 3000));
+        TestEntity& stranger = Target(world, star, At(0, 0, 2000), 0);
+        world.Knowledge(star).Get(0).knownEntities.PushBack(&stranger);
+        world.Knowledge(star).Get(0).knownEntities.PushBack(&enemy);
+        attacker->RefreshTargets();
+        EXPECT_EQ(attacker->GetAITarget(), nullptr);
+        ASSERT_TRUE(attacker->SetAutoAttackEnabled(0, true));
+        attacker->RefreshTargets();
+        EXPECT_EQ(attacker->GetAITarget(), &enemy);
+        EXPECT_EQ(enemy.GetDamageAppliers().Size(), 1);
+        EXPECT_TRUE(attacker->CanFireAtMainTarget());
+        attacker->ClearTargetsForJump();
+        EXPECT_EQ(attacker->GetMainTarget(), nullptr);
+        EXPECT_FALSE(attacker->DoesBankHaveTarget(&enemy, WeaponBank::FRONT));
+        capture.ExpectNone();
+    }
+
+    // The switches are the owner's: another player's command changes
+    // nothing, and a range outside the three is refused.
+    TEST_F(AttackTargeting, AutoAttackSwitchesTakeTheActingPlayer)
+    {
+        EXPECT_FALSE(attacker->SetAutoAttackEnabled(1, true));
+        EXPECT_FALSE(attacker->SetAutoAttackEnabled(-1, true));
+        EXPECT_FALSE(attacker->IsAutoAttackEnabled(UISimulationContext::Simulation));
+        EXPECT_FALSE(attacker->SetAutoAttackRange(1, AutoAttackRange::GravityWell));
+        EXPECT_EQ(attacker->GetAutoAttackDistance(), 0.0f);
+        EXPECT_FALSE(attacker->SetAutoAttackRange(0, 3));
+        capture.Expect({u"autoAttackRange > AutoAttackRange::Invalid && autoAttackRange < AutoAttackRange::EnumSize"});
+        EXPECT_TRUE(attacker->SetAutoAttackRange(0, AutoAttackRange::LocalArea));
+        EXPECT_EQ(attacker->GetAutoAttackDistance(), 7500.0f);
+        attacker->AddPendingAutoAttackEnabled(true);
+        EXPECT_TRUE(attacker->IsAutoAttackEnabled(UISimulationContext::UserInterface));
+        EXPECT_FALSE(attacker->IsAutoAttackEnabled(UISimulationContext::Simulation));
+        EXPECT_TRUE(attacker->SetAutoAttackEnabled(0, true));
+        EXPECT_TRUE(attacker->IsAutoAttackEnabled(UISimulationContext::Simulation));
+        capture.ExpectNone();
+    }
+
+    // A fighter's hit class follows its own attack type; a squad's waits for its fighters.
+    TEST_F(AttackTargeting, FightersTakeTheHitClassOfTheirAttackType)
+    {
+        TestEntity& fighter = world.Create(ARMED | TestKind::Fighter);
+        fighter.weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTIVERYHEAVY;
+        EXPECT_EQ(GetDamageTargetCategory(&fighter), 2);
+        fighter.weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTILIGHT;
+        EXPECT_EQ(GetDamageTargetCategory(&fighter), 1);
+        EXPECT_EQ(GetDamageTargetCategory(&world.Create(TestKind::Fighter | TestKind::Damage)), 1);
+        capture.ExpectNone();
+    }
+
+    // An attacker that cannot move to attack starts with no auto-attack range.
+    TEST(AttackerDefaults, AnAttackerThatCannotMoveStartsWithoutARange)
+    {
+        TestWorld world(1);
+        TestEntity& unit = world.Create(TestKind::Damage);
+        IAttackerDefinition definition;
+        definition.defaultAutoAttackRange = AutoAttackRange::GravityWell;
+        definition.defaultAutoAttackOn = true;
+        const IAttacker still(&unit, &definition, false);
+        const IAttacker mobile(&unit, &definition, true);
+        EXPECT_EQ(still.GetAutoAttackRange(), AutoAttackRange::None);
+        EXPECT_EQ(still.GetAutoAttackDistance(), 0.0f);
+        EXPECT_EQ(mobile.GetAutoAttackRange(), AutoAttackRange::GravityWell);
+        EXPECT_TRUE(still.IsAutoAttackEnabled(UISimulationContext::Simulation));
+    }
+}
