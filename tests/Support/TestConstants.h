@@ -3,6 +3,7 @@
 
 #include "Game/Core/GameplayConstants.h"
 
+#include <array>
 #include <vector>
 
 namespace Kvar::Test
@@ -36,6 +37,21 @@ namespace Kvar::Test
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
         float shipScalars[ShipScalar::Count] = {};
+
+        float GetShipBuildRateGameSpeedScalar() const override { return shipBuildRateGameSpeedScalar; }
+        const ParticleSimulationDefinitionRef* GetRallyPointEffect() const override { return rallyPointEffect; }
+        CapitalShipLevelData GetCapitalShipLevelData(int level) const override
+        {
+            return level >= 0 && level < int(capitalShipLevels.size()) ? capitalShipLevels[size_t(level)]
+                                                                       : CapitalShipLevelData();
+        }
+        float GetPurchaseNextLevelTime() const override { return purchaseNextLevelTime; }
+        float shipBuildRateGameSpeedScalar = 0.0f;
+        // Not owned.
+        const ParticleSimulationDefinitionRef* rallyPointEffect = nullptr;
+        // Neutral until a test sets them: no experience is enough for a level.
+        std::array<CapitalShipLevelData, 10> capitalShipLevels{};
+        float purchaseNextLevelTime = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
     };
 }

@@ -38,6 +38,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , ICapitalShip(this, &capitalShipDefinition)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
@@ -46,7 +47,9 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IShipBuilder(this)
         , m_Kinds(kinds)
+        , m_pFrigateDef(&frigateDefinition)
     {
     }
 
@@ -109,6 +112,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , ICapitalShip(this, &def.capitalShipDefinition)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
@@ -117,9 +121,27 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IShipBuilder(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
+        , m_pFrigateDef(&def.frigateDefinition)
     {
+    }
+
+    float TestEntity::GetBaseMaxHullPoints() const
+    {
+        const ICapitalShipDefinition* def = GetCapitalShipDef();
+        return Has(TestKind::CapitalShip) && def->MaxHullPoints.StartValue >= 0.0f
+                   ? def->MaxHullPoints.GetValueAtLevel(GetExperienceLevel())
+                   : baseMaxHullPoints;
+    }
+
+    float TestEntity::GetBaseMaxShieldPoints() const
+    {
+        const ICapitalShipDefinition* def = GetCapitalShipDef();
+        return Has(TestKind::CapitalShip) && def->MaxShieldPoints.StartValue >= 0.0f
+                   ? def->MaxShieldPoints.GetValueAtLevel(GetExperienceLevel())
+                   : baseMaxShieldPoints;
     }
 
     TestEntity::~TestEntity()
@@ -198,6 +220,14 @@ namespace Kvar::Test
             IMove::Save(archive);
             IShipPhysics::Save(archive);
         }
+        if (GetIShipBuilderPtr() != nullptr)
+        {
+            archive.WriteObject(u"shipBuilder", const_cast<TestEntity&>(*this).AsShipBuilder());
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            ICapitalShip::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -257,6 +287,14 @@ namespace Kvar::Test
             IMove::Load(archive);
             IShipPhysics::Load(archive);
         }
+        if (GetIShipBuilderPtr() != nullptr)
+        {
+            archive.ReadObject(u"shipBuilder", AsShipBuilder());
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            ICapitalShip::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -294,6 +332,14 @@ namespace Kvar::Test
         {
             sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
         }
+        if (GetIShipBuilderPtr() != nullptr)
+        {
+            sum += IShipBuilder::GetCheckSum();
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            sum += ICapitalShip::GetCheckSum();
+        }
         return sum;
     }
 
@@ -311,6 +357,10 @@ namespace Kvar::Test
         {
             IMove::WriteCheckSumText();
             IShipPhysics::WriteCheckSumText();
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            ICapitalShip::WriteCheckSumText();
         }
     }
 

@@ -13,6 +13,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICultureRepel.h"
@@ -27,6 +28,7 @@
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Interfaces/IEntryVehicle.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -51,6 +53,8 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -126,6 +130,10 @@ namespace Kvar::Test
 
         float mass = 1.0f;
         float radius = 1.0f;
+        // Not in the file: the ship parts every entity of the definition
+        // shares, which a test sets after loading.
+        ICapitalShipDefinition capitalShipDefinition;
+        IFrigateDefinition frigateDefinition;
     };
 
     // The definition parts, built before the interfaces that point at them.
@@ -142,6 +150,10 @@ namespace Kvar::Test
         IBuildOverTimeDefinition buildOverTimeDefinition;
         IDebrisDef debrisDefinition;
         IShipPhysicsDefinition shipPhysicsDefinition;
+        // A ship's own, when made from kinds (one made from a definition
+        // shares the definition's).
+        ICapitalShipDefinition capitalShipDefinition;
+        IFrigateDefinition frigateDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -183,6 +195,8 @@ namespace Kvar::Test
                              public ICollidable,
                              public IHyperspace,
                              public IFighter,
+                             public IShipBuilder,
+                             public IShipBuilderFactory,
                              public TestSavedState
     {
     public:
@@ -233,6 +247,10 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
         KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
         KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        // Every planet and star builds ships; star bases and modules are
+        // factories (a module only with a ship-factory role).
+        KVAR_TEST_ACCESSORS(IShipBuilder, Has(TestKind::Planet | TestKind::Star))
+        KVAR_TEST_ACCESSORS(IShipBuilderFactory, Has(TestKind::StarBase | TestKind::PlanetModule))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -261,8 +279,10 @@ namespace Kvar::Test
             return IDamage::IsDead() ? IDamage::ShouldPlayDeathEffects() : playsDeathEffects;
         }
         bool CanRegenerate() const override { return canRegenerate && IDamage::CanRegenerate(); }
-        float GetBaseMaxHullPoints() const override { return baseMaxHullPoints; }
-        float GetBaseMaxShieldPoints() const override { return baseMaxShieldPoints; }
+        // A capital ship whose definition has hull and shield tables takes
+        // them at its level.
+        float GetBaseMaxHullPoints() const override;
+        float GetBaseMaxShieldPoints() const override;
         float GetBaseHullPointRestoreRate() const override { return baseHullPointRestoreRate; }
         float GetBaseShieldPointRestoreRate() const override { return baseShieldPointRestoreRate; }
         float GetBaseArmorPoints() const override { return baseArmorPoints; }
@@ -282,9 +302,15 @@ namespace Kvar::Test
         float GetBuildTime() const override { return buildTime; }
         bool CanConstructionProgress() const override { return true; }
         void OnConstructionFinished(Entity*) override { ++constructionsFinished; }
-        // IExperience
+        // IExperience: what the damage model hands out is recorded, and the
+        // capital ship gains it. The level the damage model sees is the
+        // one the test sets.
         int GetExperienceLevelIndex() const override { return experienceLevelIndex; }
-        void AddExperience(float amount) override { experience += amount; }
+        void AddExperience(float amount) override
+        {
+            experience += amount;
+            ICapitalShip::AddExperience(amount);
+        }
         // IPlanet
         const EntityList& GetPlanetModules() const override { return planetModules; }
         const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
@@ -316,7 +342,22 @@ namespace Kvar::Test
         float GetAtmosphereDistance() const override { return atmosphereDistance; }
         // IShield
         Mesh* GetShieldMesh() const override { return shieldMesh; }
+        // IFrigate
+        const IFrigateDefinition* GetFrigateDef() const override { return m_pFrigateDef; }
+        // IShipBuilder: a planet's own build time factor; the ships made.
+        float GetBuildTimeMultiplier() const override
+        {
+            return Has(TestKind::Planet | TestKind::Star) ? builderBuildTimeMultiplier : FactoryBuildTimeMultiplier();
+        }
+        void OnShipCreated(Entity& ship) override { shipsCreated.push_back(&ship); }
+        // IShipBuilderFactory: a star base builds frigates at frigateBuildRate
+        // (1 / rate as its build time factor) for its player at any well.
+        bool NeedsOwnedWell() const override { return !Has(TestKind::StarBase); }
+        float GetFrigateBuildRate(bool) const override { return Has(TestKind::StarBase) ? frigateBuildRate : 0.0f; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
+
+        // The shared names, answered through the base the test means.
+        IShipBuilder& AsShipBuilder() { return *this; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -375,10 +416,26 @@ namespace Kvar::Test
         Vector3 exitOffset;
         // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
         std::vector<std::string> hyperspaceCalls;
+        // Ship building: the planet's or star's factor, a module's factor,
+        // a star base's "FrigateBuildRate"; the ships the builder made.
+        float builderBuildTimeMultiplier = 1.0f;
+        float factoryBuildTimeMultiplier = 1.0f;
+        float frigateBuildRate = 0.0f;
+        std::vector<Entity*> shipsCreated;
 
     private:
+        float FactoryBuildTimeMultiplier() const
+        {
+            if (Has(TestKind::StarBase))
+            {
+                return frigateBuildRate != 0.0f ? 1.0f / frigateBuildRate : 1.0f;
+            }
+            return factoryBuildTimeMultiplier;
+        }
+
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
 
         unsigned m_Kinds;
+        const IFrigateDefinition* m_pFrigateDef;
     };
 }

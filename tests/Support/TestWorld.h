@@ -144,6 +144,8 @@ namespace Kvar::Test
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
+        bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
+        uint32_t GetGalaxyCheckSum() const override { return GetCheckSum(); }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -176,6 +178,7 @@ namespace Kvar::Test
         int actionGridRefreshes = 0;
         bool isDamageDisabled = false;
         bool areBuildTimesInstant = false;
+        bool areSlotRestrictionsOff = false;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.

@@ -11,5 +11,8 @@ namespace Kvar
         virtual ~IFrigate() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const IFrigateDefinition* GetFrigateDef() const { return nullptr; }
+        // The set-up of a frigate a ship builder has just made for the player
+        // (the frigate entity type fills it).
+        virtual void InitializeNewShip(int /*playerIndex*/) {}
     };
 }
