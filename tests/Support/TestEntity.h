@@ -317,6 +317,7 @@ namespace Kvar::Test
         // IPlanetModule, ICargoShip, IPlanetConnection, IOrder, IMesh
         const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
+        float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
         Entity* GetEndPointA() const override { return endPointA; }
         Entity* GetEndPointB() const override { return endPointB; }
         PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
@@ -375,6 +376,7 @@ namespace Kvar::Test
         EntityList planetModules;
         EntityList resourceAsteroids;
         CargoType::Enum cargoType = CargoType::Invalid;
+        float maxCargoCapacity = 0.0f;
         Entity* endPointA = nullptr;
         Entity* endPointB = nullptr;
         PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;

@@ -407,3 +407,29 @@ namespace Kvar::Test
         yard.capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    TEST(ShipBuilder, APlacedRequestWritesTheForcedCheckSumAfterPayingAndAfterTheRecount)
+    {
+        Yard yard;
+        yard.Module(PlanetModuleRoleType::FRIGATEFACTORY);
+        yard.world.SyncLog().text.clear();
+        ASSERT_TRUE(yard.Builder().RequestFrigate(FRIGATE, 0, 0));
+        const std::string log = yard.world.SyncLog().text;
+        const size_t paid = log.find("After MakePurchase: ");
+        const size_t counted = log.find("After UpdateSlotsUsed: ");
+        ASSERT_NE(paid, std::string::npos) << log;
+        ASSERT_NE(counted, std::string::npos) << log;
+        EXPECT_LT(paid, counted);
+        EXPECT_EQ(log.rfind("CheckSumCached: ", 0), 0u) << log;
+        EXPECT_NE(log.find("(WasForced=1)\n"), std::string::npos);
+
+        // A closed log is left alone.
+        yard.world.SyncLog().isOpen = false;
+        yard.world.SyncLog().text.clear();
+        ASSERT_TRUE(yard.Builder().RequestFrigate(FRIGATE, 0, 0));
+        EXPECT_EQ(yard.world.SyncLog().text, "");
+        yard.capture.ExpectNone();
+    }
+}
