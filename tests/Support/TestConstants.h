@@ -3,6 +3,7 @@
 
 #include "Game/Core/GameplayConstants.h"
 
+#include <array>
 #include <vector>
 
 namespace Kvar::Test
@@ -47,6 +48,21 @@ namespace Kvar::Test
         float shipScalars[ShipScalar::Count] = {};
         // Radians.
         float jumpAngle = 0.0f;
+
+        float GetShipBuildRateGameSpeedScalar() const override { return shipBuildRateGameSpeedScalar; }
+        const ParticleSimulationDefinitionRef* GetRallyPointEffect() const override { return rallyPointEffect; }
+        CapitalShipLevelData GetCapitalShipLevelData(int level) const override
+        {
+            return level >= 0 && level < int(capitalShipLevels.size()) ? capitalShipLevels[size_t(level)]
+                                                                       : CapitalShipLevelData();
+        }
+        float GetPurchaseNextLevelTime() const override { return purchaseNextLevelTime; }
+        float shipBuildRateGameSpeedScalar = 0.0f;
+        // Not owned.
+        const ParticleSimulationDefinitionRef* rallyPointEffect = nullptr;
+        // Neutral until a test sets them: no experience is enough for a level.
+        std::array<CapitalShipLevelData, 10> capitalShipLevels{};
+        float purchaseNextLevelTime = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
         // "tierLabCount-%d" of tiers 0 to 7.
         int tierLabCounts[8] = {};

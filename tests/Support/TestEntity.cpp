@@ -42,6 +42,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , ICapitalShip(this, &capitalShipDefinition)
         , IOrder(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
@@ -58,7 +59,9 @@ namespace Kvar::Test
         , IAntiMatterPool(this)
         , IWeaponOwner(this, &weaponOwnerDefinition)
         , IAttacker(this, &attackerDefinition, false)
+        , IShipBuilder(this)
         , m_Kinds(kinds)
+        , m_pFrigateDef(&frigateDefinition)
     {
     }
 
@@ -123,6 +126,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , ICapitalShip(this, &def.capitalShipDefinition)
         , IOrder(this)
         , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
@@ -139,9 +143,27 @@ namespace Kvar::Test
         , IAntiMatterPool(this)
         , IWeaponOwner(this, &weaponOwnerDefinition)
         , IAttacker(this, &attackerDefinition, false)
+        , IShipBuilder(this)
         , radius(def.radius)
         , m_Kinds(KindsOf(def.type))
+        , m_pFrigateDef(&def.frigateDefinition)
     {
+    }
+
+    float TestEntity::GetBaseMaxHullPoints() const
+    {
+        const ICapitalShipDefinition* def = GetCapitalShipDef();
+        return Has(TestKind::CapitalShip) && def->MaxHullPoints.StartValue >= 0.0f
+                   ? def->MaxHullPoints.GetValueAtLevel(GetExperienceLevel())
+                   : baseMaxHullPoints;
+    }
+
+    float TestEntity::GetBaseMaxShieldPoints() const
+    {
+        const ICapitalShipDefinition* def = GetCapitalShipDef();
+        return Has(TestKind::CapitalShip) && def->MaxShieldPoints.StartValue >= 0.0f
+                   ? def->MaxShieldPoints.GetValueAtLevel(GetExperienceLevel())
+                   : baseMaxShieldPoints;
     }
 
     TestEntity::~TestEntity()
@@ -250,6 +272,14 @@ namespace Kvar::Test
             IWeaponOwner::Save(archive);
             IAttacker::Save(archive);
         }
+        if (GetIShipBuilderPtr() != nullptr)
+        {
+            archive.WriteObject(u"shipBuilder", const_cast<TestEntity&>(*this).AsShipBuilder());
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            ICapitalShip::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -335,6 +365,14 @@ namespace Kvar::Test
             IWeaponOwner::Load(archive);
             IAttacker::Load(archive);
         }
+        if (GetIShipBuilderPtr() != nullptr)
+        {
+            archive.ReadObject(u"shipBuilder", AsShipBuilder());
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            ICapitalShip::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -392,6 +430,14 @@ namespace Kvar::Test
         {
             sum += IWeaponOwner::GetCheckSum() + IAttacker::GetCheckSum();
         }
+        if (GetIShipBuilderPtr() != nullptr)
+        {
+            sum += IShipBuilder::GetCheckSum();
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            sum += ICapitalShip::GetCheckSum();
+        }
         return sum;
     }
 
@@ -409,6 +455,10 @@ namespace Kvar::Test
         {
             IMove::WriteCheckSumText();
             IShipPhysics::WriteCheckSumText();
+        }
+        if (GetICapitalShipPtr() != nullptr)
+        {
+            ICapitalShip::WriteCheckSumText();
         }
     }
 

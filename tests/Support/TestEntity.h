@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IAttackerDefinition.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICultureRepel.h"
@@ -34,6 +35,7 @@
 #include "Game/Entity/Interfaces/IEntryVehicleDefinition.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -58,6 +60,8 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -150,6 +154,10 @@ namespace Kvar::Test
 
         float mass = 1.0f;
         float radius = 1.0f;
+        // Not in the file: the ship parts every entity of the definition
+        // shares, which a test sets after loading.
+        ICapitalShipDefinition capitalShipDefinition;
+        IFrigateDefinition frigateDefinition;
     };
 
     // The definition parts, built before the interfaces that point at them.
@@ -173,6 +181,10 @@ namespace Kvar::Test
         IAttackerDefinition attackerDefinition;
         // The weapon points of an entity that shares none.
         IWeaponOwnerMeshDefData ownWeaponPointsData;
+        // A ship's own, when made from kinds (one made from a definition
+        // shares the definition's).
+        ICapitalShipDefinition capitalShipDefinition;
+        IFrigateDefinition frigateDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -220,6 +232,8 @@ namespace Kvar::Test
                              public IAntiMatterPool,
                              public IWeaponOwner,
                              public IAttacker,
+                             public IShipBuilder,
+                             public IShipBuilderFactory,
                              public TestSavedState
     {
     public:
@@ -277,6 +291,10 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IAntiMatterPool, Has(TestKind::AntiMatter))
         KVAR_TEST_ACCESSORS(IWeaponOwner, Has(TestKind::Armed))
         KVAR_TEST_ACCESSORS(IAttacker, Has(TestKind::Armed))
+        // Every planet and star builds ships; star bases and modules are
+        // factories (a module only with a ship-factory role).
+        KVAR_TEST_ACCESSORS(IShipBuilder, Has(TestKind::Planet | TestKind::Star))
+        KVAR_TEST_ACCESSORS(IShipBuilderFactory, Has(TestKind::StarBase | TestKind::PlanetModule))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -305,8 +323,10 @@ namespace Kvar::Test
             return IDamage::IsDead() ? IDamage::ShouldPlayDeathEffects() : playsDeathEffects;
         }
         bool CanRegenerate() const override { return canRegenerate && IDamage::CanRegenerate(); }
-        float GetBaseMaxHullPoints() const override { return baseMaxHullPoints; }
-        float GetBaseMaxShieldPoints() const override { return baseMaxShieldPoints; }
+        // A capital ship whose definition has hull and shield tables takes
+        // them at its level.
+        float GetBaseMaxHullPoints() const override;
+        float GetBaseMaxShieldPoints() const override;
         float GetBaseHullPointRestoreRate() const override { return baseHullPointRestoreRate; }
         float GetBaseShieldPointRestoreRate() const override { return baseShieldPointRestoreRate; }
         float GetBaseArmorPoints() const override { return baseArmorPoints; }
@@ -326,15 +346,22 @@ namespace Kvar::Test
         float GetBuildTime() const override { return buildTime; }
         bool CanConstructionProgress() const override { return true; }
         void OnConstructionFinished(Entity*) override { ++constructionsFinished; }
-        // IExperience
+        // IExperience: what the damage model hands out is recorded, and the
+        // capital ship gains it. The level the damage model sees is the
+        // one the test sets.
         int GetExperienceLevelIndex() const override { return experienceLevelIndex; }
-        void AddExperience(float amount) override { experience += amount; }
+        void AddExperience(float amount) override
+        {
+            experience += amount;
+            ICapitalShip::AddExperience(amount);
+        }
         // IPlanet
         const EntityList& GetPlanetModules() const override { return planetModules; }
         const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
         // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
         const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
+        float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
         Entity* GetEndPointA() const override { return endPointA; }
         Entity* GetEndPointB() const override { return endPointB; }
         PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
@@ -347,9 +374,7 @@ namespace Kvar::Test
         float GetRenderRadius() const override { return radius; }
         // IShipPhysics, IHyperspace
         float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
-        // IFrigate: the roles of frigateDefinition, once a test gives it.
         // IFormationMember, IPlanet's incoming entry vehicles.
-        const IFrigateDefinition* GetFrigateDef() const override { return frigateDefinition; }
         Entity* GetFormationLeader() const override { return formationLeader; }
         void LeaveFormation() override { ++formationLeaves; }
         void AddIncomingEntryVehicle(Entity& vehicle) override;
@@ -360,6 +385,20 @@ namespace Kvar::Test
         bool CanRestoreAntiMatter() const override { return canRestoreAntiMatter; }
         // IShield
         Mesh* GetShieldMesh() const override { return shieldMesh; }
+        // IFrigate: frigateDefinition (the definition's, for one made from
+        // a definition) until a test points it elsewhere.
+        const IFrigateDefinition* GetFrigateDef() const override { return m_pFrigateDef; }
+        void SetFrigateDef(const IFrigateDefinition* definition) { m_pFrigateDef = definition; }
+        // IShipBuilder: a planet's own build time factor; the ships made.
+        float GetBuildTimeMultiplier() const override
+        {
+            return Has(TestKind::Planet | TestKind::Star) ? builderBuildTimeMultiplier : FactoryBuildTimeMultiplier();
+        }
+        void OnShipCreated(Entity& ship) override { shipsCreated.push_back(&ship); }
+        // IShipBuilderFactory: a star base builds frigates at frigateBuildRate
+        // (1 / rate as its build time factor) for its player at any well.
+        bool NeedsOwnedWell() const override { return !Has(TestKind::StarBase); }
+        float GetFrigateBuildRate(bool) const override { return Has(TestKind::StarBase) ? frigateBuildRate : 0.0f; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
@@ -368,6 +407,8 @@ namespace Kvar::Test
             return weaponPointsData != nullptr ? weaponPointsData : &ownWeaponPointsData;
         }
         float GetStarBaseWeaponLevel() const override { return starBaseWeaponLevel; }
+        // The shared names, answered through the base the test means.
+        IShipBuilder& AsShipBuilder() { return *this; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -385,6 +426,7 @@ namespace Kvar::Test
         EntityList planetModules;
         EntityList resourceAsteroids;
         CargoType::Enum cargoType = CargoType::Invalid;
+        float maxCargoCapacity = 0.0f;
         Entity* endPointA = nullptr;
         Entity* endPointB = nullptr;
         PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;
@@ -392,7 +434,6 @@ namespace Kvar::Test
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;
         // What the frigate, formation and planet parts answer.
-        const IFrigateDefinition* frigateDefinition = nullptr;
         Entity* formationLeader = nullptr;
         int formationLeaves = 0;
         std::vector<Entity*> incomingEntryVehicles;
@@ -434,10 +475,26 @@ namespace Kvar::Test
         // Weapon points shared with other entities of one definition.
         IWeaponOwnerMeshDefData* weaponPointsData = nullptr;
         float starBaseWeaponLevel = 0.0f;
+        // Ship building: the planet's or star's factor, a module's factor,
+        // a star base's "FrigateBuildRate"; the ships the builder made.
+        float builderBuildTimeMultiplier = 1.0f;
+        float factoryBuildTimeMultiplier = 1.0f;
+        float frigateBuildRate = 0.0f;
+        std::vector<Entity*> shipsCreated;
 
     private:
+        float FactoryBuildTimeMultiplier() const
+        {
+            if (Has(TestKind::StarBase))
+            {
+                return frigateBuildRate != 0.0f ? 1.0f / frigateBuildRate : 1.0f;
+            }
+            return factoryBuildTimeMultiplier;
+        }
+
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
 
         unsigned m_Kinds;
+        const IFrigateDefinition* m_pFrigateDef;
     };
 }

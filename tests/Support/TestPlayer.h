@@ -110,6 +110,25 @@ namespace Kvar::Test
         void OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer) override;
         void SendTaunt(int tauntKind, const Entity& subject) override;
 
+        // Ship building: the slot record the test sets, the capital-ship
+        // flag, the built ship types and abilities upgraded (definition
+        // indexes, in order), the recounts of used slots.
+        PlayerShipSlots GetShipSlots() const override { return shipSlots; }
+        void RecountUsedShipSlots() override { ++shipSlotRecounts; }
+        bool HasHadCapitalShip() const override { return hasHadCapitalShip; }
+        void SetHasHadCapitalShip() override { hasHadCapitalShip = true; }
+        void AddBuiltShipType(int definitionIndex) override { builtShipTypes.push_back(definitionIndex); }
+        void AddUpgradedAbility(int definitionIndex) override { upgradedAbilities.push_back(definitionIndex); }
+        bool IsComputerPlayerOn() const override { return isComputerPlayerOn; }
+        int GetComputerPlayerDifficulty() const override { return computerPlayerDifficulty; }
+        PlayerShipSlots shipSlots;
+        int shipSlotRecounts = 0;
+        bool hasHadCapitalShip = false;
+        std::vector<int> builtShipTypes;
+        std::vector<int> upgradedAbilities;
+        bool isComputerPlayerOn = false;
+        int computerPlayerDifficulty = 0;
+
         PlayerShieldData shieldData;
         PlayerDebrisData debrisData;
         // By (type, weapon class).

@@ -773,7 +773,12 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
             const std::string saved = WriteArchiveFile(world, u"world", form, true);
+            // A saved game carries its clock: the loaded world goes on at the
+            // saved world's time (a new world starts at 0).
+            const int tick = g_TimeSystem.GetGameTimeTick();
+            const double seconds = g_TimeSystem.GetGameSeconds();
             TestWorld loaded(world.GetPlayerCount());
+            SetGameTime(tick, seconds);
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
             EXPECT_EQ(loaded.GetCheckSum(), world.GetCheckSum());

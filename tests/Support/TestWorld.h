@@ -157,6 +157,8 @@ namespace Kvar::Test
         bool IsAntiMatterInfinite() const override { return isAntiMatterInfinite; }
         bool IsAutoCastDisabled() const override { return isAutoCastDisabled; }
         bool ShowsSimulationValuesOnly() const override { return showsSimulationValuesOnly; }
+        bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
+        uint32_t GetGalaxyCheckSum() const override { return GetCheckSum(); }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -214,6 +216,7 @@ namespace Kvar::Test
         bool isAntiMatterInfinite = false;
         bool isAutoCastDisabled = false;
         bool showsSimulationValuesOnly = false;
+        bool areSlotRestrictionsOff = false;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.

@@ -8,8 +8,12 @@
 #include "Game/Entity/Support/PersistentDamageEffectDefinition.h"
 #include "Game/Core/RebellionInfo.h"
 
+#include <limits>
+
 namespace Kvar
 {
+    class ParticleSimulationDefinitionRef;
+
     class GameplayConstants
     {
     public:
@@ -73,5 +77,23 @@ namespace Kvar
         // The research speed setting's modifier of every research time (0
         // leaves the times as they are).
         virtual float GetResearchSpeedModifier() const { return 0.0f; }
+        // Ship building: the game speed's "shipBuildRateGameSpeedScalar" (a
+        // modifier, 0 leaves build times as they are) and the effect that
+        // marks a rally target (NULL: none).
+        virtual float GetShipBuildRateGameSpeedScalar() const { return 0.0f; }
+        virtual const ParticleSimulationDefinitionRef* GetRallyPointEffect() const { return nullptr; }
+
+        // "CapitalShipData": one record per experience level (0 to 9). Without
+        // the constants file no experience is ever enough for a level.
+        struct CapitalShipLevelData
+        {
+            float experienceNeededForNextLevel = std::numeric_limits<float>::max();
+            float experienceGainedForDestroying = 0.0f;
+            float upgradePriceForNextLevel = 0.0f;
+        };
+        virtual CapitalShipLevelData GetCapitalShipLevelData(int /*level*/) const { return CapitalShipLevelData(); }
+        virtual float GetPurchaseNextLevelTime() const { return 0.0f; }
+        virtual const ParticleSimulationDefinitionRef* GetLevelUpEffect() const { return nullptr; }
+        virtual const char16_t* GetLevelUpEffectSoundID() const { return u""; }
     };
 }

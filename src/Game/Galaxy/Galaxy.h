@@ -15,6 +15,8 @@
 
 #include "Game/Entity/EntityList.h"
 
+#include <cstdint>
+
 namespace Kvar
 {
     class AllPlayerOrbitBodyInfo;
@@ -119,6 +121,11 @@ namespace Kvar
         virtual bool IsAntiMatterInfinite() const { return false; }
         virtual bool IsAutoCastDisabled() const { return false; }
         virtual bool ShowsSimulationValuesOnly() const { return false; }
+        // The debug switch that lets every ship slot check pass.
+        virtual bool AreSlotRestrictionsOff() const { return false; }
+        // The checksum of the whole galaxy's state (the forced sync-log
+        // checksum adds it at the higher detail settings); 0 here.
+        virtual uint32_t GetGalaxyCheckSum() const { return 0; }
         // The game core's fleet type of a player's ships at a gravity well
         // (0 for none) and its display text.
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }

@@ -25,6 +25,7 @@
 #include "Game/Player/PlayerRanking.h"
 #include "Game/Player/PlayerResearch.h"
 #include "Game/Player/PlayerShipResurrection.h"
+#include "Game/Player/PlayerShipSlots.h"
 #include "Game/Player/PlayerSimulation.h"
 #include "Game/Player/PlayerStats.h"
 #include "Game/Player/PlayerThemeRef.h"
@@ -139,6 +140,24 @@ namespace Kvar
         virtual void OnDiplomaticAction(int /*actionKind*/, int /*otherPlayerIndex*/, const Entity& /*subject*/) {}
         virtual void OnQuestEntityKilled(const Entity& /*deadEntity*/, const Entity& /*killer*/) {}
         virtual void SendTaunt(int /*tauntKind*/, const Entity& /*subject*/) {}
+
+        // What ship building and capital ships ask of a player: its ship
+        // slot record and the recount of its used slots over every builder;
+        // whether a capital ship was ever created for it (its first is free
+        // and its king); the definition indexes of the ship types it built
+        // and of the abilities it upgraded; whether its computer player runs
+        // and at which difficulty. Neutral here: no limit, no capital ship
+        // yet, nothing kept, no computer player.
+        virtual PlayerShipSlots GetShipSlots() const { return PlayerShipSlots(); }
+        virtual void RecountUsedShipSlots() {}
+        virtual bool HasHadCapitalShip() const { return false; }
+        virtual void SetHasHadCapitalShip() {}
+        virtual void AddBuiltShipType(int /*definitionIndex*/) {}
+        // A new ship enters the player's statistics.
+        virtual void CountEntity(Entity& /*entity*/) {}
+        virtual void AddUpgradedAbility(int /*definitionIndex*/) {}
+        virtual bool IsComputerPlayerOn() const { return false; }
+        virtual int GetComputerPlayerDifficulty() const { return 0; }
 
         Entity* GetEntity() const { return m_pEntity; }
         const IPlayerDef* GetDefinition() const { return m_pDefinition; }

@@ -2,9 +2,20 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Support/StarBaseUpgradeValues.h"
 
 namespace Kvar
 {
+    bool StarBaseLevelRequirements::AreMet(const Entity& starBase) const
+    {
+        VerifyText(starBase.GetIStarBasePtr() != nullptr, u"starBase->GetIStarBasePtr() != NULL");
+        return AreMetBy([&starBase](StarBaseUpgradePropertyType::Enum type) {
+            return GetStarBaseUpgradePropertyValue(starBase, type);
+        });
+    }
+
     template <class IO>
     void StarBaseLevelRequirements::Transfer(IO& io)
     {

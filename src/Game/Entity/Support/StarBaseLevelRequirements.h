@@ -7,8 +7,12 @@
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
 
+#include <cmath>
+
 namespace Kvar
 {
+    class Entity;
+
     class StarBaseLevelRequirements : public Archivable
     {
     public:
@@ -33,6 +37,24 @@ namespace Kvar
         void Write(Archive& archive) override;
 
         FixedVector<StarBaseLevelRequirement, MAX_REQUIREMENTS> requirements;
+
+        // Every requirement's property value, floored, reaches its level
+        // (true for none). The entity must be a star base.
+        bool AreMet(const Entity& starBase) const;
+        // The same over values given by valueOf(type).
+        template <class ValueOf>
+        bool AreMetBy(ValueOf valueOf) const
+        {
+            for (const StarBaseLevelRequirement& requirement : requirements)
+            {
+                const float value = std::floor(valueOf(requirement.upgradePropertyType));
+                if (value < 0.0f || static_cast<unsigned int>(value) < requirement.upgradeLevel)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
 
     private:
         template <class IO>

@@ -39,7 +39,7 @@ namespace Kvar
             {
                 SCOPED_TRACE(c.name);
                 TestEntity& entity = world.Create(c.kinds);
-                entity.frigateDefinition = c.definition;
+                entity.SetFrigateDef(c.definition);
                 EXPECT_EQ(IsFrigateEnvoy(&entity), c.envoy);
                 EXPECT_EQ(IsFrigateAntiMine(&entity), c.antiMine);
                 EXPECT_EQ(IsFrigateAntiModule(&entity), c.antiModule);

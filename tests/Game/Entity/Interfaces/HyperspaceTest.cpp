@@ -548,7 +548,7 @@ namespace Kvar
             {
                 definition.roles.Add(role);
             }
-            w.ship.frigateDefinition = &definition;
+            w.ship.SetFrigateDef(&definition);
             w.ship.PostArrivalMessages(w.starB);
             if (c.announces)
             {

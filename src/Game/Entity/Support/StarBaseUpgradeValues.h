@@ -1,0 +1,13 @@
+#pragma once
+// A star base's upgrade property value (levels with their progress, so 2.9
+// is level 2 nearly done), as the level meshes read it. Until the star
+// bases answer it every value is 0.
+
+#include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    float GetStarBaseUpgradePropertyValue(const Entity& starBase, StarBaseUpgradePropertyType::Enum type);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A player's ship slot record as ship building reads it: how many supply
+// slots its built and queued ships may take, and how many capital ships it
+// may have built and queued. The economy keeps the record; until it does,
+// no limit applies (the capacities are far above any fleet).
+
+namespace Kvar
+{
+    struct PlayerShipSlots
+    {
+        static constexpr float UNLIMITED = 1.0e9f;
+
+        float maxSupplySlots = UNLIMITED;
+        float maxQueuedSupplySlots = UNLIMITED;
+        float maxCapitalShipSlots = UNLIMITED;
+        float maxQueuedCapitalShipSlots = UNLIMITED;
+        float usedCapitalShipSlots = 0.0f;
+        // The supply slots the player's ships and queued requests take, by kind.
+        float usedSupplySlotsByFrigates = 0.0f;
+        float usedSupplySlotsByCapitalShips = 0.0f;
+    };
+}
