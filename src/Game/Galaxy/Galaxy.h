@@ -108,6 +108,8 @@ namespace Kvar
         // it too); build and scuttle times of 0.
         virtual bool IsDamageDisabled() const { return false; }
         virtual bool AreBuildTimesInstant() const { return false; }
+        // The debug switch that lets star bases take any number of upgrade stages.
+        virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
         // The game core's fleet type of a player's ships at a gravity well
         // (0 for none) and its display text.
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
