@@ -20,6 +20,10 @@ namespace Kvar::Test
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
         float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
+        float GetFriendlyOrbitBodyBuildTimeScalar() const override { return friendlyBuildTimeScalar; }
+        float GetEnemyOrbitBodyBuildTimeScalar() const override { return enemyBuildTimeScalar; }
+        float GetNeutralOrbitBodyBuildTimeScalar() const override { return neutralBuildTimeScalar; }
+        float GetModuleBuildRateGameSpeedScalar() const override { return moduleBuildRateGameSpeedScalar; }
         int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
         const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
         {
@@ -36,6 +40,10 @@ namespace Kvar::Test
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
         float shipScalars[ShipScalar::Count] = {};
+        float friendlyBuildTimeScalar = 1.0f;
+        float enemyBuildTimeScalar = 1.0f;
+        float neutralBuildTimeScalar = 1.0f;
+        float moduleBuildRateGameSpeedScalar = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
     };
 }

@@ -8,6 +8,12 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Support/StandInEntities.h"
+#include "Support/TestWorld.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Entity/Types/CannonShellDef.h"
+#include "Game/Entity/Types/StarBaseDef.h"
+#include "Game/Entity/Types/StarBaseUpgradeDef.h"
 
 namespace Kvar::Test
 {
@@ -27,8 +33,8 @@ namespace Kvar::Test
 
     }
 
-    TestEntity::TestEntity(unsigned kinds, float mass)
-        : Entity(&TestDef())
+    TestEntity::TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts)
+        : Entity(def)
         , TestEntityDefinitions(mass)
         , IPlayerOwned(this)
         , IChild(this)
@@ -38,6 +44,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , IStarBase(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
         , IBuffContainer(this)
@@ -46,7 +53,32 @@ namespace Kvar::Test
         , IDebris(&debrisDefinition)
         , IMove(this)
         , ICollidable(this)
+        , IStarBaseUpgrade(this, parts.upgrade != nullptr ? parts.upgrade : &starBaseUpgradeDefinition)
+        , IAutoRotate(this, parts.rotate != nullptr ? parts.rotate : &autoRotateDefinition)
+        , IMovingSound(this)
+        , ICannonShell(this, parts.shell != nullptr ? parts.shell : &cannonShellDefinition)
+        , IBombPlanet(this, &bombPlanetDefinition)
+        , radius(radius)
         , m_Kinds(kinds)
+    {
+    }
+
+    TestEntity::TestEntity(unsigned kinds, float mass) : TestEntity(&TestDef(), kinds, mass, 1.0f, Parts()) {}
+
+    TestEntity::TestEntity(StarBaseDef& def)
+        : TestEntity(&def, TestKind::StarBase | TestKind::Damage | TestKind::Buffs, 1.0f, 1.0f,
+                     Parts{nullptr, &def.autoRotateDef, nullptr})
+    {
+        starBaseDef = &def.starBaseDef;
+    }
+
+    TestEntity::TestEntity(StarBaseUpgradeDef& def)
+        : TestEntity(&def, TestKind::StarBaseUpgrade, 1.0f, 1.0f, Parts{&def.starBaseUpgradeDef, nullptr, nullptr})
+    {
+    }
+
+    TestEntity::TestEntity(CannonShellDef& def)
+        : TestEntity(&def, TestKind::CannonShell, 1.0f, 1.0f, Parts{nullptr, nullptr, &def.cannonShellDef})
     {
     }
 
@@ -99,26 +131,7 @@ namespace Kvar::Test
     }
 
     TestEntity::TestEntity(TestEntityDef& def)
-        : Entity(&def)
-        , TestEntityDefinitions(def.mass)
-        , IPlayerOwned(this)
-        , IChild(this)
-        , IParent(this)
-        , IOrbitBody(this, &orbitBodyDefinition)
-        , IRigidBody(this, &rigidBodyDefinition)
-        , ICultureRepel(this)
-        , IDamage(this, &damageDefinition)
-        , IStar(this, &starDefinition)
-        , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
-        , IShipPhysics(this, &shipPhysicsDefinition)
-        , IBuffContainer(this)
-        , IScuttle(this)
-        , IBuildOverTime(this, &buildOverTimeDefinition)
-        , IDebris(&debrisDefinition)
-        , IMove(this)
-        , ICollidable(this)
-        , radius(def.radius)
-        , m_Kinds(KindsOf(def.type))
+        : TestEntity(&def, KindsOf(def.type), def.mass, def.radius, Parts())
     {
     }
 
@@ -126,6 +139,7 @@ namespace Kvar::Test
     {
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
+        StopMovingSounds();
     }
 
     Mesh* TestEntity::GetMesh() const
@@ -198,6 +212,22 @@ namespace Kvar::Test
             IMove::Save(archive);
             IShipPhysics::Save(archive);
         }
+        if (Has(TestKind::StarBase))
+        {
+            IStarBase::Save(archive);
+        }
+        if (Has(TestKind::StarBaseUpgrade))
+        {
+            IStarBaseUpgrade::Save(archive);
+        }
+        if (Has(TestKind::CannonShell))
+        {
+            ICannonShell::Save(archive);
+        }
+        if (Has(TestKind::Bomber))
+        {
+            IBombPlanet::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -257,6 +287,22 @@ namespace Kvar::Test
             IMove::Load(archive);
             IShipPhysics::Load(archive);
         }
+        if (Has(TestKind::StarBase))
+        {
+            IStarBase::Load(archive);
+        }
+        if (Has(TestKind::StarBaseUpgrade))
+        {
+            IStarBaseUpgrade::Load(archive);
+        }
+        if (Has(TestKind::CannonShell))
+        {
+            ICannonShell::Load(archive);
+        }
+        if (Has(TestKind::Bomber))
+        {
+            IBombPlanet::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -293,6 +339,22 @@ namespace Kvar::Test
         if (GetIMovePtr() != nullptr)
         {
             sum += IMove::GetCheckSum() + IShipPhysics::GetCheckSum();
+        }
+        if (Has(TestKind::StarBase))
+        {
+            sum += IStarBase::GetCheckSum();
+        }
+        if (Has(TestKind::StarBaseUpgrade))
+        {
+            sum += IStarBaseUpgrade::GetCheckSum();
+        }
+        if (Has(TestKind::CannonShell))
+        {
+            sum += ICannonShell::GetCheckSum();
+        }
+        if (Has(TestKind::Bomber))
+        {
+            sum += IBombPlanet::GetCheckSum();
         }
         return sum;
     }
@@ -365,5 +427,52 @@ namespace Kvar::Test
     void TestEntity::CancelHyperspace(Entity* target)
     {
         hyperspaceCalls.push_back("cancel:" + std::to_string(target != nullptr ? target->GetEntityID() : 0));
+    }
+
+    GalaxyPositionOffset TestEntity::GetSurfaceOffset(const Vector3& direction, float angleVariance, bool onShield) const
+    {
+        const Vector3 turned = g_Core.GetDeterministicRandomStream().GetRandomDeviation(direction, angleVariance);
+        return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, turned * (onShield ? shieldRadius : radius));
+    }
+
+    bool TestEntity::ApplyBombing(Entity* bomber, float damage, float populationKilled)
+    {
+        planetEvents.push_back("bomb " + std::to_string(bomber != nullptr ? bomber->GetEntityID() : -1) + " " +
+                               std::to_string(damage) + " " + std::to_string(populationKilled));
+        return absorbsBombs;
+    }
+
+    void TestEntity::Colonize(int playerIndex, float delay, bool, bool)
+    {
+        planetEvents.push_back("colonize " + std::to_string(playerIndex) + " " + std::to_string(delay));
+    }
+
+    int TestEntity::GetCanBuildModuleStatus(const EntityDefName&, int) const { return buildModuleStatus; }
+
+    Entity* TestEntity::TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid)
+    {
+        std::string type;
+        for (const char16_t* c = moduleType.GetText(); *c != 0; ++c)
+        {
+            type += char(*c);
+        }
+        planetEvents.push_back("module " + type + " " + std::to_string(playerIndex) + " " +
+                               std::to_string(asteroid != nullptr ? asteroid->GetEntityID() : -1));
+        Galaxy* galaxy = GetGalaxy();
+        TestWorld* world = dynamic_cast<TestWorld*>(galaxy);
+        if (world == nullptr)
+        {
+            return nullptr;
+        }
+        // A built extractor takes its asteroid.
+        std::erase(freeMetalAsteroids, asteroid);
+        std::erase(freeCrystalAsteroids, asteroid);
+        return &world->Create(moduleKinds != 0 ? moduleKinds : TestKind::PlanetModule);
+    }
+
+    Entity* TestEntity::FindFreeAsteroid(int resourceKind) const
+    {
+        const std::vector<Entity*>& free = resourceKind == Resource::Metal ? freeMetalAsteroids : freeCrystalAsteroids;
+        return free.empty() ? nullptr : free.front();
     }
 }

@@ -56,6 +56,17 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IAutoRotate.h"
+#include "Game/Entity/Interfaces/IAutoRotateDef.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
+#include "Game/Entity/Interfaces/ICannonShell.h"
+#include "Game/Entity/Interfaces/ICannonShellDefinition.h"
+#include "Game/Entity/Interfaces/IMovingSound.h"
+#include "Game/Entity/Interfaces/IStarBaseDef.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
 #include "Game/Entity/EntityDef.h"
 #include "Support/TestSavedState.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
@@ -68,6 +79,9 @@
 namespace Kvar
 {
     class Archive;
+    class CannonShellDef;
+    class StarBaseDef;
+    class StarBaseUpgradeDef;
 }
 
 namespace Kvar::Test
@@ -108,6 +122,14 @@ namespace Kvar::Test
             // A hyperspace drive whose state the test sets.
             Hyperspace = 1u << 25,
             Fighter = 1u << 26,
+            // A star base upgrade (IStarBaseUpgrade over upgradeDefinition),
+            // saved with its state.
+            StarBaseUpgrade = 1u << 27,
+            // A planet cannon's shell, saved with its state.
+            CannonShell = 1u << 28,
+            // Bombs planets (IBombPlanet over bombPlanetDefinition), saved
+            // with its state.
+            Bomber = 1u << 29,
         };
     }
 
@@ -142,6 +164,11 @@ namespace Kvar::Test
         IBuildOverTimeDefinition buildOverTimeDefinition;
         IDebrisDef debrisDefinition;
         IShipPhysicsDefinition shipPhysicsDefinition;
+        IStarBaseDef starBaseDefinition;
+        IStarBaseUpgradeDef starBaseUpgradeDefinition;
+        IAutoRotateDef autoRotateDefinition;
+        ICannonShellDefinition cannonShellDefinition;
+        IBombPlanetDefinition bombPlanetDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -183,12 +210,23 @@ namespace Kvar::Test
                              public ICollidable,
                              public IHyperspace,
                              public IFighter,
+                             public IStarBaseUpgrade,
+                             public IAutoRotate,
+                             public IMovingSound,
+                             public IAntiMatterPool,
+                             public ICannonShell,
+                             public IBombPlanet,
                              public TestSavedState
     {
     public:
         // The mass must be known at construction (the rigid body's inertia).
         TestEntity(unsigned kinds, float mass = 1.0f);
         explicit TestEntity(TestEntityDef& def);
+        // Of the game's records: a star base (its star base part), an
+        // upgrade (its stages) and a cannon shell (its flight).
+        explicit TestEntity(StarBaseDef& def);
+        explicit TestEntity(StarBaseUpgradeDef& def);
+        explicit TestEntity(CannonShellDef& def);
         ~TestEntity() override;
 
         unsigned GetKinds() const { return m_Kinds; }
@@ -233,6 +271,12 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IMove, Has(TestKind::Move))
         KVAR_TEST_ACCESSORS(IHyperspace, Has(TestKind::Hyperspace))
         KVAR_TEST_ACCESSORS(IFighter, Has(TestKind::Fighter))
+        KVAR_TEST_ACCESSORS(IStarBaseUpgrade, Has(TestKind::StarBaseUpgrade))
+        KVAR_TEST_ACCESSORS(IAutoRotate, Has(TestKind::StarBase | TestKind::PlanetModule))
+        KVAR_TEST_ACCESSORS(IMovingSound, true)
+        KVAR_TEST_ACCESSORS(IAntiMatterPool, hasAntiMatterPool)
+        KVAR_TEST_ACCESSORS(ICannonShell, Has(TestKind::CannonShell))
+        KVAR_TEST_ACCESSORS(IBombPlanet, Has(TestKind::Bomber))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -261,8 +305,15 @@ namespace Kvar::Test
             return IDamage::IsDead() ? IDamage::ShouldPlayDeathEffects() : playsDeathEffects;
         }
         bool CanRegenerate() const override { return canRegenerate && IDamage::CanRegenerate(); }
-        float GetBaseMaxHullPoints() const override { return baseMaxHullPoints; }
-        float GetBaseMaxShieldPoints() const override { return baseMaxShieldPoints; }
+        // A star base adds its upgrades' values.
+        float GetBaseMaxHullPoints() const override
+        {
+            return baseMaxHullPoints + UpgradeValue(StarBaseUpgradePropertyType::MaxHullPoints);
+        }
+        float GetBaseMaxShieldPoints() const override
+        {
+            return baseMaxShieldPoints + UpgradeValue(StarBaseUpgradePropertyType::MaxShieldPoints);
+        }
         float GetBaseHullPointRestoreRate() const override { return baseHullPointRestoreRate; }
         float GetBaseShieldPointRestoreRate() const override { return baseShieldPointRestoreRate; }
         float GetBaseArmorPoints() const override { return baseArmorPoints; }
@@ -317,6 +368,36 @@ namespace Kvar::Test
         // IShield
         Mesh* GetShieldMesh() const override { return shieldMesh; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
+        // IStarBase: the hooks recorded as "trade+", "trade-", "culture", "name <index>".
+        const IStarBaseDef* GetStarBaseDef() const override { return starBaseDef; }
+        void OnTradePortStarted() override { starBaseEvents.push_back("trade+"); }
+        void OnTradePortStopped() override { starBaseEvents.push_back("trade-"); }
+        void OnCultureSpreadRateChanged() override { starBaseEvents.push_back("culture"); }
+        void OnNameChosen(int nameIndex) override { starBaseEvents.push_back("name " + std::to_string(nameIndex)); }
+        // IAntiMatterPool: the maximum is maxAntiMatter plus a star base's upgrades.
+        float GetMaxAntiMatter() const override
+        {
+            return maxAntiMatter + UpgradeValue(StarBaseUpgradePropertyType::MaxAntiMatterPoints);
+        }
+        float GetCurrentAntiMatter() const override { return currentAntiMatter; }
+        void SetCurrentAntiMatter(float value) override { currentAntiMatter = value; }
+        // IMovingSound
+        Sound3D* GetMovingSound() override { return movingSound; }
+        // IBombPlanet: every salvo effect is kept.
+        int GetBombingLevel() const override { return bombingLevel; }
+        void SpawnBombEffect(const BombEffect& effect) override { bombEffects.push_back(effect); }
+        // IPlanet: a surface point drawn from the deterministic stream (one
+        // deviation), at shieldRadius or radius; the bombs, colonisations
+        // and module builds recorded.
+        GalaxyPositionOffset GetSurfaceOffset(const Vector3& direction, float angleVariance,
+                                              bool onShield) const override;
+        bool ApplyBombing(Entity* bomber, float damage, float populationKilled) override;
+        void Colonize(int playerIndex, float delay, bool flagA, bool flagB) override;
+        int GetCanBuildModuleStatus(const EntityDefName& moduleType, int playerIndex) const override;
+        Entity* TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid) override;
+        void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
+        Entity* FindFreeAsteroid(int resourceKind) const override;
+        int CanBeColonized(int, bool) const override { return colonizeStatus; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -375,9 +456,44 @@ namespace Kvar::Test
         Vector3 exitOffset;
         // "begin:<kind>:<target ID>" and "cancel:<target ID>", in order.
         std::vector<std::string> hyperspaceCalls;
+        // Star bases, upgrades, antimatter, moving sounds, bombing, planets.
+        const IStarBaseDef* starBaseDef = &starBaseDefinition;
+        std::vector<std::string> starBaseEvents;
+        bool hasAntiMatterPool = false;
+        float maxAntiMatter = 0.0f;
+        float currentAntiMatter = 0.0f;
+        Sound3D* movingSound = nullptr;
+        int bombingLevel = 0;
+        std::vector<BombEffect> bombEffects;
+        float shieldRadius = 0.0f;
+        bool absorbsBombs = false;
+        // "bomb <bomber ID> <damage> <population>", "colonize <player> <delay>",
+        // "module <type> <player> <asteroid ID>".
+        std::vector<std::string> planetEvents;
+        int colonizeStatus = 1;
+        // What GetCanBuildModuleStatus answers; TryBuildModule makes a planet
+        // module of kinds moduleKinds.
+        int buildModuleStatus = 1;
+        unsigned moduleKinds = 0;
+        std::vector<Entity*> moduleConstructors;
+        // Free asteroids by kind (index 1 metal, 2 crystal as Resource gives them).
+        std::vector<Entity*> freeMetalAsteroids;
+        std::vector<Entity*> freeCrystalAsteroids;
 
     private:
+        struct Parts
+        {
+            const IStarBaseUpgradeDef* upgrade = nullptr;
+            const IAutoRotateDef* rotate = nullptr;
+            const ICannonShellDefinition* shell = nullptr;
+        };
+        TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
+
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
+        float UpgradeValue(StarBaseUpgradePropertyType::Enum type) const
+        {
+            return Has(TestKind::StarBase) ? GetUpgradePropertyValue(type, false) : 0.0f;
+        }
 
         unsigned m_Kinds;
     };

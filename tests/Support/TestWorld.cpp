@@ -9,6 +9,7 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -408,6 +409,15 @@ namespace Kvar::Test
             }
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
+        // An upgrade waiting for its release no longer names its star base.
+        for (const std::unique_ptr<Entity>& other : m_Entities)
+        {
+            IStarBaseUpgrade* upgrade = other->GetIStarBaseUpgradePtr();
+            if (upgrade != nullptr && upgrade->GetStarBase() == &entity)
+            {
+                upgrade->SetStarBase(nullptr);
+            }
+        }
         // The damage system: no applier keeps the entity as its dealer.
         std::erase(m_DeadEntities, &entity);
         for (const std::unique_ptr<Entity>& other : m_Entities)

@@ -113,7 +113,12 @@ namespace Kvar
         const bool absorbed =
             buffs != nullptr && buffs->GetFloatModifierValue(BuffEntityModifierType::PlanetBombingDamageAbsorption) > 0.0f;
         const IPlanet* planet = target->GetIPlanetPtr();
-        const Vector3 direction = spatial->GetPosition().GetVectorTo(targetSpatial->GetPosition()).GetNormalized();
+        Vector3 direction = spatial->GetPosition().GetVectorTo(targetSpatial->GetPosition()).GetNormalized();
+        if (direction.GetLengthSquared() == 0.0f)
+        {
+            // At the centre: the shell came in along its own forward axis.
+            direction = -spatial->GetOrientation().GetForward();
+        }
         const GalaxyPositionOffset impact =
             planet != nullptr ? planet->GetSurfaceOffset(direction, IMPACT_ANGLE_VARIANCE, absorbed)
                               : GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, Vector3());

@@ -42,10 +42,12 @@ namespace Kvar
 
     IStarBase::~IStarBase()
     {
+        // The upgrades go with the star base's galaxy; an upgrade may already
+        // be gone when a whole galaxy closes, so it is not asked anything.
+        Galaxy* galaxy = m_pStarBaseOwner != nullptr ? m_pStarBaseOwner->GetGalaxy() : nullptr;
         for (Entity*& upgrade : m_starBaseUpgrades)
         {
-            Galaxy* galaxy = upgrade != nullptr ? upgrade->GetGalaxy() : nullptr;
-            if (galaxy != nullptr)
+            if (galaxy != nullptr && upgrade != nullptr)
             {
                 galaxy->ReleaseEntity(*upgrade);
             }
