@@ -256,7 +256,11 @@ namespace Kvar
             BombEffect effect;
             effect.bomber = m_owner;
             effect.planet = m_target;
-            GetBombPointInfo(start + i, effect.muzzleOffset, effect.muzzleOrientation);
+            // Without bomb points the effects leave from the centre.
+            if (pointCount > 0)
+            {
+                GetBombPointInfo(start + i, effect.muzzleOffset, effect.muzzleOrientation);
+            }
             effect.impact =
                 planet->GetSurfaceOffset(towardsBomber, def->bombEffectAngleVariance * DEGREES_TO_RADIANS, absorbed);
             const GalaxyPosition impactPosition = effect.impact.GetPosition(target->GetPosition(), target->GetOrientation());
