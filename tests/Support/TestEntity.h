@@ -64,6 +64,7 @@
 #include "Game/Entity/Interfaces/ICannonShell.h"
 #include "Game/Entity/Interfaces/ICannonShellDefinition.h"
 #include "Game/Entity/Interfaces/IMovingSound.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
@@ -130,6 +131,8 @@ namespace Kvar::Test
             // Bombs planets (IBombPlanet over bombPlanetDefinition), saved
             // with its state.
             Bomber = 1u << 29,
+            // A space mine: Init gives it its player.
+            SpaceMine = 1u << 30,
         };
     }
 
@@ -216,6 +219,7 @@ namespace Kvar::Test
                              public IAntiMatterPool,
                              public ICannonShell,
                              public IBombPlanet,
+                             public ISpaceMine,
                              public TestSavedState
     {
     public:
@@ -277,6 +281,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IAntiMatterPool, hasAntiMatterPool)
         KVAR_TEST_ACCESSORS(ICannonShell, Has(TestKind::CannonShell))
         KVAR_TEST_ACCESSORS(IBombPlanet, Has(TestKind::Bomber))
+        KVAR_TEST_ACCESSORS(ISpaceMine, Has(TestKind::SpaceMine))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -398,6 +403,13 @@ namespace Kvar::Test
         void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
         Entity* FindFreeAsteroid(int resourceKind) const override;
         int CanBeColonized(int, bool) const override { return colonizeStatus; }
+        // IFrigate, ISpaceMine: the player taken, the level kept.
+        void InitializeNewShip(int playerIndex, int level) override
+        {
+            SetPlayerIndex(playerIndex, 0);
+            newShipLevel = level;
+        }
+        void Init(int playerIndex) override { SetPlayerIndex(playerIndex, 0); }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -479,6 +491,7 @@ namespace Kvar::Test
         // Free asteroids by kind (index 1 metal, 2 crystal as Resource gives them).
         std::vector<Entity*> freeMetalAsteroids;
         std::vector<Entity*> freeCrystalAsteroids;
+        int newShipLevel = -1;
 
     private:
         struct Parts

@@ -21,11 +21,14 @@ namespace Kvar::Test
         bool IsExplored() const override { return isExplored; }
         int GetLastDetectedPlayerOwnerIndex() const override { return lastDetectedOwner; }
         int GetAttackableEnemyChildCount() const override { return attackableEnemyChildCount; }
+        int GetSpaceMineCount() const override { return spaceMineCount; }
         void ClearRouteCaches() override { ++routeCacheClears; }
 
         bool isExplored = false;
         int lastDetectedOwner = -1;
         int attackableEnemyChildCount = 0;
+        // Grows as the player's mines join the body (not saved).
+        int spaceMineCount = 0;
         int routeCacheClears = 0;
     };
 

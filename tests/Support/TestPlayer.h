@@ -84,6 +84,11 @@ namespace Kvar::Test
                                              WeaponClassType::Enum weaponClass) const override;
         void CollectBounty(Entity& deadEntity) override;
         void AddMiscStat(int stat, float amount) override { miscStats[stat] += amount; }
+        // Kept in damageEvents as "count <ID>".
+        void CountEntity(Entity& entity) override
+        {
+            damageEvents.push_back("count " + std::to_string(entity.GetEntityID()));
+        }
         void RecordLoss(Entity& deadEntity) override;
         void RecordKill(Entity& deadEntity) override;
         void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject) override;

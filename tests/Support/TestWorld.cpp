@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <string>
 
+#include <cstdio>
+
 namespace Kvar::Test
 {
     namespace
@@ -637,5 +639,36 @@ namespace Kvar::Test
             ids.push_back(entity->GetEntityID());
         }
         return ids;
+    }
+
+    namespace
+    {
+        std::string Narrow16(const char16_t* text)
+        {
+            std::string narrow;
+            for (; text != nullptr && *text != 0; ++text)
+            {
+                narrow += char(*text);
+            }
+            return narrow;
+        }
+    }
+
+    void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints&, int playerIndex, Entity& gravityWell,
+                               float minFleetPoints, float maxFleetPoints, float, float arrivalDelay,
+                               int hyperspaceSpawnType)
+    {
+        char line[128];
+        std::snprintf(line, sizeof(line), "spawn %d %d %g %g %g %d", playerIndex, gravityWell.GetEntityID(),
+                      double(minFleetPoints), double(maxFleetPoints), double(arrivalDelay), hyperspaceSpawnType);
+        creations.push_back(line);
+    }
+
+    Entity* TestWorld::CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
+                                          const GalaxyBasis&, const Vector3&)
+    {
+        creations.push_back("entry " + Narrow16(type.GetText()) + " " + std::to_string(launcher.GetEntityID()) + " " +
+                            std::to_string(planet.GetEntityID()));
+        return entryVehicleKinds != 0 ? &Create(entryVehicleKinds) : nullptr;
     }
 }

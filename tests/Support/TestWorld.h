@@ -144,6 +144,16 @@ namespace Kvar::Test
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
+        bool AreUpgradeSlotsUnrestricted() const override { return areUpgradeSlotsUnrestricted; }
+        // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>"
+        // and "entry <type> <launcher ID> <planet ID>"; an entry vehicle is
+        // made of entryVehicleKinds when they are set.
+        void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
+                        float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
+                        int hyperspaceSpawnType) override;
+        Entity* CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
+                                   const GalaxyBasis& launchPoint, const Vector3& aimOffset) override;
+        void UpdateVisibility() override { ++visibilityUpdates; }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -176,6 +186,10 @@ namespace Kvar::Test
         int actionGridRefreshes = 0;
         bool isDamageDisabled = false;
         bool areBuildTimesInstant = false;
+        bool areUpgradeSlotsUnrestricted = false;
+        std::vector<std::string> creations;
+        unsigned entryVehicleKinds = 0;
+        int visibilityUpdates = 0;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.

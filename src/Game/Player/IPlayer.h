@@ -124,6 +124,8 @@ namespace Kvar
         virtual void CollectBounty(Entity& /*deadEntity*/) {}
         // Misc statistics by index (hull damage done 15, taken 16; shield 17, 18).
         virtual void AddMiscStat(int /*stat*/, float /*amount*/) {}
+        // A new unit joins the player's statistics.
+        virtual void CountEntity(Entity& /*entity*/) {}
         // A unit of this player was lost; this player's unit killed one.
         virtual void RecordLoss(Entity& /*deadEntity*/) {}
         virtual void RecordKill(Entity& /*deadEntity*/) {}

@@ -11,5 +11,8 @@ namespace Kvar
         virtual ~IFrigate() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const IFrigateDefinition* GetFrigateDef() const { return nullptr; }
+        // A frigate made by an ability starts for the player at the level;
+        // the frigates fill it.
+        virtual void InitializeNewShip(int /*playerIndex*/, int /*level*/) {}
     };
 }
