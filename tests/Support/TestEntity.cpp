@@ -109,6 +109,10 @@ namespace Kvar::Test
             return TestKind::PlanetModule;
         case EntityType::Squad:
             return TestKind::Squad;
+        case EntityType::SpaceMine:
+            return TestKind::SpaceMine | TestKind::RigidBody;
+        case EntityType::CannonShell:
+            return TestKind::CannonShell;
         case EntityType::PlanetConnection:
             return TestKind::Connection;
         default:

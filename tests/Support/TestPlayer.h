@@ -57,6 +57,7 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const override { return hyperspaceEffect; }
         const char16_t* GetHyperspaceSound() const override { return hyperspaceSound; }
         Color GetPlayerColor() const override { return playerColor; }
+        IPlayerDef* GetPlayerDef() const override { return playerDef; }
 
         // PlayerResearch
         float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const override;
@@ -124,6 +125,8 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";
         Color playerColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        // The race, not owned; none by default.
+        IPlayerDef* playerDef = nullptr;
 
     private:
         int m_PlayerIndex;

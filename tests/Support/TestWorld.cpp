@@ -329,7 +329,15 @@ namespace Kvar::Test
         }
     }
 
-    Entity* TestWorld::CreateEntity(const EntityDefName& name) { return Create(name.GetText()); }
+    Entity* TestWorld::CreateEntity(const EntityDefName& name)
+    {
+        Entity* created = Create(name.GetText());
+        if (created != nullptr && onCreated)
+        {
+            onCreated(*created);
+        }
+        return created;
+    }
 
     int TestWorld::FindPath(EntityList& route, const PathFinderParams& params)
     {

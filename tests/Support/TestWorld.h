@@ -44,6 +44,7 @@
 #include "Support/TestSyncLog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -190,6 +191,8 @@ namespace Kvar::Test
         std::vector<std::string> creations;
         unsigned entryVehicleKinds = 0;
         int visibilityUpdates = 0;
+        // Run on every entity the galaxy's CreateEntity makes.
+        std::function<void(Entity&)> onCreated;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.
