@@ -295,7 +295,7 @@ namespace Kvar
         Galaxy* galaxy = owner->GetGalaxy();
         const ISpatial* spatial = owner->GetISpatialPtr();
         if (params.target == nullptr || params.target->GetIPlanetPtr() == nullptr || galaxy == nullptr ||
-            spatial == nullptr)
+            spatial == nullptr || !action.entityTypeToCreate.IsValid())
         {
             return;
         }

@@ -421,6 +421,18 @@ namespace Kvar
         static_assert(RowsInKindOrder(), "one row per kind, in kind order");
     }
 
+    bool HasBuffInstantActionStep(BuffInstantActionType::Enum type)
+    {
+        for (const Row& row : ROWS)
+        {
+            if (row.type == type)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void PerformBuffInstantAction(const BuffInstantActionParams& params, const BuffInstantAction& action,
                                   BuffReferenceToEffect& effectReference)
     {
