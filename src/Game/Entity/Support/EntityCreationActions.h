@@ -12,7 +12,7 @@
 
 namespace Kvar
 {
-    class BuffInstantAction;
+    struct BuffInstantAction;
     class EntityDefName;
     struct BuffInstantActionParams;
 
