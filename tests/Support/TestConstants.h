@@ -30,6 +30,10 @@ namespace Kvar::Test
             return index >= 0 && index < int(rebellionInfos.size()) ? &rebellionInfos[size_t(index)] : nullptr;
         }
         float GetResearchSpeedModifier() const override { return researchSpeedModifier; }
+        float GetFriendlyOrbitBodyBuildTimeScalar() const override { return friendlyBuildTimeScalar; }
+        float GetEnemyOrbitBodyBuildTimeScalar() const override { return enemyBuildTimeScalar; }
+        float GetNeutralOrbitBodyBuildTimeScalar() const override { return neutralBuildTimeScalar; }
+        float GetModuleBuildRateGameSpeedScalar() const override { return moduleBuildRateGameSpeedScalar; }
         int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
         const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
         {
@@ -63,6 +67,10 @@ namespace Kvar::Test
         // Neutral until a test sets them: no experience is enough for a level.
         std::array<CapitalShipLevelData, 10> capitalShipLevels{};
         float purchaseNextLevelTime = 0.0f;
+        float friendlyBuildTimeScalar = 1.0f;
+        float enemyBuildTimeScalar = 1.0f;
+        float neutralBuildTimeScalar = 1.0f;
+        float moduleBuildRateGameSpeedScalar = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
         // "tierLabCount-%d" of tiers 0 to 7.
         int tierLabCounts[8] = {};

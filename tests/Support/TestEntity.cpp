@@ -8,6 +8,12 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Support/StandInEntities.h"
+#include "Support/TestWorld.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Entity/Types/CannonShellDef.h"
+#include "Game/Entity/Types/StarBaseDef.h"
+#include "Game/Entity/Types/StarBaseUpgradeDef.h"
 
 #include "Engine/Debug/Verify.h"
 
@@ -31,8 +37,8 @@ namespace Kvar::Test
 
     }
 
-    TestEntity::TestEntity(unsigned kinds, float mass)
-        : Entity(&TestDef())
+    TestEntity::TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts)
+        : Entity(def)
         , TestEntityDefinitions(mass)
         , IPlayerOwned(this)
         , IChild(this)
@@ -42,7 +48,8 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
-        , ICapitalShip(this, &capitalShipDefinition)
+        , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
+        , IStarBase(this)
         , IOrder(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
@@ -60,8 +67,33 @@ namespace Kvar::Test
         , IWeaponOwner(this, &weaponOwnerDefinition)
         , IAttacker(this, &attackerDefinition, false)
         , IShipBuilder(this)
+        , IStarBaseUpgrade(this, parts.upgrade != nullptr ? parts.upgrade : &starBaseUpgradeDefinition)
+        , IAutoRotate(this, parts.rotate != nullptr ? parts.rotate : &autoRotateDefinition)
+        , IMovingSound(this)
+        , ICannonShell(this, parts.shell != nullptr ? parts.shell : &cannonShellDefinition)
+        , IBombPlanet(this, &bombPlanetDefinition)
+        , radius(radius)
         , m_Kinds(kinds)
-        , m_pFrigateDef(&frigateDefinition)
+        , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
+    {
+    }
+
+    TestEntity::TestEntity(unsigned kinds, float mass) : TestEntity(&TestDef(), kinds, mass, 1.0f, Parts()) {}
+
+    TestEntity::TestEntity(StarBaseDef& def)
+        : TestEntity(&def, TestKind::StarBase | TestKind::Damage | TestKind::Buffs, 1.0f, 1.0f,
+                     Parts{nullptr, &def.autoRotateDef, nullptr})
+    {
+        starBaseDef = &def.starBaseDef;
+    }
+
+    TestEntity::TestEntity(StarBaseUpgradeDef& def)
+        : TestEntity(&def, TestKind::StarBaseUpgrade, 1.0f, 1.0f, Parts{&def.starBaseUpgradeDef, nullptr, nullptr})
+    {
+    }
+
+    TestEntity::TestEntity(CannonShellDef& def)
+        : TestEntity(&def, TestKind::CannonShell, 1.0f, 1.0f, Parts{nullptr, nullptr, &def.cannonShellDef})
     {
     }
 
@@ -92,6 +124,10 @@ namespace Kvar::Test
             return TestKind::PlanetModule;
         case EntityType::Squad:
             return TestKind::Squad;
+        case EntityType::SpaceMine:
+            return TestKind::SpaceMine | TestKind::RigidBody;
+        case EntityType::CannonShell:
+            return TestKind::CannonShell;
         case EntityType::PlanetConnection:
             return TestKind::Connection;
         case EntityType::EntryVehicle:
@@ -116,37 +152,8 @@ namespace Kvar::Test
     }
 
     TestEntity::TestEntity(TestEntityDef& def)
-        : Entity(&def)
-        , TestEntityDefinitions(def.mass)
-        , IPlayerOwned(this)
-        , IChild(this)
-        , IParent(this)
-        , IOrbitBody(this, &orbitBodyDefinition)
-        , IRigidBody(this, &rigidBodyDefinition)
-        , ICultureRepel(this)
-        , IDamage(this, &damageDefinition)
-        , IStar(this, &starDefinition)
-        , ICapitalShip(this, &def.capitalShipDefinition)
-        , IOrder(this)
-        , IRender(this, TicksPerBasisSample(KindsOf(def.type)), &renderDefinition)
-        , IShipPhysics(this, &shipPhysicsDefinition)
-        , IEntryVehicle(this, &entryVehicleDefinition)
-        , IBuffContainer(this)
-        , IScuttle(this)
-        , IBuildOverTime(this, &buildOverTimeDefinition)
-        , IDebris(&debrisDefinition)
-        , IMove(this)
-        , ICollidable(this)
-        , IHyperspace(this)
-        , IUnitSound(&unitSoundDefinition)
-        , IAbilityContainer(&abilityContainerDefinition, this)
-        , IAntiMatterPool(this)
-        , IWeaponOwner(this, &weaponOwnerDefinition)
-        , IAttacker(this, &attackerDefinition, false)
-        , IShipBuilder(this)
-        , radius(def.radius)
-        , m_Kinds(KindsOf(def.type))
-        , m_pFrigateDef(&def.frigateDefinition)
+        : TestEntity(&def, KindsOf(def.type), def.mass, def.radius,
+                     Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition})
     {
     }
 
@@ -155,7 +162,7 @@ namespace Kvar::Test
         const ICapitalShipDefinition* def = GetCapitalShipDef();
         return Has(TestKind::CapitalShip) && def->MaxHullPoints.StartValue >= 0.0f
                    ? def->MaxHullPoints.GetValueAtLevel(GetExperienceLevel())
-                   : baseMaxHullPoints;
+                   : baseMaxHullPoints + UpgradeValue(StarBaseUpgradePropertyType::MaxHullPoints);
     }
 
     float TestEntity::GetBaseMaxShieldPoints() const
@@ -163,7 +170,7 @@ namespace Kvar::Test
         const ICapitalShipDefinition* def = GetCapitalShipDef();
         return Has(TestKind::CapitalShip) && def->MaxShieldPoints.StartValue >= 0.0f
                    ? def->MaxShieldPoints.GetValueAtLevel(GetExperienceLevel())
-                   : baseMaxShieldPoints;
+                   : baseMaxShieldPoints + UpgradeValue(StarBaseUpgradePropertyType::MaxShieldPoints);
     }
 
     TestEntity::~TestEntity()
@@ -174,6 +181,7 @@ namespace Kvar::Test
         IOrder::DetachFromEntity(this);
         // The world frees the weapon entities itself.
         ForgetWeapons();
+        StopMovingSounds();
     }
 
     Mesh* TestEntity::GetMesh() const
@@ -280,6 +288,22 @@ namespace Kvar::Test
         {
             ICapitalShip::Save(archive);
         }
+        if (Has(TestKind::StarBase))
+        {
+            IStarBase::Save(archive);
+        }
+        if (Has(TestKind::StarBaseUpgrade))
+        {
+            IStarBaseUpgrade::Save(archive);
+        }
+        if (Has(TestKind::CannonShell))
+        {
+            ICannonShell::Save(archive);
+        }
+        if (Has(TestKind::Bomber))
+        {
+            IBombPlanet::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -373,6 +397,22 @@ namespace Kvar::Test
         {
             ICapitalShip::Load(archive);
         }
+        if (Has(TestKind::StarBase))
+        {
+            IStarBase::Load(archive);
+        }
+        if (Has(TestKind::StarBaseUpgrade))
+        {
+            IStarBaseUpgrade::Load(archive);
+        }
+        if (Has(TestKind::CannonShell))
+        {
+            ICannonShell::Load(archive);
+        }
+        if (Has(TestKind::Bomber))
+        {
+            IBombPlanet::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -437,6 +477,22 @@ namespace Kvar::Test
         if (GetICapitalShipPtr() != nullptr)
         {
             sum += ICapitalShip::GetCheckSum();
+        }
+        if (Has(TestKind::StarBase))
+        {
+            sum += IStarBase::GetCheckSum();
+        }
+        if (Has(TestKind::StarBaseUpgrade))
+        {
+            sum += IStarBaseUpgrade::GetCheckSum();
+        }
+        if (Has(TestKind::CannonShell))
+        {
+            sum += ICannonShell::GetCheckSum();
+        }
+        if (Has(TestKind::Bomber))
+        {
+            sum += IBombPlanet::GetCheckSum();
         }
         return sum;
     }
@@ -507,5 +563,52 @@ namespace Kvar::Test
         {
             galaxy->ReleaseEntity(*this);
         }
+    }
+
+    GalaxyPositionOffset TestEntity::GetSurfaceOffset(const Vector3& direction, float angleVariance, bool onShield) const
+    {
+        const Vector3 turned = g_Core.GetDeterministicRandomStream().GetRandomDeviation(direction, angleVariance);
+        return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, turned * (onShield ? shieldRadius : radius));
+    }
+
+    bool TestEntity::ApplyBombing(Entity* bomber, float damage, float populationKilled)
+    {
+        planetEvents.push_back("bomb " + std::to_string(bomber != nullptr ? bomber->GetEntityID() : -1) + " " +
+                               std::to_string(damage) + " " + std::to_string(populationKilled));
+        return absorbsBombs;
+    }
+
+    void TestEntity::Colonize(int playerIndex, float delay, bool, bool)
+    {
+        planetEvents.push_back("colonize " + std::to_string(playerIndex) + " " + std::to_string(delay));
+    }
+
+    int TestEntity::GetCanBuildModuleStatus(const EntityDefName&, int) const { return buildModuleStatus; }
+
+    Entity* TestEntity::TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid)
+    {
+        std::string type;
+        for (const char16_t* c = moduleType.GetText(); *c != 0; ++c)
+        {
+            type += char(*c);
+        }
+        planetEvents.push_back("module " + type + " " + std::to_string(playerIndex) + " " +
+                               std::to_string(asteroid != nullptr ? asteroid->GetEntityID() : -1));
+        Galaxy* galaxy = GetGalaxy();
+        TestWorld* world = dynamic_cast<TestWorld*>(galaxy);
+        if (world == nullptr)
+        {
+            return nullptr;
+        }
+        // A built extractor takes its asteroid.
+        std::erase(freeMetalAsteroids, asteroid);
+        std::erase(freeCrystalAsteroids, asteroid);
+        return &world->Create(moduleKinds != 0 ? moduleKinds : TestKind::PlanetModule);
+    }
+
+    Entity* TestEntity::FindFreeAsteroid(int resourceKind) const
+    {
+        const std::vector<Entity*>& free = resourceKind == Resource::Metal ? freeMetalAsteroids : freeCrystalAsteroids;
+        return free.empty() ? nullptr : free.front();
     }
 }

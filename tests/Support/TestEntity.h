@@ -67,6 +67,18 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IAutoRotate.h"
+#include "Game/Entity/Interfaces/IAutoRotateDef.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
+#include "Game/Entity/Interfaces/ICannonShell.h"
+#include "Game/Entity/Interfaces/ICannonShellDefinition.h"
+#include "Game/Entity/Interfaces/IMovingSound.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
+#include "Game/Entity/Interfaces/IStarBaseDef.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
 #include "Game/Entity/EntityDef.h"
 #include "Support/TestSavedState.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
@@ -85,6 +97,9 @@
 namespace Kvar
 {
     class Archive;
+    class CannonShellDef;
+    class StarBaseDef;
+    class StarBaseUpgradeDef;
 }
 
 namespace Kvar::Test
@@ -135,6 +150,16 @@ namespace Kvar::Test
             // (IAttacker over attackerDefinition, not moving to attack),
             // saved with their state.
             Armed = 1u << 31,
+            // A star base upgrade (IStarBaseUpgrade over upgradeDefinition),
+            // saved with its state.
+            StarBaseUpgrade = 1u << 27,
+            // A planet cannon's shell, saved with its state.
+            CannonShell = 1u << 28,
+            // Bombs planets (IBombPlanet over bombPlanetDefinition), saved
+            // with its state.
+            Bomber = 1u << 22,
+            // A space mine: Init gives it its player.
+            SpaceMine = 1u << 23,
         };
     }
 
@@ -185,6 +210,11 @@ namespace Kvar::Test
         // shares the definition's).
         ICapitalShipDefinition capitalShipDefinition;
         IFrigateDefinition frigateDefinition;
+        IStarBaseDef starBaseDefinition;
+        IStarBaseUpgradeDef starBaseUpgradeDefinition;
+        IAutoRotateDef autoRotateDefinition;
+        ICannonShellDefinition cannonShellDefinition;
+        IBombPlanetDefinition bombPlanetDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -234,12 +264,23 @@ namespace Kvar::Test
                              public IAttacker,
                              public IShipBuilder,
                              public IShipBuilderFactory,
+                             public IStarBaseUpgrade,
+                             public IAutoRotate,
+                             public IMovingSound,
+                             public ICannonShell,
+                             public IBombPlanet,
+                             public ISpaceMine,
                              public TestSavedState
     {
     public:
         // The mass must be known at construction (the rigid body's inertia).
         TestEntity(unsigned kinds, float mass = 1.0f);
         explicit TestEntity(TestEntityDef& def);
+        // Of the game's records: a star base (its star base part), an
+        // upgrade (its stages) and a cannon shell (its flight).
+        explicit TestEntity(StarBaseDef& def);
+        explicit TestEntity(StarBaseUpgradeDef& def);
+        explicit TestEntity(CannonShellDef& def);
         ~TestEntity() override;
 
         unsigned GetKinds() const { return m_Kinds; }
@@ -295,6 +336,12 @@ namespace Kvar::Test
         // factories (a module only with a ship-factory role).
         KVAR_TEST_ACCESSORS(IShipBuilder, Has(TestKind::Planet | TestKind::Star))
         KVAR_TEST_ACCESSORS(IShipBuilderFactory, Has(TestKind::StarBase | TestKind::PlanetModule))
+        KVAR_TEST_ACCESSORS(IStarBaseUpgrade, Has(TestKind::StarBaseUpgrade))
+        KVAR_TEST_ACCESSORS(IAutoRotate, Has(TestKind::StarBase | TestKind::PlanetModule))
+        KVAR_TEST_ACCESSORS(IMovingSound, true)
+        KVAR_TEST_ACCESSORS(ICannonShell, Has(TestKind::CannonShell))
+        KVAR_TEST_ACCESSORS(IBombPlanet, Has(TestKind::Bomber))
+        KVAR_TEST_ACCESSORS(ISpaceMine, Has(TestKind::SpaceMine))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -324,7 +371,7 @@ namespace Kvar::Test
         }
         bool CanRegenerate() const override { return canRegenerate && IDamage::CanRegenerate(); }
         // A capital ship whose definition has hull and shield tables takes
-        // them at its level.
+        // them at its level; a star base adds its upgrades' values.
         float GetBaseMaxHullPoints() const override;
         float GetBaseMaxShieldPoints() const override;
         float GetBaseHullPointRestoreRate() const override { return baseHullPointRestoreRate; }
@@ -380,7 +427,10 @@ namespace Kvar::Test
         void AddIncomingEntryVehicle(Entity& vehicle) override;
         void RemoveIncomingEntryVehicle(Entity& vehicle) override;
         // IAntiMatterPool
-        float GetBaseMaxAntiMatter() const override { return baseMaxAntiMatter; }
+        float GetBaseMaxAntiMatter() const override
+        {
+            return baseMaxAntiMatter + UpgradeValue(StarBaseUpgradePropertyType::MaxAntiMatterPoints);
+        }
         float GetBaseAntiMatterRestoreRate() const override { return baseAntiMatterRestoreRate; }
         bool CanRestoreAntiMatter() const override { return canRestoreAntiMatter; }
         // IShield
@@ -400,6 +450,36 @@ namespace Kvar::Test
         bool NeedsOwnedWell() const override { return !Has(TestKind::StarBase); }
         float GetFrigateBuildRate(bool) const override { return Has(TestKind::StarBase) ? frigateBuildRate : 0.0f; }
         bool IsShieldMeshReady() const override { return isShieldMeshReady; }
+        // IStarBase: the hooks recorded as "trade+", "trade-", "culture", "name <index>".
+        const IStarBaseDef* GetStarBaseDef() const override { return starBaseDef; }
+        void OnTradePortStarted() override { starBaseEvents.push_back("trade+"); }
+        void OnTradePortStopped() override { starBaseEvents.push_back("trade-"); }
+        void OnCultureSpreadRateChanged() override { starBaseEvents.push_back("culture"); }
+        void OnNameChosen(int nameIndex) override { starBaseEvents.push_back("name " + std::to_string(nameIndex)); }
+        // IMovingSound
+        Sound3D* GetMovingSound() override { return movingSound; }
+        // IBombPlanet: every salvo effect is kept.
+        int GetBombingLevel() const override { return bombingLevel; }
+        void SpawnBombEffect(const BombEffect& effect) override { bombEffects.push_back(effect); }
+        // IPlanet: a surface point drawn from the deterministic stream (one
+        // deviation), at shieldRadius or radius; the bombs, colonisations
+        // and module builds recorded.
+        GalaxyPositionOffset GetSurfaceOffset(const Vector3& direction, float angleVariance,
+                                              bool onShield) const override;
+        bool ApplyBombing(Entity* bomber, float damage, float populationKilled) override;
+        void Colonize(int playerIndex, float delay, bool flagA, bool flagB) override;
+        int GetCanBuildModuleStatus(const EntityDefName& moduleType, int playerIndex) const override;
+        Entity* TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid) override;
+        void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
+        Entity* FindFreeAsteroid(int resourceKind) const override;
+        int CanBeColonized(int, bool) const override { return colonizeStatus; }
+        // IFrigate, ISpaceMine: the player taken, the level kept.
+        void InitializeNewShip(int playerIndex, int level) override
+        {
+            SetPlayerIndex(playerIndex, 0);
+            newShipLevel = level;
+        }
+        void Init(int playerIndex) override { SetPlayerIndex(playerIndex, 0); }
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
         IWeaponOwnerMeshDefData* GetWeaponPointsData() override
@@ -469,6 +549,7 @@ namespace Kvar::Test
         HyperspaceState::Enum& hyperspaceState = IHyperspace::m_state;
         // Answers IUnitSound (its voice lines are unitSoundDefinition's).
         bool hasUnitSound = false;
+        // The pool's base maximum (a star base adds its upgrades' values).
         float baseMaxAntiMatter = 0.0f;
         float baseAntiMatterRestoreRate = 0.0f;
         bool canRestoreAntiMatter = true;
@@ -481,6 +562,27 @@ namespace Kvar::Test
         float factoryBuildTimeMultiplier = 1.0f;
         float frigateBuildRate = 0.0f;
         std::vector<Entity*> shipsCreated;
+        // Star bases, upgrades, moving sounds, bombing, planets.
+        const IStarBaseDef* starBaseDef = &starBaseDefinition;
+        std::vector<std::string> starBaseEvents;
+        Sound3D* movingSound = nullptr;
+        int bombingLevel = 0;
+        std::vector<BombEffect> bombEffects;
+        float shieldRadius = 0.0f;
+        bool absorbsBombs = false;
+        // "bomb <bomber ID> <damage> <population>", "colonize <player> <delay>",
+        // "module <type> <player> <asteroid ID>".
+        std::vector<std::string> planetEvents;
+        int colonizeStatus = 1;
+        // What GetCanBuildModuleStatus answers; TryBuildModule makes a planet
+        // module of kinds moduleKinds.
+        int buildModuleStatus = 1;
+        unsigned moduleKinds = 0;
+        std::vector<Entity*> moduleConstructors;
+        // Free asteroids by kind (index 1 metal, 2 crystal as Resource gives them).
+        std::vector<Entity*> freeMetalAsteroids;
+        std::vector<Entity*> freeCrystalAsteroids;
+        int newShipLevel = -1;
 
     private:
         float FactoryBuildTimeMultiplier() const
@@ -491,8 +593,22 @@ namespace Kvar::Test
             }
             return factoryBuildTimeMultiplier;
         }
+        // The parts a made entity takes from its definition instead of its own.
+        struct Parts
+        {
+            const IStarBaseUpgradeDef* upgrade = nullptr;
+            const IAutoRotateDef* rotate = nullptr;
+            const ICannonShellDefinition* shell = nullptr;
+            const ICapitalShipDefinition* capitalShip = nullptr;
+            const IFrigateDefinition* frigate = nullptr;
+        };
+        TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
 
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
+        float UpgradeValue(StarBaseUpgradePropertyType::Enum type) const
+        {
+            return Has(TestKind::StarBase) ? GetUpgradePropertyValue(type, false) : 0.0f;
+        }
 
         unsigned m_Kinds;
         const IFrigateDefinition* m_pFrigateDef;

@@ -1,5 +1,8 @@
 #include "Support/TestKnowledge.h"
 
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
@@ -32,7 +35,15 @@ namespace Kvar::Test
         };
     }
 
-    void TestKnowledge::OnEntityAdded(Entity& child) { notices.push_back("+" + std::to_string(child.GetEntityID())); }
+    void TestKnowledge::OnEntityAdded(Entity& child)
+    {
+        notices.push_back("+" + std::to_string(child.GetEntityID()));
+        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&child);
+        if (child.GetISpaceMinePtr() != nullptr && owner >= 0 && owner < Size())
+        {
+            ++m_Players[size_t(owner)].spaceMineCount;
+        }
+    }
 
     void TestKnowledge::OnEntityRemoved(Entity& child)
     {

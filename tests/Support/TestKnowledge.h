@@ -21,6 +21,7 @@ namespace Kvar::Test
         bool IsExplored() const override { return isExplored; }
         int GetLastDetectedPlayerOwnerIndex() const override { return lastDetectedOwner; }
         int GetAttackableEnemyChildCount() const override { return attackableEnemyChildCount; }
+        int GetSpaceMineCount() const override { return spaceMineCount; }
         void ClearRouteCaches() override { ++routeCacheClears; }
         int GetOwnedChildCount() const override { return ownedChildCount; }
         int GetAttackableFriendlyChildCount() const override { return attackableFriendlyChildCount; }
@@ -32,6 +33,8 @@ namespace Kvar::Test
         bool isExplored = false;
         int lastDetectedOwner = -1;
         int attackableEnemyChildCount = 0;
+        // Grows as the player's mines join the body (not saved).
+        int spaceMineCount = 0;
         int routeCacheClears = 0;
         // Not saved: what the arrival notices read and mark.
         int ownedChildCount = 0;

@@ -68,6 +68,7 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const override { return hyperspaceEffect; }
         const char16_t* GetHyperspaceSound() const override { return hyperspaceSound; }
         Color GetPlayerColor() const override { return playerColor; }
+        IPlayerDef* GetPlayerDef() const override { return playerDef; }
 
         // PlayerResearch
         float GetResearchFloatModifier(ResearchFloatModifierType::Enum type) const override;
@@ -104,6 +105,11 @@ namespace Kvar::Test
                                              WeaponClassType::Enum weaponClass) const override;
         void CollectBounty(Entity& deadEntity) override;
         void AddMiscStat(int stat, float amount) override { miscStats[stat] += amount; }
+        // Kept in damageEvents as "count <ID>".
+        void CountEntity(Entity& entity) override
+        {
+            damageEvents.push_back("count " + std::to_string(entity.GetEntityID()));
+        }
         void RecordLoss(Entity& deadEntity) override;
         void RecordKill(Entity& deadEntity) override;
         void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject) override;
@@ -165,6 +171,8 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* hyperspaceEffect = nullptr;
         const char16_t* hyperspaceSound = u"";
         Color playerColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        // The race, not owned; none by default.
+        IPlayerDef* playerDef = nullptr;
 
     private:
         int m_PlayerIndex;

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -28,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include <cstdio>
 
 namespace Kvar::Test
 {
@@ -354,7 +357,15 @@ namespace Kvar::Test
         }
     }
 
-    Entity* TestWorld::CreateEntity(const EntityDefName& name) { return Create(name.GetText()); }
+    Entity* TestWorld::CreateEntity(const EntityDefName& name)
+    {
+        Entity* created = Create(name.GetText());
+        if (created != nullptr && onCreated)
+        {
+            onCreated(*created);
+        }
+        return created;
+    }
 
     void TestWorld::SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet)
     {
@@ -538,6 +549,15 @@ namespace Kvar::Test
             if (IAttacker* attacker = other.get() != &entity ? other->GetIAttackerPtr() : nullptr)
             {
                 attacker->RemoveTarget(&entity);
+            }
+        }
+        // An upgrade waiting for its release no longer names its star base.
+        for (const std::unique_ptr<Entity>& other : m_Entities)
+        {
+            IStarBaseUpgrade* upgrade = other->GetIStarBaseUpgradePtr();
+            if (upgrade != nullptr && upgrade->GetStarBase() == &entity)
+            {
+                upgrade->SetStarBase(nullptr);
             }
         }
         // The damage system: no applier keeps the entity as its dealer.
@@ -794,5 +814,36 @@ namespace Kvar::Test
             ids.push_back(entity->GetEntityID());
         }
         return ids;
+    }
+
+    namespace
+    {
+        std::string Narrow16(const char16_t* text)
+        {
+            std::string narrow;
+            for (; text != nullptr && *text != 0; ++text)
+            {
+                narrow += char(*text);
+            }
+            return narrow;
+        }
+    }
+
+    void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints&, int playerIndex, Entity& gravityWell,
+                               float minFleetPoints, float maxFleetPoints, float, float arrivalDelay,
+                               int hyperspaceSpawnType)
+    {
+        char line[128];
+        std::snprintf(line, sizeof(line), "spawn %d %d %g %g %g %d", playerIndex, gravityWell.GetEntityID(),
+                      double(minFleetPoints), double(maxFleetPoints), double(arrivalDelay), hyperspaceSpawnType);
+        creations.push_back(line);
+    }
+
+    Entity* TestWorld::CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
+                                          const GalaxyBasis&, const Vector3&)
+    {
+        creations.push_back("entry " + Narrow16(type.GetText()) + " " + std::to_string(launcher.GetEntityID()) + " " +
+                            std::to_string(planet.GetEntityID()));
+        return entryVehicleKinds != 0 ? &Create(entryVehicleKinds) : nullptr;
     }
 }

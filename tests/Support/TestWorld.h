@@ -46,6 +46,7 @@
 #include "Support/TestSyncLog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -159,6 +160,16 @@ namespace Kvar::Test
         bool ShowsSimulationValuesOnly() const override { return showsSimulationValuesOnly; }
         bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
         uint32_t GetGalaxyCheckSum() const override { return GetCheckSum(); }
+        bool AreUpgradeSlotsUnrestricted() const override { return areUpgradeSlotsUnrestricted; }
+        // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>"
+        // and "entry <type> <launcher ID> <planet ID>"; an entry vehicle is
+        // made of entryVehicleKinds when they are set.
+        void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
+                        float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
+                        int hyperspaceSpawnType) override;
+        Entity* CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
+                                   const GalaxyBasis& launchPoint, const Vector3& aimOffset) override;
+        void UpdateVisibility() override { ++visibilityUpdates; }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -217,6 +228,12 @@ namespace Kvar::Test
         bool isAutoCastDisabled = false;
         bool showsSimulationValuesOnly = false;
         bool areSlotRestrictionsOff = false;
+        bool areUpgradeSlotsUnrestricted = false;
+        std::vector<std::string> creations;
+        unsigned entryVehicleKinds = 0;
+        int visibilityUpdates = 0;
+        // Run on every entity the galaxy's CreateEntity makes.
+        std::function<void(Entity&)> onCreated;
         // What GetFleetTypeAt answers for every player and well.
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.

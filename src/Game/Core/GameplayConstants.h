@@ -95,5 +95,17 @@ namespace Kvar
         virtual float GetPurchaseNextLevelTime() const { return 0.0f; }
         virtual const ParticleSimulationDefinitionRef* GetLevelUpEffect() const { return nullptr; }
         virtual const char16_t* GetLevelUpEffectSoundID() const { return u""; }
+        // "StarBaseData": the factor of star base upgrade times in a gravity
+        // well owned by a friend of the star base's owner, by another player
+        // (divided by the owner's research multiplier), or by none.
+        virtual float GetFriendlyOrbitBodyBuildTimeScalar() const { return 1.0f; }
+        virtual float GetEnemyOrbitBodyBuildTimeScalar() const { return 1.0f; }
+        virtual float GetNeutralOrbitBodyBuildTimeScalar() const { return 1.0f; }
+        // The build speed data of the game's build speed: the modifier of
+        // module and upgrade build rates (0 leaves them as they are).
+        virtual float GetModuleBuildRateGameSpeedScalar() const { return 0.0f; }
+        // How a summed modifier x becomes a factor:
+        // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
+        static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
     };
 }

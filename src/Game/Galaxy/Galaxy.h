@@ -23,6 +23,9 @@ namespace Kvar
     class CheckSumSystem;
     class Entity;
     class EntityDefName;
+    class GalaxyBasis;
+    class SpawnShipsWithInternalFleetPoints;
+    class Vector3;
     class GameEventSystem;
     class GameplayConstants;
     class PlayerSetup;
@@ -126,6 +129,27 @@ namespace Kvar
         // The checksum of the whole galaxy's state (the forced sync-log
         // checksum adds it at the higher detail settings); 0 here.
         virtual uint32_t GetGalaxyCheckSum() const { return 0; }
+        // The debug switch that lets star bases take any number of upgrade stages.
+        virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
+
+        // What the creation actions ask of later subsystems, neutral here.
+        // The ship spawning: the record's ships for the player, arriving at
+        // the gravity well through hyperspace after the delay.
+        virtual void SpawnShips(const SpawnShipsWithInternalFleetPoints& /*ships*/, int /*playerIndex*/,
+                                Entity& /*gravityWell*/, float /*minFleetPoints*/, float /*maxFleetPoints*/,
+                                float /*scale*/, float /*arrivalDelay*/, int /*hyperspaceSpawnType*/)
+        {
+        }
+        // An entry vehicle of the type launched from the launcher's point
+        // (its galaxy basis) at the planet's surface point (an offset in
+        // galaxy axes from the planet's centre); NULL when none was made.
+        virtual Entity* CreateEntryVehicle(const EntityDefName& /*type*/, Entity& /*launcher*/, Entity& /*planet*/,
+                                           const GalaxyBasis& /*launchPoint*/, const Vector3& /*aimOffset*/)
+        {
+            return nullptr;
+        }
+        // The sensors look at every entity again.
+        virtual void UpdateVisibility() {}
         // The game core's fleet type of a player's ships at a gravity well
         // (0 for none) and its display text.
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }

@@ -132,6 +132,8 @@ namespace Kvar
         virtual void CollectBounty(Entity& /*deadEntity*/) {}
         // Misc statistics by index (hull damage done 15, taken 16; shield 17, 18).
         virtual void AddMiscStat(int /*stat*/, float /*amount*/) {}
+        // A new unit joins the player's statistics.
+        virtual void CountEntity(Entity& /*entity*/) {}
         // A unit of this player was lost; this player's unit killed one.
         virtual void RecordLoss(Entity& /*deadEntity*/) {}
         virtual void RecordKill(Entity& /*deadEntity*/) {}
@@ -153,8 +155,6 @@ namespace Kvar
         virtual bool HasHadCapitalShip() const { return false; }
         virtual void SetHasHadCapitalShip() {}
         virtual void AddBuiltShipType(int /*definitionIndex*/) {}
-        // A new ship enters the player's statistics.
-        virtual void CountEntity(Entity& /*entity*/) {}
         virtual void AddUpgradedAbility(int /*definitionIndex*/) {}
         virtual bool IsComputerPlayerOn() const { return false; }
         virtual int GetComputerPlayerDifficulty() const { return 0; }

@@ -16,6 +16,9 @@ namespace Kvar
         // -1 for none.
         virtual int GetLastDetectedPlayerOwnerIndex() const = 0;
         virtual int GetAttackableEnemyChildCount() const = 0;
+        // The player's space mines in the gravity well (none until the
+        // knowledge keeps them).
+        virtual int GetSpaceMineCount() const { return 0; }
         // The player's latest sighting of the body showed an enemy fleet;
         // until the fleets' sightings exist none is seen.
         virtual bool HasDetectedEnemyFleet() const { return false; }

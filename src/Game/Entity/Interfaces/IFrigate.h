@@ -14,9 +14,10 @@ namespace Kvar
         virtual ~IFrigate() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const IFrigateDefinition* GetFrigateDef() const { return nullptr; }
-        // The set-up of a frigate a ship builder has just made (owner, full
-        // hull and shields, antimatter, abilities, mobility, level mesh,
-        // weapons); the frigate entity type does it.
-        virtual void InitializeNewShip(int /*playerIndex*/) {}
+        // The set-up of a frigate a ship builder or an ability has just made
+        // for the player (owner, full hull and shields, antimatter,
+        // abilities at the level, mobility, level mesh, weapons); the
+        // frigate entity type does it.
+        virtual void InitializeNewShip(int /*playerIndex*/, int /*level*/ = 0) {}
     };
 }

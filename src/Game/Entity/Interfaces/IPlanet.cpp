@@ -1,5 +1,7 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 
+#include "Engine/Math/Vector3.h"
+
 namespace Kvar
 {
     namespace
@@ -16,4 +18,8 @@ namespace Kvar
     const EntityList& IPlanet::GetResourceAsteroids() const { return EmptyList(); }
     int IPlanet::CanBeColonized(int, bool) const { return 1; }
     bool IPlanet::HasCaptureableResourceAsteroid(int) const { return false; }
+    GalaxyPositionOffset IPlanet::GetSurfaceOffset(const Vector3&, float, bool) const
+    {
+        return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, Vector3());
+    }
 }

@@ -5,11 +5,14 @@
 // lists, never colonisable, nothing to capture); the planets complete it.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Galaxy/GalaxyPositionOffset.h"
 
 namespace Kvar
 {
     class Entity;
+    class EntityDefName;
     class IPlanetDefinition;
+    class Vector3;
 
     class IPlanet
     {
@@ -29,5 +32,30 @@ namespace Kvar
         // launch and removed at its impact (each once).
         virtual void AddIncomingEntryVehicle(Entity& /*vehicle*/) {}
         virtual void RemoveIncomingEntryVehicle(Entity& /*vehicle*/) {}
+
+        // What the bombers, shells, entry vehicles and creation actions ask
+        // of a planet, neutral here. A point of the surface as an offset in
+        // galaxy axes from the planet's centre: the direction turned at
+        // random within the variance (radians, the deterministic stream), at
+        // the shield's radius or on the planet's mesh; here no offset and no
+        // draw.
+        virtual GalaxyPositionOffset GetSurfaceOffset(const Vector3& direction, float angleVariance,
+                                                      bool onShield) const;
+        // Bombs the planet; true when its defences absorbed the bomb.
+        virtual bool ApplyBombing(Entity* /*bomber*/, float /*damage*/, float /*populationKilled*/) { return false; }
+        // Starts the colonisation by the player after the delay.
+        virtual void Colonize(int /*playerIndex*/, float /*delay*/, bool /*flagA*/, bool /*flagB*/) {}
+        // The module construction: 0 when the module type can be built now
+        // for the player; the module built on the asteroid (NULL for none);
+        // a frigate that builds modules joins the constructors.
+        virtual int GetCanBuildModuleStatus(const EntityDefName& /*moduleType*/, int /*playerIndex*/) const { return 1; }
+        virtual Entity* TryBuildModule(const EntityDefName& /*moduleType*/, int /*playerIndex*/, Entity* /*asteroid*/)
+        {
+            return nullptr;
+        }
+        virtual void AddModuleConstructor(Entity& /*constructor*/) {}
+        // The first resource asteroid of the kind (a Resource: metal or
+        // crystal) without an extractor, NULL for none.
+        virtual Entity* FindFreeAsteroid(int /*resourceKind*/) const { return nullptr; }
     };
 }

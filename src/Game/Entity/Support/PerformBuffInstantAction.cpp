@@ -4,6 +4,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -14,6 +15,7 @@
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/DamageAndResourceActions.h"
+#include "Game/Entity/Support/EntityCreationActions.h"
 
 namespace Kvar
 {
@@ -290,6 +292,64 @@ namespace Kvar
         }
 
         namespace Pay = DamageAndResourceActions;
+        void ToTargetWithEntryVehicles(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                                       BuffReferenceToEffect&)
+        {
+            if (HasTarget(params))
+            {
+                ApplyBuffToTargetWithFilter(params, action, params.target, 0.0f);
+            }
+            LaunchEntryVehicles(params, action);
+        }
+
+        void Colonize(const BuffInstantActionParams& params, const BuffInstantAction& action, BuffReferenceToEffect&)
+        {
+            ColonizePlanet(params, action);
+        }
+
+        void CloneFrigates(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                           BuffReferenceToEffect&)
+        {
+            if (params.owner->GetDef() != nullptr)
+            {
+                CreateFrigates(params, action, params.owner->GetDef()->name);
+            }
+        }
+
+        void MakeFrigates(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                          BuffReferenceToEffect&)
+        {
+            CreateFrigates(params, action, action.entityTypeToCreate);
+        }
+
+        void MakeSpaceMines(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                            BuffReferenceToEffect&)
+        {
+            CreateSpaceMines(params, action);
+        }
+
+        void MakeStarBase(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                          BuffReferenceToEffect&)
+        {
+            CreateStarBase(params, action);
+        }
+
+        void MakeCannonShell(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                             BuffReferenceToEffect&)
+        {
+            CreateCannonShell(params, action);
+        }
+
+        void SpawnShips(const BuffInstantActionParams& params, const BuffInstantAction& action, BuffReferenceToEffect&)
+        {
+            SpawnShipsAtPlanet(params, action);
+        }
+
+        void SpawnExtractors(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                             BuffReferenceToEffect&)
+        {
+            SpawnResourceExtractors(params, action);
+        }
 
         // What a kind shows at its owner after its step.
         enum class Shown
@@ -314,8 +374,7 @@ namespace Kvar
             {Type::ApplyTargettedBuffToSelfNoRange, &ToSelf, Shown::Effect},
             {Type::ApplyTargettedBuffToSelfNoFilterNoRange, &ToSelf, Shown::Effect},
             {Type::ApplyBuffToTarget, &ToTarget, Shown::Effect},
-            // The entry vehicles it launches come with the creation kinds.
-            {Type::ApplyBuffToTargetWithEntryVehicles, &ToTarget, Shown::None},
+            {Type::ApplyBuffToTargetWithEntryVehicles, &ToTargetWithEntryVehicles, Shown::None},
             {Type::ApplyBuffToTargetWithTravel, &ToTargetWithTravel, Shown::None},
             {Type::ApplyBuffToTargetWithTravelNoFilterNoRange, &ToTargetWithTravel, Shown::None},
             {Type::ApplyBuffToTargetNoRange, &ToTarget, Shown::Effect},
@@ -334,8 +393,15 @@ namespace Kvar
             {Type::ApplyBuffToLocalOrbitBody, &ToLocalOrbitBody, Shown::Effect},
             {Type::ApplyBuffToLocalOrbitBodyWithTravel, &ToLocalOrbitBodyWithTravel, Shown::None},
             {Type::ApplyBuffToIncomingHyperspacers, &ToIncomingHyperspacers, Shown::Effect},
+            {Type::ColonizePlanet, &Colonize, Shown::None},
             {Type::ConvertDamageToAntiMatter, &Pay::ConvertDamageToAntiMatter, Shown::None},
             {Type::ConvertNearbyDebrisToHull, &Pay::ConvertNearbyDebrisToHull, Shown::None},
+            {Type::CreateClonedFrigate, &CloneFrigates, Shown::None},
+            {Type::CreateFrigate, &MakeFrigates, Shown::None},
+            {Type::CreateFrigateAtTarget, &MakeFrigates, Shown::None},
+            {Type::CreateSpaceMine, &MakeSpaceMines, Shown::None},
+            {Type::CreateStarBase, &MakeStarBase, Shown::None},
+            {Type::CreateCannonShell, &MakeCannonShell, Shown::Effect},
             {Type::DoDamage, &Pay::DoDamage, Shown::None},
             {Type::DoDamagePercOfCurrentHull, &Pay::DoDamagePercOfCurrentHull, Shown::None},
             {Type::MakeDead, &Pay::MakeDead, Shown::None},
@@ -355,6 +421,8 @@ namespace Kvar
             {Type::PlayPersistantAttachedEffect, &Nothing, Shown::PersistentEffect},
             {Type::PlayPersistantBeamEffect, &PersistentBeam, Shown::None},
             {Type::PlayDetachedEffectsInRadius, &DetachedEffectsInRadius, Shown::None},
+            {Type::SpawnShipsAtPlanet, &SpawnShips, Shown::None},
+            {Type::SpawnResourceExtractors, &SpawnExtractors, Shown::None},
             {Type::GiveCreditsToPlayer, &Pay::GiveCreditsToPlayer, Shown::Effect},
         };
 
@@ -370,6 +438,18 @@ namespace Kvar
             return true;
         }
         static_assert(RowsInKindOrder(), "one row per kind, in kind order");
+    }
+
+    bool HasBuffInstantActionStep(BuffInstantActionType::Enum type)
+    {
+        for (const Row& row : ROWS)
+        {
+            if (row.type == type)
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     void PerformBuffInstantAction(const BuffInstantActionParams& params, const BuffInstantAction& action,

@@ -14,6 +14,8 @@
 // Every per-level value is read at the params' level (0 below 0); a count
 // read from a level table is truncated.
 
+#include "Game/Entity/Support/BuffInstantActionType.h"
+
 namespace Kvar
 {
     class BuffReferenceToEffect;
@@ -25,6 +27,8 @@ namespace Kvar
     // (the performing buff's, or the ability's).
     void PerformBuffInstantAction(const BuffInstantActionParams& params, const BuffInstantAction& action,
                                   BuffReferenceToEffect& effectReference);
+    // Whether the kind's row is filled (false: the kind does nothing yet).
+    bool HasBuffInstantActionStep(BuffInstantActionType::Enum type);
 
     // The shared steps of the buff-applying kinds.
     void ApplyBuffToSelf(const BuffInstantActionParams& params, const BuffInstantAction& action);

@@ -1,0 +1,20 @@
+#include "Game/Entity/Support/CanQueueNextStageStatus.h"
+
+namespace Kvar
+{
+    const char16_t* CanQueueNextStageStatusToStringID(int status)
+    {
+        static constexpr const char16_t* IDS[] = {
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_CANQUEUE",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_NOTENOUGHCREDITS",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_NOTENOUGHMETAL",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_NOTENOUGHCRYSTAL",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_NOTENOUGHUPGRADEPOINTS",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_LASTSTAGEUPGRADED",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_LASTSTAGEQUEUED",
+            u"IDS_ISTARBASEUPGRADECANQUEUENEXTSTAGESTATUS_RESEARCHNEEDED",
+        };
+        static_assert(sizeof(IDS) / sizeof(IDS[0]) == CanQueueNextStageStatus::EnumSize);
+        return status >= 0 && status < CanQueueNextStageStatus::EnumSize ? IDS[status] : nullptr;
+    }
+}

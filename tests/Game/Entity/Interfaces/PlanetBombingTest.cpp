@@ -1,0 +1,225 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        constexpr unsigned BOMBER = TestKind::Frigate | TestKind::Bomber | TestKind::Buffs;
+
+        class PlanetBombingTest : public ::testing::Test
+        {
+        protected:
+            PlanetBombingTest()
+            {
+                IBuffDef slow = PlainBuff();
+                slow.entityModifiers.Add(Modifier(BuffEntityModifierType::PlanetBombingCooldown, 0.5f));
+                IBuffDef disarm = PlainBuff();
+                disarm.entityBoolModifiers.Add(BuffEntityBoolModifierType::DisableWeapons);
+                definitions.Add("Buff_Slow", slow);
+                definitions.Add("Buff_Disarm", disarm);
+                definitions.Load();
+                world.Player(0).enemies.insert(1);
+                planet.SetPlayerIndex(1, 0);
+                planet.radius = 10.0f;
+                planet.shieldRadius = 15.0f;
+                bomber.SetPlayerIndex(0, 0);
+                bomber.SetParent(&planet);
+                bomber.basis.m_Position = GalaxyPosition() + Vector3(50.0f, 0.0f, 0.0f);
+                IBombPlanetDefinition& def = bomber.bombPlanetDefinition;
+                def.canBomb = true;
+                def.baseDamage.SetAllLevels(40.0f);
+                def.basePopulationKilled.SetAllLevels(2.0f);
+                def.bombingFreqTime = 10.0f;
+                def.baseRange = 100.0f;
+                def.bombTransitTime = 2.0f;
+                def.bombEffectCount = 0;
+            }
+            ~PlanetBombingTest() override { capture.ExpectNone(); }
+
+            void Apply(TestEntity& entity, const char16_t* buff)
+            {
+                entity.ApplyBuff(EntityDefName(buff), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+                world.Tick();
+                world.Tick();
+            }
+
+            ReportCapture capture;
+            BuffDefinitions definitions;
+            TestWorld world{2};
+            TestEntity& planet = world.Create(TestKind::Planet | TestKind::Buffs);
+            TestEntity& bomber = world.Create(BOMBER);
+        };
+    }
+
+    TEST_F(PlanetBombingTest, ResearchScalesDamagePopulationAndRange)
+    {
+        TestPlayer& player = world.Player(0);
+        player.research[ResearchFloatModifierType::BombingDamageAsDamageDealerAdjustment] = 0.5f;
+        player.research[ResearchFloatModifierType::BombingPopulationKilledAsDamageDealerAdjustment] = 1.0f;
+        player.research[ResearchFloatModifierType::BombingRangeAdjustment] = -0.5f;
+        // Without levels every level bombs the same.
+        for (int level : {0, 2})
+        {
+            bomber.bombingLevel = level;
+            EXPECT_FLOAT_EQ(bomber.GetBombingDamage(), 60.0f);
+            EXPECT_FLOAT_EQ(bomber.GetBombingPopulationKilled(), 4.0f);
+        }
+        EXPECT_FLOAT_EQ(bomber.GetBombingRange(), 100.0f / 1.5f);
+    }
+
+    TEST_F(PlanetBombingTest, TheCooldownStretchesWithTheBuffModifier)
+    {
+        Apply(bomber, u"Buff_Slow");
+        bomber.SetTarget(&planet);
+        world.TickUntil(14.9);
+        bomber.TryBomb();
+        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_TRUE(bomber.IsBombing());
+        world.TickUntil(15.0);
+        bomber.TryBomb();
+        world.TickUntil(29.9);
+        bomber.TryBomb();
+        EXPECT_EQ(planet.planetEvents.size(), 1u);
+        world.TickUntil(30.0);
+        bomber.TryBomb();
+        ASSERT_EQ(planet.planetEvents.size(), 2u);
+        EXPECT_EQ(planet.planetEvents[0], "bomb " + std::to_string(bomber.GetEntityID()) + " 40.000000 2.000000");
+    }
+
+    TEST_F(PlanetBombingTest, DisabledWeaponsSpendTheCooldownAndDropNothing)
+    {
+        Apply(bomber, u"Buff_Disarm");
+        bomber.bombPlanetDefinition.bombEffectCount = 2;
+        bomber.SetTarget(&planet);
+        world.TickUntil(10.0);
+        bomber.TryBomb();
+        EXPECT_FLOAT_EQ(bomber.GetLastTimeBombed(), 10.0f);
+        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_TRUE(bomber.bombEffects.empty());
+    }
+
+    TEST_F(PlanetBombingTest, ASalvoSpreadsOverHalfThePeriodAndDrawsItsImpactsOnTheGameStream)
+    {
+        bomber.bombPlanetDefinition.bombEffectCount = 4;
+        bomber.bombPlanetDefinition.bombingFreqTime = 8.0f;
+        bomber.bombPlanetDefinition.bombEffectAngleVariance = 10.0f;
+        for (bool absorbed : {false, true})
+        {
+            planet.absorbsBombs = absorbed;
+            bomber.bombEffects.clear();
+            RandomStream expected = g_Core.GetDeterministicRandomStream();
+            const RandomStream visual = g_Core.GetRandomStream();
+            bomber.SetTarget(&planet);
+            bomber.DropBomb();
+            // One deviation per effect from the game stream; nothing shown
+            // from the visual one without bomb points.
+            for (int i = 0; i < 4; ++i)
+            {
+                expected.GetRandomDeviation(Vector3(1.0f, 0.0f, 0.0f), 10.0f * 0.017453293f);
+            }
+            EXPECT_EQ(expected.RandomFloat(0.0f, 1.0f), g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f));
+            RandomStream visualAfter = g_Core.GetRandomStream();
+            RandomStream visualBefore = visual;
+            EXPECT_EQ(visualBefore.RandomFloat(0.0f, 1.0f), visualAfter.RandomFloat(0.0f, 1.0f));
+            ASSERT_EQ(bomber.bombEffects.size(), 4u);
+            for (int i = 0; i < 4; ++i)
+            {
+                const IBombPlanet::BombEffect& effect = bomber.bombEffects[size_t(i)];
+                EXPECT_FLOAT_EQ(effect.startDelay, float(i));
+                EXPECT_EQ(effect.hullHit, !absorbed);
+                EXPECT_EQ(effect.shieldsHit, absorbed);
+                EXPECT_FLOAT_EQ(effect.impact.GetOffsetVector(Matrix33()).GetLength(), absorbed ? 15.0f : 10.0f);
+                EXPECT_EQ(effect.muzzleOffset, Vector3());
+                EXPECT_FLOAT_EQ(effect.beamDuration, 2.0f);
+                EXPECT_GT(effect.travelSpeed, 0.0f);
+            }
+        }
+    }
+
+    TEST_F(PlanetBombingTest, BombPointsAreCollectedOncePerDefinitionAndTakenInTurn)
+    {
+        Mesh mesh{Mesh::TextureOptions()};
+        TestEntity& first = world.Create(BOMBER | TestKind::Mesh);
+        first.bombPlanetDefinition.canBomb = true;
+        // Without a mesh: an error and nothing set up.
+        IBombPlanet::BombMeshData shared;
+        first.SetupMeshData(&shared);
+        capture.Expect({u"No mesh found to setup bomb effect points: "});
+        first.hasMesh = true;
+        first.currentMesh = &mesh;
+        first.SetupMeshData(&shared);
+        // Not loaded yet: nothing.
+        EXPECT_EQ(shared.setupReferenceCount, 0);
+        mesh.GetData().LoadFromFile(u"Bomber.mesh");
+        const char16_t* names[] = {u"Bomb", u"Weapon", u"Bomb"};
+        mesh.GetData().GetPoints().SetSize(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            mesh.GetData().GetPoints()[i].m_Name = names[i];
+            mesh.GetData().GetPoints()[i].m_Position = Vector3(float(i), 0.0f, 0.0f);
+            mesh.GetData().GetPoints()[i].m_Orientation = Matrix33();
+        }
+        capture.TakeAll();
+        first.SetupMeshData(&shared);
+        TestEntity& second = world.Create(BOMBER | TestKind::Mesh);
+        second.hasMesh = true;
+        second.currentMesh = &mesh;
+        second.bombPlanetDefinition.canBomb = true;
+        second.SetupMeshData(&shared);
+        EXPECT_EQ(shared.setupReferenceCount, 2);
+        ASSERT_EQ(shared.bombEffectPointIndices.Size(), 2);
+        Vector3 offset;
+        Matrix33 orientation;
+        second.GetBombPointInfo(3, offset, orientation);
+        EXPECT_EQ(offset, Vector3(2.0f, 0.0f, 0.0f));
+        second.ReleaseMeshData();
+        first.ReleaseMeshData();
+        EXPECT_EQ(shared.setupReferenceCount, 0);
+        EXPECT_EQ(shared.bombEffectPointIndices.Size(), 0);
+        capture.TakeAll();
+    }
+
+    TEST_F(PlanetBombingTest, OnlyAnEnemyPlanetInReachIsATarget)
+    {
+        EXPECT_TRUE(bomber.IsValidTarget(&planet, false, true));
+        EXPECT_FALSE(bomber.IsValidTarget(&bomber, false, false)) << "not a planet";
+        TestEntity& own = world.Create(TestKind::Planet);
+        own.SetPlayerIndex(0, 0);
+        EXPECT_FALSE(bomber.IsValidTarget(&own, false, false)) << "not an enemy";
+        TestEntity& far = world.Create(TestKind::Planet);
+        far.SetPlayerIndex(1, 0);
+        EXPECT_FALSE(bomber.IsValidTarget(&far, false, false)) << "another gravity well";
+        bomber.bombPlanetDefinition.baseRange = 10.0f;
+        EXPECT_TRUE(bomber.IsValidTarget(&planet, false, false));
+        EXPECT_FALSE(bomber.IsValidTarget(&planet, false, true)) << "out of range";
+        EXPECT_TRUE(IBombPlanet::HasBombingCapability(&bomber));
+        EXPECT_FALSE(IBombPlanet::HasBombingCapability(&planet));
+    }
+
+    TEST_F(PlanetBombingTest, WithoutAPlanetNoBombFalls)
+    {
+        world.TickUntil(20.0);
+        bomber.TryBomb();
+        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_EQ(bomber.GetLastTimeBombed(), 0.0f);
+        capture.Expect({u"IsValidTarget(target, false, false)"});
+    }
+
+    TEST_F(PlanetBombingTest, ABomberSavesAndLoads)
+    {
+        bomber.SetTarget(&planet);
+        world.TickUntil(10.0);
+        bomber.TryBomb();
+        ExpectSaveLoadSave(world);
+    }
+}
