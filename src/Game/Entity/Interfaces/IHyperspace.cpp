@@ -13,6 +13,8 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/EntityWarUnit.h"
+#include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
@@ -475,9 +477,13 @@ namespace Kvar
         {
             galaxy->AddShipInHyperspace(*m_owner, targetWell);
         }
-        // The antimatter pool pays GetJumpAntiMatterCost here, and the
-        // attacker forgets its AI and taunt targets (and its fighters with
-        // it), once antimatter pools and attack targets exist.
+        // The jump costs antimatter, and the attacker forgets its AI and
+        // taunt targets (its fighters follow once squads exist).
+        RemoveEntityAntiMatter(*m_owner, GetJumpAntiMatterCost());
+        if (IAttacker* attacker = m_owner->GetIAttackerPtr())
+        {
+            attacker->ClearTargetsForJump();
+        }
         if (kind == HyperspaceState::Hyperspace)
         {
             if (ParticleSimulation* chargeUp = m_effects.GetFirst().GetSimulation())

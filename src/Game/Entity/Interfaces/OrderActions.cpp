@@ -4,6 +4,8 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
 
 namespace Kvar
 {
@@ -22,15 +24,57 @@ namespace Kvar
         return s_pInstalled != nullptr ? *s_pInstalled : neutral;
     }
 
-    bool OrderActions::AreAutoAttacksAllowed(const Entity&) const { return false; }
+    bool OrderActions::AreAutoAttacksAllowed(const Entity& owner) const
+    {
+        const IAttacker* attacker = owner.GetIAttackerPtr();
+        return g_EnableAutoAttack && attacker != nullptr &&
+               (attacker->IsAutoAttackForced() || attacker->IsAutoAttackEnabled(UISimulationContext::Simulation));
+    }
 
-    void OrderActions::StartAttack(Entity&, Entity*, bool) {}
+    void OrderActions::StartAttack(Entity& owner, Entity* target, bool automatic)
+    {
+        IAttacker* attacker = owner.GetIAttackerPtr();
+        if (attacker == nullptr || (automatic && !AreAutoAttacksAllowed(owner)) ||
+            attacker->GetCanAttackTargetStatus(target) != 0)
+        {
+            return;
+        }
+        if (automatic)
+        {
+            attacker->SetAITarget(target);
+        }
+        else
+        {
+            attacker->SetUserTarget(target);
+        }
+    }
 
-    void OrderActions::StartBombing(Entity&, Entity*, bool) {}
+    void OrderActions::StartBombing(Entity& owner, Entity* target, bool automatic)
+    {
+        IBombPlanet* bomber = owner.GetIBombPlanetPtr();
+        if (bomber == nullptr || (automatic && !AreAutoAttacksAllowed(owner)) ||
+            !IBombPlanet::HasBombingCapability(&owner) || !bomber->IsValidTarget(target, true, automatic))
+        {
+            return;
+        }
+        bomber->SetTarget(target);
+    }
 
+    // The ability side of a use order waits for the abilities' own start.
     void OrderActions::StartAbility(Entity&, int, Entity*, bool) {}
 
-    void OrderActions::StopActions(Entity&, int) {}
+    void OrderActions::StopActions(Entity& entity, int)
+    {
+        if (IAttacker* attacker = entity.GetIAttackerPtr())
+        {
+            attacker->SetUserTarget(nullptr);
+            attacker->SetAITarget(nullptr);
+        }
+        if (IBombPlanet* bomber = entity.GetIBombPlanetPtr())
+        {
+            bomber->ClearTarget();
+        }
+    }
 
     int OrderActions::FindAbilityIndex(const Entity& owner, const char16_t* abilityDefName) const
     {

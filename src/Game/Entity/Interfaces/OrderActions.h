@@ -1,12 +1,12 @@
 #pragma once
-// What an order does to the parts that fight: an attack, bombing or ability
-// order hands its target to the attacker, the bomber or the ability, and
-// stopping a unit takes those targets away again. The order queue reaches
-// them only through this seam; the combat parts install their answers
-// (OrderActions::Install) when they are built. Until then the installed
-// default is neutral: automatic attacks are not allowed, starts and stops
-// do nothing, an ability collides with its target and has no range, and
-// the ability slots are looked up in the container's definition.
+// What an order does to the parts that fight: an attack or bombing order
+// hands its target to the attacker or the bomber, and stopping a unit takes
+// those targets away again. The order queue reaches them only through this
+// seam, so a test can record what the orders hand over (Install). The
+// ability side (a use order's target, an ability's range and collision)
+// answers neutrally until the abilities' order start is joined: no range,
+// the user collides with its target, the slots are looked up in the
+// container's definition.
 
 namespace Kvar
 {

@@ -232,6 +232,31 @@ namespace Kvar
         EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::None);
     }
 
+    TEST(HyperspaceTest, EnteringHyperspacePaysTheAntimatterCostAndDropsAttackTargets)
+    {
+        JumpWorld w(3);
+        TestEntity& raider = w.world.Create(SHIP | AntiMatter | Armed);
+        TestEntity& spare = w.world.Create(SHIP);
+        SetUpDefinitions(w.starA, w.starB, raider);
+        raider.SetParent(&w.starA);
+        raider.SetPlayerIndex(0, 0);
+        raider.radius = 10.0f;
+        raider.basis.m_Position = GalaxyPosition() + Vector3(500.0f, 0.0f, 0.0f);
+        raider.baseMaxAntiMatter = 100.0f;
+        raider.SetAntiMatter(100.0f);
+        spare.SetParent(&w.starA);
+        raider.SetUserTarget(&spare);
+        IMove& move = raider;
+        move.PushHyperspaceToPosition(&w.starB, &w.starA, false, true);
+        for (int steps = 0; steps < 200 && raider.GetHyperspaceState() != HyperspaceState::Hyperspace; ++steps)
+        {
+            w.world.MotionStep(0.1f, false);
+        }
+        ASSERT_EQ(raider.GetHyperspaceState(), HyperspaceState::Hyperspace);
+        EXPECT_FLOAT_EQ(raider.GetAntiMatter(), 60.0f) << "the race's base cost of 40";
+        EXPECT_EQ(raider.GetUserTarget(), nullptr);
+    }
+
     TEST(HyperspaceTest, AJumpLeavesTheWellTravelsAndArrivesAtTheExitRadiusFacingTheSource)
     {
         JumpWorld w(3);

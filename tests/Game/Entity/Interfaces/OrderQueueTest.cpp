@@ -576,3 +576,38 @@ namespace Kvar
     }
 }
 
+
+namespace Kvar::Test
+{
+    // The actions the orders reach when no test records them: a start hands
+    // over only a target the unit may attack, a stop takes every target away.
+    TEST(OrderActionsTest, AStartHandsOverOnlyAnAttackableTargetAndAStopTakesTargetsAway)
+    {
+        ReportCapture reports;
+        TestWorld world(2);
+        world.Player(0).enemies.insert(1);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetPlayerIndex(1, 0);
+        TestEntity& unit = world.Create(TestKind::Frigate | TestKind::Orders | TestKind::Armed | TestKind::Bomber);
+        unit.bombPlanetDefinition.canBomb = true;
+        unit.bombPlanetDefinition.baseRange = 100.0f;
+        TestEntity& friendly = world.Create(TestKind::Frigate | TestKind::Damage);
+        for (TestEntity* entity : {&unit, &friendly})
+        {
+            entity->SetParent(&planet);
+            entity->SetPlayerIndex(0, 0);
+        }
+        OrderActions& actions = OrderActions::Get();
+        actions.StartAttack(unit, &friendly, false);
+        EXPECT_EQ(unit.GetUserTarget(), nullptr) << "an own unit is no target";
+        EXPECT_FALSE(actions.AreAutoAttacksAllowed(friendly)) << "a unit without guns never attacks on its own";
+
+        unit.SetUserTarget(&friendly);
+        unit.IBombPlanet::SetTarget(&planet);
+        ASSERT_EQ(unit.IBombPlanet::GetTarget(), &planet);
+        actions.StopActions(unit, -1);
+        EXPECT_EQ(unit.GetUserTarget(), nullptr);
+        EXPECT_EQ(unit.IBombPlanet::GetTarget(), nullptr);
+        reports.ExpectNone();
+    }
+}
