@@ -474,6 +474,7 @@ namespace Kvar::Test
         Entity* FindFreeAsteroid(int resourceKind) const override;
         int CanBeColonized(int, bool) const override { return colonizeStatus; }
         // IFrigate, ISpaceMine: the player taken, the level kept.
+        using ICapitalShip::InitializeNewShip;
         void InitializeNewShip(int playerIndex, int level) override
         {
             SetPlayerIndex(playerIndex, 0);
