@@ -70,12 +70,6 @@ namespace Kvar
             return child != nullptr ? child->GetStar() : nullptr;
         }
 
-        GalaxyPosition PositionOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetPosition() : GalaxyPosition();
-        }
-
         float RadiusOf(const Entity* entity)
         {
             const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
@@ -324,7 +318,7 @@ namespace Kvar
             Vector3 direction = orientation.GetForward();
             if (target != nullptr)
             {
-                const Vector3 towards = PositionOf(m_owner).GetVectorTo(PositionOf(target)).GetNormalized();
+                const Vector3 towards = ISpatial::PositionOf(m_owner).GetVectorTo(ISpatial::PositionOf(target)).GetNormalized();
                 if (towards.GetLengthSquared() > 0.0f)
                 {
                     direction = towards;
@@ -333,7 +327,7 @@ namespace Kvar
             const Matrix33 effectOrientation = Matrix33::CreateOrientation(direction, orientation.GetUp());
             m_effects.SetFirst(well,
                                GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE,
-                                                    PositionOf(well).GetVectorTo(PositionOf(m_owner))),
+                                                    ISpatial::PositionOf(well).GetVectorTo(ISpatial::PositionOf(m_owner))),
                                GalaxyOrientation(GalaxyOrientation::GALAXY_SPACE, effectOrientation));
         }
         if (Galaxy* galaxy = GalaxyOf(m_owner))
@@ -407,7 +401,7 @@ namespace Kvar
             if (physics != nullptr)
             {
                 physics->ClearGoal();
-                physics->SetFaceDirectionGoal(PositionOf(m_owner).GetVectorTo(PositionOf(target)).GetNormalized(),
+                physics->SetFaceDirectionGoal(ISpatial::PositionOf(m_owner).GetVectorTo(ISpatial::PositionOf(target)).GetNormalized(),
                                               CHARGE_FACE_TOLERANCE);
             }
             m_chargeUpTimeProgress += dt;
@@ -665,7 +659,7 @@ namespace Kvar
         {
             return false;
         }
-        const float distance = PositionOf(m_owner).GetVectorTo(PositionOf(target)).GetLength();
+        const float distance = ISpatial::PositionOf(m_owner).GetVectorTo(ISpatial::PositionOf(target)).GetLength();
         if (!(distance < RadiusOf(target) + 2.0f * RadiusOf(m_owner)))
         {
             return false;
@@ -1033,26 +1027,26 @@ namespace Kvar
                                                const Entity& orbitBody)
     {
         VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"orbitBody->GetIOrbitBodyPtr() != NULL");
-        const float distance = position.GetVectorTo(PositionOf(&orbitBody)).GetLength();
+        const float distance = position.GetVectorTo(ISpatial::PositionOf(&orbitBody)).GetLength();
         return RadiusOf(&entity) >= GetHyperspaceExitRadius(orbitBody, entity) - distance;
     }
 
     float IHyperspace::GetAngleAtOrbitBody(const Entity& orbitBody, const Entity& target, const GalaxyPosition& position)
     {
-        const GalaxyPosition centre = PositionOf(&orbitBody);
+        const GalaxyPosition centre = ISpatial::PositionOf(&orbitBody);
         const Vector3 toPosition = centre.GetVectorTo(position).GetNormalized();
-        const Vector3 toTarget = centre.GetVectorTo(PositionOf(&target)).GetNormalized();
+        const Vector3 toTarget = centre.GetVectorTo(ISpatial::PositionOf(&target)).GetNormalized();
         return Math::ArcCos(Vector3::DotClamped(toPosition, toTarget));
     }
 
     bool IHyperspace::IsBeyondExitRadius(const Entity& orbitBody) const
     {
-        return IsEntityBeyondExitRadius(*m_owner, PositionOf(m_owner), orbitBody);
+        return IsEntityBeyondExitRadius(*m_owner, ISpatial::PositionOf(m_owner), orbitBody);
     }
 
     bool IHyperspace::IsAlignedForJump(const Entity& source, const Entity& target) const
     {
-        return GetAngleAtOrbitBody(source, target, PositionOf(m_owner)) < JumpAngleOf(GalaxyOf(m_owner));
+        return GetAngleAtOrbitBody(source, target, ISpatial::PositionOf(m_owner)) < JumpAngleOf(GalaxyOf(m_owner));
     }
 
     GalaxyPosition IHyperspace::GetHyperspaceExitPoint(const Entity& source, const Entity& target,
@@ -1067,7 +1061,7 @@ namespace Kvar
     {
         VerifyText(ship.GetIHyperspacePtr() != nullptr, u"ship->GetIHyperspacePtr() != NULL");
         const float jumpAngle = JumpAngleOf(GalaxyOf(&ship));
-        const GalaxyPosition centre = PositionOf(&orbitBody);
+        const GalaxyPosition centre = ISpatial::PositionOf(&orbitBody);
         const Matrix33 wellOrientation = OrientationOf(&orbitBody);
         const Vector3 up = wellOrientation.GetUp();
         const Vector3 relative = centre.GetVectorTo(position);
@@ -1087,7 +1081,7 @@ namespace Kvar
         }
         else
         {
-            const Vector3 towardsTarget = centre.GetVectorTo(PositionOf(&target)).GetNormalized();
+            const Vector3 towardsTarget = centre.GetVectorTo(ISpatial::PositionOf(&target)).GetNormalized();
             Vector3 flatTarget = Flat(towardsTarget, up);
             if (flatTarget.GetNormalized().GetLengthSquared() == 0.0f)
             {
@@ -1127,7 +1121,7 @@ namespace Kvar
     GalaxyPosition IHyperspace::GetArrivalPosition(const Entity* source, const Entity& target, bool throughWormhole,
                                                    const Vector3& entryOffset) const
     {
-        const GalaxyPosition targetPosition = PositionOf(&target);
+        const GalaxyPosition targetPosition = ISpatial::PositionOf(&target);
         const Matrix33 targetOrientation = OrientationOf(&target);
         const Vector3 upT = targetOrientation.GetUp();
         const float exitRadius = GetHyperspaceExitRadius(target, *m_owner);
@@ -1136,14 +1130,14 @@ namespace Kvar
         const float entryLength = entryOffset.GetLength();
         if (throughWormhole)
         {
-            direction = source != nullptr ? PositionOf(m_owner).GetVectorTo(PositionOf(source)).GetNormalized()
-                                          : targetPosition.GetVectorTo(PositionOf(m_owner)).GetNormalized();
+            direction = source != nullptr ? ISpatial::PositionOf(m_owner).GetVectorTo(ISpatial::PositionOf(source)).GetNormalized()
+                                          : targetPosition.GetVectorTo(ISpatial::PositionOf(m_owner)).GetNormalized();
             radius = WORMHOLE_ARRIVAL_SHARE * exitRadius;
         }
         else if (AreBothExploredByOwner(source, target) && entryLength > 0.0f)
         {
             const float jumpAngle = JumpAngleOf(GalaxyOf(m_owner));
-            const Vector3 between = PositionOf(source).GetVectorTo(targetPosition);
+            const Vector3 between = ISpatial::PositionOf(source).GetVectorTo(targetPosition);
             const Vector3 upS = OrientationOf(source).GetUp();
 
             // How far out between its well's exit radius and the edge of its
@@ -1180,7 +1174,7 @@ namespace Kvar
         }
         else
         {
-            const GalaxyPosition from = source != nullptr ? PositionOf(source) : PositionOf(m_owner);
+            const GalaxyPosition from = source != nullptr ? ISpatial::PositionOf(source) : ISpatial::PositionOf(m_owner);
             direction = targetPosition.GetVectorTo(from).GetNormalized();
         }
         GalaxyPosition arrival = targetPosition + FlatUnit(direction, targetOrientation) * radius;

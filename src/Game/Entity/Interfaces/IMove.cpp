@@ -54,22 +54,10 @@ namespace Kvar
             return entity->GetIOrbitBodyPtr() != nullptr ? const_cast<Entity*>(entity) : nullptr;
         }
 
-        GalaxyPosition PositionOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetPosition() : GalaxyPosition();
-        }
-
         float RadiusOf(const Entity* entity)
         {
             const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
             return spatial != nullptr ? spatial->GetRadius() : 0.0f;
-        }
-
-        Vector3 ForwardOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetOrientation().GetForward() : Vector3(0.0f, 0.0f, 1.0f);
         }
 
         IShipPhysics* PhysicsOf(Entity* entity) { return entity != nullptr ? entity->GetIShipPhysicsPtr() : nullptr; }
@@ -263,7 +251,7 @@ namespace Kvar
                 return jump->GetArrivalPosition(false);
             }
         }
-        return PositionOf(m_target);
+        return ISpatial::PositionOf(m_target);
     }
 
     Vector3 IMove::MoveSegment::GetExitVector() const
@@ -274,8 +262,8 @@ namespace Kvar
             return m_offset;
         }
         const GalaxyPosition exitPoint =
-            drive->GetHyperspaceExitPoint(*m_hyperspaceSource, *m_hyperspaceTarget, PositionOf(m_owner));
-        return PositionOf(m_hyperspaceSource).GetVectorTo(exitPoint);
+            drive->GetHyperspaceExitPoint(*m_hyperspaceSource, *m_hyperspaceTarget, ISpatial::PositionOf(m_owner));
+        return ISpatial::PositionOf(m_hyperspaceSource).GetVectorTo(exitPoint);
     }
 
     GalaxyPosition IMove::MoveSegment::GetArrivalPosition(bool useRenderPosition) const
@@ -283,7 +271,7 @@ namespace Kvar
         const IHyperspace* drive = m_owner != nullptr ? m_owner->GetIHyperspacePtr() : nullptr;
         if (m_hyperspaceTarget == nullptr)
         {
-            return PositionOf(m_owner);
+            return ISpatial::PositionOf(m_owner);
         }
         if (useRenderPosition)
         {
@@ -293,12 +281,12 @@ namespace Kvar
                 body != nullptr && playerIndex >= 0 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
             if (info == nullptr || !info->IsExplored())
             {
-                return PositionOf(m_hyperspaceTarget);
+                return ISpatial::PositionOf(m_hyperspaceTarget);
             }
         }
         if (drive == nullptr)
         {
-            return PositionOf(m_hyperspaceTarget);
+            return ISpatial::PositionOf(m_hyperspaceTarget);
         }
         return drive->GetArrivalPosition(m_hyperspaceSource, *m_hyperspaceTarget, m_travelThroughWormhole,
                                          m_offsetFromOrbitBodyWhenHyperspaceEntered);
@@ -313,7 +301,7 @@ namespace Kvar
             if (m_useTolerance)
             {
                 // The nearest point of the tolerance sphere.
-                const Vector3 towardsOwner = target.GetVectorTo(PositionOf(m_owner)).GetNormalized();
+                const Vector3 towardsOwner = target.GetVectorTo(ISpatial::PositionOf(m_owner)).GetNormalized();
                 target += towardsOwner * m_tolerance;
             }
             else
@@ -332,7 +320,7 @@ namespace Kvar
         }
         if (m_exitGravityWell)
         {
-            GalaxyPosition target = PositionOf(m_target);
+            GalaxyPosition target = ISpatial::PositionOf(m_target);
             target += useRenderPosition ? m_offset : GetExitVector();
             target.Normalize();
             return target;
@@ -343,7 +331,7 @@ namespace Kvar
         }
         if (m_faceDirection || m_rotateToCharge)
         {
-            return PositionOf(m_owner);
+            return ISpatial::PositionOf(m_owner);
         }
         Verify(false);
         return GalaxyPosition();
@@ -357,7 +345,7 @@ namespace Kvar
         }
         if (m_rotateToCharge)
         {
-            m_direction = PositionOf(m_owner).GetVectorTo(GetArrivalPosition(false)).GetNormalized();
+            m_direction = ISpatial::PositionOf(m_owner).GetVectorTo(GetArrivalPosition(false)).GetNormalized();
         }
         else if (m_exitGravityWell)
         {
@@ -449,7 +437,7 @@ namespace Kvar
     bool IMove::MoveSegment::IsFailSafeArrived(const GalaxyPosition& destination) const
     {
         IMove* move = m_owner->GetIMovePtr();
-        const float gap = PositionOf(m_owner).GetVectorTo(destination).GetLength() - RadiusOf(m_owner);
+        const float gap = ISpatial::PositionOf(m_owner).GetVectorTo(destination).GetLength() - RadiusOf(m_owner);
         const double now = g_TimeSystem.GetGameSeconds();
         if (!move->m_failSafeTimerStarted && gap < FAIL_SAFE_DISTANCE)
         {
@@ -545,7 +533,7 @@ namespace Kvar
             return;
         }
         const GalaxyPosition destination = GetDestinationPosition(false);
-        const GalaxyPosition ownerPosition = PositionOf(m_owner);
+        const GalaxyPosition ownerPosition = ISpatial::PositionOf(m_owner);
         IShipPhysics* physics = PhysicsOf(m_owner);
         const bool reached = physics != nullptr && physics->HasReachedGoal();
         if (m_owner->GetISquadPtr() != nullptr)
@@ -571,7 +559,7 @@ namespace Kvar
             else
             {
                 const float distance =
-                    m_target == m_owner ? 0.0f : ownerPosition.GetVectorTo(PositionOf(m_target)).GetLength();
+                    m_target == m_owner ? 0.0f : ownerPosition.GetVectorTo(ISpatial::PositionOf(m_target)).GetLength();
                 if (reached || (m_acceptCloser && distance < m_tolerance))
                 {
                     m_done = true;
@@ -614,7 +602,7 @@ namespace Kvar
             {
                 if (Entity* orbitBody = OrbitBodyOf(m_owner))
                 {
-                    m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(orbitBody).GetVectorTo(ownerPosition);
+                    m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(orbitBody).GetVectorTo(ownerPosition);
                 }
             }
             IHyperspace* drive = m_owner->GetIHyperspacePtr();
@@ -629,7 +617,7 @@ namespace Kvar
         {
             if (Entity* orbitBody = OrbitBodyOf(m_owner))
             {
-                m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(orbitBody).GetVectorTo(ownerPosition);
+                m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(orbitBody).GetVectorTo(ownerPosition);
             }
             if (!IHyperspace::IsTargetInOtherGravityWell(m_hyperspaceTarget, *m_owner))
             {
@@ -747,11 +735,11 @@ namespace Kvar
         segment.m_hyperspaceTarget = hyperspaceTarget;
         if (const Entity* orbitBody = OrbitBodyOf(m_owner))
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(orbitBody).GetVectorTo(PositionOf(m_owner));
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(orbitBody).GetVectorTo(ISpatial::PositionOf(m_owner));
         }
         else
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = ForwardOf(m_owner);
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::ForwardOf(m_owner);
         }
         PushMoveSegment(segment, false, false);
     }
@@ -766,7 +754,7 @@ namespace Kvar
         segment.m_hyperspaceSource = source;
         segment.m_travelThroughWormhole = throughWormhole;
         segment.m_offsetFromOrbitBodyWhenHyperspaceEntered =
-            source != nullptr ? PositionOf(source).GetVectorTo(PositionOf(m_owner)) : ForwardOf(m_owner);
+            source != nullptr ? ISpatial::PositionOf(source).GetVectorTo(ISpatial::PositionOf(m_owner)) : ISpatial::ForwardOf(m_owner);
         PushMoveSegment(segment, false, start);
     }
 
@@ -796,7 +784,7 @@ namespace Kvar
         {
             return;
         }
-        PushFaceDirection(PositionOf(m_owner).GetVectorTo(position));
+        PushFaceDirection(ISpatial::PositionOf(m_owner).GetVectorTo(position));
     }
 
     void IMove::PushMoveSegment(const MoveSegment& segment, bool clear, bool start)
@@ -820,11 +808,11 @@ namespace Kvar
         if (segment.m_avoidCollision && !m_moveSegments.IsEmpty() && m_moveSegments.Begin()->m_avoidCollision)
         {
             const MoveSegment& front = *m_moveSegments.Begin();
-            const GalaxyPosition ownerPosition = PositionOf(m_owner);
+            const GalaxyPosition ownerPosition = ISpatial::PositionOf(m_owner);
             const float newGap =
-                ownerPosition.GetVectorTo(PositionOf(segment.m_target) + segment.m_offset).GetLengthSquared();
+                ownerPosition.GetVectorTo(ISpatial::PositionOf(segment.m_target) + segment.m_offset).GetLengthSquared();
             const float frontGap =
-                ownerPosition.GetVectorTo(PositionOf(front.m_target) + front.m_offset).GetLengthSquared();
+                ownerPosition.GetVectorTo(ISpatial::PositionOf(front.m_target) + front.m_offset).GetLengthSquared();
             if (newGap < frontGap)
             {
                 m_moveSegments.PopFront();
@@ -1048,7 +1036,7 @@ namespace Kvar
                 return segment.GetDestinationPosition(false);
             }
         }
-        return PositionOf(m_owner);
+        return ISpatial::PositionOf(m_owner);
     }
 
     Matrix33 IMove::GetDesiredOrientation() const
@@ -1068,7 +1056,7 @@ namespace Kvar
             }
             else
             {
-                const Vector3 toDestination = PositionOf(m_owner).GetVectorTo(segment.GetDestinationPosition(false));
+                const Vector3 toDestination = ISpatial::PositionOf(m_owner).GetVectorTo(segment.GetDestinationPosition(false));
                 if (toDestination.GetLengthSquared() > 0.01f)
                 {
                     direction = toDestination / toDestination.GetLength();
@@ -1091,7 +1079,7 @@ namespace Kvar
             const IShipPhysics* physics = m_owner->GetIShipPhysicsPtr();
             return physics != nullptr && physics->IsFacingGoalDirection();
         }
-        return Vector3::Dot(ForwardOf(m_owner), front->m_direction) >= Math::Cos(TEN_DEGREES);
+        return Vector3::Dot(ISpatial::ForwardOf(m_owner), front->m_direction) >= Math::Cos(TEN_DEGREES);
     }
 
     bool IMove::IsMovingToOrbitBody(const Entity* gravityWell) const

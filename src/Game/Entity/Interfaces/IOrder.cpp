@@ -33,18 +33,6 @@ namespace Kvar
 {
     namespace
     {
-        GalaxyPosition PositionOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetPosition() : GalaxyPosition();
-        }
-
-        Vector3 ForwardOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetOrientation().GetForward() : Vector3(0.0f, 0.0f, 1.0f);
-        }
-
         // The well the entity stands in: itself for an orbit body, else its
         // nearest orbit-body ancestor.
         Entity* AncestorOrbitBodyOf(const Entity* entity)
@@ -185,7 +173,7 @@ namespace Kvar
                 move->PushMoveToPosition(m_target, m_willAcceptCloser, m_reachTolerance, chase, true, true);
                 if (chase)
                 {
-                    const Vector3 away = PositionOf(m_target).GetVectorTo(PositionOf(m_owner)).GetNormalized();
+                    const Vector3 away = ISpatial::PositionOf(m_target).GetVectorTo(ISpatial::PositionOf(m_owner)).GetNormalized();
                     m_owner->GetIOrderPtr()->SetPreAutoAction(
                         m_target, GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, away * m_reachTolerance));
                 }
@@ -667,7 +655,7 @@ namespace Kvar
         }
         m_preAutoActionTarget = body;
         m_preAutoActionOffset = GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE,
-                                                     PositionOf(body).GetVectorTo(PositionOf(m_owner)));
+                                                     ISpatial::PositionOf(body).GetVectorTo(ISpatial::PositionOf(m_owner)));
     }
 
     void IOrder::SetPreAutoAction(Entity* target, const GalaxyPositionOffset& offset)
@@ -769,7 +757,7 @@ namespace Kvar
         {
             return m_lastKnownFormationDirection;
         }
-        return ForwardOf(m_owner);
+        return ISpatial::ForwardOf(m_owner);
     }
 
     bool IOrder::CanCollideWithOrderTarget() const
@@ -791,7 +779,7 @@ namespace Kvar
     {
         if (m_preAutoActionTarget == nullptr)
         {
-            return PositionOf(m_owner);
+            return ISpatial::PositionOf(m_owner);
         }
         const ISpatial* spatial = m_preAutoActionTarget->GetISpatialPtr();
         Matrix33 orientation = spatial != nullptr ? spatial->GetOrientation() : Matrix33();
@@ -800,13 +788,13 @@ namespace Kvar
         {
             orientation = move->GetDesiredOrientation();
         }
-        const GalaxyPosition position = m_preAutoActionOffset.GetPosition(PositionOf(m_preAutoActionTarget), orientation);
+        const GalaxyPosition position = m_preAutoActionOffset.GetPosition(ISpatial::PositionOf(m_preAutoActionTarget), orientation);
         Entity* ownerBody = OrbitBodyOf(m_owner);
         Entity* targetBody = OrbitBodyOf(m_preAutoActionTarget);
         const IHyperspace* drive = m_owner->GetIHyperspacePtr();
         if (ownerBody != nullptr && targetBody != nullptr && ownerBody != targetBody && drive != nullptr)
         {
-            return drive->GetHyperspaceExitPoint(*ownerBody, *targetBody, PositionOf(m_owner));
+            return drive->GetHyperspaceExitPoint(*ownerBody, *targetBody, ISpatial::PositionOf(m_owner));
         }
         return position;
     }
@@ -839,7 +827,7 @@ namespace Kvar
 
     Entity* IOrder::FindNearestByExitPoint(const EntityList& candidates) const
     {
-        const GalaxyPosition ownerPosition = PositionOf(m_owner);
+        const GalaxyPosition ownerPosition = ISpatial::PositionOf(m_owner);
         const Entity* body = OrbitBodyOf(m_owner);
         const IHyperspace* drive = m_owner->GetIHyperspacePtr();
         float best = 3.4028235e38f;

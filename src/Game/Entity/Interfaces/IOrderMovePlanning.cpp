@@ -26,18 +26,6 @@ namespace Kvar
     {
         constexpr float FORTY_FIVE_DEGREES = 0.7853982f;
 
-        GalaxyPosition PositionOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetPosition() : GalaxyPosition();
-        }
-
-        Vector3 ForwardOf(const Entity* entity)
-        {
-            const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
-            return spatial != nullptr ? spatial->GetOrientation().GetForward() : Vector3(0.0f, 0.0f, 1.0f);
-        }
-
         Entity* OrbitBodyOf(const Entity* entity)
         {
             if (entity == nullptr)
@@ -72,7 +60,7 @@ namespace Kvar
             const IHyperspace* drive = owner != nullptr ? owner->GetIHyperspacePtr() : nullptr;
             const GalaxyPosition exitPoint = drive != nullptr ? drive->GetHyperspaceExitPoint(source, target, point) : point;
             // A formation member leaves beside its leader once formations fly.
-            return PositionOf(&source).GetVectorTo(exitPoint);
+            return ISpatial::PositionOf(&source).GetVectorTo(exitPoint);
         }
     }
 
@@ -88,7 +76,7 @@ namespace Kvar
         {
             const IOrder* leaderOrders = leader->GetIOrderPtr();
             const OrderSegment* last = leaderOrders != nullptr ? leaderOrders->GetLastOrderSegmentWithTarget() : nullptr;
-            fixed.formationDirection = last != nullptr ? last->formationDirection : ForwardOf(leader);
+            fixed.formationDirection = last != nullptr ? last->formationDirection : ISpatial::ForwardOf(leader);
         }
         else
         {
@@ -97,11 +85,11 @@ namespace Kvar
                 previousWithTarget != nullptr
                     ? MakeMoveSegmentForOrder(previousWithTarget->m_target, *previousWithTarget, move)
                           .GetDestinationPosition(false)
-                    : PositionOf(m_owner);
+                    : ISpatial::PositionOf(m_owner);
             const GalaxyPosition end = MakeMoveSegmentForOrder(segment.m_target, segment, move).GetDestinationPosition(false);
             if (segment.m_order == Order::EXITGRAVITYWELL)
             {
-                fixed.formationDirection = end.GetVectorTo(PositionOf(segment.m_exitGravityWellTarget)).GetNormalized();
+                fixed.formationDirection = end.GetVectorTo(ISpatial::PositionOf(segment.m_exitGravityWellTarget)).GetNormalized();
             }
             else
             {
@@ -110,7 +98,7 @@ namespace Kvar
         }
         if (fixed.formationDirection.GetLengthSquared() <= 0.01f)
         {
-            fixed.formationDirection = ForwardOf(m_owner);
+            fixed.formationDirection = ISpatial::ForwardOf(m_owner);
             VerifyText(fixed.formationDirection.GetLengthSquared() > 0.01f,
                        u"fixedOrderSegment.formationDirection.GetLengthSquared() > 0.01f");
         }
@@ -185,7 +173,7 @@ namespace Kvar
         segment.m_hyperspaceSource = source;
         if (source != nullptr)
         {
-            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = PositionOf(source).GetVectorTo(position);
+            segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(source).GetVectorTo(position);
         }
         return segment;
     }
@@ -306,7 +294,7 @@ namespace Kvar
         {
             return false;
         }
-        const float cosine = Math::Clamp(Vector3::Dot(leg.GetNormalized(), ForwardOf(mover)), -1.0f, 1.0f);
+        const float cosine = Math::Clamp(Vector3::Dot(leg.GetNormalized(), ISpatial::ForwardOf(mover)), -1.0f, 1.0f);
         return Math::ArcCos(cosine) <= FORTY_FIVE_DEGREES;
     }
 }

@@ -9,6 +9,8 @@
 
 namespace Kvar
 {
+    class Entity;
+
     class ISpatial
     {
     public:
@@ -24,6 +26,11 @@ namespace Kvar
 
         const GalaxyPosition& GetPosition() const { return GetBasis().m_Position; }
         const Matrix33& GetOrientation() const { return GetBasis().m_Orientation; }
+
+        // The position and forward row of any entity: the origin and +z for
+        // none or one without a place.
+        static GalaxyPosition PositionOf(const Entity* entity);
+        static Vector3 ForwardOf(const Entity* entity);
 
         const BoundingSphere& RefreshBoundingSphere()
         {
