@@ -243,12 +243,18 @@ namespace Kvar
         m_orderSegmentList.Clear();
     }
 
-    void IOrder::PushAttackOrder(Entity* target, int clearMode)
+    IOrder::OrderSegment IOrder::MakeSegment(Order::Enum order, Entity* target) const
     {
         OrderSegment segment;
         segment.m_owner = m_owner;
-        segment.m_order = Order::ATTACK;
+        segment.m_order = order;
         segment.m_target = target;
+        return segment;
+    }
+
+    void IOrder::PushAttackOrder(Entity* target, int clearMode)
+    {
+        OrderSegment segment = MakeSegment(Order::ATTACK, target);
         PushNewOrder(segment, true, clearMode);
     }
 
@@ -258,19 +264,13 @@ namespace Kvar
         {
             return;
         }
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::ATTACKAUTO;
-        segment.m_target = target;
+        OrderSegment segment = MakeSegment(Order::ATTACKAUTO, target);
         PushNewOrder(segment, queue, clearMode);
     }
 
     void IOrder::PushBombOrder(Entity* planet, int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::BOMB;
-        segment.m_target = planet;
+        OrderSegment segment = MakeSegment(Order::BOMB, planet);
         PushNewOrder(segment, true, clearMode);
     }
 
@@ -280,27 +280,19 @@ namespace Kvar
         {
             return;
         }
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::BOMBAUTO;
-        segment.m_target = planet;
+        OrderSegment segment = MakeSegment(Order::BOMBAUTO, planet);
         PushNewOrder(segment, queue, clearMode);
     }
 
     void IOrder::PushExploreOrder()
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::EXPLORE;
+        OrderSegment segment = MakeSegment(Order::EXPLORE);
         PushNewOrder(segment, true, 0);
     }
 
     void IOrder::PushMoveToleranceOrder(Entity* target, float tolerance, int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::MOVETOLERANCE;
-        segment.m_target = target;
+        OrderSegment segment = MakeSegment(Order::MOVETOLERANCE, target);
         segment.m_reachTolerance = tolerance;
         segment.m_willAcceptCloser = true;
         PushNewOrder(segment, true, clearMode);
@@ -309,10 +301,7 @@ namespace Kvar
 
     void IOrder::PushForceHyperspaceOrder(Entity* destination)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::FORCEHYPERSPACE;
-        segment.m_target = destination;
+        OrderSegment segment = MakeSegment(Order::FORCEHYPERSPACE, destination);
         const IMove* move = m_owner->GetIMovePtr();
         segment.m_reachTolerance = move != nullptr ? move->GetArrivalDistance(destination) : 0.0f;
         segment.m_willAcceptCloser = true;
@@ -322,20 +311,14 @@ namespace Kvar
     void IOrder::PushExitGravityWellOrder(Entity* target, Entity* exitTarget)
     {
         VerifyText(target != nullptr, u"target != NULL");
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::EXITGRAVITYWELL;
-        segment.m_target = target;
+        OrderSegment segment = MakeSegment(Order::EXITGRAVITYWELL, target);
         segment.m_exitGravityWellTarget = exitTarget;
         PushNewOrder(segment, true, 1);
     }
 
     void IOrder::PushMoveArbitraryOrder(const Vector3& offset, Entity* target, int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::MOVEARBITRARY;
-        segment.m_target = target;
+        OrderSegment segment = MakeSegment(Order::MOVEARBITRARY, target);
         segment.m_offset = offset;
         PushNewOrder(segment, true, clearMode);
         // The tutorial's event 18 is told once the tutorial exists.
@@ -343,10 +326,7 @@ namespace Kvar
 
     void IOrder::PushMoveArbitraryAutoOrder(const Vector3& offset, Entity* target, int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::MOVEARBITRARYAUTO;
-        segment.m_target = target;
+        OrderSegment segment = MakeSegment(Order::MOVEARBITRARYAUTO, target);
         segment.m_offset = offset;
         PushNewOrder(segment, true, clearMode);
     }
@@ -354,9 +334,7 @@ namespace Kvar
     void IOrder::PushUseAbilityOrder(const char16_t* abilityDefName, const Vector3& offset, Entity* target, bool queue,
                                      int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::USETARGETABILITY;
+        OrderSegment segment = MakeSegment(Order::USETARGETABILITY);
         segment.m_abilityIndex = OrderActions::Get().FindAbilityIndex(*m_owner, abilityDefName);
         segment.m_offset = offset;
         segment.m_target = target;
@@ -366,9 +344,7 @@ namespace Kvar
     void IOrder::PushUseAbilityAutoOrder(const char16_t* abilityDefName, const Vector3& offset, Entity* target,
                                          int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::USETARGETABILITYAUTO;
+        OrderSegment segment = MakeSegment(Order::USETARGETABILITYAUTO);
         segment.m_abilityIndex = OrderActions::Get().FindAbilityIndex(*m_owner, abilityDefName);
         segment.m_offset = offset;
         segment.m_target = target;
@@ -377,34 +353,25 @@ namespace Kvar
 
     void IOrder::PushDockOrder(int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::DOCK;
+        OrderSegment segment = MakeSegment(Order::DOCK);
         PushNewOrder(segment, true, clearMode);
     }
 
     void IOrder::PushAutoDockOrder()
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::AUTODOCK;
+        OrderSegment segment = MakeSegment(Order::AUTODOCK);
         PushNewOrder(segment, true, 0);
     }
 
     void IOrder::PushLaunchOrder(int clearMode)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::LAUNCH;
+        OrderSegment segment = MakeSegment(Order::LAUNCH);
         PushNewOrder(segment, true, clearMode);
     }
 
     void IOrder::PushRetreatOrder(Entity* target)
     {
-        OrderSegment segment;
-        segment.m_owner = m_owner;
-        segment.m_order = Order::Retreat;
-        segment.m_target = target;
+        OrderSegment segment = MakeSegment(Order::Retreat, target);
         PushNewOrder(segment, true, 0);
     }
 

@@ -162,6 +162,8 @@ namespace Kvar
         bool GetDebugText(int line, StringBuffer text) const;
 
     private:
+        // A segment of this owner: the order and its target, every other field at its default.
+        OrderSegment MakeSegment(Order::Enum order, Entity* target = nullptr) const;
         // Stops the current order; true with the copy of a running jump's order to keep.
         bool StopCurrentOrder(bool remember, OrderSegment& kept);
         void PutBackKept(bool hasKept, const OrderSegment& kept);

@@ -4,7 +4,7 @@
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
-#include "Support/TestRecordFile.h"
+#include "Support/TestBuffFile.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
