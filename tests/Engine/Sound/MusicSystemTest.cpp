@@ -1,6 +1,7 @@
 #include "Engine/Sound/MusicSystem.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "SoundTestFixture.h"

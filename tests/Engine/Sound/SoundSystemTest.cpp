@@ -1,11 +1,15 @@
 #include "Engine/Sound/SoundSystem.h"
 
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/DataStructures/Pool.h"
 #include "Engine/Math/Matrix33.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Sound/AudioSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "SoundTestFixture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
 #include "Support/TextBody.h"
 
 #include <cmath>

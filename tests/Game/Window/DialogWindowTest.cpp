@@ -1,5 +1,6 @@
 #include "Game/Window/DialogWindow.h"
 
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/KeyEvent.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/NavigationEvent.h"

@@ -1,17 +1,10 @@
-#include "Engine/Core/Settings.h"
-#include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/Sound.h"
 #include "Engine/Sound/SoundData.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Game/Entity/Interfaces/IAutoRotate.h"
 #include "Game/Entity/Interfaces/IMovingSound.h"
-#include "Support/FakeClock.h"
+#include "Support/AudibleSoundWorld.h"
 #include "Support/ReportCapture.h"
-#include "Support/ScopedEnvironment.h"
-#include "Support/SoundDataFolder.h"
-#include "Support/TempFolder.h"
-#include "Support/TestAudioBackend.h"
-#include "Support/TestSoundWorld.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -29,38 +22,13 @@ namespace Kvar::Test
         public:
             SoundSetup()
             {
-                g_Settings.SetUp();
-                for (int index : {Settings::Index::SoundMusicVolume, Settings::Index::SoundEffectVolume,
-                                  Settings::Index::SoundDialogueVolume, Settings::Index::SoundUIVolume})
-                {
-                    g_Settings.SetFloat(index, 1.0f);
-                }
-                clock.SetRealTime(100000);
-                data.AddFixtures();
-                EXPECT_TRUE(g_AudioSystem.StartUp(false));
-                g_SoundSystem.LoadSoundData();
-                g_SoundSystem.SetWindowFocused(true);
-                for (int i = 0; i < 151; ++i)
-                {
-                    g_SoundSystem.Update();
-                }
+                sounds.data.AddFixtures();
+                EXPECT_TRUE(sounds.Start());
+                AudibleSoundWorld::UpdateUntilAudible();
             }
-            ~SoundSetup()
-            {
-                g_SoundSystem.ShutDown();
-                g_Settings.SetDefaults(Settings::Group::Sound);
-                g_Settings.ShutDown();
-            }
-            SoundSetup(const SoundSetup&) = delete;
-            SoundSetup& operator=(const SoundSetup&) = delete;
 
         private:
-            TempFolder userFolder;
-            ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", userFolder.Native().c_str()};
-            FakeClock clock;
-            SoundDataFolder data;
-            TestAudioBackend audio;
-            TestSoundWorld soundWorld;
+            AudibleSoundWorld sounds;
         };
 
         class AutoRotateTest : public ::testing::Test
