@@ -19,6 +19,15 @@ namespace Kvar::Test
         namespace Context = UISimulationContext;
         constexpr unsigned MINE = TestKind::SpaceMine | TestKind::Move;
 
+        std::vector<std::pair<std::string, std::string>> Texts(const char* key) { return {{key, "text"}}; }
+
+        // The type of the only game event posted.
+        std::string OnlyEventType(TestWorld& world)
+        {
+            const std::vector<std::string>& lines = world.GameEvents().lines;
+            return lines.size() == 1 ? lines[0].substr(0, lines[0].find(' ')) : std::string("not one event");
+        }
+
         // A mine striking enemy frigates, taking targets up within 100 and
         // giving them up beyond 300 (surface distances).
         class SpaceMineTest : public ::testing::Test
@@ -74,11 +83,9 @@ namespace Kvar::Test
         EXPECT_EQ(mine.GetRemainingActivationDelay(), 3.0f);
 
         // Waiting: its ability refuses, with the one message.
-        TestStringTable strings({{"IDS_GAMEMESSAGE_USEABILITYMINEISNOTACTIVATED", "not armed"}});
+        TestStringTable strings(Texts("IDS_GAMEMESSAGE_USEABILITYMINEISNOTACTIVATED"));
         EXPECT_EQ(AbilityOf(mine).CanUseAbility(false, true, Context::Simulation), Status::MineIsNotActivated);
-        ASSERT_EQ(world.GameEvents().lines.size(), size_t(1));
-        EXPECT_EQ(world.GameEvents().lines[0].substr(0, world.GameEvents().lines[0].find(' ')),
-                  "UseAbilityMineIsNotActivated");
+        EXPECT_EQ(OnlyEventType(world), "UseAbilityMineIsNotActivated");
         mine.UpdateActivationDelay(2.5f);
         EXPECT_EQ(AbilityOf(mine).CanUseAbility(false, false, Context::Simulation), Status::MineIsNotActivated);
         mine.UpdateActivationDelay(0.5f);
@@ -110,13 +117,13 @@ namespace Kvar::Test
         EXPECT_EQ(mine.FindTarget(), &first);
 
         // Without a player, or with its abilities disabled, it hunts nothing.
+        mine.SetPlayerIndex(-1, 0);
+        EXPECT_EQ(mine.FindTarget(), nullptr);
+        mine.SetPlayerIndex(0, 0);
+        EXPECT_EQ(mine.FindTarget(), &first);
         IBuffDef disable = PlainBuff();
         disable.entityBoolModifiers.Add(BuffEntityBoolModifierType::DisableAbilities);
         mine.AddBuffModifiers(disable, 0);
-        EXPECT_EQ(mine.FindTarget(), nullptr);
-        mine.RemoveBuffModifiers(disable, 0);
-        EXPECT_EQ(mine.FindTarget(), &first);
-        mine.SetPlayerIndex(-1, 0);
         EXPECT_EQ(mine.FindTarget(), nullptr);
         capture.ExpectNone();
     }
@@ -149,7 +156,7 @@ namespace Kvar::Test
             EXPECT_EQ(mine.IsTargetInStartFollowRange(target), c.inStartRange);
             EXPECT_EQ(mine.IsTargetOutOfFollowRange(target), c.outOfFollowRange);
             EXPECT_EQ(mine.GetIMovePtr()->GetCanMoveToStatus(&target, false, false), c.canMoveStatus);
-            EXPECT_EQ(mine.IsValidTarget(&target), c.canMoveStatus == 0);
+            EXPECT_EQ(mine.ISpaceMine::IsValidTarget(&target), c.canMoveStatus == 0);
             EXPECT_EQ(mine.FindTarget(), c.inStartRange ? &target : nullptr);
         }
         capture.ExpectNone();
@@ -162,7 +169,7 @@ namespace Kvar::Test
         mine.spaceMineDefinition.targetStartFollowRange = 100.0f;
         TestEntity& enemy = Frigate(10.0f, 1);
         EXPECT_EQ(mine.FindTarget(), nullptr);
-        EXPECT_FALSE(mine.IsValidTarget(&enemy));
+        EXPECT_FALSE(mine.ISpaceMine::IsValidTarget(&enemy));
         capture.Expect({u"abilityWithTargetFilter != 0"});
     }
 
@@ -187,16 +194,14 @@ namespace Kvar::Test
     TEST_F(SpaceMineTest, LayingMinesStopsAtThePlayersLimitInTheWell)
     {
         star.orbitBodyDefinition.maxSpaceMineCountPerPlayer = 2;
-        TestStringTable strings({{"IDS_GAMEMESSAGE_SPACEMINELIMITREACHED", "too many mines"}});
+        TestStringTable strings(Texts("IDS_GAMEMESSAGE_SPACEMINELIMITREACHED"));
         TestEntity& minelayer = Caster(world, star, TestKind::Frigate, 0.0f, {u"Ability_Lay"});
         IAbility& ability = AbilityOf(minelayer);
         world.Knowledge(star).Get(0).spaceMineCount = 1;
         EXPECT_EQ(ability.CanUseAbility(false, true, Context::Simulation), Status::CanUse);
         world.Knowledge(star).Get(0).spaceMineCount = 2;
         EXPECT_EQ(ability.CanUseAbility(false, true, Context::Simulation), Status::MineLimitReached);
-        ASSERT_EQ(world.GameEvents().lines.size(), size_t(1));
-        EXPECT_EQ(world.GameEvents().lines[0].substr(0, world.GameEvents().lines[0].find(' ')),
-                  "SpaceMineLimitReached");
+        EXPECT_EQ(OnlyEventType(world), "SpaceMineLimitReached");
         EXPECT_FALSE(ability.IsUnderSpaceMineLimit(&star, false));
         world.areSlotRestrictionsOff = true;
         EXPECT_EQ(ability.CanUseAbility(false, false, Context::Simulation), Status::CanUse);
