@@ -66,7 +66,6 @@ namespace Kvar
         constexpr auto COLONIZE_CONTEXT = UISimulationContext::Enum(1);
         constexpr float SHIELD_DAMAGE_THRESHOLD = 1050.0f;
         constexpr float ABOUT_TO_DIE_HULL_PERC = 0.05f;
-        constexpr float SQUAD_READY_FOR_MINES_SHARE = 0.6f;
         constexpr float ENEMY_FLEET_PREVAILS_RATIO = 1.25f;
         constexpr int INCOMING_HYPERSPACERS_NEEDED = 2;
 

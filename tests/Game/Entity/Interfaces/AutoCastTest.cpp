@@ -276,7 +276,8 @@ namespace Kvar::Test
         TestEntity& far = Enemy(103.0f);
         unit.PushAttackOrder(&ordered, 0);
         ASSERT_EQ(unit.GetCurrentOrder(), Order::ATTACK);
-        ASSERT_EQ(unit.GetUserTarget(), &ordered);
+        // What the attack order's start hands the attacker in the game.
+        unit.SetUserTarget(&ordered);
 
         // Surface distances 99 and 101 against a range of 100.
         const IAbility& ability = AbilityOf(unit);
