@@ -72,6 +72,7 @@ namespace Kvar::Test
         , IMovingSound(this)
         , ICannonShell(this, parts.shell != nullptr ? parts.shell : &cannonShellDefinition)
         , IBombPlanet(this, &bombPlanetDefinition)
+        , ISpaceMine(this, &spaceMineDefinition)
         , radius(radius)
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
@@ -304,6 +305,10 @@ namespace Kvar::Test
         {
             IBombPlanet::Save(archive);
         }
+        if (Has(TestKind::SpaceMine))
+        {
+            ISpaceMine::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -413,6 +418,10 @@ namespace Kvar::Test
         {
             IBombPlanet::Load(archive);
         }
+        if (Has(TestKind::SpaceMine))
+        {
+            ISpaceMine::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -493,6 +502,10 @@ namespace Kvar::Test
         if (Has(TestKind::Bomber))
         {
             sum += IBombPlanet::GetCheckSum();
+        }
+        if (Has(TestKind::SpaceMine))
+        {
+            sum += ISpaceMine::GetCheckSum();
         }
         return sum;
     }

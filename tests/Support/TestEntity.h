@@ -76,6 +76,7 @@
 #include "Game/Entity/Interfaces/ICannonShellDefinition.h"
 #include "Game/Entity/Interfaces/IMovingSound.h"
 #include "Game/Entity/Interfaces/ISpaceMine.h"
+#include "Game/Entity/Interfaces/ISpaceMineDef.h"
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
@@ -215,6 +216,7 @@ namespace Kvar::Test
         IAutoRotateDef autoRotateDefinition;
         ICannonShellDefinition cannonShellDefinition;
         IBombPlanetDefinition bombPlanetDefinition;
+        ISpaceMineDef spaceMineDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -473,14 +475,13 @@ namespace Kvar::Test
         void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
         Entity* FindFreeAsteroid(int resourceKind) const override;
         int CanBeColonized(int, bool) const override { return colonizeStatus; }
-        // IFrigate, ISpaceMine: the player taken, the level kept.
+        // IFrigate: the player taken, the level kept.
         using ICapitalShip::InitializeNewShip;
         void InitializeNewShip(int playerIndex, int level) override
         {
             SetPlayerIndex(playerIndex, 0);
             newShipLevel = level;
         }
-        void Init(int playerIndex) override { SetPlayerIndex(playerIndex, 0); }
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
         IWeaponOwnerMeshDefData* GetWeaponPointsData() override

@@ -173,6 +173,25 @@ namespace Kvar::Test
         Color playerColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
         // The race, not owned; none by default.
         IPlayerDef* playerDef = nullptr;
+        // What the exploration service lists (without and with its
+        // fallback) and the missions' target planets.
+        std::vector<Entity*> planetsToExplore;
+        std::vector<Entity*> fallbackPlanetsToExplore;
+        std::vector<Entity*> missionTargetPlanets;
+        void GetPlanetsToExplore(const Entity&, bool withFallback, EntityList& planets) const override
+        {
+            for (Entity* planet : withFallback ? fallbackPlanetsToExplore : planetsToExplore)
+            {
+                planets.PushBack(planet);
+            }
+        }
+        void GetMissionTargetPlanets(EntityList& planets) const override
+        {
+            for (Entity* planet : missionTargetPlanets)
+            {
+                planets.PushBack(planet);
+            }
+        }
 
     private:
         int m_PlayerIndex;

@@ -9,6 +9,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/AI/TauntType.h"
+#include "Game/Entity/EntityList.h"
 #include "Game/Player/AllianceType.h"
 
 #include <cstdint>
@@ -61,6 +62,11 @@ namespace Kvar
         // At shut-down: the missions' and quests' references go.
         virtual void ReleaseReferences() {}
         virtual void WriteCheckSumDump(CheckSumSystem&) const {}
+        // The exploration service: the planets the unit should explore next,
+        // with or without its fallback choice (appended, in a fixed order).
+        virtual void GetPlanetsToExplore(const Entity& /*unit*/, bool /*withFallback*/, EntityList& /*planets*/) const {}
+        // The target planets of the player's current missions, appended.
+        virtual void GetMissionTargetPlanets(EntityList& /*planets*/) const {}
         uint32_t GetCheckSum() const { return 0; }
 
     protected:

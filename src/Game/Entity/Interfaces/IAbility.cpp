@@ -13,17 +13,22 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 #include "Game/Entity/Support/TargetFilter.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 
@@ -232,9 +237,45 @@ namespace Kvar
         {
             return Status::ResearchPrerequisitesNotMet;
         }
-        // The squads' undocked members and the space mines' activation and
-        // limits come with those units.
+        // The squads' undocked members come with the squads.
+        const ISpaceMine* mine = m_owner->GetISpaceMinePtr();
+        if (mine != nullptr && !mine->IsActivated())
+        {
+            return Refuse(Status::MineIsNotActivated, postMessages, Event::UseAbilityMineIsNotActivated,
+                          u"IDS_GAMEMESSAGE_USEABILITYMINEISNOTACTIVATED");
+        }
+        const BuffInstantActionType::Enum type = m_def->m_buffApplyAction.buffInstantActionType;
+        if ((type == BuffInstantActionType::CreateSpaceMine ||
+             type == BuffInstantActionType::ConvertSquadMembersToMines) &&
+            !IHyperspace::CanEntityHyperspace(*m_owner) && !IsUnderSpaceMineLimit(GravityWellOf(m_owner), postMessages))
+        {
+            return Status::MineLimitReached;
+        }
         return Status::CanUse;
+    }
+
+    bool IAbility::IsUnderSpaceMineLimit(const Entity* gravityWell, bool postMessages) const
+    {
+        const Entity* ownerPlayer = GetOwnerPlayer();
+        IOrbitBody* body = gravityWell != nullptr ? const_cast<Entity*>(gravityWell)->GetIOrbitBodyPtr() : nullptr;
+        if (!VerifyText(ownerPlayer != nullptr && body != nullptr,
+                        u"(ownerPlayer != 0) && (orbitBody != 0) && (orbitBody->GetIOrbitBodyPtr() != 0)"))
+        {
+            return true;
+        }
+        const PlayerOrbitBodyInfo* info = body->GetPlayerOrbitBodyInfo(IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner));
+        const int count = info != nullptr ? info->GetSpaceMineCount() : 0;
+        const int limit = body->GetDefinition() != nullptr ? int(body->GetDefinition()->maxSpaceMineCountPerPlayer) : 0;
+        const Galaxy* galaxy = GalaxyOf(m_owner);
+        if (count < limit || (galaxy != nullptr && galaxy->AreSlotRestrictionsOff()))
+        {
+            return true;
+        }
+        if (postMessages)
+        {
+            PostGameMessage(Event::SpaceMineLimitReached, u"IDS_GAMEMESSAGE_SPACEMINELIMITREACHED");
+        }
+        return false;
     }
 
     void IAbility::Perform(Entity* target)
@@ -293,13 +334,6 @@ namespace Kvar
         m_target = target;
         UseAbility();
         return true;
-    }
-
-    bool IAbility::IsBuffAlreadyApplied(const Entity* target) const
-    {
-        const IBuffContainer* buffs = target != nullptr ? target->GetIBuffContainerPtr() : nullptr;
-        return buffs != nullptr && m_def != nullptr && m_def->m_buffApplyAction.buffType.IsValid() &&
-               buffs->GetBuffOfType(m_def->m_buffApplyAction.buffType) != nullptr;
     }
 
     bool IAbility::CanUseAtTarget(Entity* target, UISimulationContext::Enum context, bool postMessages,
@@ -549,7 +583,8 @@ namespace Kvar
     {
         return m_def != nullptr && m_owner != nullptr &&
                m_def->m_buffApplyAction.buffInstantActionType == BuffInstantActionType::ApplyOrRemoveBuffToSelf &&
-               IsBuffAlreadyApplied(m_owner);
+               m_owner->GetIBuffContainerPtr() != nullptr &&
+               m_owner->GetIBuffContainerPtr()->GetBuffOfType(m_def->m_buffApplyAction.buffType) != nullptr;
     }
 
     void IAbility::UpdateCooldown(float timeStep)

@@ -23,6 +23,7 @@ namespace Kvar
     class Archive;
     class Entity;
     class IAbilityDef;
+    class Vector3;
 
     namespace CanUseAbilityStatus
     {
@@ -74,8 +75,32 @@ namespace Kvar
         // A single-target ability's test of one target.
         bool CanUseAtTarget(Entity* target, UISimulationContext::Enum context, bool postMessages,
                             bool requireSameGravityWell, bool rejectIfBuffApplied) const;
-        // The target already holds the buff the apply action gives.
+        // Firing at the target would only repeat the buff the apply action
+        // gives: by the buff's exclusivity for computer players, the target
+        // holds it from anyone, or from the owner's player.
         bool IsBuffAlreadyApplied(const Entity* target) const;
+        // The owner's player may lay another mine in the well (always, when
+        // the well or the player is missing or slot restrictions are off).
+        bool IsUnderSpaceMineLimit(const Entity* gravityWell, bool postMessages) const;
+
+        // Auto-cast: whether and where to fire now (an AutoCastStatus; 1 to
+        // 6 fire). target starts NULL and position at the largest float;
+        // a self-targetted ability leaves the target NULL. Game randomness
+        // is drawn only by the explore and cannon searches, and only when
+        // they have a candidate.
+        int GetAutoCastTarget(Entity*& target, Vector3& position, bool ignoreBuffApplied) const;
+        // status when the definition's use time holds, else the reason.
+        int IsAIUseTimeMet(int status) const;
+        bool IsAutoCastTargetConditionMet(const Entity* target) const;
+        bool IsTargetCompatibleWithCurrentOrder(const Entity* target) const;
+        bool CanCastWithoutMoving(const Entity* target) const;
+        bool IsChannellingAbility() const;
+        // FireAtTargetsInRange when at least threshold valid targets lie
+        // within the ability's range, else TooFewTargetsInRange.
+        int CountAutoCastTargetsInRange(int threshold) const;
+        // A cannon's target: a mission's target planet, else an explored
+        // enemy planet linked to the cannon's; NULL when none passes.
+        Entity* GetAutoCastPlanetToFireCannonAt() const;
 
         float GetAntiMatterCost(UISimulationContext::Enum context) const;
         bool HasCooldown() const;
@@ -119,6 +144,13 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        int FindAutoCastSingleTarget(Entity*& target) const;
+        int FindAutoCastTargetInRange(Entity*& target) const;
+        int FindAutoCastPosition(Entity*& target, Vector3& position) const;
+        Entity* GetAutoCastPlanetToExplore() const;
+        // Whether the targets in range together miss at least threshold
+        // shield (or hull) points.
+        bool DoTargetsInRangeMiss(float threshold, bool shields) const;
         void UpdateCooldown(float timeStep);
         void Perform(Entity* target);
         Entity* GetOwnerPlayer() const;

@@ -23,8 +23,11 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
+#include "Game/Entity/Interfaces/ISpaceMineDef.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
@@ -66,18 +69,6 @@ namespace Kvar
         {
             const IOrder* order = entity != nullptr ? entity->GetIOrderPtr() : nullptr;
             return order != nullptr ? int(order->GetCurrentOrder()) : -1;
-        }
-
-        bool IsSpaceMineEntity(const Entity& entity)
-        {
-            if (entity.GetISpaceMinePtr() != nullptr)
-            {
-                return true;
-            }
-            const IPlanetModule* module = entity.GetIPlanetModulePtr();
-            const IPlanetModuleDefinition* definition =
-                module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
-            return definition != nullptr && definition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE;
         }
 
         void PostPathMessage(const Entity& owner, int result)
@@ -1114,7 +1105,7 @@ namespace Kvar
 
     // 3: no target; 1: another well and the owner cannot jump; 5: an enemy
     // the owner's player does not detect; 4: an enemy in hyperspace to no
-    // known well; 8: no route; 6: an automatic order may not leave the well;
+    // known well; 7: a mine's target beyond its start follow range; 8: no route; 6: an automatic order may not leave the well;
     // 0: the owner can move there.
     int IMove::GetCanMoveToStatus(Entity* target, bool postMessage, bool allowEnemyPlanets) const
     {
@@ -1148,7 +1139,14 @@ namespace Kvar
                 }
             }
         }
-        // A mine's follow range is asked of the mines once they hunt.
+        if (const ISpaceMine* mine = m_owner->GetISpaceMinePtr())
+        {
+            const ISpaceMineDef* mineDef = mine->GetSpaceMineDef();
+            if (mineDef != nullptr && GetEntityDistance(*m_owner, *target, true) > mineDef->targetStartFollowRange)
+            {
+                return 7;
+            }
+        }
         if (m_owner->GetIHyperspacePtr() != nullptr)
         {
             const IOrbitBody* ownerOrbitBody = ownerBody != nullptr ? ownerBody->GetIOrbitBodyPtr() : nullptr;

@@ -17,6 +17,8 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
+#include "Game/Entity/Interfaces/ISpaceMineDef.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
@@ -173,9 +175,12 @@ namespace Kvar
         {
             return starBase->GetTotalPrice();
         }
-        // A space mine's "scuttleValue" comes with the mines.
-        Verify(entity->GetISpaceMinePtr() != NULL);
-        return Price();
+        const ISpaceMine* mine = entity->GetISpaceMinePtr();
+        if (!Verify(mine != NULL) || mine->GetSpaceMineDef() == nullptr)
+        {
+            return Price();
+        }
+        return mine->GetSpaceMineDef()->scuttleValue;
     }
 
     float IScuttle::GetScuttleRefundFraction(const Entity* entity)

@@ -191,17 +191,17 @@ namespace Kvar::Test
 
     TEST_F(PlanetBombingTest, OnlyAnEnemyPlanetInReachIsATarget)
     {
-        EXPECT_TRUE(bomber.IsValidTarget(&planet, false, true));
-        EXPECT_FALSE(bomber.IsValidTarget(&bomber, false, false)) << "not a planet";
+        EXPECT_TRUE(bomber.IBombPlanet::IsValidTarget(&planet, false, true));
+        EXPECT_FALSE(bomber.IBombPlanet::IsValidTarget(&bomber, false, false)) << "not a planet";
         TestEntity& own = world.Create(TestKind::Planet);
         own.SetPlayerIndex(0, 0);
-        EXPECT_FALSE(bomber.IsValidTarget(&own, false, false)) << "not an enemy";
+        EXPECT_FALSE(bomber.IBombPlanet::IsValidTarget(&own, false, false)) << "not an enemy";
         TestEntity& far = world.Create(TestKind::Planet);
         far.SetPlayerIndex(1, 0);
-        EXPECT_FALSE(bomber.IsValidTarget(&far, false, false)) << "another gravity well";
+        EXPECT_FALSE(bomber.IBombPlanet::IsValidTarget(&far, false, false)) << "another gravity well";
         bomber.bombPlanetDefinition.baseRange = 10.0f;
-        EXPECT_TRUE(bomber.IsValidTarget(&planet, false, false));
-        EXPECT_FALSE(bomber.IsValidTarget(&planet, false, true)) << "out of range";
+        EXPECT_TRUE(bomber.IBombPlanet::IsValidTarget(&planet, false, false));
+        EXPECT_FALSE(bomber.IBombPlanet::IsValidTarget(&planet, false, true)) << "out of range";
         EXPECT_TRUE(IBombPlanet::HasBombingCapability(&bomber));
         EXPECT_FALSE(IBombPlanet::HasBombingCapability(&planet));
     }
