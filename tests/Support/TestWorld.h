@@ -248,6 +248,8 @@ namespace Kvar::Test
         // The game's simulation runs (statistics that only it adds are kept).
         bool isSimulationRunning = true;
         bool IsSimulationRunning() const override { return isSimulationRunning; }
+        bool isStartedUp = true;
+        bool IsStartedUp() const override { return isStartedUp; }
         // The planet connections the galaxy answers (not owned).
         EntityList planetConnections;
         const EntityList* GetPlanetConnections() const override { return &planetConnections; }
