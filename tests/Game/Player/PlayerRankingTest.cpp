@@ -4,6 +4,8 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlot.h"
 
+#include "Game/Window/HUDColor.h"
+
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
@@ -160,6 +162,45 @@ namespace Kvar
         EXPECT_EQ(before, player.IPlayer::GetCheckSum());
         PlayerRanking::UpdateRankings(ranked.world);
         EXPECT_NE(before, player.IPlayer::GetCheckSum());
+        capture.ExpectNone();
+    }
+
+    TEST(PlayerRanking, RankColorsRunFromTheBestHullColorToTheWorst)
+    {
+        Kvar::Test::ReportCapture capture;
+        const Color saved[] = {g_HUDColor.minHull, g_HUDColor.middleHull, g_HUDColor.maxHull, g_HUDColor.subValue};
+        g_HUDColor.minHull = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        g_HUDColor.middleHull = Color(1.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.maxHull = Color(0.0f, 1.0f, 0.0f, 1.0f);
+        g_HUDColor.subValue = Color(0.5f, 0.5f, 0.5f, 0.5f);
+        PlayerRanking ranking;
+        PlayerRanking::PlayerRankingInfo& fleet = ranking.GetRankingInfo(PlayerRankingType::Fleet);
+        const struct
+        {
+            unsigned number;
+            unsigned lowestNumber;
+            Color expected;
+        } cases[] = {
+            {1, 3, Color(0.0f, 1.0f, 0.0f, 0.5f)},
+            {2, 3, Color(1.0f, 1.0f, 0.0f, 0.5f)},
+            {3, 3, Color(1.0f, 0.0f, 0.0f, 0.5f)},
+            // One rank only: the HUD's colour for values without a scale.
+            {1, 1, Color(0.5f, 0.5f, 0.5f, 0.25f)},
+        };
+        for (const auto& c : cases)
+        {
+            fleet.number = c.number;
+            fleet.lowestNumber = c.lowestNumber;
+            const Color color = ranking.GetRankColor(PlayerRankingType::Fleet, 0.5f);
+            EXPECT_EQ(c.expected.r, color.r) << c.number << "/" << c.lowestNumber;
+            EXPECT_EQ(c.expected.g, color.g) << c.number << "/" << c.lowestNumber;
+            EXPECT_EQ(c.expected.b, color.b) << c.number << "/" << c.lowestNumber;
+            EXPECT_EQ(c.expected.a, color.a) << c.number << "/" << c.lowestNumber;
+        }
+        g_HUDColor.minHull = saved[0];
+        g_HUDColor.middleHull = saved[1];
+        g_HUDColor.maxHull = saved[2];
+        g_HUDColor.subValue = saved[3];
         capture.ExpectNone();
     }
 }
