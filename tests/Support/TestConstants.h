@@ -2,6 +2,7 @@
 // Gameplay constants with values the tests set.
 
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Player/PlayerTradeNetworkDef.h"
 
 #include <array>
 #include <vector>
@@ -77,5 +78,8 @@ namespace Kvar::Test
         float timeForPeaceTreatyCooldown = 0.0f;
         std::vector<RebellionInfo> rebellionInfos;
         float researchSpeedModifier = 0.0f;
+
+        const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const override { return &playerTradeNetworkDef; }
+        PlayerTradeNetworkDef playerTradeNetworkDef;
     };
 }

@@ -13,8 +13,10 @@ namespace Kvar::Test
     public:
         bool IsSyncLogOpen() const override { return isOpen; }
         void WriteSyncLog(const char16_t* line) override;
+        bool IsWritingSyncErrorFile() const override { return isWritingSyncErrorFile; }
 
         bool isOpen = true;
+        bool isWritingSyncErrorFile = false;
         std::string text;
     };
 }

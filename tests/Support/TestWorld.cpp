@@ -389,6 +389,10 @@ namespace Kvar::Test
     {
         ++pathSearches;
         lastPathFailIfEnemyPlanetFound = params.failIfEnemyPlanetFound;
+        if (findPath)
+        {
+            return findPath(route, params);
+        }
         if (pathResult == PathFindResult::Success)
         {
             for (Entity* stop : pathRoute)

@@ -243,6 +243,16 @@ namespace Kvar::Test
         int pathResult = 0;
         std::vector<Entity*> pathRoute;
         int pathSearches = 0;
+        // When set, answers the searches in place of pathResult and pathRoute.
+        std::function<int(EntityList& route, const PathFinderParams& params)> findPath;
+        // The game's simulation runs (statistics that only it adds are kept).
+        bool isSimulationRunning = true;
+        bool IsSimulationRunning() const override { return isSimulationRunning; }
+        bool isStartedUp = true;
+        bool IsStartedUp() const override { return isStartedUp; }
+        // The planet connections the galaxy answers (not owned).
+        EntityList planetConnections;
+        const EntityList* GetPlanetConnections() const override { return &planetConnections; }
         bool lastPathFailIfEnemyPlanetFound = false;
         bool isHyperspaceDisabled = false;
         // "begun <player>" and "exited <player>", in order.

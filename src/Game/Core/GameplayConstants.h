@@ -13,6 +13,7 @@
 namespace Kvar
 {
     class ParticleSimulationDefinitionRef;
+    class PlayerTradeNetworkDef;
 
     class GameplayConstants
     {
@@ -104,6 +105,8 @@ namespace Kvar
         // The build speed data of the game's build speed: the modifier of
         // module and upgrade build rates (0 leaves them as they are).
         virtual float GetModuleBuildRateGameSpeedScalar() const { return 0.0f; }
+        // "playerTradeNetworkDef"; NULL for none (no route bonus).
+        virtual const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const { return nullptr; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }

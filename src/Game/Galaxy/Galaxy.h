@@ -86,6 +86,11 @@ namespace Kvar
         // False while a saved game is read: what the state restores is not
         // acted on until the galaxy is started up.
         virtual bool IsStartedUp() const { return true; }
+        // The game's simulation runs: the statistics and notices that only
+        // the running game adds to act only then.
+        virtual bool IsSimulationRunning() const { return false; }
+        // The planet connections (phase lanes and wormholes); NULL for none.
+        virtual const EntityList* GetPlanetConnections() const { return nullptr; }
         // Whether the entity waits in the release queue (effects are no
         // longer hung on it).
         virtual bool IsEntityBeingReleased(const Entity& entity) const;

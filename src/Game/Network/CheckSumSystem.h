@@ -14,5 +14,8 @@ namespace Kvar
         virtual bool IsSyncLogOpen() const { return false; }
         // One line, written as it is (the caller ends it).
         virtual void WriteSyncLog(const char16_t*) {}
+        // The synchronisation error file is being written: what only the
+        // local machine knows is written as 0 so that both files compare.
+        virtual bool IsWritingSyncErrorFile() const { return false; }
     };
 }

@@ -36,7 +36,9 @@ namespace Kvar
         : PlayerAlliance(entity)
         , PlayerResearch(entity)
         , PlayerShipResurrection(entity)
+        , PlayerStats(entity)
         , PlayerEntities(entity)
+        , PlayerTradeNetwork(entity)
         , m_pDefinition(definition)
         , m_pEntity(entity)
     {
@@ -77,6 +79,7 @@ namespace Kvar
         TransferPart<PlayerResearch>(io);
         TransferPart<PlayerAI>(io);
         TransferPart<PlayerShipResurrection>(io);
+        TransferPart<PlayerStats>(io);
         TransferPart<PlayerEntities>(io);
         TransferPart<PlayerTradeNetwork>(io);
         TransferPart<PlayerRanking>(io);

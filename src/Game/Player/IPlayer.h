@@ -130,13 +130,8 @@ namespace Kvar
         virtual float GetCultureValueAt(const Entity& /*orbitBody*/) const { return 0.0f; }
         // This player's bounty on the dead entity's owner is paid to it.
         virtual void CollectBounty(Entity& /*deadEntity*/) {}
-        // Misc statistics by index (hull damage done 15, taken 16; shield 17, 18).
-        virtual void AddMiscStat(int /*stat*/, float /*amount*/) {}
-        // A new unit joins the player's statistics.
-        virtual void CountEntity(Entity& /*entity*/) {}
-        // A unit of this player was lost; this player's unit killed one.
-        virtual void RecordLoss(Entity& /*deadEntity*/) {}
-        virtual void RecordKill(Entity& /*deadEntity*/) {}
+        // The statistics hooks (AddMiscStat, CountEntity, RecordLoss,
+        // RecordKill, AddBuiltShipType, AddUpgradedAbility) are PlayerStats'.
         // The computer player: its diplomacy weighs an action of another
         // player, its quests hear of a kill, it taunts about a subject.
         virtual void OnDiplomaticAction(int /*actionKind*/, int /*otherPlayerIndex*/, const Entity& /*subject*/) {}
@@ -154,8 +149,6 @@ namespace Kvar
         virtual void RecountUsedShipSlots() {}
         virtual bool HasHadCapitalShip() const { return false; }
         virtual void SetHasHadCapitalShip() {}
-        virtual void AddBuiltShipType(int /*definitionIndex*/) {}
-        virtual void AddUpgradedAbility(int /*definitionIndex*/) {}
         virtual bool IsComputerPlayerOn() const { return false; }
         virtual int GetComputerPlayerDifficulty() const { return 0; }
 

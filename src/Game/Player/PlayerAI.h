@@ -43,6 +43,10 @@ namespace Kvar
                                        bool isMutual);
         virtual float GetRelationship(int /*otherPlayerIndex*/) const { return 0.0f; }
         virtual float GetRelationshipRequirement(AllianceType::Enum /*type*/) const { return 0.0f; }
+        // The diplomacy part's overall relationship value and diplomatic
+        // points, as the rankings measure them; none here.
+        virtual float GetRelationshipValue() const { return 0.0f; }
+        virtual float GetDiplomaticPoints() const { return 0.0f; }
         // A chat taunt of the kind from this player: its text (NULL for
         // none) is drawn from the race's taunts; here it is delivered nowhere.
         virtual void TauntFromPlayer(TauntType::Enum type);

@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
@@ -15,6 +16,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerEconomyDetails.h"
 #include "Game/Research/ResearchFloatModifierType.h"
 
 namespace Kvar
@@ -129,9 +131,10 @@ namespace Kvar
 
     void PlayerSystem::Shutdown(bool saveEconomyDetails)
     {
-        // The economy details file comes with the statistics; nothing is
-        // written until then.
-        static_cast<void>(saveEconomyDetails);
+        if (saveEconomyDetails && g_Settings.GetBool(Settings::Index::SavePlayerEconomyDetails))
+        {
+            PlayerEconomyDetails::Save(*this);
+        }
         ForEachPlayer([](IPlayer& player) {
             player.PlayerAI::ReleaseReferences();
             player.PlayerResearch::ReleaseReferences();

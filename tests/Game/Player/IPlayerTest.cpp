@@ -86,11 +86,16 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
+        // The statistics between the ship resurrection and the owned
+        // entities; the trade route and the rankings after them.
         EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tdeadShipLevelInfoCount 0\r\n"
-                                               "\thomePlanet "))
+                                               "\tresourceChangeTotals\r\n\t\tresourceChangeContextCount 31\r\n"))
             << text;
-        EXPECT_NE(std::string::npos, text.find("\thasTravelledStarLane FALSE\r\n\tisThemeSelfColored FALSE\r\n"))
+        EXPECT_NE(std::string::npos, text.find("\t\tmiscStat 0.000000\r\n\thomePlanet -1\r\n")) << text;
+        EXPECT_NE(std::string::npos, text.find("\thasTravelledStarLane FALSE\r\n\tlongestPath 0\r\n\trankingInfo\r\n"
+                                               "\t\tvalue 0.000000\r\n\t\tnumber 0\r\n\t\tlowestNumber 0\r\n"))
             << text;
+        EXPECT_NE(std::string::npos, text.find("\t\tlowestNumber 0\r\n\tisThemeSelfColored FALSE\r\n")) << text;
         SavedPlayer saved;
         saved.player.SetIndex(3);
         saved.player.SetIdentity(u"Ann", u"Scenario Ann", 4, 5);
