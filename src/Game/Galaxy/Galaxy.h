@@ -28,6 +28,8 @@ namespace Kvar
     class Vector3;
     class GameEventSystem;
     class GameplayConstants;
+    class Market;
+    class PirateRaidSystem;
     class PlayerSetup;
     struct PathFinderParams;
     class PlayerSystem;
@@ -182,6 +184,12 @@ namespace Kvar
         {
         }
         virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
+        // What the players' economy asks of the galaxy: its resource market
+        // and its pirate raids (NULL: none), and whether the game's
+        // simulation has been started (bounty notices gather only then).
+        virtual Market* GetMarket() const { return nullptr; }
+        virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
+        virtual bool IsSimulationStarted() const { return true; }
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

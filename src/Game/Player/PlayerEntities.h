@@ -87,6 +87,7 @@ namespace Kvar
         const EntityList& GetOwnedResourceExtractors() const { return m_OwnedResourceExtractors; }
         const EntityList& GetOwnedRefineries() const { return m_OwnedRefineries; }
         const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
+        const EntityList& GetOwnedTradePorts() const { return m_OwnedTradePorts; }
         const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies; }
         const EntityList& GetDetectedShips() const { return m_DetectedShips; }
         unsigned int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }
