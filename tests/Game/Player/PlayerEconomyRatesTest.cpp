@@ -110,7 +110,7 @@ namespace Kvar
         } cases[] = {
             {3.0f, 0.0f, "LostToPlanetIncome Credits -3"},
             {100.0f, 95.0f, "LostToPlanetIncome Credits -5"},
-            {-10.0f, -10.0f, "LostToPlanetIncome Credits -0"},
+            {-10.0f, -10.0f, "LostToPlanetIncome Credits 0"},
         };
         for (const auto& c : cases)
         {
@@ -122,7 +122,7 @@ namespace Kvar
             player.Update(1.0f);
             EXPECT_EQ(5.0f, player.GetPlanetUpkeepRate());
             EXPECT_EQ(c.after, Credits(player)) << c.credits;
-            EXPECT_EQ(c.booked, player.booked.back()) << c.credits;
+            EXPECT_EQ(c.booked, player.booked[2]) << c.credits << ": tax, trade, then the upkeep";
             EXPECT_EQ(-5.0f, player.GetIncomeRate(Resource::Credits, true));
         }
         capture.ExpectNone();
@@ -175,6 +175,10 @@ namespace Kvar
             setup.GetSlot(0).status = c.status;
             setup.GetSlot(0).aiDifficulty = c.difficulty;
             game.SetSetup(setup);
+            if (c.status == PlayerSetupSlotStatus::Human)
+            {
+                capture.Expect({u"SetActivePlayerIndex:0\n"});
+            }
             AddPlanet(*game.world, 0, 10.0f, 5.0f, 3.0f);
             AddRefinery(*game.world, 0, 2.0f, 1.0f);
             game.Player(0).Update(1.0f);
@@ -239,7 +243,7 @@ namespace Kvar
         game.Player(0).Update(1.0f);
         // A second player without the refinery, whose world is saved whole.
         EconomyTestGame saved;
-        AddPlanet(*saved.world, 1, 3.0f, 1.0f, 0.5f);
+        AddPlanet(*saved.world, 1, 3.0f);
         saved.Player(1).Update(1.0f);
         PlayerEconomyRates& rates = game.Player(0);
         const std::string text = Kvar::Test::WriteArchiveFile(rates, u"rates", ArchiveForm::Text, false);

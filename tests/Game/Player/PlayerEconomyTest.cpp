@@ -11,6 +11,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestSyncLog.h"
 #include "Support/TextBody.h"
 
@@ -31,6 +32,17 @@ namespace Kvar
         using Kvar::Test::TestEntity;
         namespace TestKind = Kvar::Test::TestKind;
         using Lines = std::vector<std::string>;
+
+        // The texts of the messages the economy posts.
+        Kvar::Test::TestStringTable MessageTexts()
+        {
+            return Kvar::Test::TestStringTable(std::vector<std::pair<std::string, std::string>>{
+                {"IDS_GAMEMESSAGE_NOCREDITS", "No credits"},
+                                                {"IDS_GAMEMESSAGE_NOMETAL", "No metal"},
+                                                {"IDS_GAMEMESSAGE_NOCRYSTAL", "No crystal"},
+                                                {"IDS_GAMEMESSAGE_BOUNTYINCREASEDPLAYER", "Bounty on you"},
+                                                {"IDS_GAMEMESSAGE_BOUNTYINCREASEDOTHER", "Bounty on %s"}});
+        }
 
         void SetStocks(IPlayer& player, float credits, float metal, float crystal)
         {
@@ -83,6 +95,7 @@ namespace Kvar
     TEST(PlayerEconomy, APurchaseCheckStopsAtTheFirstShortfall)
     {
         ReportCapture capture;
+        const Kvar::Test::TestStringTable texts = MessageTexts();
         const float nan = std::nanf("");
         const struct
         {
@@ -107,6 +120,14 @@ namespace Kvar
             EXPECT_TRUE(game.world->GameEvents().events.empty()) << "no message without showMessage";
             EXPECT_EQ(c.affordable, player.CanMakePurchase(c.price, true, UISimulationContext::Simulation));
             EXPECT_EQ(c.events, EventTypes(*game.world)) << c.price.m_Credits << " " << c.price.m_Metal;
+            if (!c.events.empty())
+            {
+                EXPECT_EQ(game.world->GameEvents().lines[0].substr(game.world->GameEvents().lines[0].find(' ') + 1),
+                          std::to_string(game.Player(0).GetEntityID()) + " " +
+                              (c.events[0] == GameEventType::BuyNoCredits ? "No credits"
+                               : c.events[0] == GameEventType::BuyNoMetal ? "No metal"
+                                                                            : "No crystal"));
+            }
         }
         // Nobody is told without a local player.
         EconomyTestGame game;
@@ -150,7 +171,7 @@ namespace Kvar
         EXPECT_EQ(0.0f, buyer.GetResourceAmount(Resource::Credits));
         EXPECT_EQ(10.0f, buyer.GetResourceAmount(Resource::Metal));
         EXPECT_EQ(game.Player(2).booked, (Lines{"LostToShipPurchase Credits -1000", "LostToShipPurchase Metal -20",
-                                                "LostToShipPurchase Crystal -0"}));
+                                                "LostToShipPurchase Crystal 0"}));
         EXPECT_EQ(50.0f, other.GetResourceAmount(Resource::Credits)) << "1000 x 0.1 x (1 - 0.5)";
         EXPECT_EQ(0.0f, game.Player(5).GetResourceAmount(Resource::Credits)) << "a slot not in the game";
 
@@ -399,21 +420,21 @@ namespace Kvar
             int raidState;
             bool announced;
         } cases[] = {
-            {1500.0f, 1500, 0, false},   {1500.0f, 120000, 0, false}, {1500.0f, 120500, 0, true},
+            {1500.0f, 1500, 0, false},   {1500.0f, 119990, 0, false}, {1500.0f, 120010, 0, true},
             {2000.0f, 1000, 0, false},   {2000.0f, 1001, 0, true},    {249.0f, 200000, 0, false},
             {10.0f, 1500, 2, true},      {10.0f, 900, 2, false},      {10.0f, 1500, 1, false},
         };
+        const Kvar::Test::TestStringTable texts = MessageTexts();
         for (const auto& c : cases)
         {
-            Kvar::Test::FakeClock clock;
-            clock.SetRealTime(10000);
             EconomyTestGame game;
+            Kvar::Test::FakeClock clock;
             TestPirateRaids raids;
             raids.state = c.raidState;
             game.world->pirateRaids = &raids;
             game.world->localPlayerIndex = 2;
             game.Player(0).ChangeBountyOnPlayer(1, c.increase, false);
-            clock.SetRealTime(10000 + c.milliseconds);
+            clock.SetRealTime(c.milliseconds);
             game.Player(1).UpdateBountyNotice();
             const std::vector<int> expected =
                 c.announced ? std::vector<int>{GameEventType::BountyIncreasedOther} : std::vector<int>{};
@@ -430,8 +451,9 @@ namespace Kvar
     TEST(PlayerEconomy, TheLocalPlayersOwnIncreaseIsNotNewsToIt)
     {
         ReportCapture capture;
-        Kvar::Test::FakeClock clock;
+        const Kvar::Test::TestStringTable texts = MessageTexts();
         EconomyTestGame game;
+        Kvar::Test::FakeClock clock;
         game.world->localPlayerIndex = 0;
         game.Player(0).ChangeBountyOnPlayer(1, 2000.0f, false);
         clock.SetRealTime(2000);

@@ -9,6 +9,7 @@
 
 #include "Support/ReportCapture.h"
 #include "Support/StandInEntities.h"
+#include "Support/TestStringTable.h"
 
 #include "EconomyTestGame.h"
 
@@ -63,6 +64,8 @@ namespace Kvar
     TEST(PlayerSystemBounty, AKillIsPaidFromTheBountiesInPlayerOrder)
     {
         ReportCapture capture;
+        const Kvar::Test::TestStringTable texts(
+            std::vector<std::pair<std::string, std::string>>{{"IDS_GAMEMESSAGE_BOUNTYALLDEPLETED", "No bounty left on %s"}});
         EconomyTestGame game(10);
         game.world->localPlayerIndex = 0;
         SetFlatBountyRate(*game.world);
@@ -73,6 +76,7 @@ namespace Kvar
         TestEntity& first = Victim(*game.world, 5, 150.0f);
         EXPECT_EQ(150.0f, system.GetBountyForKill(7, first)) << "capped by the unit's worth";
         system.OnEntityKilled(7, first);
+        capture.Expect({u"Player:7 has received a bounty of 150.00 for killing (Player:5)\n"});
         EXPECT_EQ(150.0f, game.Player(7).GetResourceAmount(Resource::Credits));
         EXPECT_EQ(game.Player(7).booked.back(), "GainedFromBountyRewarded Credits 150");
         EXPECT_EQ(0.0f, BountyOn(game, 0, 5));
@@ -81,10 +85,12 @@ namespace Kvar
 
         TestEntity& second = Victim(*game.world, 5, 80.0f);
         system.OnEntityKilled(7, second);
+        capture.Expect({u"Player:7 has received a bounty of 50.00 for killing (Player:5)\n"});
         EXPECT_EQ(200.0f, game.Player(7).GetResourceAmount(Resource::Credits)) << "the 50 that were left";
         EXPECT_EQ(0.0f, system.GetBountyOnPlayer(5, UISimulationContext::Simulation));
         ASSERT_EQ(1u, game.world->GameEvents().events.size());
         EXPECT_EQ(GameEventType::BountyAllDepleted, game.world->GameEvents().events[0].type);
+        EXPECT_EQ(game.world->GameEvents().lines[0], "BountyAllDepleted -1 No bounty left on ");
         capture.ExpectNone();
     }
 
@@ -100,6 +106,7 @@ namespace Kvar
         TestEntity& victim = Victim(*game.world, 5, 150.0f);
         // Through the player's own hook, as the damage model calls it.
         game.Player(0).CollectBounty(victim);
+        capture.Expect({u"Player:0 has received a bounty of 100.00 for killing (Player:5)\n"});
         EXPECT_EQ(100.0f, game.Player(0).GetResourceAmount(Resource::Credits));
         EXPECT_EQ(0.0f, BountyOn(game, 0, 5));
         EXPECT_EQ(100.0f, BountyOn(game, 3, 5));
