@@ -6,11 +6,13 @@
 
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestSyncLog.h"
 #include "Support/TextBody.h"
@@ -628,6 +630,30 @@ namespace Kvar
         planet.SetPlayerIndex(0, 0);
         game.world->playerSystem.UpdatePlayers(1.0f);
         Kvar::Test::ExpectSaveLoadSave(*game.world);
+        capture.ExpectNone();
+    }
+
+    // Research is paid for from the stocks when it is bought and the
+    // unbuilt share comes back when a queued level is cancelled.
+    TEST(PlayerEconomy, ResearchIsPaidForAndRefunded)
+    {
+        ReportCapture capture;
+        Kvar::Test::TestPlayerGame game;
+        game.AddSubject(u"Armor", ResearchField::Combat, 3).researchSubjectDef.baseCost = Price(100.0f, 20.0f, 0.0f);
+        game.Start(1);
+        IPlayer& player = game.Player(0);
+        SetStocks(player, 150.0f, 20.0f, 0.0f);
+        IResearchSubject& armor = game.Subject(0, u"Armor");
+        ASSERT_EQ(IResearchSubject::UpgradeStatus::CAN_BE_UPGRADED,
+                  armor.GetUpgradeStatus(false, false, UISimulationContext::Simulation));
+        armor.StartUpgrade(true);
+        EXPECT_EQ(50.0f, player.GetResourceAmount(Resource::Credits));
+        EXPECT_EQ(0.0f, player.GetResourceAmount(Resource::Metal));
+        EXPECT_EQ(IResearchSubject::UpgradeStatus::CANNOT_AFFORD,
+                  armor.GetUpgradeStatus(false, false, UISimulationContext::Simulation));
+        armor.CancelQueuedLevel();
+        EXPECT_EQ(150.0f, player.GetResourceAmount(Resource::Credits));
+        EXPECT_EQ(20.0f, player.GetResourceAmount(Resource::Metal));
         capture.ExpectNone();
     }
 }
