@@ -376,8 +376,11 @@ namespace Kvar
 
     void PlayerEconomy::GiveResourceToPlayer(int receiverIndex, Resource::Enum resource, float amount)
     {
+        // Nothing below 0 is given: a stock in debt or a negative amount
+        // would take from the receiver.
         const float stock = GetResourceAmount(resource);
-        const float given = stock < amount ? stock : amount;
+        const float limit = stock < amount ? stock : amount;
+        const float given = limit > 0.0f ? limit : 0.0f;
         AddResourceAmount(resource, -given, ResourceChangeContext::LostToPlayerTransfer);
         const float received = given - given * GetModifier(ResearchFloatModifierType::IncomePercLost);
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
@@ -437,7 +440,10 @@ namespace Kvar
         float bought = amount;
         if (pay)
         {
-            bought = amount < m_Credits ? amount : m_Credits;
+            // Credits below 0 buy nothing (they would give credits back and
+            // lower the bounty).
+            const float credits = m_Credits > 0.0f ? m_Credits : 0.0f;
+            bought = amount < credits ? amount : credits;
             AddResourceAmount(Resource::Credits, -bought, ResourceChangeContext::LostToBountyIncrease);
         }
         const float added = bought * Factor(GetModifier(ResearchFloatModifierType::BountyBoughtAdjustment));

@@ -316,6 +316,14 @@ namespace Kvar
         EXPECT_EQ(75.0f, game.Player(1).GetResourceAmount(Resource::Metal));
         EXPECT_EQ(game.Player(0).booked.back(), "LostToPlayerTransfer Metal -100");
         EXPECT_EQ(game.Player(1).booked, (Lines{"GainedFromPlayerTransfer Metal 75"}));
+        // Nothing is taken from the receiver: not by a negative amount, nor
+        // from a giver in debt.
+        game.Player(0).GiveResourceToPlayer(1, Resource::Metal, -30.0f);
+        game.Player(0).AddResourceAmount(Resource::Credits, -5.0f, ResourceChangeContext::Invalid);
+        game.Player(0).GiveResourceToPlayer(1, Resource::Credits, 20.0f);
+        EXPECT_EQ(75.0f, game.Player(1).GetResourceAmount(Resource::Metal));
+        EXPECT_EQ(0.0f, game.Player(1).GetResourceAmount(Resource::Credits));
+        EXPECT_EQ(-5.0f, game.Player(0).GetResourceAmount(Resource::Credits));
         const Price kept = game.Player(0).ApplyIncomeLoss(Price(100.0f, 8.0f, -4.0f));
         EXPECT_EQ(75.0f, kept.m_Credits);
         EXPECT_EQ(6.0f, kept.m_Metal);
@@ -355,6 +363,12 @@ namespace Kvar
         EXPECT_EQ(3, raids.targetChoices);
         buyer.ReduceBountyOnPlayer(1, 5.0f);
         EXPECT_EQ(3, raids.targetChoices) << "nothing changed";
+
+        // A player in debt buys nothing and gets nothing back.
+        buyer.AddResourceAmount(Resource::Credits, -10.0f, ResourceChangeContext::Invalid);
+        buyer.ChangeBountyOnPlayer(2, 100.0f, true);
+        EXPECT_EQ(-10.0f, buyer.GetResourceAmount(Resource::Credits));
+        EXPECT_EQ(150.0f, buyer.GetBountyOnPlayer(2, UISimulationContext::Simulation));
 
         // Before the simulation starts nothing waits for a notice.
         game.world->isSimulationStarted = false;
