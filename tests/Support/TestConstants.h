@@ -81,5 +81,21 @@ namespace Kvar::Test
 
         const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const override { return &playerTradeNetworkDef; }
         PlayerTradeNetworkDef playerTradeNetworkDef;
+        float GetDefaultSalvageRefundPercent() const override { return defaultSalvageRefundPercent; }
+        float GetBountyThresholdMin() const override { return bountyThresholdMin; }
+        float GetBountyThresholdMax() const override { return bountyThresholdMax; }
+        float GetBountyPerExperiencePointMin() const override { return bountyPerExperiencePointMin; }
+        float GetBountyPerExperiencePointMax() const override { return bountyPerExperiencePointMax; }
+        float GetBaseTaxRatePerPopulation() const override { return baseTaxRatePerPopulation; }
+        float GetPlanetExperienceGainedForDestroying() const override { return planetExperienceForDestroying; }
+        float GetFleetSupplyScalar() const override { return fleetSupplyScalar; }
+        float defaultSalvageRefundPercent = 0.0f;
+        float bountyThresholdMin = 0.0f;
+        float bountyThresholdMax = 0.0f;
+        float bountyPerExperiencePointMin = 0.0f;
+        float bountyPerExperiencePointMax = 0.0f;
+        float baseTaxRatePerPopulation = 0.0f;
+        float planetExperienceForDestroying = 0.0f;
+        float fleetSupplyScalar = 1.0f;
     };
 }

@@ -407,6 +407,13 @@ namespace Kvar::Test
         // IPlanet
         const EntityList& GetPlanetModules() const override { return planetModules; }
         const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
+        float GetTaxIncome() const override { return taxIncome; }
+        float GetPopulation() const override { return population; }
+        // extractionIncome[resource] for every player.
+        float GetExtractionIncome(int resource, int) const override
+        {
+            return resource >= 0 && resource < 3 ? extractionIncome[resource] : 0.0f;
+        }
         // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
         const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
@@ -507,6 +514,11 @@ namespace Kvar::Test
         bool playsDeathEffects = false;
         EntityList planetModules;
         EntityList resourceAsteroids;
+        // What a planet earns its owner per second (below 0 an upkeep), its
+        // population, and what its extractors earn per resource.
+        float taxIncome = 0.0f;
+        float population = 0.0f;
+        float extractionIncome[3] = {};
         CargoType::Enum cargoType = CargoType::Invalid;
         float maxCargoCapacity = 0.0f;
         Entity* endPointA = nullptr;

@@ -194,6 +194,10 @@ namespace Kvar::Test
         void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet) override;
         // Records "<event> <definition name> <player index>".
         void NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex) override;
+        // The economy's seams: a market and pirate raids the test owns (none
+        // by default), and whether the game's simulation has started.
+        Market* GetMarket() const override { return market; }
+        PirateRaidSystem* GetPirateRaidSystem() const override { return pirateRaids; }
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
@@ -264,6 +268,9 @@ namespace Kvar::Test
         int orbitSystemAllianceNotices = 0;
         std::vector<std::string> rebellions;
         std::vector<std::string> tutorialEvents;
+        // Not owned.
+        Market* market = nullptr;
+        PirateRaidSystem* pirateRaids = nullptr;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);

@@ -47,6 +47,14 @@ namespace Kvar
             m_StartTime = GetClockTime();
         }
 
+        // Marks the timer valid with a start time of the caller's (a timer
+        // that should already have run a while when it is made).
+        void StartAt(float startTime)
+        {
+            m_IsValid = true;
+            m_StartTime = startTime;
+        }
+
         float GetElapsedTime() const
         {
             Verify(m_IsValid);

@@ -107,6 +107,20 @@ namespace Kvar
         virtual float GetModuleBuildRateGameSpeedScalar() const { return 0.0f; }
         // "playerTradeNetworkDef"; NULL for none (no route bonus).
         virtual const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const { return nullptr; }
+        // "EconomyData": the share of a purchase a finished entity gives
+        // back, and the bounty paid per experience point of a destroyed unit,
+        // from the rate at the lower bounty threshold to the rate at the upper.
+        virtual float GetDefaultSalvageRefundPercent() const { return 0.0f; }
+        virtual float GetBountyThresholdMin() const { return 0.0f; }
+        virtual float GetBountyThresholdMax() const { return 0.0f; }
+        virtual float GetBountyPerExperiencePointMin() const { return 0.0f; }
+        virtual float GetBountyPerExperiencePointMax() const { return 0.0f; }
+        // "PlanetData": the tax a star base earns per point of population,
+        // and the experience for destroying a planet.
+        virtual float GetBaseTaxRatePerPopulation() const { return 0.0f; }
+        virtual float GetPlanetExperienceGainedForDestroying() const { return 0.0f; }
+        // The "fleetSupplyScalar" of the fleet supply block the game's option selects.
+        virtual float GetFleetSupplyScalar() const { return 1.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }

@@ -28,6 +28,8 @@ namespace Kvar
     class Vector3;
     class GameEventSystem;
     class GameplayConstants;
+    class Market;
+    class PirateRaidSystem;
     class PlayerSetup;
     struct PathFinderParams;
     class PlayerSystem;
@@ -187,6 +189,10 @@ namespace Kvar
         {
         }
         virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
+        // What the players' economy asks of the galaxy: its resource market
+        // and its pirate raids (NULL: none).
+        virtual Market* GetMarket() const { return nullptr; }
+        virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

@@ -14,6 +14,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 
 namespace Kvar
 {
@@ -34,6 +35,8 @@ namespace Kvar
 
     IPlayer::IPlayer(Entity* entity, const IPlayerDef* definition)
         : PlayerAlliance(entity)
+        , PlayerEconomy(entity, this)
+        , PlayerEconomyRates(entity, this)
         , PlayerResearch(entity)
         , PlayerShipResurrection(entity)
         , PlayerStats(entity)
@@ -71,10 +74,10 @@ namespace Kvar
         UnsignedIntField(io, u"victoryStatus", m_VictoryStatus);
         // The parts, each its keys straight into this record, qualified so
         // that each moves its own keys and not the whole player again. The
-        // economy and the statistics have no keys yet; they
-        // keep their places between the alliances, the rates, the computer
-        // player and the ship resurrection.
+        // statistics have no keys yet; they keep their place between the
+        // ship resurrection and the owned entities.
         TransferPart<PlayerAlliance>(io);
+        TransferPart<PlayerEconomy>(io);
         TransferPart<PlayerEconomyRates>(io);
         TransferPart<PlayerResearch>(io);
         TransferPart<PlayerAI>(io);
@@ -234,6 +237,15 @@ namespace Kvar
     }
 
     bool IPlayer::IsEnemy(int otherPlayerIndex) const { return IsEnemyPlayer(otherPlayerIndex); }
+
+    void IPlayer::CollectBounty(Entity& deadEntity)
+    {
+        const Galaxy* galaxy = GalaxyOf(m_pEntity);
+        if (PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr)
+        {
+            players->OnEntityKilled(GetPlayerIndex(), deadEntity);
+        }
+    }
 
     bool IPlayer::HasExternalVisionWith(int otherPlayerIndex) const
     {

@@ -128,8 +128,8 @@ namespace Kvar
         // What weapons ask of a player: its culture value at an orbit body
         // (none until culture spreads).
         virtual float GetCultureValueAt(const Entity& /*orbitBody*/) const { return 0.0f; }
-        // This player's bounty on the dead entity's owner is paid to it.
-        virtual void CollectBounty(Entity& /*deadEntity*/) {}
+        // The bounty on the dead entity's owner is paid to this player, its killer.
+        virtual void CollectBounty(Entity& deadEntity);
         // The statistics hooks (AddMiscStat, CountEntity, RecordLoss,
         // RecordKill, AddBuiltShipType, AddUpgradedAbility) are PlayerStats'.
         // The computer player: its diplomacy weighs an action of another
@@ -143,12 +143,13 @@ namespace Kvar
         // whether a capital ship was ever created for it (its first is free
         // and its king); the definition indexes of the ship types it built
         // and of the abilities it upgraded; whether its computer player runs
-        // and at which difficulty. Neutral here: no limit, no capital ship
-        // yet, nothing kept, no computer player.
+        // and at which difficulty. The capital-ship flag is the economy's
+        // (saved as "hasBuiltFirstCapitalShip"); the rest is neutral here: no
+        // limit, nothing kept, no computer player.
         virtual PlayerShipSlots GetShipSlots() const { return PlayerShipSlots(); }
         virtual void RecountUsedShipSlots() {}
-        virtual bool HasHadCapitalShip() const { return false; }
-        virtual void SetHasHadCapitalShip() {}
+        virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
+        virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }
         virtual bool IsComputerPlayerOn() const { return false; }
         virtual int GetComputerPlayerDifficulty() const { return 0; }
 

@@ -31,6 +31,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Player/Price.h"
 #include "Game/Research/ModifierMultiplier.h"
 #include "Game/Research/ResearchPrerequisites.h"
 
@@ -971,5 +972,21 @@ namespace Kvar
             Entity* planet = *planets.ConstGetIterator(random.RandomIndex(planets.Size()));
             galaxy->SpawnRebellion(*info, rebelPlayer->GetPlayerIndex(), *planet);
         }
+    }
+
+    Price PlayerResearch::ApplyPriceModifiers(const Price& price, const Entity& entity)
+    {
+        const IPlayerOwned* owned = entity.GetIPlayerOwnedPtr();
+        const Entity* ownerEntity = owned != nullptr ? owned->GetPlayer() : nullptr;
+        const IPlayer* owner = ownerEntity != nullptr ? ownerEntity->GetIPlayerPtr() : nullptr;
+        if (owner == nullptr)
+        {
+            return price;
+        }
+        const float credits = 1.0f / GameplayConstants::ModifierAsMultiplier(
+                                         owner->GetResearchFloatModifier(ResearchFloatModifierType::CreditCostAdjustment));
+        const float resources = 1.0f / GameplayConstants::ModifierAsMultiplier(
+                                           owner->GetResearchFloatModifier(ResearchFloatModifierType::ResourceCostAdjustment));
+        return Price(price.m_Credits * credits, price.m_Metal * resources, price.m_Crystal * resources);
     }
 }

@@ -36,6 +36,7 @@
 namespace Kvar
 {
     class BrushRef;
+    class Price;
     class Entity;
     class IPlayer;
     class ResearchPrerequisite;
@@ -153,6 +154,10 @@ namespace Kvar
             return GetFloatModifier(type, false);
         }
         float GetFloatModifierFactor(ResearchFloatModifierType::Enum type) const;
+        // The price of an entity for its owner: credits divided by the factor
+        // of the owner's CreditCostAdjustment, metal and crystal by that of
+        // its ResourceCostAdjustment; as it is for an entity without owner.
+        static Price ApplyPriceModifiers(const Price& price, const Entity& entity);
         float GetShipSlotsFactor(bool useFuture) const;
         float GetPopulationCapAdjustment(LinkedPlanetType::Enum planetType) const;
         float GetPlanetUpgradeAdjustment(PlanetUpgradePathType::Enum path, ResearchFloatModifierType::Enum type) const;

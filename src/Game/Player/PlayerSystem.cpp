@@ -18,6 +18,13 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerEconomyDetails.h"
 #include "Game/Research/ResearchFloatModifierType.h"
+#include "Engine/String/StringSystem.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 
 namespace Kvar
 {
@@ -317,6 +324,132 @@ namespace Kvar
         }
     }
 
+    float PlayerSystem::GetBountyOnPlayer(int targetIndex, UISimulationContext::Enum context) const
+    {
+        if (!IsNormalIndex(targetIndex))
+        {
+            return 0.0f;
+        }
+        float sum = 0.0f;
+        for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+        {
+            if (const IPlayer* player = GetNormalIPlayer(i))
+            {
+                sum += player->GetBountyOnPlayer(targetIndex, context);
+            }
+        }
+        return sum;
+    }
+
+    float PlayerSystem::GetTotalBounty() const
+    {
+        float sum = 0.0f;
+        for (int target = 0; target < NORMAL_PLAYER_COUNT; ++target)
+        {
+            sum += GetBountyOnPlayer(target, UISimulationContext::Simulation);
+        }
+        return sum;
+    }
+
+    float PlayerSystem::GetBountyForKill(int killerIndex, const Entity& killed) const
+    {
+        const IPlayerOwned* owned = killed.GetIPlayerOwnedPtr();
+        const int ownerIndex = owned != nullptr ? owned->GetPlayerIndex() : -1;
+        if (!IsNormalIndex(ownerIndex))
+        {
+            return 0.0f;
+        }
+        if (const IFighter* fighter = killed.GetIFighterPtr(); fighter != nullptr && fighter->IsIllusion())
+        {
+            return 0.0f;
+        }
+        float sum = 0.0f;
+        for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+        {
+            const IPlayer* player = GetNormalIPlayer(i);
+            if (i != killerIndex && player != nullptr)
+            {
+                sum += player->GetBountyOnPlayer(ownerIndex, UISimulationContext::Simulation);
+            }
+        }
+        float multiplier = 1.0f;
+        if (const IPlayer* killer = GetNormalIPlayer(killerIndex))
+        {
+            multiplier = GameplayConstants::ModifierAsMultiplier(
+                killer->GetResearchFloatModifier(ResearchFloatModifierType::BountyCollectedAdjustment));
+        }
+        const IPlayer* owner = GetNormalIPlayer(ownerIndex);
+        const float cap = owner != nullptr ? owner->GetBountyForDestroying(killed, ownerIndex) * multiplier : 0.0f;
+        return sum < cap ? sum : cap;
+    }
+
+    void PlayerSystem::OnEntityKilled(int killerIndex, Entity& killed)
+    {
+        if (killerIndex == -1)
+        {
+            return;
+        }
+        const float bounty = GetBountyForKill(killerIndex, killed);
+        if (!(bounty > 0.0f))
+        {
+            return;
+        }
+        if (IPlayer* killer = IPlayerOf(GetAnyPlayer(killerIndex)))
+        {
+            killer->AddResourceAmount(Resource::Credits, bounty, ResourceChangeContext::GainedFromBountyRewarded);
+        }
+        const IPlayerOwned* owned = killed.GetIPlayerOwnedPtr();
+        const int ownerIndex = owned != nullptr ? owned->GetPlayerIndex() : -1;
+        FixedString<256> name;
+        if (const EntityDef* def = killed.GetDef())
+        {
+            name = def->name.GetText();
+        }
+        KVAR_DEBUG_PRINT(u"Player:%d has received a bounty of %.2f for killing %s(Player:%d)\n", killerIndex,
+                         double(bounty), name.Get(), ownerIndex);
+        if (!IsNormalIndex(ownerIndex))
+        {
+            return;
+        }
+        float remaining = bounty;
+        for (int i = 0; i < NORMAL_PLAYER_COUNT && remaining > 0.0f; ++i)
+        {
+            IPlayer* player = GetNormalIPlayer(i);
+            if (player == nullptr)
+            {
+                continue;
+            }
+            const float held = player->GetBountyOnPlayer(ownerIndex, UISimulationContext::Simulation);
+            const float taken = remaining < held ? remaining : held;
+            if (taken > 0.0f)
+            {
+                player->ReduceBountyOnPlayer(ownerIndex, taken);
+                remaining -= taken;
+            }
+        }
+        if (GetBountyOnPlayer(ownerIndex, UISimulationContext::Simulation) <= 0.0f)
+        {
+            const IPlayer* owner = GetNormalIPlayer(ownerIndex);
+            GameEventSystem* events = m_pGalaxy != nullptr ? m_pGalaxy->GetGameEventSystem() : nullptr;
+            if (events != nullptr && m_pGalaxy->GetLocalPlayerIndex() != -1)
+            {
+                FixedString<512> text;
+                String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_BOUNTYALLDEPLETED"),
+                               owner != nullptr ? owner->GetName().Get() : u"");
+                events->AddGameEvent(GameEvent(GameEventType::BountyAllDepleted, text.Get(), nullptr));
+            }
+        }
+    }
+
+    void PlayerSystem::OnPirateRaidLaunched()
+    {
+        if (m_pGalaxy == nullptr || !m_pGalaxy->AreTeamsLocked())
+        {
+            return;
+        }
+        ForEachPlayer([](IPlayer& player) { player.GetBounty().pendingIncrease = 0.0f; });
+    }
+
     bool PlayerSystem::IsPactShown(const IPlayer& from, int toIndex, AllianceType::Enum pactType) const
     {
         // The own side and players outside the normal ones never hold one.
@@ -391,7 +524,10 @@ namespace Kvar
     void PlayerSystem::WriteCheckSumDump(CheckSumSystem& dump) const
     {
         dump.WriteSyncLog(u"PlayerSystem:0\n");
-        ForEachPlayer([&](IPlayer& player) { player.PlayerAI::WriteCheckSumDump(dump); });
+        ForEachPlayer([&](IPlayer& player) {
+            player.PlayerEconomy::WriteCheckSumDump(dump);
+            player.PlayerAI::WriteCheckSumDump(dump);
+        });
     }
 
     void PlayerSystem::Write(Archive& archive)

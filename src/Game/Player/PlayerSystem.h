@@ -28,6 +28,7 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Player/AllianceType.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/UISimulationContext.h"
 
 #include <memory>
 
@@ -97,6 +98,19 @@ namespace Kvar
 
         // Another player's share of a purchase (negative credits for a refund).
         void DistributePurchaseDerivatives(float credits, int purchaserIndex);
+
+        // Bounty. All the bounty the normal players have put on the target
+        // (0 outside 0 to 9); that sum over every target; what a kill by the
+        // killer earns (capped by what the unit is worth, raised by the
+        // killer's research, nothing for an illusion); and the payout of a
+        // kill, taken from the bounties on the victim in player order.
+        float GetBountyOnPlayer(int targetIndex, UISimulationContext::Enum context) const;
+        float GetTotalBounty() const;
+        float GetBountyForKill(int killerIndex, const Entity& killed) const;
+        void OnEntityKilled(int killerIndex, Entity& killed);
+        // A pirate raid was launched: while the game option is set, no
+        // bounty increase waits for its notice any more.
+        void OnPirateRaidLaunched();
 
         // AllianceOfferStatus of the pact between the active player and the
         // player, as the user interface shows it; NoAlliance without an

@@ -187,7 +187,15 @@ namespace Kvar
         EXPECT_EQ(world.GetPlayer(10), system.GetAnyPlayer(10));
         world.SyncLog().text.clear();
         system.WriteCheckSumDump(world.SyncLog());
-        EXPECT_EQ(world.SyncLog().text, "PlayerSystem:0\n");
+        // The system's line, then each player's economy line.
+        const std::string dump = world.SyncLog().text;
+        EXPECT_EQ(dump.rfind("PlayerSystem:0\nPlayerEconomy", 0), 0u) << dump;
+        size_t economyLines = 0;
+        for (size_t at = dump.find("\nPlayerEconomy"); at != std::string::npos; at = dump.find("\nPlayerEconomy", at + 1))
+        {
+            ++economyLines;
+        }
+        EXPECT_EQ(economyLines, size_t(system.GetAllPlayersCount()));
 
         EXPECT_EQ(system.GetAnyPlayer(11), nullptr);
         EXPECT_EQ(system.GetAnyPlayer(-1), nullptr);

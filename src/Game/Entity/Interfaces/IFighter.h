@@ -13,5 +13,7 @@ namespace Kvar
         virtual ~IFighter() = default;
         // NULL for a fighter without a squad.
         virtual Entity* GetSquad() const { return nullptr; }
+        // An illusion is worth no bounty to its killer.
+        virtual bool IsIllusion() const { return false; }
     };
 }

@@ -57,5 +57,12 @@ namespace Kvar
         // The first resource asteroid of the kind (a Resource: metal or
         // crystal) without an extractor, NULL for none.
         virtual Entity* FindFreeAsteroid(int /*resourceKind*/) const { return nullptr; }
+        // What the players' economy asks of a planet, neutral here: the sum
+        // of its tax income factors per second (below 0 an upkeep), its
+        // current population, and what its resource extractors earn the
+        // player per second of metal or crystal.
+        virtual float GetTaxIncome() const { return 0.0f; }
+        virtual float GetPopulation() const { return 0.0f; }
+        virtual float GetExtractionIncome(int /*resource*/, int /*playerIndex*/) const { return 0.0f; }
     };
 }

@@ -296,7 +296,10 @@ namespace Kvar::DamageAndResourceActions
         {
             return;
         }
-        // The economy adds to the stock and books the change as gained from a buff.
-        player->AddResourceAmount(Resource::Credits, At(action.credits, params), ResourceChangeContext::GainedFromBuff);
+        // The economy adds to the stock and books the change as gained from
+        // a buff; the credits show in the income rate for the rest of the minute.
+        const float credits = At(action.credits, params);
+        player->AddResourceAmount(Resource::Credits, credits, ResourceChangeContext::GainedFromBuff);
+        player->AddBuffCredits(credits);
     }
 }

@@ -1,0 +1,16 @@
+#include "Game/Player/UISimulationValue.h"
+
+#include "Game/Galaxy/Galaxy.h"
+
+namespace Kvar
+{
+    bool ShowsPendingChanges(UISimulationContext::Enum context)
+    {
+        if (context != UISimulationContext::UserInterface)
+        {
+            return false;
+        }
+        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+        return galaxy == nullptr || !galaxy->IsForceShowSimulationValues();
+    }
+}
