@@ -86,8 +86,9 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
-        EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tdeadShipLevelInfoCount 0\r\n"
-                                               "\thomePlanet "))
+        EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tallPlayerSensorInfo\r\n"
+                                               "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
+                                               "\tdeadShipLevelInfoCount 0\r\n\thomePlanet "))
             << text;
         EXPECT_NE(std::string::npos, text.find("\thasTravelledStarLane FALSE\r\n\tisThemeSelfColored FALSE\r\n"))
             << text;
