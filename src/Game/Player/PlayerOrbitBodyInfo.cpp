@@ -172,9 +172,10 @@ namespace Kvar
 
     void PlayerOrbitBodyInfo::OnEntityRemoved(Entity& entity)
     {
-        if (m_OwnedChildren.Contains(&entity))
+        const EntityList::Iterator owned = m_OwnedChildren.Find(&entity);
+        if (owned != m_OwnedChildren.End())
         {
-            m_OwnedChildren.Remove(&entity);
+            m_OwnedChildren.Erase(owned);
             if (entity.GetICapitalShipPtr() != nullptr)
             {
                 m_OwnedCapitalShips.RemoveIfPresent(&entity);
@@ -198,12 +199,19 @@ namespace Kvar
 
     void PlayerOrbitBodyInfo::RemoveFromAttackableLists(Entity& entity)
     {
-        m_AttackableFriendlyChildren.RemoveIfPresent(&entity);
-        if (!m_AttackableEnemyChildren.Contains(&entity))
+        // An entity is on one side of an entry at most.
+        const EntityList::Iterator friendly = m_AttackableFriendlyChildren.Find(&entity);
+        if (friendly != m_AttackableFriendlyChildren.End())
+        {
+            m_AttackableFriendlyChildren.Erase(friendly);
+            return;
+        }
+        const EntityList::Iterator enemy = m_AttackableEnemyChildren.Find(&entity);
+        if (enemy == m_AttackableEnemyChildren.End())
         {
             return;
         }
-        m_AttackableEnemyChildren.Remove(&entity);
+        m_AttackableEnemyChildren.Erase(enemy);
         // The kind tests are those of the add; an entity that changed kind
         // since is still found, since every sub-list holds only enemies.
         if (entity.GetICapitalShipPtr() != nullptr)

@@ -9,6 +9,7 @@
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 
+#include "Engine/Archive/ArchiveTestFiles.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -543,5 +544,38 @@ namespace Kvar::Test
         ASSERT_EQ(s.world.Player(0).GetSensorInfo().GetStarWithMostShips(), &s.starA);
         ExpectSaveLoadSave(s.world);
         s.capture.ExpectNone();
+    }
+
+    TEST(OrbitBodyKnowledge, SavedCountsAreBoundedByTheInput)
+    {
+        const std::string header = "\xEF\xBB\xBFTXT\r\n";
+        struct Row
+        {
+            const char* name;
+            std::string file;
+        };
+        const Row rows[] = {
+            {"orbit body knowledge", header + "orbitBodyInfoCount 1000000000\r\norbitBodyInfo\r\n"},
+            {"sensor summary", header + "playerCount 1000000000\r\nplayerSensorInfo\r\n"},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            ReportCapture capture;
+            TestWorld world(2);
+            TestEntity& planet = world.Create(TestKind::Planet);
+            ArchiveTestFiles files;
+            FileArchive* archive = files.Read(row.file);
+            ASSERT_NE(archive, nullptr);
+            AllPlayerSensorInfo summary;
+            Archivable& record = row.file.find("orbitBodyInfoCount") != std::string::npos
+                                     ? static_cast<Archivable&>(world.Knowledge(planet))
+                                     : static_cast<Archivable&>(summary);
+            record.Read(*archive);
+            EXPECT_TRUE(archive->HasReadFailed());
+            EXPECT_FALSE(capture.TakeTexts().empty());
+            EXPECT_EQ(world.Knowledge(planet).Size() + summary.Size(), 0);
+            files.Close(archive);
+        }
     }
 }
