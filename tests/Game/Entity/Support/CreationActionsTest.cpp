@@ -111,6 +111,9 @@ namespace Kvar::Test
         world.Knowledge(well).Get(0).SetSpaceMineCount(0);
         Perform(orphan, Action(Type::CreateSpaceMine, u"SpaceMine_Spike", 3.0f));
         EXPECT_EQ(CountOf(TestKind::SpaceMine), 1);
+        // The count again of the one mine standing there, which leaves the
+        // well with the world.
+        world.Knowledge(well).Get(0).SetSpaceMineCount(1);
     }
 
     TEST_F(CreationActionsTest, AMatchedFrigateTakesTheOwnersShares)
