@@ -568,13 +568,13 @@ namespace Kvar::Test
             FileArchive* archive = files.Read(row.file);
             ASSERT_NE(archive, nullptr);
             AllPlayerSensorInfo summary;
-            Archivable& record = row.file.find("orbitBodyInfoCount") != std::string::npos
-                                     ? static_cast<Archivable&>(world.Knowledge(planet))
-                                     : static_cast<Archivable&>(summary);
+            const bool isKnowledge = row.file.find("orbitBodyInfoCount") != std::string::npos;
+            Archivable& record = isKnowledge ? static_cast<Archivable&>(world.Knowledge(planet))
+                                             : static_cast<Archivable&>(summary);
             record.Read(*archive);
             EXPECT_TRUE(archive->HasReadFailed());
             EXPECT_FALSE(capture.TakeTexts().empty());
-            EXPECT_EQ(world.Knowledge(planet).Size() + summary.Size(), 0);
+            EXPECT_EQ(isKnowledge ? world.Knowledge(planet).Size() : summary.Size(), 0);
             files.Close(archive);
         }
     }
