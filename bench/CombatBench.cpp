@@ -67,32 +67,6 @@ namespace Kvar
             int m_Index;
         };
 
-        class BenchKnowledge final : public AllPlayerOrbitBodyInfo
-        {
-        public:
-            class Player final : public PlayerOrbitBodyInfo
-            {
-            public:
-                bool IsExplored() const override { return true; }
-                int GetLastDetectedPlayerOwnerIndex() const override { return -1; }
-                int GetAttackableEnemyChildCount() const override { return 0; }
-                void ClearRouteCaches() override {}
-                const EntityList* GetKnownEntities() const override { return &known; }
-                EntityList known;
-            };
-
-            int Size() const override { return 2; }
-            Player& Get(int i) override { return players[i]; }
-            const Player& Get(int i) const override { return players[i]; }
-            void OnEntityAdded(Entity&) override {}
-            void OnEntityRemoved(Entity&) override {}
-            uint32_t GetCheckSum() const override { return 0; }
-            void Read(Archive&) override {}
-            void Write(Archive&) override {}
-
-            Player players[2];
-        };
-
         class BenchWeapon final : public Entity, public IWeapon
         {
         public:
@@ -111,9 +85,13 @@ namespace Kvar
                 return const_cast<BenchPlayer*>(player);
             }
             // The well owns what it is given.
-            AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity&) override
+            AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& body) override
             {
-                knowledge = new BenchKnowledge();
+                knowledge = new AllPlayerOrbitBodyInfo(&body);
+                EntityList players;
+                players.PushBack(GetPlayer(0));
+                players.PushBack(GetPlayer(1));
+                knowledge->Init(players);
                 return knowledge;
             }
             Entity* CreateEntity(const EntityDefName&) override
@@ -125,7 +103,7 @@ namespace Kvar
             }
             int NextID() { return m_NextID++; }
 
-            BenchKnowledge* knowledge = nullptr;
+            AllPlayerOrbitBodyInfo* knowledge = nullptr;
             std::vector<std::unique_ptr<BenchWeapon>> weapons;
 
         private:
@@ -267,7 +245,7 @@ namespace Kvar
                     BenchUnit& enemy = *enemies.back();
                     Place(enemy, 1, Vector3(float(i % 50) * 150.0f - 3750.0f, 0.0f, 1000.0f + float(i / 50) * 150.0f));
                     enemy.SetCurrentHullPoints(1.0e9f);
-                    galaxy.knowledge->players[0].known.PushBack(&enemy);
+                    galaxy.knowledge->Get(0).AddToAttackableLists(&enemy);
                 }
                 for (int i = 0; i < ATTACKER_COUNT; ++i)
                 {

@@ -5,6 +5,8 @@
 #include "Game/Player/PlayerTradeNetworkDef.h"
 
 #include <array>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -18,7 +20,12 @@ namespace Kvar::Test
         float GetHullPointPercentageIncreasePerArmorPoint() const override { return armorFactor; }
         float GetInCombatHullRegenerationPenalty() const override { return inCombatHullRegenerationPenalty; }
         float GetConsiderBeingDamagedTime() const override { return considerBeingDamagedTime; }
-        float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const override { return damagePercentBonus; }
+        // damageFactors' entry for the pair, else damagePercentBonus.
+        float GetDamagePercentBonus(AttackType::Enum attack, ArmorType::Enum armor) const override
+        {
+            const auto found = damageFactors.find({int(attack), int(armor)});
+            return found != damageFactors.end() ? found->second : damagePercentBonus;
+        }
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
         float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
@@ -97,5 +104,7 @@ namespace Kvar::Test
         float baseTaxRatePerPopulation = 0.0f;
         float planetExperienceForDestroying = 0.0f;
         float fleetSupplyScalar = 1.0f;
+        // The damage table's factors by (attack type, armour type).
+        std::map<std::pair<int, int>, float> damageFactors;
     };
 }

@@ -45,6 +45,7 @@
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
+#include "Game/Entity/Interfaces/IPlanetDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -217,6 +218,8 @@ namespace Kvar::Test
         ICannonShellDefinition cannonShellDefinition;
         IBombPlanetDefinition bombPlanetDefinition;
         ISpaceMineDef spaceMineDefinition;
+        // A planet's (colonisable by default).
+        IPlanetDefinition planetDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -448,6 +451,11 @@ namespace Kvar::Test
         // a definition) until a test points it elsewhere.
         const IFrigateDefinition* GetFrigateDef() const override { return m_pFrigateDef; }
         void SetFrigateDef(const IFrigateDefinition* definition) { m_pFrigateDef = definition; }
+        // IPlanet: planetDefinition, and the type name the discovery
+        // message shows.
+        const IPlanetDefinition* GetPlanetDef() const override { return &planetDefinition; }
+        const char16_t* GetTypeNameStringID() const override { return planetTypeNameStringID; }
+        const char16_t* planetTypeNameStringID = u"";
         // IShipBuilder: a planet's own build time factor; the ships made.
         float GetBuildTimeMultiplier() const override
         {

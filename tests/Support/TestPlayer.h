@@ -46,7 +46,11 @@ namespace Kvar::Test
         bool HasExternalVisionWith(int other) const override { return sharedVision.count(other) != 0; }
         bool IsPirateRaider() const override { return isPirateRaider; }
         bool IsRebel() const override { return isRebel; }
-        void MarkPlayerDiscovered(int playerIndex) override { discoveredPlayers.insert(playerIndex); }
+        void MarkPlayerDiscovered(int playerIndex) override
+        {
+            discoveredPlayers.insert(playerIndex);
+            IPlayer::MarkPlayerDiscovered(playerIndex);
+        }
         bool GetResearchBoolModifier(ResearchBoolModifierType::Enum type) const override
         {
             return type >= 0 && type < ResearchBoolModifierType::EnumSize && researchFlags[size_t(type)];

@@ -20,6 +20,7 @@
 #include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -206,9 +207,48 @@ namespace Kvar::Test
         return nullptr;
     }
 
-    TestKnowledge& TestWorld::Knowledge(TestEntity& orbitBody)
+    AllPlayerOrbitBodyInfo& TestWorld::Knowledge(Entity& orbitBody)
     {
-        return static_cast<TestKnowledge&>(*orbitBody.GetAllPlayerOrbitBodyInfo());
+        return *orbitBody.GetIOrbitBodyPtr()->GetAllPlayerOrbitBodyInfo();
+    }
+
+    namespace
+    {
+        void CollectEntities(const std::vector<std::unique_ptr<Entity>>& entities, EntityList& list, bool stars)
+        {
+            list.Clear();
+            for (const std::unique_ptr<Entity>& entity : entities)
+            {
+                if (stars ? entity->GetIStarPtr() != nullptr : entity->GetIPlanetPtr() != nullptr)
+                {
+                    list.PushBack(entity.get());
+                }
+            }
+        }
+    }
+
+    const EntityList* TestWorld::GetStars() const
+    {
+        CollectEntities(m_Entities, m_Stars, true);
+        return &m_Stars;
+    }
+
+    const EntityList* TestWorld::GetPlanets() const
+    {
+        CollectEntities(m_Entities, m_Planets, false);
+        return &m_Planets;
+    }
+
+    void TestWorld::RebuildAttackableLists()
+    {
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            const IOrbitBody* body = entity->GetIOrbitBodyPtr();
+            if (AllPlayerOrbitBodyInfo* knowledge = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr)
+            {
+                knowledge->RebuildAttackableLists();
+            }
+        }
     }
 
     void TestWorld::Tick()
@@ -624,9 +664,16 @@ namespace Kvar::Test
         playerSystem.OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
-    AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity&)
+    AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)
     {
-        return new TestKnowledge(GetPlayerCount());
+        EntityList players;
+        for (int i = 0; i < GetPlayerCount(); ++i)
+        {
+            players.PushBack(GetPlayer(i));
+        }
+        AllPlayerOrbitBodyInfo* knowledge = new AllPlayerOrbitBodyInfo(&orbitBody);
+        knowledge->Init(players);
+        return knowledge;
     }
 
     namespace

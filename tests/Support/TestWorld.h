@@ -1,7 +1,9 @@
 #pragma once
 // A galaxy for the tests: entities by ID in creation order (IDs from 1),
 // players 0 to playerCount - 1, the local player, gameplay constants the test
-// sets, orbit-body knowledge from TestKnowledge, the players' owned lists
+// sets, every player's knowledge of each orbit body (made with the body, one
+// entry per player), the galaxy's star and planet lists (its stars and
+// planets in creation order), the sensor frame the test sets, the players' owned lists
 // (every owner change reaches every player's PlayerEntities, every release
 // takes the entity out of them), releases queued to the end
 // of the tick, a tick that advances the time system by one tick of 0.01 s,
@@ -41,7 +43,7 @@
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
-#include "Support/TestKnowledge.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestSyncLog.h"
 
@@ -80,7 +82,9 @@ namespace Kvar::Test
         // NULL for an ID no entity has.
         Entity* Find(int entityID) const;
         TestPlayer& Player(int index) { return *m_Players[index]; }
-        TestKnowledge& Knowledge(TestEntity& orbitBody);
+        AllPlayerOrbitBodyInfo& Knowledge(Entity& orbitBody);
+        // An alliance change: every orbit body's attackable lists again.
+        void RebuildAttackableLists();
         const std::vector<std::unique_ptr<Entity>>& Entities() const { return m_Entities; }
 
         // Released at the end of the tick: detached (kind 1), its effects
@@ -141,6 +145,9 @@ namespace Kvar::Test
         void RefreshActionGrid() override { ++actionGridRefreshes; }
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody) override;
+        unsigned int GetSensorFrame() const override { return sensorFrame; }
+        const EntityList* GetStars() const override;
+        const EntityList* GetPlanets() const override;
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
         CheckSumSystem* GetCheckSumSystem() const override { return &m_SyncLog; }
@@ -271,6 +278,8 @@ namespace Kvar::Test
         // Not owned.
         Market* market = nullptr;
         PirateRaidSystem* pirateRaids = nullptr;
+        // The sensor system's current frame.
+        unsigned int sensorFrame = 0;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
@@ -284,6 +293,8 @@ namespace Kvar::Test
         std::vector<Entity*> m_ContainersWithAddedBuffs;
         std::vector<Entity*> m_DeadEntities;
         EntityList m_ShipsInHyperspace;
+        mutable EntityList m_Stars;
+        mutable EntityList m_Planets;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;

@@ -22,5 +22,7 @@ namespace Kvar
         float gameTime = 0.0f;
         FixedString<256> contextString;
         Entity* focusEntity = nullptr;
+        // The longer text under the title, empty for most events.
+        FixedString<512> detailsString;
     };
 }

@@ -194,6 +194,13 @@ namespace Kvar
         virtual Market* GetMarket() const { return nullptr; }
         virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
 
+        // What a player's knowledge of the orbit bodies reads of the
+        // galaxy: the sensor system's current frame (0 here), and the
+        // galaxy's star and planet entities in list order (NULL for none).
+        virtual unsigned int GetSensorFrame() const { return 0; }
+        virtual const EntityList* GetStars() const { return nullptr; }
+        virtual const EntityList* GetPlanets() const { return nullptr; }
+
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;
     };

@@ -1,28 +1,52 @@
 #pragma once
-// Every player's knowledge of one orbit body (one entry per player of the
-// galaxy), saved with the body as a sub-object. The orbit body tells it of
-// each child that enters or leaves its typed lists. The record comes with the
-// players; the galaxy makes it (Galaxy::CreateAllPlayerOrbitBodyInfo).
+// Every player's knowledge of one orbit body: one PlayerOrbitBodyInfo per
+// player entity of the galaxy, at the player's index. The body's parent part
+// hands it every child that enters or leaves; each entry sees it in index
+// order. Saved with the body as a sub-object ("orbitBodyInfoCount", then
+// that many "orbitBodyInfo" objects; a read first sizes the entries to the
+// count, bounded by what the input can hold).
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/DynamicArray.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <cstdint>
 
 namespace Kvar
 {
     class Entity;
-    class PlayerOrbitBodyInfo;
 
     class AllPlayerOrbitBodyInfo : public Archivable
     {
     public:
+        explicit AllPlayerOrbitBodyInfo(Entity* orbitBody) : m_pOrbitBody(orbitBody) {}
         virtual ~AllPlayerOrbitBodyInfo() = default;
-        virtual int Size() const = 0;
-        // 0 <= playerIndex < Size().
-        virtual PlayerOrbitBodyInfo& Get(int playerIndex) = 0;
-        virtual const PlayerOrbitBodyInfo& Get(int playerIndex) const = 0;
-        virtual void OnEntityAdded(Entity& child) = 0;
-        virtual void OnEntityRemoved(Entity& child) = 0;
-        virtual uint32_t GetCheckSum() const = 0;
+        AllPlayerOrbitBodyInfo(const AllPlayerOrbitBodyInfo&) = delete;
+        AllPlayerOrbitBodyInfo& operator=(const AllPlayerOrbitBodyInfo&) = delete;
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        // One entry per player of the list, entry i for the list's i-th player.
+        void Init(const EntityList& players);
+        int Size() const { return m_Infos.Size(); }
+        // 0 <= playerIndex < Size(); a bad index is reported and answered
+        // with a scratch entry.
+        PlayerOrbitBodyInfo& Get(int playerIndex);
+        const PlayerOrbitBodyInfo& Get(int playerIndex) const;
+        PlayerOrbitBodyInfo& GetInfo(int playerIndex) { return Get(playerIndex); }
+        Entity* GetOrbitBody() const { return m_pOrbitBody; }
+
+        void OnEntityAdded(Entity& child);
+        void OnEntityRemoved(Entity& child);
+        // After an alliance change: every entry's attackable lists again
+        // from every entry's owned children.
+        void RebuildAttackableLists();
+        uint32_t GetCheckSum() const;
+
+    private:
+        Entity* m_pOrbitBody;
+        DynamicArray<PlayerOrbitBodyInfo> m_Infos;
     };
 }

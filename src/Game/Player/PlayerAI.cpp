@@ -1,5 +1,6 @@
 #include "Game/Player/PlayerAI.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Verify.h"
 
 namespace Kvar
@@ -11,6 +12,10 @@ namespace Kvar
             count = 0;
         }
     }
+
+    void PlayerAI::Read(Archive& archive) { archive.ReadObject(u"allPlayerSensorInfo", m_SensorInfo); }
+
+    void PlayerAI::Write(Archive& archive) { archive.WriteObject(u"allPlayerSensorInfo", m_SensorInfo); }
 
     int PlayerAI::GetAllianceCount(AllianceType::Enum type) const
     {

@@ -2,15 +2,17 @@
 // The computer player as the players see it: its flags, its quest and
 // mission bookkeeping, its dump line, and what the alliances ask of its
 // diplomacy (alliance counts, relationships, pact re-evaluation, taunts). The computer players fill it; here
-// no player raids or rebels, every hook does nothing, nothing is saved and
-// the checksum term is 0. (Whether a player raids is IPlayer's
-// IsPirateRaider.)
+// no player raids or rebels and every hook does nothing. It owns the player's
+// sensor summary of the other players (AllPlayerSensorInfo), saved as
+// "allPlayerSensorInfo", which is all it saves and all its checksum counts
+// so far. (Whether a player raids is IPlayer's IsPirateRaider.)
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/AI/TauntType.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Player/AllianceType.h"
+#include "Game/Player/AllPlayerSensorInfo.h"
 
 #include <cstdint>
 
@@ -18,20 +20,31 @@ namespace Kvar
 {
     class CheckSumSystem;
     class Entity;
+    class Galaxy;
 
     class PlayerAI : public Archivable
     {
     public:
         virtual ~PlayerAI() = default;
 
-        void Read(Archive&) override {}
-        void Write(Archive&) override {}
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
 
         PlayerAI();
 
         virtual bool IsRebel() const { return false; }
         // The sensor record of another player: that player has been met.
-        virtual void MarkPlayerDiscovered(int /*playerIndex*/) {}
+        virtual void MarkPlayerDiscovered(int playerIndex) { m_SensorInfo.SetDiscovered(playerIndex); }
+        // The sensor summary: sized when the galaxy has been made, refreshed
+        // at the start of each update of the computer player.
+        AllPlayerSensorInfo& GetSensorInfo() { return m_SensorInfo; }
+        const AllPlayerSensorInfo& GetSensorInfo() const { return m_SensorInfo; }
+        void InitSensorInfo(const EntityList& allPlayers) { m_SensorInfo.Init(allPlayers); }
+        void UpdateSensorInfo(const Galaxy& galaxy) { m_SensorInfo.Update(galaxy, GetOwnPlayerIndex()); }
+        void GetDiscoveredEnemyPlayers(const Galaxy& galaxy, AllPlayerSensorInfo::PlayerIndexList& out) const
+        {
+            m_SensorInfo.GetDiscoveredEnemyPlayers(galaxy, GetOwnPlayerIndex(), out);
+        }
 
         // Diplomacy. The alliance count of a type is the number of players
         // toward whom this player's own flag of the type is set, kept by the
@@ -71,13 +84,16 @@ namespace Kvar
         virtual void GetPlanetsToExplore(const Entity& /*unit*/, bool /*withFallback*/, EntityList& /*planets*/) const {}
         // The target planets of the player's current missions, appended.
         virtual void GetMissionTargetPlanets(EntityList& /*planets*/) const {}
-        uint32_t GetCheckSum() const { return 0; }
+        uint32_t GetCheckSum() const { return m_SensorInfo.GetCheckSum(); }
 
     protected:
         // The race's taunt text of the kind; NULL for none.
         virtual const char16_t* ChooseTaunt(TauntType::Enum type) const;
+        // The player's own index (the player gives it); -1 for none.
+        virtual int GetOwnPlayerIndex() const { return -1; }
 
     private:
         FixedArray<int, AllianceType::EnumSize> m_AllianceCounts;
+        AllPlayerSensorInfo m_SensorInfo;
     };
 }

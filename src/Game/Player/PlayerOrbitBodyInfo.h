@@ -1,42 +1,155 @@
 #pragma once
-// What one player knows about one orbit body, as far as the orbit bodies
-// read it: whether it is explored, the owner last detected there, how many
-// attackable enemy children the player saw, and the route finder's two caches
-// for it. The record itself comes with the players.
+// What one player knows about one orbit body and what it has there.
+//
+// Live lists follow the body's children whatever the player can see: its
+// own entities sorted by kind, and the entities it must protect or may
+// attack. The body's parent part reports every child that enters or leaves
+// (OnEntityAdded / OnEntityRemoved); an alliance change rebuilds the
+// attackable lists of every entry of the body. An entity is held at most once
+// in each list, and leaves every list when it leaves the body.
+//
+// Knowledge from the last detection (sensor frame, explored flag, owner,
+// maximum population, three strength summaries) changes only when the player
+// detects the body: the sensor system stamps the frame and calls
+// UpdateDetectedInfo, other detections call MarkDetected. Exploring a planet
+// for the first time counts in the player's statistics and tells the local
+// player of it; exploring or detecting another player's body tells the
+// player's computer part that it has met that player.
+//
+// The route finder keeps its caches here; they are neither saved nor
+// checksummed. The group of entities the local player last saw is saved as
+// an empty object until the group exists.
 
+#include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Player/FleetInfo.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
-    class PlayerOrbitBodyInfo
+    class Entity;
+    class Galaxy;
+
+    // The route finder's per-player caches of one body.
+    struct OrbitBodyFindPathCache
+    {
+        EntityList routes;
+        EntityList failedRoutes;
+        int searchID = -1;
+    };
+
+    class PlayerOrbitBodyInfo : public Archivable
     {
     public:
-        virtual ~PlayerOrbitBodyInfo() = default;
-        virtual bool IsExplored() const = 0;
+        static constexpr unsigned int NEVER_DETECTED = 0xFFFFFFFFu;
+
+        PlayerOrbitBodyInfo() = default;
+        virtual ~PlayerOrbitBodyInfo();
+        PlayerOrbitBodyInfo(const PlayerOrbitBodyInfo&) = delete;
+        PlayerOrbitBodyInfo& operator=(const PlayerOrbitBodyInfo&) = delete;
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        void SetOwners(Entity* orbitBody, Entity* player);
+        Entity* GetOrbitBody() const { return m_pOrbitBody; }
+        Entity* GetPlayer() const { return m_pPlayer; }
+        // The player's index; -1 without a player.
+        int GetPlayerIndex() const;
+
+        void OnEntityAdded(Entity& entity);
+        void OnEntityRemoved(Entity& entity);
+        void AddToAttackableLists(Entity* entity);
+        void RemoveFromAttackableLists(Entity& entity);
+        // The attackable lists emptied; the owned ones stay.
+        void ClearAttackableLists();
+
+        void MarkDetected();
+        void Explore();
+        void UpdateDetectedInfo();
+        void UpdateFleetInfo();
+        void UpdateEntityGroup() {}
+        // Detected in the sensor system's current frame.
+        bool IsDetected() const;
+        float GetTimeSinceDetected() const;
+        // NULL when no owner was detected.
+        Entity* GetLastDetectedOwner() const;
+        // A star, an explored body, or a body one phase lane away from a body
+        // the player has explored.
+        bool IsKnownByConnection() const;
+        uint32_t GetCheckSum() const;
+
+        const EntityList& GetOwnedChildren() const { return m_OwnedChildren; }
+        const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
+        const EntityList& GetOwnedCapitalShipsAndFrigates() const { return m_OwnedCapitalShipsAndFrigates; }
+        const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
+        const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips; }
+        const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren; }
+        const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren; }
+        const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips; }
+        const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips; }
+        const FleetInfo& GetLastDetectedFleetInfoOfOwnedEntities() const { return m_OwnedFleetInfo; }
+        const FleetInfo& GetLastDetectedFleetInfoOfAlliedEntities() const { return m_AlliedFleetInfo; }
+        const FleetInfo& GetLastDetectedFleetInfoOfEnemyEntities() const { return m_EnemyFleetInfo; }
+        unsigned int GetSensorSystemLastDetectedFrame() const { return m_SensorSystemLastDetectedFrame; }
+        float GetLastDetectedMaxPopulation() const { return m_LastDetectedMaxPopulation; }
+        unsigned int GetStarShipCount() const { return m_StarShipCount; }
+        void SetStarShipCount(unsigned int count) { m_StarShipCount = count; }
+        void AddStarShipCount(unsigned int count) { m_StarShipCount += count; }
+        OrbitBodyFindPathCache& GetFindPathCache() { return m_FindPathCache; }
+
+        // What the combat, order and hyperspace code reads.
+        bool IsExplored() const { return m_IsExplored; }
         // -1 for none.
-        virtual int GetLastDetectedPlayerOwnerIndex() const = 0;
-        virtual int GetAttackableEnemyChildCount() const = 0;
-        // The player's space mines in the gravity well (none until the
-        // knowledge keeps them).
-        virtual int GetSpaceMineCount() const { return 0; }
-        // The player's latest sighting of the body showed an enemy fleet;
-        // until the fleets' sightings exist none is seen.
-        virtual bool HasDetectedEnemyFleet() const { return false; }
+        int GetLastDetectedPlayerOwnerIndex() const { return m_LastDetectedPlayerOwnerIndex; }
+        int GetOwnedChildCount() const { return m_OwnedChildren.Size(); }
+        int GetAttackableFriendlyChildCount() const { return m_AttackableFriendlyChildren.Size(); }
+        int GetAttackableEnemyChildCount() const { return m_AttackableEnemyChildren.Size(); }
+        int GetSpaceMineCount() const { return int(m_SpaceMineCount); }
+        bool HasDetectedEnemyFleet() const { return m_EnemyFleetInfo.HasAny(); }
+        float GetLastDetectedEnemyFleetTotal() const { return m_EnemyFleetInfo.GetTotal(); }
+        float GetLastDetectedAlliedFleetTotal() const { return m_AlliedFleetInfo.GetTotal(); }
+        // Auto-attack's candidates: the attackable enemies at the body.
+        const EntityList* GetKnownEntities() const { return &m_AttackableEnemyChildren; }
         // The player's culture at the body; none until culture spreads.
-        virtual float GetCultureValue() const { return 0.0f; }
-        // The entities the player knows at the body (auto-attack's
-        // candidates); none until the sensors list them.
-        virtual const EntityList* GetKnownEntities() const { return nullptr; }
+        float GetCultureValue() const { return 0.0f; }
         // Planned routes through the body are made again.
-        virtual void ClearRouteCaches() = 0;
-        // The player's own children there and the attackable friendly ones
-        // it saw; none until the players count them.
-        virtual int GetOwnedChildCount() const { return 0; }
-        virtual int GetAttackableFriendlyChildCount() const { return 0; }
-        // A war unit of the player (or of one sharing its vision) arrived.
-        virtual void MarkDetected() {}
-        // The totals of the enemy and of the allied fleets last detected there.
-        virtual float GetLastDetectedEnemyFleetTotal() const { return 0.0f; }
-        virtual float GetLastDetectedAlliedFleetTotal() const { return 0.0f; }
+        void ClearRouteCaches();
+
+        // Direct state, for the debug tools' reveal and the tests: what a
+        // detection would have left.
+        void SetExplored(bool explored) { m_IsExplored = explored; }
+        void SetLastDetectedPlayerOwnerIndex(int index) { m_LastDetectedPlayerOwnerIndex = index; }
+        void SetSpaceMineCount(unsigned int count) { m_SpaceMineCount = count; }
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+        void OnFirstExplored();
+        void PostDiscoveryEvent(const Galaxy& galaxy);
+        bool IsLocalPlayer(const Galaxy& galaxy) const;
+
+        Entity* m_pOrbitBody = nullptr;
+        Entity* m_pPlayer = nullptr;
+        EntityList m_OwnedChildren;
+        EntityList m_OwnedCapitalShips;
+        EntityList m_OwnedCapitalShipsAndFrigates;
+        EntityList m_OwnedStarBases;
+        EntityList m_EnemyCapitalShips;
+        EntityList m_AttackableFriendlyChildren;
+        EntityList m_AttackableEnemyChildren;
+        EntityList m_AttackableEnemyColonyShips;
+        EntityList m_AttackableEnemySiegeShips;
+        unsigned int m_SensorSystemLastDetectedFrame = NEVER_DETECTED;
+        bool m_IsExplored = false;
+        int m_LastDetectedPlayerOwnerIndex = -1;
+        float m_LastDetectedMaxPopulation = 0.0f;
+        FleetInfo m_OwnedFleetInfo;
+        FleetInfo m_AlliedFleetInfo;
+        FleetInfo m_EnemyFleetInfo;
+        unsigned int m_StarShipCount = 0;
+        unsigned int m_SpaceMineCount = 0;
+        OrbitBodyFindPathCache m_FindPathCache;
     };
 }

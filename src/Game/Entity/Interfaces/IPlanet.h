@@ -20,6 +20,11 @@ namespace Kvar
         virtual ~IPlanet() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const IPlanetDefinition* GetPlanetDef() const { return nullptr; }
+        // The string ID of the name of the planet's type (its mesh variant
+        // gives it); empty until the planets give it.
+        virtual const char16_t* GetTypeNameStringID() const { return u""; }
+        // The population the planet can hold now; 0 until the planets give it.
+        virtual float GetMaxPopulation() const { return 0.0f; }
 
         virtual const EntityList& GetPlanetModules() const;
         virtual const EntityList& GetResourceAsteroids() const;

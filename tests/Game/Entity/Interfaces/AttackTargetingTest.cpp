@@ -197,9 +197,10 @@ namespace Kvar::Test
     TEST_F(AttackTargeting, AutoAttackPicksAKnownEnemyInRangeAndFires)
     {
         TestEntity& enemy = Target(world, star, At(0, 0, 3000));
-        TestEntity& stranger = Target(world, star, At(0, 0, 2000), 0);
-        world.Knowledge(star).Get(0).knownEntities.PushBack(&stranger);
-        world.Knowledge(star).Get(0).knownEntities.PushBack(&enemy);
+        TestEntity& own = Target(world, star, At(0, 0, 2000), 0);
+        // The player's knowledge of the well lists the enemy, not its own unit.
+        EXPECT_EQ(IDs(*world.Knowledge(star).Get(0).GetKnownEntities()), std::vector<int>{enemy.GetEntityID()});
+        EXPECT_TRUE(world.Knowledge(star).Get(0).GetAttackableFriendlyChildren().Contains(&own));
         attacker->RefreshTargets();
         EXPECT_EQ(attacker->GetAITarget(), nullptr);
         ASSERT_TRUE(attacker->SetAutoAttackEnabled(0, true));

@@ -25,6 +25,13 @@ namespace Kvar::Test
                     parent.GetStarBases().Size(),    parent.GetShips().Size(),       parent.GetSensorShips().Size(),
                     parent.GetResourceAsteroids().Size(), parent.GetDeadChildren().Size()};
         }
+
+        // What player 0's knowledge of the well holds as its own: it hears
+        // every child the well takes in and lets go.
+        std::vector<int> KnownOwned(TestWorld& world, TestEntity& well)
+        {
+            return IDs(world.Knowledge(well).Get(0).GetOwnedChildren());
+        }
     }
 
     TEST(GravityWellTree, EachKindIsFiledIntoItsTypedLists)
@@ -56,15 +63,16 @@ namespace Kvar::Test
             TestEntity& well = world.Create(TestKind::Planet);
             TestEntity& child = world.Create(row.kinds);
             child.cargoType = row.cargo;
+            child.SetPlayerIndex(0, 0);
             child.SetParent(&well);
             EXPECT_EQ(child.GetParent(), &well);
             EXPECT_EQ(SizesOf(well), row.expected);
-            EXPECT_EQ(world.Knowledge(well).notices, std::vector<std::string>{"+2"});
+            EXPECT_EQ(KnownOwned(world, well), std::vector<int>{2});
 
             child.SetParent(nullptr);
             EXPECT_EQ(child.GetParent(), nullptr);
             EXPECT_EQ(SizesOf(well), (ListSizes{}));
-            EXPECT_EQ(world.Knowledge(well).notices, (std::vector<std::string>{"+2", "-2"}));
+            EXPECT_TRUE(KnownOwned(world, well).empty());
         }
         capture.ExpectNone();
     }
@@ -78,13 +86,15 @@ namespace Kvar::Test
             TestWorld world(1);
             TestEntity& well = world.Create(TestKind::Planet);
             TestEntity& ship = world.Create(TestKind::CapitalShip);
+            ship.SetPlayerIndex(0, 0);
             ship.SetParent(&well);
+            EXPECT_EQ(KnownOwned(world, well), std::vector<int>{2});
             ship.isDead = true;
             ship.playsDeathEffects = playsDeathEffects;
             ship.OnEntityDetached(0);
             EXPECT_EQ(ship.GetParent(), &well);
             EXPECT_EQ(SizesOf(well), (ListSizes{0, 0, 0, 0, 0, 0, 0, playsDeathEffects ? 1 : 0}));
-            EXPECT_EQ(world.Knowledge(well).notices, (std::vector<std::string>{"+2", "-2"}));
+            EXPECT_TRUE(KnownOwned(world, well).empty());
 
             world.QueueRelease(ship);
             EXPECT_EQ(world.Entities().size(), 2u);
@@ -116,9 +126,10 @@ namespace Kvar::Test
         TestWorld world(1);
         TestEntity& well = world.Create(TestKind::Planet);
         TestEntity& ship = world.Create(TestKind::Frigate);
+        ship.SetPlayerIndex(0, 0);
         ship.SetParent(&well);
         ship.SetParent(&well);
-        EXPECT_EQ(world.Knowledge(well).notices, std::vector<std::string>{"+2"});
+        EXPECT_EQ(KnownOwned(world, well), std::vector<int>{2});
         capture.ExpectNone();
     }
 

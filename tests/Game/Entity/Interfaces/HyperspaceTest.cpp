@@ -90,6 +90,15 @@ namespace Kvar
             // One physics step of the ship alone.
             void Step(float dt = 0.01f) { ship.IShipPhysics::Update(dt); }
 
+            // A frigate of the player standing at the well: what the
+            // players' knowledge of the well then counts.
+            void Station(TestEntity& well, int playerIndex)
+            {
+                TestEntity& frigate = world.Create(TestKind::Frigate);
+                frigate.SetPlayerIndex(playerIndex, 0);
+                frigate.SetParent(&well);
+            }
+
             ReportCapture reports;
             TestStringTable strings{{
                 {"IDS_GAMEMESSAGE_PLAYERFLEETARRIVEDTOFLEETBEACON", "Beacon fleet at %s"},
@@ -290,7 +299,9 @@ namespace Kvar
         EXPECT_TRUE(w.world.Player(0).HasJumpedBetweenStars());
         EXPECT_EQ(w.world.tutorial, (std::vector<std::string>{"begun 0", "exited 0"}));
         // The war unit's arrival marks the well detected for its player.
-        EXPECT_EQ(w.world.Knowledge(w.starB).Get(0).detectedMarks, 1);
+        EXPECT_TRUE(w.world.Knowledge(w.starB).Get(0).IsDetected());
+        EXPECT_TRUE(w.world.Knowledge(w.starB).Get(0).IsExplored());
+        EXPECT_FALSE(w.world.Knowledge(w.starB).Get(1).IsExplored());
         w.world.MotionStep(0.1f, false);
         IMove& move = w.ship;
         EXPECT_EQ(move.GetMoveSegmentCount(), 0) << "the jump segment ends once the drive is at rest";
@@ -538,8 +549,8 @@ namespace Kvar
             {
                 w.starA.orbitBodyDefinition.hyperspaceExitRadius = -1.0f;
             }
-            w.world.Knowledge(w.starA).Get(0).isExplored = c.explored;
-            w.world.Knowledge(w.starB).Get(0).isExplored = true;
+            w.world.Knowledge(w.starA).Get(0).SetExplored(c.explored);
+            w.world.Knowledge(w.starB).Get(0).SetExplored(true);
             const Vector3 arrival =
                 From(w.starB, w.ship.GetArrivalPosition(&w.starA, w.starB, c.wormhole, c.entryOffset));
             ASSERT_TRUE(std::isfinite(arrival.x) && std::isfinite(arrival.y) && std::isfinite(arrival.z));
@@ -593,12 +604,12 @@ namespace Kvar
     TEST(HyperspaceNoticesTest, OwnArrivalsNameTheFleetBeaconOnceAndBackUpWhereTheFightIs)
     {
         JumpWorld w;
-        TestPlayerKnowledge& local = w.world.Knowledge(w.starB).Get(0);
         w.ship.SetSpawnType(HyperspaceSpawnType::FleetBeacon);
         w.ship.PostArrivalMessages(w.starB);
         w.ship.PostArrivalMessages(w.starB);
-        local.attackableEnemyChildCount = 2;
-        local.attackableFriendlyChildCount = 1;
+        w.Station(w.starB, 1);
+        w.Station(w.starB, 1);
+        w.Station(w.starB, 0);
         w.ship.PostArrivalMessages(w.starB);
         std::vector<GameEventType::Enum> types;
         for (const GameEvent& event : w.world.GameEvents().events)
@@ -621,15 +632,14 @@ namespace Kvar
         w.ship.SetPlayerIndex(1, 0);
         w.world.Player(0).friends.insert(1);
         w.starB.SetPlayerIndex(1, 0);
-        TestPlayerKnowledge& local = w.world.Knowledge(w.starB).Get(0);
         // An allied-only well: nothing of the local player there.
         w.ship.PostArrivalMessages(w.starB);
         w.ship.NotifyAllyEnRoute(w.starB);
         EXPECT_TRUE(w.world.GameEvents().events.empty());
 
-        local.ownedChildCount = 1;
+        w.Station(w.starB, 0);
         w.ship.PostArrivalMessages(w.starB);
-        local.attackableEnemyChildCount = 1;
+        w.Station(w.starB, 2);
         w.ship.PostArrivalMessages(w.starB);
         w.ship.NotifyAllyEnRoute(w.starB);
         std::vector<GameEventType::Enum> types;
@@ -684,7 +694,7 @@ namespace Kvar
         JumpWorld w;
         w.ship.SetPlayerIndex(2, 0);
         w.starB.SetPlayerIndex(0, 0);
-        w.world.Knowledge(w.starB).Get(1).ownedChildCount = 3;
+        w.Station(w.starB, 1);
         w.ship.MarkArrivalDiscovered(w.starB);
         EXPECT_EQ(w.world.Player(0).discoveredPlayers, (std::set<int>{2}));
         EXPECT_EQ(w.world.Player(1).discoveredPlayers, (std::set<int>{2}));

@@ -24,8 +24,8 @@ namespace Kvar::Test
 
         void Explore(TestWorld& world, TestEntity& body, int playerIndex, int lastDetectedOwner = -1)
         {
-            world.Knowledge(body).Get(playerIndex).isExplored = true;
-            world.Knowledge(body).Get(playerIndex).lastDetectedOwner = lastDetectedOwner;
+            world.Knowledge(body).Get(playerIndex).SetExplored(true);
+            world.Knowledge(body).Get(playerIndex).SetLastDetectedPlayerOwnerIndex(lastDetectedOwner);
         }
     }
 
@@ -50,7 +50,7 @@ namespace Kvar::Test
         void Own(TestEntity& body, int owner)
         {
             body.SetPlayerIndex(owner, 0);
-            world.Knowledge(body).Get(0).lastDetectedOwner = owner;
+            world.Knowledge(body).Get(0).SetLastDetectedPlayerOwnerIndex(owner);
         }
 
         ReportCapture capture;
@@ -85,10 +85,10 @@ namespace Kvar::Test
     TEST_F(ThreatSearch, AnUnexploredWellAddsNothing)
     {
         Own(c, 1);
-        world.Knowledge(b).Get(0).isExplored = false;
+        world.Knowledge(b).Get(0).SetExplored(false);
         EntityList threats;
         EXPECT_FALSE(IOrbitBody::FindThreats(&world.Player(0), threats, start));
-        world.Knowledge(start).Get(0).isExplored = false;
+        world.Knowledge(start).Get(0).SetExplored(false);
         Own(a, 1);
         EXPECT_FALSE(IOrbitBody::FindThreats(&world.Player(0), threats, start));
         capture.ExpectNone();
@@ -143,9 +143,13 @@ namespace Kvar::Test
         EXPECT_EQ(body.GetPlayerOrbitBodyInfo(2), nullptr);
         capture.Expect({u"i < size"});
 
+        for (int player : {0, 1})
+        {
+            world.Knowledge(body).Get(player).GetFindPathCache().routes.PushBack(&body);
+        }
         body.OnConnectionsChanged();
-        EXPECT_EQ(world.Knowledge(body).Get(0).routeCacheClears, 1);
-        EXPECT_EQ(world.Knowledge(body).Get(1).routeCacheClears, 1);
+        EXPECT_TRUE(world.Knowledge(body).Get(0).GetFindPathCache().routes.IsEmpty());
+        EXPECT_TRUE(world.Knowledge(body).Get(1).GetFindPathCache().routes.IsEmpty());
     }
 
     TEST(OrbitBody, PredicatesUseWhatThePlayerDetected)
@@ -170,8 +174,12 @@ namespace Kvar::Test
         EXPECT_FALSE(IsPlanetAttackableExcludePirates(0)(planet));
         EXPECT_TRUE(IsPlanetNeutral(0)(planet)); // still detected as unowned
         EXPECT_FALSE(IsPlanetClearable(0)(planet));
-        world.Knowledge(planet).Get(0).attackableEnemyChildCount = 1;
-        world.Knowledge(star).Get(0).attackableEnemyChildCount = 1;
+        for (TestEntity* well : {&planet, &star})
+        {
+            TestEntity& enemy = world.Create(TestKind::Frigate);
+            enemy.SetPlayerIndex(1, 0);
+            enemy.SetParent(well);
+        }
         EXPECT_TRUE(IsPlanetClearable(0)(planet));
         EXPECT_FALSE(IsPlanetClearable(0)(star));
         EXPECT_FALSE(IsPlanetColonizeable(0)(planet));

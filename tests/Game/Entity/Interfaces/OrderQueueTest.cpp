@@ -443,7 +443,7 @@ namespace Kvar
             TestEntity& target = w.MakeTarget(starD, Vector3(100.0f, 0.0f, 0.0f));
             for (TestEntity* star : {&w.starA, &w.starB, &starC})
             {
-                w.world.Knowledge(*star).Get(0).isExplored = true;
+                w.world.Knowledge(*star).Get(0).SetExplored(true);
             }
             w.world.pathRoute = {&w.starB, &starC, &starD};
             const IOrder::OrderSegment order = MoveOrder(w.ship, target);
@@ -520,26 +520,26 @@ namespace Kvar
                 lane.endPointB = &other;
                 w.starA.GetAllConnections().PushBack(&lane);
                 other.GetAllConnections().PushBack(&lane);
-                w.world.Knowledge(other).Get(0).isExplored = true;
-                w.world.Knowledge(other).Get(0).lastDetectedOwner = lastDetectedOwner;
+                w.world.Knowledge(other).Get(0).SetExplored(true);
+                w.world.Knowledge(other).Get(0).SetLastDetectedPlayerOwnerIndex(lastDetectedOwner);
             };
             TestEntity& starC = w.world.Create(Star);
             starC.basis.m_Position = GalaxyPosition(0, 1, 0, Vector3());
-            w.world.Knowledge(w.starA).Get(0).isExplored = true;
+            w.world.Knowledge(w.starA).Get(0).SetExplored(true);
             connect(w.starB, -1);
             connect(starC, 0);
             EXPECT_EQ(w.ship.FindRetreatTarget(), &starC);
-            w.world.Knowledge(starC).Get(0).lastDetectedOwner = 1;
+            w.world.Knowledge(starC).Get(0).SetLastDetectedPlayerOwnerIndex(1);
             EXPECT_EQ(w.ship.FindRetreatTarget(), &w.starB);
-            w.world.Knowledge(w.starB).Get(0).lastDetectedOwner = 1;
+            w.world.Knowledge(w.starB).Get(0).SetLastDetectedPlayerOwnerIndex(1);
             EXPECT_EQ(w.ship.FindRetreatTarget(), &w.starB);
             // Nothing to go to from a well the player has never seen.
-            w.world.Knowledge(w.starA).Get(0).isExplored = false;
+            w.world.Knowledge(w.starA).Get(0).SetExplored(false);
             EXPECT_EQ(w.ship.FindRetreatTarget(), nullptr);
             w.ship.PushRetreatOrderIfNeeded();
             EXPECT_EQ(w.ship.GetOrderCount(), 0);
 
-            w.world.Knowledge(w.starA).Get(0).isExplored = true;
+            w.world.Knowledge(w.starA).Get(0).SetExplored(true);
             w.ship.PushRetreatOrderIfNeeded();
             w.ship.PushRetreatOrderIfNeeded();
             EXPECT_EQ(w.Targets(), std::vector<Entity*>{&w.starB});

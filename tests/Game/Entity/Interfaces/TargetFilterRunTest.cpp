@@ -253,7 +253,7 @@ namespace Kvar::Test
                                           {});
         };
         EXPECT_FALSE(isExplored(&world.Player(1)));
-        world.Knowledge(starA).Get(1).isExplored = true;
+        world.Knowledge(starA).Get(1).SetExplored(true);
         EXPECT_TRUE(isExplored(&world.Player(1)));
         EXPECT_FALSE(isExplored(nullptr));
         // Colonisation posts the message of the planet's answer, naming it;

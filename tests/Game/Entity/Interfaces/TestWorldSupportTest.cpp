@@ -257,20 +257,22 @@ namespace Kvar::Test
         TestWorld world(2);
         TestEntity& planet = world.Create(TestKind::Planet);
         const uint32_t empty = world.GetCheckSum();
-        TestPlayerKnowledge& knowledge = world.Knowledge(planet).Get(1);
-        knowledge.isExplored = true;
-        knowledge.lastDetectedOwner = 0;
-        knowledge.attackableEnemyChildCount = 3;
+        TestEntity& enemy = world.Create(TestKind::Frigate);
+        enemy.SetPlayerIndex(0, 0);
+        enemy.SetParent(&planet);
+        PlayerOrbitBodyInfo& knowledge = world.Knowledge(planet).Get(1);
+        knowledge.SetExplored(true);
+        knowledge.SetLastDetectedPlayerOwnerIndex(0);
         EXPECT_NE(world.GetCheckSum(), empty);
 
         const std::string saved = WriteArchiveFile(world, u"world", ArchiveForm::Text, true);
         TestWorld loaded(2);
         ReadArchiveFile(saved, loaded, u"world", true);
-        const TestPlayerKnowledge& read = loaded.Knowledge(static_cast<TestEntity&>(*loaded.Find(1))).Get(1);
-        EXPECT_TRUE(read.isExplored);
-        EXPECT_EQ(read.lastDetectedOwner, 0);
-        EXPECT_EQ(read.attackableEnemyChildCount, 3);
-        EXPECT_FALSE(loaded.Knowledge(static_cast<TestEntity&>(*loaded.Find(1))).Get(0).isExplored);
+        const PlayerOrbitBodyInfo& read = loaded.Knowledge(*loaded.Find(1)).Get(1);
+        EXPECT_TRUE(read.IsExplored());
+        EXPECT_EQ(read.GetLastDetectedPlayerOwnerIndex(), 0);
+        EXPECT_EQ(IDs(read.GetAttackableEnemyChildren()), std::vector<int>{2});
+        EXPECT_FALSE(loaded.Knowledge(*loaded.Find(1)).Get(0).IsExplored());
         ExpectSaveLoadSave(world);
         capture.ExpectNone();
     }

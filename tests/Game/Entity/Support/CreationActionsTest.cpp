@@ -101,16 +101,19 @@ namespace Kvar::Test
 
     TEST_F(CreationActionsTest, MinesStopAtTheWellsLimitForThePlayer)
     {
-        world.Knowledge(well).Get(0).spaceMineCount = 9;
+        world.Knowledge(well).Get(0).SetSpaceMineCount(9);
         Perform(Params(), Action(Type::CreateSpaceMine, u"SpaceMine_Spike", 3.0f));
         EXPECT_EQ(CountOf(TestKind::SpaceMine), 1);
-        EXPECT_EQ(world.Knowledge(well).Get(0).spaceMineCount, 10);
+        EXPECT_EQ(world.Knowledge(well).Get(0).GetSpaceMineCount(), 10);
         // No first spawner player: no mine, no per-player record read.
         BuffInstantActionParams orphan = Params();
         orphan.firstSpawnerPlayerOwner = nullptr;
-        world.Knowledge(well).Get(0).spaceMineCount = 0;
+        world.Knowledge(well).Get(0).SetSpaceMineCount(0);
         Perform(orphan, Action(Type::CreateSpaceMine, u"SpaceMine_Spike", 3.0f));
         EXPECT_EQ(CountOf(TestKind::SpaceMine), 1);
+        // The count again of the one mine standing there, which leaves the
+        // well with the world.
+        world.Knowledge(well).Get(0).SetSpaceMineCount(1);
     }
 
     TEST_F(CreationActionsTest, AMatchedFrigateTakesTheOwnersShares)

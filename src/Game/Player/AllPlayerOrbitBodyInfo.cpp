@@ -1,0 +1,97 @@
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        PlayerOrbitBodyInfo& Scratch()
+        {
+            static PlayerOrbitBodyInfo scratch;
+            return scratch;
+        }
+    }
+
+    void AllPlayerOrbitBodyInfo::Init(const EntityList& players)
+    {
+        m_Infos.SetSize(players.Size());
+        int i = 0;
+        for (Entity* player : players)
+        {
+            m_Infos[i++].SetOwners(m_pOrbitBody, player);
+        }
+    }
+
+    PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::Get(int playerIndex)
+    {
+        if (!VerifyText(playerIndex >= 0, u"i >= 0") || !VerifyText(playerIndex < Size(), u"i < size"))
+        {
+            return Scratch();
+        }
+        return m_Infos[playerIndex];
+    }
+
+    const PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::Get(int playerIndex) const
+    {
+        return const_cast<AllPlayerOrbitBodyInfo*>(this)->Get(playerIndex);
+    }
+
+    void AllPlayerOrbitBodyInfo::OnEntityAdded(Entity& child)
+    {
+        for (PlayerOrbitBodyInfo& info : m_Infos)
+        {
+            info.OnEntityAdded(child);
+        }
+    }
+
+    void AllPlayerOrbitBodyInfo::OnEntityRemoved(Entity& child)
+    {
+        for (PlayerOrbitBodyInfo& info : m_Infos)
+        {
+            info.OnEntityRemoved(child);
+        }
+    }
+
+    void AllPlayerOrbitBodyInfo::RebuildAttackableLists()
+    {
+        for (PlayerOrbitBodyInfo& info : m_Infos)
+        {
+            info.ClearAttackableLists();
+        }
+        for (const PlayerOrbitBodyInfo& owner : m_Infos)
+        {
+            for (Entity* entity : owner.GetOwnedChildren())
+            {
+                for (PlayerOrbitBodyInfo& info : m_Infos)
+                {
+                    info.AddToAttackableLists(entity);
+                }
+            }
+        }
+    }
+
+    uint32_t AllPlayerOrbitBodyInfo::GetCheckSum() const
+    {
+        uint32_t sum = 0;
+        for (const PlayerOrbitBodyInfo& info : m_Infos)
+        {
+            sum += info.GetCheckSum();
+        }
+        return sum;
+    }
+
+    void AllPlayerOrbitBodyInfo::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        io.Counted(u"orbitBodyInfoCount", u"orbitBodyInfo", m_Infos);
+    }
+
+    void AllPlayerOrbitBodyInfo::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        io.Counted(u"orbitBodyInfoCount", u"orbitBodyInfo", m_Infos);
+    }
+}

@@ -1,0 +1,417 @@
+#include "Game/Player/FleetInfo.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/IStarBase.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
+
+#include <cfloat>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        template <class IO, int N>
+        void TransferFloats(IO& io, FixedArray<float, N>& values, const char16_t* const* names, const char16_t* suffix)
+        {
+            for (int i = 0; i < N; ++i)
+            {
+                FixedString<64> key;
+                String::Format(key, u"%s-%s", names[i], suffix);
+                io.Float(key.Get(), values[i]);
+            }
+        }
+
+        bool IsMineModule(const Entity& entity)
+        {
+            const IPlanetModule* module = entity.GetIPlanetModulePtr();
+            const IPlanetModuleDefinition* definition = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            return definition != nullptr && definition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE;
+        }
+
+        bool IsMine(const Entity& entity) { return entity.GetISpaceMinePtr() != nullptr || IsMineModule(entity); }
+
+        bool HasSquads(const Entity& entity)
+        {
+            const ISquadOwner* owner = entity.GetISquadOwnerPtr();
+            return owner != nullptr && owner->HasSquads();
+        }
+
+        // A frigate fights when it carries weapons or squads.
+        bool IsCombatFrigate(const Entity& entity) { return GetEntityWeaponCount(entity) > 0 || HasSquads(entity); }
+
+        float SlotCountOfFrigate(const Entity& frigate)
+        {
+            const IFrigateDefinition* definition = frigate.GetIFrigatePtr()->GetFrigateDef();
+            return definition != nullptr ? definition->slotCount : 0.0f;
+        }
+
+        // One of the race's frigates of the role that the player can build,
+        // picked from the deterministic stream; NULL for none.
+        const Entity* PickFrigateOfRole(const Entity& valuingPlayer, FrigateRoleType::Enum role)
+        {
+            const IPlayer* player = valuingPlayer.GetIPlayerPtr();
+            const IPlayerDef* definition = player != nullptr ? player->GetPlayerDef() : nullptr;
+            if (definition == nullptr || g_EntitySystem == nullptr)
+            {
+                return nullptr;
+            }
+            const auto& names = definition->entities.frigateInfo.roleGroups[role];
+            Entity* candidates[PlayerDefEntities::GROUP_SIZE];
+            int count = 0;
+            for (const EntityDefName& name : names)
+            {
+                if (Entity* reference = g_EntitySystem->GetEntityRefForPlayer(name, player->GetPlayerIndex()))
+                {
+                    if (count < PlayerDefEntities::GROUP_SIZE)
+                    {
+                        candidates[count++] = reference;
+                    }
+                }
+            }
+            if (count == 0)
+            {
+                return nullptr;
+            }
+            return candidates[g_Core.GetDeterministicRandomStream().RandomIndex(count)];
+        }
+    }
+
+    template <class IO>
+    void FleetInfo::Transfer(IO& io)
+    {
+        TransferFloats(io, m_Dps, AttackType::NAMES, u"dps");
+        TransferFloats(io, m_CombatHp, ArmorType::NAMES, u"hp");
+        TransferFloats(io, m_NonCombatHp, ArmorType::NAMES, u"hp");
+        TransferFloats(io, m_Roles, FleetInfoRole::NAMES, u"tt");
+        TransferFloats(io, m_FrigateRoles, FrigateRoleType::NAMES, u"frt");
+    }
+
+    void FleetInfo::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void FleetInfo::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void FleetInfo::Reset()
+    {
+        const auto clear = [](auto& values) {
+            for (float& value : values)
+            {
+                value = 0.0f;
+            }
+        };
+        clear(m_Dps);
+        clear(m_CombatHp);
+        clear(m_NonCombatHp);
+        clear(m_Roles);
+        clear(m_FrigateRoles);
+    }
+
+    void FleetInfo::AddEntity(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
+                              bool skipUnfinished)
+    {
+        if (!Verify(entity != nullptr))
+        {
+            return;
+        }
+        const IBuildOverTime* build = entity->GetIBuildOverTimePtr();
+        if (skipUnfinished && build != nullptr && !build->IsConstructionFinished())
+        {
+            return;
+        }
+        const IDamage* damage = entity->GetIDamagePtr();
+        if (damage != nullptr && damage->IsDead())
+        {
+            return;
+        }
+        const bool attacker = entity->GetIAttackerPtr() != nullptr;
+        const bool mine = IsMine(*entity);
+        const bool passiveFrigate = entity->GetIFrigatePtr() != nullptr && !IsCombatFrigate(*entity);
+        float hitPoints = 0.0f;
+        if (damage != nullptr)
+        {
+            hitPoints = useMaximum ? damage->GetMaxEffectiveHitPoints(galaxy) : damage->GetEffectiveHitPoints();
+        }
+        const ArmorType::Enum armor = IDamage::GetEntityArmorType(entity);
+        const bool hasArmor = armor >= 0 && armor < ArmorType::EnumSize;
+
+        if ((!attacker && !mine) || passiveFrigate)
+        {
+            if (hasArmor)
+            {
+                m_NonCombatHp[armor] += hitPoints;
+            }
+            if (entity->GetIPlanetModulePtr() != nullptr)
+            {
+                m_Roles[FleetInfoRole::Structure] += GetEntityValue(entity, valuingPlayer);
+            }
+            return;
+        }
+
+        if (const IAttacker* attackerPart = entity->GetIAttackerPtr())
+        {
+            const int attackType = attackerPart->GetPrimaryAttackType();
+            if (attackType >= 0 && attackType < AttackType::EnumSize)
+            {
+                const IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr();
+                m_Dps[attackType] += weapons != nullptr ? weapons->GetTotalDamagePerSecond() : 0.0f;
+            }
+        }
+        if (hasArmor)
+        {
+            m_CombatHp[armor] += hitPoints;
+        }
+        AddCombatValue(*entity, valuingPlayer);
+    }
+
+    void FleetInfo::AddCombatValue(const Entity& entity, const Entity* valuingPlayer)
+    {
+        const float value = GetEntityValue(&entity, valuingPlayer);
+        if (const IFrigate* frigate = entity.GetIFrigatePtr())
+        {
+            const IFrigateDefinition* definition = frigate->GetFrigateDef();
+            if (definition == nullptr)
+            {
+                return;
+            }
+            for (FrigateRoleType::Enum role : definition->roles)
+            {
+                if (role < 0 || role >= FrigateRoleType::EnumSize)
+                {
+                    continue;
+                }
+                m_FrigateRoles[role] += value;
+                switch (role)
+                {
+                case FrigateRoleType::Light: m_Roles[FleetInfoRole::Light] += value; break;
+                case FrigateRoleType::Lrm: m_Roles[FleetInfoRole::Lrm] += value; break;
+                case FrigateRoleType::AntiFighter: m_Roles[FleetInfoRole::AntiFighter] += value; break;
+                case FrigateRoleType::Carrier: m_Roles[FleetInfoRole::Carrier] += value; break;
+                case FrigateRoleType::Support: m_Roles[FleetInfoRole::Support] += value; break;
+                case FrigateRoleType::Heavy: m_Roles[FleetInfoRole::Heavy] += value; break;
+                case FrigateRoleType::Siege: m_Roles[FleetInfoRole::Siege] += value; break;
+                default: break;
+                }
+            }
+        }
+        else if (entity.GetICapitalShipPtr() != nullptr)
+        {
+            m_Roles[FleetInfoRole::CapitalShip] += value;
+        }
+        else if (const ISquad* squad = entity.GetISquadPtr())
+        {
+            const ISquadDef* definition = squad->GetSquadDef();
+            const SquadRole::Enum role = definition != nullptr ? definition->role : SquadRole::Invalid;
+            if (role == SquadRole::Combat)
+            {
+                m_Roles[FleetInfoRole::FighterSquad] += value;
+            }
+            else if (role == SquadRole::Bomber)
+            {
+                m_Roles[FleetInfoRole::BomberSquad] += value;
+            }
+        }
+        else if (entity.GetIPlanetModulePtr() != nullptr)
+        {
+            m_Roles[IsMineModule(entity) ? FleetInfoRole::Mine : FleetInfoRole::Turret] += value;
+        }
+        else if (entity.GetISpaceMinePtr() != nullptr)
+        {
+            m_Roles[FleetInfoRole::Mine] += value;
+        }
+        else if (entity.GetIStarBasePtr() != nullptr)
+        {
+            m_Roles[FleetInfoRole::StarBase] += value;
+        }
+    }
+
+    void FleetInfo::AddEntities(const EntityList& list, const Entity* valuingPlayer)
+    {
+        for (const Entity* entity : list)
+        {
+            AddEntity(entity, entity != nullptr ? entity->GetGalaxy() : nullptr, false, valuingPlayer, false);
+        }
+    }
+
+    float FleetInfo::GetEntityValue(const Entity* entity, const Entity* valuingPlayer)
+    {
+        if (!VerifyText(entity != nullptr, u"entity != NULL"))
+        {
+            return 1.0f;
+        }
+        if (entity->GetIFrigatePtr() != nullptr)
+        {
+            return SlotCountOfFrigate(*entity);
+        }
+        if (const ICapitalShip* capitalShip = entity->GetICapitalShipPtr())
+        {
+            const ICapitalShipDefinition* definition = capitalShip->GetCapitalShipDef();
+            return definition != nullptr ? definition->slotCount : 0.0f;
+        }
+        if (!VerifyText(valuingPlayer != nullptr, u"player != 0"))
+        {
+            return 1.0f;
+        }
+        if (entity->GetISquadPtr() != nullptr)
+        {
+            const Entity* carrier = PickFrigateOfRole(*valuingPlayer, FrigateRoleType::Carrier);
+            if (carrier == nullptr)
+            {
+                return 1.0f;
+            }
+            // The squads a carrier holds at most; the squads part tells it
+            // once squads are built, until then a carrier counts as one.
+            const int squads = 0;
+            const float slots = SlotCountOfFrigate(*carrier);
+            return squads > 0 ? slots / float(squads) / 3.0f : slots / 3.0f;
+        }
+        const bool mine = IsMine(*entity);
+        if (!mine && entity->GetIPlanetModulePtr() != nullptr)
+        {
+            const IPlanetModuleDefinition* definition = entity->GetIPlanetModulePtr()->GetPlanetModuleDefinition();
+            return (definition != nullptr ? definition->planetUpgradeSlotCount : 0.0f) * 2.5f;
+        }
+        if (mine)
+        {
+            const Entity* sweeper = PickFrigateOfRole(*valuingPlayer, FrigateRoleType::AntiMine);
+            return sweeper != nullptr ? SlotCountOfFrigate(*sweeper) / 5.0f : 1.0f;
+        }
+        if (const IStarBase* starBase = entity->GetIStarBasePtr())
+        {
+            return 10.0f * float(starBase->GetUsedUpgradePoints(false, UISimulationContext::Simulation)) + 40.0f;
+        }
+        return 1.0f;
+    }
+
+    void FleetInfo::Add(const FleetInfo& other)
+    {
+        for (int i = 0; i < AttackType::EnumSize; ++i)
+        {
+            m_Dps[i] += other.m_Dps[i];
+        }
+        for (int i = 0; i < ArmorType::EnumSize; ++i)
+        {
+            m_CombatHp[i] += other.m_CombatHp[i];
+            m_NonCombatHp[i] += other.m_NonCombatHp[i];
+        }
+        for (int i = 0; i < FleetInfoRole::EnumSize; ++i)
+        {
+            m_Roles[i] += other.m_Roles[i];
+        }
+        for (int i = 0; i < FrigateRoleType::EnumSize; ++i)
+        {
+            m_FrigateRoles[i] += other.m_FrigateRoles[i];
+        }
+    }
+
+    bool FleetInfo::HasAny() const
+    {
+        for (float value : m_Dps)
+        {
+            if (value > 0.0f)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    float FleetInfo::GetTotal() const
+    {
+        float total = 0.0f;
+        for (float value : m_Dps)
+        {
+            total += value;
+        }
+        return total;
+    }
+
+    float FleetInfo::GetTimeToDestroy(const FleetInfo& attacker) const
+    {
+        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        float sum = 0.0f;
+        for (int armor = 0; armor < ArmorType::EnumSize; ++armor)
+        {
+            if (m_CombatHp[armor] <= 0.0f)
+            {
+                continue;
+            }
+            float damage = 0.0f;
+            for (int attack = 0; attack < AttackType::EnumSize; ++attack)
+            {
+                const float factor =
+                    VerifyText(constants != nullptr, u"m_IsStartedUp")
+                        ? constants->GetDamagePercentBonus(AttackType::Enum(attack), ArmorType::Enum(armor))
+                        : 0.0f;
+                damage += attacker.m_Dps[attack] * factor;
+            }
+            if (damage <= 0.0f)
+            {
+                return FLT_MAX;
+            }
+            sum += m_CombatHp[armor] / damage;
+        }
+        return sum;
+    }
+
+    float FleetInfo::GetKillTimeRatio(const FleetInfo& a, const FleetInfo& b)
+    {
+        const float timeToDestroyA = a.GetTimeToDestroy(b);
+        const float timeToDestroyB = b.GetTimeToDestroy(a);
+        return timeToDestroyA > 0.0f ? timeToDestroyB / timeToDestroyA : FLT_MAX;
+    }
+
+    bool FleetInfo::IsKillTimeRatioAbove(const FleetInfo& a, const FleetInfo& b, float threshold)
+    {
+        return GetKillTimeRatio(a, b) > threshold;
+    }
+
+    uint32_t FleetInfo::GetCheckSum() const
+    {
+        uint32_t sum = 0;
+        const auto add = [&sum](const auto& values) {
+            for (const float& value : values)
+            {
+                sum += CalculateCheckSum(value);
+            }
+        };
+        add(m_Dps);
+        add(m_CombatHp);
+        add(m_NonCombatHp);
+        add(m_Roles);
+        add(m_FrigateRoles);
+        return sum;
+    }
+}

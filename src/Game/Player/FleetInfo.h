@@ -1,0 +1,80 @@
+#pragma once
+// A strength summary of a group of entities as one player values them:
+// damage per second by attack type, effective hit points by armour type
+// (fighting and non-fighting entities apart), and weighted counts by fleet
+// role and by frigate role. The computer players compare two summaries by
+// the time each needs to destroy the other.
+//
+// Saved as 57 floats in a fixed key order; both hit-point arrays use the
+// same "%s-hp" keys, the fighting array first, so a text reader must take
+// the keys in order (it does: every read takes the next key of its name).
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/ArmorType.h"
+#include "Game/Entity/Support/AttackType.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
+#include "Game/Player/FleetInfoRole.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Entity;
+    class Galaxy;
+
+    class FleetInfo : public Archivable
+    {
+    public:
+        FleetInfo() { Reset(); }
+        virtual ~FleetInfo() = default;
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        void Reset();
+        // skipUnfinished leaves out entities still under construction; the
+        // dead are always left out. useMaximum counts full hit points and a
+        // carrier's full squads rather than what is there now.
+        void AddEntity(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
+                       bool skipUnfinished);
+        void AddEntities(const EntityList& list, const Entity* valuingPlayer);
+        // How much an entity weighs in the role counts; may draw from the
+        // deterministic stream (a squad, a mine).
+        static float GetEntityValue(const Entity* entity, const Entity* valuingPlayer);
+        void Add(const FleetInfo& other);
+
+        bool HasAny() const;
+        float GetTotal() const;
+        bool HasMines() const { return m_Roles[FleetInfoRole::Mine] > 0.0f; }
+        // Seconds the attacker needs to destroy this summary's fighting hit
+        // points; FLT_MAX when one armour type present takes no damage.
+        float GetTimeToDestroy(const FleetInfo& attacker) const;
+        // The time a needs to destroy b over the time b needs to destroy a.
+        static float GetKillTimeRatio(const FleetInfo& a, const FleetInfo& b);
+        static bool IsKillTimeRatioAbove(const FleetInfo& a, const FleetInfo& b, float threshold);
+        uint32_t GetCheckSum() const;
+
+        float GetDamagePerSecond(AttackType::Enum type) const { return m_Dps[type]; }
+        float GetCombatHitPoints(ArmorType::Enum type) const { return m_CombatHp[type]; }
+        float GetNonCombatHitPoints(ArmorType::Enum type) const { return m_NonCombatHp[type]; }
+        float GetRoleValue(FleetInfoRole::Enum role) const { return m_Roles[role]; }
+        float GetFrigateRoleValue(FrigateRoleType::Enum role) const { return m_FrigateRoles[role]; }
+        // For the computer players' planned fleets and the tests.
+        void SetDamagePerSecond(AttackType::Enum type, float value) { m_Dps[type] = value; }
+        void SetCombatHitPoints(ArmorType::Enum type, float value) { m_CombatHp[type] = value; }
+        void SetNonCombatHitPoints(ArmorType::Enum type, float value) { m_NonCombatHp[type] = value; }
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+        void AddCombatValue(const Entity& entity, const Entity* valuingPlayer);
+
+        FixedArray<float, AttackType::EnumSize> m_Dps;
+        FixedArray<float, ArmorType::EnumSize> m_CombatHp;
+        FixedArray<float, ArmorType::EnumSize> m_NonCombatHp;
+        FixedArray<float, FleetInfoRole::EnumSize> m_Roles;
+        FixedArray<float, FrigateRoleType::EnumSize> m_FrigateRoles;
+    };
+}

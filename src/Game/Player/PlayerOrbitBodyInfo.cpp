@@ -1,0 +1,495 @@
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Engine/Window/UnsignedIntField.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetConnection.h"
+#include "Game/Entity/Interfaces/IPlanetDefinition.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
+
+#include <cfloat>
+
+namespace Kvar
+{
+    namespace
+    {
+        // The misc statistic of planets explored.
+        constexpr int PLANETS_EXPLORED_STAT = 10;
+        constexpr int MAX_NORMAL_PLAYER_COUNT = 10;
+
+        // The saved form of the entity group the local player last saw; the
+        // group itself comes with the player interaction.
+        class EmptyEntityGroup final : public Archivable
+        {
+        public:
+            void Read(Archive&) override {}
+            void Write(Archive&) override {}
+        };
+
+        bool IsMineEntity(const Entity& entity)
+        {
+            if (entity.GetISpaceMinePtr() != nullptr)
+            {
+                return true;
+            }
+            const IPlanetModule* module = entity.GetIPlanetModulePtr();
+            const IPlanetModuleDefinition* definition = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            return definition != nullptr && definition->planetModuleRoleType == PlanetModuleRoleType::SPACEMINE;
+        }
+
+        // A capturable structure that buffs make undamageable belongs to no
+        // side while it lasts.
+        bool IsProtectedCapturable(const Entity& entity)
+        {
+            const IBuffContainer* buffs = entity.GetIBuffContainerPtr();
+            return buffs != nullptr && buffs->IsBoolModifierOn(BuffEntityBoolModifierType::CanBeCaptured) &&
+                   buffs->IsCannotBeDamagedOn();
+        }
+
+        bool HasConstructionBegun(const Entity& entity)
+        {
+            const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+            return build == nullptr || build->GetPrevConstructionPerc() > 0.0f;
+        }
+
+        const char16_t* NameOf(const Entity* entity)
+        {
+            const IName* name = entity != nullptr ? entity->GetINamePtr() : nullptr;
+            return name != nullptr ? name->GetName().Get() : u"";
+        }
+
+        Galaxy* GalaxyOf(const Entity* entity)
+        {
+            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
+            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
+        }
+    }
+
+    PlayerOrbitBodyInfo::~PlayerOrbitBodyInfo() = default;
+
+    void PlayerOrbitBodyInfo::SetOwners(Entity* orbitBody, Entity* player)
+    {
+        m_pOrbitBody = orbitBody;
+        m_pPlayer = player;
+    }
+
+    int PlayerOrbitBodyInfo::GetPlayerIndex() const
+    {
+        const IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;
+        return player != nullptr ? player->GetPlayerIndex() : -1;
+    }
+
+    void PlayerOrbitBodyInfo::OnEntityAdded(Entity& entity)
+    {
+        const int playerIndex = GetPlayerIndex();
+        if (playerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == playerIndex)
+        {
+            m_OwnedChildren.PushBack(&entity);
+            if (entity.GetICapitalShipPtr() != nullptr)
+            {
+                m_OwnedCapitalShips.PushBack(&entity);
+                m_OwnedCapitalShipsAndFrigates.PushBack(&entity);
+            }
+            else if (entity.GetIFrigatePtr() != nullptr)
+            {
+                m_OwnedCapitalShipsAndFrigates.PushBack(&entity);
+            }
+            else if (entity.GetIStarBasePtr() != nullptr)
+            {
+                m_OwnedStarBases.PushBack(&entity);
+            }
+            if (IsMineEntity(entity))
+            {
+                ++m_SpaceMineCount;
+            }
+        }
+        AddToAttackableLists(&entity);
+    }
+
+    void PlayerOrbitBodyInfo::AddToAttackableLists(Entity* entity)
+    {
+        if (entity == nullptr || (entity->GetIDamagePtr() == nullptr && entity->GetISquadPtr() == nullptr) ||
+            IsProtectedCapturable(*entity))
+        {
+            return;
+        }
+        const IDamage* damage = entity->GetIDamagePtr();
+        const IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;
+        if ((damage != nullptr && damage->IsDead()) || player == nullptr)
+        {
+            return;
+        }
+        if (player->IsFriendly(entity))
+        {
+            m_AttackableFriendlyChildren.PushBack(entity);
+            return;
+        }
+        // An enemy whose construction has not begun is a placeholder: it
+        // joins no enemy list (so none holds it without the main one) until
+        // the lists are rebuilt.
+        if (!player->IsEnemy(entity) || !HasConstructionBegun(*entity))
+        {
+            return;
+        }
+        m_AttackableEnemyChildren.PushBack(entity);
+        if (entity->GetICapitalShipPtr() != nullptr)
+        {
+            m_EnemyCapitalShips.PushBack(entity);
+        }
+        if (DoesFrigateHaveRole(entity, FrigateRoleType::Colony))
+        {
+            m_AttackableEnemyColonyShips.PushBack(entity);
+        }
+        if (CanEntityBombPlanets(entity))
+        {
+            m_AttackableEnemySiegeShips.PushBack(entity);
+        }
+    }
+
+    void PlayerOrbitBodyInfo::OnEntityRemoved(Entity& entity)
+    {
+        const EntityList::Iterator owned = m_OwnedChildren.Find(&entity);
+        if (owned != m_OwnedChildren.End())
+        {
+            m_OwnedChildren.Erase(owned);
+            if (entity.GetICapitalShipPtr() != nullptr)
+            {
+                m_OwnedCapitalShips.RemoveIfPresent(&entity);
+                m_OwnedCapitalShipsAndFrigates.RemoveIfPresent(&entity);
+            }
+            else if (entity.GetIFrigatePtr() != nullptr)
+            {
+                m_OwnedCapitalShipsAndFrigates.RemoveIfPresent(&entity);
+            }
+            else if (entity.GetIStarBasePtr() != nullptr)
+            {
+                m_OwnedStarBases.RemoveIfPresent(&entity);
+            }
+            if (IsMineEntity(entity) && VerifyText(m_SpaceMineCount > 0, u"spaceMineCount >= 0"))
+            {
+                --m_SpaceMineCount;
+            }
+        }
+        RemoveFromAttackableLists(entity);
+    }
+
+    void PlayerOrbitBodyInfo::RemoveFromAttackableLists(Entity& entity)
+    {
+        // An entity is on one side of an entry at most.
+        const EntityList::Iterator friendly = m_AttackableFriendlyChildren.Find(&entity);
+        if (friendly != m_AttackableFriendlyChildren.End())
+        {
+            m_AttackableFriendlyChildren.Erase(friendly);
+            return;
+        }
+        const EntityList::Iterator enemy = m_AttackableEnemyChildren.Find(&entity);
+        if (enemy == m_AttackableEnemyChildren.End())
+        {
+            return;
+        }
+        m_AttackableEnemyChildren.Erase(enemy);
+        // The kind tests are those of the add; an entity that changed kind
+        // since is still found, since every sub-list holds only enemies.
+        if (entity.GetICapitalShipPtr() != nullptr)
+        {
+            m_EnemyCapitalShips.RemoveIfPresent(&entity);
+        }
+        if (entity.GetIFrigatePtr() != nullptr)
+        {
+            m_AttackableEnemyColonyShips.RemoveIfPresent(&entity);
+        }
+        m_AttackableEnemySiegeShips.RemoveIfPresent(&entity);
+    }
+
+    void PlayerOrbitBodyInfo::ClearAttackableLists()
+    {
+        m_EnemyCapitalShips.Clear();
+        m_AttackableFriendlyChildren.Clear();
+        m_AttackableEnemyChildren.Clear();
+        m_AttackableEnemyColonyShips.Clear();
+        m_AttackableEnemySiegeShips.Clear();
+    }
+
+    bool PlayerOrbitBodyInfo::IsLocalPlayer(const Galaxy& galaxy) const
+    {
+        const int local = galaxy.GetLocalPlayerIndex();
+        if (local < 0 || local >= MAX_NORMAL_PLAYER_COUNT || m_pPlayer == nullptr)
+        {
+            return false;
+        }
+        return galaxy.GetPlayer(local) == m_pPlayer;
+    }
+
+    void PlayerOrbitBodyInfo::Explore()
+    {
+        if (!m_IsExplored)
+        {
+            OnFirstExplored();
+            m_IsExplored = true;
+        }
+        m_LastDetectedPlayerOwnerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody);
+        IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;
+        if (m_LastDetectedPlayerOwnerIndex != -1 && player != nullptr)
+        {
+            player->MarkPlayerDiscovered(m_LastDetectedPlayerOwnerIndex);
+        }
+    }
+
+    void PlayerOrbitBodyInfo::OnFirstExplored()
+    {
+        const IPlanet* planet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr;
+        IPlayer* player = m_pPlayer != nullptr ? m_pPlayer->GetIPlayerPtr() : nullptr;
+        if (planet == nullptr || player == nullptr || player->GetHomePlanet() == m_pOrbitBody)
+        {
+            return;
+        }
+        player->AddMiscStat(PLANETS_EXPLORED_STAT, 1.0f);
+        const Galaxy* galaxy = GalaxyOf(m_pOrbitBody);
+        const IPlanetDefinition* definition = planet->GetPlanetDef();
+        if (galaxy == nullptr || !IsLocalPlayer(*galaxy) || m_OwnedChildren.IsEmpty() || definition == nullptr ||
+            !definition->isColonizable)
+        {
+            return;
+        }
+        PostDiscoveryEvent(*galaxy);
+    }
+
+    void PlayerOrbitBodyInfo::PostDiscoveryEvent(const Galaxy& galaxy)
+    {
+        GameEventSystem* events = galaxy.GetGameEventSystem();
+        if (events == nullptr)
+        {
+            return;
+        }
+        const IPlanet& planet = *m_pOrbitBody->GetIPlanetPtr();
+        const bool owned = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOrbitBody) != -1;
+        const char16_t* titleKey =
+            owned ? u"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY" : u"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED";
+        FixedString<512> title;
+        String::Format(title, g_StringSystem.GetString(titleKey), NameOf(m_pOrbitBody));
+        const IChild* child = m_pOrbitBody->GetIChildPtr();
+        FixedString<512> details;
+        String::Format(details, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS"),
+                       g_StringSystem.GetString(planet.GetTypeNameStringID()),
+                       NameOf(child != nullptr ? child->GetStar() : nullptr));
+        GameEvent event(GameEventType::NewPlanetDiscovered, title.Get(), m_pOrbitBody);
+        event.detailsString = details.Get();
+        events->AddGameEvent(event);
+    }
+
+    bool PlayerOrbitBodyInfo::IsDetected() const
+    {
+        const Galaxy* galaxy = GalaxyOf(m_pOrbitBody);
+        return galaxy != nullptr && m_SensorSystemLastDetectedFrame == galaxy->GetSensorFrame();
+    }
+
+    void PlayerOrbitBodyInfo::MarkDetected()
+    {
+        Explore();
+        const Galaxy* galaxy = GalaxyOf(m_pOrbitBody);
+        if (galaxy == nullptr || m_SensorSystemLastDetectedFrame == galaxy->GetSensorFrame())
+        {
+            return;
+        }
+        m_SensorSystemLastDetectedFrame = galaxy->GetSensorFrame();
+        VerifyText(IsDetected(), u"IsDetected()");
+        UpdateDetectedInfo();
+    }
+
+    void PlayerOrbitBodyInfo::UpdateDetectedInfo()
+    {
+        Explore();
+        m_LastDetectedMaxPopulation = 0.0f;
+        if (const IPlanet* planet = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIPlanetPtr() : nullptr)
+        {
+            m_LastDetectedMaxPopulation = planet->GetMaxPopulation();
+        }
+        UpdateFleetInfo();
+        UpdateEntityGroup();
+    }
+
+    void PlayerOrbitBodyInfo::UpdateFleetInfo()
+    {
+        const int playerIndex = GetPlayerIndex();
+        m_OwnedFleetInfo.Reset();
+        for (const Entity* entity : m_OwnedChildren)
+        {
+            m_OwnedFleetInfo.AddEntity(entity, entity->GetGalaxy(), false, m_pPlayer, true);
+        }
+        m_AlliedFleetInfo.Reset();
+        for (const Entity* entity : m_AttackableFriendlyChildren)
+        {
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(entity) != playerIndex)
+            {
+                m_AlliedFleetInfo.AddEntity(entity, entity->GetGalaxy(), false, m_pPlayer, true);
+            }
+        }
+        m_EnemyFleetInfo.Reset();
+        for (const Entity* entity : m_AttackableEnemyChildren)
+        {
+            m_EnemyFleetInfo.AddEntity(entity, entity->GetGalaxy(), false, m_pPlayer, true);
+        }
+    }
+
+    float PlayerOrbitBodyInfo::GetTimeSinceDetected() const
+    {
+        const Galaxy* galaxy = GalaxyOf(m_pOrbitBody);
+        if (galaxy != nullptr && m_SensorSystemLastDetectedFrame == galaxy->GetSensorFrame())
+        {
+            return 0.0f;
+        }
+        if (!m_IsExplored)
+        {
+            return FLT_MAX;
+        }
+        const unsigned int now = static_cast<unsigned int>(g_TimeSystem.GetGameTimeTick());
+        return float(now - m_SensorSystemLastDetectedFrame) * 0.01f;
+    }
+
+    Entity* PlayerOrbitBodyInfo::GetLastDetectedOwner() const
+    {
+        if (m_LastDetectedPlayerOwnerIndex == -1)
+        {
+            return nullptr;
+        }
+        const Galaxy* galaxy = GalaxyOf(m_pOrbitBody);
+        return galaxy != nullptr ? galaxy->GetPlayer(m_LastDetectedPlayerOwnerIndex) : nullptr;
+    }
+
+    bool PlayerOrbitBodyInfo::IsKnownByConnection() const
+    {
+        if (m_pOrbitBody == nullptr)
+        {
+            return false;
+        }
+        if (m_pOrbitBody->GetIStarPtr() != nullptr || m_IsExplored)
+        {
+            return true;
+        }
+        IOrbitBody* body = m_pOrbitBody->GetIOrbitBodyPtr();
+        const int playerIndex = GetPlayerIndex();
+        if (body == nullptr || playerIndex == -1)
+        {
+            return false;
+        }
+        for (const Entity* connection : body->GetAllConnections())
+        {
+            const IPlanetConnection* link = connection != nullptr ? connection->GetIPlanetConnectionPtr() : nullptr;
+            if (link == nullptr || link->GetConnectionType() != PlanetConnectionType::PhaseLane)
+            {
+                continue;
+            }
+            const Entity* other = link->GetEndPointA() == m_pOrbitBody ? link->GetEndPointB() : link->GetEndPointA();
+            const IOrbitBody* otherBody = other != nullptr ? other->GetIOrbitBodyPtr() : nullptr;
+            const AllPlayerOrbitBodyInfo* all = otherBody != nullptr ? otherBody->GetAllPlayerOrbitBodyInfo() : nullptr;
+            if (all == nullptr || playerIndex >= all->Size())
+            {
+                continue;
+            }
+            if (all->Get(playerIndex).IsExplored())
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void PlayerOrbitBodyInfo::ClearRouteCaches()
+    {
+        m_FindPathCache.routes.Clear();
+        m_FindPathCache.failedRoutes.Clear();
+    }
+
+    uint32_t PlayerOrbitBodyInfo::GetCheckSum() const
+    {
+        uint32_t sum = (m_pOrbitBody != nullptr ? uint32_t(m_pOrbitBody->GetEntityID()) : 0u) +
+                       (m_pPlayer != nullptr ? uint32_t(m_pPlayer->GetEntityID()) : 0u);
+        sum += CalculateEntityListCheckSum(m_OwnedChildren);
+        sum += CalculateEntityListCheckSum(m_OwnedCapitalShips);
+        sum += CalculateEntityListCheckSum(m_OwnedCapitalShipsAndFrigates);
+        sum += CalculateEntityListCheckSum(m_OwnedStarBases);
+        sum += CalculateEntityListCheckSum(m_EnemyCapitalShips);
+        sum += CalculateEntityListCheckSum(m_AttackableFriendlyChildren);
+        sum += CalculateEntityListCheckSum(m_AttackableEnemyChildren);
+        sum += CalculateEntityListCheckSum(m_AttackableEnemyColonyShips);
+        sum += CalculateEntityListCheckSum(m_AttackableEnemySiegeShips);
+        sum += (m_IsExplored ? 1u : 0u) + m_SensorSystemLastDetectedFrame + uint32_t(m_LastDetectedPlayerOwnerIndex);
+        sum += CalculateCheckSum(m_LastDetectedMaxPopulation);
+        sum += m_OwnedFleetInfo.GetCheckSum() + m_AlliedFleetInfo.GetCheckSum() + m_EnemyFleetInfo.GetCheckSum();
+        return sum + m_StarShipCount + m_SpaceMineCount;
+    }
+
+    template <class IO>
+    void PlayerOrbitBodyInfo::Transfer(IO& io)
+    {
+        if constexpr (IO::IS_READING)
+        {
+            // The list reads append.
+            for (EntityList* list : {&m_OwnedChildren, &m_OwnedCapitalShips, &m_OwnedCapitalShipsAndFrigates,
+                                     &m_OwnedStarBases, &m_EnemyCapitalShips, &m_AttackableFriendlyChildren,
+                                     &m_AttackableEnemyChildren, &m_AttackableEnemyColonyShips,
+                                     &m_AttackableEnemySiegeShips})
+            {
+                list->Clear();
+            }
+        }
+        TransferEntityPtr(io, u"orbitBody", m_pOrbitBody);
+        TransferEntityPtr(io, u"player", m_pPlayer);
+        TransferEntityPtrList(io, u"ownedChildren", m_OwnedChildren);
+        TransferEntityPtrList(io, u"ownedCapitalShips", m_OwnedCapitalShips);
+        TransferEntityPtrList(io, u"ownedCapitalShipsAndFrigates", m_OwnedCapitalShipsAndFrigates);
+        TransferEntityPtrList(io, u"ownedStarBases", m_OwnedStarBases);
+        TransferEntityPtrList(io, u"enemyCapitalShips", m_EnemyCapitalShips);
+        TransferEntityPtrList(io, u"attackableFriendlyChildren", m_AttackableFriendlyChildren);
+        TransferEntityPtrList(io, u"attackableEnemyChildren", m_AttackableEnemyChildren);
+        TransferEntityPtrList(io, u"attackableEnemyColonyShips", m_AttackableEnemyColonyShips);
+        TransferEntityPtrList(io, u"attackableEnemySiegeShips", m_AttackableEnemySiegeShips);
+        io.Bool(u"isExplored", m_IsExplored);
+        io.UnsignedInt(u"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
+        UnsignedIntField(io, u"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);
+        io.Float(u"lastDetectedMaxPopulation", m_LastDetectedMaxPopulation);
+        io.Object(u"lastDetectedFleetInfoOfOwnedEntities", m_OwnedFleetInfo);
+        io.Object(u"lastDetectedFleetInfoOfAlliedEntities", m_AlliedFleetInfo);
+        io.Object(u"lastDetectedFleetInfoOfEnemyEntities", m_EnemyFleetInfo);
+        EmptyEntityGroup group;
+        io.Object(u"lastDetectedEntityGroup", group);
+        io.UnsignedInt(u"starShipCount", m_StarShipCount);
+        io.UnsignedInt(u"spaceMineCount", m_SpaceMineCount);
+    }
+
+    void PlayerOrbitBodyInfo::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void PlayerOrbitBodyInfo::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+}
