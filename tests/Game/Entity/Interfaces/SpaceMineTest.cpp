@@ -197,9 +197,9 @@ namespace Kvar::Test
         TestStringTable strings(Texts("IDS_GAMEMESSAGE_SPACEMINELIMITREACHED"));
         TestEntity& minelayer = Caster(world, star, TestKind::Frigate, 0.0f, {u"Ability_Lay"});
         IAbility& ability = AbilityOf(minelayer);
-        world.Knowledge(star).Get(0).spaceMineCount = 1;
+        world.Knowledge(star).Get(0).SetSpaceMineCount(1);
         EXPECT_EQ(ability.CanUseAbility(false, true, Context::Simulation), Status::CanUse);
-        world.Knowledge(star).Get(0).spaceMineCount = 2;
+        world.Knowledge(star).Get(0).SetSpaceMineCount(2);
         EXPECT_EQ(ability.CanUseAbility(false, true, Context::Simulation), Status::MineLimitReached);
         EXPECT_EQ(OnlyEventType(world), "SpaceMineLimitReached");
         EXPECT_FALSE(ability.IsUnderSpaceMineLimit(&star, false));
