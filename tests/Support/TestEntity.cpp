@@ -54,6 +54,8 @@ namespace Kvar::Test
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
         , IEntryVehicle(this, &entryVehicleDefinition)
+        , IFormationMember(this, &formationMemberDefinition)
+        , IFleetMember(this, &fleetMemberDefinition)
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
@@ -304,6 +306,14 @@ namespace Kvar::Test
         {
             IBombPlanet::Save(archive);
         }
+        if (GetIFormationMemberPtr() != nullptr)
+        {
+            IFormationMember::Save(archive);
+        }
+        if (GetIFleetMemberPtr() != nullptr)
+        {
+            IFleetMember::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -413,6 +423,14 @@ namespace Kvar::Test
         {
             IBombPlanet::Load(archive);
         }
+        if (GetIFormationMemberPtr() != nullptr)
+        {
+            IFormationMember::Load(archive);
+        }
+        if (GetIFleetMemberPtr() != nullptr)
+        {
+            IFleetMember::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -493,6 +511,14 @@ namespace Kvar::Test
         if (Has(TestKind::Bomber))
         {
             sum += IBombPlanet::GetCheckSum();
+        }
+        if (GetIFormationMemberPtr() != nullptr)
+        {
+            sum += IFormationMember::GetCheckSum();
+        }
+        if (GetIFleetMemberPtr() != nullptr)
+        {
+            sum += IFleetMember::GetCheckSum();
         }
         return sum;
     }

@@ -27,6 +27,9 @@ namespace Kvar
         // The entities the player knows at the body (auto-attack's
         // candidates); none until the sensors list them.
         virtual const EntityList* GetKnownEntities() const { return nullptr; }
+        // The enemy children the player can attack there; none until the
+        // sensors list them.
+        virtual const EntityList* GetAttackableEnemyChildren() const { return nullptr; }
         // Planned routes through the body are made again.
         virtual void ClearRouteCaches() = 0;
         // The player's own children there and the attackable friendly ones
