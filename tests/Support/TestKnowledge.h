@@ -29,6 +29,7 @@ namespace Kvar::Test
         float GetLastDetectedEnemyFleetTotal() const override { return enemyFleetTotal; }
         float GetLastDetectedAlliedFleetTotal() const override { return alliedFleetTotal; }
         const EntityList* GetKnownEntities() const override { return &knownEntities; }
+        const EntityList* GetAttackableEnemyChildren() const override { return &attackableEnemyChildren; }
 
         bool isExplored = false;
         int lastDetectedOwner = -1;
@@ -44,6 +45,8 @@ namespace Kvar::Test
         float alliedFleetTotal = 0.0f;
         // Not saved: the tests list what the player knows at the body.
         EntityList knownEntities;
+        // Not saved: the enemies the tests list as attackable there.
+        EntityList attackableEnemyChildren;
     };
 
     class TestKnowledge final : public AllPlayerOrbitBodyInfo

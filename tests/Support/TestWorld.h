@@ -139,6 +139,7 @@ namespace Kvar::Test
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex) override;
         void OnSelectionChanged() override { ++selectionChanges; }
         void RefreshActionGrid() override { ++actionGridRefreshes; }
+        bool IsAutomaticFormationOn() const override { return isAutomaticFormationOn; }
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody) override;
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
@@ -254,6 +255,8 @@ namespace Kvar::Test
         int orbitSystemAllianceNotices = 0;
         std::vector<std::string> rebellions;
         std::vector<std::string> tutorialEvents;
+        // New fleets form up by themselves.
+        bool isAutomaticFormationOn = false;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
