@@ -221,7 +221,7 @@ namespace Kvar
             ASSERT_TRUE(follower.IMove::GetFirstMoveSegment()->m_follow);
             leader.hyperspaceState = HyperspaceState::Charging;
             EXPECT_TRUE(w.FormationOf(leader).AreAllMembersReady(&leader));
-            w.reports.Expect(u"!following || GetLeader() == ship");
+            w.reports.Expect({u"!following || GetLeader() == ship"});
             w.reports.ExpectNone();
         }
 

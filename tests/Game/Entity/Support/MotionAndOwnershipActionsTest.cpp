@@ -7,6 +7,7 @@
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestBuff.h"
 #include "Support/TestDefinitions.h"
@@ -197,9 +198,18 @@ namespace Kvar::Test
 
     TEST(MotionAndOwnershipActions, RepickingKeepsATauntButDropsAttacksOnTheOwner)
     {
+        BuffDefinitions definitions;
+        IBuffDef taunt = PlainBuff();
+        taunt.entityBoolModifiers.Add(BuffEntityBoolModifierType::HasTauntTarget);
+        definitions.Add("Buff_Taunt", taunt);
+        definitions.Load();
         MotionWorld w;
+        w.world.Player(0).enemies.insert(1);
+        w.world.Player(1).enemies.insert(0);
         TestEntity& owner = w.Unit(Frigate | Damage, Vector3());
-        TestEntity& taunted = w.Unit(Frigate | Armed | Orders, Vector3(100.0f, 0.0f, 0.0f), 1);
+        TestEntity& taunted = w.Unit(Frigate | Armed | Orders | Buffs, Vector3(100.0f, 0.0f, 0.0f), 1);
+        taunted.ApplyBuff(EntityDefName(u"Buff_Taunt"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+        w.world.Tick();
         TestEntity& chasing = w.Unit(Frigate | Armed | Orders, Vector3(200.0f, 0.0f, 0.0f), 1);
         TestEntity& other = w.Unit(Frigate | Damage, Vector3(300.0f, 0.0f, 0.0f));
         taunted.SetTauntTarget(&owner);
