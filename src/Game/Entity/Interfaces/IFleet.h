@@ -38,6 +38,7 @@ namespace Kvar
         CohesionRange::Enum GetCohesionRange() const { return m_cohesionRange; }
         void SetCohesionRange(CohesionRange::Enum range) { m_cohesionRange = range; }
         int GetIconIndex() const { return m_iconIndex; }
+        const IFleetDefinition* GetDefinition() const { return m_def; }
 
         void AddShip(Entity* ship);
         // The ship remembers its gravity well as its place. A removed leader

@@ -247,6 +247,39 @@ namespace Kvar
             w.reports.ExpectNone();
         }
 
+        TEST(FormationTest, AMemberMovesToItsPlaceAtTheSlowestShipsPace)
+        {
+            FleetWorld w;
+            constexpr unsigned MOVER = FRIGATE | RigidBody | ShipPhysics | Move;
+            TestEntity& leader = w.Ship(MOVER, Vector3());
+            TestEntity& wing = w.Ship(MOVER, Vector3(10.0f, 0.0f, 0.0f));
+            for (TestEntity* ship : {&leader, &wing})
+            {
+                ship->shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+            }
+            leader.shipPhysicsDefinition.maxSpeedLinear = 300.0f;
+            wing.shipPhysicsDefinition.maxSpeedLinear = 120.0f;
+            TestEntity& target = w.Ship(Frigate, Vector3(0.0f, 0.0f, 5000.0f), 1);
+            IFormation::CreateForShips(FleetWorld::ListOf({&leader, &wing}), &leader);
+            EXPECT_EQ(wing.GetOffset(), Vector3(250.0f, 0.0f, 0.0f));
+
+            wing.PushMoveArbitraryOrder(Vector3(), &target, 2);
+            const IMove::MoveSegment* segment = wing.IMove::GetFirstMoveSegment();
+            ASSERT_NE(segment, nullptr);
+            EXPECT_EQ(segment->m_offset, wing.GetFormationOffsetForOrder(wing.GetFirstOrderSegment()));
+            EXPECT_NEAR(segment->m_offset.x, 250.0f, 1e-3f);
+            w.world.MotionStep(0.01f, false);
+            EXPECT_TRUE(wing.GetState().RestrictMaxSpeedLinear);
+            EXPECT_EQ(wing.GetState().MaxSpeedLinearRestriction, wing.GetMaxSpeedLinear());
+
+            // Out of the formation the pace is the ship's own again.
+            wing.PushMoveArbitraryOrder(Vector3(), &target, 0);
+            EXPECT_EQ(wing.GetFormation(), nullptr);
+            w.world.MotionStep(0.01f, false);
+            EXPECT_FALSE(wing.GetState().RestrictMaxSpeedLinear);
+            w.reports.ExpectNone();
+        }
+
         TEST(FormationTest, MembersLeaveAndTheLastOneReleasesTheFormation)
         {
             FleetWorld w;
