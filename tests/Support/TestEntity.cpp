@@ -54,6 +54,8 @@ namespace Kvar::Test
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
         , IEntryVehicle(this, &entryVehicleDefinition)
+        , IFormationMember(this, &formationMemberDefinition)
+        , IFleetMember(this, &fleetMemberDefinition)
         , IBuffContainer(this)
         , IScuttle(this)
         , IBuildOverTime(this, &buildOverTimeDefinition)
@@ -309,6 +311,14 @@ namespace Kvar::Test
         {
             ISpaceMine::Save(archive);
         }
+        if (GetIFormationMemberPtr() != nullptr)
+        {
+            IFormationMember::Save(archive);
+        }
+        if (GetIFleetMemberPtr() != nullptr)
+        {
+            IFleetMember::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -422,6 +432,14 @@ namespace Kvar::Test
         {
             ISpaceMine::Load(archive);
         }
+        if (GetIFormationMemberPtr() != nullptr)
+        {
+            IFormationMember::Load(archive);
+        }
+        if (GetIFleetMemberPtr() != nullptr)
+        {
+            IFleetMember::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -506,6 +524,14 @@ namespace Kvar::Test
         if (Has(TestKind::SpaceMine))
         {
             sum += ISpaceMine::GetCheckSum();
+        }
+        if (GetIFormationMemberPtr() != nullptr)
+        {
+            sum += IFormationMember::GetCheckSum();
+        }
+        if (GetIFleetMemberPtr() != nullptr)
+        {
+            sum += IFleetMember::GetCheckSum();
         }
         return sum;
     }

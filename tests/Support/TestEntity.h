@@ -33,7 +33,10 @@
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Interfaces/IEntryVehicle.h"
 #include "Game/Entity/Interfaces/IEntryVehicleDefinition.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFleetMemberDefinition.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IFormationMemberDefinition.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
@@ -220,6 +223,9 @@ namespace Kvar::Test
         ISpaceMineDef spaceMineDefinition;
         // A planet's (colonisable by default).
         IPlanetDefinition planetDefinition;
+        // The ship's rank in a formation and whether it joins fleets by itself.
+        IFormationMemberDefinition formationMemberDefinition;
+        IFleetMemberDefinition fleetMemberDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -251,6 +257,7 @@ namespace Kvar::Test
                              public IShipPhysics,
                              public IEntryVehicle,
                              public IFormationMember,
+                             public IFleetMember,
                              public IBuffContainer,
                              public IShield,
                              public IExperience,
@@ -321,6 +328,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IEntryVehicle, Has(TestKind::EntryVehicle))
         // Every unit with orders can fly in a formation.
         KVAR_TEST_ACCESSORS(IFormationMember, Has(TestKind::Orders))
+        // Capital ships and frigates join fleets.
+        KVAR_TEST_ACCESSORS(IFleetMember, Has(TestKind::CapitalShip | TestKind::Frigate))
         KVAR_TEST_ACCESSORS(IBuffContainer, Has(TestKind::Buffs))
         KVAR_TEST_ACCESSORS(IShield, Has(TestKind::Shield))
         KVAR_TEST_ACCESSORS(IExperience, Has(TestKind::CapitalShip))
@@ -433,9 +442,7 @@ namespace Kvar::Test
         float GetRenderRadius() const override { return radius; }
         // IShipPhysics, IHyperspace
         float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
-        // IFormationMember, IPlanet's incoming entry vehicles.
-        Entity* GetFormationLeader() const override { return formationLeader; }
-        void LeaveFormation() override { ++formationLeaves; }
+        // IPlanet's incoming entry vehicles.
         void AddIncomingEntryVehicle(Entity& vehicle) override;
         void RemoveIncomingEntryVehicle(Entity& vehicle) override;
         // IAntiMatterPool
@@ -535,9 +542,7 @@ namespace Kvar::Test
         bool hasMesh = false;
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;
-        // What the frigate, formation and planet parts answer.
-        Entity* formationLeader = nullptr;
-        int formationLeaves = 0;
+        // What the planet parts answer.
         std::vector<Entity*> incomingEntryVehicles;
         Mesh* shieldMesh = nullptr;
         bool isShieldMeshReady = false;

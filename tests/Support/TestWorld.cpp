@@ -18,6 +18,10 @@
 #include "Game/Galaxy/DebrisMeshes.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IDebris.h"
+#include "Game/Entity/Interfaces/IFleet.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormation.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -580,6 +584,25 @@ namespace Kvar::Test
         if (IOrder* order = entity.GetIOrderPtr())
         {
             order->DetachFromEntity(&entity);
+        }
+        // The fleet and formation release steps: a released ship leaves
+        // both (an emptied one stays: it may be in this very batch), a
+        // released fleet or formation lets its ships go.
+        if (IFleetMember* member = entity.GetIFleetMemberPtr(); member != nullptr && member->GetFleet() != nullptr)
+        {
+            member->GetFleet()->GetIFleetPtr()->RemoveShip(&entity, false);
+        }
+        if (IFormationMember* member = entity.GetIFormationMemberPtr(); member != nullptr && member->GetFormation() != nullptr)
+        {
+            member->GetFormation()->GetIFormationPtr()->RemoveShip(&entity, false);
+        }
+        if (IFleet* fleet = entity.GetIFleetPtr())
+        {
+            fleet->RemoveAllShips(false);
+        }
+        if (IFormation* formation = entity.GetIFormationPtr())
+        {
+            formation->RemoveAllShips(false);
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         // Combat: the weapons go with their owner, and no attacker keeps

@@ -143,6 +143,7 @@ namespace Kvar::Test
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex) override;
         void OnSelectionChanged() override { ++selectionChanges; }
         void RefreshActionGrid() override { ++actionGridRefreshes; }
+        bool IsAutomaticFormationOn() const override { return isAutomaticFormationOn; }
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody) override;
         unsigned int GetSensorFrame() const override { return sensorFrame; }
@@ -280,6 +281,8 @@ namespace Kvar::Test
         PirateRaidSystem* pirateRaids = nullptr;
         // The sensor system's current frame.
         unsigned int sensorFrame = 0;
+        // New fleets form up by themselves.
+        bool isAutomaticFormationOn = false;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);

@@ -74,6 +74,8 @@ namespace Kvar
         // An entity of the local player changed owner: the bottom bar's
         // action grid is built again.
         virtual void RefreshActionGrid() {}
+        // The switch that puts every new fleet into a formation by itself.
+        virtual bool IsAutomaticFormationOn() const { return false; }
 
         virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
         // What each player knows of an orbit body, made when the body enters

@@ -70,6 +70,7 @@ namespace Kvar
             SortEntity(EntityDef& def, unsigned kinds, int entityID, int owner)
                 : Entity(&def)
                 , IPlayerOwned(this)
+                , IFleet(this, nullptr)
                 , m_Kinds(kinds)
             {
                 SetEntityID(entityID);

@@ -17,6 +17,8 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IFleet.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
@@ -704,16 +706,36 @@ namespace Kvar
         {
             m_PendingAutoAttackRanges.erase(m_PendingAutoAttackRanges.begin());
         }
-        m_autoAttackRange = AutoAttackRange::Enum(range);
+        AdoptAutoAttackRange(AutoAttackRange::Enum(range));
+        return true;
+    }
+
+    void IAttacker::AdoptAutoAttackRange(AutoAttackRange::Enum range)
+    {
+        m_autoAttackRange = range;
         if (Galaxy* galaxy = m_owner->GetGalaxy())
         {
             galaxy->RefreshActionGrid();
         }
-        return true;
+        // A unit on its own returns to where it stands now; a follower returns to its leader.
+        IOrder* orders = m_owner->GetIOrderPtr();
+        if (orders != nullptr && !IFleetMember::IsEntityFollower(m_owner))
+        {
+            orders->CacheCurrentOrbitBody();
+        }
     }
 
     float IAttacker::GetAutoAttackDistance() const
     {
+        if (IFleetMember::IsEntityFollower(m_owner))
+        {
+            const IFleetMember* member = m_owner->GetIFleetMemberPtr();
+            const IFleet* fleet = member->GetFleet() != nullptr ? member->GetFleet()->GetIFleetPtr() : nullptr;
+            if (fleet != nullptr)
+            {
+                return GetCohesionRangeDistance(fleet->GetCohesionRange());
+            }
+        }
         switch (m_autoAttackRange)
         {
         case AutoAttackRange::LocalArea:

@@ -102,10 +102,14 @@ namespace Kvar
         // a unit that player does not own, and for a range outside the three.
         bool SetAutoAttackEnabled(int actingPlayerIndex, bool enabled);
         bool SetAutoAttackRange(int actingPlayerIndex, int range);
+        // The range a fleet hands on (a new leader, a joining ship): no
+        // player acts, so nothing pending is consumed.
+        void AdoptAutoAttackRange(AutoAttackRange::Enum range);
         // The interface's value until the command runs.
         void AddPendingAutoAttackEnabled(bool enabled) { m_PendingAutoAttackEnabled.push_back(enabled); }
         void AddPendingAutoAttackRange(int range) { m_PendingAutoAttackRanges.push_back(range); }
 
+        // A fleet follower keeps within its fleet's cohesion distance instead.
         float GetAutoAttackDistance() const;
         float GetAttackRange() const;
         float GetTargetEvaluationInterval() const;

@@ -42,6 +42,8 @@ namespace Kvar
         const GalaxyBasis& GetDebrisBasis() const { return m_basis; }
         float GetLifetime() const { return m_lifetime; }
         const Vector3& GetDebrisVelocity() const { return m_linearVelocity; }
+        // An ability pulls the piece along.
+        void SetDebrisVelocity(const Vector3& velocity) { m_linearVelocity = velocity; }
         const FixedString<256>& GetMeshName() const { return m_meshName; }
         Mesh* GetDebrisMesh() const { return m_mesh; }
 

@@ -1,12 +1,77 @@
 #pragma once
-// The mark of a fleet; its members and formation come with the fleets. The
-// entity ordering only asks whether an entity is one.
+// A fleet: capital ships and frigates of one player under a leader. The
+// fleet and its members change together (only AddShip and RemoveShip attach
+// and detach a member), and the leader is always one of the ships while it
+// is set. Followers keep the leader as the place they return to after acting
+// on their own, and fly in the leader's formation when there is one (or when
+// the galaxy forms fleets up by itself). A fleet emptied with release is
+// queued for release.
+//
+// Saved (by the fleet entity): "ships" (an entity list), "leader" (the entity
+// ID, -1 for none), "pipCloudContainer" (an object: empty until the pip clouds
+// exist), "iconIndex".
+
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/CohesionRange.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
+    class Archive;
+    class Entity;
+    class IFleetDefinition;
+
+    // 2500 for None, 5000 for Near, 7500 for Far; 0 (reported) for any other.
+    float GetCohesionRangeDistance(int range);
+
     class IFleet
     {
     public:
+        IFleet(Entity* owner, const IFleetDefinition* definition);
         virtual ~IFleet() = default;
+        IFleet(const IFleet&) = delete;
+        IFleet& operator=(const IFleet&) = delete;
+
+        const EntityList& GetShips() const { return ships; }
+        Entity* GetLeader() const { return m_leader; }
+        CohesionRange::Enum GetCohesionRange() const { return m_cohesionRange; }
+        void SetCohesionRange(CohesionRange::Enum range) { m_cohesionRange = range; }
+        int GetIconIndex() const { return m_iconIndex; }
+        const IFleetDefinition* GetDefinition() const { return m_def; }
+
+        void AddShip(Entity* ship);
+        // The ship remembers its gravity well as its place. A removed leader
+        // hands the lead, and its automatic-attack range, to the next choice.
+        void RemoveShip(Entity* ship, bool releaseWhenEmpty);
+        void RemoveAllShips(bool releaseWhenEmpty);
+        // Rebuilds the fleet from the list (an empty one empties it with
+        // release). A leader that led another fleet brings that fleet's icon
+        // number; otherwise the leader's player numbers a new fleet.
+        void SetShips(Entity* leader, const EntityList& newShips);
+        void SetLeader(Entity* leader);
+        void UpdateFollowers();
+
+        // From the gravity well (or jump destination) that holds most of the
+        // ships, the leader a formation would choose. NULL for no ships.
+        static Entity* ChooseLeader(const EntityList& candidates);
+        // A new "Fleet" of the listed entities in the orbit body; NULL when none is there.
+        static Entity* CreateFleetAt(const EntityList& entities, Entity* orbitBody);
+        static void CreateFleetsPerOrbitBody(const EntityList& orbitBodies, const EntityList& entities,
+                                             EntityList& fleets);
+        static bool AreAllInOneFleet(const EntityList& list);
+        static bool AreFleetLeadersAllListed(const EntityList& list);
+
+        void Save(Archive& archive) const;
+        void Load(Archive& archive);
+        uint32_t GetCheckSum() const;
+
+    private:
+        Entity* m_owner;
+        const IFleetDefinition* m_def;
+        EntityList ships;
+        Entity* m_leader = nullptr;
+        CohesionRange::Enum m_cohesionRange;
+        int m_iconIndex = 0;
     };
 }

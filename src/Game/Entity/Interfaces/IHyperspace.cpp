@@ -19,6 +19,8 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IMove.h"
@@ -50,6 +52,13 @@ namespace Kvar
         using Research = ResearchFloatModifierType;
 
         float MultiplierOf(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
+
+        // A formation's leader is met where it is, not where it goes.
+        bool IsFormationLeaderOf(const Entity& target, const Entity& entity)
+        {
+            const IFormationMember* member = entity.GetIFormationMemberPtr();
+            return member != nullptr && member->GetFormationLeader() == &target;
+        }
 
         Entity* OrbitBodyOf(const Entity* entity)
         {
@@ -558,8 +567,17 @@ namespace Kvar
 
     void IHyperspace::Arrive()
     {
-        // The ship joins the best fleet of its gravity well here once fleets
-        // exist (unless its last order leads elsewhere).
+        // A ship passing through on its way elsewhere joins nothing here.
+        const IOrder* orders = m_owner->GetIOrderPtr();
+        const IOrder::OrderSegment* last = orders != nullptr ? orders->GetLastOrderSegmentWithTarget() : nullptr;
+        if (last != nullptr && OrbitBodyOf(last->m_target) != OrbitBodyOf(m_owner))
+        {
+            return;
+        }
+        if (IFleetMember* member = m_owner->GetIFleetMemberPtr())
+        {
+            member->AutoJoinFleet();
+        }
     }
 
     void IHyperspace::CancelHyperspace(Entity* target)
@@ -1300,7 +1318,10 @@ namespace Kvar
         {
             return false;
         }
-        // A target that leads the entity's formation is met where it is, once formations exist.
+        if (IsFormationLeaderOf(target, entity))
+        {
+            return false;
+        }
         position = jump->GetDestinationPosition(useRenderPosition);
         return true;
     }

@@ -12,6 +12,11 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormation.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
 #include "Game/Entity/Interfaces/IName.h"
@@ -231,8 +236,11 @@ namespace Kvar
     GalaxyPosition IMove::MoveSegment::GetTargetPosition(bool, bool& addOffset) const
     {
         addOffset = true;
-        // A target jumping into the owner's well is met where it arrives.
-        if (m_target != nullptr && OrbitBodyOf(m_target) != OrbitBodyOf(m_owner) &&
+        // A target jumping into the owner's well is met where it arrives
+        // (a formation's leader keeps to where its members are).
+        const IFormationMember* targetMember = m_target != nullptr ? m_target->GetIFormationMemberPtr() : nullptr;
+        const bool leadsTarget = targetMember != nullptr && targetMember->GetFormationLeader() == m_owner;
+        if (m_target != nullptr && !leadsTarget && OrbitBodyOf(m_target) != OrbitBodyOf(m_owner) &&
             IHyperspace::IsInLockedHyperspaceState(m_target))
         {
             const IMove* targetMove = m_target->GetIMovePtr();
@@ -252,9 +260,41 @@ namespace Kvar
         {
             return m_offset;
         }
-        const GalaxyPosition exitPoint =
+        GalaxyPosition exitPoint =
             drive->GetHyperspaceExitPoint(*m_hyperspaceSource, *m_hyperspaceTarget, ISpatial::PositionOf(m_owner));
+        // A member leaves beside its leader.
+        const IFormationMember* member = m_owner->GetIFormationMemberPtr();
+        const Entity* leader = member != nullptr ? member->GetFormationLeader() : nullptr;
+        const IHyperspace* leaderDrive = leader != nullptr && leader != m_owner ? leader->GetIHyperspacePtr() : nullptr;
+        if (leaderDrive != nullptr && IHyperspace::IsOutsideLockedHyperspaceState(m_owner))
+        {
+            exitPoint = leaderDrive->GetHyperspaceExitPoint(*m_hyperspaceSource, *m_hyperspaceTarget,
+                                                            ISpatial::PositionOf(leader)) +
+                        member->GetFormationOffset();
+            exitPoint.Normalize();
+        }
         return ISpatial::PositionOf(m_hyperspaceSource).GetVectorTo(exitPoint);
+    }
+
+    bool IMove::MoveSegment::IsFormationReadyToJump() const
+    {
+        const IFormationMember* member = m_owner->GetIFormationMemberPtr();
+        const Entity* formation = member != nullptr ? member->GetFormation() : nullptr;
+        const IFormation* shape = formation != nullptr ? formation->GetIFormationPtr() : nullptr;
+        return shape == nullptr || shape->AreAllMembersReady(m_owner);
+    }
+
+    bool IMove::MoveSegment::HasFleetLeaderGoneAhead() const
+    {
+        const IOrder* orders = m_owner->GetIOrderPtr();
+        const IFleetMember* member = m_owner->GetIFleetMemberPtr();
+        const Entity* leader = member != nullptr ? member->GetFleetLeader() : nullptr;
+        if (orders == nullptr || orders->GetCurrentOrderType() != Order::MOVEARBITRARYAUTO || leader == nullptr ||
+            leader == m_owner || OrbitBodyOf(leader) != OrbitBodyOf(m_owner))
+        {
+            return true;
+        }
+        return IHyperspace::IsHyperspaceActive(leader);
     }
 
     GalaxyPosition IMove::MoveSegment::GetArrivalPosition(bool useRenderPosition) const
@@ -279,8 +319,16 @@ namespace Kvar
         {
             return ISpatial::PositionOf(m_hyperspaceTarget);
         }
-        return drive->GetArrivalPosition(m_hyperspaceSource, *m_hyperspaceTarget, m_travelThroughWormhole,
-                                         m_offsetFromOrbitBodyWhenHyperspaceEntered);
+        GalaxyPosition arrival = drive->GetArrivalPosition(m_hyperspaceSource, *m_hyperspaceTarget,
+                                                           m_travelThroughWormhole,
+                                                           m_offsetFromOrbitBodyWhenHyperspaceEntered);
+        const IFormationMember* member = m_owner->GetIFormationMemberPtr();
+        if (member != nullptr && member->GetFormation() != nullptr)
+        {
+            arrival += member->GetFormationOffset();
+            arrival.Normalize();
+        }
+        return arrival;
     }
 
     GalaxyPosition IMove::MoveSegment::GetDestinationPosition(bool useRenderPosition) const
@@ -508,7 +556,15 @@ namespace Kvar
         {
             Verify(false);
         }
-        // The formation's speed cap comes with the formations.
+        // A formation flies at the pace of its slowest ship.
+        const IFormationMember* member = m_owner->GetIFormationMemberPtr();
+        const Entity* formation = member != nullptr ? member->GetFormation() : nullptr;
+        const Entity* leader = member != nullptr ? member->GetFormationLeader() : nullptr;
+        if (formation != nullptr && leader != nullptr &&
+            (leader->GetICapitalShipPtr() != nullptr || leader->GetIFrigatePtr() != nullptr))
+        {
+            physics->SetSpeedRestriction(formation->GetIFormationPtr()->GetFormationSpeed());
+        }
     }
 
     void IMove::MoveSegment::Update(const MoveSegment* next, bool starting)
@@ -614,10 +670,9 @@ namespace Kvar
             {
                 m_done = true;
             }
-            else if (reached || move->IsChargeRotationDone())
+            else if ((reached || move->IsChargeRotationDone()) && IsFormationReadyToJump() &&
+                     HasFleetLeaderGoneAhead())
             {
-                // Formation members and a fleet leader's charge are waited
-                // for once formations and fleets exist.
                 m_done = true;
                 if (physics != nullptr)
                 {

@@ -58,6 +58,10 @@ namespace Kvar
             bool IsTargetReachable() const;
             bool NeedsHyperspaceRoute() const;
             void BuildHyperspaceRoute();
+            // A turned ship waits for its formation and, on an automatic
+            // move, for the fleet leader it follows to begin its jump.
+            bool IsFormationReadyToJump() const;
+            bool HasFleetLeaderGoneAhead() const;
             bool IsFailSafeArrived(const GalaxyPosition& destination) const;
             void Abort();
 

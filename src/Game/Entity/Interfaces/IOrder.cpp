@@ -11,6 +11,7 @@
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -69,14 +70,13 @@ namespace Kvar
             return order == Order::USETARGETABILITY || order == Order::USETARGETABILITYAUTO;
         }
 
-        // Fleets come later: until then no unit follows a fleet leader.
-        bool IsFleetFollower(const Entity&) { return false; }
-        bool IsInFleetLedByAnother(const Entity&) { return false; }
+        bool IsFleetFollower(const Entity& owner) { return IFleetMember::IsEntityFollower(&owner); }
 
-        Vector3 FormationOffsetFor(const Entity& owner, int order)
+        Vector3 FormationOffsetFor(const Entity& owner, const IOrder::OrderSegment& order)
         {
             const IFormationMember* member = owner.GetIFormationMemberPtr();
-            return member != nullptr ? member->GetFormationOffsetForOrder(order) : Vector3();
+            return member != nullptr && member->GetFormation() != nullptr ? member->GetFormationOffsetForOrder(&order)
+                                                                           : Vector3();
         }
 
         bool IsAIControlled(const Entity& playerEntity)
@@ -184,7 +184,7 @@ namespace Kvar
         case Order::MOVEARBITRARYAUTO:
             if (move != nullptr && move->GetCanMoveToStatus(m_target, false, true) == 0)
             {
-                move->PushGoToPosition(m_offset + FormationOffsetFor(*m_owner, m_order), m_target);
+                move->PushGoToPosition(m_offset + FormationOffsetFor(*m_owner, *this), m_target);
                 move->Update();
             }
             break;
@@ -599,7 +599,7 @@ namespace Kvar
 
     bool IOrder::ShouldRememberPreAutoAction(bool newOrderIsManual) const
     {
-        if (m_owner->GetIAttackerPtr() != nullptr && IsInFleetLedByAnother(*m_owner))
+        if (m_owner->GetIAttackerPtr() != nullptr && IsFleetFollower(*m_owner))
         {
             return false;
         }

@@ -46,10 +46,11 @@ namespace Kvar
             return leader != &owner ? leader : nullptr;
         }
 
-        Vector3 FormationOffsetFor(const Entity* owner, int order)
+        Vector3 FormationOffsetFor(const Entity* owner, const IOrder::OrderSegment& order)
         {
             const IFormationMember* member = owner != nullptr ? owner->GetIFormationMemberPtr() : nullptr;
-            return member != nullptr ? member->GetFormationOffsetForOrder(order) : Vector3();
+            return member != nullptr && member->GetFormation() != nullptr ? member->GetFormationOffsetForOrder(&order)
+                                                                           : Vector3();
         }
 
         // The vector from the source to where the owner leaves it towards
@@ -122,7 +123,7 @@ namespace Kvar
             segment.m_goToPosition = true;
         }
         segment.m_target = target;
-        segment.m_offset = order.m_offset + FormationOffsetFor(order.m_owner, order.m_order);
+        segment.m_offset = order.m_offset + FormationOffsetFor(order.m_owner, order);
         bool useTolerance = order.m_order != Order::MOVEARBITRARY && order.m_order != Order::MOVEARBITRARYAUTO;
         if (useTolerance && (order.m_order == Order::USETARGETABILITY || order.m_order == Order::USETARGETABILITYAUTO) &&
             order.m_owner != nullptr)

@@ -16,6 +16,7 @@
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/DamageAndResourceActions.h"
 #include "Game/Entity/Support/EntityCreationActions.h"
+#include "Game/Entity/Support/MotionAndOwnershipActions.h"
 
 namespace Kvar
 {
@@ -292,6 +293,7 @@ namespace Kvar
         }
 
         namespace Pay = DamageAndResourceActions;
+        namespace Motion = MotionAndOwnershipActions;
         void ToTargetWithEntryVehicles(const BuffInstantActionParams& params, const BuffInstantAction& action,
                                        BuffReferenceToEffect&)
         {
@@ -393,6 +395,10 @@ namespace Kvar
             {Type::ApplyBuffToLocalOrbitBody, &ToLocalOrbitBody, Shown::Effect},
             {Type::ApplyBuffToLocalOrbitBodyWithTravel, &ToLocalOrbitBodyWithTravel, Shown::None},
             {Type::ApplyBuffToIncomingHyperspacers, &ToIncomingHyperspacers, Shown::Effect},
+            {Type::ApplyImpulseFromSpawner, &Motion::ApplyImpulseFromSpawner, Shown::None},
+            {Type::ApplyForceFromSpawner, &Motion::ApplyForceFromSpawner, Shown::None},
+            {Type::AttractDebris, &Motion::AttractDebris, Shown::None},
+            {Type::ChangePlayerIndexToFirstSpawner, &Motion::ChangePlayerIndexToFirstSpawner, Shown::None},
             {Type::ColonizePlanet, &Colonize, Shown::None},
             {Type::ConvertDamageToAntiMatter, &Pay::ConvertDamageToAntiMatter, Shown::None},
             {Type::ConvertNearbyDebrisToHull, &Pay::ConvertNearbyDebrisToHull, Shown::None},
@@ -404,25 +410,38 @@ namespace Kvar
             {Type::CreateCannonShell, &MakeCannonShell, Shown::Effect},
             {Type::DoDamage, &Pay::DoDamage, Shown::None},
             {Type::DoDamagePercOfCurrentHull, &Pay::DoDamagePercOfCurrentHull, Shown::None},
+            {Type::DoInterrupt, &Motion::DoInterrupt, Shown::None},
+            {Type::DoInterruptUltimate, &Motion::DoInterruptUltimate, Shown::None},
+            {Type::ForceAttackFirstSpawner, &Motion::ForceAttackFirstSpawner, Shown::None},
+            {Type::ForceAttackersToRepickAttackTarget, &Motion::ForceAttackersToRepickAttackTarget, Shown::None},
+            {Type::InitializeRandomMotion, &Motion::InitializeRandomMotion, Shown::None},
+            {Type::InitializeMovementTowardLastSpawner, &Motion::InitializeMovementTowardLastSpawner, Shown::None},
             {Type::MakeDead, &Pay::MakeDead, Shown::None},
             {Type::PropagateWeaponDamageReceivedToTargetsInRadius, &Pay::PropagateWeaponDamage, Shown::None},
             {Type::RecordDamage, &Pay::RecordDamage, Shown::None},
             {Type::RemoveBuffOfType, &RemoveOfType, Shown::None},
             {Type::RemoveAntiMatter, &Pay::RemoveAntiMatter, Shown::None},
             {Type::RemoveAntiMatterPerc, &Pay::RemoveAntiMatterPerc, Shown::None},
+            {Type::MatchTargetVelocity, &Motion::MatchTargetVelocity, Shown::None},
+            {Type::ResetPhysicsState, &Motion::ResetPhysicsState, Shown::None},
             {Type::RestoreAntiMatter, &Pay::RestoreAntiMatter, Shown::Effect},
             {Type::RestoreHullPoints, &Pay::RestoreHullPoints, Shown::None},
             {Type::RestoreShieldPoints, &Pay::RestoreShieldPoints, Shown::None},
             {Type::RetaliateBounty, &Pay::RetaliateBounty, Shown::None},
             {Type::RetaliateDamage, &Pay::RetaliateDamage, Shown::None},
+            {Type::SetTauntTargetToLastSpawner, &Motion::SetTauntTargetToLastSpawner, Shown::None},
             {Type::StealAntiMatterForFirstSpawner, &Pay::StealAntiMatterForFirstSpawner, Shown::None},
             {Type::StealResources, &Pay::StealResources, Shown::None},
+            {Type::Explore, &Motion::Explore, Shown::None},
             {Type::PlayAttachedEffect, &Nothing, Shown::Effect},
             {Type::PlayPersistantAttachedEffect, &Nothing, Shown::PersistentEffect},
             {Type::PlayPersistantBeamEffect, &PersistentBeam, Shown::None},
             {Type::PlayDetachedEffectsInRadius, &DetachedEffectsInRadius, Shown::None},
             {Type::SpawnShipsAtPlanet, &SpawnShips, Shown::None},
             {Type::SpawnResourceExtractors, &SpawnExtractors, Shown::None},
+            {Type::TeleportTowardsMoveTarget, &Motion::TeleportTowardsMoveTarget, Shown::None},
+            {Type::TeleportTowardsTarget, &Motion::TeleportTowardsTarget, Shown::None},
+            {Type::TiltUpVectorInTargetDirection, &Motion::TiltUpVectorInTargetDirection, Shown::None},
             {Type::GiveCreditsToPlayer, &Pay::GiveCreditsToPlayer, Shown::Effect},
         };
 

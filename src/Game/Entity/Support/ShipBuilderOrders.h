@@ -1,9 +1,9 @@
 #pragma once
 // What ship building, rally points and cargo runs ask of the order queues,
 // fleets, formations, steering, the tutorial and the empire window, each as
-// one small function. Until those subsystems are wired in they do nothing
-// (and the fleet join and formation ask fail), so a new ship keeps the
-// place and orders it was given.
+// one small function. The fleet join and the formations answer for real;
+// the rest do nothing until their subsystems are wired in, so a new ship
+// keeps the place and orders it was given.
 
 namespace Kvar
 {

@@ -11,6 +11,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Game/Player/PlayerSetupSlot.h"
+#include "Support/TestFleets.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,23 @@ namespace Kvar
                 return front != nullptr ? front->m_target : nullptr;
             }
 
+            // A formation of the ship and the others, the first listed leading.
+            TestFormation& FormUp(std::initializer_list<TestEntity*> members)
+            {
+                auto made = std::make_unique<TestFormation>(formationDef);
+                TestFormation& formation = *made;
+                world.Adopt(std::move(made));
+                EntityList ships;
+                for (TestEntity* member : members)
+                {
+                    ships.PushBack(member);
+                }
+                formation.SetShips(*members.begin(), ships);
+                return formation;
+            }
+
             ReportCapture reports;
+            FormationDef formationDef;
             TestWorld world;
             TestEntity& starA;
             TestEntity& starB;
@@ -123,21 +140,23 @@ namespace Kvar
                 // Indices into {a, b, c}: the queue after, and whose move runs.
                 std::vector<int> expected;
                 int moving;
-                int formationLeaves;
+                bool leavesFormation;
             };
             const Case cases[] = {
-                {"mode 0 queued", 2, 0, true, {2}, 2, 1},
-                {"mode 1 queued", 2, 1, true, {2}, 2, 0},
-                {"mode 2 queued behind others waits", 2, 2, true, {0, 1, 2}, 0, 0},
-                {"mode 2 queued on an empty queue starts", 0, 2, true, {2}, 2, 0},
-                {"mode 0 in front", 2, 0, false, {2}, 2, 1},
-                {"mode 1 in front", 2, 1, false, {2}, 2, 0},
-                {"mode 2 in front starts and keeps the rest", 2, 2, false, {2, 0, 1}, 2, 0},
+                {"mode 0 queued", 2, 0, true, {2}, 2, true},
+                {"mode 1 queued", 2, 1, true, {2}, 2, false},
+                {"mode 2 queued behind others waits", 2, 2, true, {0, 1, 2}, 0, false},
+                {"mode 2 queued on an empty queue starts", 0, 2, true, {2}, 2, false},
+                {"mode 0 in front", 2, 0, false, {2}, 2, true},
+                {"mode 1 in front", 2, 1, false, {2}, 2, false},
+                {"mode 2 in front starts and keeps the rest", 2, 2, false, {2, 0, 1}, 2, false},
             };
             for (const Case& c : cases)
             {
                 SCOPED_TRACE(c.name);
                 OrderWorld w;
+                TestEntity& wingman = w.MakeShip();
+                w.FormUp({&w.ship, &wingman});
                 TestEntity* targets[] = {&w.MakeTarget(w.starA, Vector3(500.0f, 0.0f, 0.0f)),
                                          &w.MakeTarget(w.starA, Vector3(0.0f, 0.0f, 500.0f)),
                                          &w.MakeTarget(w.starA, Vector3(-500.0f, 0.0f, 0.0f))};
@@ -153,7 +172,7 @@ namespace Kvar
                 }
                 EXPECT_EQ(w.Targets(), expected);
                 EXPECT_EQ(w.MoveTarget(), targets[c.moving]);
-                EXPECT_EQ(w.ship.formationLeaves, c.formationLeaves);
+                EXPECT_EQ(w.ship.GetFormation() == nullptr, c.leavesFormation);
                 w.reports.ExpectNone();
             }
         }
@@ -317,12 +336,12 @@ namespace Kvar
 
             // A member copies its leader's last direction; without one, the leader's forward row.
             TestEntity& member = w.MakeShip();
-            member.formationLeader = &w.ship;
+            w.FormUp({&w.ship, &member});
             member.PushMoveArbitraryOrder(Vector3(), &east, 2);
             EXPECT_EQ(member.GetFirstOrderSegment()->formationDirection, Vector3(0.0f, 0.0f, 1.0f));
             w.ship.ClearOrders(true);
             w.ship.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(0.0f, 1.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f));
-            member.PushMoveArbitraryOrder(Vector3(), &east, 0);
+            member.PushMoveArbitraryOrder(Vector3(), &east, 1);
             EXPECT_EQ(member.GetFirstOrderSegment()->formationDirection, w.ship.basis.m_Orientation.GetForward());
 
             w.world.OrderStep(0.01f);
@@ -423,11 +442,13 @@ namespace Kvar
             TestEntity& a = w.MakeTarget(w.starA, Vector3(500.0f, 0.0f, 0.0f));
             TestEntity& enemyShip = w.MakeShip();
             enemyShip.SetPlayerIndex(1, 0);
+            TestEntity& wingman = w.MakeShip();
+            w.FormUp({&w.ship, &wingman});
             w.ship.PushMoveArbitraryOrder(Vector3(), &a, 1);
             enemyShip.PushMoveArbitraryOrder(Vector3(), &a, 1);
             w.world.Player(0).SetLost(1);
             EXPECT_EQ(w.ship.GetOrderCount(), 0);
-            EXPECT_EQ(w.ship.formationLeaves, 1);
+            EXPECT_EQ(w.ship.GetFormation(), nullptr);
             EXPECT_EQ(enemyShip.GetOrderCount(), 1);
             w.reports.ExpectNone();
         }

@@ -20,29 +20,12 @@ namespace Kvar::Test
 
         // The kinds whose steps come with later work; until then they do nothing.
         const std::vector<Type::Enum> UNBUILT = {
-            Type::ApplyImpulseFromSpawner,
-            Type::ApplyForceFromSpawner,
             Type::AddPopulationToPlanet,
-            Type::AttractDebris,
-            Type::ChangePlayerIndexToFirstSpawner,
             Type::ConvertSquadMembersToMines,
             Type::CreateSquad,
             Type::CreateIllusionFighters,
             Type::DoDamageToPlanet,
-            Type::DoInterrupt,
-            Type::DoInterruptUltimate,
-            Type::ForceAttackFirstSpawner,
-            Type::ForceAttackersToRepickAttackTarget,
-            Type::InitializeRandomMotion,
-            Type::InitializeMovementTowardLastSpawner,
-            Type::MatchTargetVelocity,
-            Type::ResetPhysicsState,
             Type::ResurrectCapitalShip,
-            Type::SetTauntTargetToLastSpawner,
-            Type::Explore,
-            Type::TeleportTowardsMoveTarget,
-            Type::TeleportTowardsTarget,
-            Type::TiltUpVectorInTargetDirection,
             Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell,
         };
     }

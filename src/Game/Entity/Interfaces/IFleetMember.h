@@ -1,0 +1,57 @@
+#pragma once
+// A ship's side of a fleet (capital ships and frigates): the fleet it belongs
+// to, if any, and whether it joins the best fleet of its gravity well by
+// itself (after its construction and after a jump).
+//
+// Saved (by the carrier): "fleet" (the entity ID, -1 for none),
+// "isAutoJoinFleetEnabled".
+
+#include "Game/Entity/EntityList.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Archive;
+    class Entity;
+    class IFleetMemberDefinition;
+
+    class IFleetMember
+    {
+    public:
+        IFleetMember(Entity* owner, const IFleetMemberDefinition* definition);
+        virtual ~IFleetMember() = default;
+        IFleetMember(const IFleetMember&) = delete;
+        IFleetMember& operator=(const IFleetMember&) = delete;
+
+        Entity* GetFleet() const { return m_fleet; }
+        Entity* GetFleetLeader() const;
+        bool IsFleetLeader() const;
+        // In a fleet led by another ship.
+        bool IsFollower() const;
+        static bool IsEntityFleetLeader(const Entity* entity);
+        static bool IsEntityFollower(const Entity* entity);
+
+        bool IsAutoJoinFleetEnabled() const { return m_isAutoJoinFleetEnabled; }
+        void SetAutoJoinFleetEnabled(bool enabled) { m_isAutoJoinFleetEnabled = enabled; }
+        // Off for a ship already in a fleet, a star base constructor and a
+        // computer player's ship.
+        bool CanAutoJoinFleet() const;
+        // Joins the best fleet its player knows of at its gravity well: true when it joined.
+        bool AutoJoinFleet();
+        // Ships ordered without their leader leave their fleets, unless the
+        // order leads to the leader's gravity well.
+        static void LeaveFleetsForOrder(const EntityList& orderedShips, const Entity* target);
+
+        void Save(Archive& archive) const;
+        void Load(Archive& archive);
+        uint32_t GetCheckSum() const;
+
+    private:
+        friend class IFleet;
+
+        Entity* m_owner;
+        Entity* m_fleet = nullptr;
+        bool m_isAutoJoinFleetEnabled;
+    };
+}
