@@ -45,8 +45,9 @@ namespace Kvar
             TestEntity& Ship(unsigned kinds, const Vector3& at, int player = 0, TestEntity* well = nullptr)
             {
                 TestEntity& ship = world.Create(kinds);
-                ship.SetParent(well != nullptr ? well : &star);
+                // The owner first: the well files its children by owner.
                 ship.SetPlayerIndex(player, 0);
+                ship.SetParent(well != nullptr ? well : &star);
                 ship.basis.m_Position = (well != nullptr ? well : &star)->basis.m_Position + at;
                 return ship;
             }

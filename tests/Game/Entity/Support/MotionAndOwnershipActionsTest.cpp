@@ -41,8 +41,9 @@ namespace Kvar::Test
             TestEntity& Unit(unsigned kinds, const Vector3& at, int player = 0)
             {
                 TestEntity& unit = world.Create(kinds);
-                unit.SetParent(&star);
+                // The owner first: the well files its children by owner.
                 unit.SetPlayerIndex(player, 0);
+                unit.SetParent(&star);
                 unit.basis.m_Position = star.basis.m_Position + at;
                 return unit;
             }
