@@ -87,6 +87,8 @@ namespace Kvar
         const EntityList& GetOwnedResourceExtractors() const { return m_OwnedResourceExtractors; }
         const EntityList& GetOwnedRefineries() const { return m_OwnedRefineries; }
         const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
+        // The trade ports (modules and star bases) the player owns.
+        virtual const EntityList& GetOwnedTradePorts() const { return m_OwnedTradePorts; }
         const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies; }
         const EntityList& GetDetectedShips() const { return m_DetectedShips; }
         unsigned int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }

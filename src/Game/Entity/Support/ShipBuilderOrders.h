@@ -1,9 +1,9 @@
 #pragma once
-// What ship building, rally points and cargo runs ask of the order queues,
-// fleets, formations, steering, the tutorial and the empire window, each as
-// one small function. Until those subsystems are wired in they do nothing
-// (and the fleet join and formation ask fail), so a new ship keeps the
-// place and orders it was given.
+// What ship building and rally points ask of the order queues, fleets,
+// formations, steering, the tutorial and the empire window, each as one
+// small function. Orders, steering and the tutorial are reached; fleets,
+// formations and the empire window do nothing until they exist (the fleet
+// join and the formation ask fail).
 
 namespace Kvar
 {
@@ -28,12 +28,10 @@ namespace Kvar
         // The ship's current orbit body becomes its pre-auto-action.
         void CacheCurrentOrbitBody(Entity& ship);
         void ClearOrdersAndLeaveFormation(Entity& ship);
-        // A cargo ship's run: "MOVETOLERANCE" to the module, clear mode 0.
-        void PushMoveToModule(Entity& ship, Entity& module, float tolerance);
         // A new ship's steering state (two flags set, one cleared, one value zeroed).
         void PrepareNewShipSteering(Entity& ship);
         // The tutorial hears that a frigate was built.
-        void TellTutorialOfNewFrigate();
+        void TellTutorialOfNewFrigate(Entity& ship);
         // The local player's new ship is pinned in the empire window.
         void PinInEmpireWindow(Entity& ship);
     }

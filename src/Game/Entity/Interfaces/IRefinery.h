@@ -1,0 +1,40 @@
+#pragma once
+// The refinery of a refinery module, as far as cargo ships need it: the
+// resource extractors its ships fetch from, and the controller that keeps
+// those ships alive. Its income belongs to the economy.
+
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/CargoShipController.h"
+
+namespace Kvar
+{
+    class Archive;
+    class CargoShipControllerDef;
+    class Entity;
+
+    class IRefinery
+    {
+    public:
+        IRefinery(Entity* owner, const CargoShipControllerDef* cargoShipControllerDef)
+            : m_CargoShipController(cargoShipControllerDef, owner)
+        {
+        }
+        virtual ~IRefinery() = default;
+        IRefinery(const IRefinery&) = delete;
+        IRefinery& operator=(const IRefinery&) = delete;
+
+        CargoShipController& GetCargoShipController() { return m_CargoShipController; }
+        const CargoShipController& GetCargoShipController() const { return m_CargoShipController; }
+        // The extractor modules the refinery takes from.
+        EntityList& GetResourceExtractors() { return m_ResourceExtractors; }
+        const EntityList& GetResourceExtractors() const { return m_ResourceExtractors; }
+
+        // The saved state is the controller's.
+        void Load(Archive& archive) { m_CargoShipController.Read(archive); }
+        void Save(Archive& archive) const { const_cast<CargoShipController&>(m_CargoShipController).Write(archive); }
+
+    private:
+        CargoShipController m_CargoShipController;
+        EntityList m_ResourceExtractors;
+    };
+}
