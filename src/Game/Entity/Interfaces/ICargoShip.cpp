@@ -167,7 +167,7 @@ namespace Kvar
         else if (&entity == m_pPickupModule)
         {
             m_pPickupModule = nullptr;
-            ClearOrders();
+            DropOrders();
         }
     }
 
@@ -198,7 +198,7 @@ namespace Kvar
         if (m_State == CargoShipState::Dropoff)
         {
             m_State = CargoShipState::FindDropoffModule;
-            ClearOrders();
+            DropOrders();
         }
         return true;
     }
@@ -214,7 +214,7 @@ namespace Kvar
         }
         else
         {
-            ClearOrders();
+            DropOrders();
         }
     }
 
@@ -334,7 +334,7 @@ namespace Kvar
         {
             m_State = CargoShipState::FindPickupModule;
             m_pPickupModule = nullptr;
-            ClearOrders();
+            DropOrders();
             return;
         }
         if (!HasArrivedAt(*m_pPickupModule))
@@ -389,7 +389,7 @@ namespace Kvar
         }
     }
 
-    void ICargoShip::ClearOrders()
+    void ICargoShip::DropOrders()
     {
         if (IOrder* order = m_pOwner->GetIOrderPtr())
         {

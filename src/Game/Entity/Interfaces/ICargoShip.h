@@ -56,7 +56,7 @@ namespace Kvar
         // without a home (reported when the home has neither).
         CargoShipController* GetHomeController() const;
 
-        CargoShipState::Enum GetState() const { return m_State; }
+        CargoShipState::Enum GetCargoShipState() const { return m_State; }
         Entity* GetPickupModule() const { return m_pPickupModule; }
         Entity* GetDropoffModule() const { return m_pDropoffModule; }
         void SetDropoffModule(Entity* module) { m_pDropoffModule = module; }
@@ -81,7 +81,7 @@ namespace Kvar
         bool IsPickupModuleValid() const;
         bool HasArrivedAt(const Entity& module) const;
         void MoveToModule(Entity& module);
-        void ClearOrders();
+        void DropOrders();
         // The home no longer belongs to the ship's player: the ship leaves it.
         bool LetGoOfForeignHome();
         void GiveTradeBonus(int shipPlayerIndex, int partnerPlayerIndex) const;
