@@ -50,6 +50,7 @@ namespace Kvar::Test
         , IStar(this, &starDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
+        , ICargoShip(this)
         , IOrder(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
@@ -75,6 +76,8 @@ namespace Kvar::Test
         , ICannonShell(this, parts.shell != nullptr ? parts.shell : &cannonShellDefinition)
         , IBombPlanet(this, &bombPlanetDefinition)
         , ISpaceMine(this, &spaceMineDefinition)
+        , ITradePort(this, &cargoShipControllerDefinition)
+        , IRefinery(this, &cargoShipControllerDefinition)
         , radius(radius)
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
@@ -319,6 +322,28 @@ namespace Kvar::Test
         {
             IFleetMember::Save(archive);
         }
+        if (Has(TestKind::CargoShip))
+        {
+            // The cargo type stands for the definition's: the parent's
+            // typed lists file a ship by it.
+            int savedCargoType = cargoType;
+            archive.WriteInt(u"cargoType", savedCargoType);
+            ICargoShip::Save(archive);
+        }
+        if (Has(TestKind::PlanetModule | TestKind::StarBase))
+        {
+            // Which ports it has decides which controllers follow.
+            unsigned ports = (isTradePort ? 1u : 0u) | (isRefinery ? 2u : 0u);
+            archive.WriteUnsignedInt(u"cargoShipPorts", ports);
+        }
+        if (isTradePort)
+        {
+            ITradePort::Save(archive);
+        }
+        if (isRefinery)
+        {
+            IRefinery::Save(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -440,6 +465,30 @@ namespace Kvar::Test
         {
             IFleetMember::Load(archive);
         }
+        if (Has(TestKind::CargoShip))
+        {
+            int savedCargoType = CargoType::Invalid;
+            archive.ReadInt(u"cargoType", savedCargoType);
+            cargoType = savedCargoType >= CargoType::Invalid && savedCargoType < CargoType::EnumSize
+                            ? CargoType::Enum(savedCargoType)
+                            : CargoType::Invalid;
+            ICargoShip::Load(archive);
+        }
+        if (Has(TestKind::PlanetModule | TestKind::StarBase))
+        {
+            unsigned ports = 0;
+            archive.ReadUnsignedInt(u"cargoShipPorts", ports);
+            isTradePort = (ports & 1u) != 0;
+            isRefinery = (ports & 2u) != 0;
+        }
+        if (isTradePort)
+        {
+            ITradePort::Load(archive);
+        }
+        if (isRefinery)
+        {
+            IRefinery::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -532,6 +581,10 @@ namespace Kvar::Test
         if (GetIFleetMemberPtr() != nullptr)
         {
             sum += IFleetMember::GetCheckSum();
+        }
+        if (Has(TestKind::CargoShip))
+        {
+            sum += ICargoShip::GetCheckSum();
         }
         return sum;
     }

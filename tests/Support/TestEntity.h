@@ -81,6 +81,9 @@
 #include "Game/Entity/Interfaces/IMovingSound.h"
 #include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Entity/Interfaces/ISpaceMineDef.h"
+#include "Game/Entity/Interfaces/IRefinery.h"
+#include "Game/Entity/Interfaces/ITradePort.h"
+#include "Game/Entity/Support/CargoShipControllerDef.h"
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
@@ -226,6 +229,8 @@ namespace Kvar::Test
         // The ship's rank in a formation and whether it joins fleets by itself.
         IFormationMemberDefinition formationMemberDefinition;
         IFleetMemberDefinition fleetMemberDefinition;
+        // The cargo ships of a trade port or refinery.
+        CargoShipControllerDef cargoShipControllerDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -282,6 +287,8 @@ namespace Kvar::Test
                              public ICannonShell,
                              public IBombPlanet,
                              public ISpaceMine,
+                             public ITradePort,
+                             public IRefinery,
                              public TestSavedState
     {
     public:
@@ -296,6 +303,10 @@ namespace Kvar::Test
         ~TestEntity() override;
 
         unsigned GetKinds() const { return m_Kinds; }
+        // A part the entity's definition does not give it (a made frigate's
+        // cargo part, movement), set before the entity is used. A world
+        // saves the added kinds only of an entity made from its kinds.
+        void AddKinds(unsigned kinds) { m_Kinds |= kinds; }
 
 #define KVAR_TEST_ACCESSORS(Interface, condition)                                     \
     Interface* Get##Interface##Ptr() override { return (condition) ? this : nullptr; } \
@@ -356,6 +367,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(ICannonShell, Has(TestKind::CannonShell))
         KVAR_TEST_ACCESSORS(IBombPlanet, Has(TestKind::Bomber))
         KVAR_TEST_ACCESSORS(ISpaceMine, Has(TestKind::SpaceMine))
+        KVAR_TEST_ACCESSORS(ITradePort, isTradePort)
+        KVAR_TEST_ACCESSORS(IRefinery, isRefinery)
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -429,6 +442,7 @@ namespace Kvar::Test
         // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
         const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
+        bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
         Entity* GetEndPointA() const override { return endPointA; }
         Entity* GetEndPointB() const override { return endPointB; }
@@ -610,6 +624,12 @@ namespace Kvar::Test
         std::vector<Entity*> freeMetalAsteroids;
         std::vector<Entity*> freeCrystalAsteroids;
         int newShipLevel = -1;
+        // A trade port (ITradePort, answering canTrade) or a refinery
+        // (IRefinery), its controller over cargoShipControllerDefinition and
+        // saved with the state; set before the world is saved.
+        bool isTradePort = false;
+        bool canTrade = true;
+        bool isRefinery = false;
 
     private:
         float FactoryBuildTimeMultiplier() const

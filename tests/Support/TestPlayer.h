@@ -61,10 +61,21 @@ namespace Kvar::Test
             return hasHyperspaceData ? &hyperspaceData : nullptr;
         }
         // Only the cease-fire flags are scripted: toward the indexes in ceaseFire.
-        bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum) const override
+        // Trade flags are the alliance part's own (set through ChangeAlliance
+        // once SetPlayerCount has run).
+        bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum context) const override
         {
+            if (type == AllianceType::Trade)
+            {
+                return PlayerAlliance::HasAllianceFlagInContext(other, type, context);
+            }
             return type == AllianceType::CeaseFire && ceaseFire.count(other) != 0;
         }
+        // The trade ports the test lists.
+        const EntityList& GetOwnedTradePorts() const override { return tradePorts; }
+        // Kept in diplomacyAI as "trade-trip <player>" and "pacts <player>".
+        void AddTradeTripBonus(int other) override { diplomacyAI.push_back("trade-trip " + std::to_string(other)); }
+        void UpdatePactsWithPlayer(int other) override { diplomacyAI.push_back("pacts " + std::to_string(other)); }
         bool IsDetected(const Entity& entity) const override
         {
             return scriptsDetection ? undetected.count(entity.GetEntityID()) == 0 : IPlayer::IsDetected(entity);
@@ -196,6 +207,8 @@ namespace Kvar::Test
                 planets.PushBack(planet);
             }
         }
+        EntityList tradePorts;
+        std::vector<std::string> diplomacyAI;
 
     private:
         int m_PlayerIndex;

@@ -604,6 +604,33 @@ namespace Kvar::Test
         {
             formation->RemoveAllShips(false);
         }
+        // The cargo ship step: every cargo ship and port controller hears of
+        // the entity (a home that goes kills its ships); a cargo ship that
+        // goes leaves its home's list.
+        for (const std::unique_ptr<Entity>& other : m_Entities)
+        {
+            if (other.get() == &entity)
+            {
+                continue;
+            }
+            if (ICargoShip* cargo = other->GetICargoShipPtr())
+            {
+                cargo->OnEntityRemoved(entity);
+            }
+            if (ITradePort* port = other->GetITradePortPtr())
+            {
+                port->GetCargoShipController().OnEntityRemoved(entity);
+            }
+            if (IRefinery* refinery = other->GetIRefineryPtr())
+            {
+                refinery->GetCargoShipController().OnEntityRemoved(entity);
+                refinery->GetResourceExtractors().RemoveIfPresent(&entity);
+            }
+        }
+        if (ICargoShip* cargo = entity.GetICargoShipPtr())
+        {
+            cargo->OnReleased();
+        }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         // Combat: the weapons go with their owner, and no attacker keeps
         // the entity as a target.

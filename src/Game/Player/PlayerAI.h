@@ -68,6 +68,10 @@ namespace Kvar
         virtual bool AreUnitsControlledByAI() const { return false; }
         // Reconsiders the pacts with another normal player.
         virtual void UpdatePactsWithPlayer(int) {}
+        // A cargo ship's run between this player and another ended: the
+        // diplomacy's trade bonus toward the other grows by its per-trip
+        // rate, clamped to its cap.
+        virtual void AddTradeTripBonus(int /*otherPlayerIndex*/) {}
         // Quests and missions hear of game events and entities going.
         virtual void UpdateQuests() {}
         virtual void OnPlanetBombed(int, Entity&) {}

@@ -88,7 +88,8 @@ namespace Kvar
         const EntityList& GetOwnedRefineries() const { return m_OwnedRefineries; }
         const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
         const EntityList& GetOwnedTradePortOrbitBodies() const { return m_OwnedTradePortOrbitBodies; }
-        const EntityList& GetOwnedTradePorts() const { return m_OwnedTradePorts; }
+        // The trade ports (modules and star bases) the player owns.
+        virtual const EntityList& GetOwnedTradePorts() const { return m_OwnedTradePorts; }
         const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies; }
         const EntityList& GetDetectedShips() const { return m_DetectedShips; }
         unsigned int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }

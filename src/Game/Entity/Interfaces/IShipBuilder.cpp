@@ -1188,7 +1188,7 @@ namespace Kvar
         else if (IFrigate* frigate = ship->GetIFrigatePtr())
         {
             frigate->InitializeNewShip(playerIndex);
-            ShipBuilderOrders::TellTutorialOfNewFrigate();
+            ShipBuilderOrders::TellTutorialOfNewFrigate(*ship);
         }
         if (ship->GetIPlayerOwnedPtr() != nullptr && ship->GetIPlayerOwnedPtr()->GetPlayerIndex() != playerIndex)
         {

@@ -10,9 +10,12 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Entity/Support/FlairEffectsDef.h"
 #include "Game/Entity/Support/MeshLevelSourceType.h"
 #include "Game/Entity/Support/StarBaseLevelRequirements.h"
 #include "Game/Research/ResearchPrerequisites.h"
+
+#include <memory>
 
 namespace Kvar
 {
@@ -39,5 +42,29 @@ namespace Kvar
     {
     public:
         static constexpr int MAX_FLAIR_EFFECTS = N;
+
+        // The mesh's flair effects, made at the first request: a record that
+        // only a conversion reads never carries one. Filled by the entities
+        // that show the mesh, whatever the constness of the definition; a
+        // copy of the record starts without one, and an assignment keeps the
+        // one in use.
+        FlairEffectsDef<N>& GetFlairEffectsDef() const
+        {
+            if (m_FlairCache.def == nullptr)
+            {
+                m_FlairCache.def = std::make_unique<FlairEffectsDef<N>>();
+            }
+            return *m_FlairCache.def;
+        }
+
+    private:
+        struct FlairCache
+        {
+            FlairCache() = default;
+            FlairCache(const FlairCache&) {}
+            FlairCache& operator=(const FlairCache&) { return *this; }
+            mutable std::unique_ptr<FlairEffectsDef<N>> def;
+        };
+        FlairCache m_FlairCache;
     };
 }

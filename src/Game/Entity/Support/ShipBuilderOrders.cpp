@@ -1,25 +1,60 @@
 #include "Game/Entity/Support/ShipBuilderOrders.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Engine/Math/Vector3.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
 
 namespace Kvar::ShipBuilderOrders
 {
+    namespace
+    {
+        // The tutorial's event for a frigate that was built.
+        constexpr int TUTORIAL_EVENT_FRIGATE_BUILT = 12;
+        // A new ship has nothing queued that a clear could keep.
+        constexpr int CLEAR_AND_LEAVE_FORMATION = 0;
+    }
+
     bool TryAutoJoinFleet(Entity& ship)
     {
         IFleetMember* member = ship.GetIFleetMemberPtr();
         return member != nullptr && member->AutoJoinFleet();
     }
-    void PushRallyMoveToOffset(Entity&, Entity&, const Vector3&) {}
-    void PushRallyMoveWithTolerance(Entity&, Entity&, float, const Vector3&) {}
+
+    void PushRallyMoveToOffset(Entity& ship, Entity& target, const Vector3& offset)
+    {
+        IOrder* order = ship.GetIOrderPtr();
+        if (order == nullptr)
+        {
+            return;
+        }
+        order->PushMoveArbitraryOrder(offset, &target, CLEAR_AND_LEAVE_FORMATION);
+        order->SetPreAutoAction(&target, GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, offset));
+    }
+
+    void PushRallyMoveWithTolerance(Entity& ship, Entity& target, float tolerance, const Vector3& preAutoActionOffset)
+    {
+        IOrder* order = ship.GetIOrderPtr();
+        if (order == nullptr)
+        {
+            return;
+        }
+        order->PushMoveToleranceOrder(&target, tolerance, CLEAR_AND_LEAVE_FORMATION);
+        order->SetPreAutoAction(&target,
+                                GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, preAutoActionOffset));
+    }
+
     bool IsInFormation(const Entity& ship)
     {
         const IFormationMember* member = ship.GetIFormationMemberPtr();
@@ -74,10 +109,41 @@ namespace Kvar::ShipBuilderOrders
             }
         }
     }
-    void CacheCurrentOrbitBody(Entity&) {}
-    void ClearOrdersAndLeaveFormation(Entity&) {}
-    void PushMoveToModule(Entity&, Entity&, float) {}
-    void PrepareNewShipSteering(Entity&) {}
-    void TellTutorialOfNewFrigate() {}
+
+    void CacheCurrentOrbitBody(Entity& ship)
+    {
+        if (IOrder* order = ship.GetIOrderPtr())
+        {
+            order->CacheCurrentOrbitBody();
+        }
+    }
+
+    void ClearOrdersAndLeaveFormation(Entity& ship)
+    {
+        if (IOrder* order = ship.GetIOrderPtr())
+        {
+            order->ClearOrdersAndLeaveFormation();
+        }
+    }
+
+    void PrepareNewShipSteering(Entity& ship)
+    {
+        if (IShipPhysics* physics = ship.GetIShipPhysicsPtr())
+        {
+            physics->StopSteering();
+        }
+    }
+
+    void TellTutorialOfNewFrigate(Entity& ship)
+    {
+        Galaxy* galaxy = ship.GetGalaxy() != nullptr ? ship.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        if (galaxy != nullptr && ship.GetDef() != nullptr)
+        {
+            galaxy->NotifyTutorialEvent(TUTORIAL_EVENT_FRIGATE_BUILT, ship.GetDef()->name,
+                                        IPlayerOwned::GetEntityPlayerOwnerIndex(&ship));
+        }
+    }
+
+    // The empire window comes with the interface.
     void PinInEmpireWindow(Entity&) {}
 }

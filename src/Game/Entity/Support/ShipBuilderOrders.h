@@ -1,9 +1,8 @@
 #pragma once
 // What ship building, rally points and cargo runs ask of the order queues,
 // fleets, formations, steering, the tutorial and the empire window, each as
-// one small function. The fleet join and the formations answer for real;
-// the rest do nothing until their subsystems are wired in, so a new ship
-// keeps the place and orders it was given.
+// one small function. Orders, steering, the tutorial, the fleet join and the
+// formations are reached; the empire window does nothing until it exists.
 
 namespace Kvar
 {
@@ -28,12 +27,10 @@ namespace Kvar
         // The ship's current orbit body becomes its pre-auto-action.
         void CacheCurrentOrbitBody(Entity& ship);
         void ClearOrdersAndLeaveFormation(Entity& ship);
-        // A cargo ship's run: "MOVETOLERANCE" to the module, clear mode 0.
-        void PushMoveToModule(Entity& ship, Entity& module, float tolerance);
         // A new ship's steering state (two flags set, one cleared, one value zeroed).
         void PrepareNewShipSteering(Entity& ship);
         // The tutorial hears that a frigate was built.
-        void TellTutorialOfNewFrigate();
+        void TellTutorialOfNewFrigate(Entity& ship);
         // The local player's new ship is pinned in the empire window.
         void PinInEmpireWindow(Entity& ship);
     }

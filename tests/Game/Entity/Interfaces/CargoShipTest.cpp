@@ -2,12 +2,14 @@
 #include "Game/Entity/Support/CargoShipController.h"
 #include "Game/Entity/Support/CargoShipControllerDef.h"
 #include "Game/Entity/Support/CargoShips.h"
+#include "Game/Entity/Support/Order.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,5 +114,405 @@ namespace Kvar::Test
             EXPECT_TRUE(ship->GetIDamagePtr()->IsDead());
         }
         capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Player 0's trade port "home" at its planet, player 1's port "partner"
+        // 5000 away at its own; both in one star's well. Ships the home's
+        // controller makes are trade ships (a cargo part and steering added
+        // to the made frigate). Three players: player 2 trades with nobody.
+        struct TradeLane
+        {
+            explicit TradeLane(bool makesCargoShips = true)
+            {
+                definitions.UseTestEntity(EntityType::Frigate);
+                definitions.Add("Frigate_Trader", "entityType \"Frigate\"\r\nmass 1\r\nradius 2\r\n");
+                definitions.Load();
+                if (makesCargoShips)
+                {
+                    world.onCreated = [](Entity& made) {
+                        TestEntity& ship = static_cast<TestEntity&>(made);
+                        ship.AddKinds(TestKind::CargoShip | TestKind::ShipPhysics);
+                        ship.cargoType = CargoType::TradeCredits;
+                    };
+                }
+                for (int p = 0; p < 3; ++p)
+                {
+                    world.Player(p).SetPlayerCount(3);
+                }
+                planet.SetParent(&star);
+                planet.SetPlayerIndex(0, 0);
+                otherPlanet.SetParent(&star);
+                otherPlanet.SetPlayerIndex(1, 0);
+                otherPlanet.basis.m_Position = GalaxyPosition() + Vector3(5000.0f, 0.0f, 0.0f);
+                partner.basis.m_Position = otherPlanet.basis.m_Position;
+                home.cargoShipControllerDefinition.cargoShipType = EntityDefName(u"Frigate_Trader");
+                home.cargoShipControllerDefinition.maxCargoShipCount = 3;
+                home.cargoShipControllerDefinition.cargoShipRespawnTime = 60.0f;
+                world.Player(1).tradePorts.PushBack(&partner);
+            }
+
+            TestEntity& Port(int owner, TestEntity& body)
+            {
+                TestEntity& port = world.Create(TestKind::PlanetModule);
+                port.isTradePort = true;
+                port.radius = 5.0f;
+                port.SetPlayerIndex(owner, 0);
+                port.SetParent(&body);
+                port.basis.m_Position = body.basis.m_Position;
+                return port;
+            }
+
+            void Ally(int a, int b, bool allied)
+            {
+                world.Player(a).ChangeAlliance(b, AllianceType::Trade, allied);
+                world.Player(b).ChangeAlliance(a, AllianceType::Trade, allied);
+                // The alliance's own log lines are not what these tests look at.
+                capture.TakeAll();
+            }
+
+            CargoShipController& Controller()
+            {
+                return home.isRefinery ? static_cast<IRefinery&>(home).GetCargoShipController()
+                                       : static_cast<ITradePort&>(home).GetCargoShipController();
+            }
+
+            TestEntity& Spawn()
+            {
+                world.Tick();
+                const int before = Controller().GetCargoShips().Size();
+                Controller().Update(planet);
+                EXPECT_EQ(before + 1, Controller().GetCargoShips().Size());
+                Entity* made = nullptr;
+                for (Entity* ship : Controller().GetCargoShips())
+                {
+                    made = ship;
+                }
+                return static_cast<TestEntity&>(*made);
+            }
+
+            // Searches every 15 s until the draw gives a pickup module (the
+            // own player, without ports, is a candidate too).
+            void SearchUntilPickup(ICargoShip& cargo)
+            {
+                for (int i = 0; i < 40 && cargo.GetCargoShipState() == CargoShipState::FindPickupModule; ++i)
+                {
+                    time += 15.5;
+                    world.TickUntil(time);
+                    cargo.Update();
+                }
+                ASSERT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+            }
+
+            ReportCapture capture;
+            TestDefinitions definitions;
+            TestWorld world{3};
+            TestEntity& star = world.Create(TestKind::Star);
+            TestEntity& planet = world.Create(TestKind::Planet);
+            TestEntity& otherPlanet = world.Create(TestKind::Planet);
+            TestEntity& home = Port(0, planet);
+            TestEntity& partner = Port(1, otherPlanet);
+            double time = 0.0;
+        };
+
+        bool Lists(const CargoShipController& controller, const Entity& ship)
+        {
+            return controller.GetCargoShips().Contains(const_cast<Entity*>(&ship));
+        }
+    }
+
+    TEST(CargoShip, ATradeRunPicksUpAtAPartnersPortAndGivesBothSidesATradeBonus)
+    {
+        TradeLane lane;
+        lane.Ally(0, 1, true);
+        TestEntity& ship = lane.Spawn();
+        ICargoShip& cargo = ship;
+        EXPECT_EQ(&lane.home, cargo.GetDropoffModule());
+        EXPECT_EQ(-1, cargo.GetLastTradePartnerIndex());
+
+        // The first search comes once 15 s have passed since the last (0 at creation).
+        lane.world.TickUntil(10.0);
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+        EXPECT_EQ(0.0f, cargo.GetLastFindPickupModuleTime());
+        lane.SearchUntilPickup(cargo);
+        EXPECT_EQ(&lane.partner, cargo.GetPickupModule());
+        EXPECT_EQ(Order::MOVETOLERANCE, ship.GetCurrentOrderType());
+        EXPECT_EQ(&lane.partner, ship.GetLastOrderTarget());
+
+        // Far from the port the ship keeps flying.
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+        // Within its steering's arrival distance of the port's surface: loaded.
+        ship.steeringArrivalDistance = 6000.0f;
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::FindDropoffModule, cargo.GetCargoShipState());
+        EXPECT_EQ(nullptr, cargo.GetPickupModule());
+        EXPECT_EQ(1, cargo.GetLastTradePartnerIndex());
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::Dropoff, cargo.GetCargoShipState());
+        EXPECT_EQ(&lane.home, ship.GetLastOrderTarget());
+        EXPECT_TRUE(lane.world.Player(0).diplomacyAI.empty());
+
+        // Home: each side's diplomacy gains its trade bonus toward the other.
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+        EXPECT_EQ((std::vector<std::string>{"trade-trip 1", "pacts 1"}), lane.world.Player(0).diplomacyAI);
+        EXPECT_EQ((std::vector<std::string>{"trade-trip 0", "pacts 0"}), lane.world.Player(1).diplomacyAI);
+        EXPECT_EQ(1, cargo.GetLastTradePartnerIndex());
+        lane.capture.ExpectNone();
+    }
+
+    TEST(CargoShip, ARunBetweenPortsOfOnePlayerGivesNoTradeBonus)
+    {
+        TradeLane lane;
+        TestEntity& ownPort = lane.Port(0, lane.planet);
+        lane.world.Player(0).tradePorts.PushBack(&ownPort);
+        TestEntity& ship = lane.Spawn();
+        ICargoShip& cargo = ship;
+        // Without a trade partner the own player is the only candidate.
+        lane.SearchUntilPickup(cargo);
+        EXPECT_EQ(&ownPort, cargo.GetPickupModule());
+        // Both ports stand within the ship's arrival distance.
+        ship.steeringArrivalDistance = 10.0f;
+        for (int i = 0; i < 3; ++i)
+        {
+            cargo.Update();
+        }
+        EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+        EXPECT_EQ(0, cargo.GetLastTradePartnerIndex());
+        EXPECT_TRUE(lane.world.Player(0).diplomacyAI.empty());
+        EXPECT_TRUE(lane.world.Player(1).diplomacyAI.empty());
+        lane.capture.ExpectNone();
+    }
+
+    TEST(CargoShip, ARunWhosePortsAreLostOrChangeHandsEndsOrSearchesAgain)
+    {
+        struct Case
+        {
+            const char* name;
+            std::function<void(TradeLane&)> interrupt;
+            CargoShipState::Enum state;
+            bool dies;
+            bool keepsHome;
+        };
+        const Case cases[] = {
+            {"pickup port released",
+             [](TradeLane& lane) {
+                 lane.world.Player(1).tradePorts.Remove(&lane.partner);
+                 lane.world.QueueRelease(lane.partner);
+                 lane.world.ReleaseQueued();
+             },
+             CargoShipState::FindPickupModule, false, true},
+            {"pickup port taken by a player who does not trade with us",
+             [](TradeLane& lane) { lane.partner.SetPlayerIndex(2, 0); }, CargoShipState::FindPickupModule, false, true},
+            {"trade agreement broken", [](TradeLane& lane) { lane.Ally(0, 1, false); },
+             CargoShipState::FindPickupModule, false, true},
+            {"pickup port stops trading", [](TradeLane& lane) { lane.partner.canTrade = false; },
+             CargoShipState::FindPickupModule, false, true},
+            {"home released",
+             [](TradeLane& lane) {
+                 lane.world.QueueRelease(lane.home);
+                 lane.world.ReleaseQueued();
+             },
+             CargoShipState::Pickup, true, false},
+            // The home's controller now makes the new owner's ships.
+            {"home taken", [](TradeLane& lane) { lane.home.SetPlayerIndex(2, 0); }, CargoShipState::Pickup, false,
+             false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            TradeLane lane;
+            lane.Ally(0, 1, true);
+            TestEntity& ship = lane.Spawn();
+            ICargoShip& cargo = ship;
+            lane.SearchUntilPickup(cargo);
+            const bool homeStays = std::string(c.name) != "home released";
+            c.interrupt(lane);
+            cargo.Update();
+            EXPECT_EQ(c.state, cargo.GetCargoShipState());
+            EXPECT_EQ(c.dies, ship.IsDead());
+            EXPECT_EQ(c.keepsHome, cargo.GetDropoffModule() == &lane.home);
+            if (homeStays)
+            {
+                EXPECT_EQ(c.keepsHome, Lists(lane.Controller(), ship));
+            }
+            if (c.state == CargoShipState::FindPickupModule)
+            {
+                EXPECT_EQ(nullptr, cargo.GetPickupModule());
+                EXPECT_EQ(Order::NONE, ship.GetCurrentOrderType());
+            }
+            // Whatever was lost, further steps reach nothing that went (a
+            // dead ship is released by the world's next ticks).
+            for (int i = 0; i < 4 && !c.dies; ++i)
+            {
+                lane.time += 15.5;
+                lane.world.TickUntil(lane.time);
+                cargo.Update();
+            }
+            lane.capture.TakeAll();
+        }
+    }
+
+    TEST(CargoShip, ARemovedEntityReachesTheShipsThatNameIt)
+    {
+        TradeLane lane;
+        lane.Ally(0, 1, true);
+        TestEntity& ship = lane.Spawn();
+        ICargoShip& cargo = ship;
+        lane.SearchUntilPickup(cargo);
+        TestEntity& bystander = lane.world.Create(TestKind::PlanetModule);
+
+        // An entity it does not name changes nothing.
+        cargo.OnEntityRemoved(bystander);
+        EXPECT_EQ(&lane.partner, cargo.GetPickupModule());
+        EXPECT_EQ(&lane.home, cargo.GetDropoffModule());
+
+        // The pickup module: forgotten, orders dropped, the state kept for the next step.
+        cargo.OnEntityRemoved(lane.partner);
+        EXPECT_EQ(nullptr, cargo.GetPickupModule());
+        EXPECT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+        EXPECT_EQ(Order::NONE, ship.GetCurrentOrderType());
+        EXPECT_FALSE(ship.IsDead());
+
+        // The home: the ship leaves its list and dies.
+        cargo.OnEntityRemoved(lane.home);
+        EXPECT_EQ(nullptr, cargo.GetDropoffModule());
+        EXPECT_FALSE(Lists(lane.Controller(), ship));
+        EXPECT_TRUE(ship.IsDead());
+        // A dead ship takes no step.
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+
+        lane.capture.ExpectNone();
+    }
+
+    TEST(CargoShip, AReleasedShipLeavesItsHomesList)
+    {
+        TradeLane lane;
+        TestEntity& ship = lane.Spawn();
+        EXPECT_TRUE(Lists(lane.Controller(), ship));
+        lane.world.QueueRelease(ship);
+        lane.world.ReleaseQueued();
+        EXPECT_TRUE(lane.Controller().GetCargoShips().IsEmpty());
+        lane.capture.ExpectNone();
+    }
+
+    TEST(CargoShip, RefineryShipsFetchOnlyFromTheirRefinerysFunctionalExtractors)
+    {
+        TradeLane lane;
+        lane.world.onCreated = [](Entity& made) {
+            TestEntity& ship = static_cast<TestEntity&>(made);
+            ship.AddKinds(TestKind::CargoShip | TestKind::ShipPhysics);
+            ship.cargoType = CargoType::RefineryResources;
+        };
+        lane.home.isTradePort = false;
+        lane.home.isRefinery = true;
+        TestEntity& ship = lane.Spawn();
+        ICargoShip& cargo = ship;
+        EXPECT_EQ(&lane.Controller(), cargo.GetHomeController());
+
+        // No extractor: it never leaves its search.
+        for (double t : {16.0, 31.0, 46.0})
+        {
+            lane.world.TickUntil(t);
+            cargo.Update();
+            EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+        }
+        EXPECT_NEAR(46.0f, cargo.GetLastFindPickupModuleTime(), 0.02f);
+
+        TestEntity& extractor = lane.world.Create(TestKind::PlanetModule | TestKind::Damage);
+        extractor.SetPlayerIndex(0, 0);
+        extractor.SetParent(&lane.planet);
+        extractor.baseMaxHullPoints = 100.0f;
+        lane.home.GetResourceExtractors().PushBack(&extractor);
+        lane.world.TickUntil(62.0);
+        cargo.Update();
+        ASSERT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+        EXPECT_EQ(&extractor, cargo.GetPickupModule());
+        // An extractor still under construction is no place to load.
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+
+        extractor.FinishConstructionImmediately(nullptr);
+        lane.world.TickUntil(78.0);
+        cargo.Update();
+        ASSERT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
+
+        // The extractor goes: the ship searches again and finds nothing.
+        lane.world.QueueRelease(extractor);
+        lane.world.ReleaseQueued();
+        EXPECT_TRUE(lane.home.GetResourceExtractors().IsEmpty());
+        cargo.Update();
+        lane.world.TickUntil(94.0);
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+        EXPECT_EQ(nullptr, cargo.GetPickupModule());
+
+        // A diplomacy ship never finds a pickup module.
+        ship.cargoType = CargoType::Diplomacy;
+        lane.world.TickUntil(110.0);
+        cargo.Update();
+        EXPECT_EQ(CargoShipState::FindPickupModule, cargo.GetCargoShipState());
+        lane.capture.TakeAll();
+    }
+
+    TEST(CargoShip, ACargoShipAndItsControllerSaveLoadAndSaveAlike)
+    {
+        // The controller's own ships are plain frigates here: a world saves
+        // what a made entity's definition gives it.
+        TradeLane lane(false);
+        lane.Ally(0, 1, true);
+        lane.world.areBuildTimesInstant = true;
+        lane.Spawn();
+        lane.Spawn();
+        const auto Trader = [&] {
+            TestEntity& ship = lane.world.Create(TestKind::Frigate | TestKind::CargoShip | TestKind::Orders |
+                                                 TestKind::ShipPhysics);
+            ship.cargoType = CargoType::TradeCredits;
+            ship.SetPlayerIndex(0, 0);
+            ship.SetParent(&lane.planet);
+            ship.SetDropoffModule(&lane.home);
+            return std::ref(ship);
+        };
+        // One on its way to the partner's port, one loaded, one fresh.
+        TestEntity& flying = Trader();
+        lane.SearchUntilPickup(flying);
+        TestEntity& loaded = Trader();
+        lane.SearchUntilPickup(loaded);
+        loaded.steeringArrivalDistance = 6000.0f;
+        static_cast<ICargoShip&>(loaded).Update();
+        ASSERT_EQ(CargoShipState::FindDropoffModule, static_cast<ICargoShip&>(loaded).GetCargoShipState());
+        TestEntity& fresh = Trader();
+        fresh.SetDropoffModule(nullptr);
+        ExpectSaveLoadSave(lane.world);
+
+        // The debug overlay's three lines.
+        const auto Lines = [](const ICargoShip& cargo) {
+            DebugTextRender::StringList lines;
+            cargo.PrintDebugText(lines);
+            std::vector<std::u16string> texts;
+            for (int i = 0; i < lines.Size(); ++i)
+            {
+                texts.emplace_back(lines[i].text.Get());
+            }
+            return texts;
+        };
+        const auto ID = [](const Entity& entity) { return std::to_string(entity.GetEntityID()); };
+        const auto Wide = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
+        EXPECT_EQ((std::vector<std::u16string>{u"cargoShipState: Pickup", Wide("pickupModule: " + ID(lane.partner)),
+                                               Wide("dropoffModule: " + ID(lane.home))}),
+                  Lines(flying));
+        EXPECT_EQ((std::vector<std::u16string>{u"cargoShipState: FindPickupModule", u"pickupModule: -1",
+                                               u"dropoffModule: -1"}),
+                  Lines(fresh));
+        lane.capture.ExpectNone();
     }
 }

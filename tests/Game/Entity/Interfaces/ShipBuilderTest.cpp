@@ -4,6 +4,7 @@
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/CanRequestShipStatus.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
+#include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
@@ -374,6 +375,47 @@ namespace Kvar::Test
         yard.Builder().ClearRallyPointsTo(otherPlanet);
         EXPECT_EQ(yard.Builder().GetRallyPoint(0)->rallyTarget, nullptr);
         EXPECT_FALSE(yard.Builder().GetRallyPoint(0)->useRallyOffset);
+        yard.capture.ExpectNone();
+    }
+
+    TEST(ShipBuilder, NewShipsFollowTheRallyPointThroughTheirOrders)
+    {
+        Yard yard;
+        TestEntity& otherPlanet = yard.world.Create(TestKind::Planet);
+        otherPlanet.SetParent(&yard.star);
+        otherPlanet.basis.m_Position = GalaxyPosition() + Vector3(3000.0f, 0.0f, 0.0f);
+        // Made frigates move here, so that they can rally.
+        yard.world.onCreated = [](Entity& made) { static_cast<TestEntity&>(made).AddKinds(TestKind::Move); };
+        const auto Make = [&]() -> TestEntity& {
+            Entity* ship = IShipBuilder::CreateShip(FRIGATE, 0, yard.planet, nullptr, false);
+            EXPECT_NE(nullptr, ship);
+            return static_cast<TestEntity&>(*ship);
+        };
+
+        // Without a rally point the ship keeps its well as the place it returns to.
+        TestEntity& stays = Make();
+        EXPECT_EQ(Order::NONE, stays.GetCurrentOrderType());
+        EXPECT_EQ(&yard.planet, stays.GetPreAutoActionTarget());
+
+        yard.Builder().SetRallyTarget(0, &otherPlanet, 0);
+        TestEntity& rallied = Make();
+        EXPECT_EQ(Order::MOVETOLERANCE, rallied.GetCurrentOrderType());
+        EXPECT_EQ(&otherPlanet, rallied.GetLastOrderTarget());
+        EXPECT_EQ(&otherPlanet, rallied.GetPreAutoActionTarget());
+
+        yard.Builder().SetRallyPoint(0, &otherPlanet, Vector3(5.0f, 0.0f, 0.0f), 0);
+        TestEntity& placed = Make();
+        EXPECT_EQ(Order::MOVEARBITRARY, placed.GetCurrentOrderType());
+        EXPECT_EQ(&otherPlanet, placed.GetLastOrderTarget());
+        EXPECT_EQ(&otherPlanet, placed.GetPreAutoActionTarget());
+
+        // The tutorial heard of every frigate built.
+        int built = 0;
+        for (const std::string& line : yard.world.tutorialEvents)
+        {
+            built += line == "12 Frigate_Scout 0" ? 1 : 0;
+        }
+        EXPECT_EQ(3, built);
         yard.capture.ExpectNone();
     }
 

@@ -374,13 +374,13 @@ namespace Kvar
         Kvar::Test::TestWorld world;
         TestEntity& star = world.Create(Star);
         DebugTextRender::StringList lines;
-        star.PrintDebugText(lines);
+        star.IStar::PrintDebugText(lines);
         ASSERT_EQ(1, lines.Size());
         EXPECT_EQ(u"No Skybox Properties Found.", std::u16string(lines[0].text.Get()));
         SetSkyboxLists(star, {}, {u"DeepA"});
         star.ChooseSkybox(false);
         lines.Clear();
-        star.PrintDebugText(lines);
+        star.IStar::PrintDebugText(lines);
         ASSERT_EQ(4, lines.Size());
         EXPECT_EQ(u"Skybox Mesh: ", std::u16string(lines[0].text.Get()));
         EXPECT_EQ(u"Skybox FarStarIconCloudName: DeepACloud2", std::u16string(lines[3].text.Get()));
