@@ -9,6 +9,7 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRefinery.h"
+#include "Game/Entity/Support/CargoShipControllerDef.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerSystem.h"
 
@@ -34,6 +35,13 @@ namespace Kvar
         namespace TestKind = Kvar::Test::TestKind;
         using Lines = std::vector<std::string>;
 
+        // A refinery without cargo ships of its own.
+        const CargoShipControllerDef& NoCargoShips()
+        {
+            static const CargoShipControllerDef s_Def;
+            return s_Def;
+        }
+
         // A refinery module earning fixed amounts per second.
         class TestRefinery final : public Entity, public IPlayerOwned, public IPlanetModule, public IRefinery
         {
@@ -41,6 +49,7 @@ namespace Kvar
             TestRefinery(EntityDef& def, float metal, float crystal)
                 : Entity(&def)
                 , IPlayerOwned(this)
+                , IRefinery(this, &NoCargoShips())
                 , m_Metal(metal)
                 , m_Crystal(crystal)
             {
