@@ -77,5 +77,10 @@ namespace Kvar::Test
         float timeForPeaceTreatyCooldown = 0.0f;
         std::vector<RebellionInfo> rebellionInfos;
         float researchSpeedModifier = 0.0f;
+        float GetPingTime() const override { return pingTime; }
+        const ParticleSimulationDefinitionRef* GetPingEffect() const override { return pingEffect; }
+        float pingTime = 0.0f;
+        // Not owned.
+        const ParticleSimulationDefinitionRef* pingEffect = nullptr;
     };
 }

@@ -88,6 +88,10 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
 
 #include <cstdint>
 #include <string>
@@ -270,6 +274,9 @@ namespace Kvar::Test
                              public ICannonShell,
                              public IBombPlanet,
                              public ISpaceMine,
+                             public IMainViewIcon,
+                             public IPipCloudContainer,
+                             public IUserInterface,
                              public TestSavedState
     {
     public:
@@ -342,6 +349,11 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(ICannonShell, Has(TestKind::CannonShell))
         KVAR_TEST_ACCESSORS(IBombPlanet, Has(TestKind::Bomber))
         KVAR_TEST_ACCESSORS(ISpaceMine, Has(TestKind::SpaceMine))
+        // Main-view icons and the selection flags only when a test asks for
+        // them; every orbit body holds pip clouds.
+        KVAR_TEST_ACCESSORS(IMainViewIcon, hasMainViewIcon)
+        KVAR_TEST_ACCESSORS(IPipCloudContainer, Has(TestKind::Star | TestKind::Planet))
+        KVAR_TEST_ACCESSORS(IUserInterface, hasUserInterface)
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -491,6 +503,24 @@ namespace Kvar::Test
         // The shared names, answered through the base the test means.
         IShipBuilder& AsShipBuilder() { return *this; }
 
+        // IMainViewIcon: the shared rule and drawing with the switches below;
+        // the layered items are one brush over the icon under iconUniqueID.
+        bool IsIconVisible(CameraID::Enum cameraID) override
+        {
+            return IsIconVisibleByRule(*this, cameraID, iconNeedsGalaxyView, iconShownAtCulledOrbitBody);
+        }
+        void DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha) override
+        {
+            DrawIconByRule(*this, cameraID, screenCenter, alpha, iconSize, iconRotates);
+        }
+        bool IsUnitIcon() const override { return !Has(TestKind::Star | TestKind::Planet | TestKind::ResourceAsteroid); }
+        void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
+        // IPipCloudContainer, IUserInterface, ISquad
+        PipCloudContainer& GetPipCloudContainer() override { return pipClouds; }
+        float GetMinZoomDistance() const override { return radius; }
+        Brush* GetPicture() const override { return nullptr; }
+        Entity* GetSquadOwner() const override { return squadOwner; }
+
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
         void Load(Archive& archive) override;
@@ -584,6 +614,17 @@ namespace Kvar::Test
         std::vector<Entity*> freeMetalAsteroids;
         std::vector<Entity*> freeCrystalAsteroids;
         int newShipLevel = -1;
+        // Main-view icons, selection flags, pip clouds (saved with an orbit
+        // body) and a squad's launcher.
+        bool hasMainViewIcon = false;
+        bool iconNeedsGalaxyView = true;
+        bool iconShownAtCulledOrbitBody = false;
+        bool iconRotates = false;
+        Point iconSize{24, 24};
+        int iconUniqueID = 1;
+        bool hasUserInterface = false;
+        PipCloudContainer pipClouds;
+        Entity* squadOwner = nullptr;
 
     private:
         float FactoryBuildTimeMultiplier() const

@@ -44,6 +44,9 @@ namespace Kvar::Test
         float alliedFleetTotal = 0.0f;
         // Not saved: the tests list what the player knows at the body.
         EntityList knownEntities;
+        // Not saved: known through a connection (the pings' texts).
+        bool isKnownByConnection = false;
+        bool IsKnownByConnection() const override { return isKnownByConnection; }
     };
 
     class TestKnowledge final : public AllPlayerOrbitBodyInfo

@@ -186,6 +186,11 @@ namespace Kvar::Test
         if (IOrbitBody* orbitBody = added.GetIOrbitBodyPtr())
         {
             orbitBody->OnAddedToGalaxy();
+            m_OrbitBodyEntities.PushBack(&added);
+        }
+        if (added.GetIStarPtr() != nullptr)
+        {
+            m_StarEntities.PushBack(&added);
         }
         if (added.GetIPlayerPtr() != nullptr)
         {
@@ -538,6 +543,8 @@ namespace Kvar::Test
             order->DetachFromEntity(&entity);
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
+        m_OrbitBodyEntities.RemoveIfPresent(&entity);
+        m_StarEntities.RemoveIfPresent(&entity);
         // Combat: the weapons go with their owner, and no attacker keeps
         // the entity as a target.
         if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())

@@ -186,6 +186,10 @@ namespace Kvar::Test
             tutorial.push_back("exited " + std::to_string(playerIndex));
         }
         const EntityList& ShipsInHyperspace() const { return m_ShipsInHyperspace; }
+        // Every orbit body and star, in creation order, and the ships above.
+        const EntityList* GetOrbitBodyEntities() const override { return &m_OrbitBodyEntities; }
+        const EntityList* GetStarEntities() const override { return &m_StarEntities; }
+        const EntityList* GetShipsInHyperspace() const override { return &m_ShipsInHyperspace; }
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
         bool AreTeamsLocked() const override { return areTeamsLocked; }
         void OnAllianceChangedAttackSystem() override { ++attackSystemAllianceNotices; }
@@ -267,6 +271,8 @@ namespace Kvar::Test
         std::vector<Entity*> m_ContainersWithAddedBuffs;
         std::vector<Entity*> m_DeadEntities;
         EntityList m_ShipsInHyperspace;
+        EntityList m_OrbitBodyEntities;
+        EntityList m_StarEntities;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;

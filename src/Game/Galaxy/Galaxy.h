@@ -166,6 +166,12 @@ namespace Kvar
         virtual void RemoveShipInHyperspace(Entity& /*ship*/, Entity& /*target*/) {}
         virtual void OnTutorialHyperspaceBegun(int /*playerIndex*/) {}
         virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
+        // The galaxy's entity lists the pip clouds refill from: every orbit
+        // body, every star, and the orbit system's ships in hyperspace; NULL
+        // for none.
+        virtual const EntityList* GetOrbitBodyEntities() const { return nullptr; }
+        virtual const EntityList* GetStarEntities() const { return nullptr; }
+        virtual const EntityList* GetShipsInHyperspace() const { return nullptr; }
         // What the players ask of the game core and the galaxy's systems:
         // the debug switch "Force show simulation values" (the user interface
         // shows the committed values), the game option "areTeamsLocked", the

@@ -38,5 +38,8 @@ namespace Kvar
         // The totals of the enemy and of the allied fleets last detected there.
         virtual float GetLastDetectedEnemyFleetTotal() const { return 0.0f; }
         virtual float GetLastDetectedAlliedFleetTotal() const { return 0.0f; }
+        // The player knows the body through a connection from a body he
+        // explored; none until the knowledge keeps it.
+        virtual bool IsKnownByConnection() const { return false; }
     };
 }
