@@ -98,10 +98,23 @@ namespace Kvar
 
     void PipCloudContainer::CreatePipClouds(Galaxy& galaxy, Entity& containerOwner)
     {
+        FixedArray<EntityDefName, PipCloudType::EnumSize> names;
         for (int type = 0; type < PipCloudType::EnumSize; ++type)
         {
-            const EntityDefName name =
-                g_EntitySystem != nullptr ? g_EntitySystem->GetPipCloudDefName(type) : EntityDefName();
+            if (g_EntitySystem != nullptr)
+            {
+                names[type] = g_EntitySystem->GetPipCloudDefName(type);
+            }
+        }
+        CreatePipClouds(galaxy, containerOwner, names);
+    }
+
+    void PipCloudContainer::CreatePipClouds(Galaxy& galaxy, Entity& containerOwner,
+                                            const FixedArray<EntityDefName, PipCloudType::EnumSize>& names)
+    {
+        for (int type = 0; type < PipCloudType::EnumSize; ++type)
+        {
+            const EntityDefName& name = names[type];
             if (!name.IsValid())
             {
                 continue;

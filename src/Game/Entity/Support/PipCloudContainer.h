@@ -13,6 +13,7 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Math/Point.h"
 #include "Engine/Math/Rectangle.h"
+#include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Render/CameraID.h"
 
@@ -41,6 +42,10 @@ namespace Kvar
         // The clouds of every type with a definition, made through the galaxy
         // and owned by the container owner.
         void CreatePipClouds(Galaxy& galaxy, Entity& containerOwner);
+        // The same from the definition names given per type (an empty name
+        // makes no cloud of that type).
+        void CreatePipClouds(Galaxy& galaxy, Entity& containerOwner,
+                             const FixedArray<EntityDefName, PipCloudType::EnumSize>& names);
         // Every cloud goes to its galaxy for release; the slots become NULL.
         void ReleasePipClouds();
         bool IsSetup() const { return m_IsSetup; }

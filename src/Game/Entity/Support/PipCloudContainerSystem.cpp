@@ -37,12 +37,14 @@ namespace Kvar
 
     void PipCloudContainerSystem::StartUp()
     {
-        if (!VerifyText(m_pHyperspaceNode == nullptr, u"hyperspaceNode == 0") || g_EntitySystem == nullptr)
+        if (!VerifyText(m_pHyperspaceNode == nullptr, u"hyperspaceNode == 0"))
         {
             return;
         }
         Entity* node = m_Galaxy.CreateEntity(
-            g_EntitySystem->GetConstDefName(ConstDefNameEntitySystemHelper::Index::EmpireWindowNode));
+            g_EntitySystem != nullptr
+                ? g_EntitySystem->GetConstDefName(ConstDefNameEntitySystemHelper::Index::EmpireWindowNode)
+                : EntityDefName(u"EmpireWindowNode"));
         if (node == nullptr)
         {
             return;
