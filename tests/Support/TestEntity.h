@@ -515,6 +515,8 @@ namespace Kvar::Test
         }
         bool IsUnitIcon() const override { return !Has(TestKind::Star | TestKind::Planet | TestKind::ResourceAsteroid); }
         void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
+        // The render visibility is the one the tests mean unqualified.
+        using IRender::GetVisibility;
         // IPipCloudContainer, IUserInterface, ISquad
         PipCloudContainer& GetPipCloudContainer() override { return pipClouds; }
         float GetMinZoomDistance() const override { return radius; }

@@ -249,17 +249,18 @@ namespace Kvar
             return width;
         }
 
-        BrushRef backdrop;
+        const BrushRef* chosen = nullptr;
         if (IsInside(m_EmpireWindowRectangle, *mousePosition))
         {
-            backdrop = renderDef.cloudBackdropCursorOver;
+            chosen = &renderDef.cloudBackdropCursorOver;
         }
         else if (IsEveryEntitySelected())
         {
-            backdrop = renderDef.cloudBackdropSelected;
+            chosen = &renderDef.cloudBackdropSelected;
         }
-        if (*backdrop.GetName() != 0)
+        if (chosen != nullptr)
         {
+            BrushRef backdrop = *chosen;
             g_WindowPainter.AddBrushItem(
                 BrushInfo(backdrop.GetBrush(), m_EmpireWindowRectangle, NamedColor(1.0f), BrushDrawMode::Stretch));
         }

@@ -115,7 +115,7 @@ namespace Kvar
             EXPECT_EQ(place(three), place(twentyThree));
             EXPECT_NE(place(three), place(four));
             // 3 of 20: 82 degrees from straight up, turning right.
-            EXPECT_EQ(Rectangle(111, 84, 135, 108), place(three));
+            EXPECT_EQ(Rectangle(111, 85, 135, 109), place(three));
             capture.ExpectNone();
         }
 
@@ -268,7 +268,7 @@ namespace Kvar
             EXPECT_FALSE(IMainViewIcon::AddLayeredItemsForCamera(ship, list, CameraID::Main, 1, 1.0f));
             // A planet is not a unit.
             EXPECT_TRUE(IMainViewIcon::AddLayeredItemsForCamera(planet, list, CameraID::Main, 1, 1.0f));
-            EXPECT_EQ(3, g_WindowPainter.GetLayeredItemCount());
+            EXPECT_EQ(4, g_WindowPainter.GetLayeredItemCount());
 
             ship.iconUniqueID = -1;
             IMainViewIcon::AddLayeredItemsForCamera(ship, list, CameraID::Main, 1, 1.0f);

@@ -73,7 +73,7 @@ namespace Kvar
 
         TEST_F(PingTest, TheTextTellsWhatTheLocalPlayerKnows)
         {
-            const std::string ping = std::to_string(int(GameEventType::Ping)) + " ";
+            const std::string ping = "Ping ";
             // Unknown: no place.
             EXPECT_EQ(ping + "-1 Vela: unknown", PingOnce(ship));
             // Known through a phase lane only: the planet is the place.

@@ -106,7 +106,7 @@ namespace Kvar
             TestEntity& jumping = Unit(TestKind::Frigate | TestKind::Hyperspace, 1, &planet);
             jumping.hyperspaceState = HyperspaceState::Hyperspace;
             TestEntity& loaded = Unit(TestKind::Frigate | TestKind::CargoShip, 0, &planet);
-            loaded.cargoType = CargoType::Metal;
+            loaded.cargoType = CargoType::TradeCredits;
             TestEntity& dead = Unit(TestKind::Frigate, 0, &planet);
             dead.isDead = true;
             TestEntity& unowned = Unit(TestKind::Frigate, -1, &planet);
