@@ -515,8 +515,10 @@ namespace Kvar::Test
         }
         bool IsUnitIcon() const override { return !Has(TestKind::Star | TestKind::Planet | TestKind::ResourceAsteroid); }
         void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
-        // The render visibility is the one the tests mean unqualified.
+        // The render visibility is the one the tests mean unqualified, and
+        // the star keeps its own icon drawing beside the shared one.
         using IRender::GetVisibility;
+        using IStar::DrawIcon;
         // IPipCloudContainer, IUserInterface, ISquad
         PipCloudContainer& GetPipCloudContainer() override { return pipClouds; }
         float GetMinZoomDistance() const override { return radius; }

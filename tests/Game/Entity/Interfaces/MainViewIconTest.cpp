@@ -156,7 +156,9 @@ namespace Kvar
             EXPECT_TRUE(ship.IsRallyPointRecentlySet());
             g_TimeSystem.SetGameTime(1400, 14.0);
             EXPECT_FALSE(ship.IsRallyPointRecentlySet());
-            capture.ExpectNone();
+            capture.Expect({u"TimeSystem: GameTime Set. [Tick=1000] [Seconds=10.00]\n",
+                            u"TimeSystem: GameTime Set. [Tick=1399] [Seconds=13.99]\n",
+                            u"TimeSystem: GameTime Set. [Tick=1400] [Seconds=14.00]\n"});
         }
 
         TEST_F(MainViewIconTest, TheSharedRuleFollowsTheSwitchesTheBodyAndTheMesh)

@@ -40,10 +40,19 @@ namespace Kvar
                 , ship(world.Create(TestKind::Frigate))
             {
                 world.localPlayerIndex = 0;
+                // The test players carry no index of their own: naming one says so.
                 world.Player(1).SetIdentity(u"Vela", u"", 0, 0);
+                capture.Expect({u"index != -1"});
+                for (const Entity* entity : {&planet, &neighbour, &ship})
+                {
+                    world.Player(0).undetected.insert(entity->GetEntityID());
+                }
                 ship.SetParent(&planet);
                 world.constants.pingEffect = &pingEffect;
                 world.constants.pingTime = 5.0f;
+                // The camera examined them this frame: their effects are not culled.
+                ship.GetVisibility(CameraID::Main).m_FrustumTestFrame = camera.frame;
+                neighbour.GetVisibility(CameraID::Main).m_FrustumTestFrame = camera.frame;
             }
             ~PingTest() override
             {
@@ -84,7 +93,7 @@ namespace Kvar
             const std::string line = PingOnce(ship);
             EXPECT_EQ(0u, line.find(ping + Id(planet) + " Vela: near ")) << line;
             // Detected: the ship itself.
-            world.Player(0).AddDetectedShip(ship);
+            world.Player(0).undetected.erase(ship.GetEntityID());
             EXPECT_EQ(0u, PingOnce(ship).find(ping + Id(ship) + " Vela: ")) << line;
             // An explored planet is the place itself.
             EXPECT_EQ(0u, PingOnce(planet).find(ping + Id(planet) + " Vela: ")) << line;

@@ -36,7 +36,7 @@ namespace Kvar
         std::string PipCloudFile(const char* type, unsigned maxEntityCount)
         {
             return std::string("entityType \"PipCloud\"\r\npipCloudType \"") + type +
-                   "\"\r\nempireWindowPipIcon \"\"\r\nmainViewIconAreaOffsetFromCenter [ -16 , -8 , 16 , 8 ]\r\n"
+                   "\"\r\nempireWindowPipIcon \"\"\r\nmainViewIconAreaOffsetFromCenter [ -16 , -8 , 32 , 16 ]\r\n"
                    "mainViewOverlay \"\"\r\nmainViewOverlayUnderCursor \"\"\r\nmainViewIconMaxEntityCount " +
                    std::to_string(maxEntityCount) + "\r\n";
         }
@@ -258,10 +258,10 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        class EmpireWindowTest : public PipCloudTest
+        class PipCloudEmpireWindowTest : public PipCloudTest
         {
         protected:
-            EmpireWindowTest()
+            PipCloudEmpireWindowTest()
                 : planet(OrbitBody(TestKind::Planet))
             {
                 renderDef.pipRootOffset = Point(2, -1);
@@ -287,7 +287,7 @@ namespace Kvar
             PipCloudEmpireWindowRenderDef renderDef;
         };
 
-        TEST_F(EmpireWindowTest, CompletedColumnsAndTheMinimumSetTheWidth)
+        TEST_F(PipCloudEmpireWindowTest, CompletedColumnsAndTheMinimumSetTheWidth)
         {
             struct Case
             {
@@ -308,7 +308,7 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        TEST_F(EmpireWindowTest, PipsStackUpwardColumnByColumnAndEmptyCloudsTakeNoRoom)
+        TEST_F(PipCloudEmpireWindowTest, PipsStackUpwardColumnByColumnAndEmptyCloudsTakeNoRoom)
         {
             Fill(PipCloudType::Modules, 9);
             Fill(PipCloudType::EnemyShips, 1);
@@ -332,7 +332,7 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        TEST_F(EmpireWindowTest, TheBackdropShowsUnderTheCursorOrWhenAllAreSelected)
+        TEST_F(PipCloudEmpireWindowTest, TheBackdropShowsUnderTheCursorOrWhenAllAreSelected)
         {
             IPipCloud& cloud = Fill(PipCloudType::Modules, 2);
             cloud.LayoutEmpireWindow(Point(100, 200), renderDef);
@@ -369,7 +369,7 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        TEST_F(EmpireWindowTest, SelectionStatesColourThePips)
+        TEST_F(PipCloudEmpireWindowTest, SelectionStatesColourThePips)
         {
             const Color saved[3] = {g_HUDColor.pipColor[0], g_HUDColor.pipColor[1], g_HUDColor.pipColor[2]};
             g_HUDColor.pipColor[HUDPip::Selected] = Color(1.0f, 0.0f, 0.0f, 0.5f);
@@ -395,7 +395,7 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        TEST_F(EmpireWindowTest, NoPipsAColumnCountAsOneReportedOnce)
+        TEST_F(PipCloudEmpireWindowTest, NoPipsAColumnCountAsOneReportedOnce)
         {
             renderDef.maxVPips = 0;
             IPipCloud& cloud = Fill(PipCloudType::Modules, 3);
@@ -409,10 +409,10 @@ namespace Kvar
         }
 
         // The main view's ring, over a layout the test gives the game object.
-        class RingTest : public PipCloudTest
+        class PipCloudRingTest : public PipCloudTest
         {
         protected:
-            RingTest()
+            PipCloudRingTest()
                 : planet(OrbitBody(TestKind::Planet))
             {
                 mainView.brushInfos = &layouts;
@@ -421,7 +421,7 @@ namespace Kvar
                 g_HUDColor.normal = Color(1.0f, 0.0f, 0.0f, 1.0f);
                 g_HUDColor.playerColorNPC = Color(0.0f, 0.0f, 1.0f, 1.0f);
             }
-            ~RingTest() override
+            ~PipCloudRingTest() override
             {
                 g_HUDColor.normal = saved[0];
                 g_HUDColor.playerColorNPC = saved[1];
@@ -465,7 +465,7 @@ namespace Kvar
             Color saved[2];
         };
 
-        TEST_F(RingTest, TheSegmentCountFollowsTheFillWithAtLeastOne)
+        TEST_F(PipCloudRingTest, TheSegmentCountFollowsTheFillWithAtLeastOne)
         {
             struct Case
             {
@@ -493,7 +493,7 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        TEST_F(RingTest, SharesColourTheSegmentsLargestFirst)
+        TEST_F(PipCloudRingTest, SharesColourTheSegmentsLargestFirst)
         {
             SetSegments(PipCloudType::EnemyShips, 4);
             // Three selected and one unowned: 0.75 and 0.25 over 4 segments.
@@ -515,7 +515,7 @@ namespace Kvar
             capture.ExpectNone();
         }
 
-        TEST_F(RingTest, LayoutsBeyondTheListAndWithoutSegments)
+        TEST_F(PipCloudRingTest, LayoutsBeyondTheListAndWithoutSegments)
         {
             IPipCloud& cloud = Fill(25, 0);
             LayeredItem list;
@@ -534,7 +534,7 @@ namespace Kvar
             EXPECT_EQ(1, list.subItems.Size());
         }
 
-        TEST_F(RingTest, TheMainViewIconSitsAroundTheOwnersIcon)
+        TEST_F(PipCloudRingTest, TheMainViewIconSitsAroundTheOwnersIcon)
         {
             Kvar::Test::TestCamera camera;
             Kvar::Test::RecordingIconQueue icons;
