@@ -20,7 +20,7 @@ namespace Kvar::Test
         , IAbility(parts.ability)
         , IAbilityContainer(parts.abilityContainer)
         , IBuff(this, parts.buff)
-        , IPipCloud(parts.pipCloud)
+        , IPipCloud(this, parts.pipCloud)
         , IPlanetBonus(parts.planetBonus)
         , IPlayer(this, parts.player)
         , IResearchSubject(this, parts.researchSubject)

@@ -106,5 +106,10 @@ namespace Kvar::Test
         float fleetSupplyScalar = 1.0f;
         // The damage table's factors by (attack type, armour type).
         std::map<std::pair<int, int>, float> damageFactors;
+        float GetPingTime() const override { return pingTime; }
+        const ParticleSimulationDefinitionRef* GetPingEffect() const override { return pingEffect; }
+        float pingTime = 0.0f;
+        // Not owned.
+        const ParticleSimulationDefinitionRef* pingEffect = nullptr;
     };
 }

@@ -1,5 +1,7 @@
 #include "Support/TestEntity.h"
 
+#include "Engine/Window/PaintItems.h"
+
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -344,6 +346,10 @@ namespace Kvar::Test
         {
             IRefinery::Save(archive);
         }
+        if (GetIPipCloudContainerPtr() != nullptr)
+        {
+            const_cast<PipCloudContainer&>(pipClouds).Write(archive);
+        }
     }
 
     void TestEntity::Load(Archive& archive)
@@ -489,6 +495,18 @@ namespace Kvar::Test
         {
             IRefinery::Load(archive);
         }
+        if (GetIPipCloudContainerPtr() != nullptr)
+        {
+            pipClouds.Read(archive);
+        }
+    }
+
+    void TestEntity::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int, float alpha)
+    {
+        list.key = iconUniqueID;
+        list.AddBrush(Kvar::BrushInfo(nullptr, IMainViewIcon::GetVisibility(cameraID).iconRectangle,
+                                      Color(1.0f, 1.0f, 1.0f, alpha),
+                                BrushDrawMode::Centered));
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -501,6 +519,10 @@ namespace Kvar::Test
         if (GetIOrbitBodyPtr() != nullptr)
         {
             sum += IOrbitBody::GetCheckSum();
+        }
+        if (GetIPipCloudContainerPtr() != nullptr)
+        {
+            sum += pipClouds.GetCheckSum();
         }
         if (GetIRigidBodyPtr() != nullptr)
         {

@@ -96,6 +96,10 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
 
 #include <cstdint>
 #include <string>
@@ -289,6 +293,9 @@ namespace Kvar::Test
                              public ISpaceMine,
                              public ITradePort,
                              public IRefinery,
+                             public IMainViewIcon,
+                             public IPipCloudContainer,
+                             public IUserInterface,
                              public TestSavedState
     {
     public:
@@ -369,6 +376,11 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(ISpaceMine, Has(TestKind::SpaceMine))
         KVAR_TEST_ACCESSORS(ITradePort, isTradePort)
         KVAR_TEST_ACCESSORS(IRefinery, isRefinery)
+        // Main-view icons and the selection flags only when a test asks for
+        // them; every orbit body holds pip clouds.
+        KVAR_TEST_ACCESSORS(IMainViewIcon, hasMainViewIcon)
+        KVAR_TEST_ACCESSORS(IPipCloudContainer, Has(TestKind::Star | TestKind::Planet))
+        KVAR_TEST_ACCESSORS(IUserInterface, hasUserInterface)
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -528,6 +540,28 @@ namespace Kvar::Test
         // The shared names, answered through the base the test means.
         IShipBuilder& AsShipBuilder() { return *this; }
 
+        // IMainViewIcon: the shared rule and drawing with the switches below;
+        // the layered items are one brush over the icon under iconUniqueID.
+        bool IsIconVisible(CameraID::Enum cameraID) override
+        {
+            return IsIconVisibleByRule(*this, cameraID, iconNeedsGalaxyView, iconShownAtCulledOrbitBody);
+        }
+        void DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha) override
+        {
+            DrawIconByRule(*this, cameraID, screenCenter, alpha, iconSize, iconRotates);
+        }
+        bool IsUnitIcon() const override { return !Has(TestKind::Star | TestKind::Planet | TestKind::ResourceAsteroid); }
+        void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
+        // The render visibility is the one the tests mean unqualified, and
+        // the star keeps its own icon drawing beside the shared one.
+        using IRender::GetVisibility;
+        using IStar::DrawIcon;
+        // IPipCloudContainer, IUserInterface, ISquad
+        PipCloudContainer& GetPipCloudContainer() override { return pipClouds; }
+        float GetMinZoomDistance() const override { return radius; }
+        Brush* GetPicture() const override { return nullptr; }
+        Entity* GetSquadOwner() const override { return squadOwner; }
+
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
         void Load(Archive& archive) override;
@@ -630,6 +664,17 @@ namespace Kvar::Test
         bool isTradePort = false;
         bool canTrade = true;
         bool isRefinery = false;
+        // Main-view icons, selection flags, pip clouds (saved with an orbit
+        // body) and a squad's launcher.
+        bool hasMainViewIcon = false;
+        bool iconNeedsGalaxyView = true;
+        bool iconShownAtCulledOrbitBody = false;
+        bool iconRotates = false;
+        Point iconSize{24, 24};
+        int iconUniqueID = 1;
+        bool hasUserInterface = false;
+        PipCloudContainer pipClouds;
+        Entity* squadOwner = nullptr;
 
     private:
         float FactoryBuildTimeMultiplier() const

@@ -191,6 +191,15 @@ namespace Kvar::Test
         if (IOrbitBody* orbitBody = added.GetIOrbitBodyPtr())
         {
             orbitBody->OnAddedToGalaxy();
+            m_OrbitBodyEntities.PushBack(&added);
+        }
+        if (added.GetIStarPtr() != nullptr)
+        {
+            m_StarEntities.PushBack(&added);
+        }
+        if (added.GetIPlanetPtr() != nullptr)
+        {
+            m_PlanetEntities.PushBack(&added);
         }
         if (added.GetIPlayerPtr() != nullptr)
         {
@@ -214,33 +223,6 @@ namespace Kvar::Test
     AllPlayerOrbitBodyInfo& TestWorld::Knowledge(Entity& orbitBody)
     {
         return *orbitBody.GetIOrbitBodyPtr()->GetAllPlayerOrbitBodyInfo();
-    }
-
-    namespace
-    {
-        void CollectEntities(const std::vector<std::unique_ptr<Entity>>& entities, EntityList& list, bool stars)
-        {
-            list.Clear();
-            for (const std::unique_ptr<Entity>& entity : entities)
-            {
-                if (stars ? entity->GetIStarPtr() != nullptr : entity->GetIPlanetPtr() != nullptr)
-                {
-                    list.PushBack(entity.get());
-                }
-            }
-        }
-    }
-
-    const EntityList* TestWorld::GetStars() const
-    {
-        CollectEntities(m_Entities, m_Stars, true);
-        return &m_Stars;
-    }
-
-    const EntityList* TestWorld::GetPlanets() const
-    {
-        CollectEntities(m_Entities, m_Planets, false);
-        return &m_Planets;
     }
 
     void TestWorld::RebuildAttackableLists()
@@ -632,6 +614,9 @@ namespace Kvar::Test
             cargo->OnReleased();
         }
         std::erase(m_ContainersWithAddedBuffs, &entity);
+        m_OrbitBodyEntities.RemoveIfPresent(&entity);
+        m_StarEntities.RemoveIfPresent(&entity);
+        m_PlanetEntities.RemoveIfPresent(&entity);
         // Combat: the weapons go with their owner, and no attacker keeps
         // the entity as a target.
         if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())

@@ -147,8 +147,6 @@ namespace Kvar::Test
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody) override;
         unsigned int GetSensorFrame() const override { return sensorFrame; }
-        const EntityList* GetStars() const override;
-        const EntityList* GetPlanets() const override;
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
         CheckSumSystem* GetCheckSumSystem() const override { return &m_SyncLog; }
@@ -194,6 +192,11 @@ namespace Kvar::Test
             tutorial.push_back("exited " + std::to_string(playerIndex));
         }
         const EntityList& ShipsInHyperspace() const { return m_ShipsInHyperspace; }
+        // Every orbit body and star, in creation order, and the ships above.
+        const EntityList* GetOrbitBodyEntities() const override { return &m_OrbitBodyEntities; }
+        const EntityList* GetStarEntities() const override { return &m_StarEntities; }
+        const EntityList* GetPlanetEntities() const override { return &m_PlanetEntities; }
+        const EntityList* GetShipsInHyperspace() const override { return &m_ShipsInHyperspace; }
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
         bool AreTeamsLocked() const override { return areTeamsLocked; }
         void OnAllianceChangedAttackSystem() override { ++attackSystemAllianceNotices; }
@@ -296,8 +299,9 @@ namespace Kvar::Test
         std::vector<Entity*> m_ContainersWithAddedBuffs;
         std::vector<Entity*> m_DeadEntities;
         EntityList m_ShipsInHyperspace;
-        mutable EntityList m_Stars;
-        mutable EntityList m_Planets;
+        EntityList m_OrbitBodyEntities;
+        EntityList m_StarEntities;
+        EntityList m_PlanetEntities;
         int m_NextEntityID = 1;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;

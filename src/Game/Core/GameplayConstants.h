@@ -83,6 +83,10 @@ namespace Kvar
         // marks a rally target (NULL: none).
         virtual float GetShipBuildRateGameSpeedScalar() const { return 0.0f; }
         virtual const ParticleSimulationDefinitionRef* GetRallyPointEffect() const { return nullptr; }
+        // "pingTime": seconds a pinged entity stays highlighted; the effect
+        // data's "pingEffect" (none without the constants file).
+        virtual float GetPingTime() const { return 0.0f; }
+        virtual const ParticleSimulationDefinitionRef* GetPingEffect() const { return nullptr; }
 
         // "CapitalShipData": one record per experience level (0 to 9). Without
         // the constants file no experience is ever enough for a level.

@@ -175,6 +175,13 @@ namespace Kvar
         virtual void RemoveShipInHyperspace(Entity& /*ship*/, Entity& /*target*/) {}
         virtual void OnTutorialHyperspaceBegun(int /*playerIndex*/) {}
         virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
+        // The galaxy's entity lists in list order, which the pip clouds and
+        // the players' knowledge read: every orbit body, every star, every
+        // planet, and the orbit system's ships in hyperspace; NULL for none.
+        virtual const EntityList* GetOrbitBodyEntities() const { return nullptr; }
+        virtual const EntityList* GetStarEntities() const { return nullptr; }
+        virtual const EntityList* GetPlanetEntities() const { return nullptr; }
+        virtual const EntityList* GetShipsInHyperspace() const { return nullptr; }
         // What the players ask of the game core and the galaxy's systems:
         // the debug switch "Force show simulation values" (the user interface
         // shows the committed values), the game option "areTeamsLocked", the
@@ -196,12 +203,9 @@ namespace Kvar
         virtual Market* GetMarket() const { return nullptr; }
         virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
 
-        // What a player's knowledge of the orbit bodies reads of the
-        // galaxy: the sensor system's current frame (0 here), and the
-        // galaxy's star and planet entities in list order (NULL for none).
+        // The sensor system's current frame (0 here), which a player's
+        // knowledge of the orbit bodies reads.
         virtual unsigned int GetSensorFrame() const { return 0; }
-        virtual const EntityList* GetStars() const { return nullptr; }
-        virtual const EntityList* GetPlanets() const { return nullptr; }
 
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;

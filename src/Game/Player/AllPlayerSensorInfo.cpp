@@ -74,8 +74,8 @@ namespace Kvar
         {
             info.ownedPlanetCount = 0;
         }
-        const EntityList* stars = galaxy.GetStars();
-        const EntityList* planets = galaxy.GetPlanets();
+        const EntityList* stars = galaxy.GetStarEntities();
+        const EntityList* planets = galaxy.GetPlanetEntities();
         if (stars != nullptr)
         {
             for (Entity* star : *stars)

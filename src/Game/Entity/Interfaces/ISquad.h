@@ -3,6 +3,7 @@
 
 namespace Kvar
 {
+    class Entity;
     class ISquadDef;
 
     class ISquad
@@ -11,5 +12,9 @@ namespace Kvar
         virtual ~ISquad() = default;
         // The definition part; NULL until the entity class gives it.
         virtual const ISquadDef* GetSquadDef() const { return nullptr; }
+        // The entity that launched the squad (the pip clouds file a module's
+        // or star base's squads with the modules); none until the squads
+        // keep their owner.
+        virtual Entity* GetSquadOwner() const { return nullptr; }
     };
 }

@@ -1,0 +1,95 @@
+#pragma once
+// What the main-view icons, the pings and the pip clouds ask of the player
+// interaction (the entity under the cursor, the sub-selected entity, held
+// inputs and the modifier key), of the HUD (whether it is shown, its icon
+// items, bars, owner icons, skin brushes, display names and the entity being
+// renamed), of the front end, of the debug tools and of the game object (the
+// pip cloud brush layouts). The answers here are neutral: nothing under the
+// cursor, nothing held, no HUD, no front-end screen, no debug option, no
+// layouts; HUD items add nothing. The HUD installs its own answers; tests
+// install a recording stand-in.
+
+#include "Engine/Render/Color.h"
+#include "Engine/String/FixedString.h"
+#include "Game/Entity/Support/PipCloudBrushInfo.h"
+
+namespace Kvar
+{
+    class Brush;
+    class Entity;
+    class LayeredItem;
+    class Rectangle;
+
+    class MainViewInterface
+    {
+    public:
+        // The held user inputs the icons read.
+        enum class HeldInput : int
+        {
+            ShowAllBars = 0,
+            ShowAllNames = 1,
+        };
+
+        // The debug tools' switches for the main-view items.
+        enum class DebugOption : int
+        {
+            HideStarItems = 0,
+            HidePlanetItems = 1,
+            HideUnitItems = 2,
+            ShowItemBounds = 3,
+            // Keeps the unit items while "ShowMainViewIcons" is off.
+            KeepIconsWithoutSetting = 4,
+        };
+
+        using DisplayName = FixedString<256>;
+
+        MainViewInterface() = default;
+        virtual ~MainViewInterface() = default;
+        MainViewInterface(const MainViewInterface&) = delete;
+        MainViewInterface& operator=(const MainViewInterface&) = delete;
+
+        // Player interaction.
+        virtual Entity* GetMouseOverEntity() const { return nullptr; }
+        virtual Entity* GetSubSelectedEntity() const { return nullptr; }
+        virtual bool IsInputHeld(HeldInput) const { return false; }
+        virtual bool IsModifierKeyHeld() const { return false; }
+
+        // Front end: a screen is current or pending.
+        virtual bool IsFrontEndScreenActive() const { return false; }
+
+        // HUD.
+        virtual bool IsHUDShown() const { return false; }
+        // The entity's standard icon item (the first of its kind-0 items).
+        virtual void AddStandardIconItem(LayeredItem&, Entity&, float /*alpha*/) const {}
+        // The entity's HUD icon with its bars, or the placeholder bars when
+        // its status is not shown.
+        virtual void AddIconAndBars(LayeredItem&, Entity&, const Rectangle&, float /*alpha*/, bool /*isStatusShown*/) const
+        {
+        }
+        // The icon the HUD gives the entity for its owner (icon mode 3) and
+        // its colour; false when there is none.
+        virtual bool GetOwnerIcon(const Entity&, float /*alpha*/, Brush*& /*brush*/, Color& /*colour*/) const
+        {
+            return false;
+        }
+        virtual Brush* GetSkinBrush(int /*index*/) const { return nullptr; }
+        // The named HUD colour of level badges.
+        virtual Color GetBadgeColor(float /*alpha*/) const { return Color(); }
+        // The entity whose name the change-name window is changing.
+        virtual const Entity* GetRenamedEntity() const { return nullptr; }
+        // The name as the HUD shows it: here the definition's name.
+        virtual DisplayName GetEntityDisplayName(const Entity& entity) const;
+
+        // Debug tools.
+        virtual bool IsDebugOptionSet(DebugOption) const { return false; }
+
+        // The game object's brush layouts of the pip clouds, one per type;
+        // NULL before the game starts.
+        virtual const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const { return nullptr; }
+
+        // The installed answers, else the neutral ones.
+        static const MainViewInterface& Get();
+        // The previous answers are returned.
+        static const MainViewInterface* Install(const MainViewInterface* answers);
+    };
+}
