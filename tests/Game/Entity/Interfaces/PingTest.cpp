@@ -86,10 +86,17 @@ namespace Kvar
             // Unknown: no place.
             EXPECT_EQ(ping + "-1 Vela: unknown", PingOnce(ship));
             // Known through a phase lane only: the planet is the place.
-            world.Knowledge(neighbour).Get(0).isKnownByConnection = true;
+            TestEntity& explored = world.Create(TestKind::Planet);
+            TestEntity& lane = world.Create(TestKind::Connection);
+            lane.connectionType = PlanetConnectionType::PhaseLane;
+            lane.endPointA = &explored;
+            lane.endPointB = &neighbour;
+            explored.GetAllConnections().PushBack(&lane);
+            neighbour.GetAllConnections().PushBack(&lane);
+            world.Knowledge(explored).Get(0).SetExplored(true);
             EXPECT_EQ(ping + Id(neighbour) + " Vela: unexplored", PingOnce(neighbour));
             // A ship not detected at an explored planet: the planet, named.
-            world.Knowledge(planet).Get(0).isExplored = true;
+            world.Knowledge(planet).Get(0).SetExplored(true);
             const std::string line = PingOnce(ship);
             EXPECT_EQ(0u, line.find(ping + Id(planet) + " Vela: near ")) << line;
             // Detected: the ship itself.
