@@ -77,5 +77,7 @@ namespace Kvar::Test
         float timeForPeaceTreatyCooldown = 0.0f;
         std::vector<RebellionInfo> rebellionInfos;
         float researchSpeedModifier = 0.0f;
+        float GetInCombatFighterBuildRatePenalty() const override { return inCombatFighterBuildRatePenalty; }
+        float inCombatFighterBuildRatePenalty = 0.0f;
     };
 }

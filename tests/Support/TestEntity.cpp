@@ -50,6 +50,7 @@ namespace Kvar::Test
         , IStar(this, &starDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
+        , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
         , IOrder(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
@@ -61,6 +62,7 @@ namespace Kvar::Test
         , IMove(this)
         , ICollidable(this)
         , IHyperspace(this)
+        , IFighter(this, parts.fighter != nullptr ? parts.fighter : &fighterDefinition)
         , IUnitSound(&unitSoundDefinition)
         , IAbilityContainer(&abilityContainerDefinition, this)
         , IAntiMatterPool(this)
@@ -72,6 +74,7 @@ namespace Kvar::Test
         , IMovingSound(this)
         , ICannonShell(this, parts.shell != nullptr ? parts.shell : &cannonShellDefinition)
         , IBombPlanet(this, &bombPlanetDefinition)
+        , ISquadOwner(this, &squadOwnerDefinition)
         , radius(radius)
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
@@ -123,7 +126,9 @@ namespace Kvar::Test
         case EntityType::PlanetModuleWeaponDefense:
             return TestKind::PlanetModule;
         case EntityType::Squad:
-            return TestKind::Squad;
+            return TestKind::Squad | TestKind::Parent | TestKind::Damage | TestKind::Orders;
+        case EntityType::Fighter:
+            return TestKind::Fighter | TestKind::Damage;
         case EntityType::SpaceMine:
             return TestKind::SpaceMine | TestKind::RigidBody;
         case EntityType::CannonShell:
@@ -153,7 +158,8 @@ namespace Kvar::Test
 
     TestEntity::TestEntity(TestEntityDef& def)
         : TestEntity(&def, KindsOf(def.type), def.mass, def.radius,
-                     Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition})
+                     Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition,
+                           &def.squadDefinition, &def.fighterDefinition})
     {
     }
 
@@ -175,6 +181,19 @@ namespace Kvar::Test
 
     TestEntity::~TestEntity()
     {
+        // The squad links go both ways: they are cut while every part still stands.
+        if (GetIFighterPtr() != nullptr)
+        {
+            IFighter::OnDestroy();
+        }
+        if (GetISquadPtr() != nullptr)
+        {
+            ISquad::OnDestroy();
+        }
+        if (GetISquadOwnerPtr() != nullptr)
+        {
+            ISquadOwner::OnDestroy();
+        }
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
         // Whatever orders are left go quietly with the entity.
@@ -304,6 +323,7 @@ namespace Kvar::Test
         {
             IBombPlanet::Save(archive);
         }
+        SaveSquadParts(archive);
     }
 
     void TestEntity::Load(Archive& archive)
@@ -413,6 +433,43 @@ namespace Kvar::Test
         {
             IBombPlanet::Load(archive);
         }
+        LoadSquadParts(archive);
+    }
+
+    // The owner flag is no kind: it is saved so that a load makes an owner again.
+    void TestEntity::SaveSquadParts(Archive& archive) const
+    {
+        bool owner = isSquadOwner;
+        archive.WriteBool(u"isSquadOwner", owner);
+        if (isSquadOwner)
+        {
+            ISquadOwner::Save(archive);
+        }
+        if (Has(TestKind::Squad))
+        {
+            ISquad::Save(archive);
+        }
+        if (Has(TestKind::Fighter))
+        {
+            IFighter::Save(archive);
+        }
+    }
+
+    void TestEntity::LoadSquadParts(Archive& archive)
+    {
+        archive.ReadBool(u"isSquadOwner", isSquadOwner);
+        if (isSquadOwner)
+        {
+            ISquadOwner::Load(archive);
+        }
+        if (Has(TestKind::Squad))
+        {
+            ISquad::Load(archive);
+        }
+        if (Has(TestKind::Fighter))
+        {
+            IFighter::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -493,6 +550,18 @@ namespace Kvar::Test
         if (Has(TestKind::Bomber))
         {
             sum += IBombPlanet::GetCheckSum();
+        }
+        if (isSquadOwner)
+        {
+            sum += ISquadOwner::GetCheckSum();
+        }
+        if (Has(TestKind::Squad))
+        {
+            sum += ISquad::GetCheckSum();
+        }
+        if (Has(TestKind::Fighter))
+        {
+            sum += IFighter::GetCheckSum();
         }
         return sum;
     }

@@ -65,6 +65,10 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/ISquadOwnerDef.h"
+#include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
@@ -183,6 +187,9 @@ namespace Kvar::Test
         // shares, which a test sets after loading.
         ICapitalShipDefinition capitalShipDefinition;
         IFrigateDefinition frigateDefinition;
+        // Of a squad or a fighter definition.
+        ISquadDef squadDefinition;
+        IFighterDef fighterDefinition;
     };
 
     // The definition parts, built before the interfaces that point at them.
@@ -215,6 +222,11 @@ namespace Kvar::Test
         IAutoRotateDef autoRotateDefinition;
         ICannonShellDefinition cannonShellDefinition;
         IBombPlanetDefinition bombPlanetDefinition;
+        // A squad's and a fighter's own, when made from kinds; the squad
+        // types of an entity with squads (isSquadOwner).
+        ISquadDef squadDefinition;
+        IFighterDef fighterDefinition;
+        ISquadOwnerDef squadOwnerDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -270,6 +282,7 @@ namespace Kvar::Test
                              public ICannonShell,
                              public IBombPlanet,
                              public ISpaceMine,
+                             public ISquadOwner,
                              public TestSavedState
     {
     public:
@@ -342,6 +355,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(ICannonShell, Has(TestKind::CannonShell))
         KVAR_TEST_ACCESSORS(IBombPlanet, Has(TestKind::Bomber))
         KVAR_TEST_ACCESSORS(ISpaceMine, Has(TestKind::SpaceMine))
+        KVAR_TEST_ACCESSORS(ISquadOwner, isSquadOwner)
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -481,6 +495,8 @@ namespace Kvar::Test
             newShipLevel = level;
         }
         void Init(int playerIndex) override { SetPlayerIndex(playerIndex, 0); }
+        // ISquadOwner: the command points the test gives.
+        int GetMaxNumSquads() const override { return maxNumSquads; }
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
         IWeaponOwnerMeshDefData* GetWeaponPointsData() override
@@ -584,6 +600,10 @@ namespace Kvar::Test
         std::vector<Entity*> freeMetalAsteroids;
         std::vector<Entity*> freeCrystalAsteroids;
         int newShipLevel = -1;
+        // Carries squads (ISquadOwner over squadOwnerDefinition), saved
+        // with its state; its command points.
+        bool isSquadOwner = false;
+        int maxNumSquads = 0;
 
     private:
         float FactoryBuildTimeMultiplier() const
@@ -602,10 +622,14 @@ namespace Kvar::Test
             const ICannonShellDefinition* shell = nullptr;
             const ICapitalShipDefinition* capitalShip = nullptr;
             const IFrigateDefinition* frigate = nullptr;
+            const ISquadDef* squad = nullptr;
+            const IFighterDef* fighter = nullptr;
         };
         TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
 
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
+        void SaveSquadParts(Archive& archive) const;
+        void LoadSquadParts(Archive& archive);
         float UpgradeValue(StarBaseUpgradePropertyType::Enum type) const
         {
             return Has(TestKind::StarBase) ? GetUpgradePropertyValue(type, false) : 0.0f;

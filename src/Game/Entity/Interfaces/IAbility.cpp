@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -232,8 +233,13 @@ namespace Kvar
         {
             return Status::ResearchPrerequisitesNotMet;
         }
-        // The squads' undocked members and the space mines' activation and
-        // limits come with those units.
+        // A squad acts through its fighters: one must be out of its carrier.
+        if (const ISquad* squad = m_owner->GetISquadPtr(); squad != nullptr && squad->GetFirstUndockedFighter() == nullptr)
+        {
+            return Refuse(Status::IsSquadNotIn3DSpace, postMessages, Event::UseAbilityNoUndockedSquadMembers,
+                          u"IDS_GAMEMESSAGE_USEABILITYNOUNDOCKEDSQUADMEMBERS");
+        }
+        // The space mines' activation and limits come with those units.
         return Status::CanUse;
     }
 
