@@ -25,7 +25,7 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class ISquadDef;
-    class StringBuffer;
+    struct StringBuffer;
 
     class ISquad
     {

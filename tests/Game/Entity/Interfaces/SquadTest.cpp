@@ -4,6 +4,7 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/TargetFilter.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
@@ -633,6 +634,81 @@ namespace Kvar::Test
         // Nothing to jump to and launching allowed: the order AI relaunches.
         EXPECT_FALSE(owner.UpdateAutoDock());
         EXPECT_TRUE(owner.CanLaunchSquads(true));
+    }
+
+    // ---- squads in targeting and target filters
+
+    TEST_F(SquadTest, ASquadHandsItsTargetOnToItsFighters)
+    {
+        TestEntity& attackers = world.Create(LONE_SQUAD | TestKind::Armed);
+        TestEntity& enemies = world.Create(LONE_SQUAD);
+        TestEntity& ship = world.Create(TestKind::Frigate | TestKind::Damage);
+        std::vector<TestEntity*> own;
+        std::vector<TestEntity*> theirs;
+        for (int i = 0; i < 2; ++i)
+        {
+            own.push_back(&world.Create(LONE_FIGHTER | TestKind::Armed));
+            theirs.push_back(&world.Create(LONE_FIGHTER));
+        }
+        for (TestEntity* entity : {&attackers, own[0], own[1]})
+        {
+            entity->SetPlayerIndex(0, 0);
+        }
+        for (TestEntity* entity : {&enemies, &ship, theirs[0], theirs[1]})
+        {
+            entity->SetPlayerIndex(1, 0);
+        }
+        ISquad& attackerSquad = attackers;
+        ISquad& enemySquad = enemies;
+        // An empty squad is no target.
+        EXPECT_FALSE(own[0]->CanAttackTarget(&enemies));
+        EXPECT_EQ(own[0]->GetCanAttackTargetStatus(&enemies), CanAttackTargetStatus::EmptySquad);
+        for (int i = 0; i < 2; ++i)
+        {
+            attackerSquad.AddFighter(own[size_t(i)]);
+            enemySquad.AddFighter(theirs[size_t(i)]);
+        }
+        attackers.SetUserTarget(&ship);
+        EXPECT_EQ(own[0]->GetMainTarget(), &ship);
+        EXPECT_EQ(own[1]->GetMainTarget(), &ship);
+        // A squad target: each fighter takes one of its fighters, and keeps it.
+        attackers.SetUserTarget(&enemies);
+        for (TestEntity* fighter : own)
+        {
+            Entity* picked = fighter->GetMainTarget();
+            EXPECT_TRUE(picked == theirs[0] || picked == theirs[1]);
+        }
+        Entity* kept = own[0]->GetMainTarget();
+        own[0]->UpdateFighterTarget();
+        EXPECT_EQ(own[0]->GetMainTarget(), kept);
+        EXPECT_EQ(IAttacker::GetSquadFighter(&enemies, 3), theirs[1]);
+        EXPECT_EQ(IAttacker::GetSquadFighter(&attackers, -2), own[0]);
+        attackers.SetUserTarget(nullptr);
+        EXPECT_EQ(own[0]->GetMainTarget(), nullptr);
+    }
+
+    TEST_F(SquadTest, LinkedSquadAndCanHaveFightersFilterTargets)
+    {
+        Request(STRIKE, 1);
+        owner.Update(10.0f);
+        Entity* fighter = SquadAt(0).GetFirstFighter();
+        TestEntity& stranger = world.Create(LONE_FIGHTER);
+        TestEntity& frigate = world.Create(TestKind::Frigate);
+        TargetFilter linked;
+        linked.objects.Add(TargetObject::Fighter);
+        linked.constraints.Add(TargetConstraint::LinkedSquad);
+        const auto valid = [](const TargetFilter& filter, Entity& target, Entity* targetter) {
+            return filter.IsValidTarget(&target, nullptr, targetter, nullptr, UISimulationContext::Simulation, false, {});
+        };
+        EXPECT_TRUE(valid(linked, *fighter, &carrier));
+        EXPECT_FALSE(valid(linked, *fighter, &frigate));
+        EXPECT_FALSE(valid(linked, stranger, &carrier));
+        TargetFilter carriers;
+        carriers.objects.Add(TargetObject::CapitalShip);
+        carriers.objects.Add(TargetObject::Frigate);
+        carriers.constraints.Add(TargetConstraint::CanHaveFighters);
+        EXPECT_TRUE(valid(carriers, carrier, &frigate));
+        EXPECT_FALSE(valid(carriers, frigate, &carrier));
     }
 
     // ---- saved state
