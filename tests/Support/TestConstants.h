@@ -111,5 +111,7 @@ namespace Kvar::Test
         float pingTime = 0.0f;
         // Not owned.
         const ParticleSimulationDefinitionRef* pingEffect = nullptr;
+        float GetInCombatFighterBuildRatePenalty() const override { return inCombatFighterBuildRatePenalty; }
+        float inCombatFighterBuildRatePenalty = 0.0f;
     };
 }

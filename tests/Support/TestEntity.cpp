@@ -53,6 +53,7 @@ namespace Kvar::Test
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
         , ICargoShip(this)
+        , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
         , IOrder(this)
         , IRender(this, TicksPerBasisSample(kinds), &renderDefinition)
         , IShipPhysics(this, &shipPhysicsDefinition)
@@ -66,6 +67,7 @@ namespace Kvar::Test
         , IMove(this)
         , ICollidable(this)
         , IHyperspace(this)
+        , IFighter(this, parts.fighter != nullptr ? parts.fighter : &fighterDefinition)
         , IUnitSound(&unitSoundDefinition)
         , IAbilityContainer(&abilityContainerDefinition, this)
         , IAntiMatterPool(this)
@@ -80,6 +82,7 @@ namespace Kvar::Test
         , ISpaceMine(this, &spaceMineDefinition)
         , ITradePort(this, &cargoShipControllerDefinition)
         , IRefinery(this, &cargoShipControllerDefinition)
+        , ISquadOwner(this, &squadOwnerDefinition)
         , radius(radius)
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
@@ -131,7 +134,9 @@ namespace Kvar::Test
         case EntityType::PlanetModuleWeaponDefense:
             return TestKind::PlanetModule;
         case EntityType::Squad:
-            return TestKind::Squad;
+            return TestKind::Squad | TestKind::Parent | TestKind::Damage | TestKind::Orders;
+        case EntityType::Fighter:
+            return TestKind::Fighter | TestKind::Damage;
         case EntityType::SpaceMine:
             return TestKind::SpaceMine | TestKind::RigidBody;
         case EntityType::CannonShell:
@@ -161,7 +166,8 @@ namespace Kvar::Test
 
     TestEntity::TestEntity(TestEntityDef& def)
         : TestEntity(&def, KindsOf(def.type), def.mass, def.radius,
-                     Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition})
+                     Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition,
+                           &def.squadDefinition, &def.fighterDefinition})
     {
     }
 
@@ -183,6 +189,19 @@ namespace Kvar::Test
 
     TestEntity::~TestEntity()
     {
+        // The squad links go both ways: they are cut while every part still stands.
+        if (GetIFighterPtr() != nullptr)
+        {
+            IFighter::OnDestroy();
+        }
+        if (GetISquadPtr() != nullptr)
+        {
+            ISquad::OnDestroy();
+        }
+        if (GetISquadOwnerPtr() != nullptr)
+        {
+            ISquadOwner::OnDestroy();
+        }
         // Children still listed leave here, before the interfaces that hold them go.
         RemoveAllChildren();
         // Whatever orders are left go quietly with the entity.
@@ -350,6 +369,7 @@ namespace Kvar::Test
         {
             const_cast<PipCloudContainer&>(pipClouds).Write(archive);
         }
+        SaveSquadParts(archive);
     }
 
     void TestEntity::Load(Archive& archive)
@@ -499,6 +519,7 @@ namespace Kvar::Test
         {
             pipClouds.Read(archive);
         }
+        LoadSquadParts(archive);
     }
 
     void TestEntity::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int, float alpha)
@@ -507,6 +528,42 @@ namespace Kvar::Test
         list.AddBrush(Kvar::BrushInfo(nullptr, IMainViewIcon::GetVisibility(cameraID).iconRectangle,
                                       Color(1.0f, 1.0f, 1.0f, alpha),
                                 BrushDrawMode::Centered));
+    }
+
+    // The owner flag is no kind: it is saved so that a load makes an owner again.
+    void TestEntity::SaveSquadParts(Archive& archive) const
+    {
+        bool owner = isSquadOwner;
+        archive.WriteBool(u"isSquadOwner", owner);
+        if (isSquadOwner)
+        {
+            ISquadOwner::Save(archive);
+        }
+        if (Has(TestKind::Squad))
+        {
+            ISquad::Save(archive);
+        }
+        if (Has(TestKind::Fighter))
+        {
+            IFighter::Save(archive);
+        }
+    }
+
+    void TestEntity::LoadSquadParts(Archive& archive)
+    {
+        archive.ReadBool(u"isSquadOwner", isSquadOwner);
+        if (isSquadOwner)
+        {
+            ISquadOwner::Load(archive);
+        }
+        if (Has(TestKind::Squad))
+        {
+            ISquad::Load(archive);
+        }
+        if (Has(TestKind::Fighter))
+        {
+            IFighter::Load(archive);
+        }
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -607,6 +664,18 @@ namespace Kvar::Test
         if (Has(TestKind::CargoShip))
         {
             sum += ICargoShip::GetCheckSum();
+        }
+        if (isSquadOwner)
+        {
+            sum += ISquadOwner::GetCheckSum();
+        }
+        if (Has(TestKind::Squad))
+        {
+            sum += ISquad::GetCheckSum();
+        }
+        if (Has(TestKind::Fighter))
+        {
+            sum += IFighter::GetCheckSum();
         }
         return sum;
     }

@@ -69,6 +69,10 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/ISquadOwnerDef.h"
+#include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
@@ -195,6 +199,9 @@ namespace Kvar::Test
         // shares, which a test sets after loading.
         ICapitalShipDefinition capitalShipDefinition;
         IFrigateDefinition frigateDefinition;
+        // Of a squad or a fighter definition.
+        ISquadDef squadDefinition;
+        IFighterDef fighterDefinition;
     };
 
     // The definition parts, built before the interfaces that point at them.
@@ -235,6 +242,11 @@ namespace Kvar::Test
         IFleetMemberDefinition fleetMemberDefinition;
         // The cargo ships of a trade port or refinery.
         CargoShipControllerDef cargoShipControllerDefinition;
+        // A squad's and a fighter's own, when made from kinds; the squad
+        // types of an entity with squads (isSquadOwner).
+        ISquadDef squadDefinition;
+        IFighterDef fighterDefinition;
+        ISquadOwnerDef squadOwnerDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -296,6 +308,7 @@ namespace Kvar::Test
                              public IMainViewIcon,
                              public IPipCloudContainer,
                              public IUserInterface,
+                             public ISquadOwner,
                              public TestSavedState
     {
     public:
@@ -381,6 +394,7 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IMainViewIcon, hasMainViewIcon)
         KVAR_TEST_ACCESSORS(IPipCloudContainer, Has(TestKind::Star | TestKind::Planet))
         KVAR_TEST_ACCESSORS(IUserInterface, hasUserInterface)
+        KVAR_TEST_ACCESSORS(ISquadOwner, isSquadOwner)
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -530,6 +544,8 @@ namespace Kvar::Test
             SetPlayerIndex(playerIndex, 0);
             newShipLevel = level;
         }
+        // ISquadOwner: the command points the test gives.
+        int GetMaxNumSquads() const override { return maxNumSquads; }
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
         IWeaponOwnerMeshDefData* GetWeaponPointsData() override
@@ -560,7 +576,6 @@ namespace Kvar::Test
         PipCloudContainer& GetPipCloudContainer() override { return pipClouds; }
         float GetMinZoomDistance() const override { return radius; }
         Brush* GetPicture() const override { return nullptr; }
-        Entity* GetSquadOwner() const override { return squadOwner; }
 
         // The saved state of every interface the kinds give, in a fixed order.
         void Save(Archive& archive) const override;
@@ -664,8 +679,8 @@ namespace Kvar::Test
         bool isTradePort = false;
         bool canTrade = true;
         bool isRefinery = false;
-        // Main-view icons, selection flags, pip clouds (saved with an orbit
-        // body) and a squad's launcher.
+        // Main-view icons, selection flags and pip clouds (saved with an
+        // orbit body).
         bool hasMainViewIcon = false;
         bool iconNeedsGalaxyView = true;
         bool iconShownAtCulledOrbitBody = false;
@@ -674,7 +689,10 @@ namespace Kvar::Test
         int iconUniqueID = 1;
         bool hasUserInterface = false;
         PipCloudContainer pipClouds;
-        Entity* squadOwner = nullptr;
+        // Carries squads (ISquadOwner over squadOwnerDefinition), saved
+        // with its state; its command points.
+        bool isSquadOwner = false;
+        int maxNumSquads = 0;
 
     private:
         float FactoryBuildTimeMultiplier() const
@@ -693,10 +711,14 @@ namespace Kvar::Test
             const ICannonShellDefinition* shell = nullptr;
             const ICapitalShipDefinition* capitalShip = nullptr;
             const IFrigateDefinition* frigate = nullptr;
+            const ISquadDef* squad = nullptr;
+            const IFighterDef* fighter = nullptr;
         };
         TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
 
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
+        void SaveSquadParts(Archive& archive) const;
+        void LoadSquadParts(Archive& archive);
         float UpgradeValue(StarBaseUpgradePropertyType::Enum type) const
         {
             return Has(TestKind::StarBase) ? GetUpgradePropertyValue(type, false) : 0.0f;

@@ -103,6 +103,23 @@ namespace Kvar::Test
 
     TestWorld::~TestWorld()
     {
+        // Squads, their owners and fighters let go of each other quietly:
+        // nothing dies or is released while the world goes.
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (ISquad* squad = entity->GetISquadPtr())
+            {
+                squad->Forget();
+            }
+            if (IFighter* fighter = entity->GetIFighterPtr())
+            {
+                fighter->Forget();
+            }
+            if (ISquadOwner* owner = entity->GetISquadOwnerPtr())
+            {
+                owner->Forget();
+            }
+        }
         // The players' lists first, while modules still stand at their planets.
         for (const std::unique_ptr<Entity>& entity : m_Entities)
         {
@@ -380,6 +397,48 @@ namespace Kvar::Test
         for (Entity* entity : releases)
         {
             Destroy(*entity);
+        }
+    }
+
+    void TestWorld::SquadStep(float elapsed)
+    {
+        // Entities made during the step (squads, fighters) join from the next one.
+        const size_t count = m_Entities.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            ISquadOwner* owner = m_Entities[i] != nullptr ? m_Entities[i]->GetISquadOwnerPtr() : nullptr;
+            if (owner != nullptr && owner->HasSquads())
+            {
+                owner->Update(elapsed);
+            }
+        }
+        const size_t squads = m_Entities.size();
+        for (size_t i = 0; i < squads; ++i)
+        {
+            Entity* entity = m_Entities[i].get();
+            ISquad* squad = entity != nullptr ? entity->GetISquadPtr() : nullptr;
+            if (squad == nullptr)
+            {
+                continue;
+            }
+            if (IScuttle* scuttle = entity->GetIScuttlePtr())
+            {
+                scuttle->UpdateScuttle();
+            }
+            squad->DecayWithoutOwner(elapsed);
+            squad->ExpireIllusionFighters();
+            squad->UpdateParent();
+        }
+    }
+
+    void TestWorld::SquadLastKnownBasesStep()
+    {
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (ISquad* squad = entity != nullptr ? entity->GetISquadPtr() : nullptr)
+            {
+                squad->UpdateLastKnownBasis();
+            }
         }
     }
 

@@ -120,6 +120,13 @@ namespace Kvar::Test
         void OrderStep(float elapsed);
         // The entry vehicles' update when the world's tick count is a multiple of 10.
         void EntryVehicleStep();
+        // The galaxy's squad step, in creation order: every squad owner that
+        // holds squads updates, then every squad (its scuttle countdown,
+        // decay without owner, expired illusions, parent).
+        void SquadStep(float elapsed);
+        // Every squad's last known basis from its first undocked fighter,
+        // else its owner.
+        void SquadLastKnownBasesStep();
 
         // The bounding spheres are not saved: a load refreshes them, and so
         // does the save harness on the world it saves.

@@ -29,6 +29,9 @@ namespace Kvar
         // hit a target of a hit class (0 to 2).
         virtual float GetHullPointPercentageIncreasePerArmorPoint() const { return 0.0f; }
         virtual float GetInCombatHullRegenerationPenalty() const { return 1.0f; }
+        // "InCombatFighterBuildRatePenalty": a rate adjustment (0 leaves
+        // the rate, -1 halves it) while a carrier was recently damaged.
+        virtual float GetInCombatFighterBuildRatePenalty() const { return 0.0f; }
         virtual float GetConsiderBeingDamagedTime() const { return 0.0f; }
         virtual float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const { return 1.0f; }
         virtual float GetChanceToHitTargetType(AttackType::Enum, int /*hitClass*/) const { return 1.0f; }

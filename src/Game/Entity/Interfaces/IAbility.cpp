@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -237,7 +238,12 @@ namespace Kvar
         {
             return Status::ResearchPrerequisitesNotMet;
         }
-        // The squads' undocked members come with the squads.
+        // A squad acts through its fighters: one must be out of its carrier.
+        if (const ISquad* squad = m_owner->GetISquadPtr(); squad != nullptr && squad->GetFirstUndockedFighter() == nullptr)
+        {
+            return Refuse(Status::IsSquadNotIn3DSpace, postMessages, Event::UseAbilityNoUndockedSquadMembers,
+                          u"IDS_GAMEMESSAGE_USEABILITYNOUNDOCKEDSQUADMEMBERS");
+        }
         const ISpaceMine* mine = m_owner->GetISpaceMinePtr();
         if (mine != nullptr && !mine->IsActivated())
         {

@@ -30,6 +30,9 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/IsFrigateWithRole.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
@@ -57,6 +60,24 @@ namespace Kvar
 
         constexpr float BAND_LIMITS[IAttacker::DISTANCE_BAND_COUNT] = {5000.0f, 10000.0f, 20000.0f, 30000.0f,
                                                                       std::numeric_limits<float>::max()};
+
+        // The entity whose weapons speak for the unit: a squad's are those
+        // of its fighter type's reference for the squad's player.
+        const Entity* ArmsOf(const Entity* entity)
+        {
+            const ISquad* squad = entity != nullptr ? entity->GetISquadPtr() : nullptr;
+            const ISquadDef* def = squad != nullptr ? squad->GetSquadDef() : nullptr;
+            if (def == nullptr)
+            {
+                return entity;
+            }
+            if (g_EntitySystem == nullptr || !def->fighterEntityDef.IsValid())
+            {
+                return nullptr;
+            }
+            return g_EntitySystem->GetEntityRefForPlayer(def->fighterEntityDef,
+                                                         IPlayerOwned::GetEntityPlayerOwnerIndex(entity));
+        }
 
         IPlayer* PlayerOf(const Entity* entity)
         {
@@ -269,6 +290,7 @@ namespace Kvar
 
     bool HasAntiFighterWeapons(const Entity* entity)
     {
+        entity = ArmsOf(entity);
         const IWeaponOwner* weapons = entity != nullptr ? entity->GetIWeaponOwnerPtr() : nullptr;
         const IWeaponOwnerDefinition* def = weapons != nullptr ? weapons->GetWeaponOwnerDefinition() : nullptr;
         return def != nullptr && def->m_HasWeaponThatCanFireAtFighters;
@@ -376,9 +398,73 @@ namespace Kvar
 
     int IAttacker::GetPrimaryAttackType() const
     {
-        const IWeaponOwner* weapons = m_owner != nullptr ? m_owner->GetIWeaponOwnerPtr() : nullptr;
+        const Entity* armed = ArmsOf(m_owner);
+        const IWeaponOwner* weapons = armed != nullptr ? armed->GetIWeaponOwnerPtr() : nullptr;
         const IWeaponOwnerDefinition* def = weapons != nullptr ? weapons->GetWeaponOwnerDefinition() : nullptr;
         return def != nullptr ? int(def->m_PrimaryAttackType) : -1;
+    }
+
+    Entity* IAttacker::GetSquadFighter(const Entity* squad, int k)
+    {
+        const ISquad* part = squad != nullptr ? squad->GetISquadPtr() : nullptr;
+        const int count = part != nullptr ? part->GetFighters().Size() : 0;
+        if (count == 0)
+        {
+            return nullptr;
+        }
+        int index = ((k % count) + count) % count;
+        for (Entity* fighter : part->GetFighters())
+        {
+            if (index-- == 0)
+            {
+                return fighter;
+            }
+        }
+        return nullptr;
+    }
+
+    void IAttacker::PropagateTargetToFighters()
+    {
+        const ISquad* squad = m_owner != nullptr ? m_owner->GetISquadPtr() : nullptr;
+        if (squad == nullptr)
+        {
+            return;
+        }
+        for (Entity* fighter : squad->GetFighters())
+        {
+            if (IAttacker* attacker = fighter->GetIAttackerPtr())
+            {
+                attacker->UpdateFighterTarget();
+            }
+        }
+    }
+
+    void IAttacker::UpdateFighterTarget()
+    {
+        const IFighter* fighter = m_owner != nullptr ? m_owner->GetIFighterPtr() : nullptr;
+        const Entity* squad = fighter != nullptr ? fighter->GetSquad() : nullptr;
+        const IAttacker* squadAttacker = squad != nullptr ? squad->GetIAttackerPtr() : nullptr;
+        Entity* target = squadAttacker != nullptr ? squadAttacker->GetMainTarget() : nullptr;
+        if (const ISquad* targetSquad = target != nullptr ? target->GetISquadPtr() : nullptr)
+        {
+            Entity* own = GetMainTarget();
+            if (own == nullptr || !targetSquad->GetFighters().Contains(own))
+            {
+                const int count = targetSquad->GetFighters().Size();
+                own = count > 0 ? GetSquadFighter(target, g_Core.GetDeterministicRandomStream().RandomIndex(count))
+                                : nullptr;
+            }
+            target = own;
+        }
+        if (target != nullptr && !IsSafeToAttachTarget(target))
+        {
+            target = nullptr;
+        }
+        // The squad's choice stands for the fighter even without its own auto-attack.
+        if (target != m_owner)
+        {
+            m_aiTarget = target;
+        }
     }
 
     Entity* IAttacker::GetMainTarget() const
@@ -749,7 +835,8 @@ namespace Kvar
 
     float IAttacker::GetAttackRange() const
     {
-        const IWeaponOwner* weapons = m_owner != nullptr ? m_owner->GetIWeaponOwnerPtr() : nullptr;
+        const Entity* armed = ArmsOf(m_owner);
+        const IWeaponOwner* weapons = armed != nullptr ? armed->GetIWeaponOwnerPtr() : nullptr;
         if (!VerifyText(weapons != nullptr, u"false"))
         {
             return 0.0f;
@@ -821,8 +908,7 @@ namespace Kvar
         {
             return Status::Dead;
         }
-        // A squad's fighters are not listed yet: a squad counts as empty.
-        if (target->GetISquadPtr() != nullptr)
+        if (const ISquad* squad = target->GetISquadPtr(); squad != nullptr && squad->GetFighters().IsEmpty())
         {
             return Status::EmptySquad;
         }
@@ -1119,6 +1205,11 @@ namespace Kvar
 
     void IAttacker::AddMainTargetToBanks(Entity* target)
     {
+        // Banks hold fighters, never their squad.
+        if (target != nullptr && target->GetISquadPtr() != nullptr)
+        {
+            target = GetSquadFighter(target, m_owner->GetEntityID());
+        }
         const StatusContext context = MakeStatusContext();
         if (target == nullptr || GetCanAttackTargetStatus(context, target) != 0)
         {

@@ -77,6 +77,11 @@ namespace Kvar
         virtual bool UsesBankTargetSearch() const { return true; }
 
         Entity* GetMainTarget() const;
+        // A fighter takes its squad's main target; a squad target becomes
+        // one of that squad's fighters (its own if it already has one).
+        void UpdateFighterTarget();
+        // Fighter k modulo the squad's fighters; NULL for an empty squad.
+        static Entity* GetSquadFighter(const Entity* squad, int k);
         Entity* GetUserTarget() const { return m_UserTarget; }
         Entity* GetAITarget() const { return m_aiTarget; }
         Entity* GetTauntTarget() const { return m_tauntTarget; }
@@ -161,7 +166,8 @@ namespace Kvar
         void Transfer(IO& io);
         bool IsAutoAttackApplied() const;
         bool IsOwnedBy(int playerIndex) const;
-        void PropagateTargetToFighters() {}
+        // A squad hands its main target on to each of its fighters.
+        void PropagateTargetToFighters();
 
         const IAttackerDefinition* m_pDefinition;
         Entity* m_UserTarget = nullptr;

@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Debug/Verify.h"
@@ -127,7 +128,20 @@ namespace Kvar
                 return destination;
             }
         }
-        // A detached squad's owner answers here once squads exist.
+        // A squad whose fighters are all docked flies in its carrier (an
+        // illusion squad in the entity it was conjured for).
+        if (const ISquad* squad = m_pOwnerEntity->GetISquadPtr(); squad != nullptr && m_pParent == nullptr)
+        {
+            const Entity* carrier = squad->GetOwner() != nullptr ? squad->GetOwner() : squad->GetIllusionOwner();
+            const IChild* carrierChild = carrier != nullptr ? carrier->GetIChildPtr() : nullptr;
+            if (VerifyText(carrier != nullptr, u"owner != 0") && carrierChild != nullptr)
+            {
+                if (Entity* well = carrierChild->GetOrbitBody())
+                {
+                    return well;
+                }
+            }
+        }
         return FindAncestorOfType(ChildAncestorType::OrbitBody, true);
     }
 

@@ -1320,12 +1320,8 @@ namespace Kvar
         {
             return 0;
         }
-        if (entity->GetISquadPtr() != nullptr)
-        {
-            // The anti-very-heavy class of a squad's fighters comes with the squads.
-            return 1;
-        }
-        if (entity->GetIFighterPtr() != nullptr)
+        // A squad's attack type is its fighters'.
+        if (entity->GetISquadPtr() != nullptr || entity->GetIFighterPtr() != nullptr)
         {
             const IAttacker* attacker = entity->GetIAttackerPtr();
             return attacker != nullptr && attacker->GetPrimaryAttackType() == AttackType::ANTIVERYHEAVY ? 2 : 1;

@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -464,7 +465,11 @@ namespace Kvar
         {
             buffs->OnHyperspaceEnter();
         }
-        // Squads dock before the jump once carriers hold squads.
+        // The squads dock before the jump and fly in their carrier.
+        if (ISquadOwner* squadOwner = m_owner->GetISquadOwnerPtr(); squadOwner != nullptr && squadOwner->HasSquads())
+        {
+            squadOwner->DockAllSquads();
+        }
         Entity* ownWell = OrbitBodyOf(m_owner);
         Entity* targetWell = OrbitBodyOf(target);
         if (ownWell != nullptr && targetWell != nullptr && ownWell != targetWell && ownWell->GetIStarPtr() != nullptr &&
@@ -562,7 +567,17 @@ namespace Kvar
                 HyperspaceEffectSet::PlayPlayerEffect(m_owner);
             }
         }
-        // Auto-docked squads relaunch here once carriers hold squads.
+        // The squads docked for the jump launch again, unless the carrier
+        // is only passing through on its way to another well.
+        if (ISquadOwner* squadOwner = m_owner->GetISquadOwnerPtr(); squadOwner != nullptr && squadOwner->HasSquads())
+        {
+            const IOrder* order = m_owner->GetIOrderPtr();
+            const Entity* lastTarget = order != nullptr ? order->GetLastOrderTarget() : nullptr;
+            if (lastTarget == nullptr || OrbitBodyOf(lastTarget) == OrbitBodyOf(m_owner))
+            {
+                squadOwner->RelaunchAutoDockedSquads();
+            }
+        }
     }
 
     void IHyperspace::Arrive()

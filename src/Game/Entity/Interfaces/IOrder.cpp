@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveReader.h"
@@ -594,7 +595,13 @@ namespace Kvar
     void IOrder::StopAllActions()
     {
         StopEntity(*m_owner);
-        // A squad's fighters are stopped too once squads hold them.
+        if (const ISquad* squad = m_owner->GetISquadPtr())
+        {
+            for (Entity* fighter : squad->GetFighters())
+            {
+                StopEntity(*fighter);
+            }
+        }
     }
 
     bool IOrder::ShouldRememberPreAutoAction(bool newOrderIsManual) const

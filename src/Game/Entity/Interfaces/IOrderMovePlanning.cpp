@@ -4,6 +4,7 @@
 // moves a unit.
 
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
@@ -278,8 +279,9 @@ namespace Kvar
         {
             return false;
         }
-        // A squad's first fighter steers for it once squads hold fighters.
-        const Entity* mover = m_owner->GetISquadPtr() != nullptr ? nullptr : m_owner;
+        // A squad's first fighter steers for it.
+        const ISquad* squad = m_owner->GetISquadPtr();
+        const Entity* mover = squad != nullptr ? squad->GetFirstFighter() : m_owner;
         const IShipPhysics* physics = mover != nullptr ? mover->GetIShipPhysicsPtr() : nullptr;
         if (physics == nullptr)
         {

@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -397,7 +398,6 @@ namespace Kvar
             return;
         }
         GalaxyBasis& basis = modification->GetModifiableBasis();
-        // Carriers in hyperspace take their fighters along once squads fly.
         const HyperspaceState::Enum state = IHyperspace::StateOf(m_pOwnerEntity);
         if (state == HyperspaceState::Hyperspace)
         {
@@ -407,6 +407,14 @@ namespace Kvar
         if (state == HyperspaceState::Wormhole)
         {
             basis.m_Position = m_State.destination.m_position;
+            return;
+        }
+        // A fighter rides in its carrier while the carrier jumps.
+        const Entity* carrier = IFighter::GetFighterSquadOwner(m_pOwnerEntity);
+        const HyperspaceState::Enum carrierState = IHyperspace::StateOf(carrier);
+        if (carrier != nullptr && (carrierState == HyperspaceState::Hyperspace || carrierState == HyperspaceState::Wormhole))
+        {
+            basis.m_Position = ISpatial::PositionOf(carrier);
             return;
         }
         const IDamage* damage = m_pOwnerEntity->GetIDamagePtr();
@@ -951,10 +959,16 @@ namespace Kvar
         ApplyAngularSteering(r, ONE_DEGREE, dt, true);
     }
 
-    void IShipPhysics::HoldOrientationToCarrier(const Vector3&, float, GalaxyBasis&)
+    void IShipPhysics::HoldOrientationToCarrier(const Vector3& direction, float dt, GalaxyBasis& basis)
     {
-        // A fighter holds to its carrier's up; carriers come with the squads'
-        // owners, and without one there is nothing to hold to.
+        // A fighter holds to its carrier's up; without a carrier there is nothing to hold to.
+        const Entity* carrier = IFighter::GetFighterSquadOwner(m_pOwnerEntity);
+        const ISpatial* spatial = carrier != nullptr ? carrier->GetISpatialPtr() : nullptr;
+        if (spatial == nullptr)
+        {
+            return;
+        }
+        SteerToOrientation(Matrix33::CreateOrientation(direction, spatial->GetBasis().m_Orientation.GetUp()), dt, basis);
     }
 
     void IShipPhysics::ApplyDeathDrift()

@@ -72,7 +72,7 @@ namespace Kvar
                 return -1;
             }
             const ISquad* squad = entity->GetISquadPtr();
-            if (squad != nullptr && IsModuleOrStarBase(squad->GetSquadOwner()))
+            if (squad != nullptr && IsModuleOrStarBase(squad->GetOwner()))
             {
                 return PipCloudType::Modules;
             }

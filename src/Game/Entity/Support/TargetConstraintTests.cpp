@@ -22,6 +22,8 @@
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
@@ -84,8 +86,16 @@ namespace Kvar
 
         Outcome CanHaveFighters(const TargetConstraintQuery& query)
         {
-            const ISquadOwner* owner = query.target.GetISquadOwnerPtr();
-            return Met(owner != nullptr && owner->HasSquads());
+            return Met(ISquadOwner::EntityHasSquads(&query.target));
+        }
+
+        // A fighter of one of the targetter's own squads.
+        Outcome LinkedSquad(const TargetConstraintQuery& query)
+        {
+            const IFighter* fighter = query.target.GetIFighterPtr();
+            const Entity* squad = fighter != nullptr ? fighter->GetSquad() : nullptr;
+            const ISquad* part = squad != nullptr ? squad->GetISquadPtr() : nullptr;
+            return Met(part != nullptr && query.targetter != nullptr && part->GetOwner() == query.targetter);
         }
 
         Outcome CanSpreadWeaponDamage(const TargetConstraintQuery& query)
@@ -304,7 +314,7 @@ namespace Kvar
         constexpr Row ROWS[] = {
             {TargetConstraint::NotSelf, &NotSelf, KVAR_MESSAGE(NotSelf, u"NOTSELF")},
             // Squads and cargo ships with their drop-off modules.
-            {TargetConstraint::LinkedSquad, &NotYet, KVAR_MESSAGE(LinkedSquad, u"LINKEDSQUAD")},
+            {TargetConstraint::LinkedSquad, &LinkedSquad, KVAR_MESSAGE(LinkedSquad, u"LINKEDSQUAD")},
             {TargetConstraint::LinkedCargoShip, &NotYet, KVAR_MESSAGE(LinkedCargoShip, u"LINKEDCARGOSHIP")},
             {TargetConstraint::CanBeCaptured, &CanBeCaptured, KVAR_MESSAGE(CanBeCaptured, u"CANBECAPTURED")},
             {TargetConstraint::CanBeJumpBlocked, &CanBeJumpBlocked, Event::Invalid, nullptr},

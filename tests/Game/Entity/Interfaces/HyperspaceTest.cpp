@@ -11,7 +11,11 @@
 #include "Game/Entity/Interfaces/IBuffDef.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Support/Order.h"
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/TestDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
@@ -264,6 +268,41 @@ namespace Kvar
         ASSERT_EQ(raider.GetHyperspaceState(), HyperspaceState::Hyperspace);
         EXPECT_FLOAT_EQ(raider.GetAntiMatter(), 60.0f) << "the race's base cost of 40";
         EXPECT_EQ(raider.GetUserTarget(), nullptr);
+    }
+
+    // A carrier docks its squads as it enters hyperspace and launches the
+    // auto-docked ones when it arrives where it was going.
+    TEST(HyperspaceTest, ACarrierDocksItsSquadsForTheJumpAndRelaunchesThemOnArrival)
+    {
+        TestDefinitions definitions;
+        definitions.UseTestEntity(EntityType::Squad);
+        definitions.UseTestEntity(EntityType::Fighter);
+        definitions.Add("Squad_A", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Add("Fighter_A", "entityType \"Fighter\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Load();
+        JumpWorld w(3);
+        w.ship.isSquadOwner = true;
+        w.ship.maxNumSquads = 1;
+        w.ship.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_A";
+        ISquadOwner& carrier = w.ship;
+        TestEntity& squadEntity = w.world.Create<TestEntity>(u"Squad_A");
+        TestEntity& fighter = w.world.Create<TestEntity>(u"Fighter_A");
+        carrier.AddSquad(&squadEntity);
+        ISquad& squad = squadEntity;
+        squad.AddFighter(&fighter);
+        w.Jump();
+        for (int steps = 0; steps < 200 && w.ship.GetHyperspaceState() != HyperspaceState::Hyperspace; ++steps)
+        {
+            w.world.MotionStep(0.1f, false);
+        }
+        ASSERT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::Hyperspace);
+        EXPECT_TRUE(fighter.IsDocked());
+        squadEntity.PushAutoDockOrder();
+        for (int steps = 0; steps < 2000 && w.ship.GetHyperspaceState() != HyperspaceState::None; ++steps)
+        {
+            w.world.MotionStep(0.1f, false);
+        }
+        EXPECT_EQ(squadEntity.GetCurrentOrder(), Order::LAUNCH);
     }
 
     TEST(HyperspaceTest, AJumpLeavesTheWellTravelsAndArrivesAtTheExitRadiusFacingTheSource)

@@ -99,7 +99,7 @@ namespace Kvar
             TestEntity& planet = OrbitBody(TestKind::Planet);
             TestEntity& module = Unit(TestKind::PlanetModule, 0, &planet);
             TestEntity& moduleSquad = Unit(TestKind::Squad, 1, &planet);
-            moduleSquad.squadOwner = &module;
+            moduleSquad.SetOwner(&module);
             TestEntity& shipSquad = Unit(TestKind::Squad, 1, &planet);
             TestEntity& ownFrigate = Unit(TestKind::Frigate, 0, &planet);
             TestEntity& enemyFrigate = Unit(TestKind::Frigate, 1, &planet);
@@ -168,7 +168,7 @@ namespace Kvar
             far.SetPlayerIndex(1, 0);
             TestEntity& module = Unit(TestKind::PlanetModule, 0, &home);
             TestEntity& squad = Unit(TestKind::Squad, 0, &home);
-            squad.squadOwner = &module;
+            squad.SetOwner(&module);
             TestEntity& frigate = Unit(TestKind::Frigate, 0, &home);
             TestEntity& jumping = Unit(TestKind::Frigate | TestKind::Hyperspace, 1, &home);
             jumping.hyperspaceState = HyperspaceState::Hyperspace;

@@ -1,0 +1,28 @@
+#pragma once
+// The five routines that fly a fighter (attack, dock, form up, launch,
+// move). They belong to the computer players; until those exist the set
+// holds no state: it saves nothing and adds nothing to the checksum, and a
+// fighter keeps its place in the format for the routines' keys.
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class Archive;
+    class Entity;
+
+    class FighterRoutineSet
+    {
+    public:
+        explicit FighterRoutineSet(Entity* fighter = nullptr) : m_fighter(fighter) {}
+
+        Entity* GetFighter() const { return m_fighter; }
+
+        void Save(Archive& /*archive*/) const {}
+        void Load(Archive& /*archive*/) {}
+        uint32_t GetCheckSum() const { return 0; }
+
+    private:
+        Entity* m_fighter;
+    };
+}
