@@ -30,10 +30,12 @@ namespace Kvar
         class IllusionFighter final : public Entity, public IPlayerOwned, public IFighter
         {
         public:
-            explicit IllusionFighter(EntityDef& def) : Entity(&def), IPlayerOwned(this) {}
+            explicit IllusionFighter(EntityDef& def) : Entity(&def), IPlayerOwned(this), IFighter(this)
+            {
+                MakeIllusion(1000.0f);
+            }
             KVAR_ENTITY_ACCESSORS(IPlayerOwned)
             KVAR_ENTITY_ACCESSORS(IFighter)
-            bool IsIllusion() const override { return true; }
         };
 
         // Bounty is paid at one credit per experience point.

@@ -153,7 +153,7 @@ namespace Kvar
 
             // Facing along x, "behind" is -x in the galaxy.
             leader.basis.m_Orientation = Matrix33::CreateOrientation(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
-            const Vector3 offset = rear.GetFormationOffset();
+            const Vector3 offset = rear.IFormationMember::GetFormationOffset();
             EXPECT_NEAR(offset.x, 0.0f, 1e-3f);
             EXPECT_NEAR(offset.z, -1500.0f, 1e-3f);
             IOrder::OrderSegment eastward;

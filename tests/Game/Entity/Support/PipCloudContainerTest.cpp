@@ -167,8 +167,10 @@ namespace Kvar
             home.SetPlayerIndex(0, 0);
             far.SetPlayerIndex(1, 0);
             TestEntity& module = Unit(TestKind::PlanetModule, 0, &home);
-            TestEntity& squad = Unit(TestKind::Squad, 0, &home);
+            TestEntity& squad = Unit(TestKind::Squad, 0, nullptr);
             squad.SetOwner(&module);
+            // In the well, as while a fighter of it is out.
+            squad.SetParent(&home);
             TestEntity& frigate = Unit(TestKind::Frigate, 0, &home);
             TestEntity& jumping = Unit(TestKind::Frigate | TestKind::Hyperspace, 1, &home);
             jumping.hyperspaceState = HyperspaceState::Hyperspace;
