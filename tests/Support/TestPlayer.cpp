@@ -159,7 +159,7 @@ namespace Kvar::Test
                                                      WeaponClassType::Enum weaponClass) const
     {
         const auto found = weaponClassResearch.find({int(type), int(weaponClass)});
-        return found != weaponClassResearch.end() ? found->second : 0.0f;
+        return (found != weaponClassResearch.end() ? found->second : 0.0f) + GetResearchFloatModifier(type);
     }
 
     void TestPlayer::CollectBounty(Entity& deadEntity)

@@ -120,10 +120,12 @@ namespace Kvar
         virtual const PlayerDebrisData* GetDebrisData() const;
         // The race's jump drive: charge time, speeds, costs and effects.
         virtual const PlayerHyperspaceData* GetHyperspaceData() const;
-        virtual float GetWeaponClassResearchModifier(ResearchFloatModifierType::Enum /*type*/,
-                                                     WeaponClassType::Enum /*weaponClass*/) const
+        // A weapon research value for a weapon of the class: the class's own
+        // value plus the general one (these types are linked to the class).
+        virtual float GetWeaponClassResearchModifier(ResearchFloatModifierType::Enum type,
+                                                     WeaponClassType::Enum weaponClass) const
         {
-            return 0.0f;
+            return GetWeaponClassAdjustment(weaponClass, type);
         }
         // What weapons ask of a player: its culture value at an orbit body
         // (none until culture spreads).

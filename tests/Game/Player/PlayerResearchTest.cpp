@@ -268,6 +268,26 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // Weapon research is summed per weapon class: the player answers a
+    // weapon's value from the class sums, never asking for the linked type
+    // as a plain value (which is a fault and reported).
+    TEST(PlayerResearch, WeaponResearchIsAnsweredPerWeaponClass)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        ResearchSubjectDef& beams = game.AddSubject(u"Beams", ResearchField::Combat, 3);
+        AddFloat(beams, ResearchFloatModifierType::WeaponRateOfFireAdjustment, 0.2f, 0.0f).linkedWeaponClass =
+            WeaponClassType::BEAM;
+        game.Start(1);
+        capture.TakeAll();
+        const IPlayer& player = game.Player(0);
+        EXPECT_FLOAT_EQ(0.2f, player.GetWeaponClassResearchModifier(ResearchFloatModifierType::WeaponRateOfFireAdjustment,
+                                                                    WeaponClassType::BEAM));
+        EXPECT_FLOAT_EQ(0.0f, player.GetWeaponClassResearchModifier(ResearchFloatModifierType::WeaponRateOfFireAdjustment,
+                                                                    WeaponClassType::GAUSS));
+        capture.ExpectNone();
+    }
+
     TEST(PlayerResearch, LabsUnderConstructionRaiseOnlyTheFutureTier)
     {
         ReportCapture capture;

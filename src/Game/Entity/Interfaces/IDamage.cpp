@@ -785,8 +785,7 @@ namespace Kvar
         if (const IPlayer* dealerPlayer = PlayerOf(dealer))
         {
             c = dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponIgnoresShieldsAdjustment,
-                                                             damageInfo.m_enums.m_WeaponClassType) +
-                dealerPlayer->GetResearchFloatModifier(Research::WeaponIgnoresShieldsAdjustment);
+                                                             damageInfo.m_enums.m_WeaponClassType);
         }
         if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
@@ -810,8 +809,7 @@ namespace Kvar
         if (const IPlayer* dealerPlayer = PlayerOf(dealer))
         {
             d *= Factor(dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponDamageAdjustment,
-                                                                     damageInfo.m_enums.m_WeaponClassType) +
-                        dealerPlayer->GetResearchFloatModifier(Research::WeaponDamageAdjustment));
+                                                                     damageInfo.m_enums.m_WeaponClassType));
         }
         if (const IBuffContainer* dealerBuffs = BuffsOf(dealer))
         {

@@ -52,8 +52,7 @@ namespace Kvar
         // The research value of the weapon's class plus the general value.
         float WeaponResearch(const IPlayer& player, Research::Enum type, const IWeaponDefinition& def)
         {
-            return player.GetWeaponClassResearchModifier(type, def.m_DamageEnums.m_WeaponClassType) +
-                   player.GetResearchFloatModifier(type);
+            return player.GetWeaponClassResearchModifier(type, def.m_DamageEnums.m_WeaponClassType);
         }
 
         float StarBaseWeaponLevel(const Entity& owner)

@@ -165,8 +165,7 @@ namespace Kvar
         if (const IPlayer* player = PlayerOf(owner))
         {
             range *= Factor(player->GetWeaponClassResearchModifier(ResearchFloatModifierType::WeaponRangeAdjustment,
-                                                                   m_DamageEnums.m_WeaponClassType) +
-                            player->GetResearchFloatModifier(ResearchFloatModifierType::WeaponRangeAdjustment));
+                                                                   m_DamageEnums.m_WeaponClassType));
         }
         if (const IBuffContainer* buffs = owner.GetIBuffContainerPtr())
         {
