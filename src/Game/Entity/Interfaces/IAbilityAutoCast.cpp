@@ -505,9 +505,17 @@ namespace Kvar
         case AIUseTime::OnlyInCombat: return holds(inCombat, Status::NotInCombat);
         case AIUseTime::Anytime: return status;
         case AIUseTime::HomingMineDeploymentTime:
-            // A squad's fighter count and size come with the squads; until
-            // then no squad is ready to lay its mines.
-            return int(Status::SquadNotReadyForMines);
+        {
+            // A squad lays its mines near full strength, and, out in a well,
+            // only where its player sees an enemy to hunt.
+            const ISquad* squad = m_owner->GetISquadPtr();
+            const IChild* child = m_owner->GetIChildPtr();
+            const bool hasParent = child != nullptr && child->GetParent() != nullptr;
+            const bool ready = squad != nullptr &&
+                               float(squad->GetFighters().Size()) >= 0.6f * float(squad->GetMaxNumFighters()) &&
+                               (!hasParent || (wellInfo != nullptr && wellInfo->GetAttackableEnemyChildCount() > 0));
+            return holds(ready, Status::SquadNotReadyForMines);
+        }
         case AIUseTime::OnlyWithNoOrder: return holds(order == Order::NONE, Status::HasOrder);
         case AIUseTime::OnlyWithNoOrderOrAutoAttack:
             return holds(noOrderOrAutoAttack, Status::HasOrderOtherThanAutoAttack);

@@ -390,4 +390,35 @@ namespace Kvar::Test
         }
         capture.ExpectNone();
     }
+    // A squad lays homing mines from 0.6 of its size, and in a well only
+    // where its player sees an enemy.
+    TEST(AutoCast, AHomingMineSquadWaitsForStrengthAndAnEnemy)
+    {
+        ReportCapture capture;
+        AutoCastDefinitions definitions;
+        IAbilityDef def = AutoAbility(Type::ApplyBuffToSelf);
+        def.m_aiUseTime = AIUseTime::HomingMineDeploymentTime;
+        definitions.Add("Ability_A", def);
+        AddBuffs(definitions);
+        definitions.Load();
+        TestWorld world(2);
+        world.Player(0).enemies.insert(1);
+        TestEntity& well = world.Create(TestKind::Planet);
+        TestEntity& squad = Caster(world, well, TestKind::Squad | TestKind::Parent | TestKind::Orders, 0.0f, {u"Ability_A"});
+        squad.squadDefinition.baseMaxNumFighters = 5;
+        std::vector<TestEntity*> fighters;
+        for (int i = 0; i < 3; ++i)
+        {
+            fighters.push_back(&world.Create(TestKind::Fighter | TestKind::Damage));
+            squad.AddFighter(fighters.back());
+        }
+        EXPECT_EQ(Ask(AbilityOf(squad)).status, Status::SquadNotReadyForMines) << "no enemy seen";
+        TestEntity& enemy = world.Create(TestKind::Frigate | TestKind::Damage);
+        enemy.SetPlayerIndex(1, 0);
+        enemy.SetParent(&well);
+        EXPECT_EQ(Ask(AbilityOf(squad)).status, Status::FireOnSelf) << "3 of 5";
+        squad.RemoveFighter(fighters.back(), nullptr);
+        EXPECT_EQ(Ask(AbilityOf(squad)).status, Status::SquadNotReadyForMines) << "2 of 5";
+        capture.ExpectNone();
+    }
 }
