@@ -5,6 +5,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMemberDefinition.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
@@ -92,8 +93,13 @@ namespace Kvar
         {
             return false;
         }
-        // A module constructor at work and a cargo ship on its way answer
-        // here once they keep that state.
+        // A cargo ship with a cargo to carry is on a run of its own; a
+        // module constructor at work answers here once it keeps that state.
+        const ICargoShip* cargo = m_owner->GetICargoShipPtr();
+        if (cargo != nullptr && cargo->GetCargoType() != CargoType::Invalid)
+        {
+            return false;
+        }
         const Entity* playerEntity = IPlayerOwned::GetEntityPlayerOwner(m_owner);
         const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
         return player == nullptr || !player->IsComputerPlayerOn();

@@ -375,12 +375,14 @@ namespace Kvar
                 bool starBaseConstructor;
                 int leaderPlayer;
                 bool expected;
+                CargoType::Enum cargo = CargoType::Invalid;
             };
             const Case cases[] = {
                 {"a new frigate joins", true, false, 0, true},
                 {"switched off", false, false, 0, false},
                 {"a star base constructor never joins", true, true, 0, false},
                 {"an enemy's fleet is no fleet to join", true, false, 1, false},
+                {"a cargo ship on a run never joins", true, false, 0, false, CargoType::TradeCredits},
             };
             for (const Case& c : cases)
             {
@@ -392,7 +394,10 @@ namespace Kvar
                 leader.SetMoveWithFormation(false);
                 Entity* fleet = IFleet::CreateFleetAt(FleetWorld::ListOf({&leader, &follower}), &w.star);
 
-                TestEntity& joining = w.Ship(FRIGATE | Armed, Vector3(20.0f, 0.0f, 0.0f));
+                TestEntity& joining =
+                    w.Ship(FRIGATE | Armed | (c.cargo != CargoType::Invalid ? TestKind::CargoShip : 0u),
+                           Vector3(20.0f, 0.0f, 0.0f));
+                joining.cargoType = c.cargo;
                 joining.SetAutoJoinFleetEnabled(c.enabled);
                 if (c.starBaseConstructor)
                 {
