@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -367,8 +368,11 @@ namespace Kvar
         {
             return false;
         }
-        // The fleet leader's own icon stands for its fleet; the fleets mark
-        // their leaders when they come.
+        // The fleet leader's own icon stands for its fleet.
+        if (const IFleetMember* member = entity.GetIFleetMemberPtr(); member != nullptr && member->IsFleetLeader())
+        {
+            return false;
+        }
         return g_Settings.GetBool(Settings::Index::ShowMeshPlayerOwnerIconAlways) || isPointedAt ||
                ui.IsModifierKeyHeld();
     }

@@ -2,10 +2,12 @@
 // jump, the formation's speed, the leader choice, the hand-over when a leader
 // leaves, joining a fleet by itself, and the saved state.
 
+#include "Engine/Core/Settings.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
@@ -316,6 +318,23 @@ namespace Kvar
             TestEntity& second = w.Ship(CAPITAL, Vector3(10.0f, 0.0f, 0.0f), 0, &otherStar);
             EXPECT_EQ(IFleet::ChooseLeader(FleetWorld::ListOf({&capitalShip, &weak, &strong, &second})), &capitalShip);
             EXPECT_EQ(IFleet::ChooseLeader(EntityList()), nullptr);
+            w.reports.ExpectNone();
+        }
+
+        // The leader's icon stands for its fleet: it shows no owner icon of
+        // its own, its followers do.
+        TEST(FleetTest, AFleetLeaderShowsNoOwnerIcon)
+        {
+            FleetWorld w;
+            TestEntity& leader = w.Ship(FRIGATE | Armed, Vector3());
+            TestEntity& follower = w.Ship(FRIGATE | Armed, Vector3(10.0f, 0.0f, 0.0f));
+            g_Settings.SetBool(Settings::Index::ShowMeshPlayerOwnerIconAlways, true);
+            EXPECT_TRUE(IMainViewIcon::IsOwnerIconShown(leader));
+            ASSERT_NE(IFleet::CreateFleetAt(FleetWorld::ListOf({&leader, &follower}), &w.star), nullptr);
+            ASSERT_TRUE(leader.IsFleetLeader());
+            EXPECT_FALSE(IMainViewIcon::IsOwnerIconShown(leader));
+            EXPECT_TRUE(IMainViewIcon::IsOwnerIconShown(follower));
+            g_Settings.SetBool(Settings::Index::ShowMeshPlayerOwnerIconAlways, false);
             w.reports.ExpectNone();
         }
 
