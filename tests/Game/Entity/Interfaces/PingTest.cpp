@@ -25,7 +25,7 @@ namespace Kvar
         using Kvar::Test::TestEntity;
         namespace TestKind = Kvar::Test::TestKind;
 
-        // Local player 0; player 1 ("Vela") pings; a planet with a ship at it
+        // Local player 0; player 1 ("PlayerB") pings; a planet with a ship at it
         // and a neighbouring planet.
         class PingTest : public ::testing::Test
         {
@@ -41,7 +41,7 @@ namespace Kvar
             {
                 world.localPlayerIndex = 0;
                 // The test players carry no index of their own: naming one says so.
-                world.Player(1).SetIdentity(u"Vela", u"", 0, 0);
+                world.Player(1).SetIdentity(u"PlayerB", u"", 0, 0);
                 capture.Expect({u"index != -1"});
                 for (const Entity* entity : {&planet, &neighbour, &ship})
                 {
@@ -84,7 +84,7 @@ namespace Kvar
         {
             const std::string ping = "Ping ";
             // Unknown: no place.
-            EXPECT_EQ(ping + "-1 Vela: unknown", PingOnce(ship));
+            EXPECT_EQ(ping + "-1 PlayerB: unknown", PingOnce(ship));
             // Known through a phase lane only: the planet is the place.
             TestEntity& explored = world.Create(TestKind::Planet);
             TestEntity& lane = world.Create(TestKind::Connection);
@@ -94,16 +94,16 @@ namespace Kvar
             explored.GetAllConnections().PushBack(&lane);
             neighbour.GetAllConnections().PushBack(&lane);
             world.Knowledge(explored).Get(0).SetExplored(true);
-            EXPECT_EQ(ping + Id(neighbour) + " Vela: unexplored", PingOnce(neighbour));
+            EXPECT_EQ(ping + Id(neighbour) + " PlayerB: unexplored", PingOnce(neighbour));
             // A ship not detected at an explored planet: the planet, named.
             world.Knowledge(planet).Get(0).SetExplored(true);
             const std::string line = PingOnce(ship);
-            EXPECT_EQ(0u, line.find(ping + Id(planet) + " Vela: near ")) << line;
+            EXPECT_EQ(0u, line.find(ping + Id(planet) + " PlayerB: near ")) << line;
             // Detected: the ship itself.
             world.Player(0).undetected.erase(ship.GetEntityID());
-            EXPECT_EQ(0u, PingOnce(ship).find(ping + Id(ship) + " Vela: ")) << line;
+            EXPECT_EQ(0u, PingOnce(ship).find(ping + Id(ship) + " PlayerB: ")) << line;
             // An explored planet is the place itself.
-            EXPECT_EQ(0u, PingOnce(planet).find(ping + Id(planet) + " Vela: ")) << line;
+            EXPECT_EQ(0u, PingOnce(planet).find(ping + Id(planet) + " PlayerB: ")) << line;
             capture.ExpectNone();
         }
 
