@@ -18,6 +18,7 @@
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
+#include "Game/Entity/Support/ShipGroups.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
 #include "Game/Player/IPlayer.h"
@@ -114,24 +115,13 @@ namespace Kvar
         m_leader = nullptr;
         if (releaseWhenEmpty)
         {
-            if (Galaxy* galaxy = m_owner->GetGalaxy())
-            {
-                galaxy->ReleaseEntity(*m_owner);
-            }
+            ShipGroups::ReleaseGroup(*m_owner);
         }
     }
 
     void IFleet::RemoveAllShips(bool releaseWhenEmpty)
     {
-        while (!ships.IsEmpty())
-        {
-            const int before = ships.Size();
-            RemoveShip(*ships.Begin(), releaseWhenEmpty);
-            if (ships.Size() == before)
-            {
-                ships.PopFront();
-            }
-        }
+        ShipGroups::RemoveAllShips(*this, ships, releaseWhenEmpty);
         m_leader = nullptr;
     }
 

@@ -21,6 +21,7 @@
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
 #include "Game/Entity/Support/HyperspaceState.h"
+#include "Game/Entity/Support/ShipGroups.h"
 #include "Game/Galaxy/Galaxy.h"
 
 #include <algorithm>
@@ -179,25 +180,13 @@ namespace Kvar
         m_leader = nullptr;
         if (releaseWhenEmpty)
         {
-            if (Galaxy* galaxy = m_owner->GetGalaxy())
-            {
-                galaxy->ReleaseEntity(*m_owner);
-            }
+            ShipGroups::ReleaseGroup(*m_owner);
         }
     }
 
     void IFormation::RemoveAllShips(bool releaseWhenEmpty)
     {
-        while (!ships.IsEmpty())
-        {
-            const int before = ships.Size();
-            RemoveShip(*ships.Begin(), releaseWhenEmpty);
-            if (ships.Size() == before)
-            {
-                // A member that does not point back: the list lets go of it anyway.
-                ships.PopFront();
-            }
-        }
+        ShipGroups::RemoveAllShips(*this, ships, releaseWhenEmpty);
         m_leader = nullptr;
     }
 
