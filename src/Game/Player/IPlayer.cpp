@@ -1,6 +1,7 @@
 #include "Game/Player/IPlayer.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
@@ -26,11 +27,6 @@ namespace Kvar
             return CalculateStringCheckSum(sum, text);
         }
 
-        const Galaxy* GalaxyOf(const Entity* entity)
-        {
-            const Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
     }
 
     IPlayer::IPlayer(Entity* entity, const IPlayerDef* definition)

@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerAlliance.h"
 
 #include "Engine/Archive/ArchiveCountedField.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -33,12 +34,6 @@ namespace Kvar
 
     namespace
     {
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
         bool IsForcingSimulationValues(const Entity* entity)
         {
             const Galaxy* galaxy = GalaxyOf(entity);

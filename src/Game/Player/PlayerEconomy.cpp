@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerEconomy.h"
 
 #include "Engine/Archive/CheckSum.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
 #include "Engine/String/FixedString.h"
@@ -41,13 +42,6 @@ namespace Kvar
 
         bool IsNormalIndex(int playerIndex) { return static_cast<unsigned>(playerIndex) < 10u; }
 
-        Galaxy* GalaxyOf(const Entity* owner)
-        {
-            Galaxy* galaxy = owner != nullptr ? owner->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
-        IPlayer* PlayerOf(Entity* entity) { return entity != nullptr ? entity->GetIPlayerPtr() : nullptr; }
     }
 
     PlayerEconomy::PlayerEconomy(Entity* owner, IPlayer* player)

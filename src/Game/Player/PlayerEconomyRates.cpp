@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerEconomyRates.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
@@ -21,15 +22,6 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        Galaxy* GalaxyOf(const Entity* owner)
-        {
-            Galaxy* galaxy = owner != nullptr ? owner->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-    }
-
     template <class IO>
     void PlayerEconomyRates::Transfer(IO& io)
     {

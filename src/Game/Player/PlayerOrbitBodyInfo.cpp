@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
@@ -82,11 +83,6 @@ namespace Kvar
             return name != nullptr ? name->GetName().Get() : u"";
         }
 
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
     }
 
     PlayerOrbitBodyInfo::~PlayerOrbitBodyInfo() = default;

@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerResearch.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
@@ -41,12 +42,6 @@ namespace Kvar
 {
     namespace
     {
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
         IResearchSubject* SubjectOf(Entity* entity) { return entity != nullptr ? entity->GetIResearchSubjectPtr() : nullptr; }
         const IResearchSubject* SubjectOf(const Entity* entity)
         {

@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerStats.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
@@ -26,17 +27,6 @@ namespace Kvar
 {
     namespace
     {
-        IPlayer* PlayerOf(Entity* playerEntity)
-        {
-            return playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
-        }
-
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
         bool IsSimulationRunning(const Galaxy* galaxy) { return galaxy != nullptr && galaxy->IsSimulationRunning(); }
 
         // The three count types of an entity, -1 for those it has none of.

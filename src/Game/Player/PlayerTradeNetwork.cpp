@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerTradeNetwork.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
@@ -16,12 +17,6 @@ namespace Kvar
 {
     namespace
     {
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
         float BonusPerNode(const Galaxy* galaxy)
         {
             const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;

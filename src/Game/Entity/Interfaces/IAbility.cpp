@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/EntityLookups.h"
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -67,8 +68,6 @@ namespace Kvar
             }
             return status;
         }
-
-        const Galaxy* GalaxyOf(const Entity* entity) { return entity != nullptr ? entity->GetGalaxy() : nullptr; }
 
         const Entity* GravityWellOf(const Entity* entity)
         {

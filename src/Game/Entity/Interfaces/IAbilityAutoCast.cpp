@@ -4,6 +4,7 @@
 // stream, which happen only when there is a candidate to draw from.
 
 #include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/EntityLookups.h"
 
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
@@ -73,11 +74,6 @@ namespace Kvar
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
-        }
-
-        const IPlayer* PlayerOf(const Entity* playerEntity)
-        {
-            return playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
         }
 
         // The level tables' index: the Simulation level, 0 below level 0.

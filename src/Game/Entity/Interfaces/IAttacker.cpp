@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IAttacker.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
@@ -77,12 +78,6 @@ namespace Kvar
             }
             return g_EntitySystem->GetEntityRefForPlayer(def->fighterEntityDef,
                                                          IPlayerOwned::GetEntityPlayerOwnerIndex(entity));
-        }
-
-        IPlayer* PlayerOf(const Entity* entity)
-        {
-            Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
         }
 
         Entity* GravityWellOf(const Entity* entity)
@@ -524,7 +519,7 @@ namespace Kvar
                    u"IsAutoAttackEnabled(UISimulationContext::Simulation)");
         VerifyText(target != m_owner, u"target != m_owner");
         // Without an owning player there is no enemy to check: the check is skipped.
-        if (const IPlayer* player = PlayerOf(m_owner))
+        if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
             VerifyText(player->IsEnemy(IPlayerOwned::GetEntityPlayerOwnerIndex(target)),
                        u"m_owner->GetIPlayerOwnedPtr()->GetPlayer()->GetIPlayerPtr()->IsEnemy(target)");
@@ -545,7 +540,7 @@ namespace Kvar
             return;
         }
         VerifyText(target != m_owner, u"target != m_owner");
-        if (const IPlayer* player = PlayerOf(m_owner))
+        if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
             VerifyText(player->IsEnemy(IPlayerOwned::GetEntityPlayerOwnerIndex(target)),
                        u"m_owner->GetIPlayerOwnedPtr()->GetPlayer()->GetIPlayerPtr()->IsEnemy(target)");
@@ -609,7 +604,7 @@ namespace Kvar
 
     void IAttacker::ValidateEnemyTargets()
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player == nullptr)
         {
             return;
@@ -758,7 +753,7 @@ namespace Kvar
 
     bool IAttacker::IsAutoAttackForced() const
     {
-        if (PlayerOf(m_owner) == nullptr || !IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner))
+        if (OwnerPlayerOf(m_owner) == nullptr || !IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner))
         {
             return false;
         }
@@ -872,7 +867,7 @@ namespace Kvar
     IAttacker::StatusContext IAttacker::MakeStatusContext() const
     {
         StatusContext context;
-        context.player = PlayerOf(m_owner);
+        context.player = OwnerPlayerOf(m_owner);
         context.hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
         context.antiStructure = IsAntiStructureUnit(m_owner);
         const IMove* move = m_owner->GetIMovePtr();
@@ -993,7 +988,7 @@ namespace Kvar
     {
         const IChild* child = m_owner->GetIChildPtr();
         const Entity* planet = child != nullptr ? child->GetPlanet() : nullptr;
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (planet == nullptr || player == nullptr ||
             !player->IsFriendlyPlayer(IPlayerOwned::GetEntityPlayerOwnerIndex(planet)))
         {
@@ -1007,7 +1002,7 @@ namespace Kvar
         const Entity* well = GravityWellOf(m_owner);
         const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
         const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner);
-        if (body == nullptr || PlayerOf(m_owner) == nullptr)
+        if (body == nullptr || OwnerPlayerOf(m_owner) == nullptr)
         {
             return nullptr;
         }
@@ -1252,7 +1247,7 @@ namespace Kvar
     {
         const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
         const ISpatial* spatial = m_owner->GetISpatialPtr();
-        if (GravityWellOf(m_owner) == nullptr || PlayerOf(m_owner) == nullptr || weapons == nullptr || spatial == nullptr)
+        if (GravityWellOf(m_owner) == nullptr || OwnerPlayerOf(m_owner) == nullptr || weapons == nullptr || spatial == nullptr)
         {
             return;
         }

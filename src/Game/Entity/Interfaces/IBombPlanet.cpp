@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IBombPlanet.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
@@ -40,12 +41,6 @@ namespace Kvar
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
         }
 
-        const IPlayer* PlayerOf(const Entity* entity)
-        {
-            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
-
         const Mesh* MeshOf(const Entity* entity)
         {
             const IMesh* mesh = entity != nullptr ? entity->GetIMeshPtr() : nullptr;
@@ -82,7 +77,7 @@ namespace Kvar
 
     float IBombPlanet::GetResearchFactor(int type) const
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player == nullptr)
         {
             return 1.0f;
@@ -153,7 +148,7 @@ namespace Kvar
         {
             return false;
         }
-        const IPlayer* player = PlayerOf(bomber);
+        const IPlayer* player = OwnerPlayerOf(bomber);
         if (player == nullptr)
         {
             return false;

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/ICargoShip.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
@@ -28,12 +29,6 @@ namespace Kvar
     namespace
     {
         float GameSeconds() { return float(g_TimeSystem.GetGameSeconds()); }
-
-        IPlayer* PlayerOf(const Entity* entity)
-        {
-            Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
 
         IPlayer* PlayerAt(const Entity& anyEntity, int playerIndex)
         {
@@ -294,7 +289,7 @@ namespace Kvar
     {
         const int shipPlayer = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner);
         const int modulePlayer = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPickupModule);
-        if (m_pPickupModule == nullptr || PlayerOf(m_pPickupModule) == nullptr || PlayerOf(m_pOwner) == nullptr)
+        if (m_pPickupModule == nullptr || OwnerPlayerOf(m_pPickupModule) == nullptr || OwnerPlayerOf(m_pOwner) == nullptr)
         {
             return false;
         }
@@ -308,7 +303,7 @@ namespace Kvar
         case CargoType::TradeCredits:
         {
             const bool trades = modulePlayer == shipPlayer ||
-                                PlayerOf(m_pPickupModule)->IsAllied(shipPlayer, AllianceType::Trade,
+                                OwnerPlayerOf(m_pPickupModule)->IsAllied(shipPlayer, AllianceType::Trade,
                                                                    UISimulationContext::Simulation);
             const ITradePort* port = m_pPickupModule->GetITradePortPtr();
             return trades && port != nullptr && port->CanTrade();

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -65,18 +66,6 @@ namespace Kvar
         constexpr int NORMAL_PLAYER_COUNT = 10;
 
         float Factor(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
-
-        const Galaxy* GalaxyOf(const Entity* entity)
-        {
-            const Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
-        IPlayer* PlayerOf(const Entity* entity)
-        {
-            Entity* owner = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
-        }
 
         IPlayer* PlayerByIndex(const Galaxy* galaxy, int playerIndex)
         {
@@ -260,7 +249,7 @@ namespace Kvar
         {
             return base;
         }
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         float factor = 1.0f;
         float add = 0.0f;
         if (player != nullptr)
@@ -296,7 +285,7 @@ namespace Kvar
     float IDamage::GetMaxShieldPoints(const Galaxy* galaxy) const
     {
         float base = GetBaseMaxShieldPoints();
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (base > 0.0f && galaxy != nullptr && player != nullptr)
         {
             float g = ResearchOf(player, Research::ShieldPointsMaxAdjustment);
@@ -315,7 +304,7 @@ namespace Kvar
 
     float IDamage::GetHullPointRestoreRate() const
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         const IBuffContainer* buffs = BuffsOf(m_owner);
         const IAttacker* attacker = m_owner != nullptr ? m_owner->GetIAttackerPtr() : nullptr;
         const float penalty = attacker != nullptr && attacker->IsInCombat()
@@ -328,7 +317,7 @@ namespace Kvar
 
     float IDamage::GetShieldPointRestoreRate() const
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         const IBuffContainer* buffs = BuffsOf(m_owner);
         float g = ResearchOf(player, Research::ShieldPointsRegenAdjustment);
         if (player != nullptr && m_owner->GetIStarBasePtr() != nullptr)
@@ -342,7 +331,7 @@ namespace Kvar
     float IDamage::GetArmorPoints(const Galaxy* galaxy) const
     {
         float armor = GetBaseArmorPoints();
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player != nullptr && Verify(galaxy != NULL))
         {
             armor += ResearchOf(player, Research::ArmorBaseAdjustment);
@@ -384,7 +373,7 @@ namespace Kvar
         {
             mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
         }
-        if (const IPlayer* player = PlayerOf(m_owner))
+        if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
             mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
         }
@@ -611,7 +600,7 @@ namespace Kvar
 
     void IDamage::GrowShieldBonus(float damage)
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player == nullptr || GetMaxShieldPoints(OwnGalaxy()) <= 0.0f)
         {
             return;
@@ -629,7 +618,7 @@ namespace Kvar
 
     void IDamage::DecayShieldBonus(float elapsed)
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player == nullptr)
         {
             return;
@@ -782,7 +771,7 @@ namespace Kvar
     float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* dealer) const
     {
         float c = 0.0f;
-        if (const IPlayer* dealerPlayer = PlayerOf(dealer))
+        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
         {
             c = dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponIgnoresShieldsAdjustment,
                                                              damageInfo.m_enums.m_WeaponClassType);
@@ -790,7 +779,7 @@ namespace Kvar
         if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
             c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
-                 ResearchOf(PlayerOf(m_owner), Research::ChanceToIgnoreShieldsAsDamageTarget);
+                 ResearchOf(OwnerPlayerOf(m_owner), Research::ChanceToIgnoreShieldsAsDamageTarget);
         }
         if (const IBuffContainer* dealerBuffs = BuffsOf(dealer))
         {
@@ -806,7 +795,7 @@ namespace Kvar
         float d = damageInfo.m_damageAmount *
                   ConstantsOf(GalaxyOf(m_owner)).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
         const bool isEnergy = damageInfo.m_enums.m_DamageType == DamageType::ENERGY;
-        if (const IPlayer* dealerPlayer = PlayerOf(dealer))
+        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
         {
             d *= Factor(dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponDamageAdjustment,
                                                                      damageInfo.m_enums.m_WeaponClassType));
@@ -970,11 +959,11 @@ namespace Kvar
 
     void IDamage::RecordShieldDamage(Entity* dealer, float amount)
     {
-        if (IPlayer* targetPlayer = PlayerOf(m_owner))
+        if (IPlayer* targetPlayer = OwnerPlayerOf(m_owner))
         {
             targetPlayer->AddMiscStat(MISC_STAT_SHIELD_DAMAGE_TAKEN, amount);
         }
-        if (IPlayer* dealerPlayer = PlayerOf(dealer))
+        if (IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
         {
             dealerPlayer->AddMiscStat(MISC_STAT_SHIELD_DAMAGE_DONE, amount);
         }
@@ -983,11 +972,11 @@ namespace Kvar
 
     void IDamage::RecordHullDamage(Entity* dealer, float amount)
     {
-        if (IPlayer* targetPlayer = PlayerOf(m_owner))
+        if (IPlayer* targetPlayer = OwnerPlayerOf(m_owner))
         {
             targetPlayer->AddMiscStat(MISC_STAT_HULL_DAMAGE_TAKEN, amount);
         }
-        if (IPlayer* dealerPlayer = PlayerOf(dealer))
+        if (IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
         {
             dealerPlayer->AddMiscStat(MISC_STAT_HULL_DAMAGE_DONE, amount);
         }
@@ -1015,11 +1004,11 @@ namespace Kvar
             const bool isMine = IsMine(m_owner);
             if ((m_ExpiryTime < 0.0f && !isMine) || (isMine && killer != nullptr))
             {
-                if (IPlayer* loser = PlayerOf(m_owner))
+                if (IPlayer* loser = OwnerPlayerOf(m_owner))
                 {
                     loser->RecordLoss(*m_owner);
                 }
-                if (IPlayer* winner = PlayerOf(killer))
+                if (IPlayer* winner = OwnerPlayerOf(killer))
                 {
                     winner->RecordKill(*m_owner);
                 }
@@ -1045,7 +1034,7 @@ namespace Kvar
         {
             return;
         }
-        const IPlayer* deadPlayer = PlayerOf(m_owner);
+        const IPlayer* deadPlayer = OwnerPlayerOf(m_owner);
         if (deadPlayer != nullptr && deadPlayer->IsFriendlyPlayer(killerPlayerIndex))
         {
             return;
@@ -1066,7 +1055,7 @@ namespace Kvar
             {
                 continue;
             }
-            const IPlayer* receiverPlayer = PlayerOf(child);
+            const IPlayer* receiverPlayer = OwnerPlayerOf(child);
             if (receiverPlayer == nullptr || !receiverPlayer->IsFriendlyPlayer(killerPlayerIndex))
             {
                 continue;
@@ -1086,7 +1075,7 @@ namespace Kvar
         const float share = experience / float(receivers.size());
         for (Entity* receiver : receivers)
         {
-            const float adjustment = ResearchOf(PlayerOf(receiver), Research::ExperienceAwardedAdjustment);
+            const float adjustment = ResearchOf(OwnerPlayerOf(receiver), Research::ExperienceAwardedAdjustment);
             receiver->GetIExperiencePtr()->AddExperience(share * Factor(adjustment));
         }
     }
@@ -1108,8 +1097,8 @@ namespace Kvar
              m_owner->GetIFighterPtr() != nullptr || m_owner->GetISquadPtr() != nullptr ||
              m_owner->GetIPlanetPtr() != nullptr || m_owner->GetIPlanetModulePtr() != nullptr ||
              m_owner->GetIStarBasePtr() != nullptr);
-        const IPlayer* deadPlayer = PlayerOf(m_owner);
-        const IPlayer* killerPlayer = PlayerOf(killer);
+        const IPlayer* deadPlayer = OwnerPlayerOf(m_owner);
+        const IPlayer* killerPlayer = OwnerPlayerOf(killer);
         const int killerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(killer);
         if (hasDiplomacyCategory && deadPlayer != nullptr && killerPlayer != nullptr && deadPlayer->IsInGame() &&
             killerPlayer->IsInGame())

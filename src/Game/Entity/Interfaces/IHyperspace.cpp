@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/EntityLookups.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -108,18 +109,6 @@ namespace Kvar
         {
             const IOrbitBodyDefinition* definition = DefinitionOf(orbitBody);
             return definition != nullptr ? definition->moveAreaRadius : 0.0f;
-        }
-
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
-        IPlayer* PlayerOf(const Entity* entity)
-        {
-            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? const_cast<IPlayer*>(player->GetIPlayerPtr()) : nullptr;
         }
 
         IPlayer* PlayerByIndex(const Galaxy* galaxy, int index)
@@ -280,7 +269,7 @@ namespace Kvar
 
     const PlayerHyperspaceData* IHyperspace::GetRaceData() const
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         return player != nullptr ? player->GetHyperspaceData() : nullptr;
     }
 
@@ -441,7 +430,7 @@ namespace Kvar
             break;
         case HyperspaceState::Wormhole:
         {
-            IPlayer* player = PlayerOf(m_owner);
+            IPlayer* player = OwnerPlayerOf(m_owner);
             const IOrbitBody* sourceBody = source != nullptr ? source->GetIOrbitBodyPtr() : nullptr;
             Entity* connection = sourceBody != nullptr ? sourceBody->GetWormholeConnection() : nullptr;
             if (player != nullptr && connection != nullptr)
@@ -475,7 +464,7 @@ namespace Kvar
         if (ownWell != nullptr && targetWell != nullptr && ownWell != targetWell && ownWell->GetIStarPtr() != nullptr &&
             targetWell->GetIStarPtr() != nullptr)
         {
-            if (IPlayer* player = PlayerOf(m_owner))
+            if (IPlayer* player = OwnerPlayerOf(m_owner))
             {
                 player->SetHasJumpedBetweenStars();
             }
@@ -644,7 +633,7 @@ namespace Kvar
         {
             return 0.0f;
         }
-        const float rate = MultiplierOf(ResearchOf(PlayerOf(m_owner), Research::HyperspaceChargeUpRateAdjustment)) *
+        const float rate = MultiplierOf(ResearchOf(OwnerPlayerOf(m_owner), Research::HyperspaceChargeUpRateAdjustment)) *
                            BuffMultiplier(m_owner, BuffFloat::HyperspaceChargeUpRate);
         const float time = data->baseHyperspaceChargeUpTime / rate + m_randomJumpTimeOffset;
         return time < 0.0f ? 0.0f : time;
@@ -665,7 +654,7 @@ namespace Kvar
             return 0.0f;
         }
         // Added to 1 and floored, not a multiplier: a large cut makes the jump free.
-        const float factor = 1.0f + ResearchOf(PlayerOf(m_owner), Research::HyperspaceAntimatterCostAdjustment);
+        const float factor = 1.0f + ResearchOf(OwnerPlayerOf(m_owner), Research::HyperspaceAntimatterCostAdjustment);
         return data->baseHyperspaceAntiMatterCost * (factor > 0.0f ? factor : 0.0f);
     }
 
@@ -697,7 +686,7 @@ namespace Kvar
         {
             return false;
         }
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player == nullptr || !player->GetResearchBoolModifier(ResearchBoolModifierType::AllowWormHoleTravel))
         {
             return false;
@@ -713,7 +702,7 @@ namespace Kvar
         {
             return 0.0f;
         }
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         bool betweenStars = true;
         bool phaseGate = false;
         bool friendly = false;
@@ -760,7 +749,7 @@ namespace Kvar
 
     void IHyperspace::UpdateHyperspaceEffects()
     {
-        if ((!m_effects.m_IsFirstEnabled && !m_effects.m_IsSecondEnabled) || PlayerOf(m_owner) == nullptr)
+        if ((!m_effects.m_IsFirstEnabled && !m_effects.m_IsSecondEnabled) || OwnerPlayerOf(m_owner) == nullptr)
         {
             return;
         }
@@ -881,7 +870,7 @@ namespace Kvar
             return;
         }
         PostEvent(galaxy, GameEventType::AllyBackUpEnRoute, u"IDS_GAMEMESSAGE_ALLYBACKUPENROUTE", target, target);
-        if (IPlayer* player = PlayerOf(m_owner))
+        if (IPlayer* player = OwnerPlayerOf(m_owner))
         {
             player->SendTaunt(TauntType::AllyBackUpEnRoute, target);
         }
@@ -988,7 +977,7 @@ namespace Kvar
                     {
                         PostEvent(galaxy, GameEventType::AllyBackUpArrived, u"IDS_GAMEMESSAGE_ALLYBACKUPARRIVED",
                                   target, target);
-                        if (IPlayer* player = PlayerOf(m_owner))
+                        if (IPlayer* player = OwnerPlayerOf(m_owner))
                         {
                             player->SendTaunt(TauntType::AllyBackUpArrived, target);
                         }
@@ -997,7 +986,7 @@ namespace Kvar
             }
             else if (localPlayer->IsDetected(*m_owner) && targetOwner == local)
             {
-                IPlayer* arriving = PlayerOf(m_owner);
+                IPlayer* arriving = OwnerPlayerOf(m_owner);
                 if (VerifyText(arriving != nullptr, u"ownerPlayer != NULL"))
                 {
                     GameEventType::Enum type = GameEventType::HostileFleetArrived;

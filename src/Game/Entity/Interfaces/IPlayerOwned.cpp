@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
 
@@ -8,11 +9,6 @@ namespace Kvar
 {
     namespace
     {
-        const Galaxy* GalaxyOf(const Entity& entity)
-        {
-            return entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
-        }
-
         int ActivePlayerIndex()
         {
             const Galaxy* running = Galaxy::GetRunningGalaxy();
@@ -53,7 +49,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        const Galaxy* galaxy = GalaxyOf(*m_pOwnerEntity);
+        const Galaxy* galaxy = GalaxyOf(m_pOwnerEntity);
         return galaxy != nullptr ? galaxy->GetPlayer(m_PlayerIndex) : nullptr;
     }
 

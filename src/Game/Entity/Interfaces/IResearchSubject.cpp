@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
@@ -30,12 +31,6 @@ namespace Kvar
 {
     namespace
     {
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
         float Now() { return float(g_TimeSystem.GetGameSeconds()); }
 
         // Game events go to the local player only; nothing (and no text

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
@@ -37,18 +38,6 @@ namespace Kvar
 {
     namespace
     {
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
-        IPlayer* PlayerOf(const Entity* entity)
-        {
-            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? const_cast<IPlayer*>(player->GetIPlayerPtr()) : nullptr;
-        }
-
         int PlayerIndexOf(const Entity* entity) { return IPlayerOwned::GetEntityPlayerOwnerIndex(entity); }
 
         Entity* GravityWellOf(const Entity* entity)
@@ -126,11 +115,11 @@ namespace Kvar
             return;
         }
         galaxy->ReleaseEntity(*m_entity);
-        if (IPlayer* loser = PlayerOf(m_entity))
+        if (IPlayer* loser = OwnerPlayerOf(m_entity))
         {
             loser->RecordLoss(*m_entity);
         }
-        if (IPlayer* winner = PlayerOf(killer))
+        if (IPlayer* winner = OwnerPlayerOf(killer))
         {
             winner->RecordKill(*m_entity);
         }

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
@@ -43,23 +44,11 @@ namespace Kvar
 {
     namespace
     {
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
-
-        IPlayer* PlayerOf(const Entity* entity)
-        {
-            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? const_cast<IPlayer*>(player->GetIPlayerPtr()) : nullptr;
-        }
-
         int PlayerIndexOf(const Entity* entity) { return IPlayerOwned::GetEntityPlayerOwnerIndex(entity); }
 
         void CountEntity(Entity& entity)
         {
-            if (IPlayer* player = PlayerOf(&entity))
+            if (IPlayer* player = OwnerPlayerOf(&entity))
             {
                 player->CountEntity(entity);
             }
@@ -150,7 +139,7 @@ namespace Kvar
     {
         const IBuffContainer* buffs = m_owner != nullptr ? m_owner->GetIBuffContainerPtr() : nullptr;
         float bonus = buffs != nullptr ? buffs->GetFloatModifierValue(BuffEntityModifierType::FightersPerSquadron) : 0.0f;
-        if (const IPlayer* player = PlayerOf(m_owner))
+        if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
             bonus += player->GetResearchFloatModifier(ResearchFloatModifierType::CarrierFightersPerSquadAdjustment);
         }
@@ -189,7 +178,7 @@ namespace Kvar
         {
             return CanAddSquadRequest::NotEnoughCommandPoints;
         }
-        if (const IPlayer* player = PlayerOf(m_owner))
+        if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
             const Entity* reference = GetSquadTypeRefEntity(squadTypeIndex);
             const ISquad* squad = reference != nullptr ? reference->GetISquadPtr() : nullptr;
@@ -354,7 +343,7 @@ namespace Kvar
 
     void ISquadOwner::AutoRequestSquads()
     {
-        const IPlayer* player = PlayerOf(m_owner);
+        const IPlayer* player = OwnerPlayerOf(m_owner);
         if (player == nullptr || !player->AreUnitsControlledByAI())
         {
             return;

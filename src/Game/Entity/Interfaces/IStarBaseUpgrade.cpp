@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
@@ -31,12 +32,6 @@ namespace Kvar
         float Now() { return float(g_TimeSystem.GetGameSeconds()); }
 
         IStarBase* StarBaseOf(Entity* starBase) { return starBase != nullptr ? starBase->GetIStarBasePtr() : nullptr; }
-
-        Galaxy* GalaxyOf(const Entity* entity)
-        {
-            Galaxy* galaxy = entity != nullptr ? entity->GetGalaxy() : nullptr;
-            return galaxy != nullptr ? galaxy : Galaxy::GetRunningGalaxy();
-        }
 
         // The extra upgrade points of a computer player by its difficulty.
         int ComputerPlayerBonusPoints(const Entity* player)

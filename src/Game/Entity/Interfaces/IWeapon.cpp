@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IWeapon.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
@@ -42,12 +43,6 @@ namespace Kvar
         float Factor(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
 
         float Now() { return float(g_TimeSystem.GetGameSeconds()); }
-
-        const IPlayer* PlayerOf(const Entity* entity)
-        {
-            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(entity);
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
 
         // The research value of the weapon's class plus the general value.
         float WeaponResearch(const IPlayer& player, Research::Enum type, const IWeaponDefinition& def)
@@ -122,7 +117,7 @@ namespace Kvar
         {
             return cooldown;
         }
-        if (const IPlayer* player = PlayerOf(m_pOwner))
+        if (const IPlayer* player = OwnerPlayerOf(m_pOwner))
         {
             cooldown /= Factor(WeaponResearch(*player, Research::WeaponRateOfFireAdjustment, *m_def));
         }
@@ -145,7 +140,7 @@ namespace Kvar
             return 0.0f;
         }
         float damage = m_def->GetTotalDamage(*m_pOwner);
-        if (const IPlayer* player = PlayerOf(m_pOwner))
+        if (const IPlayer* player = OwnerPlayerOf(m_pOwner))
         {
             damage *= Factor(WeaponResearch(*player, Research::WeaponDamageAdjustment, *m_def));
         }
@@ -181,7 +176,7 @@ namespace Kvar
         case WeaponAvailabilityType::Research:
         {
             // An owner without a player has no research to meet: silent.
-            const IPlayer* player = PlayerOf(m_pOwner);
+            const IPlayer* player = OwnerPlayerOf(m_pOwner);
             return player == nullptr || !player->ArePrerequisitesMet(m_def->m_ResearchPrerequisites, false, false);
         }
         case WeaponAvailabilityType::StarBaseUpgradeLevel:

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IWeaponDefinition.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
@@ -31,12 +32,6 @@ namespace Kvar
         };
 
         float Factor(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
-
-        const IPlayer* PlayerOf(const Entity& entity)
-        {
-            const Entity* player = IPlayerOwned::GetEntityPlayerOwner(&entity);
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
 
         const BankKeys& DamageKeys()
         {
@@ -132,7 +127,7 @@ namespace Kvar
         {
             damage *= weapons->GetDamageMultiplier();
         }
-        const IPlayer* player = PlayerOf(owner);
+        const IPlayer* player = OwnerPlayerOf(&owner);
         const float research =
             player != nullptr ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
                               : 0.0f;
@@ -162,7 +157,7 @@ namespace Kvar
     float IWeaponDefinition::GetRange(const Entity& owner) const
     {
         float range = m_Range;
-        if (const IPlayer* player = PlayerOf(owner))
+        if (const IPlayer* player = OwnerPlayerOf(&owner))
         {
             range *= Factor(player->GetWeaponClassResearchModifier(ResearchFloatModifierType::WeaponRangeAdjustment,
                                                                    m_DamageEnums.m_WeaponClassType));

@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/BuffFinishCondition.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
@@ -163,11 +164,6 @@ namespace Kvar
         bool OwnerChanged(const BuffFinishCondition&, const IBuff& buff)
         {
             return IPlayerOwned::GetEntityPlayerOwner(buff.GetOwner()) != buff.GetPlayerOwnerOnSpawn();
-        }
-
-        const IPlayer* PlayerOf(const Entity* player)
-        {
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
         }
 
         bool OwnerIsFriendlyToFirstSpawner(const BuffFinishCondition&, const IBuff& buff)

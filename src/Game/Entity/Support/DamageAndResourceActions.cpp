@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/DamageAndResourceActions.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -62,16 +63,6 @@ namespace Kvar::DamageAndResourceActions
         IAntiMatterPool* PoolOf(Entity* entity)
         {
             return entity != nullptr ? entity->GetIAntiMatterPoolPtr() : nullptr;
-        }
-
-        IPlayer* PlayerOf(Entity* playerEntity)
-        {
-            return playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
-        }
-
-        IPlayer* OwnerPlayerOf(const Entity* entity)
-        {
-            return entity != nullptr ? PlayerOf(IPlayerOwned::GetEntityPlayerOwner(entity)) : nullptr;
         }
 
         bool IsNormalPlayerIndex(int index) { return index >= 0 && index <= MAX_PLAYER_INDEX; }

@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/EntityCreationActions.h"
 
 #include "Engine/Core/Core.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/Entity.h"
@@ -55,11 +56,6 @@ namespace Kvar
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
-        }
-
-        IPlayer* PlayerOf(Entity* playerEntity)
-        {
-            return playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
         }
 
         int PlayerIndexOf(Entity* playerEntity)
