@@ -50,6 +50,10 @@ namespace Kvar
         }
         // "EconomyData": the share of a ship's build time that scuttling it takes.
         virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
+        // "VisibilityDistanceData": a ship's mesh is drawn within this many
+        // render radii of the camera (0: no limit is known, nothing changes).
+        virtual float GetCapitalShipRadiusMultiplier() const { return 0.0f; }
+        virtual float GetFrigateRadiusMultiplier() const { return 0.0f; }
 
         // The game speed's ship engine scalars and those of a ship in a safe
         // gravity well, each a modifier (0 leaves the limit as it is).

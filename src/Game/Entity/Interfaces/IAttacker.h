@@ -103,6 +103,14 @@ namespace Kvar
         bool IsAutoAttackEnabled(UISimulationContext::Enum context) const;
         bool IsAutoAttackForced() const;
         AutoAttackRange::Enum GetAutoAttackRange() const { return m_autoAttackRange; }
+        // A new unit's set-up: whether it closes on its targets, and the
+        // range it starts with (an immobile unit attacks nothing by itself).
+        bool CanMoveToAttack() const { return m_canMoveToAttack; }
+        void SetUpAttackMobility(bool canMoveToAttack, AutoAttackRange::Enum range)
+        {
+            m_canMoveToAttack = canMoveToAttack;
+            m_autoAttackRange = range;
+        }
         // A command of the acting player; refused (false, nothing changes) for
         // a unit that player does not own, and for a range outside the three.
         bool SetAutoAttackEnabled(int actingPlayerIndex, bool enabled);

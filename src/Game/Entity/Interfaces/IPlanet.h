@@ -69,5 +69,8 @@ namespace Kvar
         virtual float GetTaxIncome() const { return 0.0f; }
         virtual float GetPopulation() const { return 0.0f; }
         virtual float GetExtractionIncome(int /*resource*/, int /*playerIndex*/) const { return 0.0f; }
+        // Adds a signed amount to the allegiance, kept within 0 and the
+        // planet's maximum (an envoy's visit); neutral here.
+        virtual void AdjustAllegiance(float /*amount*/) {}
     };
 }

@@ -27,6 +27,7 @@
 #include "Game/Entity/Interfaces/IUserInterfaceDef.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
 #include "Game/Entity/Support/ExperienceLevelFloatTable.h"
+#include "Game/Entity/Support/ShipMeshLevelCaches.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroupRef.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
@@ -75,6 +76,8 @@ namespace Kvar
         SoundID engineSoundID;
         IFormationMemberDefinition formationMemberDef;
         IRenderDefinition renderDef;
+        // Never in the file: what the ships learn from each level mesh.
+        ShipMeshLevelCaches<IChangeMeshDef<MESH_FLAIR_POINTS>::MAX_MESH_NAME_INFOS> meshLevelCaches;
 
     private:
         // The file's order differs from the members': the zoom limit follows

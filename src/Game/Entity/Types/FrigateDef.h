@@ -37,6 +37,7 @@
 #include "Game/Entity/Interfaces/IUserInterfaceDef.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
 #include "Game/Entity/Support/BuffLevelFloatTable.h"
+#include "Game/Entity/Support/ShipMeshLevelCaches.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroupRef.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
@@ -102,6 +103,8 @@ namespace Kvar
         IRenderDefinition renderDef;
         IChangeMeshDef<MESH_FLAIR_POINTS> changeMeshDef;
         IEnvoyDef envoyDef;
+        // Never in the file: what the ships learn from each level mesh.
+        ShipMeshLevelCaches<IChangeMeshDef<MESH_FLAIR_POINTS>::MAX_MESH_NAME_INFOS> meshLevelCaches;
 
     private:
         // The file's order differs from the members': the level meshes follow

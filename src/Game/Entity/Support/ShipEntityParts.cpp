@@ -1,0 +1,213 @@
+#include "Game/Entity/Support/ShipEntityParts.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/Render/Mesh/DataMesh.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Sound/SoundID.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Render/Effect/ExplosionEffectDef.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        void BindSound(Sound3D& sound, const SoundID& name)
+        {
+            if (!name.IsEmpty())
+            {
+                sound.SetSoundData(g_SoundSystem.GetSoundDataPool().Find(name.GetName(), false));
+            }
+        }
+
+        void StopSound(Sound3D& sound)
+        {
+            if (sound.HasChannel())
+            {
+                g_SoundSystem.StopSound(sound);
+            }
+        }
+    }
+
+    ShipEntityParts::ShipEntityParts(Entity& owner, ExplosionEffectDefGroupRef& explosion,
+                                     const SoundID& chargingSound, const SoundID& travelSound,
+                                     const SoundID& engineSound)
+        : m_Owner(owner)
+        , m_Exhaust(&owner)
+    {
+        m_Explosion.Setup(&explosion, &owner);
+        BindSound(m_ChargingSound, chargingSound);
+        BindSound(m_TravelSound, travelSound);
+        BindSound(m_EngineSound, engineSound);
+    }
+
+    ShipEntityParts::~ShipEntityParts()
+    {
+        // A sound the ship still plays ends with it, so that no channel
+        // outlives its sound.
+        StopSound(m_ChargingSound);
+        StopSound(m_TravelSound);
+        StopSound(m_EngineSound);
+        if (m_pMesh != nullptr)
+        {
+            ReleaseMesh();
+        }
+    }
+
+    void ShipEntityParts::LoadMesh(const char16_t* meshName)
+    {
+        if (!VerifyText(m_pMesh == nullptr, u"m_pMesh == NULL"))
+        {
+            return;
+        }
+        const Mesh::TextureOptions options{true, true, 18, 19, 20};
+        const EntityDef* def = m_Owner.GetDef();
+        m_pMesh = DataMesh::Get(meshName, options, def != nullptr ? def->name.GetText() : u"", u"MeshName");
+        VerifyText(m_pMesh != nullptr, u"m_pMesh != NULL");
+    }
+
+    void ShipEntityParts::ReleaseMesh()
+    {
+        if (m_pMesh != nullptr)
+        {
+            g_MeshSystem.ReleaseMesh(m_pMesh);
+            m_pMesh = nullptr;
+        }
+    }
+
+    float ShipEntityParts::GetMeshRadius() const
+    {
+        return m_pMesh != nullptr ? m_pMesh->GetData().GetBoundingRadius() : 0.0f;
+    }
+
+    void ShipEntityParts::ApplyMeshInfo(const MeshNameInfo<FLAIR_POINTS>& info, ShipMeshLevelData& data,
+                                        const ParticleSimulationDefinitionRef& exhaustDefinition)
+    {
+        if (IBuffContainer* buffs = m_Owner.GetIBuffContainerPtr(); buffs != nullptr && m_pMesh != nullptr &&
+                                                                   m_pMesh->GetData().IsLoaded())
+        {
+            buffs->SetupAttachPoints(*m_pMesh, &data.buffAttachPoints);
+        }
+        m_Flair.Setup(&info.GetFlairEffectsDef(), m_Owner);
+        if (IWeaponOwner* weapons = m_Owner.GetIWeaponOwnerPtr())
+        {
+            weapons->SetupWeaponPoints(&data.weaponPoints, true);
+        }
+        if (ISquadOwner* squads = m_Owner.GetISquadOwnerPtr())
+        {
+            squads->SetupMeshDefData(&data.hangarPoints);
+        }
+        if (IBombPlanet* bomber = m_Owner.GetIBombPlanetPtr())
+        {
+            bomber->SetupMeshData(&data.bombPoints);
+        }
+        m_Exhaust.Setup(&data.exhaustPoints, &exhaustDefinition);
+    }
+
+    void ShipEntityParts::ClearMeshInfo()
+    {
+        m_Exhaust.Teardown();
+        if (IBombPlanet* bomber = m_Owner.GetIBombPlanetPtr())
+        {
+            bomber->ReleaseMeshData();
+        }
+        if (ISquadOwner* squads = m_Owner.GetISquadOwnerPtr())
+        {
+            squads->ReleaseMeshDefData();
+        }
+        if (IWeaponOwner* weapons = m_Owner.GetIWeaponOwnerPtr())
+        {
+            weapons->SetupWeaponPoints(nullptr, false);
+        }
+        m_Flair.Clear();
+        if (IBuffContainer* buffs = m_Owner.GetIBuffContainerPtr())
+        {
+            buffs->ReleaseAttachPoints();
+        }
+    }
+
+    Sound3D* ShipEntityParts::GetMovingSound(HyperspaceState::Enum state)
+    {
+        Sound3D* sound = &m_EngineSound;
+        if (state == HyperspaceState::Charging)
+        {
+            sound = &m_ChargingSound;
+        }
+        else if (state == HyperspaceState::Hyperspace)
+        {
+            sound = &m_TravelSound;
+        }
+        return sound->GetSoundData() != nullptr ? sound : nullptr;
+    }
+
+    bool ShipEntityParts::HasExplosionToPlay() const { return m_Explosion.GetDef() != nullptr; }
+
+    bool ShipEntityParts::IsHiddenByExplosion() const
+    {
+        const ExplosionEffectDef* def = m_Explosion.GetDef();
+        return m_Explosion.IsStarted() && def != nullptr && m_Explosion.GetTotalTimeElapsed() > def->makeMeshInvisibleTime;
+    }
+
+    void ShipEntityParts::StopEffects()
+    {
+        m_Exhaust.StopEffects();
+        m_Flair.StopAll();
+        if (IDamage* damage = m_Owner.GetIDamagePtr())
+        {
+            damage->ClearPersistentDamageEffects();
+        }
+        if (IBuffContainer* buffs = m_Owner.GetIBuffContainerPtr())
+        {
+            buffs->StopBuffEffects();
+        }
+    }
+
+    void ShipEntityParts::UpdateMeshEffects(CameraID::Enum cameraID)
+    {
+        m_Exhaust.Update(cameraID);
+        m_Flair.Update();
+    }
+
+    void ShipEntityParts::UpdateDead(float elapsed)
+    {
+        Galaxy* galaxy = m_Owner.GetGalaxy();
+        const IDamage* damage = m_Owner.GetIDamagePtr();
+        // A death whose explosion group has no definition has nothing to
+        // wait for: it counts as one without effects.
+        const bool playsEffects = damage != nullptr && damage->ShouldPlayDeathEffects() && HasExplosionToPlay();
+        if (playsEffects)
+        {
+            bool hidesMesh = false;
+            m_Explosion.Update(elapsed, hidesMesh);
+            if (!hidesMesh)
+            {
+                // Still exploding: nothing else changes this step but the release check.
+                const ExplosionEffectDef* def = m_Explosion.GetDef();
+                if (galaxy != nullptr && def != nullptr && m_Explosion.GetTotalTimeElapsed() >= def->totalPlayTime &&
+                    !galaxy->IsEntityBeingReleased(m_Owner))
+                {
+                    galaxy->ReleaseEntity(m_Owner);
+                }
+                return;
+            }
+            if (galaxy != nullptr)
+            {
+                galaxy->SpawnDebris(m_Owner);
+            }
+        }
+        StopEffects();
+        const ExplosionEffectDef* def = m_Explosion.GetDef();
+        const bool done = !playsEffects || (def != nullptr && m_Explosion.GetTotalTimeElapsed() >= def->totalPlayTime);
+        if (done && galaxy != nullptr && !galaxy->IsEntityBeingReleased(m_Owner))
+        {
+            galaxy->ReleaseEntity(m_Owner);
+        }
+    }
+}

@@ -1,0 +1,433 @@
+#include "Game/Entity/Types/CapitalShip.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Math/Math.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Window/PaintItems.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/GameEventSystem.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Support/ShipEntityRules.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/MainViewInterface.h"
+#include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Network/CheckSumSystem.h"
+#include "Game/Player/IPlayer.h"
+
+#include <cmath>
+
+namespace Kvar
+{
+    CapitalShip::CapitalShip(CapitalShipDef& def)
+        : Entity(&def)
+        , IAbilityContainer(&def.abilityContainerDef, this)
+        , IAntiMatterPool(this)
+        , IAttacker(this, &def.attackerDef, true)
+        , IBombPlanet(this, &def.bombPlanetDef)
+        , IBuffContainer(this)
+        , ICapitalShip(this, &def.capitalShipDef)
+        , IChangeMesh<10>(&def.changeMeshDef)
+        , IChild(this)
+        , ICollidable(this)
+        , ICultureRepel(this)
+        , IDamage(this, &def.damageDef)
+        , IEmpireWindow(this)
+        , IFleetMember(this, &def.fleetMemberDef)
+        , IFormationMember(this, &def.formationMemberDef)
+        , IHUD(&def.hudDef)
+        , IHyperspace(this)
+        , IMove(this)
+        , IMovingSound(this)
+        , IName(this)
+        , IOrder(this)
+        , IParent(this)
+        , IPlayerOwned(this)
+        , IRender(this, 10, &def.renderDef)
+        , IRigidBody(this, &def.rigidBodyDef)
+        , IScuttle(this)
+        , IShipPhysics(this, &def.shipPhysicsDef)
+        , IShield(&def.shieldDef, def.name.GetText())
+        , ISquadOwner(this, &def.squadOwnerDef)
+        , IUnitSound(&def.unitSoundDef)
+        , IWeaponOwner(this, &def.weaponOwnerDef)
+        , m_pDef(&def)
+        , m_Parts(*this, def.explosionName, def.hyperspaceChargingSoundID, def.hyperspaceTravelSoundID,
+                  def.engineSoundID)
+    {
+    }
+
+    CapitalShip::~CapitalShip()
+    {
+        ClearMeshInfo();
+        ReleaseMesh();
+        CheckShipReleased(*this);
+    }
+
+    float CapitalShip::GetLevelValue(const ExperienceLevelFloatTable& table) const
+    {
+        return table.GetValueAtLevel(GetExperienceLevel());
+    }
+
+    // Antimatter, damage and culture: the definition's tables at the ship's level.
+
+    float CapitalShip::GetBaseMaxAntiMatter() const { return GetLevelValue(m_pDef->capitalShipDef.MaxAntiMatter); }
+
+    float CapitalShip::GetBaseAntiMatterRestoreRate() const
+    {
+        return GetLevelValue(m_pDef->capitalShipDef.AntiMatterRestoreRate);
+    }
+
+    bool CapitalShip::CanRestoreAntiMatter() const { return CanShipRegenerate(*this); }
+
+    bool CapitalShip::CanRegenerate() const { return CanShipRegenerate(*this); }
+
+    float CapitalShip::GetBaseMaxHullPoints() const { return GetLevelValue(m_pDef->capitalShipDef.MaxHullPoints); }
+
+    float CapitalShip::GetBaseMaxShieldPoints() const { return GetLevelValue(m_pDef->capitalShipDef.MaxShieldPoints); }
+
+    float CapitalShip::GetBaseHullPointRestoreRate() const
+    {
+        return GetLevelValue(m_pDef->capitalShipDef.HullPointRestoreRate);
+    }
+
+    float CapitalShip::GetBaseShieldPointRestoreRate() const
+    {
+        return GetLevelValue(m_pDef->capitalShipDef.ShieldPointRestoreRate);
+    }
+
+    float CapitalShip::GetBaseArmorPoints() const
+    {
+        return GetLevelValue(m_pDef->capitalShipDef.ArmorPointsFromExperience);
+    }
+
+    float CapitalShip::GetBaseMaxShieldMitigation() const { return GetLevelValue(m_pDef->capitalShipDef.maxMitigation); }
+
+    float CapitalShip::GetExperienceForDestroying() const
+    {
+        const Galaxy* galaxy = GalaxyOf(this);
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        return constants != nullptr ? constants->GetCapitalShipLevelData(GetExperienceLevel()).experienceGainedForDestroying
+                                    : 0.0f;
+    }
+
+    float CapitalShip::GetBaseCultureRepelRate() const { return GetLevelValue(m_pDef->capitalShipDef.CultureProtectRate); }
+
+    // Death.
+
+    void CapitalShip::OnDeath(Entity* killer)
+    {
+        CreditKill(killer, UnitStatType::NumCapitalShipsKilled);
+        if (ShouldPlayDeathEffects())
+        {
+            m_Parts.GetExplosion().Start();
+        }
+        PostLossEvents();
+        OnOwnerDeath(killer);
+        GiveSalvage(1.0f, m_pDef->capitalShipDef.basePrice);
+        LeaveGroupsOnDeath(*this);
+    }
+
+    void CapitalShip::PostLossEvents()
+    {
+        Galaxy* galaxy = GalaxyOf(this);
+        GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
+        const int localIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const IPlayer* local = localIndex != -1 ? PlayerOf(galaxy->GetPlayer(localIndex)) : nullptr;
+        if (events == nullptr || local == nullptr)
+        {
+            return;
+        }
+        const MainViewInterface& names = MainViewInterface::Get();
+        const MainViewInterface::DisplayName shipName = names.GetEntityDisplayName(*this);
+        Entity* orbitBody = FindAncestorOfType(ChildAncestorType::OrbitBody, false);
+        const MainViewInterface::DisplayName placeName =
+            orbitBody != nullptr ? names.GetEntityDisplayName(*orbitBody) : MainViewInterface::DisplayName();
+        const char16_t* className = g_StringSystem.GetString(m_pDef->capitalShipDef.NameStringID.Get());
+        const int level = GetExperienceLevel() + 1;
+        const int ownerIndex = GetPlayerIndex();
+        if (ownerIndex == localIndex)
+        {
+            FixedString<256> title;
+            String::Format(title, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOST"), shipName.Get());
+            GameEvent event(GameEventType::PlayerCapitalShipLost, title.Get(), orbitBody);
+            String::Format(event.detailsString, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOSTDETAILS"),
+                           level, className, placeName.Get());
+            events->AddGameEvent(event);
+            return;
+        }
+        if (ownerIndex == -1 || !local->IsAllied(ownerIndex, AllianceType::PeaceTreaty, UISimulationContext::Simulation))
+        {
+            return;
+        }
+        FixedString<256> text;
+        String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_ALLYCAPITALSHIPLOST"), shipName.Get(), level,
+                       className);
+        events->AddGameEvent(GameEvent(GameEventType::AllyCapitalShipLost, text.Get(), orbitBody));
+        if (IPlayer* owner = OwnerPlayerOf(this))
+        {
+            owner->TauntFromPlayer(TauntType::AllyCapitalShipLost);
+        }
+    }
+
+    void CapitalShip::UpdateDead(float elapsed) { m_Parts.UpdateDead(elapsed); }
+
+    // The level mesh.
+
+    void CapitalShip::LoadMesh(const char16_t* meshName) { m_Parts.LoadMesh(meshName); }
+
+    void CapitalShip::ReleaseMesh() { m_Parts.ReleaseMesh(); }
+
+    void CapitalShip::ApplyMeshInfo(int index)
+    {
+        const auto& infos = m_pDef->changeMeshDef.meshNameInfos;
+        if (!Verify(index >= 0 && index < infos.Size()))
+        {
+            return;
+        }
+        m_Parts.ApplyMeshInfo(infos[index], m_pDef->meshLevelCaches.Get(index), m_pDef->exhaustParticleSystemName);
+    }
+
+    void CapitalShip::ClearMeshInfo() { m_Parts.ClearMeshInfo(); }
+
+    void CapitalShip::ResetMesh()
+    {
+        const int index = GetMeshIndexInUse();
+        const auto& infos = m_pDef->changeMeshDef.meshNameInfos;
+        if (index < 0 || index >= infos.Size())
+        {
+            return;
+        }
+        ClearMeshInfo();
+        ReleaseMesh();
+        LoadMesh(infos[index].meshName.Get());
+        ApplyMeshInfo(index);
+    }
+
+    Mesh* CapitalShip::UpdateMeshState(CameraID::Enum cameraID)
+    {
+        if (m_Parts.IsHiddenByExplosion())
+        {
+            return nullptr;
+        }
+        UpdateHyperspaceEffects();
+        KeepPersistentDamageEffectsAlive();
+        m_Parts.UpdateMeshEffects(cameraID);
+        return m_Parts.GetMesh();
+    }
+
+    bool CapitalShip::IsMeshVisible(CameraID::Enum cameraID) const
+    {
+        const Galaxy* galaxy = GalaxyOf(this);
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const float multiplier = constants != nullptr ? constants->GetCapitalShipRadiusMultiplier() : 0.0f;
+        return IsShipMeshVisible(*this, const_cast<ShipEntityParts&>(m_Parts), cameraID, multiplier);
+    }
+
+    float CapitalShip::GetVisibilityAlpha(CameraID::Enum cameraID) const
+    {
+        return 1.0f - m_Parts.GetVisibilityCache()[cameraID].ratio;
+    }
+
+    void CapitalShip::FinishNewShip()
+    {
+        CreateAbilities(false);
+        SetUpAttackMobility(IsEntityMobile(*this), GetAutoAttackRange());
+        UpdateMesh(*this);
+        CreateWeapons();
+    }
+
+    // Icons.
+
+    bool CapitalShip::IsIconVisible(CameraID::Enum cameraID)
+    {
+        return IsIconVisibleByRule(*this, cameraID, !m_Parts.IsHiddenByExplosion(), false);
+    }
+
+    void CapitalShip::DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha)
+    {
+        DrawIconByRule(*this, cameraID, screenCenter, alpha, MainViewOverlaySystemDef::Get().iconSizes.capitalShip, true);
+    }
+
+    void CapitalShip::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha)
+    {
+        BrushRef* brush = nullptr;
+        if (kind == 0)
+        {
+            brush = &m_pDef->capitalShipDef.mainViewIcon;
+        }
+        else if (kind == 1)
+        {
+            brush = const_cast<BrushRef*>(&MainViewOverlaySystemDef::Get().solarSystemIconCapitalShip);
+        }
+        else
+        {
+            VerifyText(false, u"false");
+            return;
+        }
+        AddShipIconLayer(*this, list, cameraID, *brush, alpha);
+    }
+
+    // Ownership, release and the rest.
+
+    void CapitalShip::OnPlayerIndexChanged(int oldPlayerIndex, int reason)
+    {
+        OnShipOwnerChanged(*this, oldPlayerIndex, reason);
+    }
+
+    void CapitalShip::Release() { ReleaseShip(*this); }
+
+    std::u16string CapitalShip::GetScuttleDisplayName() const { return GetName().Get(); }
+
+    float CapitalShip::GetBaseScuttleTime() const { return ShipScuttleTime(*this, m_pDef->capitalShipDef.BuildTime); }
+
+    bool CapitalShip::CanBuildSquads() const { return ISquadOwner::CanBuildSquads() && !IsPhasedOut(); }
+
+    int CapitalShip::GetMaxNumSquads() const
+    {
+        return int(std::floor(GetFloatModifierValue(BuffEntityModifierType::BonusMaxSquads))) +
+               int(std::floor(GetLevelValue(m_pDef->commandPoints)));
+    }
+
+    float CapitalShip::GetMinZoomDistance() const
+    {
+        return GetRenderRadius() * m_pDef->userInterfaceDef.GetMinZoomDistanceMult();
+    }
+
+    Brush* CapitalShip::GetPicture() const { return m_pDef->capitalShipDef.picture.GetBrush(); }
+
+    float CapitalShip::GetCooldownMultiplier() const
+    {
+        return WeaponMultiplierFromPercent(-GetLevelValue(m_pDef->weaponCooldownDecreasePerc));
+    }
+
+    float CapitalShip::GetDamageMultiplier() const
+    {
+        return WeaponMultiplierFromPercent(GetLevelValue(m_pDef->weaponDamageIncreasePerc));
+    }
+
+    int CapitalShip::GetExtraTargetsPerBank() const
+    {
+        const IPlayer* owner = OwnerPlayerOf(this);
+        if (owner == nullptr)
+        {
+            return 0;
+        }
+        return int(std::floor(owner->GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipWeaponTargetPerBankAdjustment))) +
+               int(std::floor(owner->GetResearchFloatModifier(
+                   ResearchFloatModifierType::WeaponTargetsPerBankAdjustmentCapitalShipsOrStarbases)));
+    }
+
+    IWeaponOwnerMeshDefData* CapitalShip::GetWeaponPointsData()
+    {
+        const int index = GetMeshIndexInUse();
+        return index >= 0 ? &m_pDef->meshLevelCaches.Get(index).weaponPoints : nullptr;
+    }
+
+    // Saved state.
+
+    int CapitalShip::GetSavedMeshIndex() const
+    {
+        const int index = GetMeshIndexInUse();
+        return index != -1 ? index : m_LoadedMeshIndex;
+    }
+
+    template <class IO>
+    void CapitalShip::Transfer(IO& io)
+    {
+        Archive& archive = io.GetArchive();
+        io.Object(u"Basis", m_Basis);
+        if constexpr (IO::IS_READING)
+        {
+            IAbilityContainer::Load(archive);
+        }
+        else
+        {
+            IAbilityContainer::Save(archive);
+        }
+        TransferAntiMatter(io);
+        ShipStateIO<IO>::Transfer(io, static_cast<IAttacker&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IBombPlanet&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IBuffContainer&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<ICapitalShip&>(*this));
+        TransferMeshIndex(io, GetSavedMeshIndex(), m_LoadedMeshIndex);
+        ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IEmpireWindow&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IFleetMember&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IFormationMember&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IHyperspace&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IMissionRosterMember&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IMove&>(*this));
+        TransferName(io, *this);
+        TransferOrbitVelocity(io, *this);
+        ShipStateIO<IO>::Transfer(io, static_cast<IOrder&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IParent&>(*this));
+        TransferPlayerIndex(io, *this);
+        ShipStateIO<IO>::Transfer(io, static_cast<IRigidBody&>(*this));
+        TransferScuttle(io);
+        ShipStateIO<IO>::Transfer(io, static_cast<IShipPhysics&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IStats&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<ISquadOwner&>(*this));
+        ShipStateIO<IO>::Transfer(io, static_cast<IWeaponOwner&>(*this));
+        ShipStateIO<IO>::Transfer(io, m_Parts.GetExplosion());
+    }
+
+    void CapitalShip::Load(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void CapitalShip::Save(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    uint32_t CapitalShip::GetCheckSum() const
+    {
+        const ShipCheckSums sums = ShipCheckSums::Of(*this);
+        return sums.basis + sums.abilities + sums.antiMatter + sums.attacker + sums.bombing + sums.buffs +
+               ICapitalShip::GetCheckSum() + uint32_t(GetSavedMeshIndex()) + sums.parentLink + sums.damage +
+               sums.fleetMember + sums.formationMember + sums.hyperspace + sums.missionRoster + sums.move +
+               sums.orbitVelocity + IName::GetCheckSum(GetName()) + sums.orders + sums.children + sums.playerIndex +
+               sums.rigidBody + sums.scuttle + sums.shipPhysics + sums.spatial + sums.stats + sums.squads +
+               sums.weaponCount + sums.explosion;
+    }
+
+    void CapitalShip::WriteCheckSumText() const
+    {
+        const Galaxy* galaxy = GetGalaxy() != nullptr ? GetGalaxy() : Galaxy::GetRunningGalaxy();
+        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
+        if (log == nullptr)
+        {
+            return;
+        }
+        const ShipCheckSums sums = ShipCheckSums::Of(*this);
+        FixedString<512> line;
+        String::Format(line,
+                       u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
+                       u"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
+                       int(sums.basis), int(sums.abilities), int(sums.antiMatter), int(sums.attacker), int(sums.bombing),
+                       int(sums.buffs), int(ICapitalShip::GetCheckSum()), int(sums.damage), int(sums.fleetMember),
+                       int(sums.formationMember), int(sums.hyperspace), int(sums.missionRoster), int(sums.move),
+                       int(IName::GetCheckSum(GetName())), int(sums.orbitVelocity), int(sums.orders),
+                       int(sums.playerIndex), int(sums.rigidBody), int(sums.shipPhysics), int(sums.spatial),
+                       int(sums.scuttle), int(sums.squads), int(sums.weaponCount));
+        log->WriteSyncLog(line.Get());
+        IMove::WriteCheckSumText();
+        IShipPhysics::WriteCheckSumText();
+        ICapitalShip::WriteCheckSumText();
+    }
+}
+
+KVAR_ENTITY_CLASS_FACTORY(CapitalShip, CapitalShip, CapitalShipDef)
