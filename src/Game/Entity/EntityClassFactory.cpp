@@ -41,7 +41,7 @@ namespace Kvar::EntityClassFactory::Detail
 
 // KVAR_ENTITY_CLASS(CannonShell)
 
-// KVAR_ENTITY_CLASS(CapitalShip)
+KVAR_ENTITY_CLASS(CapitalShip)
 
 // KVAR_ENTITY_CLASS(EntryVehicle)
 
@@ -49,7 +49,7 @@ namespace Kvar::EntityClassFactory::Detail
 
 // KVAR_ENTITY_CLASS(Formation)
 
-// KVAR_ENTITY_CLASS(Frigate)
+KVAR_ENTITY_CLASS(Frigate)
 
 // KVAR_ENTITY_CLASS(MissionAttackPlanet)
 
