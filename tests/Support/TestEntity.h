@@ -105,6 +105,7 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <functional>
@@ -537,6 +538,13 @@ namespace Kvar::Test
         void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
         Entity* FindFreeAsteroid(int resourceKind) const override;
         int CanBeColonized(int, bool) const override { return colonizeStatus; }
+        // IPlanet: allegiance kept within 0 and maxAllegiance.
+        void AdjustAllegiance(float amount) override
+        {
+            allegiance = std::min(std::max(allegiance + amount, 0.0f), maxAllegiance);
+        }
+        float allegiance = 0.0f;
+        float maxAllegiance = 1.0f;
         // IFrigate: the player taken, the level kept.
         using ICapitalShip::InitializeNewShip;
         void InitializeNewShip(int playerIndex, int level) override

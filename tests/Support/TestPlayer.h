@@ -130,6 +130,9 @@ namespace Kvar::Test
         void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject) override;
         void OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer) override;
         void SendTaunt(int tauntKind, const Entity& subject) override;
+        // The computer player's chat taunts, recorded in order.
+        void TauntFromPlayer(TauntType::Enum type) override { taunts.push_back(type); }
+        std::vector<TauntType::Enum> taunts;
 
         // Ship building: the slot record the test sets, the capital-ship
         // flag, the built ship types and abilities upgraded (definition

@@ -1,0 +1,374 @@
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Render/Effect/ExplosionEffectSystem.h"
+
+#include "Support/RecordDefinitions.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestStringTable.h"
+#include "Support/TestWorld.h"
+#include "Support/TextBody.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Two explosion groups: "TwoBlasts" with alternatives of 4 s and
+        // 6 s that hide the wreck after 1 s, "NoBlasts" with none.
+        class ExplosionGroups final : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override { system.ReadDefs(archive); }
+            void Write(Archive&) override {}
+
+            ExplosionEffectSystem system;
+        };
+
+        std::string ExplosionBody()
+        {
+            std::string text = "explosionEffectGroupCount 2\r\n";
+            text += "explosionEffectGroup\r\n\tgroupName \"TwoBlasts\"\r\n\texplosionEffectDefCount 2\r\n";
+            for (const char* total : {"4.000000", "6.000000"})
+            {
+                text += std::string("\texplosionEffectDef\r\n\t\ttotalPlayTime ") + total +
+                        "\r\n\t\tmakeMeshInvisibleTime 1.000000\r\n\t\tsubExplosionCount 0\r\n";
+            }
+            text += "explosionEffectGroup\r\n\tgroupName \"NoBlasts\"\r\n\texplosionEffectDefCount 0\r\n";
+            return text;
+        }
+
+        // Capital ships and frigates of both explosion groups ("...Blast"
+        // and "...Quiet"), made in a world of three test players.
+        class ShipEntityTest : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                ASSERT_FALSE(ReadTextBody(m_Explosions, ExplosionBody()));
+                m_pPrevious = ExplosionEffectSystem::Install(&m_Explosions.system);
+                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+                records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+                for (const auto& [name, group] : {std::pair{u"CapitalShipBlast", u"TwoBlasts"},
+                                                  std::pair{u"CapitalShipQuiet", u"NoBlasts"}})
+                {
+                    CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name);
+                    def.explosionName = ExplosionEffectDefGroupRef(group);
+                    def.capitalShipDef.MaxHullPoints.StartValue = 100.0f;
+                    def.capitalShipDef.MaxHullPoints.ValueIncreasePerLevel = 0.0f;
+                    def.capitalShipDef.NameStringID = u"IDS_SHIP_CLASS_A";
+                }
+                for (const auto& [name, group] : {std::pair{u"FrigateBlast", u"TwoBlasts"},
+                                                  std::pair{u"FrigateQuiet", u"NoBlasts"}})
+                {
+                    FrigateDef& def = records.Add<FrigateDef>(EntityType::Frigate, name);
+                    def.explosionName = ExplosionEffectDefGroupRef(group);
+                    def.frigateDef.hasLevels = true;
+                    for (int level = 0; level < 3; ++level)
+                    {
+                        def.frigateDef.MaxHullPoints.SetValue(level, 100.0f * float(level + 1));
+                    }
+                }
+                records.Load();
+                capture.TakeAll();
+                world = std::make_unique<TestWorld>(3);
+                world->localPlayerIndex = 0;
+            }
+
+            void TearDown() override
+            {
+                world.reset();
+                ExplosionEffectSystem::Install(m_pPrevious);
+            }
+
+            template <class Ship>
+            Ship& Make(const char16_t* name)
+            {
+                return world->Create<Ship>(name);
+            }
+
+            ReportCapture capture;
+            RecordDefinitions records;
+            std::unique_ptr<TestWorld> world;
+
+        private:
+            ExplosionGroups m_Explosions;
+            ExplosionEffectSystem* m_pPrevious = nullptr;
+        };
+
+        // The deterministic draws a construction takes: the stream's next
+        // value is compared with a fresh stream's after that many draws.
+        template <class Make>
+        int DrawsTakenBy(Make make)
+        {
+            RandomStream& stream = g_Core.GetDeterministicRandomStream();
+            stream.Seed(77);
+            make();
+            const float next = stream.NextUnit();
+            for (int draws = 0; draws < 4; ++draws)
+            {
+                stream.Seed(77);
+                for (int i = 0; i < draws; ++i)
+                {
+                    stream.NextUnit();
+                }
+                if (stream.NextUnit() == next)
+                {
+                    return draws;
+                }
+            }
+            return -1;
+        }
+    }
+
+    TEST_F(ShipEntityTest, TheGameBuildsBothShipClasses)
+    {
+        EXPECT_NE(nullptr, EntityClassFactory::GetRow(EntityType::CapitalShip));
+        EXPECT_NE(nullptr, EntityClassFactory::GetRow(EntityType::Frigate));
+    }
+
+    TEST_F(ShipEntityTest, EachConstructionDrawsOnceForAGroupWithDefinitionsAndNeverForAnEmptyOne)
+    {
+        struct Case
+        {
+            const char16_t* name;
+            bool capitalShip;
+            int draws;
+        };
+        for (const Case& c : {Case{u"CapitalShipBlast", true, 1}, Case{u"CapitalShipQuiet", true, 0},
+                              Case{u"FrigateBlast", false, 1}, Case{u"FrigateQuiet", false, 0}})
+        {
+            const int draws = DrawsTakenBy(
+                [&]
+                {
+                    if (c.capitalShip)
+                    {
+                        Make<CapitalShip>(c.name);
+                    }
+                    else
+                    {
+                        Make<Frigate>(c.name);
+                    }
+                });
+            EXPECT_EQ(c.draws, draws) << Narrow(c.name);
+        }
+        EXPECT_TRUE(capture.TakeAll().empty());
+    }
+
+    TEST_F(ShipEntityTest, EmptySoundNamesLeaveEveryMovingSoundSilent)
+    {
+        CapitalShip& ship = Make<CapitalShip>(u"CapitalShipBlast");
+        Frigate& frigate = Make<Frigate>(u"FrigateBlast");
+        for (IMovingSound* sound : {static_cast<IMovingSound*>(&ship), static_cast<IMovingSound*>(&frigate)})
+        {
+            EXPECT_EQ(nullptr, sound->GetMovingSound());
+            sound->Update();
+            EXPECT_EQ(nullptr, sound->GetCurrentMovingSound());
+        }
+        EXPECT_TRUE(capture.TakeAll().empty());
+    }
+
+    TEST_F(ShipEntityTest, WeaponMultipliersFollowTheLevelPercentages)
+    {
+        CapitalShip& ship = Make<CapitalShip>(u"CapitalShipBlast");
+        CapitalShipDef& def = *static_cast<CapitalShipDef*>(ship.GetDef());
+        struct Case
+        {
+            float damageIncrease;
+            float cooldownDecrease;
+            float damageMultiplier;
+            float cooldownMultiplier;
+        };
+        for (const Case& c : {Case{0.5f, 0.25f, 1.5f, 0.8f}, Case{-0.5f, 0.0f, 1.0f / 1.5f, 1.0f},
+                              Case{0.0f, -0.5f, 1.0f, 1.5f}})
+        {
+            def.weaponDamageIncreasePerc.StartValue = c.damageIncrease;
+            def.weaponDamageIncreasePerc.ValueIncreasePerLevel = 0.0f;
+            def.weaponCooldownDecreasePerc.StartValue = c.cooldownDecrease;
+            def.weaponCooldownDecreasePerc.ValueIncreasePerLevel = 0.0f;
+            EXPECT_FLOAT_EQ(c.damageMultiplier, ship.GetDamageMultiplier()) << c.damageIncrease;
+            EXPECT_FLOAT_EQ(c.cooldownMultiplier, ship.GetCooldownMultiplier()) << c.cooldownDecrease;
+        }
+    }
+
+    TEST_F(ShipEntityTest, TheFightersPerSquadBonusOfAShipWithoutOwnerIsItsBuffsAlone)
+    {
+        CapitalShip& ship = Make<CapitalShip>(u"CapitalShipBlast");
+        world->Player(1).research[size_t(ResearchFloatModifierType::CarrierFightersPerSquadAdjustment)] = 2.0f;
+        EXPECT_EQ(0.0f, ship.GetBonusFightersPerSquad());
+        ship.SetPlayerIndex(1, 0);
+        EXPECT_EQ(2.0f, ship.GetBonusFightersPerSquad());
+        EXPECT_TRUE(capture.TakeAll().empty());
+    }
+
+    TEST_F(ShipEntityTest, ALostCapitalShipIsToldToItsOwnerAndToAnAllyUnderAMutualPeaceTreaty)
+    {
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOST", "Lost %s"},
+                                 {"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOSTDETAILS", "Level %d %s at %s"},
+                                 {"IDS_GAMEMESSAGE_ALLYCAPITALSHIPLOST", "Ally lost %s level %d %s"},
+                                 {"IDS_SHIP_CLASS_A", "ClassA"}});
+        world->Player(0).ChangeAlliance(1, AllianceType::PeaceTreaty, true);
+        world->Player(1).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+        // Player 2 holds a treaty the local player does not return.
+        world->Player(2).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+        struct Case
+        {
+            int owner;
+            std::vector<std::string> lines;
+            std::string details;
+            size_t taunts;
+        };
+        for (const Case& c : {Case{0, {"PlayerCapitalShipLost -1 Lost Stalwart"}, "Level 1 ClassA at ", 0},
+                              Case{1, {"AllyCapitalShipLost -1 Ally lost Stalwart level 1 ClassA"}, "", 1},
+                              Case{2, {}, "", 0}})
+        {
+            world->GameEvents().lines.clear();
+            world->GameEvents().events.clear();
+            CapitalShip& ship = Make<CapitalShip>(u"CapitalShipQuiet");
+            ship.SetName(u"Stalwart");
+            ship.SetPlayerIndex(c.owner, 0);
+            ship.Kill(nullptr, true);
+            EXPECT_EQ(c.lines, world->GameEvents().lines) << c.owner;
+            if (!world->GameEvents().events.empty())
+            {
+                const std::u16string details = world->GameEvents().events[0].detailsString.Get();
+                EXPECT_EQ(c.details, Narrow(details)) << c.owner;
+            }
+            EXPECT_EQ(c.taunts, world->Player(c.owner).taunts.size()) << c.owner;
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, AFrigateSetUpAtALevelTakesThatLevelsTablesAndWeapons)
+    {
+        Frigate& frigate = Make<Frigate>(u"FrigateBlast");
+        const FrigateDef& def = frigate.GetFrigateRecord();
+        EXPECT_EQ(0.0f, frigate.GetBaseMaxHullPoints()) << "no level before the set-up";
+        frigate.InitializeNewShip(1, 2);
+        EXPECT_EQ(2, frigate.GetWeaponLevel());
+        EXPECT_EQ(2, frigate.GetBombingLevel());
+        EXPECT_EQ(1, frigate.GetPlayerIndex());
+        EXPECT_EQ(300.0f, frigate.GetCurrentHullPoints());
+        EXPECT_EQ(&def.GetWeaponOwnerDef(2), frigate.GetWeaponOwnerDefinition());
+        EXPECT_FALSE(frigate.IsDead());
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, AFrigateWithoutHullAtItsLevelIsDeadAfterItsSetUp)
+    {
+        Frigate& frigate = Make<Frigate>(u"FrigateQuiet");
+        static_cast<FrigateDef*>(frigate.GetDef())->frigateDef.MaxHullPoints.SetValue(0, 0.0f);
+        frigate.InitializeNewShip(1, 0);
+        EXPECT_TRUE(frigate.IsDead());
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, AnImmobileFrigateAttacksNothingByItselfAndAMobileOneClosesIn)
+    {
+        Frigate& still = Make<Frigate>(u"FrigateBlast");
+        still.InitializeNewShip(1, 0);
+        EXPECT_FALSE(still.CanMoveToAttack());
+        EXPECT_EQ(AutoAttackRange::None, still.GetAutoAttackRange());
+
+        Frigate& mobile = Make<Frigate>(u"FrigateQuiet");
+        static_cast<FrigateDef*>(mobile.GetDef())->shipPhysicsDef.maxAccelerationLinear = 5.0f;
+        const AutoAttackRange::Enum range = mobile.GetAutoAttackRange();
+        mobile.InitializeNewShip(1, 0);
+        EXPECT_TRUE(mobile.CanMoveToAttack());
+        EXPECT_EQ(range, mobile.GetAutoAttackRange());
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, ADeathWithAnExplosionGroupWithoutDefinitionsIsReleasedOnItsNextDeathStep)
+    {
+        for (const char16_t* name : {u"CapitalShipQuiet", u"FrigateQuiet"})
+        {
+            Entity& ship = *world->Create(name);
+            const int id = ship.GetEntityID();
+            ship.GetIDamagePtr()->Kill(nullptr, true);
+            world->DamageStep(0.01f);
+            world->ReleaseQueued();
+            EXPECT_EQ(nullptr, world->Find(id));
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, AnExplodingShipHidesItsWreckAndIsReleasedWhenTheExplosionHasRun)
+    {
+        Frigate& frigate = Make<Frigate>(u"FrigateBlast");
+        const int id = frigate.GetEntityID();
+        const float total = frigate.GetShipParts().GetExplosion().GetDef()->totalPlayTime;
+        frigate.Kill(nullptr, true);
+        EXPECT_TRUE(frigate.GetShipParts().GetExplosion().IsStarted());
+        world->DamageStep(0.5f);
+        EXPECT_FALSE(frigate.GetShipParts().IsHiddenByExplosion());
+        world->DamageStep(0.6f);
+        EXPECT_TRUE(frigate.GetShipParts().IsHiddenByExplosion());
+        EXPECT_EQ(nullptr, frigate.UpdateMeshState(CameraID::Main));
+        float elapsed = 1.1f;
+        while (elapsed + 0.5f < total)
+        {
+            world->DamageStep(0.5f);
+            world->ReleaseQueued();
+            elapsed += 0.5f;
+            ASSERT_NE(nullptr, world->Find(id)) << elapsed;
+        }
+        world->DamageStep(0.5f);
+        world->ReleaseQueued();
+        EXPECT_EQ(nullptr, world->Find(id));
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, AMissingLevelMeshIsReportedAndTheShipGoesOn)
+    {
+        CapitalShip& ship = Make<CapitalShip>(u"CapitalShipBlast");
+        CapitalShipDef& def = *static_cast<CapitalShipDef*>(ship.GetDef());
+        MeshNameInfo<10>& entry = def.changeMeshDef.meshNameInfos.AddEmpty();
+        entry.meshName = u"NoSuchMesh";
+        entry.criteriaType = MeshLevelSourceType::None;
+        capture.TakeAll();
+        ship.InitializeNewShip(0);
+        const std::vector<std::u16string> texts = capture.TakeTexts();
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), u"m_pMesh != NULL"));
+        EXPECT_EQ(0, ship.GetMeshIndexInUse());
+        EXPECT_EQ(nullptr, ship.GetMesh());
+        EXPECT_FALSE(ship.IsDead());
+        EXPECT_EQ(100.0f, ship.GetCurrentHullPoints());
+    }
+
+    TEST_F(ShipEntityTest, ShipsSaveLoadAndSaveAlikeWithTheirSyncLines)
+    {
+        CapitalShip& ship = Make<CapitalShip>(u"CapitalShipBlast");
+        ship.SetName(u"Stalwart");
+        ship.SetPlayerIndex(1, 0);
+        ship.SetCurrentHullPoints(40.0f);
+        ship.AddExperience(5.0f);
+        Frigate& frigate = Make<Frigate>(u"FrigateBlast");
+        frigate.InitializeNewShip(2, 1);
+        frigate.SetTargetPlanet(&ship);
+        frigate.Kill(nullptr, true);
+        world->DamageStep(0.25f);
+        capture.TakeAll();
+
+        const std::string log = world->CaptureSyncLog();
+        const size_t capital = log.find("Ba=");
+        const size_t capitalState = log.find("ExP:");
+        ASSERT_NE(std::string::npos, capital);
+        ASSERT_NE(std::string::npos, capitalState);
+        const size_t physics = log.find("SP: ", capital);
+        EXPECT_LT(physics, capitalState) << "the capital ship's lines: labelled, move, physics, then its own";
+        EXPECT_NE(std::string::npos, log.find(" CM=-1\n")) << log;
+        ExpectSaveLoadSave(*world);
+        capture.TakeAll();
+    }
+}
