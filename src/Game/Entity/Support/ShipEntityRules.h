@@ -15,6 +15,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IEmpireWindow.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IStats.h"
@@ -163,6 +164,21 @@ namespace Kvar
             }
         }
     };
+
+    // The empire window's Load is virtual with the IArchive signature: the
+    // ship's own Load overrides both, so the part's is called by name.
+    template <class IO>
+    void TransferEmpireWindow(IO& io, IEmpireWindow& window)
+    {
+        if constexpr (IO::IS_READING)
+        {
+            window.IEmpireWindow::Load(io.GetArchive());
+        }
+        else
+        {
+            window.IEmpireWindow::Save(io.GetArchive());
+        }
+    }
 
     // "oldMeshNameIndex": the index in use is written; a load keeps the
     // index read until the ship binds its mesh again.

@@ -361,7 +361,7 @@ namespace Kvar
         TransferMeshIndex(io, GetSavedMeshIndex(), m_LoadedMeshIndex);
         ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IEmpireWindow&>(*this));
+        TransferEmpireWindow(io, *this);
         ShipStateIO<IO>::Transfer(io, static_cast<IFleetMember&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IFormationMember&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IHyperspace&>(*this));

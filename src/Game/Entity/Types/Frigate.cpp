@@ -322,7 +322,7 @@ namespace Kvar
         ShipStateIO<IO>::Transfer(io, static_cast<IBuffContainer&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IEmpireWindow&>(*this));
+        TransferEmpireWindow(io, *this);
         ShipStateIO<IO>::Transfer(io, static_cast<IFleetMember&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IFormationMember&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IHyperspace&>(*this));

@@ -61,6 +61,7 @@ namespace Kvar::Test
                 frigate->SetPlayerIndex(0, 0);
                 frigate->CreateAbilities(true);
                 frigate->SetTargetPlanet(target);
+                ASSERT_NE(nullptr, frigate->GetAbility(0));
                 capture.TakeAll();
             }
 
