@@ -60,7 +60,8 @@ namespace Kvar::Test
         {
             return hasHyperspaceData ? &hyperspaceData : nullptr;
         }
-        // Only the cease-fire flags are scripted: toward the indexes in ceaseFire.
+        // The cease-fire and peace-treaty flags are scripted: toward the
+        // indexes in ceaseFire and peaceTreaty.
         // Trade flags are the alliance part's own (set through ChangeAlliance
         // once SetPlayerCount has run).
         bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum context) const override
@@ -69,8 +70,14 @@ namespace Kvar::Test
             {
                 return PlayerAlliance::HasAllianceFlagInContext(other, type, context);
             }
+            if (type == AllianceType::PeaceTreaty)
+            {
+                return peaceTreaty.count(other) != 0;
+            }
             return type == AllianceType::CeaseFire && ceaseFire.count(other) != 0;
         }
+        // The peace-treaty flags, scripted like the cease-fire ones.
+        std::set<int> peaceTreaty;
         // The trade ports the test lists.
         const EntityList& GetOwnedTradePorts() const override { return tradePorts; }
         // Kept in diplomacyAI as "trade-trip <player>" and "pacts <player>".

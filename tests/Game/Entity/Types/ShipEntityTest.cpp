@@ -55,7 +55,7 @@ namespace Kvar::Test
         protected:
             void SetUp() override
             {
-                ASSERT_FALSE(ReadTextBody(m_Explosions, ExplosionBody()));
+                ASSERT_TRUE(ReadTextBody(m_Explosions, ExplosionBody()));
                 m_pPrevious = ExplosionEffectSystem::Install(&m_Explosions.system);
                 records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
                 records.Register<Frigate, FrigateDef>(EntityType::Frigate);
@@ -217,10 +217,10 @@ namespace Kvar::Test
                                  {"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOSTDETAILS", "Level %d %s at %s"},
                                  {"IDS_GAMEMESSAGE_ALLYCAPITALSHIPLOST", "Ally lost %s level %d %s"},
                                  {"IDS_SHIP_CLASS_A", "ClassA"}});
-        world->Player(0).ChangeAlliance(1, AllianceType::PeaceTreaty, true);
-        world->Player(1).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+        world->Player(0).peaceTreaty.insert(1);
+        world->Player(1).peaceTreaty.insert(0);
         // Player 2 holds a treaty the local player does not return.
-        world->Player(2).ChangeAlliance(0, AllianceType::PeaceTreaty, true);
+        world->Player(2).peaceTreaty.insert(0);
         struct Case
         {
             int owner;
