@@ -49,6 +49,8 @@ namespace Kvar
         , m_ExhaustEffect(this)
         , m_ExhaustTrail(this)
     {
+        // Its squad launches it.
+        SetIsDocked(true);
         // A missing mesh is reported by the look-up; the fighter goes on
         // without one.
         m_pMesh = DataMesh::Get(def.meshName.Get(), SHIP_MESH_OPTIONS, def.name.GetText(), u"meshName");
@@ -57,7 +59,11 @@ namespace Kvar
             IBuffContainer::SetupAttachPoints(*m_pMesh, &def.meshBuffData);
         }
         m_ExhaustEffect.Setup(&def.meshExhaustData, &def.exhaustParticleSystemName);
-        m_ExhaustTrail.Setup(def.exhaustTrailTextureName.Get(), def.exhaustTrailWidth);
+        // A record without a trail texture draws no trail.
+        if (!def.exhaustTrailTextureName.IsEmpty())
+        {
+            m_ExhaustTrail.Setup(def.exhaustTrailTextureName.Get(), def.exhaustTrailWidth);
+        }
         m_DeathExplosion.Setup(&def.explosionName, this);
         if (!def.engineSoundID.IsEmpty())
         {

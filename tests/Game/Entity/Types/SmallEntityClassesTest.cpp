@@ -37,16 +37,6 @@ namespace Kvar
     {
         using namespace Kvar::Test;
 
-        int CountLines(const std::string& text, const std::string& prefix)
-        {
-            int count = 0;
-            for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
-            {
-                count += at == 0 || text[at - 1] == '\n' ? 1 : 0;
-            }
-            return count;
-        }
-
         // Whether a text save holds the key as a line of its own, at any depth.
         bool HasKeyLine(const std::string& text, const std::string& key)
         {
@@ -119,7 +109,7 @@ namespace Kvar
     {
         FighterGame f;
         Fighter& fighter = f.Make();
-        fighter.GetModifiableBasis().m_Position = GalaxyPosition(Vector3(3.0f, -2.0f, 9.5f));
+        fighter.GetModifiableBasis().m_Position = GalaxyPosition(0, 1, 0, Vector3(3.0f, -2.0f, 9.5f));
         fighter.SetPlayerIndex(1, 0);
         f.capture.TakeAll();
 
@@ -189,8 +179,9 @@ namespace Kvar
         EXPECT_EQ(nullptr, fighter.GetMesh());
         EXPECT_EQ(0.0f, fighter.GetRadius());
         const std::vector<std::u16string> reports = capture.TakeTexts();
-        ASSERT_EQ(1u, reports.size());
-        EXPECT_NE(std::u16string::npos, reports[0].find(u"NoSuchMesh"));
+        ASSERT_EQ(2u, reports.size());
+        EXPECT_NE(std::u16string::npos, reports[0].find(u"NoSuchMesh.mesh"));
+        EXPECT_EQ(u"Could not find Mesh: NoSuchMesh\n", reports[1]);
     }
 
     TEST(SmallEntityClasses, AnIllusionFighterIsWorthNoExperienceAndHasNoShield)
@@ -278,7 +269,7 @@ namespace Kvar
                 definitions.Load();
                 for (const char16_t* name : {u"FleetIconA", u"FleetIconB", u"FleetIconC"})
                 {
-                    race.hudSkinData.fleetIcons.AddNew() = BrushRef(name);
+                    race.hudSkinData.fleetIcons.Add(BrushRef(name));
                 }
                 world.Player(0).playerDef = &race;
             }
@@ -360,7 +351,7 @@ namespace Kvar
         node.m_IsHyperspaceNode = true;
         EXPECT_TRUE(node.GetNodeIcon(0.5f, brush, colour));
         EXPECT_FLOAT_EQ(0.5f, colour.a);
-        capture.Expect({u"pipCloudContainer.IsSetup()"});
+        capture.Expect({u"pipCloudContainer.IsSetup()", u"Failed to find brush: NodeIcon\n"});
         ExpectSaveLoadSave(world);
         capture.TakeAll();
     }
