@@ -95,7 +95,7 @@ KVAR_ENTITY_CLASS(ResearchSubject)
 
 // KVAR_ENTITY_CLASS(ResourceAsteroid)
 
-// KVAR_ENTITY_CLASS(SpaceMine)
+KVAR_ENTITY_CLASS(SpaceMine)
 
 // KVAR_ENTITY_CLASS(Star)
 

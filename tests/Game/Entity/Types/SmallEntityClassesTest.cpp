@@ -14,6 +14,8 @@
 #include "Game/Entity/Types/Fleet.h"
 #include "Game/Entity/Types/FleetDef.h"
 #include "Game/Entity/Types/Formation.h"
+#include "Game/Entity/Types/SpaceMine.h"
+#include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
@@ -354,5 +356,112 @@ namespace Kvar
         capture.Expect({u"pipCloudContainer.IsSetup()", u"Failed to find brush: NodeIcon\n"});
         ExpectSaveLoadSave(world);
         capture.TakeAll();
+    }
+
+    namespace
+    {
+        struct MineGame
+        {
+            MineGame()
+            {
+                game.Records().Register<SpaceMine, SpaceMineDef>(EntityType::SpaceMine);
+                SpaceMineDef& mine = game.Records().Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA");
+                mine.maxHullPoints = 20.0f;
+                mine.maxShieldPoints = 5.0f;
+                game.Start(2);
+            }
+
+            SpaceMine& Make() { return game.World().Create<SpaceMine>(u"MineA"); }
+            SpaceMineDef& Def() { return LoadedDef<SpaceMineDef>(u"MineA"); }
+
+            ReportCapture capture;
+            TestPlayerGame game;
+        };
+    }
+
+    TEST(SmallEntityClasses, AMineSavesItsKeysAndWritesItsLabelledLine)
+    {
+        MineGame g;
+        SpaceMine& mine = g.Make();
+        mine.SetPlayerIndex(1, 0);
+        mine.GetModifiableBasis().m_Position = GalaxyPosition(0, 0, 1, Vector3(1.0f, 2.0f, 3.0f));
+        g.capture.TakeAll();
+        TestWorld& world = g.game.World();
+        const std::string text = WriteArchiveFile(world, u"world", ArchiveForm::Text, false);
+        for (const char* key : {"Basis", "CurrentAntiMatter", "OrbitVelocity", "IsScuttled", "ScuttleTimer",
+                                "remainingActivationDelay 0.000000", "totalTimeElapsed"})
+        {
+            EXPECT_TRUE(HasKeyLine(text, key)) << key;
+        }
+        const std::string log = world.CaptureSyncLog();
+        const std::regex line("(^|\n)Ba=-?\\d+ , AC=-?\\d+, BC=-?\\d+ , DA=-?\\d+ , Orb=-?\\d+ , Ord=-?\\d+ , PL=1 , "
+                              "Scu=-?\\d+ , ShP=-?\\d+ , SPa=-?\\d+ , SpM=-?\\d+\n");
+        EXPECT_TRUE(std::regex_search(log, line)) << log;
+        ExpectSaveLoadSave(world);
+        g.capture.TakeAll();
+    }
+
+    TEST(SmallEntityClasses, AMineDrawsOnceFromAnExplosionGroupWithAlternativesAndNeverFromAnEmptyOne)
+    {
+        for (int alternatives : {2, 0})
+        {
+            SCOPED_TRACE(alternatives);
+            MineGame g;
+            Explosions explosions(alternatives);
+            explosions.Bind(g.Def().explosionName);
+            RandomStream expected = g_Core.GetDeterministicRandomStream();
+            if (alternatives > 0)
+            {
+                expected.RandomIndex(alternatives);
+            }
+            g.Make();
+            EXPECT_EQ(expected.GetSeed(), g_Core.GetDeterministicRandomStream().GetSeed());
+            g.capture.ExpectNone();
+        }
+    }
+
+    // Neither a death shown without an explosion to play nor a death not
+    // shown keeps the wreck waiting.
+    TEST(SmallEntityClasses, AMineWhoseDeathHasNothingToPlayIsReleasedAtItsNextDeadStep)
+    {
+        struct Case
+        {
+            const char* name;
+            int alternatives;
+            bool playDeathEffects;
+            bool startsExplosion;
+        };
+        const Case cases[] = {{"no alternatives", 0, true, true}, {"death not shown", 2, false, false}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            MineGame g;
+            Explosions explosions(c.alternatives);
+            explosions.Bind(g.Def().explosionName);
+            SpaceMine& mine = g.Make();
+            const int id = mine.GetEntityID();
+            mine.Kill(nullptr, c.playDeathEffects);
+            EXPECT_EQ(c.startsExplosion, mine.GetDeathExplosion().IsStarted());
+            g.game.World().DamageStep(0.01f);
+            g.game.World().ReleaseQueued();
+            EXPECT_EQ(nullptr, g.game.World().Find(id));
+            g.capture.TakeAll();
+        }
+    }
+
+    TEST(SmallEntityClasses, MinesOfOneDefinitionAndOwnerGroupInTheEmpireWindow)
+    {
+        MineGame g;
+        SpaceMine& a = g.Make();
+        SpaceMine& b = g.Make();
+        SpaceMine& c = g.Make();
+        c.SetPlayerIndex(1, 0);
+        EXPECT_TRUE(a.CanGroupWith(&b));
+        EXPECT_FALSE(a.CanGroupWith(&c));
+        EXPECT_TRUE(a.IsListed());
+        EXPECT_EQ(1, a.GetEmpireWindowCategory());
+        a.Kill(nullptr, false);
+        EXPECT_FALSE(a.IsListed());
+        g.capture.TakeAll();
     }
 }
