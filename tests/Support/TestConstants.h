@@ -113,5 +113,18 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* pingEffect = nullptr;
         float GetInCombatFighterBuildRatePenalty() const override { return inCombatFighterBuildRatePenalty; }
         float inCombatFighterBuildRatePenalty = 0.0f;
+        // The small craft's visibility distances.
+        float GetCannonShellRadiusMultiplier() const override { return cannonShellRadiusMultiplier; }
+        float GetDebrisRadiusMultiplier() const override { return debrisRadiusMultiplier; }
+        float GetSpaceMineRadiusMultiplier() const override { return spaceMineRadiusMultiplier; }
+        float GetFighterRadiusMultiplier() const override { return fighterRadiusMultiplier; }
+        float GetEntryVehicleRadiusMultiplier() const override { return entryVehicleRadiusMultiplier; }
+        float GetMaxFighterMeshDistanceToCamera() const override { return maxFighterMeshDistanceToCamera; }
+        float cannonShellRadiusMultiplier = 0.0f;
+        float debrisRadiusMultiplier = 0.0f;
+        float spaceMineRadiusMultiplier = 0.0f;
+        float fighterRadiusMultiplier = 0.0f;
+        float entryVehicleRadiusMultiplier = 0.0f;
+        float maxFighterMeshDistanceToCamera = 0.0f;
     };
 }

@@ -132,6 +132,17 @@ namespace Kvar
         virtual float GetPlanetExperienceGainedForDestroying() const { return 0.0f; }
         // The "fleetSupplyScalar" of the fleet supply block the game's option selects.
         virtual float GetFleetSupplyScalar() const { return 1.0f; }
+        // "VisibilityDistanceData": beyond which camera distance a small
+        // craft's mesh is no longer drawn, as a multiple of its render radius
+        // (the entry vehicle's is a distance of its own), and the camera
+        // distance within which a squad shows its fighters instead of its
+        // icon. 0 draws none of them.
+        virtual float GetCannonShellRadiusMultiplier() const { return 0.0f; }
+        virtual float GetDebrisRadiusMultiplier() const { return 0.0f; }
+        virtual float GetSpaceMineRadiusMultiplier() const { return 0.0f; }
+        virtual float GetFighterRadiusMultiplier() const { return 0.0f; }
+        virtual float GetEntryVehicleRadiusMultiplier() const { return 0.0f; }
+        virtual float GetMaxFighterMeshDistanceToCamera() const { return 0.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }

@@ -25,19 +25,19 @@ namespace Kvar::EntityClassFactory::Detail
 // One row per EntityType, in value order (see EntityClassFactory.h). A row
 // in comment marks is a type whose entity class is not built yet.
 
-// KVAR_ENTITY_CLASS(Ability)
+KVAR_ENTITY_CLASS(Ability)
 
-// KVAR_ENTITY_CLASS(Buff)
+KVAR_ENTITY_CLASS(Buff)
 
-// KVAR_ENTITY_CLASS(EmpireWindowNode)
+KVAR_ENTITY_CLASS(EmpireWindowNode)
 
-// KVAR_ENTITY_CLASS(Fighter)
+KVAR_ENTITY_CLASS(Fighter)
 
 // KVAR_ENTITY_CLASS(Squad)
 
 // KVAR_ENTITY_CLASS(Debris)
 
-// KVAR_ENTITY_CLASS(Weapon)
+KVAR_ENTITY_CLASS(Weapon)
 
 // KVAR_ENTITY_CLASS(CannonShell)
 
@@ -45,9 +45,9 @@ KVAR_ENTITY_CLASS(CapitalShip)
 
 // KVAR_ENTITY_CLASS(EntryVehicle)
 
-// KVAR_ENTITY_CLASS(Fleet)
+KVAR_ENTITY_CLASS(Fleet)
 
-// KVAR_ENTITY_CLASS(Formation)
+KVAR_ENTITY_CLASS(Formation)
 
 KVAR_ENTITY_CLASS(Frigate)
 
@@ -95,7 +95,7 @@ KVAR_ENTITY_CLASS(ResearchSubject)
 
 // KVAR_ENTITY_CLASS(ResourceAsteroid)
 
-// KVAR_ENTITY_CLASS(SpaceMine)
+KVAR_ENTITY_CLASS(SpaceMine)
 
 // KVAR_ENTITY_CLASS(Star)
 

@@ -12,6 +12,9 @@
 #include "Engine/Sound/SoundID.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
+#include "Game/Render/Effect/ExhaustParticleEffectMeshDefData.h"
 #include "Game/Entity/Interfaces/IAttackerDefinition.h"
 #include "Game/Entity/Interfaces/IDamageDef.h"
 #include "Game/Entity/Interfaces/IFighterDef.h"
@@ -61,6 +64,11 @@ namespace Kvar
         float maxMitigation = 0.0f;
         float experiencePointsForDestroying = 0.0f;
         IRenderDefinition renderDef;
+        // Filled from the mesh by the first fighter of this record and
+        // shared by all of them; files never carry them.
+        IBuffContainerDef meshBuffData;
+        IWeaponOwnerMeshDefData meshWeaponPoints;
+        ExhaustParticleEffectMeshDefData meshExhaustData;
 
     private:
         // Unlike the entry vehicle's and the ships' keys, the fighter's own

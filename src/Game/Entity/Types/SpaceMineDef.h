@@ -8,6 +8,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
 #include "Game/Entity/Interfaces/IDamageDef.h"
 #include "Game/Entity/Interfaces/IHUDDefinition.h"
@@ -60,6 +61,9 @@ namespace Kvar
         float baseAntiMatterRestoreRate = 0.0f;
         // Not in the file.
         ParticleSimulationDefinitionRef particle;
+        // Filled from the mesh by the first mine of this record and shared by
+        // all of them; files never carry it.
+        IBuffContainerDef meshBuffData;
 
     private:
         // The file's order differs from the members': the icons come before

@@ -271,9 +271,8 @@ namespace Kvar
                 chain.Add(names[i], i + 1 < row.chainLength ? wideNames[i + 1] : nullptr);
             }
             chain.Load();
-            // There is no Buff entity class yet, so each buff's reference
-            // entity is reported missing; the definitions load all the same.
-            EXPECT_EQ(std::vector<std::u16string>(size_t(row.chainLength), u"false"), capture.TakeTexts());
+            // Each buff's reference entity is the game's Buff class.
+            capture.ExpectNone();
             IAbilityDef def = MakeAbility();
             def.m_buffApplyAction.buffType = EntityDefName(u"Buff0");
             BuffLevelFloatTable range;

@@ -1,0 +1,324 @@
+#include "Game/Entity/Types/SpaceMine.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Render/Mesh/DataMesh.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/Timer.h"
+#include "Engine/Window/PaintItems.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Support/SpatialQueries.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Types/SpaceMineDef.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/MainViewOverlaySettings.h"
+#include "Game/Network/CheckSumSystem.h"
+#include "Game/Render/Effect/ExplosionEffectDef.h"
+#include "Game/Window/HUDColor.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        // Mine meshes load their textures at the mines' own quality settings.
+        constexpr Mesh::TextureOptions MINE_MESH_OPTIONS{true, true, 21, 22, 23};
+        constexpr int TICKS_PER_BASIS_SAMPLE = 10;
+        // The item list's unique ID of a mine's icon.
+        constexpr int MINE_ICON_ITEM = 17;
+    }
+
+    SpaceMine::SpaceMine(SpaceMineDef& def)
+        : Entity(&def)
+        , IAbilityContainer(&def.abilityContainerDef, this)
+        , IAntiMatterPool(this)
+        , IBuffContainer(this)
+        , IChild(this)
+        , IDamage(this, &def.damageDef)
+        , IEmpireWindow(this)
+        , IHUD(&def.hudDef)
+        , IMove(this)
+        , IOrder(this)
+        , IPlayerOwned(this)
+        , IRender(this, TICKS_PER_BASIS_SAMPLE, &def.renderDef)
+        , IRigidBody(this, &def.rigidBodyDef)
+        , IScuttle(this)
+        , IShipPhysics(this, &def.shipPhysicsDef)
+        , ISpaceMine(this, &def.spaceMineDef)
+        , IUnitSound(&def.unitSoundDef)
+        , m_pDef(&def)
+    {
+        // A missing mesh is reported by the look-up; the mine goes on
+        // without one.
+        m_pMesh = DataMesh::Get(def.meshName.Get(), MINE_MESH_OPTIONS, def.name.GetText(), u"MeshName");
+        m_DeathExplosion.Setup(&def.explosionName, this);
+        if (m_pMesh != nullptr)
+        {
+            IBuffContainer::SetupAttachPoints(*m_pMesh, &def.meshBuffData);
+        }
+    }
+
+    SpaceMine::~SpaceMine()
+    {
+        if (m_pMesh != nullptr)
+        {
+            g_MeshSystem.ReleaseMesh(m_pMesh);
+            m_pMesh = nullptr;
+        }
+    }
+
+    void SpaceMine::Load(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        io.Object(u"Basis", m_Basis);
+        IAbilityContainer::Load(archive);
+        TransferAntiMatter(io);
+        IBuffContainer::Load(archive);
+        IChild::Load(archive);
+        IDamage::Load(archive);
+        IEmpireWindow::Load(archive);
+        IMove::Load(archive);
+        Vector3 orbitVelocity = GetOrbitVelocity();
+        archive.ReadVector3(u"OrbitVelocity", orbitVelocity);
+        SetOrbitVelocity(orbitVelocity);
+        IOrder::Load(archive);
+        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
+        archive.ReadUnsignedInt(u"playerIndex", stored);
+        const int playerIndex = static_cast<int>(stored);
+        if (playerIndex != GetPlayerIndex())
+        {
+            SetPlayerIndex(playerIndex, 0);
+        }
+        IRigidBody::Load(archive);
+        TransferScuttle(io);
+        IShipPhysics::Load(archive);
+        ISpaceMine::Load(archive);
+        m_DeathExplosion.Load(archive);
+    }
+
+    void SpaceMine::Save(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        io.Object(u"Basis", m_Basis);
+        IAbilityContainer::Save(archive);
+        TransferAntiMatter(io);
+        IBuffContainer::Save(archive);
+        IChild::Save(archive);
+        IDamage::Save(archive);
+        IEmpireWindow::Save(archive);
+        IMove::Save(archive);
+        Vector3 orbitVelocity = GetOrbitVelocity();
+        archive.WriteVector3(u"OrbitVelocity", orbitVelocity);
+        IOrder::Save(archive);
+        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
+        archive.WriteUnsignedInt(u"playerIndex", stored);
+        IRigidBody::Save(archive);
+        TransferScuttle(io);
+        IShipPhysics::Save(archive);
+        ISpaceMine::Save(archive);
+        m_DeathExplosion.Save(archive);
+    }
+
+    namespace
+    {
+        // Reaches the scuttle countdown through the scuttle state's own key
+        // list, which is the one place that names it.
+        struct ScuttleTimerProbe
+        {
+            static constexpr bool IS_READING = false;
+            void Bool(const char16_t*, bool&) {}
+            void Object(const char16_t*, Archivable& timer) { pTimer = static_cast<const Timer<1>*>(&timer); }
+            const Timer<1>* pTimer = nullptr;
+        };
+    }
+
+    uint32_t SpaceMine::GetScuttleCheckSum() const
+    {
+        ScuttleTimerProbe probe;
+        const_cast<SpaceMine*>(this)->TransferScuttle(probe);
+        // A countdown never started has run for no time.
+        const float elapsed =
+            probe.pTimer != nullptr && probe.pTimer->IsValid() ? probe.pTimer->GetElapsedTime() : 0.0f;
+        return uint32_t(IsScuttled() ? 1 : 0) + CalculateCheckSum(elapsed);
+    }
+
+    uint32_t SpaceMine::GetCheckSum() const
+    {
+        const Entity* parent = GetParent();
+        const Vector3& orbitVelocity = GetOrbitVelocity();
+        return IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() +
+               CalculateTransformCheckSum(m_Basis) + IBuffContainer::GetCheckSum() +
+               uint32_t(parent != nullptr ? parent->GetEntityID() : 0) + IDamage::GetCheckSum() +
+               IMove::GetCheckSum() + CalculateVector3CheckSum(orbitVelocity) + IOrder::GetCheckSum() +
+               IRigidBody::GetCheckSum() + uint32_t(GetPlayerIndex()) + GetScuttleCheckSum() +
+               IShipPhysics::GetCheckSum() + GetSpatialCheckSum(*this) +
+               CalculateCheckSum(GetRemainingActivationDelay()) + m_DeathExplosion.GetCheckSum();
+    }
+
+    void SpaceMine::WriteCheckSumText() const
+    {
+        const Galaxy* galaxy = GalaxyOf(this);
+        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
+        if (log == nullptr)
+        {
+            return;
+        }
+        const Vector3& orbitVelocity = GetOrbitVelocity();
+        FixedString<512> line;
+        String::Format(line,
+                       u"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
+                       int(CalculateTransformCheckSum(m_Basis)), int(IAbilityContainer::GetCheckSum()),
+                       int(IBuffContainer::GetCheckSum()), int(IDamage::GetCheckSum()),
+                       int(CalculateVector3CheckSum(orbitVelocity)), int(IOrder::GetCheckSum()), GetPlayerIndex(),
+                       int(GetScuttleCheckSum()), int(IShipPhysics::GetCheckSum()), int(GetSpatialCheckSum(*this)),
+                       int(CalculateCheckSum(GetRemainingActivationDelay())));
+        log->WriteSyncLog(line.Get());
+    }
+
+    float SpaceMine::GetBaseMaxAntiMatter() const { return m_pDef->baseMaxAntiMatter; }
+    float SpaceMine::GetBaseAntiMatterRestoreRate() const { return m_pDef->baseAntiMatterRestoreRate; }
+
+    bool SpaceMine::CanRegenerate() const { return IDamage::CanRegenerate() && !IsPhasedOut(); }
+
+    float SpaceMine::GetBaseMaxHullPoints() const { return m_pDef->maxHullPoints; }
+    float SpaceMine::GetBaseMaxShieldPoints() const { return m_pDef->maxShieldPoints; }
+    float SpaceMine::GetBaseHullPointRestoreRate() const { return m_pDef->hullPointRestoreRate; }
+    float SpaceMine::GetBaseShieldPointRestoreRate() const { return m_pDef->shieldPointRestoreRate; }
+    float SpaceMine::GetBaseArmorPoints() const { return m_pDef->armorPoints; }
+    float SpaceMine::GetBaseMaxShieldMitigation() const { return m_pDef->maxShieldMitigation; }
+    float SpaceMine::GetExperienceForDestroying() const { return m_pDef->experiencePointsForDestroying; }
+
+    void SpaceMine::OnDeath(Entity* killer)
+    {
+        if (ShouldPlayDeathEffects())
+        {
+            m_DeathExplosion.Start();
+        }
+        IBuffContainer::OnOwnerDeath(killer);
+    }
+
+    bool SpaceMine::HasReachedHideMoment() const
+    {
+        const ExplosionEffectDef* def = m_DeathExplosion.GetDef();
+        return m_DeathExplosion.IsStarted() && def != nullptr &&
+               m_DeathExplosion.GetTotalTimeElapsed() > def->makeMeshInvisibleTime;
+    }
+
+    void SpaceMine::UpdateDead(float elapsed)
+    {
+        Galaxy* galaxy = GetGalaxy();
+        // An explosion with nothing to play would never end: such a death
+        // counts as one without effects.
+        const ExplosionEffectDef* def = ShouldPlayDeathEffects() ? m_DeathExplosion.GetDef() : nullptr;
+        bool isOver = def == nullptr;
+        if (def != nullptr)
+        {
+            bool hidesMesh = false;
+            m_DeathExplosion.Update(elapsed, hidesMesh);
+            if (hidesMesh)
+            {
+                if (galaxy != nullptr)
+                {
+                    galaxy->SpawnDebris(*this);
+                }
+                ClearPersistentDamageEffects();
+                StopBuffEffects();
+            }
+            isOver = m_DeathExplosion.GetTotalTimeElapsed() >= def->totalPlayTime;
+        }
+        if (isOver && galaxy != nullptr && !galaxy->IsEntityBeingReleased(*this))
+        {
+            galaxy->ReleaseEntity(*this);
+        }
+    }
+
+    bool SpaceMine::CanGroupWith(const Entity* other) const
+    {
+        const SpaceMine* mine = other != nullptr ? dynamic_cast<const SpaceMine*>(other) : nullptr;
+        if (mine == nullptr || mine->GetPlayerIndex() != GetPlayerIndex())
+        {
+            return false;
+        }
+        // One definition, however its name was reached.
+        return mine->m_pDef == m_pDef || String::IsEqual(mine->m_pDef->name.GetText(), m_pDef->name.GetText());
+    }
+
+    Color SpaceMine::GetOwnerColor(float alpha) const
+    {
+        return g_HUDColor.GetPlayerDisplayColor(GetPlayerIndex(), alpha);
+    }
+
+    bool SpaceMine::IsIconVisible(CameraID::Enum cameraID)
+    {
+        return IsIconVisibleByRule(*this, cameraID, !HasReachedHideMoment(), false);
+    }
+
+    void SpaceMine::DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha)
+    {
+        DrawIconByRule(*this, cameraID, screenCenter, alpha, MainViewOverlaySystemDef::Get().iconSizes.spaceMine, true);
+    }
+
+    void SpaceMine::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha)
+    {
+        if (!VerifyText(kind == 0, u"false"))
+        {
+            return;
+        }
+        list.key = MINE_ICON_ITEM;
+        list.AddBrush(BrushInfo(m_pDef->mainViewIcon.GetBrush(), IMainViewIcon::GetVisibility(cameraID).iconRectangle,
+                                g_HUDColor.GetEntityDisplayColor(this, alpha), BrushDrawMode::Centered));
+    }
+
+    Mesh* SpaceMine::UpdateMeshState(CameraID::Enum)
+    {
+        return HasReachedHideMoment() ? nullptr : m_pMesh;
+    }
+
+    bool SpaceMine::IsMeshVisible(CameraID::Enum cameraID) const
+    {
+        const Galaxy* galaxy = GalaxyOf(this);
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const float multiplier = constants != nullptr ? constants->GetSpaceMineRadiusMultiplier() : 0.0f;
+        const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
+        if (!visibility.IsDistanceToCameraValid())
+        {
+            return m_MeshVisibility[cameraID].isVisible;
+        }
+        return MeshVisibilityHelper::UpdateCachedInfo(m_MeshVisibility, cameraID, GetDistanceToCamera(visibility),
+                                                      multiplier * GetRenderRadius());
+    }
+
+    float SpaceMine::GetVisibilityAlpha(CameraID::Enum cameraID) const
+    {
+        return 1.0f - m_MeshVisibility[cameraID].ratio;
+    }
+
+    std::u16string SpaceMine::GetScuttleDisplayName() const
+    {
+        const char16_t* text = g_StringSystem.GetString(m_pDef->spaceMineDef.nameStringID.Get());
+        return text != nullptr ? std::u16string(text) : std::u16string();
+    }
+
+    float SpaceMine::GetBaseScuttleTime() const { return m_pDef->spaceMineDef.baseScuttleTime; }
+
+    float SpaceMine::GetMinZoomDistance() const
+    {
+        return GetRenderRadius() * m_pDef->userInterfaceDef.GetMinZoomDistanceMult();
+    }
+
+    Brush* SpaceMine::GetPicture() const { return m_pDef->picture.GetBrush(); }
+
+    float SpaceMine::GetMeshBoundingRadius() const
+    {
+        return m_pMesh != nullptr ? m_pMesh->GetData().GetBoundingRadius() : 0.0f;
+    }
+}
+
+KVAR_ENTITY_CLASS_FACTORY(SpaceMine, SpaceMine, SpaceMineDef)
