@@ -10,7 +10,7 @@
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Types/FleetDef.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/HUD/MainViewOverlaySettings.h"
+#include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/MainViewIconQueue.h"

@@ -19,7 +19,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/HUD/MainViewOverlaySettings.h"
+#include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
 #include "Game/Window/HUDColor.h"
