@@ -13,6 +13,9 @@ namespace Kvar
     class EntityDefName;
     class IPlanetDefinition;
     class Vector3;
+    class PlanetArtifacts;
+    class PlanetBonuses;
+    class PlanetUpgrade;
 
     class IPlanet
     {
@@ -69,5 +72,13 @@ namespace Kvar
         virtual float GetTaxIncome() const { return 0.0f; }
         virtual float GetPopulation() const { return 0.0f; }
         virtual float GetExtractionIncome(int /*resource*/, int /*playerIndex*/) const { return 0.0f; }
+        // The planet's records that read one another (the bonuses count from
+        // the artifact-level path, the paths add the bonuses, a completed
+        // stage reveals the artifact); NULL until the planets give them.
+        virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }
+        virtual const PlanetUpgrade* GetPlanetUpgrade() const { return nullptr; }
+        virtual PlanetBonuses* GetPlanetBonuses() { return nullptr; }
+        virtual const PlanetBonuses* GetPlanetBonuses() const { return nullptr; }
+        virtual PlanetArtifacts* GetPlanetArtifacts() { return nullptr; }
     };
 }
