@@ -245,8 +245,8 @@ namespace Kvar::Test
         EXPECT_FALSE(noStages.QueueNextStage());
         w.capture.Expect({u"CanQueueNextStage(false, UISimulationContext::Simulation)"});
         EXPECT_EQ(noStages.GetQueuedStageCount(Sim), 0);
-        EXPECT_STREQ(PlanetUpgradePath::GetCanQueueNextStageStatusStringID(Status::LastStageQueued),
-                     u"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_LASTSTAGEQUEUED");
+        EXPECT_EQ(std::u16string(PlanetUpgradePath::GetCanQueueNextStageStatusStringID(Status::LastStageQueued)),
+                  u"IDS_PLANETUPGRADEPATHCANQUEUENEXTSTAGESTATUS_LASTSTAGEQUEUED");
         EXPECT_EQ(PlanetUpgradePath::GetCanQueueNextStageStatusStringID(7), nullptr);
     }
 
@@ -594,7 +594,7 @@ namespace Kvar::Test
         planet.bonuses.AddBonus(&w.world.Adopt(std::move(bonus)));
         planet.SetOwner(0);
         const std::string id = std::to_string(planet.planet.GetEntityID());
-        for (const std::string expected : {"NothingDiscovered " + id + " Nothing found at ",
+        for (const std::string& expected : {"NothingDiscovered " + id + " Nothing found at ",
                                            "BonusDiscovered " + id + " Found Rich Soil at "})
         {
             w.world.GameEvents().lines.clear();
