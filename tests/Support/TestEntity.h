@@ -526,6 +526,14 @@ namespace Kvar::Test
         // IBombPlanet: every salvo effect is kept.
         int GetBombingLevel() const override { return bombingLevel; }
         void SpawnBombEffect(const BombEffect& effect) override { bombEffects.push_back(effect); }
+        // IPlanet: the upgrade paths and bonuses a test gives the planet
+        // (not owned; none by default).
+        PlanetUpgrade* GetPlanetUpgrade() override { return planetUpgrade; }
+        const PlanetUpgrade* GetPlanetUpgrade() const override { return planetUpgrade; }
+        PlanetBonuses* GetPlanetBonuses() override { return planetBonuses; }
+        const PlanetBonuses* GetPlanetBonuses() const override { return planetBonuses; }
+        PlanetUpgrade* planetUpgrade = nullptr;
+        PlanetBonuses* planetBonuses = nullptr;
         // IPlanet: a surface point drawn from the deterministic stream (one
         // deviation), at shieldRadius or radius; the bombs, colonisations
         // and module builds recorded.

@@ -13,6 +13,9 @@ namespace Kvar
     class EntityDefName;
     class IPlanetDefinition;
     class Vector3;
+    class PlanetArtifacts;
+    class PlanetBonuses;
+    class PlanetUpgrade;
 
     class IPlanet
     {
@@ -72,5 +75,13 @@ namespace Kvar
         // Adds a signed amount to the allegiance, kept within 0 and the
         // planet's maximum (an envoy's visit); neutral here.
         virtual void AdjustAllegiance(float /*amount*/) {}
+        // The planet's records that read one another (the bonuses count from
+        // the artifact-level path, the paths add the bonuses, a completed
+        // stage reveals the artifact); NULL until the planets give them.
+        virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }
+        virtual const PlanetUpgrade* GetPlanetUpgrade() const { return nullptr; }
+        virtual PlanetBonuses* GetPlanetBonuses() { return nullptr; }
+        virtual const PlanetBonuses* GetPlanetBonuses() const { return nullptr; }
+        virtual PlanetArtifacts* GetPlanetArtifacts() { return nullptr; }
     };
 }

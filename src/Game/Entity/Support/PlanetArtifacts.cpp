@@ -1,0 +1,6 @@
+#include "Game/Entity/Support/PlanetArtifacts.h"
+
+namespace Kvar
+{
+    bool PlanetArtifacts::DiscoverArtifact(int, bool) { return false; }
+}
