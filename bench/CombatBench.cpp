@@ -245,7 +245,7 @@ namespace Kvar
                     BenchUnit& enemy = *enemies.back();
                     Place(enemy, 1, Vector3(float(i % 50) * 150.0f - 3750.0f, 0.0f, 1000.0f + float(i / 50) * 150.0f));
                     enemy.SetCurrentHullPoints(1.0e9f);
-                    galaxy.knowledge->Get(0).AddToAttackableLists(&enemy);
+                    // Joining the well lists the enemy once among what player 0 knows there.
                 }
                 for (int i = 0; i < ATTACKER_COUNT; ++i)
                 {

@@ -87,6 +87,12 @@ namespace Kvar
 
     PlayerOrbitBodyInfo::~PlayerOrbitBodyInfo() = default;
 
+    uint64_t PlayerOrbitBodyInfo::NextKnownEntitiesStamp()
+    {
+        static uint64_t last = 0;
+        return ++last;
+    }
+
     void PlayerOrbitBodyInfo::SetOwners(Entity* orbitBody, Entity* player)
     {
         m_pOrbitBody = orbitBody;
@@ -152,6 +158,7 @@ namespace Kvar
             return;
         }
         m_AttackableEnemyChildren.PushBack(entity);
+        m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         if (entity->GetICapitalShipPtr() != nullptr)
         {
             m_EnemyCapitalShips.PushBack(entity);
@@ -208,6 +215,7 @@ namespace Kvar
             return;
         }
         m_AttackableEnemyChildren.Erase(enemy);
+        m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         // The kind tests are those of the add; an entity that changed kind
         // since is still found, since every sub-list holds only enemies.
         if (entity.GetICapitalShipPtr() != nullptr)
@@ -226,6 +234,7 @@ namespace Kvar
         m_EnemyCapitalShips.Clear();
         m_AttackableFriendlyChildren.Clear();
         m_AttackableEnemyChildren.Clear();
+        m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         m_AttackableEnemyColonyShips.Clear();
         m_AttackableEnemySiegeShips.Clear();
     }
@@ -462,6 +471,10 @@ namespace Kvar
         TransferEntityPtrList(io, u"enemyCapitalShips", m_EnemyCapitalShips);
         TransferEntityPtrList(io, u"attackableFriendlyChildren", m_AttackableFriendlyChildren);
         TransferEntityPtrList(io, u"attackableEnemyChildren", m_AttackableEnemyChildren);
+        if constexpr (IO::IS_READING)
+        {
+            m_KnownEntitiesStamp = NextKnownEntitiesStamp();
+        }
         TransferEntityPtrList(io, u"attackableEnemyColonyShips", m_AttackableEnemyColonyShips);
         TransferEntityPtrList(io, u"attackableEnemySiegeShips", m_AttackableEnemySiegeShips);
         io.Bool(u"isExplored", m_IsExplored);

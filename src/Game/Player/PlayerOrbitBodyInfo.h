@@ -112,6 +112,10 @@ namespace Kvar
         float GetLastDetectedAlliedFleetTotal() const { return m_AlliedFleetInfo.GetTotal(); }
         // Auto-attack's candidates: the attackable enemies at the body.
         const EntityList* GetKnownEntities() const { return &m_AttackableEnemyChildren; }
+        // Changes with every change of the known entities and never repeats
+        // (across every body's info), so a copy taken under one stamp is
+        // current while the stamp holds.
+        uint64_t GetKnownEntitiesStamp() const { return m_KnownEntitiesStamp; }
         // The player's culture at the body; none until culture spreads.
         float GetCultureValue() const { return 0.0f; }
         // Planned routes through the body are made again.
@@ -124,6 +128,7 @@ namespace Kvar
         void SetSpaceMineCount(unsigned int count) { m_SpaceMineCount = count; }
 
     private:
+        static uint64_t NextKnownEntitiesStamp();
         template <class IO>
         void Transfer(IO& io);
         void OnFirstExplored();
@@ -141,6 +146,7 @@ namespace Kvar
         EntityList m_AttackableEnemyChildren;
         EntityList m_AttackableEnemyColonyShips;
         EntityList m_AttackableEnemySiegeShips;
+        uint64_t m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         unsigned int m_SensorSystemLastDetectedFrame = NEVER_DETECTED;
         bool m_IsExplored = false;
         int m_LastDetectedPlayerOwnerIndex = -1;

@@ -12,6 +12,7 @@
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -377,14 +378,75 @@ namespace Kvar
         if (action.HasRange())
         {
             range.m_Range = GetRange();
-            // A mobile owner closes the distance itself (the attack range
-            // test of a unit with weapons comes with the attackers).
-            range.m_RangeCheckType = m_owner->GetIMovePtr() != nullptr && IsEntityMobile(*m_owner)
-                                         ? TargetRangeCheckType::CanMoveTo
-                                         : TargetRangeCheckType::Distance;
+            // A mobile owner closes the distance itself, though one that
+            // attacks stays within its auto-attack reach of its own well.
+            const bool mobile = m_owner->GetIMovePtr() != nullptr && IsEntityMobile(*m_owner);
+            range.m_RangeCheckType = mobile ? TargetRangeCheckType::CanMoveTo : TargetRangeCheckType::Distance;
+            const IAttacker* attacker = m_owner->GetIAttackerPtr();
+            if (mobile && attacker != nullptr && requireSameGravityWell && !attacker->IsInRange(target, range.m_Range))
+            {
+                return false;
+            }
         }
         return action.targetFilter.IsValidTarget(target, IPlayerOwned::GetEntityPlayerOwner(m_owner), m_owner, m_owner,
                                                  context, postMessages, range);
+    }
+
+    bool IAbility::CanUseAtPosition(Entity* gravityWell, const GalaxyPosition& position, bool postMessages,
+                                    bool requireKnownGravityWell, UISimulationContext::Enum context) const
+    {
+        if (!Verify(m_owner != nullptr && m_def != nullptr))
+        {
+            return false;
+        }
+        // An owner that cannot move cannot go there: refused rather than asked.
+        const IMove* move = m_owner->GetIMovePtr();
+        const bool canMove = VerifyText(move != nullptr, u"m_owner->GetIMovePtr() != NULL") &&
+                             move->GetCanMoveToStatus(gravityWell, postMessages, false) == 0;
+        const IPlayer* player = OwnerPlayerOf(m_owner);
+        const bool detected = player != nullptr && gravityWell != nullptr && player->IsDetected(*gravityWell);
+        if ((requireKnownGravityWell && !detected) || !canMove)
+        {
+            return canMove;
+        }
+        const BuffInstantActionType::Enum type = m_def->m_buffApplyAction.buffInstantActionType;
+        if (type == BuffInstantActionType::CreateSpaceMine || type == BuffInstantActionType::ConvertSquadMembersToMines)
+        {
+            return IsUnderSpaceMineLimit(gravityWell, postMessages);
+        }
+        if (type != BuffInstantActionType::CreateStarBase)
+        {
+            return true;
+        }
+        const IOrbitBody* body = gravityWell != nullptr ? gravityWell->GetIOrbitBodyPtr() : nullptr;
+        if (body == nullptr)
+        {
+            return false;
+        }
+        const int level = GetLevel(context);
+        const float radius = level < 0 ? 0.0f : m_def->m_buffApplyAction.range.GetValue(level);
+        if (!body->IsPositionClearOfChildren(position, radius, nullptr, true))
+        {
+            if (postMessages)
+            {
+                PostGameMessage(Event::UseAbilityNotEnoughRoomForStarBase,
+                                u"IDS_GAMEMESSAGE_USEABILITYNOTENOUGHROOMFORSTARBASE");
+            }
+            return false;
+        }
+        const PlayerOrbitBodyInfo* info = body->GetConstPlayerOrbitBodyInfo(IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner));
+        const int count = info != nullptr ? info->GetOwnedStarBases().Size() : 0;
+        const int limit = body->GetDefinition() != nullptr ? int(body->GetDefinition()->maxStarBaseCountPerPlayer) : 0;
+        const Galaxy* galaxy = GalaxyOf(m_owner);
+        if (count >= limit && (galaxy == nullptr || !galaxy->AreSlotRestrictionsOff()))
+        {
+            if (postMessages)
+            {
+                PostGameMessage(Event::UseAbilityTooManyStarBases, u"IDS_GAMEMESSAGE_USEABILITYTOOMANYSTARBASES");
+            }
+            return false;
+        }
+        return true;
     }
 
     float IAbility::GetAntiMatterCost(UISimulationContext::Enum context) const

@@ -22,6 +22,7 @@ namespace Kvar
 {
     class Archive;
     class Entity;
+    class GalaxyPosition;
     class IAbilityDef;
     class Vector3;
 
@@ -75,6 +76,13 @@ namespace Kvar
         // A single-target ability's test of one target.
         bool CanUseAtTarget(Entity* target, UISimulationContext::Enum context, bool postMessages,
                             bool requireSameGravityWell, bool rejectIfBuffApplied) const;
+        // An ability aimed at a place in a gravity well (a star base, a mine
+        // field): the owner must be able to move to the well; a star base
+        // needs room at the place and a free star base slot, a mine a free
+        // mine slot. With requireKnownGravityWell, a well the owner's player
+        // does not detect is judged by the move alone.
+        bool CanUseAtPosition(Entity* gravityWell, const GalaxyPosition& position, bool postMessages,
+                              bool requireKnownGravityWell, UISimulationContext::Enum context) const;
         // Firing at the target would only repeat the buff the apply action
         // gives: by the buff's exclusivity for computer players, the target
         // holds it from anyone, or from the owner's player.

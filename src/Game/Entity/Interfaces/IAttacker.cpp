@@ -115,12 +115,12 @@ namespace Kvar
 
         // Nothing on its way to a living entity cannot doom it: the full
         // test (its effective hit points) is taken only with damage pending.
-        bool IsDoomed(const Entity* entity)
+        bool IsDoomed(const IDamage* damage)
         {
-            const IDamage* damage = entity != nullptr ? entity->GetIDamagePtr() : nullptr;
-            return damage != nullptr && damage->GetTotalPendingDamage() > 0.0f &&
-                   IDamage::WillEntityDieFromPendingDamage(entity);
+            return damage != nullptr && damage->GetTotalPendingDamage() > 0.0f && damage->WillDieFromPendingDamage();
         }
+
+        bool IsDoomed(const Entity* entity) { return IsDoomed(entity != nullptr ? entity->GetIDamagePtr() : nullptr); }
 
         int BandOf(float distance)
         {
@@ -164,9 +164,8 @@ namespace Kvar
                 isEmpty = true;
             }
 
-            void File(Entity* entity, float distance)
+            void File(Entity* entity, float distance, ArmorType::Enum armor)
             {
-                const ArmorType::Enum armor = IDamage::GetEntityArmorType(entity);
                 const int armorIndex = armor >= 0 && armor < ArmorType::EnumSize ? int(armor) : 0;
                 lists[size_t(BandOf(distance))][size_t(armorIndex)].push_back(Candidate{entity, distance});
                 isEmpty = false;
@@ -185,10 +184,37 @@ namespace Kvar
             TABLE_COUNT
         };
 
+        // What a search learns of one entity that passed its filters:
+        // everything the choice needs except the draws, so that a second
+        // choice over the same list repeats the draws without the look-ups.
+        struct ScannedEntity
+        {
+            Entity* entity;
+            float distance;
+            float ignoreChance;
+            ArmorType::Enum armor;
+            TableIndex table;
+            bool inAttackRange;
+            bool goesFirst;
+            bool preferred;
+        };
+
         struct SearchScratch
         {
             std::array<CandidateTable, TABLE_COUNT> tables;
             std::vector<Entity*> preferred;
+            std::vector<ScannedEntity> scanned;
+            // Whose scan the records hold; NULL when none is held.
+            const IAttacker* scanOwner = nullptr;
+            const PlayerOrbitBodyInfo* scanInfo = nullptr;
+            uint64_t scanStamp = 0;
+            // A copy of a body's known entities: walking a list's scattered
+            // nodes once per change instead of once per search.
+            const PlayerOrbitBodyInfo* knownInfo = nullptr;
+            uint64_t knownStamp = 0;
+            std::vector<Entity*> known;
+            // A list given to FindBestTarget, copied for the scan.
+            std::vector<Entity*> given;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -244,6 +270,32 @@ namespace Kvar
                 }
             }
             return nullptr;
+        }
+
+        // The threat test with the parts a search has already looked up.
+        bool IsThreatWithParts(const Entity& entity, bool isSquad, bool isMine, const IPlanetModule* module)
+        {
+            const IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr();
+            if ((weapons != nullptr && weapons->GetTotalDamagePerSecond() > 0.0f) || isSquad || isMine)
+            {
+                return true;
+            }
+            const ISquadOwner* squadOwner = entity.GetISquadOwnerPtr();
+            if (squadOwner != nullptr && squadOwner->HasSquads())
+            {
+                return true;
+            }
+            const IPlanetModuleDefinition* moduleDef = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            if (moduleDef != nullptr)
+            {
+                const PlanetModuleRoleType::Enum role = moduleDef->planetModuleRoleType;
+                if (role == PlanetModuleRoleType::SHIELDGENERATOR || role == PlanetModuleRoleType::REPAIRPLATFORM ||
+                    role == PlanetModuleRoleType::SPACEMINE)
+                {
+                    return true;
+                }
+            }
+            return IsFrigateWithRole(FrigateRoleType::AntiModule)(&entity);
         }
 
         bool HasArmorMatch(const Entity* owner, const Entity* target, bool isThreat)
@@ -340,29 +392,8 @@ namespace Kvar
         {
             return false;
         }
-        const IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr();
-        if ((weapons != nullptr && weapons->GetTotalDamagePerSecond() > 0.0f) || entity->GetISquadPtr() != nullptr ||
-            IsSpaceMine(entity))
-        {
-            return true;
-        }
-        const ISquadOwner* squadOwner = entity->GetISquadOwnerPtr();
-        if (squadOwner != nullptr && squadOwner->HasSquads())
-        {
-            return true;
-        }
-        const IPlanetModule* module = entity->GetIPlanetModulePtr();
-        const IPlanetModuleDefinition* moduleDef = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
-        if (moduleDef != nullptr)
-        {
-            const PlanetModuleRoleType::Enum role = moduleDef->planetModuleRoleType;
-            if (role == PlanetModuleRoleType::SHIELDGENERATOR || role == PlanetModuleRoleType::REPAIRPLATFORM ||
-                role == PlanetModuleRoleType::SPACEMINE)
-            {
-                return true;
-            }
-        }
-        return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
+        return IsThreatWithParts(*entity, entity->GetISquadPtr() != nullptr, IsSpaceMine(entity),
+                                 entity->GetIPlanetModulePtr());
     }
 
     bool CanEntityAttack(const Entity* entity)
@@ -664,6 +695,7 @@ namespace Kvar
         }
         Entity* candidate = GetMainTarget();
         bool evaluated = false;
+        bool scanned = false;
         if (m_UserTarget == nullptr && IsAutoAttackEnabled(UISimulationContext::Simulation))
         {
             if (candidate != nullptr && IsDoomed(candidate))
@@ -683,7 +715,8 @@ namespace Kvar
             }
             if (replace)
             {
-                Entity* found = FindTargetInGravityWell(nullptr);
+                Entity* found = FindTargetInGravityWell(nullptr, false);
+                scanned = true;
                 if (candidate == nullptr || (found != nullptr && IsTargetPreferred(found)))
                 {
                     candidate = found;
@@ -710,18 +743,25 @@ namespace Kvar
         }
         if (evaluated || m_EvalTargetsTimer.GetElapsedTime() > GetTargetEvaluationInterval())
         {
-            FindTargetInGravityWell(candidates);
+            // Nothing between the two searches changes what the scan found.
+            FindTargetInGravityWell(candidates, scanned);
             m_EvalTargetsTimer.Start();
             return;
         }
-        const float range = GetAttackRange();
+        // As IsInRange, with the reach worked out once.
+        const float reach = GetAutoAttackDistance() + GetAttackRange();
         const StatusContext context = MakeStatusContext();
         for (const EntityList& bank : m_BankTargets)
         {
             for (Entity* target : bank)
             {
-                if (!candidates->Contains(target) && GetCanAttackTargetStatus(context, target) == 0 &&
-                    IsInRange(target, range))
+                if (target == nullptr || candidates->Contains(target) || GetCanAttackTargetStatus(context, target) != 0)
+                {
+                    continue;
+                }
+                const ISpatial* spatial = target->GetISpatialPtr();
+                const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
+                if (GetEntityDistance(*m_owner, *target, false) - radius <= reach)
                 {
                     candidates->PushBack(target);
                 }
@@ -890,51 +930,64 @@ namespace Kvar
     int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target,
                                             float surfaceDistance) const
     {
-        if (target == nullptr || (target->GetIDamagePtr() == nullptr && target->GetISquadPtr() == nullptr))
+        if (target == nullptr)
         {
             return Status::NoTarget;
         }
-        const IBuffContainer* targetBuffs = target->GetIBuffContainerPtr();
-        if (targetBuffs != nullptr && targetBuffs->IsCannotBeDamagedOn())
+        TargetParts parts;
+        parts.damage = target->GetIDamagePtr();
+        parts.squad = target->GetISquadPtr();
+        parts.buffs = target->GetIBuffContainerPtr();
+        return GetCanAttackTargetStatus(context, *target, parts, surfaceDistance);
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity& target,
+                                            const TargetParts& parts, float surfaceDistance) const
+    {
+        if (parts.damage == nullptr && parts.squad == nullptr)
+        {
+            return Status::NoTarget;
+        }
+        if (parts.buffs != nullptr && parts.buffs->IsCannotBeDamagedOn())
         {
             return Status::CannotBeDamaged;
         }
-        if (IDamage::IsEntityDead(target))
+        if (parts.damage != nullptr && parts.damage->IsDead())
         {
             return Status::Dead;
         }
-        if (const ISquad* squad = target->GetISquadPtr(); squad != nullptr && squad->GetFighters().IsEmpty())
+        if (parts.squad != nullptr && parts.squad->GetFighters().IsEmpty())
         {
             return Status::EmptySquad;
         }
         const IPlayer* player = context.player;
-        const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(target);
+        const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&target);
         if (player != nullptr && targetPlayerIndex != -1 && !player->IsEnemy(targetPlayerIndex))
         {
             return Status::NotEnemy;
         }
-        if (player != nullptr && !player->IsDetected(*target))
+        if (player != nullptr && !player->IsDetected(target))
         {
             return Status::NotDetected;
         }
-        if (target->GetISquadPtr() != nullptr && !context.hasAntiFighterWeapons)
+        if (parts.squad != nullptr && !context.hasAntiFighterWeapons)
         {
             return Status::CantFireAtFighters;
         }
-        if (context.antiStructure && target->GetIPlanetModulePtr() == nullptr && !IsSpaceMine(target) &&
-            target->GetIStarBasePtr() == nullptr)
+        if (context.antiStructure && target.GetIPlanetModulePtr() == nullptr && !IsSpaceMine(&target) &&
+            target.GetIStarBasePtr() == nullptr)
         {
             return Status::CanOnlyAttackStructures;
         }
         if (context.mobile)
         {
-            if (m_owner->GetIMovePtr()->GetCanMoveToStatus(const_cast<Entity*>(target), false, true) != 0)
+            if (m_owner->GetIMovePtr()->GetCanMoveToStatus(const_cast<Entity*>(&target), false, true) != 0)
             {
                 return Status::CantMoveToTarget;
             }
         }
         else if (context.weaponRange < 0.0f ||
-                 (surfaceDistance >= 0.0f ? surfaceDistance : GetEntityDistance(*m_owner, *target, true)) >
+                 (surfaceDistance >= 0.0f ? surfaceDistance : GetEntityDistance(*m_owner, target, true)) >
                      context.weaponRange)
         {
             return Status::CantMoveAndNotInRange;
@@ -997,7 +1050,9 @@ namespace Kvar
         return !IsAntiFighterUnit(m_owner) && !IsAntiStructureUnit(m_owner);
     }
 
-    Entity* IAttacker::FindTargetInGravityWell(EntityList* candidates)
+    Entity* IAttacker::FindTargetInGravityWell(EntityList* candidates) { return FindTargetInGravityWell(candidates, false); }
+
+    Entity* IAttacker::FindTargetInGravityWell(EntityList* candidates, bool reuseScan)
     {
         const Entity* well = GravityWellOf(m_owner);
         const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
@@ -1013,7 +1068,25 @@ namespace Kvar
         {
             return nullptr;
         }
-        Entity* target = FindBestTarget(*known, candidates, false);
+        SearchScratch& scratch = Scratch();
+        const uint64_t stamp = info->GetKnownEntitiesStamp();
+        if (!reuseScan || scratch.scanOwner != this || scratch.scanInfo != info || scratch.scanStamp != stamp)
+        {
+            if (scratch.knownInfo != info || scratch.knownStamp != stamp)
+            {
+                scratch.known.clear();
+                for (Entity* entity : *known)
+                {
+                    scratch.known.push_back(entity);
+                }
+                scratch.knownInfo = info;
+                scratch.knownStamp = stamp;
+            }
+            ScanForTargets(scratch.known, false);
+            scratch.scanInfo = info;
+            scratch.scanStamp = stamp;
+        }
+        Entity* target = ChooseScannedTarget(candidates, false);
         VerifyText(target == nullptr || CanAttackTarget(target), u"target == NULL || CanAttackTarget(target)");
         return target;
     }
@@ -1021,11 +1094,22 @@ namespace Kvar
     Entity* IAttacker::FindBestTarget(const EntityList& entities, EntityList* candidates, bool ignoreRange)
     {
         SearchScratch& scratch = Scratch();
-        for (CandidateTable& table : scratch.tables)
+        scratch.given.clear();
+        for (Entity* entity : entities)
         {
-            table.Clear();
+            scratch.given.push_back(entity);
         }
-        scratch.preferred.clear();
+        ScanForTargets(scratch.given, ignoreRange);
+        // Not a body's list: no later search may take this scan for one.
+        scratch.scanOwner = nullptr;
+        return ChooseScannedTarget(candidates, ignoreRange);
+    }
+
+    void IAttacker::ScanForTargets(const std::vector<Entity*>& entities, bool ignoreRange)
+    {
+        SearchScratch& scratch = Scratch();
+        scratch.scanned.clear();
+        scratch.scanOwner = this;
         const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
         const bool antiFighter = IsAntiFighterUnit(m_owner);
         const bool antiStructure = IsAntiStructureUnit(m_owner);
@@ -1041,7 +1125,6 @@ namespace Kvar
                 : ArmorType::Invalid;
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
-        RandomStream& random = g_Core.GetDeterministicRandomStream();
         for (Entity* entity : entities)
         {
             if (entity == nullptr || entity == m_owner)
@@ -1051,63 +1134,94 @@ namespace Kvar
             // One centre distance serves the status, the range test and the bands.
             const ISpatial* spatial = entity->GetISpatialPtr();
             const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
-            const float centreDistance = GetEntityDistance(*m_owner, *entity, false);
+            const float centreDistance = spatial != nullptr && ownSpatial != nullptr
+                                             ? spatial->GetPosition().GetVectorTo(ownSpatial->GetPosition()).GetLength()
+                                             : GetEntityDistance(*m_owner, *entity, false);
             const float distance = centreDistance - radius - ownRadius;
-            if (GetCanAttackTargetStatus(context, entity, std::max(0.0f, distance)) != 0)
+            TargetParts parts;
+            parts.damage = entity->GetIDamagePtr();
+            parts.squad = entity->GetISquadPtr();
+            parts.buffs = entity->GetIBuffContainerPtr();
+            if (GetCanAttackTargetStatus(context, *entity, parts, std::max(0.0f, distance)) != 0)
             {
                 continue;
             }
-            if (!ignoreRange && (centreDistance - radius > reach || IsDoomed(entity)))
+            if (!ignoreRange && (centreDistance - radius > reach || IsDoomed(parts.damage)))
             {
                 continue;
             }
-            const bool strikeCraft = IsStrikeCraft(entity);
-            const bool structure = IsStructure(entity);
+            const bool isSquad = parts.squad != nullptr;
+            const bool strikeCraft = isSquad || entity->GetIFighterPtr() != nullptr;
+            const IPlanetModule* module = entity->GetIPlanetModulePtr();
+            const bool structure = module != nullptr || entity->GetIStarBasePtr() != nullptr;
             const bool mine = IsSpaceMine(entity);
-            const bool threat = IsThreat(entity);
-            const IBuffContainer* buffs = entity->GetIBuffContainerPtr();
-            const float ignoreChance =
-                buffs != nullptr ? buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
-                                 : 0.0f;
-            if (ignoreChance > 0.0f && random.RandomFloat(0.0f, 1.0f) < ignoreChance)
+            const bool threat = IsThreatWithParts(*entity, isSquad, mine, module);
+            ScannedEntity record;
+            record.entity = entity;
+            record.distance = distance;
+            record.ignoreChance =
+                parts.buffs != nullptr
+                    ? parts.buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
+                    : 0.0f;
+            record.armor = IDamage::GetEntityArmorType(entity);
+            record.inAttackRange = hasWeapons && distance <= attackRange;
+            record.goesFirst = mine || (strikeCraft && antiFighter) || (structure && antiStructure);
+            record.preferred = threat && preferredArmor != ArmorType::Invalid && record.armor == preferredArmor;
+            if (hasAntiFighterWeapons && strikeCraft)
             {
-                scratch.tables[TABLE_I].File(entity, distance);
+                record.table = TABLE_S;
+            }
+            else if (threat)
+            {
+                record.table = antiMine && mine ? TABLE_M : antiStructure && structure ? TABLE_T1 : TABLE_T2;
+            }
+            else
+            {
+                record.table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
+            }
+            scratch.scanned.push_back(record);
+        }
+    }
+
+    Entity* IAttacker::ChooseScannedTarget(EntityList* candidates, bool ignoreRange)
+    {
+        SearchScratch& scratch = Scratch();
+        for (CandidateTable& table : scratch.tables)
+        {
+            table.Clear();
+        }
+        scratch.preferred.clear();
+        RandomStream& random = g_Core.GetDeterministicRandomStream();
+        for (const ScannedEntity& record : scratch.scanned)
+        {
+            if (record.ignoreChance > 0.0f && random.RandomFloat(0.0f, 1.0f) < record.ignoreChance)
+            {
+                scratch.tables[TABLE_I].File(record.entity, record.distance, record.armor);
                 if (!ignoreRange)
                 {
                     continue;
                 }
             }
-            if (candidates != nullptr && hasWeapons && distance <= attackRange)
+            if (candidates != nullptr && record.inAttackRange)
             {
-                if (mine || (strikeCraft && antiFighter) || (structure && antiStructure))
+                if (record.goesFirst)
                 {
-                    candidates->PushFront(entity);
+                    candidates->PushFront(record.entity);
                 }
                 else
                 {
-                    candidates->PushBack(entity);
-                    if (threat && preferredArmor != ArmorType::Invalid &&
-                        IDamage::GetEntityArmorType(entity) == preferredArmor)
+                    candidates->PushBack(record.entity);
+                    if (record.preferred)
                     {
-                        scratch.preferred.push_back(entity);
+                        scratch.preferred.push_back(record.entity);
                     }
                 }
             }
-            TableIndex table;
-            if (hasAntiFighterWeapons && strikeCraft)
-            {
-                table = TABLE_S;
-            }
-            else if (threat)
-            {
-                table = antiMine && mine ? TABLE_M : antiStructure && structure ? TABLE_T1 : TABLE_T2;
-            }
-            else
-            {
-                table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
-            }
-            scratch.tables[table].File(entity, distance);
+            scratch.tables[record.table].File(record.entity, record.distance, record.armor);
         }
+        const bool antiFighter = IsAntiFighterUnit(m_owner);
+        const bool antiStructure = IsAntiStructureUnit(m_owner);
+        const bool antiMine = IsAntiMineUnit(m_owner);
         const int attackType = GetPrimaryAttackType();
         const GameplayConstants& constants = ConstantsOf(m_owner);
         const bool focusFire = m_pDefinition != nullptr && m_pDefinition->prefersToFocusFire;
@@ -1198,6 +1312,16 @@ namespace Kvar
         }
     }
 
+    void IAttacker::AttachBankTarget(Entity* target, int bank)
+    {
+        // The caller's checks stand for the rest of AddBankTarget's.
+        if (VerifyText(target != nullptr && target != m_owner, u"(target != NULL) && (target != m_owner)") &&
+            VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
+        {
+            m_BankTargets[bank].PushBack(target);
+        }
+    }
+
     void IAttacker::AddMainTargetToBanks(Entity* target)
     {
         // Banks hold fighters, never their squad.
@@ -1224,7 +1348,7 @@ namespace Kvar
                 m_BankTargets[bank].Clear();
                 if (!IsBankFull(bank))
                 {
-                    AddBankTarget(context, target, bank);
+                    AttachBankTarget(target, bank);
                 }
             }
         }
@@ -1252,19 +1376,38 @@ namespace Kvar
             return;
         }
         const StatusContext context = MakeStatusContext();
+        // IsBankFull and HasRoomForBankTargets over figures that cannot
+        // change while the banks fill.
+        const IWeaponOwnerDefinition* def = weapons->GetWeaponOwnerDefinition();
         bool hasWeapons[WeaponBank::EnumSize];
+        int allowed[WeaponBank::EnumSize];
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
             hasWeapons[bank] = weapons->BankHasWeapons(bank);
+            allowed[bank] = std::numeric_limits<int>::min();
+            if (def != nullptr)
+            {
+                allowed[bank] = int(def->m_TargetCountPerBank[bank]);
+                if (allowed[bank] >= 1)
+                {
+                    allowed[bank] += weapons->GetExtraTargetsPerBank();
+                }
+            }
         }
+        auto isFull = [&](int bank) { return m_BankTargets[bank].Size() >= allowed[bank]; };
+        const Matrix33& orientation = spatial->GetOrientation();
         for (Entity* candidate : candidates)
         {
-            if (!HasRoomForBankTargets())
+            bool hasRoom = false;
+            for (int bank = 0; bank < WeaponBank::EnumSize && !hasRoom; ++bank)
+            {
+                hasRoom = hasWeapons[bank] && !isFull(bank);
+            }
+            if (!hasRoom)
             {
                 break;
             }
-            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr ||
-                GetCanAttackTargetStatus(context, candidate) != 0)
+            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr)
             {
                 continue;
             }
@@ -1274,20 +1417,21 @@ namespace Kvar
             float bestCosine = 0.0f;
             for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
             {
-                if (!hasWeapons[bank] || IsBankFull(bank) || DoesBankHaveTarget(candidate, bank))
+                if (!hasWeapons[bank] || isFull(bank) || DoesBankHaveTarget(candidate, bank))
                 {
                     continue;
                 }
-                const float cosine = GetFiringArcCosine(spatial->GetOrientation(), bank, direction);
+                const float cosine = GetFiringArcCosine(orientation, bank, direction);
                 if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
                 {
                     best = bank;
                     bestCosine = cosine;
                 }
             }
-            if (best != -1)
+            // The status is the dearer test: only a candidate some bank would take needs it.
+            if (best != -1 && GetCanAttackTargetStatus(context, candidate) == 0)
             {
-                AddBankTarget(context, candidate, best);
+                AttachBankTarget(candidate, best);
             }
         }
     }

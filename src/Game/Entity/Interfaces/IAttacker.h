@@ -29,7 +29,10 @@ namespace Kvar
     class Archive;
     class Entity;
     class IAttackerDefinition;
+    class IBuffContainer;
+    class IDamage;
     class IPlayer;
+    class ISquad;
 
     // The debug switches of automatic attack: "EnableAutoAttack" (on), the
     // debug menu's suspension of automatic attack and its stop of all
@@ -164,11 +167,28 @@ namespace Kvar
             // -1 without weapons.
             float weaponRange = -1.0f;
         };
+        // The parts of a target the status checks read, looked up once.
+        struct TargetParts
+        {
+            const IDamage* damage = nullptr;
+            const ISquad* squad = nullptr;
+            const IBuffContainer* buffs = nullptr;
+        };
         StatusContext MakeStatusContext() const;
         int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const;
         // With the surface distance to the target when known (else below 0).
         int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target, float surfaceDistance) const;
+        int GetCanAttackTargetStatus(const StatusContext& context, const Entity& target, const TargetParts& parts,
+                                     float surfaceDistance) const;
         void AddBankTarget(const StatusContext& context, Entity* target, int bank);
+        // A target the caller found eligible for a bank with room and no copy of it.
+        void AttachBankTarget(Entity* target, int bank);
+        // A search is a scan of the list (its look-ups, no draws) and a choice
+        // (the draws); a second search over the same list in one
+        // re-evaluation repeats only the choice.
+        void ScanForTargets(const std::vector<Entity*>& entities, bool ignoreRange);
+        Entity* ChooseScannedTarget(EntityList* candidates, bool ignoreRange);
+        Entity* FindTargetInGravityWell(EntityList* candidates, bool reuseScan);
 
         template <class IO>
         void Transfer(IO& io);
