@@ -113,5 +113,12 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* pingEffect = nullptr;
         float GetInCombatFighterBuildRatePenalty() const override { return inCombatFighterBuildRatePenalty; }
         float inCombatFighterBuildRatePenalty = 0.0f;
+        float GetModuleConstructorRespawnTime() const override { return moduleConstructorRespawnTime; }
+        float GetModuleConstructorRespawnTimeWithEnemies() const override
+        {
+            return moduleConstructorRespawnTimeWithEnemies;
+        }
+        float moduleConstructorRespawnTime = 0.0f;
+        float moduleConstructorRespawnTimeWithEnemies = 0.0f;
     };
 }

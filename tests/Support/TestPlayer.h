@@ -60,7 +60,8 @@ namespace Kvar::Test
         {
             return hasHyperspaceData ? &hyperspaceData : nullptr;
         }
-        // Only the cease-fire flags are scripted: toward the indexes in ceaseFire.
+        // Only the cease-fire and internal-vision flags are scripted: toward
+        // the indexes in ceaseFire and internalVision.
         // Trade flags are the alliance part's own (set through ChangeAlliance
         // once SetPlayerCount has run).
         bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum context) const override
@@ -68,6 +69,10 @@ namespace Kvar::Test
             if (type == AllianceType::Trade)
             {
                 return PlayerAlliance::HasAllianceFlagInContext(other, type, context);
+            }
+            if (type == AllianceType::InternalVision)
+            {
+                return internalVision.count(other) != 0;
             }
             return type == AllianceType::CeaseFire && ceaseFire.count(other) != 0;
         }
@@ -161,6 +166,7 @@ namespace Kvar::Test
         std::set<int> friends;
         std::set<int> sharedVision;
         std::set<int> ceaseFire;
+        std::set<int> internalVision;
         // Set: the player's sensors see every entity but those in undetected;
         // clear: the player's own detection lists answer.
         bool scriptsDetection = true;

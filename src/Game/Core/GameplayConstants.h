@@ -128,6 +128,10 @@ namespace Kvar
         virtual float GetPlanetExperienceGainedForDestroying() const { return 0.0f; }
         // The "fleetSupplyScalar" of the fleet supply block the game's option selects.
         virtual float GetFleetSupplyScalar() const { return 1.0f; }
+        // "PlanetData": the seconds before a planet's missing module
+        // constructor is replaced, without and with enemies at the planet.
+        virtual float GetModuleConstructorRespawnTime() const { return 0.0f; }
+        virtual float GetModuleConstructorRespawnTimeWithEnemies() const { return 0.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
