@@ -92,11 +92,11 @@ namespace Kvar::Test
     {
         Extractor e;
         // Still a placeholder.
-        EXPECT_EQ(e.module.GetExtractionRate(), 0.0f);
+        EXPECT_EQ(e.module.IPlanetModule::GetExtractionRate(), 0.0f);
         e.module.FinishConstruction(nullptr);
-        EXPECT_EQ(e.module.GetExtractionRate(), 3.0f);
+        EXPECT_EQ(e.module.IPlanetModule::GetExtractionRate(), 3.0f);
         e.module.SetResourceAsteroid(nullptr);
-        EXPECT_EQ(e.module.GetExtractionRate(), 0.0f);
+        EXPECT_EQ(e.module.IPlanetModule::GetExtractionRate(), 0.0f);
         e.capture.ExpectNone();
     }
 

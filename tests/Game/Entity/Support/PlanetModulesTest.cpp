@@ -594,4 +594,30 @@ namespace Kvar::Test
         asteroid.AttachExtractor(nullptr);
         colony.capture.ExpectNone();
     }
+
+    TEST(PlanetModules, ACannonUnderConstructionIsAnnouncedToTheOtherPlayers)
+    {
+        for (int local : {0, 1})
+        {
+            SCOPED_TRACE(local);
+            Colony colony;
+            colony.world.localPlayerIndex = local;
+            ModuleDef(GUN).planetModuleRoleType = PlanetModuleRoleType::CANNON;
+            Entity* cannon = colony.Build(GUN, At(500.0f));
+            ASSERT_NE(cannon, nullptr);
+            const std::vector<std::string>& lines = colony.world.GameEvents().lines;
+            if (local == 0)
+            {
+                EXPECT_TRUE(lines.empty());
+            }
+            else
+            {
+                ASSERT_EQ(lines.size(), 1u);
+                EXPECT_EQ(lines[0].rfind("CannonUnderConstruction " + std::to_string(cannon->GetEntityID()) + " Cannon at ",
+                                         0),
+                          0u);
+            }
+            colony.capture.ExpectNone();
+        }
+    }
 }
