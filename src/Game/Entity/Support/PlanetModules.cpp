@@ -660,6 +660,12 @@ namespace Kvar
                 VerifyText(force, u"false");
                 return nullptr;
             }
+            // A waived check must not hide that there is no place: the
+            // position test comes after the slot test and was not reached.
+            if (DoesModuleNeedPos(moduleType) && !IsSpaceAvailable(position, moduleType))
+            {
+                return nullptr;
+            }
         }
         Galaxy* galaxy = GalaxyOf(m_pPlanet);
         Entity* module = galaxy != nullptr ? galaxy->CreateEntity(moduleType) : nullptr;

@@ -360,7 +360,8 @@ namespace Kvar::Test
         ASSERT_NE(module, nullptr);
         EXPECT_TRUE(module->GetIBuildOverTimePtr()->IsConstructionFinished());
         EXPECT_TRUE(colony.Purchases(0).empty());
-        // A place outside the planet's reach is not waived.
+        // A place outside the planet's reach is not waived, though the
+        // slot check comes first.
         EXPECT_EQ(colony.Build(LAB, At(50.0f), true), nullptr);
         colony.capture.ExpectNone();
     }
@@ -490,6 +491,9 @@ namespace Kvar::Test
         dead.isDead = true;
         for (TestEntity* constructor : {&dead, &far, &near})
         {
+            constructor->SetPlayerIndex(0, 0);
+            constructor->AddKinds(TestKind::Abilities);
+            constructor->abilityContainerDefinition.abilities[0] = EntityDefName(u"Ability_Build");
             colony.Modules().AddModuleConstructor(*constructor);
         }
         colony.Modules().UpdateConstruction(0.01f);
