@@ -126,5 +126,12 @@ namespace Kvar::Test
         float fighterRadiusMultiplier = 0.0f;
         float entryVehicleRadiusMultiplier = 0.0f;
         float maxFighterMeshDistanceToCamera = 0.0f;
+        float GetModuleConstructorRespawnTime() const override { return moduleConstructorRespawnTime; }
+        float GetModuleConstructorRespawnTimeWithEnemies() const override
+        {
+            return moduleConstructorRespawnTimeWithEnemies;
+        }
+        float moduleConstructorRespawnTime = 0.0f;
+        float moduleConstructorRespawnTimeWithEnemies = 0.0f;
     };
 }

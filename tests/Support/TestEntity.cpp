@@ -52,6 +52,7 @@ namespace Kvar::Test
         , IStar(this, &starDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
+        , IPlanetModule(this, parts.planetModule != nullptr ? parts.planetModule : &planetModuleDefinition)
         , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
         , ICargoShip(this)
         , IOrder(this)
@@ -83,6 +84,7 @@ namespace Kvar::Test
         , ITradePort(this, &cargoShipControllerDefinition)
         , IRefinery(this, &cargoShipControllerDefinition)
         , ISquadOwner(this, &squadOwnerDefinition)
+        , IModuleConstructor(this)
         , radius(radius)
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
@@ -167,7 +169,7 @@ namespace Kvar::Test
     TestEntity::TestEntity(TestEntityDef& def)
         : TestEntity(&def, KindsOf(def.type), def.mass, def.radius,
                      Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition,
-                           &def.squadDefinition, &def.fighterDefinition})
+                           &def.squadDefinition, &def.fighterDefinition, &def.planetModuleDefinition})
     {
     }
 
@@ -370,6 +372,7 @@ namespace Kvar::Test
             const_cast<PipCloudContainer&>(pipClouds).Write(archive);
         }
         SaveSquadParts(archive);
+        SavePlanetModuleParts(archive);
     }
 
     void TestEntity::Load(Archive& archive)
@@ -520,6 +523,7 @@ namespace Kvar::Test
             pipClouds.Read(archive);
         }
         LoadSquadParts(archive);
+        LoadPlanetModuleParts(archive);
     }
 
     void TestEntity::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int, float alpha)
@@ -566,9 +570,95 @@ namespace Kvar::Test
         }
     }
 
+    // The module record is no kind either: a flag says whether one follows.
+    void TestEntity::SavePlanetModuleParts(Archive& archive) const
+    {
+        if (Has(TestKind::Planet))
+        {
+            bool hasModules = modulesRecord != nullptr;
+            archive.WriteBool(u"hasModules", hasModules);
+            if (hasModules)
+            {
+                archive.WriteObject(u"modules", *modulesRecord);
+            }
+        }
+        if (Has(TestKind::PlanetModule))
+        {
+            IPlanetModule::Save(archive);
+        }
+        if (Has(TestKind::Frigate))
+        {
+            IModuleConstructor::Save(archive);
+        }
+    }
+
+    void TestEntity::LoadPlanetModuleParts(Archive& archive)
+    {
+        if (Has(TestKind::Planet))
+        {
+            bool hasModules = false;
+            archive.ReadBool(u"hasModules", hasModules);
+            if (hasModules)
+            {
+                UsePlanetModules();
+                archive.ReadObject(u"modules", *modulesRecord);
+            }
+        }
+        if (Has(TestKind::PlanetModule))
+        {
+            IPlanetModule::Load(archive);
+        }
+        if (Has(TestKind::Frigate))
+        {
+            IModuleConstructor::Load(archive);
+        }
+    }
+
+    void TestEntity::UsePlanetModules()
+    {
+        if (modulesRecord == nullptr)
+        {
+            modulesRecord = std::make_unique<PlanetModules>(this);
+        }
+    }
+
+    void TestEntity::OnShipCreated(Entity& ship)
+    {
+        shipsCreated.push_back(&ship);
+        if (modulesRecord != nullptr)
+        {
+            modulesRecord->AddModuleConstructor(ship);
+        }
+    }
+
+    float TestEntity::GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const
+    {
+        if (slotType != PlanetUpgradeModuleSlotType::Civilian && slotType != PlanetUpgradeModuleSlotType::Tactical)
+        {
+            return 0.0f;
+        }
+        return useLastQueued ? lastQueuedModuleSlotCounts[slotType] : moduleSlotCounts[slotType];
+    }
+
+    Vector3 TestEntity::GetRandomEntryOffset(int moduleRole) const
+    {
+        const float scale = moduleRole == PlanetModuleRoleType::SPACEMINE ? 0.5f : 1.0f;
+        const float d = g_Core.GetDeterministicRandomStream().RandomFloat(-666.66663f * scale, 1333.3334f * scale);
+        return basis.m_Orientation.GetUp() * d;
+    }
+
+    bool TestEntity::IsModuleConstructor() const
+    {
+        return m_pFrigateDef != nullptr && m_pFrigateDef->HasRole(FrigateRoleType::ModuleConstructor);
+    }
+
     uint32_t TestEntity::GetCheckSum() const
     {
         uint32_t sum = GetSpatialCheckSum(*this) + uint32_t(GetPlayerIndex());
+        if (modulesRecord != nullptr)
+        {
+            sum += modulesRecord->GetCheckSum();
+        }
         if (GetIParentPtr() != nullptr)
         {
             sum += IParent::GetCheckSum();

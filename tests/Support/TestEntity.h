@@ -55,6 +55,9 @@
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Interfaces/IResourceAsteroidDef.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/IShield.h"
@@ -109,6 +112,8 @@
 #include <cstdint>
 #include <string>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace Kvar
@@ -203,6 +208,8 @@ namespace Kvar::Test
         // Of a squad or a fighter definition.
         ISquadDef squadDefinition;
         IFighterDef fighterDefinition;
+        // Of a planet module definition.
+        IPlanetModuleDefinition planetModuleDefinition;
     };
 
     // The definition parts, built before the interfaces that point at them.
@@ -248,6 +255,8 @@ namespace Kvar::Test
         ISquadDef squadDefinition;
         IFighterDef fighterDefinition;
         ISquadOwnerDef squadOwnerDefinition;
+        // A resource asteroid's.
+        IResourceAsteroidDef resourceAsteroidDefinition;
     };
 
     class TestEntity final : public Entity,
@@ -310,6 +319,7 @@ namespace Kvar::Test
                              public IPipCloudContainer,
                              public IUserInterface,
                              public ISquadOwner,
+                             public IModuleConstructor,
                              public TestSavedState
     {
     public:
@@ -396,6 +406,8 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IPipCloudContainer, Has(TestKind::Star | TestKind::Planet))
         KVAR_TEST_ACCESSORS(IUserInterface, hasUserInterface)
         KVAR_TEST_ACCESSORS(ISquadOwner, isSquadOwner)
+        // Only a frigate whose definition lists the module-building role.
+        KVAR_TEST_ACCESSORS(IModuleConstructor, Has(TestKind::Frigate) && IsModuleConstructor())
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -466,8 +478,7 @@ namespace Kvar::Test
         {
             return resource >= 0 && resource < 3 ? extractionIncome[resource] : 0.0f;
         }
-        // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
-        const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
+        // ICargoShip, IPlanetConnection, IMesh
         CargoType::Enum GetCargoType() const override { return cargoType; }
         bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
@@ -509,7 +520,8 @@ namespace Kvar::Test
         {
             return Has(TestKind::Planet | TestKind::Star) ? builderBuildTimeMultiplier : FactoryBuildTimeMultiplier();
         }
-        void OnShipCreated(Entity& ship) override { shipsCreated.push_back(&ship); }
+        // A planet with a module record hands it the ships it builds.
+        void OnShipCreated(Entity& ship) override;
         // IShipBuilderFactory: a star base builds frigates at frigateBuildRate
         // (1 / rate as its build time factor) for its player at any well.
         bool NeedsOwnedWell() const override { return !Has(TestKind::StarBase); }
@@ -562,6 +574,37 @@ namespace Kvar::Test
         }
         // ISquadOwner: the command points the test gives.
         int GetMaxNumSquads() const override { return maxNumSquads; }
+
+        // The planet's module record (UsePlanetModules), saved with the
+        // planet; the slots, constructors, bonuses and culture penalty its
+        // other records would give, as the test sets them; a module's own
+        // planet and asteroid links; a resource asteroid's definition part.
+        void UsePlanetModules();
+        PlanetModules* GetModules() override { return modulesRecord.get(); }
+        const PlanetModules* GetModules() const override { return modulesRecord.get(); }
+        float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const override;
+        int GetMaxModuleConstructorCount() const override { return maxModuleConstructorCount; }
+        float GetPlanetBonusFloat(PlanetBonusType::Enum type) const override
+        {
+            const auto found = planetBonusFloats.find(int(type));
+            return found != planetBonusFloats.end() ? found->second : 0.0f;
+        }
+        float GetEnemyCultureBuildRatePenalty() const override { return enemyCultureBuildRatePenalty; }
+        // Along the up axis, one draw of the deterministic stream in
+        // [-2000/3, 4000/3) (half that for a space mine).
+        Vector3 GetRandomEntryOffset(int moduleRole) const override;
+        const IResourceAsteroidDef* GetResourceAsteroidDef() const override { return &resourceAsteroidDefinition; }
+        // IModuleConstructor: the frigate's definition lists the role.
+        bool IsModuleConstructor() const override;
+        using IChild::GetPlanet;
+        using IPlanetModule::SetPlanet;
+        std::unique_ptr<PlanetModules> modulesRecord;
+        // Civilian, tactical.
+        float moduleSlotCounts[2] = {};
+        float lastQueuedModuleSlotCounts[2] = {};
+        int maxModuleConstructorCount = 0;
+        std::map<int, float> planetBonusFloats;
+        float enemyCultureBuildRatePenalty = 0.0f;
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
         IWeaponOwnerMeshDefData* GetWeaponPointsData() override
@@ -729,12 +772,15 @@ namespace Kvar::Test
             const IFrigateDefinition* frigate = nullptr;
             const ISquadDef* squad = nullptr;
             const IFighterDef* fighter = nullptr;
+            const IPlanetModuleDefinition* planetModule = nullptr;
         };
         TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
 
         bool Has(unsigned kinds) const { return (m_Kinds & kinds) != 0; }
         void SaveSquadParts(Archive& archive) const;
         void LoadSquadParts(Archive& archive);
+        void SavePlanetModuleParts(Archive& archive) const;
+        void LoadPlanetModuleParts(Archive& archive);
         float UpgradeValue(StarBaseUpgradePropertyType::Enum type) const
         {
             return Has(TestKind::StarBase) ? GetUpgradePropertyValue(type, false) : 0.0f;

@@ -60,8 +60,9 @@ namespace Kvar::Test
         {
             return hasHyperspaceData ? &hyperspaceData : nullptr;
         }
-        // The cease-fire and peace-treaty flags are scripted: toward the
-        // indexes in ceaseFire and peaceTreaty.
+        // The cease-fire, peace-treaty and internal-vision flags are
+        // scripted: toward the indexes in ceaseFire, peaceTreaty and
+        // internalVision.
         // Trade flags are the alliance part's own (set through ChangeAlliance
         // once SetPlayerCount has run).
         bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum context) const override
@@ -73,6 +74,10 @@ namespace Kvar::Test
             if (type == AllianceType::PeaceTreaty)
             {
                 return peaceTreaty.count(other) != 0;
+            }
+            if (type == AllianceType::InternalVision)
+            {
+                return internalVision.count(other) != 0;
             }
             return type == AllianceType::CeaseFire && ceaseFire.count(other) != 0;
         }
@@ -171,6 +176,7 @@ namespace Kvar::Test
         std::set<int> friends;
         std::set<int> sharedVision;
         std::set<int> ceaseFire;
+        std::set<int> internalVision;
         // Set: the player's sensors see every entity but those in undetected;
         // clear: the player's own detection lists answer.
         bool scriptsDetection = true;

@@ -119,6 +119,20 @@ namespace Kvar::Test
             {
                 owner->Forget();
             }
+            // Planets and their modules let go of each other the same way.
+            IPlanet* planet = entity->GetIPlanetPtr();
+            if (PlanetModules* modules = planet != nullptr ? planet->GetModules() : nullptr)
+            {
+                modules->ForgetModules();
+            }
+        }
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            IPlanetModule* module = entity->GetIPlanetModulePtr();
+            if (module != nullptr && module->GetPlanet() != nullptr)
+            {
+                module->SetPlanet(nullptr);
+            }
         }
         // The players' lists first, while modules still stand at their planets.
         for (const std::unique_ptr<Entity>& entity : m_Entities)

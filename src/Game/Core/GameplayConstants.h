@@ -143,6 +143,10 @@ namespace Kvar
         virtual float GetFighterRadiusMultiplier() const { return 0.0f; }
         virtual float GetEntryVehicleRadiusMultiplier() const { return 0.0f; }
         virtual float GetMaxFighterMeshDistanceToCamera() const { return 0.0f; }
+        // "PlanetData": the seconds before a planet's missing module
+        // constructor is replaced, without and with enemies at the planet.
+        virtual float GetModuleConstructorRespawnTime() const { return 0.0f; }
+        virtual float GetModuleConstructorRespawnTimeWithEnemies() const { return 0.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }

@@ -8,6 +8,7 @@
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMemberDefinition.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
@@ -93,10 +94,15 @@ namespace Kvar
         {
             return false;
         }
-        // A cargo ship with a cargo to carry is on a run of its own; a
-        // module constructor at work answers here once it keeps that state.
+        // A cargo ship with a cargo to carry, or a module constructor, is on
+        // work of its own.
         const ICargoShip* cargo = m_owner->GetICargoShipPtr();
         if (cargo != nullptr && cargo->GetCargoType() != CargoType::Invalid)
+        {
+            return false;
+        }
+        const IModuleConstructor* constructor = m_owner->GetIModuleConstructorPtr();
+        if (constructor != nullptr && constructor->IsModuleConstructor())
         {
             return false;
         }

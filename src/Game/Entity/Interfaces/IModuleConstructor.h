@@ -1,7 +1,6 @@
 #pragma once
 // A frigate that builds planet modules, and the planet it builds for (NULL
-// for none). The module-construction issue's class replaces this one; it
-// holds only what the frigate asks of it.
+// for none).
 //
 // Saved: "planet" (entity ID, -1 for none).
 
@@ -18,9 +17,13 @@ namespace Kvar
         IModuleConstructor(const IModuleConstructor&) = delete;
         IModuleConstructor& operator=(const IModuleConstructor&) = delete;
 
-        // The frigate's definition lists the module-constructor role.
-        virtual bool IsModuleConstructor() const = 0;
+        // Supplied by the frigate class: whether its definition lists the
+        // role that builds modules.
+        virtual bool IsModuleConstructor() const { return false; }
         Entity* GetModuleConstructorOwner() const { return m_pOwner; }
+
+        Entity* GetPlanet() const { return m_pPlanet; }
+        void SetPlanet(Entity* planet) { m_pPlanet = planet; }
 
         void Load(Archive& archive);
         void Save(Archive& archive) const;

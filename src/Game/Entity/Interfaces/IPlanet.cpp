@@ -22,4 +22,6 @@ namespace Kvar
     {
         return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, Vector3());
     }
+
+    Vector3 IPlanet::GetRandomEntryOffset(int) const { return Vector3(); }
 }

@@ -5,6 +5,8 @@
 // lists, never colonisable, nothing to capture); the planets complete it.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/PlanetBonusType.h"
+#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
 
 namespace Kvar
@@ -12,6 +14,7 @@ namespace Kvar
     class Entity;
     class EntityDefName;
     class IPlanetDefinition;
+    class PlanetModules;
     class Vector3;
     class PlanetArtifacts;
     class PlanetBonuses;
@@ -83,5 +86,23 @@ namespace Kvar
         virtual PlanetBonuses* GetPlanetBonuses() { return nullptr; }
         virtual const PlanetBonuses* GetPlanetBonuses() const { return nullptr; }
         virtual PlanetArtifacts* GetPlanetArtifacts() { return nullptr; }
+
+        // What the planet's modules ask of the planet's other records,
+        // neutral here: the module slots of a kind its upgrade paths grant
+        // (with the last queued stage when asked), the constructor frigates
+        // they allow, a float bonus sum of its planet bonuses, its enemy
+        // culture's build-rate penalty, the record of its modules (NULL for
+        // none), and a random offset along its up axis for placing a module
+        // of the role (-1 for none; from the deterministic stream).
+        virtual float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum /*slotType*/, bool /*useLastQueued*/) const
+        {
+            return 0.0f;
+        }
+        virtual int GetMaxModuleConstructorCount() const { return 0; }
+        virtual float GetPlanetBonusFloat(PlanetBonusType::Enum /*type*/) const { return 0.0f; }
+        virtual float GetEnemyCultureBuildRatePenalty() const { return 0.0f; }
+        virtual PlanetModules* GetModules() { return nullptr; }
+        virtual const PlanetModules* GetModules() const { return nullptr; }
+        virtual Vector3 GetRandomEntryOffset(int moduleRole) const;
     };
 }

@@ -2,6 +2,11 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
 
 #include <algorithm>
 
@@ -60,5 +65,16 @@ namespace Kvar
             factor = std::clamp(1.0f - moduleCostForSimilarTypesAdjustment, 0.0f, 1.0f);
         }
         return Price(basePrice.m_Credits * factor, basePrice.m_Metal * factor, basePrice.m_Crystal * factor);
+    }
+
+    Price IPlanetModuleDefinition::GetBuildPrice(const Entity& module, const Galaxy* galaxy) const
+    {
+        const IPlayerOwned* owned = module.GetIPlayerOwnedPtr();
+        const int ownerIndex = owned != nullptr ? owned->GetPlayerIndex() : -1;
+        const IPlayer* owner = ownerIndex != -1 && galaxy != nullptr ? PlayerOf(galaxy->GetPlayer(ownerIndex)) : nullptr;
+        const float adjustment =
+            owner != nullptr ? owner->GetResearchFloatModifier(ResearchFloatModifierType::ModuleCostForSimilarTypesAdjustment)
+                             : 0.0f;
+        return GetBuildPrice(owner != nullptr, adjustment);
     }
 }

@@ -20,6 +20,9 @@
 
 namespace Kvar
 {
+    class Entity;
+    class Galaxy;
+
     class IPlanetModuleDefinition : public Archivable
     {
     public:
@@ -31,6 +34,10 @@ namespace Kvar
         // price times 1 - modifier, kept within [0, 1], when this module is
         // affected by that research; the base price otherwise.
         Price GetBuildPrice(bool hasOwner, float moduleCostForSimilarTypesAdjustment) const;
+        // The same for a module entity in the galaxy: its owner's research
+        // sum, read from the galaxy's player system. An owner index that no
+        // player has counts as no owner.
+        Price GetBuildPrice(const Entity& module, const Galaxy* galaxy) const;
 
         PlanetUpgradeModuleSlotType::Enum planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Invalid;
         float planetUpgradeSlotCount = 0.0f;

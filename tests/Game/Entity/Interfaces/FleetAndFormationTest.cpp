@@ -395,6 +395,7 @@ namespace Kvar
                 int leaderPlayer;
                 bool expected;
                 CargoType::Enum cargo = CargoType::Invalid;
+                FrigateRoleType::Enum role = FrigateRoleType::Invalid;
             };
             const Case cases[] = {
                 {"a new frigate joins", true, false, 0, true},
@@ -402,6 +403,8 @@ namespace Kvar
                 {"a star base constructor never joins", true, true, 0, false},
                 {"an enemy's fleet is no fleet to join", true, false, 1, false},
                 {"a cargo ship on a run never joins", true, false, 0, false, CargoType::TradeCredits},
+                {"a module constructor never joins", true, false, 0, false, CargoType::Invalid,
+                 FrigateRoleType::ModuleConstructor},
             };
             for (const Case& c : cases)
             {
@@ -421,6 +424,10 @@ namespace Kvar
                 if (c.starBaseConstructor)
                 {
                     joining.frigateDefinition.roles.Add(FrigateRoleType::StarBaseConstructor);
+                }
+                if (c.role != FrigateRoleType::Invalid)
+                {
+                    joining.frigateDefinition.roles.Add(c.role);
                 }
                 EXPECT_EQ(joining.AutoJoinFleet(), c.expected);
                 EXPECT_EQ(joining.GetFleet(), c.expected ? fleet : nullptr);
