@@ -18,6 +18,8 @@
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Entity/Support/TaxIncomeFactors.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
 
 #include <algorithm>
 
@@ -52,6 +54,7 @@ namespace Kvar::Test
         , IStar(this, &starDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
+        , IResourceAsteroid(this, parts.resourceAsteroid != nullptr ? parts.resourceAsteroid : &resourceAsteroidDefinition)
         , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
         , ICargoShip(this)
         , IOrder(this)
@@ -83,6 +86,7 @@ namespace Kvar::Test
         , ITradePort(this, &cargoShipControllerDefinition)
         , IRefinery(this, &cargoShipControllerDefinition)
         , ISquadOwner(this, &squadOwnerDefinition)
+        , IModuleConstructor(this)
         , radius(radius)
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
@@ -167,7 +171,7 @@ namespace Kvar::Test
     TestEntity::TestEntity(TestEntityDef& def)
         : TestEntity(&def, KindsOf(def.type), def.mass, def.radius,
                      Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition,
-                           &def.squadDefinition, &def.fighterDefinition})
+                           &def.squadDefinition, &def.fighterDefinition, &def.resourceAsteroidDefinition})
     {
     }
 
@@ -370,6 +374,7 @@ namespace Kvar::Test
             const_cast<PipCloudContainer&>(pipClouds).Write(archive);
         }
         SaveSquadParts(archive);
+        SaveResourceParts(archive);
     }
 
     void TestEntity::Load(Archive& archive)
@@ -520,6 +525,7 @@ namespace Kvar::Test
             pipClouds.Read(archive);
         }
         LoadSquadParts(archive);
+        LoadResourceParts(archive);
     }
 
     void TestEntity::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int, float alpha)
@@ -528,6 +534,106 @@ namespace Kvar::Test
         list.AddBrush(Kvar::BrushInfo(nullptr, IMainViewIcon::GetVisibility(cameraID).iconRectangle,
                                       Color(1.0f, 1.0f, 1.0f, alpha),
                                 BrushDrawMode::Centered));
+    }
+
+    // The constructor and resources flags are no kinds either.
+    void TestEntity::SaveResourceParts(Archive& archive) const
+    {
+        if (Has(TestKind::ResourceAsteroid))
+        {
+            IResourceAsteroid::Save(archive);
+        }
+        bool constructor = isModuleConstructor;
+        archive.WriteBool(u"isModuleConstructor", constructor);
+        if (isModuleConstructor)
+        {
+            IModuleConstructor::Save(archive);
+        }
+        if (Has(TestKind::Planet))
+        {
+            bool resources = hasPlanetResources;
+            archive.WriteBool(u"hasPlanetResources", resources);
+            if (hasPlanetResources)
+            {
+                archive.WriteObject(u"resources", const_cast<PlanetResources&>(planetResources));
+            }
+        }
+    }
+
+    void TestEntity::LoadResourceParts(Archive& archive)
+    {
+        if (Has(TestKind::ResourceAsteroid))
+        {
+            IResourceAsteroid::Load(archive);
+        }
+        archive.ReadBool(u"isModuleConstructor", isModuleConstructor);
+        if (isModuleConstructor)
+        {
+            IModuleConstructor::Load(archive);
+        }
+        if (Has(TestKind::Planet))
+        {
+            archive.ReadBool(u"hasPlanetResources", hasPlanetResources);
+            if (hasPlanetResources)
+            {
+                archive.ReadObject(u"resources", planetResources);
+            }
+        }
+    }
+
+    float TestEntity::GetTaxIncome() const
+    {
+        return hasPlanetResources ? TaxIncomeFactors::OfPlanet(*this).GetTotal() : taxIncome;
+    }
+
+    float TestEntity::GetPopulation() const
+    {
+        return hasPlanetResources ? planetResources.GetPopulation() : population;
+    }
+
+    float TestEntity::GetExtractionIncome(int resource, int playerIndex) const
+    {
+        if (hasPlanetResources)
+        {
+            return planetResources.GetExtractionIncome(resource, playerIndex);
+        }
+        return resource >= 0 && resource < 3 ? extractionIncome[resource] : 0.0f;
+    }
+
+    Vector3 TestEntity::GetRandomEntryOffset(int kind)
+    {
+        const float scale = kind == PlanetModuleRoleType::SPACEMINE ? 0.5f : 1.0f;
+        const float low = -666.66663f * scale;
+        const float high = 1333.3334f * scale;
+        const float height = low + g_Core.GetDeterministicRandomStream().NextUnit() * (high - low);
+        return basis.m_Orientation.GetRow(1) * height;
+    }
+
+    Entity* TestEntity::BuildNeutralModule(const EntityDefName& moduleType, Entity* asteroid)
+    {
+        std::string type;
+        for (const char16_t* c = moduleType.GetText(); *c != 0; ++c)
+        {
+            type += char(*c);
+        }
+        planetEvents.push_back("neutral " + type + " " +
+                               std::to_string(asteroid != nullptr ? asteroid->GetEntityID() : -1));
+        TestWorld* world = dynamic_cast<TestWorld*>(GetGalaxy());
+        if (world == nullptr)
+        {
+            return nullptr;
+        }
+        TestEntity& module = world->Create(moduleKinds != 0 ? moduleKinds : TestKind::PlanetModule | TestKind::Buffs);
+        module.SetParent(this);
+        module.planetModuleDefinition.resourceExtractionType =
+            asteroid != nullptr && asteroid->GetIResourceAsteroidPtr() != nullptr
+                ? Resource::Enum(asteroid->GetIResourceAsteroidPtr()->GetResource())
+                : Resource::Invalid;
+        if (IResourceAsteroid* iAsteroid = asteroid != nullptr ? asteroid->GetIResourceAsteroidPtr() : nullptr)
+        {
+            iAsteroid->AttachExtractor(&module);
+        }
+        return &module;
     }
 
     // The owner flag is no kind: it is saved so that a load makes an owner again.
@@ -676,6 +782,22 @@ namespace Kvar::Test
         if (Has(TestKind::Fighter))
         {
             sum += IFighter::GetCheckSum();
+        }
+        if (Has(TestKind::ResourceAsteroid))
+        {
+            sum += IResourceAsteroid::GetCheckSum();
+        }
+        if (isModuleConstructor)
+        {
+            sum += IModuleConstructor::GetCheckSum();
+        }
+        if (isRefinery)
+        {
+            sum += IRefinery::GetCheckSum();
+        }
+        if (hasPlanetResources)
+        {
+            sum += planetResources.GetCheckSum();
         }
         return sum;
     }

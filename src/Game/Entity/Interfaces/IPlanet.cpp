@@ -18,6 +18,7 @@ namespace Kvar
     const EntityList& IPlanet::GetResourceAsteroids() const { return EmptyList(); }
     int IPlanet::CanBeColonized(int, bool) const { return 1; }
     bool IPlanet::HasCaptureableResourceAsteroid(int) const { return false; }
+    Vector3 IPlanet::GetRandomEntryOffset(int) { return Vector3(); }
     GalaxyPositionOffset IPlanet::GetSurfaceOffset(const Vector3&, float, bool) const
     {
         return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, Vector3());
