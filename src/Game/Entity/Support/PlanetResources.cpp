@@ -281,8 +281,11 @@ namespace Kvar
             }
             income += ExtractorRate(*extractor, *asteroid);
         }
+        // The upgrade paths' income is the owner's: a player with an
+        // extractor on another's planet does not collect it too.
         const IPlanet* iPlanet = m_pPlanet != nullptr ? m_pPlanet->GetIPlanetPtr() : nullptr;
-        return income + (iPlanet != nullptr ? iPlanet->GetUpgradeIncomeBonus(resource) : 0.0f);
+        const bool isOwner = playerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet) == playerIndex;
+        return income + (iPlanet != nullptr && isOwner ? iPlanet->GetUpgradeIncomeBonus(resource) : 0.0f);
     }
 
     void PlanetResources::GrowPopulation(float seconds)

@@ -45,7 +45,7 @@ namespace Kvar
         int CountAsteroidsWithoutExtractor(int resource) const;
         Entity* FindAsteroidWithoutExtractor(int resource) const;
         // What the player's working extractors here yield per second of the
-        // Resource, plus the upgrade paths' income of it.
+        // Resource, plus, for the planet's owner, the upgrade paths' income of it.
         float GetExtractionIncome(int resource, int playerIndex) const;
 
         void GrowPopulation(float seconds);

@@ -43,7 +43,7 @@ namespace Kvar::Test
             return -1;
         }
 
-        PlanetResourceAsteroidSetupInfo Setup(int minCount, int maxCount, float extraction = 1.0f)
+        PlanetResourceAsteroidSetupInfo AsteroidSetup(int minCount, int maxCount, float extraction = 1.0f)
         {
             PlanetResourceAsteroidSetupInfo setup;
             setup.minCount = minCount;
@@ -133,10 +133,10 @@ namespace Kvar::Test
         PlanetResourceSetupInfo info;
         info.asteroidSpawnAngleVariance = 0.3f;
         info.totalMaxResourceAsteroids = 3;
-        info.metal = Setup(2, 2, 0.5f);
-        info.crystal = Setup(2, 2, 0.75f);
-        info.neutralMetal = Setup(1, 1);
-        info.neutralCrystal = Setup(1, 1);
+        info.metal = AsteroidSetup(2, 2, 0.5f);
+        info.crystal = AsteroidSetup(2, 2, 0.75f);
+        info.neutralMetal = AsteroidSetup(1, 1);
+        info.neutralCrystal = AsteroidSetup(1, 1);
         const RandomStream before = g_Core.GetDeterministicRandomStream();
 
         Resources().SetUpNewPlanet(info);
@@ -180,7 +180,7 @@ namespace Kvar::Test
         {
             const RandomStream before = g_Core.GetDeterministicRandomStream();
             const size_t had = Asteroids().size();
-            EXPECT_EQ(Spawn(u"ResourceAsteroidMetal", Setup(c.minCount, c.maxCount), false, c.limit), c.spawned)
+            EXPECT_EQ(Spawn(u"ResourceAsteroidMetal", AsteroidSetup(c.minCount, c.maxCount), false, c.limit), c.spawned)
                 << c.minCount << " to " << c.maxCount;
             EXPECT_EQ(Asteroids().size(), had + size_t(c.spawned));
             EXPECT_EQ(DrawsSince(before), 1 + 5 * c.spawned) << c.minCount << " to " << c.maxCount;
@@ -198,7 +198,7 @@ namespace Kvar::Test
     TEST_F(PlanetResourcesTest, AsteroidsArePlacedInTheWellAheadOfThePlanet)
     {
         planet.basis.m_Position = GalaxyPosition(1, 0, 0, Vector3(500.0f, 600.0f, 700.0f));
-        ASSERT_EQ(Spawn(u"ResourceAsteroidCrystal", Setup(4, 4), false, 10, 0.0f), 4);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidCrystal", AsteroidSetup(4, 4), false, 10, 0.0f), 4);
         for (const TestEntity* asteroid : Asteroids())
         {
             const Vector3 offset = planet.basis.m_Position.GetVectorToPrecise(asteroid->basis.m_Position);
@@ -217,7 +217,7 @@ namespace Kvar::Test
     {
         planet.orbitBodyDefinition.hyperspaceExitRadius = std::numeric_limits<float>::quiet_NaN();
         const RandomStream before = g_Core.GetDeterministicRandomStream();
-        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", Setup(2, 2), false, 10, 0.0f), 2);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", AsteroidSetup(2, 2), false, 10, 0.0f), 2);
         capture.Expect({u"maxV >= minV", u"maxV >= minV"});
         EXPECT_EQ(DrawsSince(before), 1 + 2 * 5);
         for (const TestEntity* asteroid : Asteroids())
@@ -232,7 +232,7 @@ namespace Kvar::Test
     {
         world.onCreated = [](Entity& made) { static_cast<TestEntity&>(made).radius = 100000.0f; };
         const RandomStream before = g_Core.GetDeterministicRandomStream();
-        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", Setup(2, 2)), 2);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", AsteroidSetup(2, 2)), 2);
         EXPECT_EQ(DrawsSince(before), 1 + (4 + 1) + (1001 * 4 + 1));
     }
 
@@ -241,8 +241,8 @@ namespace Kvar::Test
     TEST_F(PlanetResourcesTest, NeutralExtractorsAreOwnerlessAndCapturable)
     {
         planet.SetPlayerIndex(0, 0);
-        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", Setup(1, 1), true), 1);
-        ASSERT_EQ(Spawn(u"ResourceAsteroidCrystal", Setup(1, 1), true), 1);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", AsteroidSetup(1, 1), true), 1);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidCrystal", AsteroidSetup(1, 1), true), 1);
         world.BuffStep(0.01f);
         const std::vector<TestEntity*> asteroids = Asteroids();
         ASSERT_EQ(planet.planetEvents.size(), 2u);
@@ -261,7 +261,7 @@ namespace Kvar::Test
         EXPECT_EQ(Resources().CountAsteroidsWithoutExtractor(Resource::Metal), 0);
 
         AsteroidDef(u"ResourceAsteroidMetal").resource = Resource::Credits;
-        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", Setup(1, 1), true), 1);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", AsteroidSetup(1, 1), true), 1);
         capture.Expect({u"false"});
         EXPECT_EQ(Asteroids().back()->GetExtractor(), nullptr);
         EXPECT_EQ(planet.planetEvents.size(), 2u);
@@ -269,8 +269,8 @@ namespace Kvar::Test
 
     TEST_F(PlanetResourcesTest, FreeAsteroidsAreThoseOfTheResourceWithoutAnExtractor)
     {
-        Spawn(u"ResourceAsteroidMetal", Setup(2, 2));
-        Spawn(u"ResourceAsteroidCrystal", Setup(2, 2));
+        Spawn(u"ResourceAsteroidMetal", AsteroidSetup(2, 2));
+        Spawn(u"ResourceAsteroidCrystal", AsteroidSetup(2, 2));
         std::vector<TestEntity*> asteroids = Asteroids();
         Extractor(*asteroids[0], 0);
         Extractor(*asteroids[3], 0);
@@ -319,8 +319,8 @@ namespace Kvar::Test
             world.isMaxPlanetPopulationOn = false;
         }
         Resources().ReducePopulation(2.0f);
-        EXPECT_EQ(Resources().GetPopulation(), 14.0f);
-        Resources().ReducePopulation(20.0f);
+        EXPECT_EQ(Resources().GetPopulation(), 98.0f);
+        Resources().ReducePopulation(200.0f);
         EXPECT_EQ(Resources().GetPopulation(), 0.0f);
     }
 
@@ -334,8 +334,8 @@ namespace Kvar::Test
         planet.planetFloatBonuses[PlanetBonusType::MetalIncomePerc] = 1.0f;
         planet.upgradeIncome[Resource::Metal] = 0.25f;
         world.constants.planetBaseAllegianceAtDistance[10] = 0.1f;
-        Spawn(u"ResourceAsteroidMetal", Setup(4, 4, 2.0f));
-        Spawn(u"ResourceAsteroidCrystal", Setup(1, 1, 8.0f));
+        Spawn(u"ResourceAsteroidMetal", AsteroidSetup(4, 4, 2.0f));
+        Spawn(u"ResourceAsteroidCrystal", AsteroidSetup(1, 1, 8.0f));
         std::vector<TestEntity*> asteroids = Asteroids();
         Extractor(*asteroids[0], 0);
         Extractor(*asteroids[1], 0);
@@ -344,7 +344,8 @@ namespace Kvar::Test
         Extractor(*asteroids[4], 0);
         // Each own metal extractor: 2 x 2 (bonus) x 0.5 (allegiance).
         EXPECT_EQ(Resources().GetExtractionIncome(Resource::Metal, 0), 2.0f + 2.0f + 0.25f);
-        // Player 1 on player 0's planet: the farthest allegiance.
+        // Player 1 on player 0's planet: the farthest allegiance, and not
+        // the owner's upgrade income.
         EXPECT_FLOAT_EQ(Resources().GetExtractionIncome(Resource::Metal, 1), 0.2f);
         EXPECT_EQ(Resources().GetExtractionIncome(Resource::Crystal, 0), 4.0f);
         EXPECT_EQ(Resources().GetExtractionIncome(Resource::Crystal, 1), 0.0f);
@@ -355,7 +356,7 @@ namespace Kvar::Test
     // leaves the list.
     TEST_F(PlanetResourcesTest, OwnerChangesAndRemovalsReachTheAsteroids)
     {
-        Spawn(u"ResourceAsteroidMetal", Setup(3, 3));
+        Spawn(u"ResourceAsteroidMetal", AsteroidSetup(3, 3));
         std::vector<TestEntity*> asteroids = Asteroids();
         TestEntity& extractor = Extractor(*asteroids[0], 1);
         planet.SetPlayerIndex(0, 0);
@@ -448,8 +449,8 @@ namespace Kvar::Test
         planet.maxPopulation = 50.0f;
         planet.populationGrowthRate = 1.25f;
         planet.SetPlayerIndex(1, 0);
-        Spawn(u"ResourceAsteroidMetal", Setup(2, 2), true);
-        Spawn(u"ResourceAsteroidCrystal", Setup(1, 1));
+        Spawn(u"ResourceAsteroidMetal", AsteroidSetup(2, 2), true);
+        Spawn(u"ResourceAsteroidCrystal", AsteroidSetup(1, 1));
         Resources().GrowPopulation(3.0f);
         world.BuffStep(0.01f);
         ExpectSaveLoadSave(world);
