@@ -133,5 +133,22 @@ namespace Kvar::Test
         }
         float moduleConstructorRespawnTime = 0.0f;
         float moduleConstructorRespawnTimeWithEnemies = 0.0f;
+        float GetStartingPopulationPercOfMax() const override { return startingPopulationPercOfMax; }
+        float GetPopulationGrowthPercWhenBombed() const override { return populationGrowthPercWhenBombed; }
+        float GetConsiderBeingBombedTimeForPopulationGrowth() const override
+        {
+            return considerBeingBombedTimeForPopulationGrowth;
+        }
+        float GetPlanetBaseAllegianceAtDistance(int jumps) const override
+        {
+            return jumps >= 0 && jumps < 11 ? planetBaseAllegianceAtDistance[jumps] : 0.0f;
+        }
+        float GetIncomeRateGameSpeedScalar() const override { return incomeRateGameSpeedScalar; }
+        float startingPopulationPercOfMax = 0.0f;
+        float populationGrowthPercWhenBombed = 1.0f;
+        float considerBeingBombedTimeForPopulationGrowth = 0.0f;
+        std::array<float, 11> planetBaseAllegianceAtDistance{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                                             1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+        float incomeRateGameSpeedScalar = 0.0f;
     };
 }

@@ -18,6 +18,8 @@
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Entity/Support/TaxIncomeFactors.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
 
 #include <algorithm>
 
@@ -53,6 +55,7 @@ namespace Kvar::Test
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
         , IPlanetModule(this, parts.planetModule != nullptr ? parts.planetModule : &planetModuleDefinition)
+        , IResourceAsteroid(this, parts.resourceAsteroid != nullptr ? parts.resourceAsteroid : &resourceAsteroidDefinition)
         , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
         , ICargoShip(this)
         , IOrder(this)
@@ -169,7 +172,8 @@ namespace Kvar::Test
     TestEntity::TestEntity(TestEntityDef& def)
         : TestEntity(&def, KindsOf(def.type), def.mass, def.radius,
                      Parts{nullptr, nullptr, nullptr, &def.capitalShipDefinition, &def.frigateDefinition,
-                           &def.squadDefinition, &def.fighterDefinition, &def.planetModuleDefinition})
+                           &def.squadDefinition, &def.fighterDefinition, &def.planetModuleDefinition,
+                           &def.resourceAsteroidDefinition})
     {
     }
 
@@ -373,6 +377,7 @@ namespace Kvar::Test
         }
         SaveSquadParts(archive);
         SavePlanetModuleParts(archive);
+        SaveResourceParts(archive);
     }
 
     void TestEntity::Load(Archive& archive)
@@ -524,6 +529,7 @@ namespace Kvar::Test
         }
         LoadSquadParts(archive);
         LoadPlanetModuleParts(archive);
+        LoadResourceParts(archive);
     }
 
     void TestEntity::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int, float alpha)
@@ -532,6 +538,97 @@ namespace Kvar::Test
         list.AddBrush(Kvar::BrushInfo(nullptr, IMainViewIcon::GetVisibility(cameraID).iconRectangle,
                                       Color(1.0f, 1.0f, 1.0f, alpha),
                                 BrushDrawMode::Centered));
+    }
+
+    // The constructor and resources flags are no kinds either.
+    void TestEntity::SaveResourceParts(Archive& archive) const
+    {
+        if (Has(TestKind::ResourceAsteroid))
+        {
+            IResourceAsteroid::Save(archive);
+        }
+        bool constructor = isModuleConstructor;
+        archive.WriteBool(u"isModuleConstructor", constructor);
+        if (isModuleConstructor)
+        {
+            IModuleConstructor::Save(archive);
+        }
+        if (Has(TestKind::Planet))
+        {
+            bool resources = hasPlanetResources;
+            archive.WriteBool(u"hasPlanetResources", resources);
+            if (hasPlanetResources)
+            {
+                archive.WriteObject(u"resources", const_cast<PlanetResources&>(planetResources));
+            }
+        }
+    }
+
+    void TestEntity::LoadResourceParts(Archive& archive)
+    {
+        if (Has(TestKind::ResourceAsteroid))
+        {
+            IResourceAsteroid::Load(archive);
+        }
+        archive.ReadBool(u"isModuleConstructor", isModuleConstructor);
+        if (isModuleConstructor)
+        {
+            IModuleConstructor::Load(archive);
+        }
+        if (Has(TestKind::Planet))
+        {
+            archive.ReadBool(u"hasPlanetResources", hasPlanetResources);
+            if (hasPlanetResources)
+            {
+                archive.ReadObject(u"resources", planetResources);
+            }
+        }
+    }
+
+    float TestEntity::GetTaxIncome() const
+    {
+        return hasPlanetResources ? TaxIncomeFactors::OfPlanet(*this).GetTotal() : taxIncome;
+    }
+
+    float TestEntity::GetPopulation() const
+    {
+        return hasPlanetResources ? planetResources.GetPopulation() : population;
+    }
+
+    float TestEntity::GetExtractionIncome(int resource, int playerIndex) const
+    {
+        if (hasPlanetResources)
+        {
+            return planetResources.GetExtractionIncome(resource, playerIndex);
+        }
+        return resource >= 0 && resource < 3 ? extractionIncome[resource] : 0.0f;
+    }
+
+    Entity* TestEntity::BuildNeutralModule(const EntityDefName& moduleType, Entity* asteroid)
+    {
+        std::string type;
+        for (const char16_t* c = moduleType.GetText(); *c != 0; ++c)
+        {
+            type += char(*c);
+        }
+        planetEvents.push_back("neutral " + type + " " +
+                               std::to_string(asteroid != nullptr ? asteroid->GetEntityID() : -1));
+        TestWorld* world = dynamic_cast<TestWorld*>(GetGalaxy());
+        if (world == nullptr)
+        {
+            return nullptr;
+        }
+        TestEntity& module = world->Create(moduleKinds != 0 ? moduleKinds : TestKind::PlanetModule | TestKind::Buffs);
+        module.SetParent(this);
+        module.planetModuleDefinition.resourceExtractionType =
+            asteroid != nullptr && asteroid->GetIResourceAsteroidPtr() != nullptr
+                ? Resource::Enum(asteroid->GetIResourceAsteroidPtr()->GetResource())
+                : Resource::Invalid;
+        if (IResourceAsteroid* iAsteroid = asteroid != nullptr ? asteroid->GetIResourceAsteroidPtr() : nullptr)
+        {
+            iAsteroid->AttachExtractor(&module);
+        }
+        return &module;
     }
 
     // The owner flag is no kind: it is saved so that a load makes an owner again.
@@ -649,7 +746,7 @@ namespace Kvar::Test
 
     bool TestEntity::IsModuleConstructor() const
     {
-        return m_pFrigateDef != nullptr && m_pFrigateDef->HasRole(FrigateRoleType::ModuleConstructor);
+        return isModuleConstructor || m_pFrigateDef != nullptr && m_pFrigateDef->HasRole(FrigateRoleType::ModuleConstructor);
     }
 
     uint32_t TestEntity::GetCheckSum() const
@@ -766,6 +863,22 @@ namespace Kvar::Test
         if (Has(TestKind::Fighter))
         {
             sum += IFighter::GetCheckSum();
+        }
+        if (Has(TestKind::ResourceAsteroid))
+        {
+            sum += IResourceAsteroid::GetCheckSum();
+        }
+        if (isModuleConstructor)
+        {
+            sum += IModuleConstructor::GetCheckSum();
+        }
+        if (isRefinery)
+        {
+            sum += IRefinery::GetCheckSum();
+        }
+        if (hasPlanetResources)
+        {
+            sum += planetResources.GetCheckSum();
         }
         return sum;
     }

@@ -58,6 +58,7 @@
 #include "Game/Entity/Interfaces/IResourceAsteroidDef.h"
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/PlanetResources.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/IShield.h"
@@ -210,6 +211,8 @@ namespace Kvar::Test
         IFighterDef fighterDefinition;
         // Of a planet module definition.
         IPlanetModuleDefinition planetModuleDefinition;
+        // Of a resource asteroid definition.
+        IResourceAsteroidDef resourceAsteroidDefinition;
     };
 
     // The definition parts, built before the interfaces that point at them.
@@ -256,6 +259,7 @@ namespace Kvar::Test
         IFighterDef fighterDefinition;
         ISquadOwnerDef squadOwnerDefinition;
         // A resource asteroid's.
+        // A resource asteroid's own, when made from kinds.
         IResourceAsteroidDef resourceAsteroidDefinition;
     };
 
@@ -406,8 +410,9 @@ namespace Kvar::Test
         KVAR_TEST_ACCESSORS(IPipCloudContainer, Has(TestKind::Star | TestKind::Planet))
         KVAR_TEST_ACCESSORS(IUserInterface, hasUserInterface)
         KVAR_TEST_ACCESSORS(ISquadOwner, isSquadOwner)
-        // Only a frigate whose definition lists the module-building role.
-        KVAR_TEST_ACCESSORS(IModuleConstructor, Has(TestKind::Frigate) && IsModuleConstructor())
+        // A frigate whose definition lists the module-building role, or one
+        // the test marks.
+        KVAR_TEST_ACCESSORS(IModuleConstructor, isModuleConstructor || (Has(TestKind::Frigate) && IsModuleConstructor()))
         // The kinds that collide in a gravity well.
         KVAR_TEST_ACCESSORS(ICollidable, Has(TestKind::CapitalShip | TestKind::Frigate | TestKind::StarBase |
                                              TestKind::PlanetModule | TestKind::ResourceAsteroid |
@@ -470,15 +475,53 @@ namespace Kvar::Test
         }
         // IPlanet
         const EntityList& GetPlanetModules() const override { return planetModules; }
-        const EntityList& GetResourceAsteroids() const override { return resourceAsteroids; }
-        float GetTaxIncome() const override { return taxIncome; }
-        float GetPopulation() const override { return population; }
-        // extractionIncome[resource] for every player.
-        float GetExtractionIncome(int resource, int) const override
+        const EntityList& GetResourceAsteroids() const override
         {
-            return resource >= 0 && resource < 3 ? extractionIncome[resource] : 0.0f;
+            return hasPlanetResources ? planetResources.GetResourceAsteroids() : resourceAsteroids;
         }
         // ICargoShip, IPlanetConnection, IMesh
+        // With hasPlanetResources the planet's resources and tax factors
+        // answer; otherwise the values the test sets (extractionIncome by
+        // resource for every player).
+        float GetTaxIncome() const override;
+        float GetPopulation() const override;
+        float GetExtractionIncome(int resource, int playerIndex) const override;
+        float GetMaxPopulation() const override { return maxPopulation; }
+        float GetAllegiance() const override { return allegiance; }
+        bool HasBeenBombed() const override { return hasBeenBombed; }
+        float GetTimeSinceBombed() const override { return timeSinceBombed; }
+        // One draw: the height along the up axis in [-2000/3, 4000/3), half
+        // of that for a space mine.
+        float GetPopulationGrowthRate() const override { return populationGrowthRate; }
+        float GetUpgradeIncomeBonus(int resource) const override
+        {
+            return resource >= 0 && resource < 3 ? upgradeIncome[resource] : 0.0f;
+        }
+        float GetPlanetFloatBonus(int type) const override
+        {
+            const auto found = planetFloatBonuses.find(type);
+            return found != planetFloatBonuses.end() ? found->second : 0.0f;
+        }
+        float GetResourceFocusScalar(int playerIndex) const override
+        {
+            return playerIndex >= 0 && playerIndex < 10 ? resourceFocusScalar[playerIndex] : 0.0f;
+        }
+        // A module of moduleKinds (PlanetModule | Buffs without them), of the
+        // planet's well, extracting on the asteroid; recorded as
+        // "neutral <type> <asteroid ID>".
+        Entity* BuildNeutralModule(const EntityDefName& moduleType, Entity* asteroid) override;
+        // A planet's resources follow its owner.
+        void OnPlayerIndexChanged(int, int) override
+        {
+            if (hasPlanetResources)
+            {
+                planetResources.OnPlayerOwnerChanged();
+            }
+        }
+        // IModuleConstructor, ITradePort
+        float GetBaseTradeIncomeRate() const override { return baseTradeIncomeRate; }
+        // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
+        const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
         bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
@@ -752,6 +795,23 @@ namespace Kvar::Test
         // with its state; its command points.
         bool isSquadOwner = false;
         int maxNumSquads = 0;
+        // A frigate that builds modules (IModuleConstructor), saved with its state.
+        bool isModuleConstructor = false;
+        // A trade port's base income per second.
+        float baseTradeIncomeRate = 0.0f;
+        // A planet whose population, asteroids, extraction and tax come from
+        // planetResources and TaxIncomeFactors (saved with its state), and
+        // what those ask of the rest of the planet.
+        bool hasPlanetResources = false;
+        PlanetResources planetResources{this};
+        float maxPopulation = 0.0f;
+        float allegiance = 0.0f;
+        bool hasBeenBombed = false;
+        float timeSinceBombed = 0.0f;
+        float populationGrowthRate = 0.0f;
+        float upgradeIncome[3] = {};
+        std::map<int, float> planetFloatBonuses;
+        float resourceFocusScalar[10] = {};
 
     private:
         float FactoryBuildTimeMultiplier() const
@@ -773,6 +833,7 @@ namespace Kvar::Test
             const ISquadDef* squad = nullptr;
             const IFighterDef* fighter = nullptr;
             const IPlanetModuleDefinition* planetModule = nullptr;
+            const IResourceAsteroidDef* resourceAsteroid = nullptr;
         };
         TestEntity(EntityDef* def, unsigned kinds, float mass, float radius, const Parts& parts);
 
@@ -781,6 +842,8 @@ namespace Kvar::Test
         void LoadSquadParts(Archive& archive);
         void SavePlanetModuleParts(Archive& archive) const;
         void LoadPlanetModuleParts(Archive& archive);
+        void SaveResourceParts(Archive& archive) const;
+        void LoadResourceParts(Archive& archive);
         float UpgradeValue(StarBaseUpgradePropertyType::Enum type) const
         {
             return Has(TestKind::StarBase) ? GetUpgradePropertyValue(type, false) : 0.0f;

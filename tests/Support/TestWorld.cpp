@@ -681,6 +681,11 @@ namespace Kvar::Test
                 refinery->GetCargoShipController().OnEntityRemoved(entity);
                 refinery->GetResourceExtractors().RemoveIfPresent(&entity);
             }
+            // A planet forgets its removed asteroids and extractors.
+            if (TestEntity* planet = dynamic_cast<TestEntity*>(other.get()); planet != nullptr && planet->hasPlanetResources)
+            {
+                planet->planetResources.OnEntityRemoved(entity);
+            }
         }
         if (ICargoShip* cargo = entity.GetICargoShipPtr())
         {

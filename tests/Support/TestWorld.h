@@ -167,6 +167,7 @@ namespace Kvar::Test
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
+        bool IsMaxPlanetPopulationOn() const override { return isMaxPlanetPopulationOn; }
         bool AreAbilityCooldownsInstant() const override { return areAbilityCooldownsInstant; }
         bool IsAntiMatterInfinite() const override { return isAntiMatterInfinite; }
         bool IsAutoCastDisabled() const override { return isAutoCastDisabled; }
@@ -244,6 +245,7 @@ namespace Kvar::Test
         int actionGridRefreshes = 0;
         bool isDamageDisabled = false;
         bool areBuildTimesInstant = false;
+        bool isMaxPlanetPopulationOn = false;
         // The ability debug switches.
         bool areAbilityCooldownsInstant = false;
         bool isAntiMatterInfinite = false;

@@ -147,6 +147,17 @@ namespace Kvar
         // constructor is replaced, without and with enemies at the planet.
         virtual float GetModuleConstructorRespawnTime() const { return 0.0f; }
         virtual float GetModuleConstructorRespawnTimeWithEnemies() const { return 0.0f; }
+        // "PlanetData" as a planet's resources read it: the share of the
+        // maximum a new planet starts with, the growth factor while it was
+        // bombed recently and how long that lasts, and the base allegiance
+        // by jump distance to the owner's home planet (index 0 to 10, 10 the
+        // farthest); the income speed's "incomeRateGameSpeedScalar" (a
+        // modifier, 0 leaves incomes as they are).
+        virtual float GetStartingPopulationPercOfMax() const { return 0.0f; }
+        virtual float GetPopulationGrowthPercWhenBombed() const { return 1.0f; }
+        virtual float GetConsiderBeingBombedTimeForPopulationGrowth() const { return 0.0f; }
+        virtual float GetPlanetBaseAllegianceAtDistance(int /*jumps*/) const { return 1.0f; }
+        virtual float GetIncomeRateGameSpeedScalar() const { return 0.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }

@@ -126,6 +126,8 @@ namespace Kvar
         // it too); build and scuttle times of 0.
         virtual bool IsDamageDisabled() const { return false; }
         virtual bool AreBuildTimesInstant() const { return false; }
+        // The debug menu's "Max Planet Population": every planet grows to its maximum at once.
+        virtual bool IsMaxPlanetPopulationOn() const { return false; }
         // The ability debug switches: cooldowns end at the next update, pools
         // fill at their next update, auto-cast is off, and the user interface
         // shows committed values only (also while the network asks for them).

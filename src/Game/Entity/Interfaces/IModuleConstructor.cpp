@@ -1,12 +1,22 @@
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
 
+#include "Game/Entity/Entity.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 
 #include <utility>
 
 namespace Kvar
 {
-    void IModuleConstructor::Load(Archive& archive) { ArchivableEntityPtr(u"planet", &m_pPlanet).Read(archive); }
+    uint32_t IModuleConstructor::GetCheckSum() const
+    {
+        return m_pPlanet != nullptr ? uint32_t(m_pPlanet->GetEntityID()) : 0u;
+    }
+
+    void IModuleConstructor::Load(Archive& archive)
+    {
+        m_pPlanet = nullptr;
+        ArchivableEntityPtr(u"planet", &m_pPlanet).Read(archive);
+    }
 
     void IModuleConstructor::Save(Archive& archive) const
     {

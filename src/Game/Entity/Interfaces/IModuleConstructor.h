@@ -1,8 +1,11 @@
 #pragma once
-// A frigate that builds planet modules, and the planet it builds for (NULL
-// for none).
+// A frigate that builds planet modules for the planet it belongs to. The
+// planet keeps its constructors in its module lists; the frigate class
+// answers whether its definition gives it the constructor role.
 //
 // Saved: "planet" (entity ID, -1 for none).
+
+#include <cstdint>
 
 namespace Kvar
 {
@@ -13,18 +16,19 @@ namespace Kvar
     {
     public:
         explicit IModuleConstructor(Entity* owner) : m_pOwner(owner) {}
-        virtual ~IModuleConstructor() = default;
         IModuleConstructor(const IModuleConstructor&) = delete;
         IModuleConstructor& operator=(const IModuleConstructor&) = delete;
 
-        // Supplied by the frigate class: whether its definition lists the
-        // role that builds modules.
-        virtual bool IsModuleConstructor() const { return false; }
+        virtual bool IsModuleConstructor() const = 0;
+        virtual ~IModuleConstructor() = default;
+
         Entity* GetModuleConstructorOwner() const { return m_pOwner; }
+        // NULL for none.
+        Entity* GetConstructorPlanet() const { return m_pPlanet; }
+        void SetConstructorPlanet(Entity* planet) { m_pPlanet = planet; }
 
-        Entity* GetPlanet() const { return m_pPlanet; }
-        void SetPlanet(Entity* planet) { m_pPlanet = planet; }
-
+        // The planet's entity ID; 0 for none.
+        uint32_t GetCheckSum() const;
         void Load(Archive& archive);
         void Save(Archive& archive) const;
 

@@ -104,5 +104,23 @@ namespace Kvar
         virtual PlanetModules* GetModules() { return nullptr; }
         virtual const PlanetModules* GetModules() const { return nullptr; }
         virtual Vector3 GetRandomEntryOffset(int moduleRole) const;
+
+        // What a planet's resources and the resource interfaces ask of the
+        // rest of the planet, neutral here: its allegiance; whether it was
+        // bombed and the game seconds since; a point below or above the
+        // orbital plane for a new asteroid or module (a PlanetModuleRoleType
+        // or -1; here none and no draw); the growth rate of its population
+        // path; the upgrade paths' income term of a Resource; the sum of its
+        // counting bonuses of a PlanetBonusType; how many of the player's
+        // modules here focus on resources; and the free, forced, owner-less
+        // build of a module on an asteroid (NULL for none).
+        virtual float GetAllegiance() const { return 0.0f; }
+        virtual bool HasBeenBombed() const { return false; }
+        virtual float GetTimeSinceBombed() const { return 0.0f; }
+        virtual float GetPopulationGrowthRate() const { return 0.0f; }
+        virtual float GetUpgradeIncomeBonus(int /*resource*/) const { return 0.0f; }
+        virtual float GetPlanetFloatBonus(int /*planetBonusType*/) const { return 0.0f; }
+        virtual float GetResourceFocusScalar(int /*playerIndex*/) const { return 0.0f; }
+        virtual Entity* BuildNeutralModule(const EntityDefName& /*moduleType*/, Entity* /*asteroid*/) { return nullptr; }
     };
 }

@@ -108,8 +108,8 @@ namespace Kvar
                      isOwned ? InfoCard::ValueStyle::Owned : InfoCard::ValueStyle::Unowned);
 
         const IResourceAsteroid* asteroid = m_pResourceAsteroid->GetIResourceAsteroidPtr();
-        const int count = asteroid != nullptr ? int(asteroid->refineryCount) : 0;
-        const int maximum = asteroid != nullptr ? int(asteroid->maxRefineryCount) : 0;
+        const int count = asteroid != nullptr ? int(asteroid->GetRefineryCount()) : 0;
+        const int maximum = asteroid != nullptr ? int(asteroid->GetMaxRefineryCount()) : 0;
         String::Format(value, u"%d / %d", count, maximum);
         card.AddLine(g_StringSystem.GetString(u"IDS_PLANETDETAILSINFOCARD_RESOURCEASTEROID_REFINERYUSAGE"), value.Get(),
                      count == maximum ? InfoCard::ValueStyle::Full : InfoCard::ValueStyle::NotFull);

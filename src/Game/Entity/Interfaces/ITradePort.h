@@ -1,9 +1,12 @@
 #pragma once
-// The trade port of a trade port module or a star base, as far as cargo
-// ships and the players' income need it: whether it trades now, the
-// controller that keeps its cargo ships alive, and the credits it earns its
-// owner per second, the owner's trade network bonus included (none until
-// the trade ports are built).
+// The trade port of a trade port module or a star base: the cargo ships it
+// keeps in service and the credits it earns its owner per second. The
+// classes that have a port answer whether it trades now and its base rate;
+// the income scales that rate by the live ships' share of the maximum, the
+// planet's trade buffs and bonuses, the owner's trade network and the
+// income speed.
+//
+// Saved: the controller's keys ("cargoShips", "cargoShipRespawnTime").
 
 #include "Game/Entity/Support/CargoShipController.h"
 
@@ -12,31 +15,42 @@ namespace Kvar
     class Archive;
     class CargoShipControllerDef;
     class Entity;
+    class ITradePortDefinition;
 
     class ITradePort
     {
     public:
         ITradePort(Entity* owner, const CargoShipControllerDef* cargoShipControllerDef)
-            : m_CargoShipController(cargoShipControllerDef, owner)
+            : m_pOwner(owner), m_CargoShipController(cargoShipControllerDef, owner)
         {
         }
+        ITradePort(Entity* owner, const ITradePortDefinition* definition);
         virtual ~ITradePort() = default;
         ITradePort(const ITradePort&) = delete;
         ITradePort& operator=(const ITradePort&) = delete;
 
-        // A module trades while it is functional, a star base while it is
-        // functional with a trade upgrade; the classes that have a port answer.
+        // The definition's base trade income per second; a module trades
+        // while it is functional, a star base while it is functional with a
+        // trade upgrade. The classes that have a port answer.
+        virtual float GetBaseTradeIncomeRate() const { return 0.0f; }
         virtual bool CanTrade() const { return false; }
-        virtual float GetTradeIncome() const { return 0.0f; }
+
+        float GetTradeIncome() const;
+        // The factor of the planet's AdditiveTradeIncomePerc bonuses; 1 without a planet.
+        float GetPlanetTradeBonusFactor() const;
+        // The planet's TradeIncome buffs as a factor; 1 without a planet.
+        float GetPlanetTradeIncomeModifier() const;
 
         CargoShipController& GetCargoShipController() { return m_CargoShipController; }
         const CargoShipController& GetCargoShipController() const { return m_CargoShipController; }
 
-        // The saved state is the controller's.
-        void Load(Archive& archive) { m_CargoShipController.Read(archive); }
-        void Save(Archive& archive) const { const_cast<CargoShipController&>(m_CargoShipController).Write(archive); }
+        virtual void Load(Archive& archive) { m_CargoShipController.Read(archive); }
+        virtual void Save(Archive& archive) const { const_cast<CargoShipController&>(m_CargoShipController).Write(archive); }
 
     private:
+        const Entity* GetPortPlanet() const;
+
+        Entity* m_pOwner;
         CargoShipController m_CargoShipController;
     };
 }

@@ -83,6 +83,23 @@ namespace Kvar
 
     void CargoShipController::OnEntityRemoved(Entity& entity) { m_CargoShips.RemoveIfPresent(&entity); }
 
+    float CargoShipController::GetLiveCargoShipShare() const
+    {
+        if (m_pDefinition == nullptr || m_pDefinition->maxCargoShipCount < 1)
+        {
+            return 0.0f;
+        }
+        unsigned int live = 0;
+        for (const Entity* ship : m_CargoShips)
+        {
+            if (!IDamage::IsEntityDead(ship))
+            {
+                ++live;
+            }
+        }
+        return float(live) / float(m_pDefinition->maxCargoShipCount);
+    }
+
     void CargoShipController::KillCargoShips()
     {
         while (!m_CargoShips.IsEmpty())

@@ -39,6 +39,10 @@ namespace Kvar
 
         const EntityList& GetCargoShips() const { return m_CargoShips; }
         float GetNextSpawnTime() const { return m_NextSpawnTime; }
+        const CargoShipControllerDef* GetDefinition() const { return m_pDefinition; }
+        // The listed ships that are not dead, as a share of the definition's
+        // "maxCargoShipCount"; 0 when that maximum is below 1.
+        float GetLiveCargoShipShare() const;
 
     private:
         template <class IO>

@@ -810,7 +810,7 @@ namespace Kvar
         {
             return;
         }
-        constructor->SetPlanet(m_pPlanet);
+        constructor->SetConstructorPlanet(m_pPlanet);
         m_ModuleConstructors.PushBack(&entity);
     }
 
@@ -819,7 +819,7 @@ namespace Kvar
         m_ModuleConstructors.RemoveIfPresent(&entity);
         if (IModuleConstructor* constructor = entity.GetIModuleConstructorPtr())
         {
-            constructor->SetPlanet(nullptr);
+            constructor->SetConstructorPlanet(nullptr);
         }
     }
 

@@ -36,9 +36,9 @@ namespace Kvar::Test
                 module.SetPlayerIndex(0, 0);
                 module.planetModuleDefinition.resourceExtractionType = Resource::Metal;
                 module.planetModuleDefinition.placementRadius = 12.5f;
-                asteroid.extractionRate = 3.0f;
-                asteroid.refineryCount = 1;
-                asteroid.maxRefineryCount = 2;
+                asteroid.SetExtractionRate(3.0f);
+                asteroid.SetRefineryCount(1);
+                asteroid.SetMaxRefineryCount(2);
                 module.SetPlanet(&planet);
                 module.SetResourceAsteroid(&asteroid);
                 asteroid.AttachExtractor(&module);
@@ -170,7 +170,7 @@ namespace Kvar::Test
         Extractor e;
         e.world.localPlayerIndex = 0;
         e.module.FinishConstruction(nullptr);
-        e.asteroid.refineryCount = 2;
+        e.asteroid.SetRefineryCount(2);
         // Research without a focused module at the planet adds nothing.
         e.world.Player(0).research[ResearchFloatModifierType::ExtractionRateFromResourceFocus] = 25.0f;
         EXPECT_EQ(e.CardLines(), (std::vector<std::string>{RATE + " | 3.00 | 1", USAGE + " | 2 / 2 | 3"}));

@@ -406,7 +406,7 @@ namespace Kvar::Test
         ASSERT_TRUE(theirs != nullptr && finished != nullptr && unfinished != nullptr);
         TestEntity& constructor = colony.world.Create<TestEntity>(BUILDER.GetText());
         colony.Modules().AddModuleConstructor(constructor);
-        EXPECT_EQ(constructor.IModuleConstructor::GetPlanet(), &colony.planet);
+        EXPECT_EQ(constructor.GetConstructorPlanet(), &colony.planet);
         EXPECT_EQ(IDs(colony.Modules().GetModulesOwnedByPlanet()),
                   (std::vector<int>{finished->GetEntityID(), unfinished->GetEntityID()}));
 
@@ -582,7 +582,7 @@ namespace Kvar::Test
         Colony colony;
         colony.world.localPlayerIndex = 0;
         TestEntity& asteroid = colony.Asteroid(colony.planet, Resource::Metal);
-        asteroid.extractionRate = 2.0f;
+        asteroid.SetExtractionRate(2.0f);
         Entity* drill = colony.Modules().TryBuildModule(At(0.0f), &asteroid, DRILL, true, false, false, false);
         ASSERT_NE(drill, nullptr);
         EXPECT_EQ(asteroid.GetExtractor(), drill);
