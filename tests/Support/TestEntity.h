@@ -636,7 +636,6 @@ namespace Kvar::Test
         // Along the up axis, one draw of the deterministic stream in
         // [-2000/3, 4000/3) (half that for a space mine).
         Vector3 GetRandomEntryOffset(int moduleRole) const override;
-        const IResourceAsteroidDef* GetResourceAsteroidDef() const override { return &resourceAsteroidDefinition; }
         // IModuleConstructor: the frigate's definition lists the role.
         bool IsModuleConstructor() const override;
         using IChild::GetPlanet;
@@ -805,7 +804,6 @@ namespace Kvar::Test
         bool hasPlanetResources = false;
         PlanetResources planetResources{this};
         float maxPopulation = 0.0f;
-        float allegiance = 0.0f;
         bool hasBeenBombed = false;
         float timeSinceBombed = 0.0f;
         float populationGrowthRate = 0.0f;
