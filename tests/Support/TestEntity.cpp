@@ -141,7 +141,7 @@ namespace Kvar::Test
         case EntityType::Squad:
             return TestKind::Squad | TestKind::Parent | TestKind::Damage | TestKind::Orders;
         case EntityType::Fighter:
-            return TestKind::Fighter | TestKind::Damage;
+            return TestKind::Fighter | TestKind::Damage | TestKind::Armed;
         case EntityType::SpaceMine:
             return TestKind::SpaceMine | TestKind::RigidBody;
         case EntityType::CannonShell:

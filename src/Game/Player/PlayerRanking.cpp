@@ -131,11 +131,14 @@ namespace Kvar
                 }
                 return float(rankings.research[index].held) / float(rankings.research[index].reachable);
             }
+            // Income as the player keeps it, after what he loses of it; metal
+            // and crystal are extraction and refining together.
             case PlayerRankingType::CreditIncome:
+                return player.GetIncomeRate(Resource::Credits, true);
             case PlayerRankingType::MetalIncome:
+                return player.GetIncomeRate(Resource::Metal, true);
             case PlayerRankingType::CrystalIncome:
-                // The income rates come with the economy's rates.
-                return 0.0f;
+                return player.GetIncomeRate(Resource::Crystal, true);
             case PlayerRankingType::Relationship:
                 return player.GetRelationshipValue();
             case PlayerRankingType::DiplomaticPoints:

@@ -6,6 +6,8 @@
 
 #include "Game/Window/HUDColor.h"
 
+#include "EconomyTestGame.h"
+
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
@@ -202,5 +204,41 @@ namespace Kvar
         g_HUDColor.maxHull = saved[2];
         g_HUDColor.subValue = saved[3];
         capture.ExpectNone();
+    }
+
+    // The income categories rank what each player keeps of his income per
+    // second: player 1's credits are cut by his income loss.
+    TEST(PlayerRanking, IncomeIsRankedAfterTheIncomeLoss)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::EconomyTestGame game;
+        const float tax[] = {3.0f, 4.0f, 1.0f};
+        const float metal[] = {0.0f, 1.0f, 2.0f};
+        for (int i = 0; i < 3; ++i)
+        {
+            TestEntity& planet = game.world->Create(TestKind::Planet);
+            planet.taxIncome = tax[i];
+            planet.extractionIncome[Resource::Metal] = metal[i];
+            planet.SetPlayerIndex(i, 0);
+            TestEntity& extractor = game.world->Create(TestKind::PlanetModule);
+            extractor.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::METALEXTRACTOR;
+            extractor.SetParent(&planet);
+            extractor.SetPlayerIndex(i, 0);
+        }
+        game.Player(1).research[ResearchFloatModifierType::IncomePercLost] = 0.5f;
+        for (int i = 0; i < 3; ++i)
+        {
+            game.Player(i).Update(1.0f);
+        }
+        PlayerRanking::UpdateRankings(*game.world);
+        const auto info = [&](int player, int category) { return game.Player(player).GetRankingInfo(category); };
+        EXPECT_EQ(2.0f, info(1, PlayerRankingType::CreditIncome).value);
+        EXPECT_EQ(1u, info(0, PlayerRankingType::CreditIncome).number);
+        EXPECT_EQ(2u, info(1, PlayerRankingType::CreditIncome).number);
+        EXPECT_EQ(3u, info(2, PlayerRankingType::CreditIncome).number);
+        EXPECT_EQ(0.5f, info(1, PlayerRankingType::MetalIncome).value);
+        EXPECT_EQ(1u, info(2, PlayerRankingType::MetalIncome).number);
+        EXPECT_EQ(0.0f, info(0, PlayerRankingType::CrystalIncome).value);
+        capture.TakeAll();
     }
 }

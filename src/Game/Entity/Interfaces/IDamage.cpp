@@ -17,6 +17,7 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBuff.h"
@@ -31,6 +32,8 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadDef.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
@@ -1307,13 +1310,28 @@ namespace Kvar
         {
             return 0;
         }
-        // A squad's attack type is its fighters'.
-        if (entity->GetISquadPtr() != nullptr || entity->GetIFighterPtr() != nullptr)
+        // A squad's attack type is that of the fighters it is made of, as
+        // its owner's reference fighter has it; a fighter's is its own.
+        const IAttacker* attacker = nullptr;
+        if (const ISquad* squad = entity->GetISquadPtr())
         {
-            const IAttacker* attacker = entity->GetIAttackerPtr();
-            return attacker != nullptr && attacker->GetPrimaryAttackType() == AttackType::ANTIVERYHEAVY ? 2 : 1;
+            const ISquadDef* def = squad->GetSquadDef();
+            const Entity* fighter =
+                def != nullptr && g_EntitySystem != nullptr
+                    ? g_EntitySystem->GetEntityRefForPlayer(def->fighterEntityDef,
+                                                            IPlayerOwned::GetEntityPlayerOwnerIndex(entity))
+                    : nullptr;
+            attacker = fighter != nullptr ? fighter->GetIAttackerPtr() : nullptr;
         }
-        Verify(false);
-        return -1;
+        else if (entity->GetIFighterPtr() != nullptr)
+        {
+            attacker = entity->GetIAttackerPtr();
+        }
+        else
+        {
+            Verify(false);
+            return -1;
+        }
+        return attacker != nullptr && attacker->GetPrimaryAttackType() == AttackType::ANTIVERYHEAVY ? 2 : 1;
     }
 }

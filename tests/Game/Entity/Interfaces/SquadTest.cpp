@@ -638,6 +638,20 @@ namespace Kvar::Test
 
     // ---- squads in targeting and target filters
 
+    // A squad is hit as the fighters it is made of are: its owner's reference
+    // fighter decides, so one against very heavy ships makes it category 2.
+    TEST_F(SquadTest, ASquadTakesTheHitClassOfItsFighters)
+    {
+        Request(STRIKE, 1);
+        owner.Update(0.0f);
+        TestEntity& squad = SquadEntityAt(0);
+        auto& fighter = *static_cast<TestEntity*>(g_EntitySystem->GetEntityRefForPlayer(u"Fighter_Strike", 0));
+        fighter.weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTIVERYHEAVY;
+        EXPECT_EQ(GetDamageTargetCategory(&squad), 2);
+        fighter.weaponOwnerDefinition.m_PrimaryAttackType = AttackType::ANTILIGHT;
+        EXPECT_EQ(GetDamageTargetCategory(&squad), 1);
+    }
+
     TEST_F(SquadTest, ASquadHandsItsTargetOnToItsFighters)
     {
         TestEntity& attackers = world.Create(LONE_SQUAD | TestKind::Armed);
