@@ -113,5 +113,9 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* pingEffect = nullptr;
         float GetInCombatFighterBuildRatePenalty() const override { return inCombatFighterBuildRatePenalty; }
         float inCombatFighterBuildRatePenalty = 0.0f;
+        float GetCultureDecayRate() const override { return cultureDecayRate; }
+        float GetCultureConnectionReferenceLength() const override { return cultureConnectionReferenceLength; }
+        float cultureDecayRate = 0.0f;
+        float cultureConnectionReferenceLength = 0.0f;
     };
 }

@@ -470,9 +470,6 @@ namespace Kvar::Test
         CargoType::Enum GetCargoType() const override { return cargoType; }
         bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
-        Entity* GetEndPointA() const override { return endPointA; }
-        Entity* GetEndPointB() const override { return endPointB; }
-        PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
         int GetMeshCategory() const override { return 2; }
         Mesh* GetMesh() const override;
         Mesh* UpdateMeshState(CameraID::Enum) override { return GetMesh(); }
@@ -544,6 +541,12 @@ namespace Kvar::Test
             SetPlayerIndex(playerIndex, 0);
             newShipLevel = level;
         }
+        // IPlanet: the bonus sums the test sets, by type.
+        float GetPlanetFloatBonus(PlanetBonusType::Enum type) const override
+        {
+            return type >= 0 && type < PlanetBonusType::EnumSize ? planetFloatBonuses[type] : 0.0f;
+        }
+        float planetFloatBonuses[PlanetBonusType::EnumSize] = {};
         // ISquadOwner: the command points the test gives.
         int GetMaxNumSquads() const override { return maxNumSquads; }
 
@@ -599,9 +602,12 @@ namespace Kvar::Test
         float extractionIncome[3] = {};
         CargoType::Enum cargoType = CargoType::Invalid;
         float maxCargoCapacity = 0.0f;
-        Entity* endPointA = nullptr;
-        Entity* endPointB = nullptr;
-        PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;
+        // A connection's ends and type (a phase lane until set), the
+        // connection's own: Setup sets them with the length, a test may set
+        // them directly.
+        Entity*& endPointA = IPlanetConnection::m_pEndPointA;
+        Entity*& endPointB = IPlanetConnection::m_pEndPointB;
+        PlanetConnectionType::Enum& connectionType = IPlanetConnection::m_Type;
         bool hasMesh = false;
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;

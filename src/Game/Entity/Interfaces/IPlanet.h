@@ -5,6 +5,7 @@
 // lists, never colonisable, nothing to capture); the planets complete it.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/PlanetBonusType.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
 
 namespace Kvar
@@ -69,5 +70,8 @@ namespace Kvar
         virtual float GetTaxIncome() const { return 0.0f; }
         virtual float GetPopulation() const { return 0.0f; }
         virtual float GetExtractionIncome(int /*resource*/, int /*playerIndex*/) const { return 0.0f; }
+        // The sum of the planet's bonuses of a float type (its bonuses'
+        // GetFloatBonus); none here.
+        virtual float GetPlanetFloatBonus(PlanetBonusType::Enum /*type*/) const { return 0.0f; }
     };
 }
