@@ -150,5 +150,9 @@ namespace Kvar::Test
         std::array<float, 11> planetBaseAllegianceAtDistance{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
                                                              1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
         float incomeRateGameSpeedScalar = 0.0f;
+        float GetCultureDecayRate() const override { return cultureDecayRate; }
+        float GetCultureConnectionReferenceLength() const override { return cultureConnectionReferenceLength; }
+        float cultureDecayRate = 0.0f;
+        float cultureConnectionReferenceLength = 0.0f;
     };
 }

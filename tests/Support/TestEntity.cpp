@@ -92,6 +92,7 @@ namespace Kvar::Test
         , m_Kinds(kinds)
         , m_pFrigateDef(parts.frigate != nullptr ? parts.frigate : &frigateDefinition)
     {
+        connectionType = PlanetConnectionType::PhaseLane;
     }
 
     TestEntity::TestEntity(unsigned kinds, float mass) : TestEntity(&TestDef(), kinds, mass, 1.0f, Parts()) {}
@@ -256,8 +257,7 @@ namespace Kvar::Test
         }
         if (GetIPlanetConnectionPtr() != nullptr)
         {
-            ArchivableEntityPtr(u"endPointA", &std::as_const(endPointA)).Write(archive);
-            ArchivableEntityPtr(u"endPointB", &std::as_const(endPointB)).Write(archive);
+            IPlanetConnection::Save(archive);
         }
         if (GetIStarPtr() != nullptr)
         {
@@ -406,8 +406,7 @@ namespace Kvar::Test
         }
         if (GetIPlanetConnectionPtr() != nullptr)
         {
-            ArchivableEntityPtr(u"endPointA", &endPointA).Read(archive);
-            ArchivableEntityPtr(u"endPointB", &endPointB).Read(archive);
+            IPlanetConnection::Load(archive);
         }
         if (GetIStarPtr() != nullptr)
         {
@@ -771,6 +770,13 @@ namespace Kvar::Test
         if (GetIRigidBodyPtr() != nullptr)
         {
             sum += IRigidBody::GetCheckSum();
+        }
+        if (GetIPlanetConnectionPtr() != nullptr)
+        {
+            sum += uint32_t(endPointA != nullptr ? endPointA->GetEntityID() : 0) +
+                   uint32_t(endPointB != nullptr ? endPointB->GetEntityID() : 0) +
+                   IPlanetConnection::GetCheckSum(IPlanetConnection::Side::A) +
+                   IPlanetConnection::GetCheckSum(IPlanetConnection::Side::B);
         }
         if (GetIBuffContainerPtr() != nullptr)
         {

@@ -497,9 +497,10 @@ namespace Kvar::Test
         {
             return resource >= 0 && resource < 3 ? upgradeIncome[resource] : 0.0f;
         }
-        float GetPlanetFloatBonus(int type) const override
+        // The bonus sums the test sets, by type.
+        float GetPlanetFloatBonus(PlanetBonusType::Enum type) const override
         {
-            const auto found = planetFloatBonuses.find(type);
+            const auto found = planetFloatBonuses.find(int(type));
             return found != planetFloatBonuses.end() ? found->second : 0.0f;
         }
         float GetResourceFocusScalar(int playerIndex) const override
@@ -525,9 +526,6 @@ namespace Kvar::Test
         CargoType::Enum GetCargoType() const override { return cargoType; }
         bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }
-        Entity* GetEndPointA() const override { return endPointA; }
-        Entity* GetEndPointB() const override { return endPointB; }
-        PlanetConnectionType::Enum GetConnectionType() const override { return connectionType; }
         int GetMeshCategory() const override { return 2; }
         Mesh* GetMesh() const override;
         Mesh* UpdateMeshState(CameraID::Enum) override { return GetMesh(); }
@@ -627,11 +625,6 @@ namespace Kvar::Test
         const PlanetModules* GetModules() const override { return modulesRecord.get(); }
         float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const override;
         int GetMaxModuleConstructorCount() const override { return maxModuleConstructorCount; }
-        float GetPlanetBonusFloat(PlanetBonusType::Enum type) const override
-        {
-            const auto found = planetBonusFloats.find(int(type));
-            return found != planetBonusFloats.end() ? found->second : 0.0f;
-        }
         float GetEnemyCultureBuildRatePenalty() const override { return enemyCultureBuildRatePenalty; }
         // Along the up axis, one draw of the deterministic stream in
         // [-2000/3, 4000/3) (half that for a space mine).
@@ -645,7 +638,6 @@ namespace Kvar::Test
         float moduleSlotCounts[2] = {};
         float lastQueuedModuleSlotCounts[2] = {};
         int maxModuleConstructorCount = 0;
-        std::map<int, float> planetBonusFloats;
         float enemyCultureBuildRatePenalty = 0.0f;
 
         // IWeaponOwner: weaponPointsData, else the entity's own.
@@ -700,9 +692,12 @@ namespace Kvar::Test
         float extractionIncome[3] = {};
         CargoType::Enum cargoType = CargoType::Invalid;
         float maxCargoCapacity = 0.0f;
-        Entity* endPointA = nullptr;
-        Entity* endPointB = nullptr;
-        PlanetConnectionType::Enum connectionType = PlanetConnectionType::PhaseLane;
+        // A connection's ends and type (a phase lane until set), the
+        // connection's own: Setup sets them with the length, a test may set
+        // them directly.
+        Entity*& endPointA = IPlanetConnection::m_pEndPointA;
+        Entity*& endPointB = IPlanetConnection::m_pEndPointB;
+        PlanetConnectionType::Enum& connectionType = IPlanetConnection::m_Type;
         bool hasMesh = false;
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;

@@ -161,5 +161,12 @@ namespace Kvar
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
+        // "CultureData": the points per second a lane side's leader gains
+        // while nobody feeds the side (only a negative value decays them);
+        // and the game speed's "cultureConnectionReferenceLength", the lane
+        // length at which culture points grow at the plain rate. Without the
+        // constants file no culture moves.
+        virtual float GetCultureDecayRate() const { return 0.0f; }
+        virtual float GetCultureConnectionReferenceLength() const { return 0.0f; }
     };
 }

@@ -418,18 +418,19 @@ namespace Kvar
 
     namespace
     {
-        // A lane whose culture the test sets, per player and side.
+        // A lane whose culture the test sets: the player leads the side
+        // with the points.
         class CultureLane final : public Entity, public IPlanetConnection
         {
         public:
             CultureLane() : Entity(nullptr) {}
             KVAR_ENTITY_ACCESSORS(IPlanetConnection)
-            float GetCulturePoints(int playerIndex, bool fromEndPointA) const override
+            void Lead(bool fromEndPointA, int playerIndex, float points)
             {
-                return fromEndPointA ? fromA[size_t(playerIndex)] : fromB[size_t(playerIndex)];
+                PlayerCultureInfoWithLeader& side = GetPlayerCultureInfo(fromEndPointA ? Side::A : Side::B);
+                side.leaderIndex = playerIndex;
+                side.At(playerIndex).culturePoints = points;
             }
-            std::array<float, 10> fromA{};
-            std::array<float, 10> fromB{};
         };
     }
 
@@ -447,9 +448,9 @@ namespace Kvar
         std::vector<CultureLane> lanes(40);
         for (int i = 0; i < 10; ++i)
         {
-            (i % 2 == 0 ? lanes[size_t(i)].fromA : lanes[size_t(i)].fromB)[0] = 100.0f;
+            lanes[size_t(i)].Lead(i % 2 == 0, 0, 100.0f);
         }
-        lanes[20].fromA[1] = 40.0f;
+        lanes[20].Lead(true, 1, 40.0f);
         for (CultureLane& lane : lanes)
         {
             world.planetConnections.PushBack(&lane);

@@ -754,6 +754,16 @@ namespace Kvar
             VerifyText(part != nullptr, u"player != NULL");
             return part;
         }
+
+        // A culture buff came or went: an orbit body works out its leading
+        // culture again.
+        void UpdateDominantCultureOf(Entity& owner)
+        {
+            if (IOrbitBody* body = owner.GetIOrbitBodyPtr())
+            {
+                body->GetCultureInfo().UpdateDominantCulture();
+            }
+        }
     }
 
     void IBuffContainer::OnBuffStarted(Entity* buff)
@@ -773,6 +783,11 @@ namespace Kvar
             {
                 player->UpdateFieldTiers();
             }
+        }
+        if (running.HasFloatModifier(BuffEntityModifierType::CultureSpread) ||
+            running.HasFloatModifier(BuffEntityModifierType::CultureSpreadRateForOwner))
+        {
+            UpdateDominantCultureOf(*m_pOwnerEntity);
         }
         UpdateCachedPlayerOrbitBodyInfoState(buff);
     }
@@ -797,6 +812,10 @@ namespace Kvar
             {
                 player->UpdateFieldTiers();
             }
+        }
+        if (running.HasFloatModifier(BuffEntityModifierType::CultureSpread) && !isOwnerGoing)
+        {
+            UpdateDominantCultureOf(*m_pOwnerEntity);
         }
         UpdateCachedPlayerOrbitBodyInfoState(buff);
     }

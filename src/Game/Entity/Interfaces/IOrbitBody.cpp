@@ -37,8 +37,8 @@ namespace Kvar
         constexpr float DEGREES_TO_RADIANS = 0.017453293f;
 
         // Stands in for the records whose own state comes with later parts
-        // (the pip clouds, the culture, knowledge of a body outside a
-        // galaxy): an empty sub-object keeps the keys in place.
+        // (the pip clouds, knowledge of a body outside a galaxy): an empty
+        // sub-object keeps the keys in place.
         class EmptyRecord final : public Archivable
         {
         public:
@@ -68,6 +68,7 @@ namespace Kvar
     IOrbitBody::IOrbitBody(Entity* owner, const IOrbitBodyDefinition* definition)
         : m_pOwnerEntity(owner)
         , m_pDefinition(definition)
+        , m_CultureInfo(owner)
     {
     }
 
@@ -97,7 +98,7 @@ namespace Kvar
         EmptyRecord empty;
         archive.ReadObject(u"playerOrbitBodyInfo", m_pPlayerInfo != nullptr ? *m_pPlayerInfo : (Archivable&)empty);
         archive.ReadObject(u"pipCloudContainer", empty);
-        archive.ReadObject(u"cultureInfo", empty);
+        archive.ReadObject(u"cultureInfo", m_CultureInfo);
         archive.ReadBool(u"isAvailableHyperspaceNode", m_IsAvailableHyperspaceNode);
     }
 
@@ -111,7 +112,7 @@ namespace Kvar
         EmptyRecord empty;
         archive.WriteObject(u"playerOrbitBodyInfo", m_pPlayerInfo != nullptr ? *m_pPlayerInfo : (Archivable&)empty);
         archive.WriteObject(u"pipCloudContainer", empty);
-        archive.WriteObject(u"cultureInfo", empty);
+        archive.WriteObject(u"cultureInfo", const_cast<OrbitBodyCultureInfo&>(m_CultureInfo));
         bool isAvailable = m_IsAvailableHyperspaceNode;
         archive.WriteBool(u"isAvailableHyperspaceNode", isAvailable);
     }

@@ -11,6 +11,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Render/MeshVisibilityHelper.h"
@@ -62,6 +63,10 @@ namespace Kvar
         // NULL without a local player.
         PlayerOrbitBodyInfo* GetLocalPlayerOrbitBodyInfo();
         bool IsExploredByLocalPlayer() const;
+
+        // The body's culture: the rates it spreads and what reaches it.
+        OrbitBodyCultureInfo& GetCultureInfo() { return m_CultureInfo; }
+        const OrbitBodyCultureInfo& GetCultureInfo() const { return m_CultureInfo; }
 
         // The first connection whose other end is other.
         Entity* GetConnectionTo(const Entity* other) const;
@@ -130,6 +135,7 @@ namespace Kvar
         EntityList m_PhaseLaneConnections;
         EntityList m_IncomingHyperspacers;
         AllPlayerOrbitBodyInfo* m_pPlayerInfo = nullptr;
+        OrbitBodyCultureInfo m_CultureInfo;
         bool m_IsAvailableHyperspaceNode = true;
         float m_ViewOffset = 0.0f;
         bool m_IsViewOffsetSet = true;

@@ -99,7 +99,6 @@ namespace Kvar
             return 0.0f;
         }
         virtual int GetMaxModuleConstructorCount() const { return 0; }
-        virtual float GetPlanetBonusFloat(PlanetBonusType::Enum /*type*/) const { return 0.0f; }
         virtual float GetEnemyCultureBuildRatePenalty() const { return 0.0f; }
         virtual PlanetModules* GetModules() { return nullptr; }
         virtual const PlanetModules* GetModules() const { return nullptr; }
@@ -119,7 +118,7 @@ namespace Kvar
         virtual float GetTimeSinceBombed() const { return 0.0f; }
         virtual float GetPopulationGrowthRate() const { return 0.0f; }
         virtual float GetUpgradeIncomeBonus(int /*resource*/) const { return 0.0f; }
-        virtual float GetPlanetFloatBonus(int /*planetBonusType*/) const { return 0.0f; }
+        virtual float GetPlanetFloatBonus(PlanetBonusType::Enum /*type*/) const { return 0.0f; }
         virtual float GetResourceFocusScalar(int /*playerIndex*/) const { return 0.0f; }
         virtual Entity* BuildNeutralModule(const EntityDefName& /*moduleType*/, Entity* /*asteroid*/) { return nullptr; }
     };

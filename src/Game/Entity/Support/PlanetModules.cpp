@@ -217,7 +217,7 @@ namespace Kvar
         {
             const IPlanet* planet = m_pPlanet->GetIPlanetPtr();
             const float factor = GameplayConstants::ModifierAsMultiplier(
-                planet != nullptr ? planet->GetPlanetBonusFloat(PlanetBonusType::ModuleBuildCostPerc) : 0.0f);
+                planet != nullptr ? planet->GetPlanetFloatBonus(PlanetBonusType::ModuleBuildCostPerc) : 0.0f);
             price = Price(price.m_Credits * factor, price.m_Metal * factor, price.m_Crystal * factor);
         }
         return price;
@@ -238,7 +238,7 @@ namespace Kvar
         const float buffFactor =
             buffs != nullptr ? buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::PlanetModuleBuildTime) : 1.0f;
         const IPlanet* planet = m_pPlanet->GetIPlanetPtr();
-        const float bonus = planet != nullptr ? planet->GetPlanetBonusFloat(PlanetBonusType::ModuleBuildRatePerc) : 0.0f;
+        const float bonus = planet != nullptr ? planet->GetPlanetFloatBonus(PlanetBonusType::ModuleBuildRatePerc) : 0.0f;
         const float culture = planet != nullptr ? planet->GetEnemyCultureBuildRatePenalty() : 0.0f;
         const float base = construction->GetBaseBuildTime(IPlayerOwned::GetEntityPlayerOwner(m_pPlanet));
         return base / GameplayConstants::ModifierAsMultiplier(speed) * buffFactor /

@@ -1,0 +1,38 @@
+#pragma once
+// The galaxy's culture step over a test world, until the galaxy runs its
+// own: what the orbit bodies and their connections do each time culture
+// moves, in the galaxy's order.
+//
+//     TestEntity& lane = AddPlanetConnection(world, home, neighbour);
+//     home.GetCultureInfo().UpdateDominantCulture();   // a culture source changed
+//     CultureStep(world, 1.0f);
+//
+// The step: every connection of world.planetConnections has both sides'
+// rates reset; every orbit body's full-connection flags are cleared; every
+// orbit body (in creation order) spreads the rate of its leading player
+// into each of its phase lanes, less what the far end repels (never below
+// 0); then per connection the points are stored, both sides' leaders
+// updated with the seconds, the points clamped and the dominant player
+// asked; last every orbit body's enemy build-rate penalty is refreshed.
+// The spread stops at the body's own lanes: the galaxy's propagation past
+// dominated lanes is not modelled.
+
+#include "Game/Entity/Support/PlanetConnectionType.h"
+
+#include <vector>
+
+namespace Kvar::Test
+{
+    class TestEntity;
+    class TestWorld;
+
+    // A connection from a to b made by the galaxy's set-up (its length from
+    // their positions), listed with both ends (a phase lane also among their
+    // phase lanes) and among the world's planet connections.
+    TestEntity& AddPlanetConnection(TestWorld& world, TestEntity& a, TestEntity& b,
+                                    PlanetConnectionType::Enum type = PlanetConnectionType::PhaseLane);
+
+    // One run of the step; the dominant player of every connection, in
+    // connection order.
+    std::vector<int> CultureStep(TestWorld& world, float seconds);
+}
