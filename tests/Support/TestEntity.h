@@ -522,7 +522,6 @@ namespace Kvar::Test
         // IModuleConstructor, ITradePort
         float GetBaseTradeIncomeRate() const override { return baseTradeIncomeRate; }
         // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
-        const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return &planetModuleDefinition; }
         CargoType::Enum GetCargoType() const override { return cargoType; }
         bool CanTrade() const override { return canTrade; }
         float GetMaxCargoCapacity() const override { return maxCargoCapacity; }

@@ -581,6 +581,8 @@ namespace Kvar::Test
         };
         Colony colony;
         colony.world.localPlayerIndex = 0;
+        // The rate is the whole one at full allegiance.
+        colony.planet.allegiance = 1.0f;
         TestEntity& asteroid = colony.Asteroid(colony.planet, Resource::Metal);
         asteroid.SetExtractionRate(2.0f);
         Entity* drill = colony.Modules().TryBuildModule(At(0.0f), &asteroid, DRILL, true, false, false, false);
