@@ -54,8 +54,8 @@ namespace Kvar::Test
         , IStar(this, &starDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
-        , IPlanetModule(this, parts.planetModule != nullptr ? parts.planetModule : &planetModuleDefinition)
         , IResourceAsteroid(this, parts.resourceAsteroid != nullptr ? parts.resourceAsteroid : &resourceAsteroidDefinition)
+        , IPlanetModule(this, parts.planetModule != nullptr ? parts.planetModule : &planetModuleDefinition)
         , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
         , ICargoShip(this)
         , IOrder(this)
@@ -745,7 +745,8 @@ namespace Kvar::Test
 
     bool TestEntity::IsModuleConstructor() const
     {
-        return isModuleConstructor || m_pFrigateDef != nullptr && m_pFrigateDef->HasRole(FrigateRoleType::ModuleConstructor);
+        return isModuleConstructor ||
+               (m_pFrigateDef != nullptr && m_pFrigateDef->HasRole(FrigateRoleType::ModuleConstructor));
     }
 
     uint32_t TestEntity::GetCheckSum() const

@@ -34,7 +34,7 @@ namespace Kvar
     class GalaxyPosition;
     class IPlanetModuleDefinition;
 
-    class PlanetModules : public Archivable
+    class PlanetModules final : public Archivable
     {
     public:
         static constexpr int PAGE_COUNT = 2;

@@ -32,6 +32,8 @@ namespace Kvar
 
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
+        // The empire window part saves through its own const Save.
+        using IEmpireWindow::Save;
 
         // IEmpireWindow: the node's icon and its colour.
         Color GetOwnerColor(float alpha) const override;

@@ -39,6 +39,8 @@ namespace Kvar
 
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
+        // The empire window part saves through its own const Save.
+        using IEmpireWindow::Save;
 
         // IEmpireWindow: its ships list under it with their fleet record.
         int GetInfoIndexForChildren() const override { return 1; }

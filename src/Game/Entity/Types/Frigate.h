@@ -257,6 +257,8 @@ namespace Kvar
         // IArchive
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
+        // The empire window part saves through its own const Save.
+        using IEmpireWindow::Save;
         // ICheckSum
         uint32_t GetCheckSum() const override;
         void WriteCheckSumText() const override;

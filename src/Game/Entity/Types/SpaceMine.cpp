@@ -132,7 +132,6 @@ namespace Kvar
         // list, which is the one place that names it.
         struct ScuttleTimerProbe
         {
-            static constexpr bool IS_READING = false;
             void Bool(const char16_t*, bool&) {}
             void Object(const char16_t*, Archivable& timer) { pTimer = static_cast<const Timer<1>*>(&timer); }
             const Timer<1>* pTimer = nullptr;

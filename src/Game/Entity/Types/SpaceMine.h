@@ -108,6 +108,8 @@ namespace Kvar
         // IArchive, ICheckSum
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
+        // The empire window part saves through its own const Save.
+        using IEmpireWindow::Save;
         uint32_t GetCheckSum() const override;
         void WriteCheckSumText() const override;
 

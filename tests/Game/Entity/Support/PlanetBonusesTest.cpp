@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <set>
 #include <string>
@@ -135,12 +136,15 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(testing::PrintToString(c.bonuses));
             BonusPlanet p;
-            std::vector<std::unique_ptr<IPlanetBonusDefinition>> definitions;
+            // A list keeps each definition in place while the planet points at it.
+            struct Definition final : IPlanetBonusDefinition
+            {
+            };
+            std::list<Definition> definitions;
             for (float value : c.bonuses)
             {
-                definitions.push_back(std::make_unique<IPlanetBonusDefinition>());
-                definitions.back()->floatBonuses[PlanetBonusType::ModuleBuildRatePerc] = value;
-                p.AddBonus(*definitions.back(), 0);
+                definitions.emplace_back().floatBonuses[PlanetBonusType::ModuleBuildRatePerc] = value;
+                p.AddBonus(definitions.back(), 0);
             }
             EXPECT_FLOAT_EQ(p.bonuses.GetFloatBonusFactor(PlanetBonusType::ModuleBuildRatePerc), c.factor);
             p.capture.ExpectNone();

@@ -376,16 +376,13 @@ namespace Kvar::Test
         const EntityList& modules = colony.Modules().GetAllModules();
         ASSERT_EQ(modules.Size(), 3);
         EXPECT_EQ(colony.Purchases(0).size(), 1u);
-        std::vector<GalaxyPosition> places;
-        for (const Entity* module : modules)
+        std::vector<const Entity*> placed(modules.ConstBegin(), modules.ConstEnd());
+        const auto at = [&](size_t i) { return placed[i]->GetISpatialPtr()->GetPosition(); };
+        for (size_t i = 0; i < placed.size(); ++i)
         {
-            places.push_back(module->GetISpatialPtr()->GetPosition());
-        }
-        for (size_t i = 0; i < places.size(); ++i)
-        {
-            for (size_t j = i + 1; j < places.size(); ++j)
+            for (size_t j = i + 1; j < placed.size(); ++j)
             {
-                EXPECT_GE(places[i].GetVectorTo(places[j]).GetLength(), 10.0f) << i << " " << j;
+                EXPECT_GE(at(i).GetVectorTo(at(j)).GetLength(), 10.0f) << i << " " << j;
             }
         }
         EXPECT_EQ(colony.Modules().GetPlayerModuleCount(0), 3);
