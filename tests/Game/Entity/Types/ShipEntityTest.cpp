@@ -228,14 +228,14 @@ namespace Kvar::Test
             std::string details;
             size_t taunts;
         };
-        for (const Case& c : {Case{0, {"PlayerCapitalShipLost -1 Lost Stalwart"}, "Level 1 ClassA at ", 0},
-                              Case{1, {"AllyCapitalShipLost -1 Ally lost Stalwart level 1 ClassA"}, "", 1},
+        for (const Case& c : {Case{0, {"PlayerCapitalShipLost -1 Lost ShipA"}, "Level 1 ClassA at ", 0},
+                              Case{1, {"AllyCapitalShipLost -1 Ally lost ShipA level 1 ClassA"}, "", 1},
                               Case{2, {}, "", 0}})
         {
             world->GameEvents().lines.clear();
             world->GameEvents().events.clear();
             CapitalShip& ship = Make<CapitalShip>(u"CapitalShipQuiet");
-            ship.SetName(u"Stalwart");
+            ship.SetName(u"ShipA");
             ship.SetPlayerIndex(c.owner, 0);
             ship.Kill(nullptr, true);
             EXPECT_EQ(c.lines, world->GameEvents().lines) << c.owner;
@@ -349,7 +349,7 @@ namespace Kvar::Test
     TEST_F(ShipEntityTest, ShipsSaveLoadAndSaveAlikeWithTheirSyncLines)
     {
         CapitalShip& ship = Make<CapitalShip>(u"CapitalShipBlast");
-        ship.SetName(u"Stalwart");
+        ship.SetName(u"ShipA");
         ship.SetPlayerIndex(1, 0);
         ship.SetCurrentHullPoints(40.0f);
         ship.AddExperience(5.0f);
