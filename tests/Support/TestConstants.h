@@ -113,5 +113,8 @@ namespace Kvar::Test
         const ParticleSimulationDefinitionRef* pingEffect = nullptr;
         float GetInCombatFighterBuildRatePenalty() const override { return inCombatFighterBuildRatePenalty; }
         float inCombatFighterBuildRatePenalty = 0.0f;
+        // The planets' health, allegiance and culture takeover constants.
+        const PlanetRuleConstants& GetPlanetRuleConstants() const override { return planetRules; }
+        PlanetRuleConstants planetRules;
     };
 }

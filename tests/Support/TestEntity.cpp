@@ -50,6 +50,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , IPlanet(this, &planetDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
         , ISquad(this, parts.squad != nullptr ? parts.squad : &squadDefinition)
@@ -257,6 +258,10 @@ namespace Kvar::Test
         {
             IStar::Save(archive);
         }
+        if (GetIPlanetPtr() != nullptr)
+        {
+            IPlanet::Save(archive);
+        }
         if (GetIBuffContainerPtr() != nullptr)
         {
             IBuffContainer::Save(archive);
@@ -376,7 +381,10 @@ namespace Kvar::Test
     {
         int playerIndex = -1;
         archive.ReadInt(u"playerIndex", playerIndex);
+        // The owner a save restores is no change of hands.
+        m_IsLoadingOwner = true;
         SetPlayerIndex(playerIndex, 0);
+        m_IsLoadingOwner = false;
         archive.ReadObject(u"basis", basis);
         archive.ReadFloat(u"radius", radius);
         archive.ReadBool(u"isDead", isDead);
@@ -404,6 +412,10 @@ namespace Kvar::Test
         if (GetIStarPtr() != nullptr)
         {
             IStar::Load(archive);
+        }
+        if (GetIPlanetPtr() != nullptr)
+        {
+            IPlanet::Load(archive);
         }
         if (GetIBuffContainerPtr() != nullptr)
         {
@@ -633,6 +645,10 @@ namespace Kvar::Test
         {
             sum += ICapitalShip::GetCheckSum();
         }
+        if (GetIPlanetPtr() != nullptr)
+        {
+            sum += IPlanet::GetCheckSum();
+        }
         if (Has(TestKind::StarBase))
         {
             sum += IStarBase::GetCheckSum();
@@ -701,23 +717,6 @@ namespace Kvar::Test
         }
     }
 
-    void TestEntity::AddIncomingEntryVehicle(Entity& vehicle)
-    {
-        VerifyText(std::find(incomingEntryVehicles.begin(), incomingEntryVehicles.end(), &vehicle) ==
-                       incomingEntryVehicles.end(),
-                   u"vehicle not yet incoming");
-        incomingEntryVehicles.push_back(&vehicle);
-    }
-
-    void TestEntity::RemoveIncomingEntryVehicle(Entity& vehicle)
-    {
-        const auto found = std::find(incomingEntryVehicles.begin(), incomingEntryVehicles.end(), &vehicle);
-        if (VerifyText(found != incomingEntryVehicles.end(), u"vehicle incoming"))
-        {
-            incomingEntryVehicles.erase(found);
-        }
-    }
-
     void TestEntity::OnDeath(Entity* killer)
     {
         deathKillers.push_back(killer != nullptr ? killer->GetEntityID() : -1);
@@ -748,22 +747,23 @@ namespace Kvar::Test
         }
     }
 
-    GalaxyPositionOffset TestEntity::GetSurfaceOffset(const Vector3& direction, float angleVariance, bool onShield) const
+    void TestEntity::SetPlanetMeshes(float meshRadius, float shieldMeshRadius)
     {
-        const Vector3 turned = g_Core.GetDeterministicRandomStream().GetRandomDeviation(direction, angleVariance);
-        return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, turned * (onShield ? shieldRadius : radius));
+        m_PlanetMesh = std::make_unique<Mesh>(Mesh::TextureOptions());
+        m_PlanetMesh->GetData().SetBoundingRadius(meshRadius);
+        m_PlanetShieldMesh = std::make_unique<Mesh>(Mesh::TextureOptions());
+        m_PlanetShieldMesh->GetData().SetBoundingRadius(shieldMeshRadius);
+        currentMesh = m_PlanetMesh.get();
+        hasMesh = true;
+        shieldMesh = m_PlanetShieldMesh.get();
     }
 
-    bool TestEntity::ApplyBombing(Entity* bomber, float damage, float populationKilled)
+    void TestEntity::OnPlayerIndexChanged(int oldPlayerIndex, int reason)
     {
-        planetEvents.push_back("bomb " + std::to_string(bomber != nullptr ? bomber->GetEntityID() : -1) + " " +
-                               std::to_string(damage) + " " + std::to_string(populationKilled));
-        return absorbsBombs;
-    }
-
-    void TestEntity::Colonize(int playerIndex, float delay, bool, bool)
-    {
-        planetEvents.push_back("colonize " + std::to_string(playerIndex) + " " + std::to_string(delay));
+        if (Has(TestKind::Planet) && !m_IsLoadingOwner)
+        {
+            IPlanet::OnPlayerOwnerChanged(oldPlayerIndex, reason);
+        }
     }
 
     int TestEntity::GetCanBuildModuleStatus(const EntityDefName&, int) const { return buildModuleStatus; }

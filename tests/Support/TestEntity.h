@@ -105,6 +105,9 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 
+#include <map>
+#include <memory>
+#include <set>
 #include <cstdint>
 #include <string>
 #include <functional>
@@ -482,9 +485,6 @@ namespace Kvar::Test
         float GetRenderRadius() const override { return radius; }
         // IShipPhysics, IHyperspace
         float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
-        // IPlanet's incoming entry vehicles.
-        void AddIncomingEntryVehicle(Entity& vehicle) override;
-        void RemoveIncomingEntryVehicle(Entity& vehicle) override;
         // IAntiMatterPool
         float GetBaseMaxAntiMatter() const override
         {
@@ -498,11 +498,28 @@ namespace Kvar::Test
         // a definition) until a test points it elsewhere.
         const IFrigateDefinition* GetFrigateDef() const override { return m_pFrigateDef; }
         void SetFrigateDef(const IFrigateDefinition* definition) { m_pFrigateDef = definition; }
-        // IPlanet: planetDefinition, and the type name the discovery
-        // message shows.
-        const IPlanetDefinition* GetPlanetDef() const override { return &planetDefinition; }
+        // IPlanet: the type name the discovery message shows; the ruined
+        // forms asked for, in order; the culture values and culture leaders
+        // of the orbit body by player index.
         const char16_t* GetTypeNameStringID() const override { return planetTypeNameStringID; }
         const char16_t* planetTypeNameStringID = u"";
+        void MakeRuined(int ruinType) override { ruinedForms.push_back(ruinType); }
+        float GetPlayerCulture(int playerIndex) const override
+        {
+            const auto found = playerCulture.find(playerIndex);
+            return found != playerCulture.end() ? found->second : 0.0f;
+        }
+        bool IsPlayerLeadingCultureOnAConnection(int playerIndex) const override
+        {
+            return cultureLeaders.count(playerIndex) != 0;
+        }
+        std::vector<int> ruinedForms;
+        std::map<int, float> playerCulture;
+        std::set<int> cultureLeaders;
+        // A planet's mesh and shield mesh of the radii (owned by the entity).
+        void SetPlanetMeshes(float meshRadius, float shieldMeshRadius);
+        // A planet's owner changes run the planet's rules.
+        void OnPlayerIndexChanged(int oldPlayerIndex, int reason) override;
         // IShipBuilder: a planet's own build time factor; the ships made.
         float GetBuildTimeMultiplier() const override
         {
@@ -525,18 +542,11 @@ namespace Kvar::Test
         // IBombPlanet: every salvo effect is kept.
         int GetBombingLevel() const override { return bombingLevel; }
         void SpawnBombEffect(const BombEffect& effect) override { bombEffects.push_back(effect); }
-        // IPlanet: a surface point drawn from the deterministic stream (one
-        // deviation), at shieldRadius or radius; the bombs, colonisations
-        // and module builds recorded.
-        GalaxyPositionOffset GetSurfaceOffset(const Vector3& direction, float angleVariance,
-                                              bool onShield) const override;
-        bool ApplyBombing(Entity* bomber, float damage, float populationKilled) override;
-        void Colonize(int playerIndex, float delay, bool flagA, bool flagB) override;
+        // IPlanet: the module builds recorded.
         int GetCanBuildModuleStatus(const EntityDefName& moduleType, int playerIndex) const override;
         Entity* TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid) override;
         void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
         Entity* FindFreeAsteroid(int resourceKind) const override;
-        int CanBeColonized(int, bool) const override { return colonizeStatus; }
         // IFrigate: the player taken, the level kept.
         using ICapitalShip::InitializeNewShip;
         void InitializeNewShip(int playerIndex, int level) override
@@ -606,7 +616,6 @@ namespace Kvar::Test
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;
         // What the planet parts answer.
-        std::vector<Entity*> incomingEntryVehicles;
         Mesh* shieldMesh = nullptr;
         bool isShieldMeshReady = false;
         // Damage: the definition's values, what death did.
@@ -658,12 +667,8 @@ namespace Kvar::Test
         Sound3D* movingSound = nullptr;
         int bombingLevel = 0;
         std::vector<BombEffect> bombEffects;
-        float shieldRadius = 0.0f;
-        bool absorbsBombs = false;
-        // "bomb <bomber ID> <damage> <population>", "colonize <player> <delay>",
         // "module <type> <player> <asteroid ID>".
         std::vector<std::string> planetEvents;
-        int colonizeStatus = 1;
         // What GetCanBuildModuleStatus answers; TryBuildModule makes a planet
         // module of kinds moduleKinds.
         int buildModuleStatus = 1;
@@ -726,5 +731,8 @@ namespace Kvar::Test
 
         unsigned m_Kinds;
         const IFrigateDefinition* m_pFrigateDef;
+        std::unique_ptr<Mesh> m_PlanetMesh;
+        std::unique_ptr<Mesh> m_PlanetShieldMesh;
+        bool m_IsLoadingOwner = false;
     };
 }

@@ -6,6 +6,7 @@
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/AttackType.h"
 #include "Game/Entity/Support/PersistentDamageEffectDefinition.h"
+#include "Game/Core/PlanetRuleConstants.h"
 #include "Game/Core/RebellionInfo.h"
 
 #include <limits>
@@ -131,5 +132,11 @@ namespace Kvar
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
+        // "PlanetData": the planets' health, allegiance and culture takeover rules.
+        virtual const PlanetRuleConstants& GetPlanetRuleConstants() const
+        {
+            static constexpr PlanetRuleConstants neutral{};
+            return neutral;
+        }
     };
 }
