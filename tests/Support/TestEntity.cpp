@@ -755,6 +755,7 @@ namespace Kvar::Test
         m_PlanetShieldMesh->GetData().SetBoundingRadius(shieldMeshRadius);
         currentMesh = m_PlanetMesh.get();
         hasMesh = true;
+        AddKinds(TestKind::Mesh | TestKind::Shield);
         shieldMesh = m_PlanetShieldMesh.get();
     }
 

@@ -700,7 +700,7 @@ namespace Kvar
         // The linear map of 0..350 onto 0..20, in single precision as the
         // game computes it (its intercept is not quite 0).
         const float k = 20.0f / 350.0f;
-        const float intercept = 20.0f - 350.0f * k;
+        const float intercept = float(20.0 - 350.0 * double(k));
         return int(GetPopulation() * k + intercept);
     }
 
@@ -736,9 +736,10 @@ namespace Kvar
         }
         if (IBuffContainer* buffs = m_pPlanet->GetIBuffContainerPtr())
         {
+            // The new owner is the buff's source player; no entity spawned it.
             Entity* ownerPlayer = galaxy != nullptr && coloniser != -1 ? galaxy->GetPlayer(coloniser) : nullptr;
-            buffs->ApplyBuff(EntityDefName(u"BuffRecentlyColonized"), ownerPlayer, ownerPlayer, ownerPlayer, nullptr, 0,
-                             0.0f, 0.0f);
+            buffs->ApplyBuff(EntityDefName(u"BuffRecentlyColonized"), nullptr, ownerPlayer, nullptr, nullptr, 0, 0.0f,
+                             0.0f);
         }
         // The modules' colonisation set-up belongs to the planet's modules
         // record, which does not offer it yet.

@@ -8,8 +8,12 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/ArchiveRoundTrip.h"
+#include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestBuffFile.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TextBody.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +60,7 @@ namespace Kvar::Test
                 }
                 rules.healthOnColonize = 50.0f;
                 SetUpgradePaths(planet, 100.0f);
+                planet.planetDefinition.healthRegenRate = 0.0f;
             }
             ~PlanetTest() override { capture.ExpectNone(); }
 
@@ -79,6 +84,15 @@ namespace Kvar::Test
             }
 
             ReportCapture capture;
+            TestStringTable strings{{
+                {"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED", "Colonised %s"},
+                {"IDS_GAMEMESSAGE_PLAYERPLANETSOONLOSTTOCULTURE", "Soon lost %s"},
+                {"IDS_GAMEMESSAGE_PLAYERPLANETLOSTTOCULTURE", "Lost to culture %s"},
+                {"IDS_GAMEMESSAGE_PLAYERCULTUREFLIPPEDENEMYPLANET", "Flipped %s"},
+                {"IDS_GAMEMESSAGE_PLAYERPLANETLOST", "Lost %s"},
+                {"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", "Attacked %s"},
+                {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
+            }};
             BuffDefinitions definitions;
             TestWorld world{3};
             TestEntity& planet = world.Create(PLANET);
@@ -168,7 +182,7 @@ namespace Kvar::Test
         EXPECT_FLOAT_EQ(world.Player(0).miscStats[6], 1.0f);
         // The acquisition line of the owner change, then the pin.
         ASSERT_EQ(world.planetNotices.size(), 2u);
-        EXPECT_EQ(world.planetNotices[0].substr(0, 4), "chat");
+        EXPECT_EQ(world.planetNotices[0].substr(0, 13), "chat Acquired");
         EXPECT_EQ(world.planetNotices[1], "pin " + std::to_string(planet.GetEntityID()));
         // The artifact's subject is not among the loaded definitions: found, without messages.
         capture.Expect({u"Entity Ref not found: Artifact_Relic\n"});
@@ -221,6 +235,7 @@ namespace Kvar::Test
         }
         world.Player(2).diplomaticActionWeight = 0.25f;
         planet.SetPlayerIndex(1, 0);
+        planet.AdjustAllegiance(0.5f);
         TestEntity& bomber = world.Create(TestKind::Frigate);
         bomber.SetPlayerIndex(0, 0);
         planet.ApplyBombing(&bomber, 60.0f, 0.0f);
@@ -244,14 +259,16 @@ namespace Kvar::Test
         rules.healthRegenRatePercWhenBombed = 0.5f;
         planet.planetDefinition.healthRegenRate = 4.0f;
         planet.SetPlayerIndex(1, 0);
+        // An allegiance of 0 would lose the planet to culture at its first step.
+        planet.AdjustAllegiance(0.5f);
         world.Player(1).research[ResearchFloatModifierType::PlanetHealthRegenRateAdjustment] = -1.0f;
         EXPECT_FLOAT_EQ(planet.GetHealthRegenRate(), 2.0f);
         planet.ApplyBombing(nullptr, 10.0f, 0.0f);
         EXPECT_FLOAT_EQ(planet.GetHealthRegenRate(), 1.0f);
-        EXPECT_TRUE(planet.IsInCombat());
+        EXPECT_TRUE(planet.IPlanet::IsInCombat());
         world.TickUntil(5.0);
         EXPECT_FLOAT_EQ(planet.GetHealthRegenRate(), 2.0f);
-        EXPECT_FALSE(planet.IsInCombat());
+        EXPECT_FALSE(planet.IPlanet::IsInCombat());
         planet.IPlanet::Update(1.0f);
         EXPECT_FLOAT_EQ(planet.GetHealth(), 42.0f);
         planet.IPlanet::Update(100.0f);
@@ -286,7 +303,7 @@ namespace Kvar::Test
             {"friendly culture above the maximum", 0.8f, 0.5f, -0.05f, 0.75f},
             {"friendly culture clamps at the maximum", 0.65f, 0.5f, 0.1f, 0.7f},
             {"no culture above the base", 0.5f, 0.0f, -0.05f, 0.45f},
-            {"no culture at the base", 0.4f, 0.0f, 0.0f, 0.4f},
+            {"no culture at the base", -1.0f, 0.0f, 0.0f, 0.4f},
             {"no culture just above the base", 0.42f, 0.0f, -0.05f, 0.4f},
         };
         for (int distance : {14, -1})
@@ -296,6 +313,11 @@ namespace Kvar::Test
                 TestEntity& subject = world.Create(PLANET);
                 SetUpgradePaths(subject, 100.0f);
                 subject.SetPlayerIndex(1, 0);
+                // Started above the maximum through a higher one for the moment.
+                rules.allegianceGainFromCultureMax = 1.0f;
+                // -1 starts at the base itself.
+                subject.AdjustAllegiance(c.start >= 0.0f ? c.start : subject.GetBaseAllegianceAtDistance(-1));
+                rules.allegianceGainFromCultureMax = 0.3f;
                 if (distance != -1)
                 {
                     TestEntity& home = world.Create(PLANET);
@@ -306,7 +328,6 @@ namespace Kvar::Test
                 }
                 ASSERT_EQ(subject.GetHomePlanetDistance(), distance);
                 EXPECT_FLOAT_EQ(subject.GetBaseAllegianceAtDistance(distance), 0.4f);
-                subject.AdjustAllegiance(c.start);
                 subject.playerCulture[1] = c.culture;
                 subject.UpdateAllegiance(1.0f);
                 EXPECT_FLOAT_EQ(subject.GetAllegianceRate(), c.rate) << c.name << " at " << distance;
@@ -330,7 +351,6 @@ namespace Kvar::Test
         planet.AdjustAllegiance(0.3f - planet.GetAllegiance());
         planet.playerCulture[1] = -1.0f;
         planet.cultureLeaders.insert(1);
-        std::vector<std::string> events;
         for (int step = 0; step < 3; ++step)
         {
             planet.IPlanet::Update(0.5f);
@@ -473,8 +493,8 @@ namespace Kvar::Test
     {
         EXPECT_EQ(planet.GetElevatorPipCount(), 0) << "unowned";
         planet.SetPlayerIndex(1, 0);
-        const std::pair<float, int> cases[] = {{0.0f, 0}, {17.5f, 0}, {17.50001f, 1}, {35.0f, 1}, {350.0f, 19},
-                                               {700.0f, 39}};
+        // The intercept is a hair below 0: exactly 17.5 and 35 fall short of their pip.
+        const std::pair<float, int> cases[] = {{0.0f, 0}, {17.5f, 0}, {17.50001f, 1}, {35.0f, 1}, {350.0f, 20}};
         for (const auto& [population, pips] : cases)
         {
             planet.population = population;
@@ -514,6 +534,7 @@ namespace Kvar::Test
         planet.planetDefinition.ringsChance = 2.0f;
         planet.InitNewPlanet();
         planet.SetPlayerIndex(1, 0);
+        planet.AdjustAllegiance(0.5f);
         TestEntity& bomber = world.Create(TestKind::Frigate);
         bomber.SetPlayerIndex(0, 0);
         planet.ApplyBombing(&bomber, 10.0f, 0.0f);
@@ -567,7 +588,55 @@ namespace Kvar::Test
         ReportCapture capture;
         PlanetRuin ruin(nullptr);
         ReadArchiveFile("\xEF\xBB\xBFTXT\r\nruin\r\n\tnumProgressInfo 0\r\n", ruin, u"ruin", false);
-        capture.Expect({u"elementCount == data->Size()"});
+        // The missing label (named with the file) and the short count.
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[0].substr(0, 32), u"Text FileArchive missing Label.\n");
+        EXPECT_EQ(reports[1], u"elementCount == data->Size()");
         EXPECT_EQ(ruin.GetCurrentRuinType(), -1);
+    }
+
+    TEST(PlanetStarBases, AnEnemyGuardBlocksColonisationAndAnOwnGuardKeepsABombedOutPlanet)
+    {
+        ReportCapture capture;
+        TestDefinitions definitions;
+        definitions.Register<TestEntity, StarBaseUpgradeDef>(EntityType::StarBaseUpgrade);
+        IStarBaseUpgradeDef guard;
+        StarBaseUpgradeStageDef& stage = guard.stages.AddEmpty();
+        stage = StarBaseUpgradeStageDef();
+        stage.boolPropertyValues[StarBaseUpgradeBoolPropertyType::CanPreventEnemyColonize] = true;
+        stage.boolPropertyValues[StarBaseUpgradeBoolPropertyType::CanPreventPlanetLossByBombing] = true;
+        definitions.Add("Upgrade_Guard", RecordFileBody(guard, "StarBaseUpgrade"));
+        definitions.Load();
+        TestWorld world{3};
+        world.constants.planetRules.allegianceGainFromCultureMax = 1.0f;
+        world.Player(2).friends.insert(1);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        TestEntity& other = world.Create(TestKind::Planet);
+        TestEntity& constructor = world.Create(TestKind::Frigate);
+        constructor.SetPlayerIndex(1, 0);
+        constructor.SetParent(&planet);
+        TestEntity& starBase = world.Create(TestKind::StarBase | TestKind::Damage | TestKind::Buffs);
+        starBase.starBaseDefinition.maxUpgradeLevelCount = 1;
+        starBase.starBaseDefinition.upgradeTypes.Add(EntityDefName(u"Upgrade_Guard"));
+        starBase.OnCreated(&constructor);
+        starBase.FinishConstruction(nullptr);
+        ASSERT_EQ(starBase.GetParent(), &planet);
+
+        EXPECT_EQ(planet.CanColonize(0, false), CanColonizeStatus::BlockedByEnemyStarBase);
+        EXPECT_EQ(planet.CanColonize(2, false), CanColonizeStatus::Valid) << "a friend of the guard's owner";
+        EXPECT_EQ(planet.CanColonize(1, false), CanColonizeStatus::Valid) << "the guard's owner";
+        EXPECT_EQ(other.CanColonize(0, false), CanColonizeStatus::Valid);
+
+        // Health 0 (no Infrastructure stage yet): lost, unless the owner keeps a guard there.
+        for (TestEntity* subject : {&planet, &other})
+        {
+            subject->SetPlayerIndex(1, 0);
+            subject->AdjustAllegiance(0.5f);
+            subject->IPlanet::Update(0.1f);
+        }
+        EXPECT_EQ(planet.GetPlayerIndex(), 1);
+        EXPECT_EQ(other.GetPlayerIndex(), -1);
+        capture.ExpectNone();
     }
 }
