@@ -156,7 +156,7 @@ namespace Kvar
         TEST_F(PipCloudTest, TheRefillFollowsWhatTheLocalPlayerDetects)
         {
             // The local player's planet brings its acquisition line.
-            TestStringTable strings{{{"IDS_NOTIFY_PLANET_ACQUIRED", "%s"}}};
+            Kvar::Test::TestStringTable strings{{{"IDS_NOTIFY_PLANET_ACQUIRED", "%s"}}};
             PipCloudContainerSystem system(world);
             system.StartUp();
             ASSERT_NE(nullptr, system.GetHyperspaceNode());
