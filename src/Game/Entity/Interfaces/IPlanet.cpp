@@ -1106,7 +1106,9 @@ namespace Kvar
         IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet);
         const IPlayer* owner = PlayerAt(galaxy, ownerIndex);
-        if (body == nullptr || galaxy == nullptr)
+        const AllPlayerOrbitBodyInfo* infos = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr;
+        // A body without knowledge of every player (made outside a galaxy) has nothing to refresh.
+        if (body == nullptr || galaxy == nullptr || infos == nullptr || infos->Size() < galaxy->GetPlayerCount())
         {
             return;
         }
