@@ -69,7 +69,7 @@ namespace Kvar
         public:
             explicit BenchBody(bool isStar)
                 : Entity(nullptr), IChild(this), IParent(this), IOrbitBody(this, &OrbitBodyDefinition()),
-                  IPlayerOwned(this), IStar(this, &StarDefinition()),
+                  IPlayerOwned(this), IPlanet(this, nullptr), IStar(this, &StarDefinition()),
                   m_IsStar(isStar)
             {
             }

@@ -21,6 +21,7 @@ namespace Kvar::Test
         , IAbilityContainer(parts.abilityContainer)
         , IBuff(this, parts.buff)
         , IPipCloud(this, parts.pipCloud)
+        , IPlanet(this, parts.planet)
         , IPlanetBonus(parts.planetBonus)
         , IPlayer(this, parts.player)
         , IResearchSubject(this, parts.researchSubject)

@@ -112,7 +112,6 @@ namespace Kvar::Test
 
         const ICapitalShipDefinition* GetCapitalShipDef() const override { return m_Parts.capitalShip; }
         const IFrigateDefinition* GetFrigateDef() const override { return m_Parts.frigate; }
-        const IPlanetDefinition* GetPlanetDef() const override { return m_Parts.planet; }
         const IPlanetModuleDefinition* GetPlanetModuleDefinition() const override { return m_Parts.planetModule; }
         IPlayerDef* GetPlayerDef() const override { return m_Parts.player; }
         const ISquadDef* GetSquadDef() const override { return m_Parts.squad; }

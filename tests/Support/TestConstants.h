@@ -139,20 +139,25 @@ namespace Kvar::Test
         {
             return considerBeingBombedTimeForPopulationGrowth;
         }
-        float GetPlanetBaseAllegianceAtDistance(int jumps) const override
-        {
-            return jumps >= 0 && jumps < 11 ? planetBaseAllegianceAtDistance[jumps] : 0.0f;
-        }
         float GetIncomeRateGameSpeedScalar() const override { return incomeRateGameSpeedScalar; }
         float startingPopulationPercOfMax = 0.0f;
         float populationGrowthPercWhenBombed = 1.0f;
         float considerBeingBombedTimeForPopulationGrowth = 0.0f;
-        std::array<float, 11> planetBaseAllegianceAtDistance{1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
-                                                             1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
         float incomeRateGameSpeedScalar = 0.0f;
         float GetCultureDecayRate() const override { return cultureDecayRate; }
         float GetCultureConnectionReferenceLength() const override { return cultureConnectionReferenceLength; }
         float cultureDecayRate = 0.0f;
         float cultureConnectionReferenceLength = 0.0f;
+        // The planets' health, allegiance and culture takeover constants.
+        const PlanetRuleConstants& GetPlanetRuleConstants() const override { return planetRules; }
+        // A planet at any distance holds full allegiance unless a test says otherwise.
+        PlanetRuleConstants planetRules = []() {
+            PlanetRuleConstants rules;
+            for (float& base : rules.planetBaseAllegianceAtDistance)
+            {
+                base = 1.0f;
+            }
+            return rules;
+        }();
     };
 }

@@ -52,6 +52,7 @@ namespace Kvar::Test
         , ICultureRepel(this)
         , IDamage(this, &damageDefinition)
         , IStar(this, &starDefinition)
+        , IPlanet(this, &planetDefinition)
         , ICapitalShip(this, parts.capitalShip != nullptr ? parts.capitalShip : &capitalShipDefinition)
         , IStarBase(this)
         , IResourceAsteroid(this, parts.resourceAsteroid != nullptr ? parts.resourceAsteroid : &resourceAsteroidDefinition)
@@ -263,6 +264,10 @@ namespace Kvar::Test
         {
             IStar::Save(archive);
         }
+        if (GetIPlanetPtr() != nullptr)
+        {
+            IPlanet::Save(archive);
+        }
         if (GetIBuffContainerPtr() != nullptr)
         {
             IBuffContainer::Save(archive);
@@ -384,7 +389,10 @@ namespace Kvar::Test
     {
         int playerIndex = -1;
         archive.ReadInt(u"playerIndex", playerIndex);
+        // The owner a save restores is no change of hands.
+        m_IsLoadingOwner = true;
         SetPlayerIndex(playerIndex, 0);
+        m_IsLoadingOwner = false;
         archive.ReadObject(u"basis", basis);
         archive.ReadFloat(u"radius", radius);
         archive.ReadBool(u"isDead", isDead);
@@ -411,6 +419,10 @@ namespace Kvar::Test
         if (GetIStarPtr() != nullptr)
         {
             IStar::Load(archive);
+        }
+        if (GetIPlanetPtr() != nullptr)
+        {
+            IPlanet::Load(archive);
         }
         if (GetIBuffContainerPtr() != nullptr)
         {
@@ -554,12 +566,9 @@ namespace Kvar::Test
         }
         if (Has(TestKind::Planet))
         {
+            // The resources themselves are saved with the planet.
             bool resources = hasPlanetResources;
             archive.WriteBool(u"hasPlanetResources", resources);
-            if (hasPlanetResources)
-            {
-                archive.WriteObject(u"resources", const_cast<PlanetResources&>(planetResources));
-            }
         }
     }
 
@@ -577,10 +586,6 @@ namespace Kvar::Test
         if (Has(TestKind::Planet))
         {
             archive.ReadBool(u"hasPlanetResources", hasPlanetResources);
-            if (hasPlanetResources)
-            {
-                archive.ReadObject(u"resources", planetResources);
-            }
         }
     }
 
@@ -671,12 +676,9 @@ namespace Kvar::Test
     {
         if (Has(TestKind::Planet))
         {
+            // The record itself is saved with the planet.
             bool hasModules = modulesRecord != nullptr;
             archive.WriteBool(u"hasModules", hasModules);
-            if (hasModules)
-            {
-                archive.WriteObject(u"modules", *modulesRecord);
-            }
         }
         if (Has(TestKind::PlanetModule))
         {
@@ -697,7 +699,6 @@ namespace Kvar::Test
             if (hasModules)
             {
                 UsePlanetModules();
-                archive.ReadObject(u"modules", *modulesRecord);
             }
         }
         if (Has(TestKind::PlanetModule))
@@ -714,7 +715,7 @@ namespace Kvar::Test
     {
         if (modulesRecord == nullptr)
         {
-            modulesRecord = std::make_unique<PlanetModules>(this);
+            modulesRecord = &(IPlanet::modules);
         }
     }
 
@@ -736,13 +737,6 @@ namespace Kvar::Test
         return useLastQueued ? lastQueuedModuleSlotCounts[slotType] : moduleSlotCounts[slotType];
     }
 
-    Vector3 TestEntity::GetRandomEntryOffset(int moduleRole) const
-    {
-        const float scale = moduleRole == PlanetModuleRoleType::SPACEMINE ? 0.5f : 1.0f;
-        const float d = g_Core.GetDeterministicRandomStream().RandomFloat(-666.66663f * scale, 1333.3334f * scale);
-        return basis.m_Orientation.GetUp() * d;
-    }
-
     bool TestEntity::IsModuleConstructor() const
     {
         return isModuleConstructor ||
@@ -752,10 +746,6 @@ namespace Kvar::Test
     uint32_t TestEntity::GetCheckSum() const
     {
         uint32_t sum = GetSpatialCheckSum(*this) + uint32_t(GetPlayerIndex());
-        if (modulesRecord != nullptr)
-        {
-            sum += modulesRecord->GetCheckSum();
-        }
         if (GetIParentPtr() != nullptr)
         {
             sum += IParent::GetCheckSum();
@@ -827,6 +817,10 @@ namespace Kvar::Test
         {
             sum += ICapitalShip::GetCheckSum();
         }
+        if (GetIPlanetPtr() != nullptr)
+        {
+            sum += IPlanet::GetCheckSum();
+        }
         if (Has(TestKind::StarBase))
         {
             sum += IStarBase::GetCheckSum();
@@ -883,10 +877,6 @@ namespace Kvar::Test
         {
             sum += IRefinery::GetCheckSum();
         }
-        if (hasPlanetResources)
-        {
-            sum += planetResources.GetCheckSum();
-        }
         return sum;
     }
 
@@ -908,23 +898,6 @@ namespace Kvar::Test
         if (GetICapitalShipPtr() != nullptr)
         {
             ICapitalShip::WriteCheckSumText();
-        }
-    }
-
-    void TestEntity::AddIncomingEntryVehicle(Entity& vehicle)
-    {
-        VerifyText(std::find(incomingEntryVehicles.begin(), incomingEntryVehicles.end(), &vehicle) ==
-                       incomingEntryVehicles.end(),
-                   u"vehicle not yet incoming");
-        incomingEntryVehicles.push_back(&vehicle);
-    }
-
-    void TestEntity::RemoveIncomingEntryVehicle(Entity& vehicle)
-    {
-        const auto found = std::find(incomingEntryVehicles.begin(), incomingEntryVehicles.end(), &vehicle);
-        if (VerifyText(found != incomingEntryVehicles.end(), u"vehicle incoming"))
-        {
-            incomingEntryVehicles.erase(found);
         }
     }
 
@@ -958,22 +931,24 @@ namespace Kvar::Test
         }
     }
 
-    GalaxyPositionOffset TestEntity::GetSurfaceOffset(const Vector3& direction, float angleVariance, bool onShield) const
+    void TestEntity::SetPlanetMeshes(float meshRadius, float shieldMeshRadius)
     {
-        const Vector3 turned = g_Core.GetDeterministicRandomStream().GetRandomDeviation(direction, angleVariance);
-        return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, turned * (onShield ? shieldRadius : radius));
+        m_PlanetMesh = std::make_unique<Mesh>(Mesh::TextureOptions());
+        m_PlanetMesh->GetData().SetBoundingRadius(meshRadius);
+        m_PlanetShieldMesh = std::make_unique<Mesh>(Mesh::TextureOptions());
+        m_PlanetShieldMesh->GetData().SetBoundingRadius(shieldMeshRadius);
+        currentMesh = m_PlanetMesh.get();
+        hasMesh = true;
+        AddKinds(TestKind::Mesh | TestKind::Shield);
+        shieldMesh = m_PlanetShieldMesh.get();
     }
 
-    bool TestEntity::ApplyBombing(Entity* bomber, float damage, float populationKilled)
+    void TestEntity::OnPlayerIndexChanged(int oldPlayerIndex, int reason)
     {
-        planetEvents.push_back("bomb " + std::to_string(bomber != nullptr ? bomber->GetEntityID() : -1) + " " +
-                               std::to_string(damage) + " " + std::to_string(populationKilled));
-        return absorbsBombs;
-    }
-
-    void TestEntity::Colonize(int playerIndex, float delay, bool, bool)
-    {
-        planetEvents.push_back("colonize " + std::to_string(playerIndex) + " " + std::to_string(delay));
+        if (Has(TestKind::Planet) && !m_IsLoadingOwner)
+        {
+            IPlanet::OnPlayerOwnerChanged(oldPlayerIndex, reason);
+        }
     }
 
     int TestEntity::GetCanBuildModuleStatus(const EntityDefName&, int) const { return buildModuleStatus; }

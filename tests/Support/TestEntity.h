@@ -110,6 +110,10 @@
 #include "Game/Entity/Support/PipCloudContainer.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <cstdint>
 #include <string>
 #include <functional>
@@ -487,9 +491,13 @@ namespace Kvar::Test
         float GetPopulation() const override;
         float GetExtractionIncome(int resource, int playerIndex) const override;
         float GetMaxPopulation() const override { return maxPopulation; }
-        float GetAllegiance() const override { return allegiance; }
-        bool HasBeenBombed() const override { return hasBeenBombed; }
-        float GetTimeSinceBombed() const override { return timeSinceBombed; }
+        // The planet's own allegiance and bombing state unless a test sets them.
+        float GetAllegiance() const override { return allegiance.value_or(IPlanet::GetAllegiance()); }
+        bool HasBeenBombed() const override { return hasBeenBombed.value_or(IPlanet::HasBeenBombed()); }
+        float GetTimeSinceBombed() const override { return timeSinceBombed.value_or(IPlanet::GetTimeSinceBombed()); }
+        std::optional<float> allegiance;
+        std::optional<bool> hasBeenBombed;
+        std::optional<float> timeSinceBombed;
         // One draw: the height along the up axis in [-2000/3, 4000/3), half
         // of that for a space mine.
         float GetPopulationGrowthRate() const override { return populationGrowthRate; }
@@ -511,14 +519,6 @@ namespace Kvar::Test
         // planet's well, extracting on the asteroid; recorded as
         // "neutral <type> <asteroid ID>".
         Entity* BuildNeutralModule(const EntityDefName& moduleType, Entity* asteroid) override;
-        // A planet's resources follow its owner.
-        void OnPlayerIndexChanged(int, int) override
-        {
-            if (hasPlanetResources)
-            {
-                planetResources.OnPlayerOwnerChanged();
-            }
-        }
         // IModuleConstructor, ITradePort
         float GetBaseTradeIncomeRate() const override { return baseTradeIncomeRate; }
         // IPlanetModule, ICargoShip, IPlanetConnection, IMesh
@@ -534,9 +534,6 @@ namespace Kvar::Test
         float GetRenderRadius() const override { return radius; }
         // IShipPhysics, IHyperspace
         float GetSteeringArrivalDistance() const override { return steeringArrivalDistance; }
-        // IPlanet's incoming entry vehicles.
-        void AddIncomingEntryVehicle(Entity& vehicle) override;
-        void RemoveIncomingEntryVehicle(Entity& vehicle) override;
         // IAntiMatterPool
         float GetBaseMaxAntiMatter() const override
         {
@@ -550,11 +547,28 @@ namespace Kvar::Test
         // a definition) until a test points it elsewhere.
         const IFrigateDefinition* GetFrigateDef() const override { return m_pFrigateDef; }
         void SetFrigateDef(const IFrigateDefinition* definition) { m_pFrigateDef = definition; }
-        // IPlanet: planetDefinition, and the type name the discovery
-        // message shows.
-        const IPlanetDefinition* GetPlanetDef() const override { return &planetDefinition; }
+        // IPlanet: the type name the discovery message shows; the ruined
+        // forms asked for, in order; the culture values and culture leaders
+        // of the orbit body by player index.
         const char16_t* GetTypeNameStringID() const override { return planetTypeNameStringID; }
         const char16_t* planetTypeNameStringID = u"";
+        void MakeRuined(int ruinType) override { ruinedForms.push_back(ruinType); }
+        float GetPlayerCulture(int playerIndex) const override
+        {
+            const auto found = playerCulture.find(playerIndex);
+            return found != playerCulture.end() ? found->second : 0.0f;
+        }
+        bool IsPlayerLeadingCultureOnAConnection(int playerIndex) const override
+        {
+            return cultureLeaders.count(playerIndex) != 0;
+        }
+        std::vector<int> ruinedForms;
+        std::map<int, float> playerCulture;
+        std::set<int> cultureLeaders;
+        // A planet's mesh and shield mesh of the radii (owned by the entity).
+        void SetPlanetMeshes(float meshRadius, float shieldMeshRadius);
+        // A planet's owner changes run the planet's rules.
+        void OnPlayerIndexChanged(int oldPlayerIndex, int reason) override;
         // IShipBuilder: a planet's own build time factor; the ships made.
         float GetBuildTimeMultiplier() const override
         {
@@ -578,33 +592,31 @@ namespace Kvar::Test
         // IBombPlanet: every salvo effect is kept.
         int GetBombingLevel() const override { return bombingLevel; }
         void SpawnBombEffect(const BombEffect& effect) override { bombEffects.push_back(effect); }
-        // IPlanet: the upgrade paths and bonuses a test gives the planet
-        // (not owned; none by default).
-        PlanetUpgrade* GetPlanetUpgrade() override { return planetUpgrade; }
-        const PlanetUpgrade* GetPlanetUpgrade() const override { return planetUpgrade; }
-        PlanetBonuses* GetPlanetBonuses() override { return planetBonuses; }
-        const PlanetBonuses* GetPlanetBonuses() const override { return planetBonuses; }
-        PlanetUpgrade* planetUpgrade = nullptr;
-        PlanetBonuses* planetBonuses = nullptr;
-        // IPlanet: a surface point drawn from the deterministic stream (one
-        // deviation), at shieldRadius or radius; the bombs, colonisations
-        // and module builds recorded.
-        GalaxyPositionOffset GetSurfaceOffset(const Vector3& direction, float angleVariance,
-                                              bool onShield) const override;
-        bool ApplyBombing(Entity* bomber, float damage, float populationKilled) override;
-        void Colonize(int playerIndex, float delay, bool flagA, bool flagB) override;
+        // IPlanet: upgrade paths and bonuses a test gives the planet in
+        // place of its own records (not owned; none by default).
+        PlanetUpgrade* GetPlanetUpgrade() override
+        {
+            return givenPlanetUpgrade != nullptr ? givenPlanetUpgrade : IPlanet::GetPlanetUpgrade();
+        }
+        const PlanetUpgrade* GetPlanetUpgrade() const override
+        {
+            return givenPlanetUpgrade != nullptr ? givenPlanetUpgrade : IPlanet::GetPlanetUpgrade();
+        }
+        PlanetBonuses* GetPlanetBonuses() override
+        {
+            return givenPlanetBonuses != nullptr ? givenPlanetBonuses : IPlanet::GetPlanetBonuses();
+        }
+        const PlanetBonuses* GetPlanetBonuses() const override
+        {
+            return givenPlanetBonuses != nullptr ? givenPlanetBonuses : IPlanet::GetPlanetBonuses();
+        }
+        PlanetUpgrade* givenPlanetUpgrade = nullptr;
+        PlanetBonuses* givenPlanetBonuses = nullptr;
+        // IPlanet: the module builds recorded.
         int GetCanBuildModuleStatus(const EntityDefName& moduleType, int playerIndex) const override;
         Entity* TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid) override;
         void AddModuleConstructor(Entity& constructor) override { moduleConstructors.push_back(&constructor); }
         Entity* FindFreeAsteroid(int resourceKind) const override;
-        int CanBeColonized(int, bool) const override { return colonizeStatus; }
-        // IPlanet: allegiance kept within 0 and maxAllegiance.
-        void AdjustAllegiance(float amount) override
-        {
-            allegiance = std::min(std::max(allegiance + amount, 0.0f), maxAllegiance);
-        }
-        float allegiance = 0.0f;
-        float maxAllegiance = 1.0f;
         // IFrigate: the player taken, the level kept.
         using ICapitalShip::InitializeNewShip;
         void InitializeNewShip(int playerIndex, int level) override
@@ -620,19 +632,16 @@ namespace Kvar::Test
         // other records would give, as the test sets them; a module's own
         // planet and asteroid links; a resource asteroid's definition part.
         void UsePlanetModules();
-        PlanetModules* GetModules() override { return modulesRecord.get(); }
-        const PlanetModules* GetModules() const override { return modulesRecord.get(); }
+        PlanetModules* GetModules() override { return modulesRecord; }
+        const PlanetModules* GetModules() const override { return modulesRecord; }
         float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const override;
         int GetMaxModuleConstructorCount() const override { return maxModuleConstructorCount; }
         float GetEnemyCultureBuildRatePenalty() const override { return enemyCultureBuildRatePenalty; }
-        // Along the up axis, one draw of the deterministic stream in
-        // [-2000/3, 4000/3) (half that for a space mine).
-        Vector3 GetRandomEntryOffset(int moduleRole) const override;
         // IModuleConstructor: the frigate's definition lists the role.
         bool IsModuleConstructor() const override;
         using IChild::GetPlanet;
         using IPlanetModule::SetPlanet;
-        std::unique_ptr<PlanetModules> modulesRecord;
+        PlanetModules* modulesRecord = nullptr;
         // Civilian, tactical.
         float moduleSlotCounts[2] = {};
         float lastQueuedModuleSlotCounts[2] = {};
@@ -701,7 +710,6 @@ namespace Kvar::Test
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.
         Mesh* currentMesh = nullptr;
         // What the planet parts answer.
-        std::vector<Entity*> incomingEntryVehicles;
         Mesh* shieldMesh = nullptr;
         bool isShieldMeshReady = false;
         // Damage: the definition's values, what death did.
@@ -753,12 +761,8 @@ namespace Kvar::Test
         Sound3D* movingSound = nullptr;
         int bombingLevel = 0;
         std::vector<BombEffect> bombEffects;
-        float shieldRadius = 0.0f;
-        bool absorbsBombs = false;
-        // "bomb <bomber ID> <damage> <population>", "colonize <player> <delay>",
         // "module <type> <player> <asteroid ID>".
         std::vector<std::string> planetEvents;
-        int colonizeStatus = 1;
         // What GetCanBuildModuleStatus answers; TryBuildModule makes a planet
         // module of kinds moduleKinds.
         int buildModuleStatus = 1;
@@ -796,10 +800,8 @@ namespace Kvar::Test
         // planetResources and TaxIncomeFactors (saved with its state), and
         // what those ask of the rest of the planet.
         bool hasPlanetResources = false;
-        PlanetResources planetResources{this};
+        PlanetResources& planetResources = IPlanet::resources;
         float maxPopulation = 0.0f;
-        bool hasBeenBombed = false;
-        float timeSinceBombed = 0.0f;
         float populationGrowthRate = 0.0f;
         float upgradeIncome[3] = {};
         std::map<int, float> planetFloatBonuses;
@@ -843,5 +845,8 @@ namespace Kvar::Test
 
         unsigned m_Kinds;
         const IFrigateDefinition* m_pFrigateDef;
+        std::unique_ptr<Mesh> m_PlanetMesh;
+        std::unique_ptr<Mesh> m_PlanetShieldMesh;
+        bool m_IsLoadingOwner = false;
     };
 }

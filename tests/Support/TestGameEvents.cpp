@@ -24,3 +24,11 @@ namespace Kvar::Test
         recent.insert({int(type), entity.GetEntityID()});
     }
 }
+
+namespace Kvar::Test
+{
+    bool TestGameEvents::IsVisibleAllyEntity(const Entity& entity) const
+    {
+        return visibleAllyEntities.count(entity.GetEntityID()) != 0;
+    }
+}

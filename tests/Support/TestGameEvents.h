@@ -24,5 +24,8 @@ namespace Kvar::Test
         // (type, entity ID) noted as played.
         std::set<std::pair<int, int>> recent;
         std::vector<GameEvent> events;
+        // The IDs of the entities that count as visible allied entities.
+        bool IsVisibleAllyEntity(const Entity& entity) const override;
+        std::set<int> visibleAllyEntities;
     };
 }

@@ -225,6 +225,34 @@ namespace Kvar::Test
         }
         EntityList tradePorts;
         std::vector<std::string> diplomacyAI;
+        // What the planets ask of the diplomacy, kept in diplomacyAI as
+        // "refresh", "relationship <player> <amount>" and
+        // "action <kind> <player> <weight>"; the weight it gives every
+        // action and its envoy bonus limits are the test's.
+        void RefreshDiplomacy() override { diplomacyAI.push_back("refresh"); }
+        void ChangeRelationship(int other, float amount) override
+        {
+            diplomacyAI.push_back("relationship " + std::to_string(other) + " " + std::to_string(amount));
+        }
+        float GetDiplomaticActionWeight(int, const Entity&, int) const override { return diplomaticActionWeight; }
+        void ApplyDiplomaticAction(int other, int kind, float weight) override
+        {
+            diplomacyAI.push_back("action " + std::to_string(kind) + " " + std::to_string(other) + " " +
+                                  std::to_string(weight));
+        }
+        float GetPlanetaryEnvoyBonusMax() const override { return planetaryEnvoyBonusMax; }
+        float GetPlanetaryEnvoyBonusTimeout() const override { return planetaryEnvoyBonusTimeout; }
+        float GetPlanetaryEnvoyBonusDecayRate() const override { return planetaryEnvoyBonusDecayRate; }
+        float diplomaticActionWeight = 0.0f;
+        // Every planet type may be colonised but those listed.
+        bool IsPlanetTypeColonizable(LinkedPlanetType::Enum type) const override
+        {
+            return uncolonizablePlanetTypes.count(int(type)) == 0;
+        }
+        std::set<int> uncolonizablePlanetTypes;
+        float planetaryEnvoyBonusMax = 0.0f;
+        float planetaryEnvoyBonusTimeout = 0.0f;
+        float planetaryEnvoyBonusDecayRate = 0.0f;
 
     private:
         int m_PlayerIndex;

@@ -22,6 +22,7 @@
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Engine/Platform/TextConversion.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -1009,5 +1010,43 @@ namespace Kvar::Test
         creations.push_back("entry " + Narrow16(type.GetText()) + " " + std::to_string(launcher.GetEntityID()) + " " +
                             std::to_string(planet.GetEntityID()));
         return entryVehicleKinds != 0 ? &Create(entryVehicleKinds) : nullptr;
+    }
+}
+
+namespace Kvar::Test
+{
+    void TestWorld::OnPlanetLostByBombing(int ownerPlayerIndex)
+    {
+        planetNotices.push_back("lost " + std::to_string(ownerPlayerIndex));
+    }
+
+    void TestWorld::AddChatSystemMessage(const char16_t* text)
+    {
+        planetNotices.push_back("chat " + Platform::ToUtf8(text));
+    }
+
+    void TestWorld::PinInEmpireWindow(Entity& entity)
+    {
+        planetNotices.push_back("pin " + std::to_string(entity.GetEntityID()));
+    }
+
+    void TestWorld::SetPlanetElevatorPips(Entity& planet, const int* pipsPerSlot, int slotCount)
+    {
+        std::string line = "elevators " + std::to_string(planet.GetEntityID());
+        for (int i = 0; i < slotCount; ++i)
+        {
+            line += " " + std::to_string(pipsPerSlot[i]);
+        }
+        planetNotices.push_back(line);
+    }
+
+    void TestWorld::StepPlanetAsteroidField(Entity& planet, float seconds)
+    {
+        planetNotices.push_back("asteroids " + std::to_string(planet.GetEntityID()) + " " + std::to_string(seconds));
+    }
+
+    void TestWorld::StepPlanetDustClouds(Entity& planet)
+    {
+        planetNotices.push_back("dust " + std::to_string(planet.GetEntityID()));
     }
 }

@@ -295,6 +295,17 @@ namespace Kvar::Test
         unsigned int sensorFrame = 0;
         // New fleets form up by themselves.
         bool isAutomaticFormationOn = false;
+        // What the planets told the game core, the HUD and the galaxy view,
+        // in order: "lost <owner>", "chat <text>", "pin <ID>",
+        // "elevators <ID> <pips of the seven slots>", "asteroids <ID> <seconds>",
+        // "dust <ID>".
+        std::vector<std::string> planetNotices;
+        void OnPlanetLostByBombing(int ownerPlayerIndex) override;
+        void AddChatSystemMessage(const char16_t* text) override;
+        void PinInEmpireWindow(Entity& entity) override;
+        void SetPlanetElevatorPips(Entity& planet, const int* pipsPerSlot, int slotCount) override;
+        void StepPlanetAsteroidField(Entity& planet, float seconds) override;
+        void StepPlanetDustClouds(Entity& planet) override;
 
     private:
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);

@@ -19,5 +19,8 @@ namespace Kvar
         // that is not repeated at once): whether it still runs, and its start.
         virtual bool IsEventTypeRecentFor(GameEventType::Enum, const Entity&) const { return false; }
         virtual void NoteEventTypePlayedFor(GameEventType::Enum, const Entity&) {}
+        // Whether the entity belongs to a player allied with the local
+        // player and is visible to the local player.
+        virtual bool IsVisibleAllyEntity(const Entity&) const { return false; }
     };
 }

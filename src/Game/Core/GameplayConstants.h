@@ -6,6 +6,7 @@
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/AttackType.h"
 #include "Game/Entity/Support/PersistentDamageEffectDefinition.h"
+#include "Game/Core/PlanetRuleConstants.h"
 #include "Game/Core/RebellionInfo.h"
 
 #include <limits>
@@ -149,14 +150,12 @@ namespace Kvar
         virtual float GetModuleConstructorRespawnTimeWithEnemies() const { return 0.0f; }
         // "PlanetData" as a planet's resources read it: the share of the
         // maximum a new planet starts with, the growth factor while it was
-        // bombed recently and how long that lasts, and the base allegiance
-        // by jump distance to the owner's home planet (index 0 to 10, 10 the
-        // farthest); the income speed's "incomeRateGameSpeedScalar" (a
-        // modifier, 0 leaves incomes as they are).
+        // bombed recently and how long that lasts; the income speed's
+        // "incomeRateGameSpeedScalar" (a modifier, 0 leaves incomes as they
+        // are). The base allegiance by jump distance is in the planet rules.
         virtual float GetStartingPopulationPercOfMax() const { return 0.0f; }
         virtual float GetPopulationGrowthPercWhenBombed() const { return 1.0f; }
         virtual float GetConsiderBeingBombedTimeForPopulationGrowth() const { return 0.0f; }
-        virtual float GetPlanetBaseAllegianceAtDistance(int /*jumps*/) const { return 1.0f; }
         virtual float GetIncomeRateGameSpeedScalar() const { return 0.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
@@ -168,5 +167,11 @@ namespace Kvar
         // constants file no culture moves.
         virtual float GetCultureDecayRate() const { return 0.0f; }
         virtual float GetCultureConnectionReferenceLength() const { return 0.0f; }
+        // "PlanetData": the planets' health, allegiance and culture takeover rules.
+        virtual const PlanetRuleConstants& GetPlanetRuleConstants() const
+        {
+            static constexpr PlanetRuleConstants neutral{};
+            return neutral;
+        }
     };
 }

@@ -209,6 +209,19 @@ namespace Kvar
         // knowledge of the orbit bodies reads.
         virtual unsigned int GetSensorFrame() const { return 0; }
 
+        // What a planet tells the game core and the HUD, nothing here: a
+        // planet of the player was lost by bombing (the galaxy's lost-planet
+        // record), a line for the chat window's system messages, an entity
+        // pinned in the empire window; and the galaxy view's render data of
+        // a planet: its elevator pips per slot, its asteroid field stepped
+        // by game seconds, its dust clouds stepped.
+        virtual void OnPlanetLostByBombing(int /*ownerPlayerIndex*/) {}
+        virtual void AddChatSystemMessage(const char16_t* /*text*/) {}
+        virtual void PinInEmpireWindow(Entity& /*entity*/) {}
+        virtual void SetPlanetElevatorPips(Entity& /*planet*/, const int* /*pipsPerSlot*/, int /*slotCount*/) {}
+        virtual void StepPlanetAsteroidField(Entity& /*planet*/, float /*seconds*/) {}
+        virtual void StepPlanetDustClouds(Entity& /*planet*/) {}
+
     private:
         static inline Galaxy* s_pRunningGalaxy = nullptr;
     };

@@ -68,6 +68,25 @@ namespace Kvar
         virtual bool AreUnitsControlledByAI() const { return false; }
         // Reconsiders the pacts with another normal player.
         virtual void UpdatePactsWithPlayer(int) {}
+        // What a planet asks of the diplomacy, neutral here: a refresh when a
+        // planet of the player changes hands; a change of the relationship
+        // modifier toward another player (envoy bonuses add and take back);
+        // the weight the player gives an action kind about a planet and its
+        // former owner, and an action of a kind with a weight toward another
+        // player; the race's limits of the envoy bonuses others earn on its
+        // planets (relationship points, seconds before the decay, points per
+        // second, below 0 a loss).
+        virtual void RefreshDiplomacy() {}
+        virtual void ChangeRelationship(int /*otherPlayerIndex*/, float /*amount*/) {}
+        virtual float GetDiplomaticActionWeight(int /*actionKind*/, const Entity& /*planet*/,
+                                                int /*formerOwnerIndex*/) const
+        {
+            return 0.0f;
+        }
+        virtual void ApplyDiplomaticAction(int /*otherPlayerIndex*/, int /*actionKind*/, float /*weight*/) {}
+        virtual float GetPlanetaryEnvoyBonusMax() const { return 0.0f; }
+        virtual float GetPlanetaryEnvoyBonusTimeout() const { return 0.0f; }
+        virtual float GetPlanetaryEnvoyBonusDecayRate() const { return 0.0f; }
         // A cargo ship's run between this player and another ended: the
         // diplomacy's trade bonus toward the other grows by its per-trip
         // rate, clamped to its cap.

@@ -174,7 +174,7 @@ namespace Kvar
         {
             return GetBoolModifier(type);
         }
-        bool IsPlanetTypeColonizable(LinkedPlanetType::Enum planetType) const;
+        virtual bool IsPlanetTypeColonizable(LinkedPlanetType::Enum planetType) const;
         bool IsPactUnlocked(AllianceType::Enum type) const;
         // Empty for a type that is not unlocked.
         const EntityDefName& GetPactUnlockName(AllianceType::Enum type) const;

@@ -71,6 +71,7 @@ namespace Kvar
                 : Entity(&def)
                 , IPlayerOwned(this)
                 , IFleet(this, nullptr)
+                , IPlanet(this, nullptr)
                 , m_Kinds(kinds)
             {
                 SetEntityID(entityID);

@@ -232,6 +232,7 @@ namespace Kvar::Test
             {"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY", "Found enemy world %s"},
             {"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS", "A %s world by %s"},
             {"IDS_PLANETTYPE_ICE", "frozen"},
+            {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
         }};
         struct Row
         {
@@ -262,13 +263,15 @@ namespace Kvar::Test
             TestEntity& planet = world.Create(TestKind::Planet);
             planet.planetTypeNameStringID = u"IDS_PLANETTYPE_ICE";
             planet.planetDefinition.isColonizable = row.isColonizable;
-            if (row.planetOwner != -1)
-            {
-                planet.SetPlayerIndex(row.planetOwner, 0);
-            }
+            // The home is known before the owner takes the planet: taking it
+            // already explores it for him.
             if (row.isExplorersHome)
             {
                 world.Player(row.explorer).SetHomePlanet(&planet);
+            }
+            if (row.planetOwner != -1)
+            {
+                planet.SetPlayerIndex(row.planetOwner, 0);
             }
             if (row.explorerHasUnitThere)
             {

@@ -257,7 +257,7 @@ namespace Kvar
                 GetBombPointInfo(start + i, effect.muzzleOffset, effect.muzzleOrientation);
             }
             effect.impact =
-                planet->GetSurfaceOffset(towardsBomber, def->bombEffectAngleVariance * DEGREES_TO_RADIANS, absorbed);
+                planet->GetRandomSurfaceOffset(towardsBomber, def->bombEffectAngleVariance * DEGREES_TO_RADIANS, absorbed);
             const GalaxyPosition impactPosition = effect.impact.GetPosition(target->GetPosition(), target->GetOrientation());
             effect.travelSpeed = def->bombTransitTime > 0.0f
                                      ? bomber->GetPosition().GetVectorTo(impactPosition).GetLength() / def->bombTransitTime

@@ -120,7 +120,7 @@ namespace Kvar
             direction = -spatial->GetOrientation().GetForward();
         }
         const GalaxyPositionOffset impact =
-            planet != nullptr ? planet->GetSurfaceOffset(direction, IMPACT_ANGLE_VARIANCE, absorbed)
+            planet != nullptr ? planet->GetRandomSurfaceOffset(direction, IMPACT_ANGLE_VARIANCE, absorbed)
                               : GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, Vector3());
         const Matrix33& planetOrientation = targetSpatial->GetOrientation();
         // The surface normal in the planet's own axes.

@@ -1,125 +1,261 @@
 #pragma once
-// What the orbit bodies ask of a planet before the planets exist: its module
-// and resource-asteroid lists and the colonisation and capture tests of the
-// computer players' predicates. Each answer here is the neutral one (empty
-// lists, never colonisable, nothing to capture); the planets complete it.
+// The run-time planet: everything a planet is beyond its orbit body, its
+// buffs and its owner. It owns the planet's records (ruin, resources,
+// modules, bonuses, artifact, upgrade paths) and runs its rules: who may
+// colonise it and when the colonisation completes; the allegiance of its
+// population, which slides toward a base set by the jumps to the owner's
+// home planet and is pushed by the owner's culture, and its loss to enemy
+// culture at 0; bombing, health and regeneration, and its loss when bombed
+// to 0 (in the step after); the envoy bonuses other players earn on it; what
+// follows an owner change.
+//
+// The entity class supplies the five operations that answer from the
+// planet's visual variant and the ruined forms; the galaxy steps Update
+// every due tick and UpdateEnvoyBonuses on its slow callback. Every random
+// draw (rings, surface and entry offsets) comes from Core's deterministic
+// stream. Health and allegiance never go below 0. The saved state is the
+// keys of Save in that order; the cloud layer texture, the colonised effect
+// timer and the render state are not saved.
+//
+// What the planet's records ask of one another goes through virtual
+// queries answered from the members, so a test planet can answer some of
+// them itself.
 
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Time/Timer.h"
+#include "Engine/Render/Color.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/PlanetBonusType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Game/Entity/Support/CanColonizeStatus.h"
+#include "Game/Entity/Support/PlanetArtifacts.h"
+#include "Game/Entity/Support/PlanetBonuses.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/PlanetResources.h"
+#include "Game/Entity/Support/PlanetRuin.h"
+#include "Game/Entity/Support/PlanetUpgrade.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
+    class Archive;
     class Entity;
     class EntityDefName;
+    class FileTexture;
     class IPlanetDefinition;
-    class PlanetModules;
     class Vector3;
-    class PlanetArtifacts;
-    class PlanetBonuses;
-    class PlanetUpgrade;
 
     class IPlanet
     {
     public:
-        virtual ~IPlanet() = default;
-        // The definition part; NULL until the entity class gives it.
-        virtual const IPlanetDefinition* GetPlanetDef() const { return nullptr; }
-        // The string ID of the name of the planet's type (its mesh variant
-        // gives it); empty until the planets give it.
-        virtual const char16_t* GetTypeNameStringID() const { return u""; }
-        // The population the planet can hold now; 0 until the planets give it.
-        virtual float GetMaxPopulation() const { return 0.0f; }
+        // One per player that has an envoy bonus on the planet.
+        class PlanetaryEnvoyBonusInfo : public Archivable
+        {
+        public:
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
 
+            float lastUpdateTime = 0.0f;
+            float lastDecayTime = 0.0f;
+            float bonus = 0.0f;
+            int playerIndex = -1;
+
+        private:
+            template <class IO>
+            void Transfer(IO& io);
+        };
+
+        // The owner change's reason when the planet was lost to culture.
+        static constexpr int OWNER_CHANGE_LOST_TO_CULTURE = 1;
+        static constexpr int ELEVATOR_SLOT_COUNT = 7;
+
+        IPlanet(Entity* planet, const IPlanetDefinition* definition);
+        virtual ~IPlanet();
+        IPlanet(const IPlanet&) = delete;
+        IPlanet& operator=(const IPlanet&) = delete;
+
+        // Supplied by the entity class: the ruined form of the index, and
+        // what the current visual variant names.
+        virtual void MakeRuined(int /*ruinType*/) {}
+        virtual const char16_t* GetTypeNameStringID() const { return u""; }
+        virtual const char16_t* GetAsteroidTemplateName() const { return u""; }
+        virtual const char16_t* GetDustCloudTemplateName() const { return u""; }
+        virtual Color GetCloudColor() const { return Color(0.0f, 0.0f, 0.0f, 0.0f); }
+
+        // Answered by the planet's other records: the population the planet
+        // can hold now, its module and resource-asteroid lists, a capturable
+        // asteroid, the module
+        // construction (0 when the type can be built now for the player;
+        // the module built on the asteroid, NULL for none; a frigate that
+        // builds modules joins the constructors), the first free asteroid of
+        // a resource kind, the tax income per second (below 0 an upkeep),
+        // the population and the extraction income of a resource.
+        virtual float GetMaxPopulation() const;
         virtual const EntityList& GetPlanetModules() const;
         virtual const EntityList& GetResourceAsteroids() const;
-        // 0 when the player may colonise the planet now, else the obstacle (1 to 7).
-        virtual int CanBeColonized(int playerIndex, bool useKnowledge) const;
-        // Whether the planet's definition allows colonisation at all.
-        virtual bool IsEverColonizable() const { return false; }
         virtual bool HasCaptureableResourceAsteroid(int playerIndex) const;
-        // The entry vehicles on their way down: a vehicle is added at its
-        // launch and removed at its impact (each once).
-        virtual void AddIncomingEntryVehicle(Entity& /*vehicle*/) {}
-        virtual void RemoveIncomingEntryVehicle(Entity& /*vehicle*/) {}
+        virtual int GetCanBuildModuleStatus(const EntityDefName& moduleType, int playerIndex) const;
+        virtual Entity* TryBuildModule(const EntityDefName& moduleType, int playerIndex, Entity* asteroid);
+        virtual void AddModuleConstructor(Entity& constructor);
+        virtual Entity* FindFreeAsteroid(int resourceKind) const;
+        virtual float GetTaxIncome() const;
+        virtual float GetPopulation() const;
+        virtual float GetExtractionIncome(int resource, int playerIndex) const;
+        // The player's culture value on this orbit body, in [-1, 1] (the
+        // orbit body's culture record answers it), and whether the player
+        // leads the culture on either side of one of the body's planet
+        // connections (false until the connections tell).
+        virtual float GetPlayerCulture(int playerIndex) const;
+        virtual bool IsPlayerLeadingCultureOnAConnection(int /*playerIndex*/) const { return false; }
 
-        // What the bombers, shells, entry vehicles and creation actions ask
-        // of a planet, neutral here. A point of the surface as an offset in
-        // galaxy axes from the planet's centre: the direction turned at
-        // random within the variance (radians, the deterministic stream), at
-        // the shield's radius or on the planet's mesh; here no offset and no
-        // draw.
-        virtual GalaxyPositionOffset GetSurfaceOffset(const Vector3& direction, float angleVariance,
-                                                      bool onShield) const;
-        // Bombs the planet; true when its defences absorbed the bomb.
-        virtual bool ApplyBombing(Entity* /*bomber*/, float /*damage*/, float /*populationKilled*/) { return false; }
-        // Starts the colonisation by the player after the delay.
-        virtual void Colonize(int /*playerIndex*/, float /*delay*/, bool /*flagA*/, bool /*flagB*/) {}
-        // The module construction: 0 when the module type can be built now
-        // for the player; the module built on the asteroid (NULL for none);
-        // a frigate that builds modules joins the constructors.
-        virtual int GetCanBuildModuleStatus(const EntityDefName& /*moduleType*/, int /*playerIndex*/) const { return 1; }
-        virtual Entity* TryBuildModule(const EntityDefName& /*moduleType*/, int /*playerIndex*/, Entity* /*asteroid*/)
-        {
-            return nullptr;
-        }
-        virtual void AddModuleConstructor(Entity& /*constructor*/) {}
-        // The first resource asteroid of the kind (a Resource: metal or
-        // crystal) without an extractor, NULL for none.
-        virtual Entity* FindFreeAsteroid(int /*resourceKind*/) const { return nullptr; }
-        // What the players' economy asks of a planet, neutral here: the sum
-        // of its tax income factors per second (below 0 an upkeep), its
-        // current population, and what its resource extractors earn the
-        // player per second of metal or crystal.
-        virtual float GetTaxIncome() const { return 0.0f; }
-        virtual float GetPopulation() const { return 0.0f; }
-        virtual float GetExtractionIncome(int /*resource*/, int /*playerIndex*/) const { return 0.0f; }
-        // Adds a signed amount to the allegiance, kept within 0 and the
-        // planet's maximum (an envoy's visit); neutral here.
-        virtual void AdjustAllegiance(float /*amount*/) {}
-        // The planet's records that read one another (the bonuses count from
-        // the artifact-level path, the paths add the bonuses, a completed
-        // stage reveals the artifact); NULL until the planets give them.
-        virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }
-        virtual const PlanetUpgrade* GetPlanetUpgrade() const { return nullptr; }
-        virtual PlanetBonuses* GetPlanetBonuses() { return nullptr; }
-        virtual const PlanetBonuses* GetPlanetBonuses() const { return nullptr; }
-        virtual PlanetArtifacts* GetPlanetArtifacts() { return nullptr; }
+        // The planet's records as the others read them (the bonuses count
+        // from the artifact-level path, the paths add the bonuses, a completed
+        // stage reveals the artifact): the planet's own members, reached
+        // through virtuals so a test planet can hand in records of its own.
+        virtual PlanetUpgrade* GetPlanetUpgrade() { return &planetUpgrade; }
+        virtual const PlanetUpgrade* GetPlanetUpgrade() const { return &planetUpgrade; }
+        virtual PlanetBonuses* GetPlanetBonuses() { return &bonuses; }
+        virtual const PlanetBonuses* GetPlanetBonuses() const { return &bonuses; }
+        virtual PlanetArtifacts* GetPlanetArtifacts() { return &artifacts; }
+        virtual PlanetModules* GetModules() { return &modules; }
+        virtual const PlanetModules* GetModules() const { return &modules; }
 
-        // What the planet's modules ask of the planet's other records,
-        // neutral here: the module slots of a kind its upgrade paths grant
-        // (with the last queued stage when asked), the constructor frigates
-        // they allow, a float bonus sum of its planet bonuses, its enemy
-        // culture's build-rate penalty, the record of its modules (NULL for
-        // none), and a random offset along its up axis for placing a module
-        // of the role (-1 for none; from the deterministic stream).
-        virtual float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum /*slotType*/, bool /*useLastQueued*/) const
-        {
-            return 0.0f;
-        }
-        virtual int GetMaxModuleConstructorCount() const { return 0; }
-        virtual float GetEnemyCultureBuildRatePenalty() const { return 0.0f; }
-        virtual PlanetModules* GetModules() { return nullptr; }
-        virtual const PlanetModules* GetModules() const { return nullptr; }
-        virtual Vector3 GetRandomEntryOffset(int moduleRole) const;
-
-        // What a planet's resources and the resource interfaces ask of the
-        // rest of the planet, neutral here: its allegiance; whether it was
-        // bombed and the game seconds since; a point below or above the
-        // orbital plane for a new asteroid or module (a PlanetModuleRoleType
-        // or -1; here none and no draw); the growth rate of its population
-        // path; the upgrade paths' income term of a Resource; the sum of its
-        // counting bonuses of a PlanetBonusType; how many of the player's
-        // modules here focus on resources; and the free, forced, owner-less
+        // What the planet's modules and resources ask of its other records:
+        // the module slots of a kind its upgrade paths grant (with the last
+        // queued stage when asked), the constructor frigates they allow, its
+        // enemy culture's build-rate penalty, a random offset along its up
+        // axis for placing a module of the role (-1 for none; one draw of the
+        // deterministic stream), its allegiance, whether it was bombed and
+        // the game seconds since, the growth rate of its population path,
+        // the upgrade paths' income term of a Resource, the sum of its
+        // counting bonuses of a PlanetBonusType, how many of the player's
+        // modules here focus on resources, and the free, forced, owner-less
         // build of a module on an asteroid (NULL for none).
-        virtual float GetAllegiance() const { return 0.0f; }
-        virtual bool HasBeenBombed() const { return false; }
-        virtual float GetTimeSinceBombed() const { return 0.0f; }
-        virtual float GetPopulationGrowthRate() const { return 0.0f; }
-        virtual float GetUpgradeIncomeBonus(int /*resource*/) const { return 0.0f; }
-        virtual float GetPlanetFloatBonus(PlanetBonusType::Enum /*type*/) const { return 0.0f; }
-        virtual float GetResourceFocusScalar(int /*playerIndex*/) const { return 0.0f; }
-        virtual Entity* BuildNeutralModule(const EntityDefName& /*moduleType*/, Entity* /*asteroid*/) { return nullptr; }
+        virtual float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const;
+        virtual int GetMaxModuleConstructorCount() const;
+        virtual float GetEnemyCultureBuildRatePenalty() const { return 0.0f; }
+        virtual Vector3 GetRandomEntryOffset(int moduleRole) const;
+        virtual float GetAllegiance() const { return m_Allegiance; }
+        virtual bool HasBeenBombed() const { return m_HasBeenBombed; }
+        virtual float GetTimeSinceBombed() const;
+        virtual float GetPopulationGrowthRate() const;
+        virtual float GetUpgradeIncomeBonus(int resource) const;
+        virtual float GetPlanetFloatBonus(PlanetBonusType::Enum type) const;
+        virtual float GetResourceFocusScalar(int playerIndex) const;
+        virtual Entity* BuildNeutralModule(const EntityDefName& moduleType, Entity* asteroid);
+
+        // Set-up and queries.
+        const IPlanetDefinition* GetPlanetDef() const { return m_pDefinition; }
+        void InitNewPlanet();
+        CanColonizeStatus::Enum CanColonize(int playerIndex, bool useKnowledge) const;
+        bool IsEverColonizable() const;
+        bool HasColonizeResearch(int playerIndex) const;
+        Entity* GetRequiredColonizeResearch(int playerIndex) const;
+        bool IsColonizeBlockedByEnemyStarBase(int playerIndex) const;
+        float GetMaxHealth() const;
+        float GetHealth() const { return m_Health; }
+        float GetHealthPerc() const;
+        float GetHealthRegenRate() const;
+        float GetBaseAllegianceAtDistance(int jumps) const;
+        float GetBaseAllegianceAtMaxDistance() const;
+        float GetMaxAllegiance() const;
+        float GetAllegianceRate() const { return m_AllegianceRate; }
+        float GetAllegianceRateFromCulture() const;
+        bool IsCultureTakeoverImminent() const;
+        bool IsInCombat() const;
+        bool IsLostByBombing() const;
+        float GetExperienceForDestroying() const;
+        int GetJumpDistance(int playerIndex, Entity* from, Entity* to) const;
+        Entity* GetOwnerHomePlanet() const;
+        int GetHomePlanetDistance() const { return m_HomePlanetDistance; }
+        bool HasRings() const { return m_HasRings; }
+        int GetLastBomberPlayerIndex() const { return m_LastBomberPlayerIndex; }
+        int GetColonizingPlayerIndex() const { return m_ColonizingPlayerIndex; }
+        float GetTimeUntilColonized() const { return m_TimeUntilColonized; }
+        float GetLastTimePlayerOwnerChanged() const { return m_LastTimePlayerOwnerChanged; }
+        const EntityList& GetIncomingEntryVehicles() const { return m_IncomingEntryVehicles; }
+        const DynamicVector<PlanetaryEnvoyBonusInfo, 1>& GetEnvoyBonusInfos() const { return m_EnvoyBonusInfos; }
+        // The cloud layer texture; NULL without one.
+        FileTexture* GetCloudLayerTexture() const { return m_pCloudLayerTexture; }
+        // A point of the surface as an offset in galaxy axes from the centre:
+        // the direction turned at random within the variance (radians, below
+        // pi/2), at the shield mesh's radius or on the planet's mesh.
+        GalaxyPositionOffset GetRandomSurfaceOffset(const Vector3& direction, float angleVariance,
+                                                    bool useShieldRadius) const;
+        // Along the planet's up axis; kind is a module role or -1.
+        int GetElevatorPipCount() const;
+        uint32_t GetCheckSum() const;
+
+        // Changes.
+        void StartColonizing(int playerIndex, float secondsUntilColonized, bool instant, bool runModuleSetUp);
+        void OnColonized(bool runModuleSetUp);
+        void AddIncomingEntryVehicle(Entity& vehicle);
+        // The vehicle is released through the galaxy; one not listed is
+        // reported and left alone.
+        void RemoveIncomingEntryVehicle(Entity& vehicle);
+        void RemoveAllIncomingEntryVehicles();
+        // True when the planet's defences absorbed the bomb.
+        bool ApplyBombing(Entity* bomber, float healthDamage, float populationDamage);
+        void AdjustHealth(float amount);
+        void AdjustAllegiance(float amount);
+        void AddEnvoyBonus(int playerIndex, float amount);
+        void UpdateEnvoyBonuses();
+        void Update(float timeStep);
+        void UpdateAllegiance(float timeStep);
+        void UpdateCultureTakeover(float timeStep);
+        void OnPlayerOwnerChanged(int oldOwnerIndex, int reason);
+        void UpdateHomePlanetDistance();
+        void RefreshPlayerKnowledge();
+
+        void Load(Archive& archive);
+        void Save(Archive& archive) const;
+
+        // Render side.
+        void UpdateRender(bool skipElevators);
+        bool IsMainViewIconShown() const;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+        void ChangeRelationship(int ownerIndex, int playerIndex, float amount) const;
+        void TakeBackEnvoyBonuses(int oldOwnerIndex);
+        void PostOwnerChangeMessages(int oldOwnerIndex, int reason);
+
+        Entity* m_pPlanet;
+        const IPlanetDefinition* m_pDefinition;
+        FileTexture* m_pCloudLayerTexture = nullptr;
+        EntityList m_IncomingEntryVehicles;
+        bool m_HasBeenBombed = false;
+        Timer<1> m_HasBeenBombedTimer;
+        int m_LastBomberPlayerIndex = -1;
+
+    public:
+        PlanetRuin ruin;
+
+    private:
+        Timer<1> m_BeingColonizedTimer;
+        float m_TimeUntilColonized = -1.0f;
+        int m_ColonizingPlayerIndex = -1;
+        float m_Health = 0.0f;
+        float m_Allegiance = 0.0f;
+        float m_AllegianceRate = 0.0f;
+        int m_HomePlanetDistance = -1;
+        DynamicVector<PlanetaryEnvoyBonusInfo, 1> m_EnvoyBonusInfos;
+
+    public:
+        PlanetResources resources;
+        PlanetModules modules;
+        PlanetBonuses bonuses;
+        PlanetArtifacts artifacts;
+
+    private:
+        Timer<0> m_ColonizedEffectTimer;
+        float m_LastTimePlayerOwnerChanged = -1.0f;
+        bool m_HasRings = false;
+
+    public:
+        PlanetUpgrade planetUpgrade;
     };
 }

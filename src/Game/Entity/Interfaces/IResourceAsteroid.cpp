@@ -42,7 +42,10 @@ namespace Kvar
         {
             const Galaxy* galaxy = GalaxyOf(&entity);
             const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-            return constants != nullptr ? constants->GetPlanetBaseAllegianceAtDistance(10) : 1.0f;
+            return constants != nullptr
+                       ? constants->GetPlanetRuleConstants()
+                             .planetBaseAllegianceAtDistance[PlanetRuleConstants::ALLEGIANCE_DISTANCE_COUNT - 1]
+                       : 1.0f;
         }
 
         Entity* OwnerPlayerEntity(const Entity& entity)

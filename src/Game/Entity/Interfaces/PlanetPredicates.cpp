@@ -71,7 +71,7 @@ namespace Kvar
     bool IsPlanetColonizeable::operator()(const Entity& entity) const
     {
         const IPlanet* planet = entity.GetIPlanetPtr();
-        return IsExplored(entity) && planet != nullptr && planet->CanBeColonized(playerIndex, true) == 0;
+        return IsExplored(entity) && planet != nullptr && planet->CanColonize(playerIndex, true) == 0;
     }
 
     bool IsPlanetResourceCaptureable::operator()(const Entity& entity) const

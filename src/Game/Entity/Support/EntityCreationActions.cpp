@@ -330,7 +330,7 @@ namespace Kvar
             random.RandomFloat(1.5f, 2.5f);
             random.GetRandomDeviation(spatial->GetOrientation().GetForward(), ENTRY_LAUNCH_CONE);
             const Vector3 towardsOwner = planetSpatial->GetPosition().GetVectorTo(spatial->GetPosition()).GetNormalized();
-            const GalaxyPositionOffset aim = planet->GetSurfaceOffset(towardsOwner, ENTRY_AIM_CONE, false);
+            const GalaxyPositionOffset aim = planet->GetRandomSurfaceOffset(towardsOwner, ENTRY_AIM_CONE, false);
             GalaxyBasis launch;
             launch.m_Position = spatial->GetPosition();
             galaxy->CreateEntryVehicle(action.entityTypeToCreate, *owner, *planetEntity, launch,
@@ -346,9 +346,9 @@ namespace Kvar
         }
         IPlanet* planet = params.target->GetIPlanetPtr();
         const int playerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(params.owner);
-        if (planet->CanBeColonized(playerIndex, false) == 0)
+        if (planet->CanColonize(playerIndex, false) == 0)
         {
-            planet->Colonize(playerIndex, action.delayTime, false, true);
+            planet->StartColonizing(playerIndex, action.delayTime, false, true);
             IBuffContainer* buffs = params.target->GetIBuffContainerPtr();
             if (action.buffType.IsValid() && buffs != nullptr)
             {

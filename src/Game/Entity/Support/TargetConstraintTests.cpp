@@ -232,7 +232,7 @@ namespace Kvar
                 return Outcome::UnmetQuietly;
             }
             // The pending requests of the user interface come with the planets' colonisation.
-            const int status = planet->CanBeColonized(PlayerIndexOf(query.targetterPlayerOwner), false);
+            const int status = planet->CanColonize(PlayerIndexOf(query.targetterPlayerOwner), false);
             if (status == 0)
             {
                 return Outcome::Met;

@@ -30,8 +30,7 @@ namespace Kvar::Test
             TestEntity& Planet()
             {
                 TestEntity& planet = world.Create(PLANET);
-                planet.radius = 10.0f;
-                planet.shieldRadius = 15.0f;
+                planet.SetPlanetMeshes(10.0f, 15.0f);
                 MarkExamined(planet, camera.frame);
                 MarkVisible(planet, camera.frame);
                 return planet;

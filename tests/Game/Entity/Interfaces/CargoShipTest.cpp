@@ -228,6 +228,11 @@ namespace Kvar::Test
     TEST(CargoShip, ATradeRunPicksUpAtAPartnersPortAndGivesBothSidesATradeBonus)
     {
         TradeLane lane;
+        // The planets' owner changes refreshed the diplomacy; the trips are what is watched.
+        for (int i : {0, 1})
+        {
+            lane.world.Player(i).diplomacyAI.clear();
+        }
         lane.Ally(0, 1, true);
         TestEntity& ship = lane.Spawn();
         ICargoShip& cargo = ship;
@@ -270,6 +275,11 @@ namespace Kvar::Test
     TEST(CargoShip, ARunBetweenPortsOfOnePlayerGivesNoTradeBonus)
     {
         TradeLane lane;
+        // The planets' owner changes refreshed the diplomacy; the trips are what is watched.
+        for (int i : {0, 1})
+        {
+            lane.world.Player(i).diplomacyAI.clear();
+        }
         TestEntity& ownPort = lane.Port(0, lane.planet);
         lane.world.Player(0).tradePorts.PushBack(&ownPort);
         TestEntity& ship = lane.Spawn();

@@ -92,7 +92,7 @@ namespace Kvar
             VehicleWorld w;
             TestEntity& vehicle = w.MakeVehicle(60.0f);
             vehicle.Launch(&w.planet, &w.launcher, SURFACE);
-            EXPECT_EQ(w.planet.incomingEntryVehicles, std::vector<Entity*>{&vehicle});
+            EXPECT_EQ(IDs(w.planet.GetIncomingEntryVehicles()), std::vector<int>{vehicle.GetEntityID()});
             // Flying to the impact point: the planet's centre plus the offset.
             ASSERT_TRUE(vehicle.HasMoveSegments());
             EXPECT_EQ(vehicle.IMove::GetFirstMoveSegment()->m_offset, Vector3(100.0f, 0.0f, 0.0f));
@@ -108,7 +108,7 @@ namespace Kvar
             vehicle.IMove::Stop();
             w.world.EntryVehicleStep();
             EXPECT_EQ(vehicle.GetEntryState(), IEntryVehicle::NOT_LAUNCHED);
-            EXPECT_TRUE(w.planet.incomingEntryVehicles.empty());
+            EXPECT_TRUE(w.planet.GetIncomingEntryVehicles().IsEmpty());
             EXPECT_TRUE(w.world.IsEntityBeingReleased(vehicle));
             w.world.Tick();
             EXPECT_EQ(w.world.Find(id), nullptr);
@@ -178,7 +178,7 @@ namespace Kvar
             vehicle.Launch(&w.planet, nullptr, SURFACE);
             vehicle.Launch(&w.planet, nullptr, SURFACE);
             w.reports.Expect({u"m_pTargetPlanet == NULL"});
-            EXPECT_EQ(w.planet.incomingEntryVehicles.size(), 1u);
+            EXPECT_EQ(w.planet.GetIncomingEntryVehicles().Size(), 1);
         }
 
         TEST(EntryVehicleTest, CreationPlacesTheVehicleUnderThePlanetAndLaunchesIt)
@@ -201,7 +201,7 @@ namespace Kvar
                         0.0f, 1e-3f);
             EXPECT_EQ(vehicle.GetParent(), &w.planet);
             EXPECT_EQ(vehicle.GetEntryState(), IEntryVehicle::APPROACHING);
-            EXPECT_EQ(w.planet.incomingEntryVehicles, std::vector<Entity*>{made});
+            EXPECT_EQ(IDs(w.planet.GetIncomingEntryVehicles()), std::vector<int>{made->GetEntityID()});
             EXPECT_TRUE(vehicle.HasMoveSegments());
             w.reports.ExpectNone();
         }

@@ -52,9 +52,14 @@ namespace Kvar::Test
                 world = std::make_unique<TestWorld>(2);
                 world->localPlayerIndex = 0;
                 world->Player(0).enemies.insert(1);
+                // The planets' allegiance can reach 1 at any distance.
+                for (float& base : world->constants.planetRules.planetBaseAllegianceAtDistance)
+                {
+                    base = 1.0f;
+                }
                 target = &world->Create(TestKind::Planet);
                 target->SetPlayerIndex(1, 0);
-                target->allegiance = 0.5f;
+                target->AdjustAllegiance(0.5f);
                 home = &world->Create(TestKind::Planet);
                 home->SetPlayerIndex(0, 0);
                 frigate = &world->Create<Frigate>(u"FrigateEnvoy");
@@ -108,16 +113,16 @@ namespace Kvar::Test
         Arrive();
         frigate->UpdateEspionage();
         EXPECT_EQ(EnvoyState::DecreasingPlanetsAllegiance, frigate->GetEnvoyState());
-        EXPECT_FLOAT_EQ(0.5f, target->allegiance) << "nothing in the arrival update";
+        EXPECT_FLOAT_EQ(0.5f, target->GetAllegiance()) << "nothing in the arrival update";
 
         frigate->UpdateEspionage();
-        EXPECT_FLOAT_EQ(0.2f, target->allegiance);
+        EXPECT_FLOAT_EQ(0.2f, target->GetAllegiance());
         EXPECT_TRUE(world->Player(1).HasBeenVictimOfEnvoyEspionage());
         EXPECT_EQ(EnvoyState::ReturningToHomeworld, frigate->GetEnvoyState());
         EXPECT_EQ(home, Destination());
         EXPECT_FALSE(frigate->HasReturnedToHomeworld());
         frigate->UpdateEspionage();
-        EXPECT_FLOAT_EQ(0.2f, target->allegiance) << "on its way home";
+        EXPECT_FLOAT_EQ(0.2f, target->GetAllegiance()) << "on its way home";
 
         Arrive();
         frigate->UpdateEspionage();
@@ -134,7 +139,7 @@ namespace Kvar::Test
         for (float expected : {0.2f, 0.0f, 0.0f})
         {
             frigate->UpdateEspionage();
-            EXPECT_FLOAT_EQ(expected, target->allegiance);
+            EXPECT_FLOAT_EQ(expected, target->GetAllegiance());
             EXPECT_EQ(EnvoyState::DecreasingPlanetsAllegiance, frigate->GetEnvoyState());
             EXPECT_EQ(nullptr, Destination());
         }

@@ -182,6 +182,7 @@ namespace Kvar::Test
         }
         EXPECT_TRUE(IsPlanetClearable(0)(planet));
         EXPECT_FALSE(IsPlanetClearable(0)(star));
+        planet.planetDefinition.isColonizable = false;
         EXPECT_FALSE(IsPlanetColonizeable(0)(planet));
         EXPECT_FALSE(IsPlanetEverColonizable(0)(planet));
         capture.ExpectNone();

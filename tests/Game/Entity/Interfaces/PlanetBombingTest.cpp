@@ -27,11 +27,13 @@ namespace Kvar::Test
                 disarm.entityBoolModifiers.Add(BuffEntityBoolModifierType::DisableWeapons);
                 definitions.Add("Buff_Slow", slow);
                 definitions.Add("Buff_Disarm", disarm);
+                IBuffDef absorb = PlainBuff();
+                absorb.entityModifiers.Add(Modifier(BuffEntityModifierType::PlanetBombingDamageAbsorption, 1.0f));
+                definitions.Add("Buff_Absorb", absorb);
                 definitions.Load();
                 world.Player(0).enemies.insert(1);
                 planet.SetPlayerIndex(1, 0);
-                planet.radius = 10.0f;
-                planet.shieldRadius = 15.0f;
+                planet.SetPlanetMeshes(10.0f, 15.0f);
                 bomber.SetPlayerIndex(0, 0);
                 bomber.SetParent(&planet);
                 bomber.basis.m_Position = GalaxyPosition() + Vector3(50.0f, 0.0f, 0.0f);
@@ -52,6 +54,9 @@ namespace Kvar::Test
                 world.Tick();
                 world.Tick();
             }
+
+            // What the planet's owner booked as bombing damage taken: 40 a bomb.
+            float DamageTaken() { return world.Player(1).miscStats[14]; }
 
             ReportCapture capture;
             BuffDefinitions definitions;
@@ -83,17 +88,18 @@ namespace Kvar::Test
         bomber.SetTarget(&planet);
         world.TickUntil(14.9);
         bomber.TryBomb();
-        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_FALSE(planet.HasBeenBombed());
         EXPECT_TRUE(bomber.IsBombing());
         world.TickUntil(15.0);
         bomber.TryBomb();
         world.TickUntil(29.9);
         bomber.TryBomb();
-        EXPECT_EQ(planet.planetEvents.size(), 1u);
+        EXPECT_FLOAT_EQ(DamageTaken(), 40.0f);
         world.TickUntil(30.0);
         bomber.TryBomb();
-        ASSERT_EQ(planet.planetEvents.size(), 2u);
-        EXPECT_EQ(planet.planetEvents[0], "bomb " + std::to_string(bomber.GetEntityID()) + " 40.000000 2.000000");
+        EXPECT_FLOAT_EQ(DamageTaken(), 80.0f);
+        EXPECT_FLOAT_EQ(world.Player(0).miscStats[13], 80.0f);
+        EXPECT_EQ(planet.GetLastBomberPlayerIndex(), 0);
     }
 
     TEST_F(PlanetBombingTest, DisabledWeaponsSpendTheCooldownAndDropNothing)
@@ -104,7 +110,7 @@ namespace Kvar::Test
         world.TickUntil(10.0);
         bomber.TryBomb();
         EXPECT_FLOAT_EQ(bomber.GetLastTimeBombed(), 10.0f);
-        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_FALSE(planet.HasBeenBombed());
         EXPECT_TRUE(bomber.bombEffects.empty());
     }
 
@@ -115,7 +121,10 @@ namespace Kvar::Test
         bomber.bombPlanetDefinition.bombEffectAngleVariance = 10.0f;
         for (bool absorbed : {false, true})
         {
-            planet.absorbsBombs = absorbed;
+            if (absorbed)
+            {
+                Apply(planet, u"Buff_Absorb");
+            }
             bomber.bombEffects.clear();
             RandomStream expected = g_Core.GetDeterministicRandomStream();
             const RandomStream visual = g_Core.GetRandomStream();
@@ -210,7 +219,7 @@ namespace Kvar::Test
     {
         world.TickUntil(20.0);
         bomber.TryBomb();
-        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_FALSE(planet.HasBeenBombed());
         EXPECT_EQ(bomber.GetLastTimeBombed(), 0.0f);
         capture.Expect({u"IsValidTarget(target, false, false)"});
     }

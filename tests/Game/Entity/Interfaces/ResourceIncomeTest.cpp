@@ -51,7 +51,7 @@ namespace Kvar::Test
                 AsteroidDef(u"ResourceAsteroidCrystal").resource = Resource::Crystal;
                 world.areBuildTimesInstant = true;
                 world.constants.incomeRateGameSpeedScalar = 0.5f;
-                world.constants.planetBaseAllegianceAtDistance[10] = 0.2f;
+                world.constants.planetRules.planetBaseAllegianceAtDistance[10] = 0.2f;
                 asteroid.resourceAsteroidDefinition.resource = Resource::Metal;
                 asteroid.SetExtractionRate(2.0f);
                 asteroid.SetParent(&planet);

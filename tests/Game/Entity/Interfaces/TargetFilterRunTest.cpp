@@ -259,6 +259,7 @@ namespace Kvar::Test
         // Colonisation posts the message of the planet's answer, naming it;
         // a target that is no planet fails quietly.
         TestEntity& planet = world.Create(TestKind::Planet);
+        planet.planetDefinition.isColonizable = false;
         const TargetFilter colonize = Filter({TargetOwnership::NoOwner}, {TargetObject::Planet, TargetObject::Frigate},
                                              {}, {TargetConstraint::IsColonizable});
         world.GameEvents().lines.clear();

@@ -197,12 +197,12 @@ namespace Kvar::Test
     {
         TestEntity& planet = world.Create(TestKind::Planet | TestKind::Buffs);
         planet.radius = 10.0f;
-        planet.colonizeStatus = 3;
+        planet.planetDefinition.isColonizable = false;
         planet.basis.m_Position = GalaxyPosition() + Vector3(100.0f, 0.0f, 0.0f);
         BuffInstantAction action = Action(Type::ColonizePlanet, u"EntryVehicle_Pod", 2.7f);
         RandomStream expected = g_Core.GetDeterministicRandomStream();
         Perform(Params(&planet), action);
-        EXPECT_TRUE(planet.planetEvents.empty());
+        EXPECT_EQ(planet.GetColonizingPlayerIndex(), -1);
         const std::string launch = "entry EntryVehicle_Pod " + std::to_string(owner.GetEntityID()) + " " +
                                    std::to_string(planet.GetEntityID());
         EXPECT_EQ(world.creations, (std::vector<std::string>{launch, launch}));
@@ -215,10 +215,11 @@ namespace Kvar::Test
         }
         EXPECT_EQ(expected.RandomFloat(0.0f, 1.0f), g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f));
 
-        planet.colonizeStatus = 0;
+        planet.planetDefinition.isColonizable = true;
         action.delayTime = 4.0f;
         Perform(Params(&planet), action);
-        EXPECT_EQ(planet.planetEvents, std::vector<std::string>{"colonize 0 4.000000"});
+        EXPECT_EQ(planet.GetColonizingPlayerIndex(), 0);
+        EXPECT_FLOAT_EQ(planet.GetTimeUntilColonized(), 4.0f);
     }
 
     TEST_F(CreationActionsTest, ShipsSpawnOnlyForALevelTheRecordsReach)

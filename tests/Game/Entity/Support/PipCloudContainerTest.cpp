@@ -18,6 +18,7 @@
 #include "Support/TestDefinitions.h"
 #include "Support/TestGalaxyView.h"
 #include "Support/TestMainView.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,8 @@ namespace Kvar
 
         TEST_F(PipCloudTest, TheRefillFollowsWhatTheLocalPlayerDetects)
         {
+            // The local player's planet brings its acquisition line.
+            Kvar::Test::TestStringTable strings{{{"IDS_NOTIFY_PLANET_ACQUIRED", "%s"}}};
             PipCloudContainerSystem system(world);
             system.StartUp();
             ASSERT_NE(nullptr, system.GetHyperspaceNode());

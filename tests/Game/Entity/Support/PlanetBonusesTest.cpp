@@ -51,14 +51,14 @@ namespace Kvar::Test
                 {
                     path.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::ArtifactLevel);
                 }
-                planet.planetUpgrade = &upgrade;
-                planet.planetBonuses = &bonuses;
+                planet.givenPlanetUpgrade = &upgrade;
+                planet.givenPlanetBonuses = &bonuses;
                 planet.SetPlayerIndex(0, 0);
             }
             ~BonusPlanet()
             {
-                planet.planetUpgrade = nullptr;
-                planet.planetBonuses = nullptr;
+                planet.givenPlanetUpgrade = nullptr;
+                planet.givenPlanetBonuses = nullptr;
             }
             Entity& AddBonus(const IPlanetBonusDefinition& definition, int levelNeeded)
             {
@@ -79,6 +79,8 @@ namespace Kvar::Test
                 {"IDS_GAMEMESSAGE_BONUSDISCOVERED", "Found %s at %s"},
                 {"IDS_BONUS_ORE", "Ore Veins"},
                 {"IDS_BONUS_SPRINGS", "Hot Springs"},
+                {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
+                {"IDS_GAMEMESSAGE_PLAYERPLANETLOST", "Lost %s"},
             }};
             TestWorld world{2};
             TestEntity& planet = world.Create(TestKind::Planet);
@@ -180,11 +182,14 @@ namespace Kvar::Test
                   (std::vector<std::string>{"BonusDiscovered " + id + " Found Hot Springs at ",
                                             "BonusDiscovered " + id + " Found Ore Veins at "}));
 
-        p.world.GameEvents().lines.clear();
+        // The owner changes post messages of their own; only the bonuses' count here.
         p.planet.SetPlayerIndex(1, 0);
+        p.world.GameEvents().lines.clear();
         EXPECT_TRUE(p.bonuses.DiscoverBonusesAtLevel(1));
+        EXPECT_TRUE(p.world.GameEvents().lines.empty());
         p.world.localPlayerIndex = -1;
         p.planet.SetPlayerIndex(-1, 0);
+        p.world.GameEvents().lines.clear();
         EXPECT_TRUE(p.bonuses.DiscoverBonusesAtLevel(1)) << "no local player, no owner";
         EXPECT_TRUE(p.world.GameEvents().lines.empty());
         p.capture.ExpectNone();

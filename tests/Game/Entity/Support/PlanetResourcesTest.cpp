@@ -333,7 +333,7 @@ namespace Kvar::Test
         planet.allegiance = 0.5f;
         planet.planetFloatBonuses[PlanetBonusType::MetalIncomePerc] = 1.0f;
         planet.upgradeIncome[Resource::Metal] = 0.25f;
-        world.constants.planetBaseAllegianceAtDistance[10] = 0.1f;
+        world.constants.planetRules.planetBaseAllegianceAtDistance[10] = 0.1f;
         Spawn(u"ResourceAsteroidMetal", AsteroidSetup(4, 4, 2.0f));
         Spawn(u"ResourceAsteroidCrystal", AsteroidSetup(1, 1, 8.0f));
         std::vector<TestEntity*> asteroids = Asteroids();

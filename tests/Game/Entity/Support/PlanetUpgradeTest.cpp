@@ -68,13 +68,13 @@ namespace Kvar::Test
             explicit UpgradedPlanet(TestWorld& world)
                 : planet(world.Create(TestKind::Planet | TestKind::Buffs))
             {
-                planet.planetUpgrade = &upgrade;
-                planet.planetBonuses = &bonuses;
+                planet.givenPlanetUpgrade = &upgrade;
+                planet.givenPlanetBonuses = &bonuses;
             }
             ~UpgradedPlanet()
             {
-                planet.planetUpgrade = nullptr;
-                planet.planetBonuses = nullptr;
+                planet.givenPlanetUpgrade = nullptr;
+                planet.givenPlanetBonuses = nullptr;
             }
             PlanetUpgradeDef& Def() { return planet.planetDefinition.planetUpgradeDef; }
             PlanetUpgradePath& operator[](Path::Enum type) { return upgrade.GetPath(type); }
@@ -116,6 +116,8 @@ namespace Kvar::Test
                 {"IDS_GAMEMESSAGE_NOTHINGDISCOVERED", "Nothing found at %s"},
                 {"IDS_GAMEMESSAGE_BONUSDISCOVERED", "Found %s at %s"},
                 {"IDS_BONUS_RICHSOIL", "Rich Soil"},
+                {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
+                {"IDS_GAMEMESSAGE_PLAYERPLANETLOST", "Lost %s"},
             }};
             TestWorld world{2};
         };
