@@ -53,7 +53,6 @@ namespace Kvar
         , IRender(this, TICKS_PER_BASIS_SAMPLE, &def.renderDef)
         , IRigidBody(this, &def.rigidBodyDef)
         , IShipPhysics(this, &def.shipPhysicsDef)
-        , m_pDef(&def)
         , m_ExhaustEffect(this)
         , m_ExhaustTrail(this)
     {

@@ -107,7 +107,6 @@ namespace Kvar
     private:
         float GetMeshBoundingRadius() const;
 
-        EntryVehicleDef* m_pDef;
         GalaxyBasis m_Basis;
         Mesh* m_pMesh = nullptr;
         // Asked from the const visibility test; a view-side cache.
