@@ -12,6 +12,7 @@
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Types/CannonShell.h"
 #include "Game/Entity/Types/CannonShellDef.h"
 #include "Game/Entity/Types/Debris.h"
@@ -59,13 +60,27 @@ namespace Kvar::Test
         class MeshFiles
         {
         public:
-            MeshFiles(std::initializer_list<std::pair<const char*, float>> meshes)
+            struct File
+            {
+                const char* name;
+                float radius;
+                // One mesh point of this name, when given.
+                const char16_t* point = nullptr;
+            };
+
+            MeshFiles(std::initializer_list<File> meshes)
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path().c_str());
-                for (const auto& [name, radius] : meshes)
+                for (const auto& [name, radius, point] : meshes)
                 {
                     MeshData data;
                     data.SetBoundingRadius(radius);
+                    if (point != nullptr)
+                    {
+                        data.GetPoints().SetSize(1);
+                        data.GetPoints()[0].m_Name = point;
+                        data.GetPoints()[0].m_Orientation = Matrix33();
+                    }
                     const std::u16string path = m_Folder.Path(std::string(name) + ".mesh");
                     EXPECT_TRUE(data.SaveToFile(ArchiveForm::Binary, path.c_str()));
                 }
@@ -184,7 +199,7 @@ namespace Kvar::Test
             }
 
             ReportCapture capture;
-            MeshFiles meshes{{"ShellMesh", 3.0f}, {"VehicleMesh", 2.0f}, {"WreckMesh", 1.5f}};
+            MeshFiles meshes{{"ShellMesh", 3.0f, u"Flair-Glow"}, {"VehicleMesh", 2.0f}, {"WreckMesh", 1.5f}};
             std::unique_ptr<RecordDefinitions> records = std::make_unique<RecordDefinitions>();
             std::unique_ptr<TestWorld> world;
             TestEntity* planet = nullptr;
@@ -254,6 +269,8 @@ namespace Kvar::Test
             std::vector<const char*> keys;
             std::vector<const char*> absentKeys;
             std::function<Entity&(CraftEntityClassesTest&)> make;
+            // The start of the line after the class's own.
+            const char* followedBy = nullptr;
         };
         const Case cases[] = {
             {"CannonShell", {"basis", "playerIndex"}, {"Basis"},
@@ -274,7 +291,8 @@ namespace Kvar::Test
                  squad.SetPlayerIndex(1, 0);
                  squad.AddFighter(&t.Make<Fighter>(u"FighterA"));
                  return squad;
-             }},
+             },
+             "FailSafe"},
             {"Debris", {"OrbitVelocity"}, {"Basis"},
              [](CraftEntityClassesTest& t) -> Entity&
              {
@@ -307,6 +325,10 @@ namespace Kvar::Test
                 std::string(c.label) + ":" + std::to_string(int(entity.GetICheckSumPtr()->GetCheckSum())) + "\n";
             const std::string log = world->CaptureSyncLog();
             EXPECT_TRUE(log.rfind(line, 0) == 0 || log.find("\n" + line) != std::string::npos) << log;
+            if (c.followedBy != nullptr)
+            {
+                EXPECT_NE(std::string::npos, log.find(line + c.followedBy)) << log;
+            }
             ExpectSaveLoadSave(*world);
             capture.TakeAll();
         }
@@ -359,6 +381,26 @@ namespace Kvar::Test
         world->ReleaseQueued();
         EXPECT_EQ(shellReferences - 1, shellMesh->GetRefCount());
         EXPECT_EQ(vehicleReferences - 1, vehicleMesh->GetRefCount());
+        capture.ExpectNone();
+    }
+
+    // The record's flair list is filled from the mesh by the first shell
+    // that sets it up, counts every shell that uses it and is emptied by
+    // the last.
+    TEST_F(CraftEntityClassesTest, AShellSetsItsFlairUpFromItsMeshAndLetsItGo)
+    {
+        CannonShellDef& def = static_cast<CannonShellDef&>(*g_EntitySystem->GetDef(EntityDefName(u"ShellA")));
+        const int users = def.flair.setupReferenceCount;
+        CannonShell& shell = Make<CannonShell>(u"ShellA");
+        EXPECT_EQ(1, shell.GetFlair().GetCount());
+        EXPECT_EQ(users + 1, def.flair.setupReferenceCount);
+        ASSERT_EQ(1, def.flair.effectDefs.Size());
+        EXPECT_EQ(0, def.flair.effectDefs[0].meshPointIndex);
+
+        world->QueueRelease(shell);
+        world->ReleaseQueued();
+        EXPECT_EQ(users, def.flair.setupReferenceCount);
+        EXPECT_EQ(users == 0 ? 0 : 1, def.flair.effectDefs.Size());
         capture.ExpectNone();
     }
 
