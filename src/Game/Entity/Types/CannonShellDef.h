@@ -1,7 +1,7 @@
 #pragma once
 // The definition of a planet-cannon shell. Its file carries the shell part,
-// the zoom limit, the HUD icons and the shadow range; the impact particle
-// slot is set up at run time and never stored.
+// the zoom limit, the HUD icons and the shadow range; the flair effect its
+// mesh carries is found at run time and never stored.
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -10,7 +10,7 @@
 #include "Game/Entity/Interfaces/IHUDDefinition.h"
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/IUserInterfaceDef.h"
-#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
+#include "Game/Entity/Support/FlairEffectsDef.h"
 
 namespace Kvar
 {
@@ -32,8 +32,9 @@ namespace Kvar
         IHUDDefinition hudDef;
         IRenderDefinition renderDef;
         IUserInterfaceDef userInterfaceDef{4.5f};
-        // Not in the file.
-        ParticleSimulationDefinitionRef particle;
+        // Not in the file: filled from the mesh by the first shell that sets
+        // its flair up, emptied by the last.
+        FlairEffectsDef<1> flair;
 
     private:
         // The file's order differs from the members' order: the zoom limit

@@ -1,7 +1,9 @@
 #pragma once
 // The definition of an entry vehicle (a craft a planet bombardment drops
 // through the atmosphere): its entry and impact effects, mass and motion,
-// then its look and sounds, then its shadow range.
+// then its look and sounds, then its shadow range. The exhaust attach data
+// its mesh carries is found when the first vehicle binds the mesh and is
+// never in the file.
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -12,6 +14,7 @@
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Render/Effect/ExhaustParticleEffectMeshDefData.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 
 namespace Kvar
@@ -41,6 +44,9 @@ namespace Kvar
         SoundID atmosphereEntrySoundID;
         SoundID spaceTravelSoundID;
         IRenderDefinition renderDef;
+        // Filled from the mesh by the first vehicle of this record and shared
+        // by all of them; files never carry it.
+        ExhaustParticleEffectMeshDefData meshExhaustData;
 
     private:
         // The file capitalises these keys, unlike the fighter's.
