@@ -506,7 +506,7 @@ namespace Kvar::Test
         }
         EXPECT_EQ(nullptr, world->Find(id));
         EXPECT_EQ((std::vector<int>{IEntryVehicle::APPROACHING, IEntryVehicle::IN_ATMOSPHERE}), states);
-        EXPECT_TRUE(planet->incomingEntryVehicles.empty());
+        EXPECT_TRUE(planet->GetIncomingEntryVehicles().IsEmpty());
         capture.TakeAll();
     }
 
