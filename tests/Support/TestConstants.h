@@ -154,5 +154,7 @@ namespace Kvar::Test
         float GetCultureConnectionReferenceLength() const override { return cultureConnectionReferenceLength; }
         float cultureDecayRate = 0.0f;
         float cultureConnectionReferenceLength = 0.0f;
+        float GetEnemyDPSInOrbitBodySquadBuildRateScalar() const override { return enemyDPSSquadBuildRateScalar; }
+        float enemyDPSSquadBuildRateScalar = 0.0f;
     };
 }
