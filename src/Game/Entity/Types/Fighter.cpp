@@ -97,13 +97,7 @@ namespace Kvar
         IDamage::Load(archive);
         IFighter::Load(archive);
         IMove::Load(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.ReadUnsignedInt(u"playerIndex", stored);
-        const int playerIndex = static_cast<int>(stored);
-        if (playerIndex != GetPlayerIndex())
-        {
-            SetPlayerIndex(playerIndex, 0);
-        }
+        LoadPlayerIndex(archive);
         IRigidBody::Load(archive);
         IShipPhysics::Load(archive);
         IWeaponOwner::Load(archive);
@@ -119,8 +113,7 @@ namespace Kvar
         IDamage::Save(archive);
         IFighter::Save(archive);
         IMove::Save(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.WriteUnsignedInt(u"playerIndex", stored);
+        SavePlayerIndex(archive);
         IRigidBody::Save(archive);
         IShipPhysics::Save(archive);
         IWeaponOwner::Save(archive);

@@ -92,13 +92,7 @@ namespace Kvar
         archive.ReadVector3(u"OrbitVelocity", orbitVelocity);
         SetOrbitVelocity(orbitVelocity);
         IOrder::Load(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.ReadUnsignedInt(u"playerIndex", stored);
-        const int playerIndex = static_cast<int>(stored);
-        if (playerIndex != GetPlayerIndex())
-        {
-            SetPlayerIndex(playerIndex, 0);
-        }
+        LoadPlayerIndex(archive);
         IRigidBody::Load(archive);
         TransferScuttle(io);
         IShipPhysics::Load(archive);
@@ -120,8 +114,7 @@ namespace Kvar
         Vector3 orbitVelocity = GetOrbitVelocity();
         archive.WriteVector3(u"OrbitVelocity", orbitVelocity);
         IOrder::Save(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.WriteUnsignedInt(u"playerIndex", stored);
+        SavePlayerIndex(archive);
         IRigidBody::Save(archive);
         TransferScuttle(io);
         IShipPhysics::Save(archive);
