@@ -159,5 +159,7 @@ namespace Kvar::Test
             }
             return rules;
         }();
+        float GetEnemyDPSInOrbitBodySquadBuildRateScalar() const override { return enemyDPSSquadBuildRateScalar; }
+        float enemyDPSSquadBuildRateScalar = 0.0f;
     };
 }

@@ -34,6 +34,10 @@ namespace Kvar
         // the rate, -1 halves it) while a carrier was recently damaged.
         virtual float GetInCombatFighterBuildRatePenalty() const { return 0.0f; }
         virtual float GetConsiderBeingDamagedTime() const { return 0.0f; }
+        // "enemyDPSInOrbitBodyISquadOwnerBuildRateScalar": a rate adjustment
+        // of a frigate's squad building while enemies deal damage at its
+        // orbit body (0 leaves the rate).
+        virtual float GetEnemyDPSInOrbitBodySquadBuildRateScalar() const { return 0.0f; }
         virtual float GetDamagePercentBonus(AttackType::Enum, ArmorType::Enum) const { return 1.0f; }
         virtual float GetChanceToHitTargetType(AttackType::Enum, int /*hitClass*/) const { return 1.0f; }
         // "DamageData": the armour types an attack type prefers, best first

@@ -23,6 +23,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/SharedMeshTable.h"
 #include "Game/Player/IPlayer.h"
 
 #include <algorithm>
@@ -319,18 +320,8 @@ namespace Kvar
 
     void IBombPlanet::ReleaseMeshData()
     {
-        if (m_meshData == nullptr)
-        {
-            return;
-        }
-        --m_meshData->setupReferenceCount;
-        VerifyText(m_meshData->setupReferenceCount >= 0, u"iBombPlanetMeshDefData->setupReferenceCount >= 0");
-        if (m_meshData->setupReferenceCount <= 0)
-        {
-            m_meshData->setupReferenceCount = 0;
-            m_meshData->bombEffectPointIndices.Clear();
-        }
-        m_meshData = nullptr;
+        ReleaseSharedMeshTable(m_meshData, u"iBombPlanetMeshDefData->setupReferenceCount >= 0",
+                               [](BombMeshData& table) { table.bombEffectPointIndices.Clear(); });
     }
 
     void IBombPlanet::GetBombPointInfo(int index, Vector3& offset, Matrix33& orientation) const

@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
@@ -19,6 +20,22 @@ namespace Kvar
     int IPlayerOwned::GetPlayerIndexSeenBy(int) const { return m_PlayerIndex; }
     void IPlayerOwned::OnPlayerIndexChanged(int, int) {}
     void IPlayerOwned::OnPlayerIndexChangeFinished() {}
+
+    void IPlayerOwned::LoadPlayerIndex(Archive& archive)
+    {
+        unsigned int stored = static_cast<unsigned int>(m_PlayerIndex);
+        archive.ReadUnsignedInt(u"playerIndex", stored);
+        const int playerIndex = static_cast<int>(stored);
+        if (playerIndex != m_PlayerIndex)
+        {
+            SetPlayerIndex(playerIndex, 0);
+        }
+    }
+
+    void IPlayerOwned::SavePlayerIndex(Archive& archive) const
+    {
+        archive.WriteUnsignedInt(u"playerIndex", static_cast<unsigned int>(m_PlayerIndex));
+    }
 
     void IPlayerOwned::SetPlayerIndex(int newPlayerIndex, int reason)
     {

@@ -11,6 +11,7 @@
 
 namespace Kvar
 {
+    class Archive;
     class Entity;
     class Galaxy;
 
@@ -30,6 +31,10 @@ namespace Kvar
 
         int GetPlayerIndex() const { return m_PlayerIndex; }
         void SetPlayerIndex(int newPlayerIndex, int reason);
+        // "playerIndex" as an unsigned int (-1 reads back as -1); a load sets
+        // the owner only when it differs, so an unchanged owner tells no one.
+        void LoadPlayerIndex(Archive& archive);
+        void SavePlayerIndex(Archive& archive) const;
 
         // NULL for -1; the player of the entity's galaxy, or of the running
         // game's galaxy for an entity in none.

@@ -33,6 +33,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/SharedMeshTable.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
@@ -807,18 +808,8 @@ namespace Kvar
 
     void ISquadOwner::ReleaseMeshDefData()
     {
-        if (m_meshDefData == nullptr)
-        {
-            return;
-        }
-        --m_meshDefData->setupReferenceCount;
-        VerifyText(m_meshDefData->setupReferenceCount >= 0, u"setupReferenceCount >= 0");
-        if (m_meshDefData->setupReferenceCount <= 0)
-        {
-            m_meshDefData->setupReferenceCount = 0;
-            m_meshDefData->hangarPointIndices.Clear();
-        }
-        m_meshDefData = nullptr;
+        ReleaseSharedMeshTable(m_meshDefData, u"setupReferenceCount >= 0",
+                               [](SquadOwnerMeshDefData& table) { table.hangarPointIndices.Clear(); });
     }
 
     int ISquadOwner::GetHangarPointCount() const

@@ -22,6 +22,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 #include "Game/Entity/Support/ArchivableEntityPtrFixedVector.h"
 #include "Game/Entity/Support/FiringArc.h"
+#include "Game/Entity/Support/SharedMeshTable.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 
@@ -180,18 +181,8 @@ namespace Kvar
 
     void IWeaponOwner::ReleaseWeaponPoints()
     {
-        if (m_pMeshDefData == nullptr)
-        {
-            return;
-        }
-        --m_pMeshDefData->setupReferenceCount;
-        VerifyText(m_pMeshDefData->setupReferenceCount >= 0, u"setupReferenceCount >= 0");
-        if (m_pMeshDefData->setupReferenceCount <= 0)
-        {
-            m_pMeshDefData->setupReferenceCount = 0;
-            m_pMeshDefData->weapons.Clear();
-        }
-        m_pMeshDefData = nullptr;
+        ReleaseSharedMeshTable(m_pMeshDefData, u"setupReferenceCount >= 0",
+                               [](IWeaponOwnerMeshDefData& table) { table.weapons.Clear(); });
     }
 
     void IWeaponOwner::SetupWeaponPoints(IWeaponOwnerMeshDefData* data, bool warn)

@@ -10,10 +10,12 @@
 #include "Game/Entity/Interfaces/IBombPlanet.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
-#include "Game/Galaxy/Galaxy.h"
+#include "Game/Entity/Support/UnitDeathStep.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
+#include "Game/Window/HUDColor.h"
 
 namespace Kvar
 {
@@ -87,9 +89,14 @@ namespace Kvar
         return m_pMesh != nullptr ? m_pMesh->GetData().GetBoundingRadius() : 0.0f;
     }
 
-    void ShipEntityParts::ApplyMeshInfo(const MeshNameInfo<FLAIR_POINTS>& info, ShipMeshLevelData& data,
-                                        const ParticleSimulationDefinitionRef& exhaustDefinition)
+    void ShipEntityParts::ApplyMeshInfo(int index)
     {
+        if (!Verify(m_pMeshDef != nullptr && index >= 0 && index < m_pMeshDef->meshNameInfos.Size()))
+        {
+            return;
+        }
+        const MeshNameInfo<FLAIR_POINTS>& info = m_pMeshDef->meshNameInfos[index];
+        ShipMeshLevelData& data = m_pLevelCaches->Get(index);
         if (IBuffContainer* buffs = m_Owner.GetIBuffContainerPtr(); buffs != nullptr && m_pMesh != nullptr &&
                                                                    m_pMesh->GetData().IsLoaded())
         {
@@ -108,7 +115,7 @@ namespace Kvar
         {
             bomber->SetupMeshData(&data.bombPoints);
         }
-        m_Exhaust.Setup(&data.exhaustPoints, &exhaustDefinition);
+        m_Exhaust.Setup(&data.exhaustPoints, m_pExhaustDefinition);
     }
 
     void ShipEntityParts::ClearMeshInfo()
@@ -133,6 +140,23 @@ namespace Kvar
         }
     }
 
+    void ShipEntityParts::ResetMesh(int indexInUse)
+    {
+        if (m_pMeshDef == nullptr || indexInUse < 0 || indexInUse >= m_pMeshDef->meshNameInfos.Size())
+        {
+            return;
+        }
+        ClearMeshInfo();
+        ReleaseMesh();
+        LoadMesh(m_pMeshDef->meshNameInfos[indexInUse].meshName.Get());
+        ApplyMeshInfo(indexInUse);
+    }
+
+    IWeaponOwnerMeshDefData* ShipEntityParts::GetWeaponPoints(int indexInUse) const
+    {
+        return indexInUse >= 0 && m_pLevelCaches != nullptr ? &m_pLevelCaches->Get(indexInUse).weaponPoints : nullptr;
+    }
+
     Sound3D* ShipEntityParts::GetMovingSound(HyperspaceState::Enum state)
     {
         Sound3D* sound = &m_EngineSound;
@@ -147,67 +171,47 @@ namespace Kvar
         return sound->GetSoundData() != nullptr ? sound : nullptr;
     }
 
-    bool ShipEntityParts::HasExplosionToPlay() const { return m_Explosion.GetDef() != nullptr; }
+    bool ShipEntityParts::IsHiddenByExplosion() const { return m_Explosion.HasPassedHideMoment(); }
 
-    bool ShipEntityParts::IsHiddenByExplosion() const
+    void ShipEntityParts::RecolourExhaust(int playerIndex)
     {
-        const ExplosionEffectDef* def = m_Explosion.GetDef();
-        return m_Explosion.IsStarted() && def != nullptr && m_Explosion.GetTotalTimeElapsed() > def->makeMeshInvisibleTime;
+        m_Exhaust.SetColor(g_HUDColor.GetPlayerColor(playerIndex, 1.0f));
     }
 
-    void ShipEntityParts::StopEffects()
+    Mesh* ShipEntityParts::UpdateMeshState(CameraID::Enum cameraID)
     {
-        m_Exhaust.StopEffects();
-        m_Flair.StopAll();
+        if (IsHiddenByExplosion())
+        {
+            return nullptr;
+        }
+        if (IHyperspace* drive = m_Owner.GetIHyperspacePtr())
+        {
+            drive->UpdateHyperspaceEffects();
+        }
         if (IDamage* damage = m_Owner.GetIDamagePtr())
         {
-            damage->ClearPersistentDamageEffects();
+            damage->KeepPersistentDamageEffectsAlive();
         }
-        if (IBuffContainer* buffs = m_Owner.GetIBuffContainerPtr())
-        {
-            buffs->StopBuffEffects();
-        }
-    }
-
-    void ShipEntityParts::UpdateMeshEffects(CameraID::Enum cameraID)
-    {
         m_Exhaust.Update(cameraID);
         m_Flair.Update();
+        return m_pMesh;
+    }
+
+    bool ShipEntityParts::UpdateMeshVisibility(CameraID::Enum cameraID, bool isDistanceValid, float distance,
+                                               float threshold) const
+    {
+        if (!isDistanceValid)
+        {
+            return m_Visibility[cameraID].isVisible;
+        }
+        return MeshVisibilityHelper::UpdateCachedInfo(m_Visibility, cameraID, distance, threshold);
     }
 
     void ShipEntityParts::UpdateDead(float elapsed)
     {
-        Galaxy* galaxy = m_Owner.GetGalaxy();
-        const IDamage* damage = m_Owner.GetIDamagePtr();
-        // A death whose explosion group has no definition has nothing to
-        // wait for: it counts as one without effects.
-        const bool playsEffects = damage != nullptr && damage->ShouldPlayDeathEffects() && HasExplosionToPlay();
-        if (playsEffects)
-        {
-            bool hidesMesh = false;
-            m_Explosion.Update(elapsed, hidesMesh);
-            if (!hidesMesh)
-            {
-                // Still exploding: nothing else changes this step but the release check.
-                const ExplosionEffectDef* def = m_Explosion.GetDef();
-                if (galaxy != nullptr && def != nullptr && m_Explosion.GetTotalTimeElapsed() >= def->totalPlayTime &&
-                    !galaxy->IsEntityBeingReleased(m_Owner))
-                {
-                    galaxy->ReleaseEntity(m_Owner);
-                }
-                return;
-            }
-            if (galaxy != nullptr)
-            {
-                galaxy->SpawnDebris(m_Owner);
-            }
-        }
-        StopEffects();
-        const ExplosionEffectDef* def = m_Explosion.GetDef();
-        const bool done = !playsEffects || (def != nullptr && m_Explosion.GetTotalTimeElapsed() >= def->totalPlayTime);
-        if (done && galaxy != nullptr && !galaxy->IsEntityBeingReleased(m_Owner))
-        {
-            galaxy->ReleaseEntity(m_Owner);
-        }
+        StepUnitDeath(m_Owner, m_Explosion, elapsed, [this]() {
+            m_Exhaust.StopEffects();
+            m_Flair.StopAll();
+        });
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The rules the capital ship and the frigate share, written once over
 // either class: regeneration, the kill credit, what a death and a release
-// leave, the owner change, the mesh visibility and icon layer, the weapon
+// leave, the owner change, the mesh visibility and icon layers, the weapon
 // multiplier of a percentage, the scuttle time, the saved keys they write
 // the same way and the checksum components they both count.
 
@@ -24,6 +24,7 @@
 #include "Game/Entity/Support/UnitStatType.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Render/MeshVisibilityHelper.h"
+#include "Game/Window/HUDColor.h"
 
 #include <cstdint>
 
@@ -32,7 +33,7 @@ namespace Kvar
     class LayeredItem;
 
     // x >= 0 gives 1 + x, x < 0 gives 1 / (1 - x): a decrease never reaches 0.
-    inline float WeaponMultiplierFromPercent(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
+    inline float MultiplierFromAdjustment(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
 
     // Hull, shield and antimatter come back unless the buffs stop it, phase
     // the ship out, or the ship is in a locked hyperspace state.
@@ -120,31 +121,49 @@ namespace Kvar
         }
     }
 
-    // The cached distance test with its hysteresis against the multiplier
-    // times the render radius, widened in hyperspace by the ship's speed.
+    // The cached distance test with its hysteresis against the gameplay
+    // constant's multiplier times the render radius, widened in hyperspace by
+    // the ship's speed.
     template <class Ship>
-    bool IsShipMeshVisible(const Ship& ship, ShipEntityParts& parts, CameraID::Enum cameraID, float radiusMultiplier)
+    bool IsShipMeshVisible(const Ship& ship, CameraID::Enum cameraID,
+                           float (GameplayConstants::*radiusMultiplier)() const)
     {
+        const Galaxy* galaxy = GalaxyOf(&ship);
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const float multiplier = constants != nullptr ? (constants->*radiusMultiplier)() : 0.0f;
         const RenderVisibility& visibility = ship.IRender::GetVisibility(cameraID);
-        float threshold = radiusMultiplier * ship.GetRenderRadius();
+        float threshold = multiplier * ship.GetRenderRadius();
         if (ship.GetHyperspaceState() == HyperspaceState::Hyperspace)
         {
             threshold += ship.GetLinearVelocity().GetLength() * 10.0f * 0.01f * 2.0f;
         }
-        if (!visibility.IsDistanceToCameraValid())
-        {
-            return parts.GetVisibilityCache()[cameraID].isVisible;
-        }
-        return MeshVisibilityHelper::UpdateCachedInfo(parts.GetVisibilityCache(), cameraID,
-                                                      visibility.m_DistanceToCamera, threshold);
+        return ship.GetShipParts().UpdateMeshVisibility(cameraID, visibility.IsDistanceToCameraValid(),
+                                                        visibility.m_DistanceToCamera, threshold);
     }
 
-    // One brush layer over the ship's icon, centred in its icon rectangle.
-    template <class Ship>
-    void AddShipIconLayer(Ship& ship, LayeredItem& list, CameraID::Enum cameraID, BrushRef& brush, float alpha)
+    // The icon layers of a ship, in the entity's display colour: kind 0 its
+    // definition's own brush, kind 1 the overlay settings' solar-system brush,
+    // each under its item type; any other kind is reported and adds nothing.
+    struct ShipIconLayer
     {
-        list.AddBrush(BrushInfo(brush.GetBrush(), ship.IMainViewIcon::GetVisibility(cameraID).iconRectangle,
-                                Color(1.0f, 1.0f, 1.0f, alpha), BrushDrawMode::Centered));
+        const BrushRef& brush;
+        int itemType;
+    };
+
+    template <class Ship>
+    void AddShipIconLayers(Ship& ship, LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha,
+                           const ShipIconLayer& own, const ShipIconLayer& solarSystem)
+    {
+        if (!VerifyText(kind == 0 || kind == 1, u"false"))
+        {
+            return;
+        }
+        const ShipIconLayer& layer = kind == 0 ? own : solarSystem;
+        list.key = layer.itemType;
+        // Brush references resolve on first use.
+        list.AddBrush(BrushInfo(const_cast<BrushRef&>(layer.brush).GetBrush(),
+                                ship.IMainViewIcon::GetVisibility(cameraID).iconRectangle,
+                                g_HUDColor.GetEntityDisplayColor(&ship, alpha), BrushDrawMode::Centered));
     }
 
     // One part's own keys, read or written.
@@ -182,14 +201,14 @@ namespace Kvar
 
     // "oldMeshNameIndex": the index in use is written; a load keeps the
     // index read until the ship binds its mesh again.
-    template <class IO>
-    void TransferMeshIndex(IO& io, int current, int& loaded)
+    template <class IO, class Ship>
+    void TransferMeshIndex(IO& io, Ship& ship, ShipEntityParts& parts)
     {
-        unsigned int index = unsigned(current);
+        unsigned int index = unsigned(parts.GetSavedMeshIndex(ship.GetMeshIndexInUse()));
         io.UnsignedInt(u"oldMeshNameIndex", index);
         if constexpr (IO::IS_READING)
         {
-            loaded = int(index);
+            parts.SetLoadedMeshIndex(int(index));
         }
     }
 

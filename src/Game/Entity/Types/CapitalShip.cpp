@@ -22,6 +22,7 @@
 #include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Window/HUDColor.h"
 
 #include <cmath>
 
@@ -60,8 +61,7 @@ namespace Kvar
         , IUnitSound(&def.unitSoundDef)
         , IWeaponOwner(this, &def.weaponOwnerDef)
         , m_pDef(&def)
-        , m_Parts(*this, def.explosionName, def.hyperspaceChargingSoundID, def.hyperspaceTravelSoundID,
-                  def.engineSoundID)
+        , m_Parts(*this, def)
     {
     }
 
@@ -186,56 +186,20 @@ namespace Kvar
 
     void CapitalShip::ReleaseMesh() { m_Parts.ReleaseMesh(); }
 
-    void CapitalShip::ApplyMeshInfo(int index)
-    {
-        const auto& infos = m_pDef->changeMeshDef.meshNameInfos;
-        if (!Verify(index >= 0 && index < infos.Size()))
-        {
-            return;
-        }
-        m_Parts.ApplyMeshInfo(infos[index], m_pDef->meshLevelCaches.Get(index), m_pDef->exhaustParticleSystemName);
-    }
+    void CapitalShip::ApplyMeshInfo(int index) { m_Parts.ApplyMeshInfo(index); }
 
     void CapitalShip::ClearMeshInfo() { m_Parts.ClearMeshInfo(); }
 
-    void CapitalShip::ResetMesh()
-    {
-        const int index = GetMeshIndexInUse();
-        const auto& infos = m_pDef->changeMeshDef.meshNameInfos;
-        if (index < 0 || index >= infos.Size())
-        {
-            return;
-        }
-        ClearMeshInfo();
-        ReleaseMesh();
-        LoadMesh(infos[index].meshName.Get());
-        ApplyMeshInfo(index);
-    }
+    void CapitalShip::ResetMesh() { m_Parts.ResetMesh(GetMeshIndexInUse()); }
 
-    Mesh* CapitalShip::UpdateMeshState(CameraID::Enum cameraID)
-    {
-        if (m_Parts.IsHiddenByExplosion())
-        {
-            return nullptr;
-        }
-        UpdateHyperspaceEffects();
-        KeepPersistentDamageEffectsAlive();
-        m_Parts.UpdateMeshEffects(cameraID);
-        return m_Parts.GetMesh();
-    }
+    Mesh* CapitalShip::UpdateMeshState(CameraID::Enum cameraID) { return m_Parts.UpdateMeshState(cameraID); }
 
     bool CapitalShip::IsMeshVisible(CameraID::Enum cameraID) const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-        const float multiplier = constants != nullptr ? constants->GetCapitalShipRadiusMultiplier() : 0.0f;
-        return IsShipMeshVisible(*this, const_cast<ShipEntityParts&>(m_Parts), cameraID, multiplier);
+        return IsShipMeshVisible(*this, cameraID, &GameplayConstants::GetCapitalShipRadiusMultiplier);
     }
 
-    float CapitalShip::GetVisibilityAlpha(CameraID::Enum cameraID) const
-    {
-        return 1.0f - m_Parts.GetVisibilityCache()[cameraID].ratio;
-    }
+    float CapitalShip::GetVisibilityAlpha(CameraID::Enum cameraID) const { return m_Parts.GetVisibilityAlpha(cameraID); }
 
     void CapitalShip::FinishNewShip()
     {
@@ -259,21 +223,8 @@ namespace Kvar
 
     void CapitalShip::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha)
     {
-        BrushRef* brush = nullptr;
-        if (kind == 0)
-        {
-            brush = &m_pDef->capitalShipDef.mainViewIcon;
-        }
-        else if (kind == 1)
-        {
-            brush = const_cast<BrushRef*>(&MainViewOverlaySystemDef::Get().solarSystemIconCapitalShip);
-        }
-        else
-        {
-            VerifyText(false, u"false");
-            return;
-        }
-        AddShipIconLayer(*this, list, cameraID, *brush, alpha);
+        AddShipIconLayers(*this, list, cameraID, kind, alpha, {m_pDef->capitalShipDef.mainViewIcon, 12},
+                          {MainViewOverlaySystemDef::Get().solarSystemIconCapitalShip, 19});
     }
 
     // Ownership, release and the rest.
@@ -282,6 +233,10 @@ namespace Kvar
     {
         OnShipOwnerChanged(*this, oldPlayerIndex, reason);
     }
+
+    void CapitalShip::OnPlayerIndexChangeFinished() { m_Parts.RecolourExhaust(GetPlayerIndex()); }
+
+    Color CapitalShip::GetOwnerColor(float alpha) const { return g_HUDColor.GetPlayerDisplayColor(GetPlayerIndex(), alpha); }
 
     void CapitalShip::Release() { ReleaseShip(*this); }
 
@@ -306,12 +261,12 @@ namespace Kvar
 
     float CapitalShip::GetCooldownMultiplier() const
     {
-        return WeaponMultiplierFromPercent(-GetLevelValue(m_pDef->weaponCooldownDecreasePerc));
+        return MultiplierFromAdjustment(-GetLevelValue(m_pDef->weaponCooldownDecreasePerc));
     }
 
     float CapitalShip::GetDamageMultiplier() const
     {
-        return WeaponMultiplierFromPercent(GetLevelValue(m_pDef->weaponDamageIncreasePerc));
+        return MultiplierFromAdjustment(GetLevelValue(m_pDef->weaponDamageIncreasePerc));
     }
 
     int CapitalShip::GetExtraTargetsPerBank() const
@@ -326,19 +281,10 @@ namespace Kvar
                    ResearchFloatModifierType::WeaponTargetsPerBankAdjustmentCapitalShipsOrStarbases)));
     }
 
-    IWeaponOwnerMeshDefData* CapitalShip::GetWeaponPointsData()
-    {
-        const int index = GetMeshIndexInUse();
-        return index >= 0 ? &m_pDef->meshLevelCaches.Get(index).weaponPoints : nullptr;
-    }
+    IWeaponOwnerMeshDefData* CapitalShip::GetWeaponPointsData() { return m_Parts.GetWeaponPoints(GetMeshIndexInUse()); }
 
     // Saved state.
 
-    int CapitalShip::GetSavedMeshIndex() const
-    {
-        const int index = GetMeshIndexInUse();
-        return index != -1 ? index : m_LoadedMeshIndex;
-    }
 
     template <class IO>
     void CapitalShip::Transfer(IO& io)
@@ -358,7 +304,7 @@ namespace Kvar
         ShipStateIO<IO>::Transfer(io, static_cast<IBombPlanet&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IBuffContainer&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<ICapitalShip&>(*this));
-        TransferMeshIndex(io, GetSavedMeshIndex(), m_LoadedMeshIndex);
+        TransferMeshIndex(io, *this, m_Parts);
         ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(*this));
         TransferEmpireWindow(io, *this);
@@ -406,7 +352,7 @@ namespace Kvar
 
     void CapitalShip::WriteCheckSumText() const
     {
-        const Galaxy* galaxy = GetGalaxy() != nullptr ? GetGalaxy() : Galaxy::GetRunningGalaxy();
+        const Galaxy* galaxy = GalaxyOf(this);
         CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
         if (log == nullptr)
         {

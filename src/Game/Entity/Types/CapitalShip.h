@@ -198,6 +198,7 @@ namespace Kvar
         float GetBaseCultureRepelRate() const override;
         // IEmpireWindow
         bool IsListed() const override { return !IsDead(); }
+        Color GetOwnerColor(float alpha) const override;
         // IExperience
         int GetExperienceLevelIndex() const override { return GetExperienceLevel(); }
         void AddExperience(float amount) override { ICapitalShip::AddExperience(amount); }
@@ -224,6 +225,8 @@ namespace Kvar
         bool IsAffectedByGravity() const override { return false; }
         // IPlayerOwned
         void OnPlayerIndexChanged(int oldPlayerIndex, int reason) override;
+        // The exhaust takes the new owner's colour.
+        void OnPlayerIndexChangeFinished() override;
         // IRelease: the weapons and the moving sounds go, the ship leaves its
         // formation and its fleet.
         void Release() override;
@@ -268,14 +271,11 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        // The index the mesh list last chose, or the one a load restored
-        // until a mesh is bound again.
-        int GetSavedMeshIndex() const;
+        int GetSavedMeshIndex() const { return m_Parts.GetSavedMeshIndex(GetMeshIndexInUse()); }
         void PostLossEvents();
 
         CapitalShipDef* m_pDef;
         GalaxyBasis m_Basis;
         ShipEntityParts m_Parts;
-        int m_LoadedMeshIndex = -1;
     };
 }

@@ -15,8 +15,10 @@
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Support/UnitDeathStep.h"
 #include "Game/Entity/Types/FighterDef.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/UserInterfaceCameraFocus.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
 #include "Game/Window/HUDColor.h"
@@ -95,13 +97,7 @@ namespace Kvar
         IDamage::Load(archive);
         IFighter::Load(archive);
         IMove::Load(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.ReadUnsignedInt(u"playerIndex", stored);
-        const int playerIndex = static_cast<int>(stored);
-        if (playerIndex != GetPlayerIndex())
-        {
-            SetPlayerIndex(playerIndex, 0);
-        }
+        LoadPlayerIndex(archive);
         IRigidBody::Load(archive);
         IShipPhysics::Load(archive);
         IWeaponOwner::Load(archive);
@@ -117,8 +113,7 @@ namespace Kvar
         IDamage::Save(archive);
         IFighter::Save(archive);
         IMove::Save(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.WriteUnsignedInt(u"playerIndex", stored);
+        SavePlayerIndex(archive);
         IRigidBody::Save(archive);
         IShipPhysics::Save(archive);
         IWeaponOwner::Save(archive);
@@ -174,50 +169,24 @@ namespace Kvar
             if (ISquad* squadPart = squad->GetISquadPtr())
             {
                 squadPart->RemoveFighter(this, killer);
+                // A camera that followed this fighter goes on with its squad.
+                if (Entity* next = squadPart->GetFirstUndockedFighter())
+                {
+                    TransferCameraFocus(next, this);
+                }
             }
         }
     }
 
-    bool Fighter::HasReachedHideMoment() const
-    {
-        const ExplosionEffectDef* def = m_DeathExplosion.GetDef();
-        return m_DeathExplosion.IsStarted() && def != nullptr &&
-               m_DeathExplosion.GetTotalTimeElapsed() > def->makeMeshInvisibleTime;
-    }
 
     void Fighter::UpdateDead(float elapsed)
     {
-        Galaxy* galaxy = GetGalaxy();
-        // An explosion with nothing to play would never end: such a death
-        // counts as one without effects.
-        const ExplosionEffectDef* def = ShouldPlayDeathEffects() ? m_DeathExplosion.GetDef() : nullptr;
-        bool isOver = def == nullptr;
-        if (def != nullptr)
-        {
-            bool hidesMesh = false;
-            m_DeathExplosion.Update(elapsed, hidesMesh);
-            if (hidesMesh)
-            {
-                if (galaxy != nullptr)
-                {
-                    galaxy->SpawnDebris(*this);
-                }
-                m_ExhaustEffect.StopEffects();
-                ClearPersistentDamageEffects();
-                StopBuffEffects();
-            }
-            isOver = m_DeathExplosion.GetTotalTimeElapsed() >= def->totalPlayTime;
-        }
-        if (isOver && galaxy != nullptr && !galaxy->IsEntityBeingReleased(*this))
-        {
-            StopMovingSounds();
-            galaxy->ReleaseEntity(*this);
-        }
+        StepUnitDeath(*this, m_DeathExplosion, elapsed, [this]() { m_ExhaustEffect.StopEffects(); });
     }
 
     Mesh* Fighter::UpdateMeshState(CameraID::Enum cameraID)
     {
-        if (HasReachedHideMoment())
+        if (m_DeathExplosion.HasPassedHideMoment())
         {
             return nullptr;
         }

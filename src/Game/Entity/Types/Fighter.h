@@ -147,7 +147,6 @@ namespace Kvar
 
     private:
         float GetMeshBoundingRadius() const;
-        bool HasReachedHideMoment() const;
 
         FighterDef* m_pDef;
         GalaxyBasis m_Basis;

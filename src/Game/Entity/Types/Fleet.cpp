@@ -38,21 +38,14 @@ namespace Kvar
     {
         IEmpireWindow::Load(archive);
         IFleet::Load(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.ReadUnsignedInt(u"playerIndex", stored);
-        const int playerIndex = static_cast<int>(stored);
-        if (playerIndex != GetPlayerIndex())
-        {
-            SetPlayerIndex(playerIndex, 0);
-        }
+        LoadPlayerIndex(archive);
     }
 
     void Fleet::Save(Archive& archive)
     {
         IEmpireWindow::Save(archive);
         IFleet::Save(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.WriteUnsignedInt(u"playerIndex", stored);
+        SavePlayerIndex(archive);
     }
 
     int Fleet::GetFleetIconIndex() const

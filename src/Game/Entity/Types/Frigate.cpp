@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
@@ -9,11 +10,16 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Support/CargoShips.h"
 #include "Game/Entity/Support/ShipEntityRules.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
 #include "Game/Network/CheckSumSystem.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Window/HUDColor.h"
 
 #include <cmath>
 
@@ -62,8 +68,7 @@ namespace Kvar
         , IChangeMesh<10>(&def.changeMeshDef)
         , IEnvoy(this, &def.envoyDef)
         , m_pDef(&def)
-        , m_Parts(*this, def.explosionName, def.hyperspaceChargingSoundID, def.hyperspaceTravelSoundID,
-                  def.engineSoundID)
+        , m_Parts(*this, def)
     {
     }
 
@@ -151,6 +156,11 @@ namespace Kvar
             GiveSalvage(1.0f, m_pDef->frigateDef.basePrice);
         }
         LeaveGroupsOnDeath(*this);
+        // A cargo ship's load goes to whoever destroyed it.
+        if (IsEntityCargoShip(this))
+        {
+            GiveCargoToKiller(killer, *this);
+        }
     }
 
     void Frigate::UpdateDead(float elapsed) { m_Parts.UpdateDead(elapsed); }
@@ -161,56 +171,20 @@ namespace Kvar
 
     void Frigate::ReleaseMesh() { m_Parts.ReleaseMesh(); }
 
-    void Frigate::ApplyMeshInfo(int index)
-    {
-        const auto& infos = m_pDef->changeMeshDef.meshNameInfos;
-        if (!Verify(index >= 0 && index < infos.Size()))
-        {
-            return;
-        }
-        m_Parts.ApplyMeshInfo(infos[index], m_pDef->meshLevelCaches.Get(index), m_pDef->exhaustParticleSystemName);
-    }
+    void Frigate::ApplyMeshInfo(int index) { m_Parts.ApplyMeshInfo(index); }
 
     void Frigate::ClearMeshInfo() { m_Parts.ClearMeshInfo(); }
 
-    void Frigate::ResetMesh()
-    {
-        const int index = GetMeshIndexInUse();
-        const auto& infos = m_pDef->changeMeshDef.meshNameInfos;
-        if (index < 0 || index >= infos.Size())
-        {
-            return;
-        }
-        ClearMeshInfo();
-        ReleaseMesh();
-        LoadMesh(infos[index].meshName.Get());
-        ApplyMeshInfo(index);
-    }
+    void Frigate::ResetMesh() { m_Parts.ResetMesh(GetMeshIndexInUse()); }
 
-    Mesh* Frigate::UpdateMeshState(CameraID::Enum cameraID)
-    {
-        if (m_Parts.IsHiddenByExplosion())
-        {
-            return nullptr;
-        }
-        UpdateHyperspaceEffects();
-        KeepPersistentDamageEffectsAlive();
-        m_Parts.UpdateMeshEffects(cameraID);
-        return m_Parts.GetMesh();
-    }
+    Mesh* Frigate::UpdateMeshState(CameraID::Enum cameraID) { return m_Parts.UpdateMeshState(cameraID); }
 
     bool Frigate::IsMeshVisible(CameraID::Enum cameraID) const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-        const float multiplier = constants != nullptr ? constants->GetFrigateRadiusMultiplier() : 0.0f;
-        return IsShipMeshVisible(*this, const_cast<ShipEntityParts&>(m_Parts), cameraID, multiplier);
+        return IsShipMeshVisible(*this, cameraID, &GameplayConstants::GetFrigateRadiusMultiplier);
     }
 
-    float Frigate::GetVisibilityAlpha(CameraID::Enum cameraID) const
-    {
-        return 1.0f - m_Parts.GetVisibilityCache()[cameraID].ratio;
-    }
+    float Frigate::GetVisibilityAlpha(CameraID::Enum cameraID) const { return m_Parts.GetVisibilityAlpha(cameraID); }
 
     // Empire window and icons.
 
@@ -228,6 +202,10 @@ namespace Kvar
 
     bool Frigate::IsIconVisible(CameraID::Enum cameraID)
     {
+        if (GetCargoType() != CargoType::Invalid && !g_Settings.GetBool(Settings::Index::ShowCargoShipMainViewIcons))
+        {
+            return false;
+        }
         return IsIconVisibleByRule(*this, cameraID, !m_Parts.IsHiddenByExplosion(), false);
     }
 
@@ -238,21 +216,8 @@ namespace Kvar
 
     void Frigate::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha)
     {
-        BrushRef* brush = nullptr;
-        if (kind == 0)
-        {
-            brush = &m_pDef->frigateDef.mainViewIcon;
-        }
-        else if (kind == 1)
-        {
-            brush = const_cast<BrushRef*>(&MainViewOverlaySystemDef::Get().solarSystemIconFrigate);
-        }
-        else
-        {
-            VerifyText(false, u"false");
-            return;
-        }
-        AddShipIconLayer(*this, list, cameraID, *brush, alpha);
+        AddShipIconLayers(*this, list, cameraID, kind, alpha, {m_pDef->frigateDef.mainViewIcon, 13},
+                          {MainViewOverlaySystemDef::Get().solarSystemIconFrigate, 20});
     }
 
     // The rest of the slots.
@@ -263,6 +228,10 @@ namespace Kvar
     {
         OnShipOwnerChanged(*this, oldPlayerIndex, reason);
     }
+
+    void Frigate::OnPlayerIndexChangeFinished() { m_Parts.RecolourExhaust(GetPlayerIndex()); }
+
+    Color Frigate::GetOwnerColor(float alpha) const { return g_HUDColor.GetPlayerDisplayColor(GetPlayerIndex(), alpha); }
 
     void Frigate::Release() { ReleaseShip(*this); }
 
@@ -283,6 +252,24 @@ namespace Kvar
                int(m_pDef->maxNumCommandPoints);
     }
 
+    float Frigate::GetSquadBuildRateScalar() const
+    {
+        Entity* body = FindAncestorOfType(ChildAncestorType::OrbitBody, true);
+        IOrbitBody* orbitBody = body != nullptr ? body->GetIOrbitBodyPtr() : nullptr;
+        const Galaxy* galaxy = GalaxyOf(this);
+        const int ownerIndex = GetPlayerIndex();
+        const Entity* owner = galaxy != nullptr && ownerIndex != -1 ? galaxy->GetPlayer(ownerIndex) : nullptr;
+        const PlayerOrbitBodyInfo* knowledge =
+            orbitBody != nullptr && owner != nullptr ? orbitBody->GetPlayerOrbitBodyInfoForEntity(*owner) : nullptr;
+        if (knowledge == nullptr || !knowledge->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
+        {
+            return 1.0f;
+        }
+        const GameplayConstants* constants = galaxy->GetGameplayConstants();
+        return MultiplierFromAdjustment(constants != nullptr ? constants->GetEnemyDPSInOrbitBodySquadBuildRateScalar()
+                                                                : 0.0f);
+    }
+
     float Frigate::GetMinZoomDistance() const
     {
         return GetRenderRadius() * m_pDef->userInterfaceDef.GetMinZoomDistanceMult();
@@ -290,19 +277,10 @@ namespace Kvar
 
     Brush* Frigate::GetPicture() const { return m_pDef->frigateDef.picture.GetBrush(); }
 
-    IWeaponOwnerMeshDefData* Frigate::GetWeaponPointsData()
-    {
-        const int index = GetMeshIndexInUse();
-        return index >= 0 ? &m_pDef->meshLevelCaches.Get(index).weaponPoints : nullptr;
-    }
+    IWeaponOwnerMeshDefData* Frigate::GetWeaponPointsData() { return m_Parts.GetWeaponPoints(GetMeshIndexInUse()); }
 
     // Saved state.
 
-    int Frigate::GetSavedMeshIndex() const
-    {
-        const int index = GetMeshIndexInUse();
-        return index != -1 ? index : m_LoadedMeshIndex;
-    }
 
     template <class IO>
     void Frigate::Transfer(IO& io)
@@ -340,7 +318,7 @@ namespace Kvar
         ShipStateIO<IO>::Transfer(io, static_cast<ICargoShip&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IModuleConstructor&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IWeaponOwner&>(*this));
-        TransferMeshIndex(io, GetSavedMeshIndex(), m_LoadedMeshIndex);
+        TransferMeshIndex(io, *this, m_Parts);
         ShipStateIO<IO>::Transfer(io, m_Parts.GetExplosion());
         ShipStateIO<IO>::Transfer(io, static_cast<IEnvoy&>(*this));
     }
@@ -369,7 +347,7 @@ namespace Kvar
 
     void Frigate::WriteCheckSumText() const
     {
-        const Galaxy* galaxy = GetGalaxy() != nullptr ? GetGalaxy() : Galaxy::GetRunningGalaxy();
+        const Galaxy* galaxy = GalaxyOf(this);
         CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
         if (log == nullptr)
         {

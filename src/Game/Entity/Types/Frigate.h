@@ -205,6 +205,7 @@ namespace Kvar
         // cargo ships have none.
         bool CanGroupWith(const Entity* other) const override;
         bool IsListed() const override;
+        Color GetOwnerColor(float alpha) const override;
         // IFrigate
         const IFrigateDefinition* GetFrigateDef() const override;
         void InitializeNewShip(int playerIndex, int level) override;
@@ -229,6 +230,8 @@ namespace Kvar
         bool IsAffectedByGravity() const override { return false; }
         // IPlayerOwned
         void OnPlayerIndexChanged(int oldPlayerIndex, int reason) override;
+        // The exhaust takes the new owner's colour.
+        void OnPlayerIndexChangeFinished() override;
         // IRelease
         void Release() override;
         // IRender
@@ -248,6 +251,9 @@ namespace Kvar
         bool HasSquads() const override;
         bool CanBuildSquads() const override;
         int GetMaxNumSquads() const override;
+        // Slower or faster (the damage constant's adjustment) while the
+        // owner's knowledge of its orbit body shows enemy damage there.
+        float GetSquadBuildRateScalar() const override;
         // IUserInterface
         float GetMinZoomDistance() const override;
         Brush* GetPicture() const override;
@@ -266,7 +272,7 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        int GetSavedMeshIndex() const;
+        int GetSavedMeshIndex() const { return m_Parts.GetSavedMeshIndex(GetMeshIndexInUse()); }
         // Points the weapons at the definition's set of the level.
         void UseWeaponLevel(int level);
 
@@ -274,6 +280,5 @@ namespace Kvar
         GalaxyBasis m_Basis;
         ShipEntityParts m_Parts;
         int m_WeaponLevel = -1;
-        int m_LoadedMeshIndex = -1;
     };
 }

@@ -22,20 +22,13 @@ namespace Kvar
 
     void ResearchSubject::Load(Archive& archive)
     {
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.ReadUnsignedInt(u"playerIndex", stored);
-        const int playerIndex = static_cast<int>(stored);
-        if (playerIndex != GetPlayerIndex())
-        {
-            SetPlayerIndex(playerIndex, 0);
-        }
+        LoadPlayerIndex(archive);
         IResearchSubject::Load(archive);
     }
 
     void ResearchSubject::Save(Archive& archive)
     {
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.WriteUnsignedInt(u"playerIndex", stored);
+        SavePlayerIndex(archive);
         IResearchSubject::Save(archive);
     }
 

@@ -17,6 +17,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Support/UnitDeathStep.h"
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
@@ -59,6 +60,7 @@ namespace Kvar
         // without one.
         m_pMesh = DataMesh::Get(def.meshName.Get(), MINE_MESH_OPTIONS, def.name.GetText(), u"MeshName");
         m_DeathExplosion.Setup(&def.explosionName, this);
+        m_Flair.Setup(&def.meshFlairData, *this);
         if (m_pMesh != nullptr)
         {
             IBuffContainer::SetupAttachPoints(*m_pMesh, &def.meshBuffData);
@@ -67,6 +69,7 @@ namespace Kvar
 
     SpaceMine::~SpaceMine()
     {
+        m_Flair.Clear();
         if (m_pMesh != nullptr)
         {
             g_MeshSystem.ReleaseMesh(m_pMesh);
@@ -89,13 +92,7 @@ namespace Kvar
         archive.ReadVector3(u"OrbitVelocity", orbitVelocity);
         SetOrbitVelocity(orbitVelocity);
         IOrder::Load(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.ReadUnsignedInt(u"playerIndex", stored);
-        const int playerIndex = static_cast<int>(stored);
-        if (playerIndex != GetPlayerIndex())
-        {
-            SetPlayerIndex(playerIndex, 0);
-        }
+        LoadPlayerIndex(archive);
         IRigidBody::Load(archive);
         TransferScuttle(io);
         IShipPhysics::Load(archive);
@@ -117,8 +114,7 @@ namespace Kvar
         Vector3 orbitVelocity = GetOrbitVelocity();
         archive.WriteVector3(u"OrbitVelocity", orbitVelocity);
         IOrder::Save(archive);
-        unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
-        archive.WriteUnsignedInt(u"playerIndex", stored);
+        SavePlayerIndex(archive);
         IRigidBody::Save(archive);
         TransferScuttle(io);
         IShipPhysics::Save(archive);
@@ -203,39 +199,10 @@ namespace Kvar
         IBuffContainer::OnOwnerDeath(killer);
     }
 
-    bool SpaceMine::HasReachedHideMoment() const
-    {
-        const ExplosionEffectDef* def = m_DeathExplosion.GetDef();
-        return m_DeathExplosion.IsStarted() && def != nullptr &&
-               m_DeathExplosion.GetTotalTimeElapsed() > def->makeMeshInvisibleTime;
-    }
 
     void SpaceMine::UpdateDead(float elapsed)
     {
-        Galaxy* galaxy = GetGalaxy();
-        // An explosion with nothing to play would never end: such a death
-        // counts as one without effects.
-        const ExplosionEffectDef* def = ShouldPlayDeathEffects() ? m_DeathExplosion.GetDef() : nullptr;
-        bool isOver = def == nullptr;
-        if (def != nullptr)
-        {
-            bool hidesMesh = false;
-            m_DeathExplosion.Update(elapsed, hidesMesh);
-            if (hidesMesh)
-            {
-                if (galaxy != nullptr)
-                {
-                    galaxy->SpawnDebris(*this);
-                }
-                ClearPersistentDamageEffects();
-                StopBuffEffects();
-            }
-            isOver = m_DeathExplosion.GetTotalTimeElapsed() >= def->totalPlayTime;
-        }
-        if (isOver && galaxy != nullptr && !galaxy->IsEntityBeingReleased(*this))
-        {
-            galaxy->ReleaseEntity(*this);
-        }
+        StepUnitDeath(*this, m_DeathExplosion, elapsed, [this]() { m_Flair.StopAll(); });
     }
 
     bool SpaceMine::CanGroupWith(const Entity* other) const
@@ -256,7 +223,7 @@ namespace Kvar
 
     bool SpaceMine::IsIconVisible(CameraID::Enum cameraID)
     {
-        return IsIconVisibleByRule(*this, cameraID, !HasReachedHideMoment(), false);
+        return IsIconVisibleByRule(*this, cameraID, !m_DeathExplosion.HasPassedHideMoment(), false);
     }
 
     void SpaceMine::DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha)
@@ -277,7 +244,13 @@ namespace Kvar
 
     Mesh* SpaceMine::UpdateMeshState(CameraID::Enum)
     {
-        return HasReachedHideMoment() ? nullptr : m_pMesh;
+        if (m_DeathExplosion.HasPassedHideMoment())
+        {
+            return nullptr;
+        }
+        KeepPersistentDamageEffectsAlive();
+        m_Flair.Update();
+        return m_pMesh;
     }
 
     bool SpaceMine::IsMeshVisible(CameraID::Enum cameraID) const

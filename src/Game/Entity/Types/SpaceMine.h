@@ -41,6 +41,7 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Support/FlairEffects.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/ExplosionEffect.h"
 #include "Game/Render/MeshVisibilityHelper.h"
@@ -175,10 +176,10 @@ namespace Kvar
         Brush* GetPicture() const override;
 
         const ExplosionEffect& GetDeathExplosion() const { return m_DeathExplosion; }
+        const FlairEffects<1>& GetFlair() const { return m_Flair; }
 
     private:
         float GetMeshBoundingRadius() const;
-        bool HasReachedHideMoment() const;
         uint32_t GetScuttleCheckSum() const;
 
         SpaceMineDef* m_pDef;
@@ -186,6 +187,7 @@ namespace Kvar
         Mesh* m_pMesh = nullptr;
         // Asked from the const visibility test; a view-side cache.
         mutable MeshVisibilityHelper::Cache m_MeshVisibility;
+        FlairEffects<1> m_Flair;
         ExplosionEffect m_DeathExplosion;
     };
 }

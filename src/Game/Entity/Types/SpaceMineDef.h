@@ -9,6 +9,7 @@
 #include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IBuffContainerDef.h"
+#include "Game/Entity/Support/FlairEffectsDef.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
 #include "Game/Entity/Interfaces/IDamageDef.h"
 #include "Game/Entity/Interfaces/IHUDDefinition.h"
@@ -59,11 +60,11 @@ namespace Kvar
         float experiencePointsForDestroying = 0.0f;
         float baseMaxAntiMatter = 0.0f;
         float baseAntiMatterRestoreRate = 0.0f;
-        // Not in the file.
-        ParticleSimulationDefinitionRef particle;
         // Filled from the mesh by the first mine of this record and shared by
-        // all of them; files never carry it.
+        // all of them; files never carry them: the buff attach points and the
+        // one flair effect the mesh may carry.
         IBuffContainerDef meshBuffData;
+        FlairEffectsDef<1> meshFlairData;
 
     private:
         // The file's order differs from the members': the icons come before

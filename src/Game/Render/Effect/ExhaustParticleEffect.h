@@ -43,6 +43,7 @@ namespace Kvar
         void Teardown();
         void Update(CameraID::Enum cameraID);
         void SetColor(const Color& color);
+        const Color& GetColor() const { return m_Color; }
         void StopEffects();
         void OnEffectReleased(EffectWithReference* effect) override;
 

@@ -45,6 +45,12 @@ namespace Kvar
         m_TotalTimeElapsed = 0.0f;
     }
 
+    bool ExplosionEffect::HasPassedHideMoment() const
+    {
+        const ExplosionEffectDef* def = m_IsStarted ? GetDef() : nullptr;
+        return def != nullptr && m_TotalTimeElapsed > def->makeMeshInvisibleTime;
+    }
+
     ExplosionEffectDef* ExplosionEffect::GetDef() const
     {
         if (m_DefIndex < 0 || m_pGroupRef == nullptr)

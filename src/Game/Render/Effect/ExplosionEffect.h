@@ -48,6 +48,9 @@ namespace Kvar
         Entity* GetOwner() const { return m_pOwner; }
         int GetDefIndex() const { return m_DefIndex; }
         bool IsStarted() const { return m_IsStarted; }
+        // Started and past its alternative's "makeMeshInvisibleTime": the
+        // owner's wreck is no longer drawn.
+        bool HasPassedHideMoment() const;
         float GetTotalTimeElapsed() const { return m_TotalTimeElapsed; }
 
     private:

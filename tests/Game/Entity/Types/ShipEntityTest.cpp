@@ -1,11 +1,18 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/Interfaces/IMainViewIcon.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Window/PaintItems.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/Player/FleetInfo.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Window/HUDColor.h"
 
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
@@ -369,6 +376,112 @@ namespace Kvar::Test
         EXPECT_LT(physics, capitalState) << "the capital ship's lines: labelled, move, physics, then its own";
         EXPECT_NE(std::string::npos, log.find(" CM=-1\n")) << log;
         ExpectSaveLoadSave(*world);
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, ShipIconLayersCarryTheirItemTypeInTheShipsDisplayColour)
+    {
+        struct Row
+        {
+            const char16_t* ship;
+            int kind;
+            int itemType;
+        };
+        for (const Row& row : {Row{u"CapitalShipBlast", 0, 12}, Row{u"CapitalShipBlast", 1, 19},
+                               Row{u"FrigateBlast", 0, 13}, Row{u"FrigateBlast", 1, 20}})
+        {
+            SCOPED_TRACE(::testing::Message() << "kind " << row.kind << " item " << row.itemType);
+            Entity& ship = *world->Create(row.ship);
+            ship.GetIPlayerOwnedPtr()->SetPlayerIndex(1, 0);
+            g_WindowPainter.Flush();
+            LayeredItem list;
+            IMainViewIcon::AddLayeredItemsForCamera(ship, list, CameraID::Main, row.kind, 0.5f);
+            EXPECT_EQ(row.itemType, list.key);
+            ASSERT_LT(0, list.subItems.Size());
+            const BrushInfo* drawn = g_WindowPainter.GetBrushInfo(list.subItems[list.subItems.Size() - 1].index);
+            ASSERT_NE(nullptr, drawn);
+            const Color expected = g_HUDColor.GetEntityDisplayColor(&ship, 0.5f);
+            EXPECT_EQ((std::vector<float>{expected.r, expected.g, expected.b, expected.a}),
+                      (std::vector<float>{drawn->colour.r, drawn->colour.g, drawn->colour.b, drawn->colour.a}));
+            const std::vector<std::u16string> reports = capture.TakeTexts();
+            EXPECT_EQ(reports.end(), std::find(reports.begin(), reports.end(), u"layeredItemInfo.m_UniqueID != -1"));
+
+            LayeredItem other;
+            ship.GetIMainViewIconPtr()->AddLayeredItems(other, CameraID::Main, 2, 1.0f);
+            EXPECT_EQ(0, other.subItems.Size());
+            capture.Expect({u"false"});
+        }
+    }
+
+    TEST_F(ShipEntityTest, AShipsExhaustAndEmpireWindowLineTakeItsOwnersColour)
+    {
+        for (const char16_t* name : {u"CapitalShipBlast", u"FrigateBlast"})
+        {
+            Entity& ship = *world->Create(name);
+            ship.GetIPlayerOwnedPtr()->SetPlayerIndex(2, 0);
+            const ExhaustParticleEffect& exhaust = name[0] == u'C'
+                                                       ? static_cast<CapitalShip&>(ship).GetShipParts().GetExhaust()
+                                                       : static_cast<Frigate&>(ship).GetShipParts().GetExhaust();
+            const Color exhaustColour = g_HUDColor.GetPlayerColor(2, 1.0f);
+            EXPECT_EQ((std::vector<float>{exhaustColour.r, exhaustColour.g, exhaustColour.b, exhaustColour.a}),
+                      (std::vector<float>{exhaust.GetColor().r, exhaust.GetColor().g, exhaust.GetColor().b,
+                                          exhaust.GetColor().a}));
+            const Color line = ship.GetIEmpireWindowPtr()->GetOwnerColor(0.25f);
+            const Color owner = g_HUDColor.GetPlayerDisplayColor(2, 0.25f);
+            EXPECT_EQ((std::vector<float>{owner.r, owner.g, owner.b, owner.a}),
+                      (std::vector<float>{line.r, line.g, line.b, line.a}));
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, AFrigateBuildsSquadsAtTheDamageConstantsRateWhileItsOwnerKnowsOfEnemyDamageThere)
+    {
+        TestEntity& planet = world->Create(TestKind::Planet);
+        Frigate& frigate = Make<Frigate>(u"FrigateBlast");
+        frigate.InitializeNewShip(1, 0);
+        frigate.SetParent(&planet);
+        world->constants.enemyDPSSquadBuildRateScalar = -0.5f;
+        EXPECT_EQ(1.0f, frigate.GetSquadBuildRateScalar()) << "no enemy damage known";
+
+        // The owner's last sighting at the planet: enemies dealing damage.
+        // The summary is filled from a saved one, as a loaded game fills it.
+        FleetInfo& enemies = const_cast<FleetInfo&>(
+            world->Knowledge(planet).Get(1).GetLastDetectedFleetInfoOfEnemyEntities());
+        std::string saved = WriteTextBody(enemies, u"fleet");
+        const size_t dps = saved.find("-dps 0.000000");
+        ASSERT_NE(std::string::npos, dps);
+        saved.replace(dps, 13, "-dps 4.000000");
+        ASSERT_FALSE(ReadObjectDroppingItems(TEXT_FILE_HEADER + saved, enemies, u"fleet"));
+        ASSERT_TRUE(enemies.HasAny());
+
+        EXPECT_FLOAT_EQ(1.0f / 1.5f, frigate.GetSquadBuildRateScalar());
+        world->constants.enemyDPSSquadBuildRateScalar = 0.25f;
+        EXPECT_FLOAT_EQ(1.25f, frigate.GetSquadBuildRateScalar());
+        // Another player's sighting says nothing of this owner's.
+        frigate.SetPlayerIndex(2, 0);
+        EXPECT_EQ(1.0f, frigate.GetSquadBuildRateScalar());
+        capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, ACargoFrigateHidesItsIconWithTheSettingAndLeavesItsLoadToItsKiller)
+    {
+        Frigate& cargo = Make<Frigate>(u"FrigateQuiet");
+        static_cast<FrigateDef*>(cargo.GetDef())->cargoShipDef.cargoType = CargoType::TradeCredits;
+        static_cast<FrigateDef*>(cargo.GetDef())->cargoShipDef.maxCargoCapacity = 30.0f;
+        cargo.InitializeNewShip(1, 0);
+        Frigate& warship = Make<Frigate>(u"FrigateBlast");
+        warship.InitializeNewShip(1, 0);
+        g_Settings.SetBool(Settings::Index::ShowCargoShipMainViewIcons, false);
+        EXPECT_FALSE(cargo.IsIconVisible(CameraID::Main));
+        const bool warshipShown = warship.IsIconVisible(CameraID::Main);
+        g_Settings.SetBool(Settings::Index::ShowCargoShipMainViewIcons, true);
+        EXPECT_EQ(warshipShown, warship.IsIconVisible(CameraID::Main)) << "the setting hides cargo ships only";
+
+        TestEntity& killer = world->Create(TestKind::Frigate);
+        killer.SetPlayerIndex(2, 0);
+        const float before = world->Player(2).GetResourceAmount(Resource::Credits);
+        cargo.Kill(&killer, true);
+        EXPECT_FLOAT_EQ(before + 30.0f, world->Player(2).GetResourceAmount(Resource::Credits));
         capture.TakeAll();
     }
 }

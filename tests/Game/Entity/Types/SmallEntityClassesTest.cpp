@@ -19,6 +19,7 @@
 #include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
+#include "Game/HUD/UserInterfaceCameraFocus.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroup.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
 
@@ -231,6 +232,53 @@ namespace Kvar
         f.game.World().ReleaseQueued();
         EXPECT_EQ(nullptr, f.game.World().Find(id));
         f.capture.TakeAll();
+    }
+
+    namespace
+    {
+        // Camera 0's focus as the user interface keeps it.
+        struct FollowingCamera final : UserInterfaceCameraFocus
+        {
+            FollowingCamera() { previous = Install(this); }
+            ~FollowingCamera() override { Install(previous); }
+
+            void TransferCameraFocus(Entity* newEntity, Entity* oldEntity) override
+            {
+                if (focus == oldEntity && newEntity != nullptr)
+                {
+                    focus = newEntity;
+                }
+            }
+
+            Entity* focus = nullptr;
+            UserInterfaceCameraFocus* previous = nullptr;
+        };
+    }
+
+    // The camera follows a fighter until it dies, then the first of its
+    // squad's fighters still out; with none out it stays where it was.
+    TEST(SmallEntityClasses, KillingTheFollowedFighterMovesTheCameraToAnUndockedFighterOfItsSquad)
+    {
+        for (bool isOtherOut : {true, false})
+        {
+            SCOPED_TRACE(isOtherOut);
+            FighterGame f;
+            FollowingCamera camera;
+            TestEntity& squad = f.game.World().Create(TestKind::Squad);
+            Fighter& followed = f.Make();
+            Fighter& docked = f.Make();
+            Fighter& other = f.Make();
+            for (Fighter* fighter : {&followed, &docked, &other})
+            {
+                squad.AddFighter(fighter);
+            }
+            followed.SetIsDocked(false);
+            other.SetIsDocked(!isOtherOut);
+            camera.focus = &followed;
+            followed.Kill(nullptr, true);
+            EXPECT_EQ(isOtherOut ? static_cast<Entity*>(&other) : &followed, camera.focus);
+            f.capture.TakeAll();
+        }
     }
 
     TEST(SmallEntityClasses, AbilitiesBuffsAndWeaponsWriteNoLineYetCountInTheChecksum)
