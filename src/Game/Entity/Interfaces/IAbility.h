@@ -94,8 +94,8 @@ namespace Kvar
         // Auto-cast: whether and where to fire now (an AutoCastStatus; 1 to
         // 6 fire). target starts NULL and position at the largest float;
         // a self-targetted ability leaves the target NULL. Game randomness
-        // is drawn only by the explore and cannon searches, and only when
-        // they have a candidate.
+        // is drawn only by the explore and cannon searches, when they have a
+        // candidate, and by the search for a place (one place a decision).
         int GetAutoCastTarget(Entity*& target, Vector3& position, bool ignoreBuffApplied) const;
         // status when the definition's use time holds, else the reason.
         int IsAIUseTimeMet(int status) const;
@@ -155,6 +155,7 @@ namespace Kvar
         int FindAutoCastSingleTarget(Entity*& target) const;
         int FindAutoCastTargetInRange(Entity*& target) const;
         int FindAutoCastPosition(Entity*& target, Vector3& position) const;
+        int FindStarBasePosition(Entity*& target, Vector3& position) const;
         Entity* GetAutoCastPlanetToExplore() const;
         // Whether the targets in range together miss at least threshold
         // shield (or hull) points.

@@ -1,7 +1,9 @@
 // IAbility's auto-cast half: whether and where a unit fires an ability by
 // itself. The order AI asks once per decision; nothing here changes the
-// game except the explore and cannon searches' draws from the deterministic
-// stream, which happen only when there is a candidate to draw from.
+// game except the draws from the deterministic stream: the explore and
+// cannon searches', only when there is a candidate to draw from, and the
+// place search's, only when the race builds something for the action and
+// the well may take it.
 
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/EntityLookups.h"
@@ -38,15 +40,18 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpaceMine.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/AutoCastStatus.h"
 #include "Game/Entity/Support/CargoShips.h"
+#include "Game/Entity/Support/RaceBuildTable.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/TargetFilter.h"
 #include "Game/Entity/Types/BuffDef.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GravityWellPlacement.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -418,12 +423,35 @@ namespace Kvar
 
     int IAbility::FindAutoCastPosition(Entity*& target, Vector3& position) const
     {
-        // Placing a star base or a mine field at a place of the auto-cast's
-        // own choosing needs the race's definition table and the wells'
-        // placement band; until those answer no place is found.
-        (void)target;
-        (void)position;
-        return Status::NoTarget;
+        if (m_owner == nullptr || m_def == nullptr ||
+            !RaceBuildTable::GetDefNameForAction(OwnerPlayerOf(m_owner), m_def->m_buffApplyAction).IsValid())
+        {
+            return Status::NoTarget;
+        }
+        return FindStarBasePosition(target, position);
+    }
+
+    int IAbility::FindStarBasePosition(Entity*& target, Vector3& position) const
+    {
+        const IPlayer* player = OwnerPlayerOf(m_owner);
+        Entity* well = GravityWellOf(m_owner);
+        if (player == nullptr || well == nullptr || player->IsEnemy(IPlayerOwned::GetEntityPlayerOwnerIndex(well)))
+        {
+            return Status::NoPlaceFound;
+        }
+        const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
+        const ISpatial* wellSpatial = well->GetISpatialPtr();
+        GalaxyPosition place;
+        if (ownSpatial == nullptr || wellSpatial == nullptr ||
+            !GravityWellPlacement::GetRandomPosition(*well, ownSpatial->GetRadius(),
+                                                     g_Core.GetDeterministicRandomStream(), place) ||
+            !CanUseAtPosition(well, place, false, true, UISimulationContext::Simulation))
+        {
+            return Status::NoPlaceFound;
+        }
+        target = well;
+        position = wellSpatial->GetPosition().GetVectorTo(place);
+        return Status::FireAtPosition;
     }
 
     int IAbility::CountAutoCastTargetsInRange(int threshold) const

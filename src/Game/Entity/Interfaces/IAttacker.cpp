@@ -17,6 +17,7 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IDamageDef.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
@@ -197,6 +198,10 @@ namespace Kvar
             bool inAttackRange;
             bool goesFirst;
             bool preferred;
+            // GetEntityOffset(entity, owner) and its length, when both have a place.
+            bool hasOffset;
+            Vector3 offset;
+            float offsetLength;
         };
 
         struct SearchScratch
@@ -215,6 +220,12 @@ namespace Kvar
             std::vector<Entity*> known;
             // A list given to FindBestTarget, copied for the scan.
             std::vector<Entity*> given;
+            // The records of the candidates a refresh's search listed, in
+            // the list's order: those put in front (latest first), then the
+            // rest. The refresh's bank assignment reads their offsets.
+            const IAttacker* candidatesOwner = nullptr;
+            std::vector<const ScannedEntity*> frontCandidates;
+            std::vector<const ScannedEntity*> backCandidates;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -678,8 +689,15 @@ namespace Kvar
             return;
         }
         EntityList candidates;
+        m_RefreshContext.active = true;
+        m_RefreshContext.known = false;
+        m_RefreshContext.banksKnown = false;
+        Scratch().candidatesOwner = nullptr;
         UpdateTargets(&candidates);
         AssignTargets(candidates);
+        m_RefreshContext.active = false;
+        m_RefreshContext.known = false;
+        m_RefreshContext.banksKnown = false;
     }
 
     bool IAttacker::IsAutoAttackApplied() const
@@ -696,6 +714,16 @@ namespace Kvar
         Entity* candidate = GetMainTarget();
         bool evaluated = false;
         bool scanned = false;
+        // Nothing here changes the owner's evaluation interval: one look-up serves both tests.
+        float interval = -1.0f;
+        auto evaluationDue = [&]
+        {
+            if (interval < 0.0f)
+            {
+                interval = GetTargetEvaluationInterval();
+            }
+            return m_EvalTargetsTimer.GetElapsedTime() > interval;
+        };
         if (m_UserTarget == nullptr && IsAutoAttackEnabled(UISimulationContext::Simulation))
         {
             if (candidate != nullptr && IsDoomed(candidate))
@@ -703,7 +731,7 @@ namespace Kvar
                 candidate = nullptr;
             }
             bool replace = candidate == nullptr;
-            if (m_EvalTargetsTimer.GetElapsedTime() > GetTargetEvaluationInterval())
+            if (evaluationDue())
             {
                 if (candidate != nullptr && !IsTargetPreferred(candidate) &&
                     !(IsDefendingFriendlyPlanet() && CanBombPlanets(candidate)))
@@ -741,7 +769,7 @@ namespace Kvar
         {
             return;
         }
-        if (evaluated || m_EvalTargetsTimer.GetElapsedTime() > GetTargetEvaluationInterval())
+        if (evaluated || evaluationDue())
         {
             // Nothing between the two searches changes what the scan found.
             FindTargetInGravityWell(candidates, scanned);
@@ -750,7 +778,7 @@ namespace Kvar
         }
         // As IsInRange, with the reach worked out once.
         const float reach = GetAutoAttackDistance() + GetAttackRange();
-        const StatusContext context = MakeStatusContext();
+        const StatusContext context = CurrentStatusContext();
         for (const EntityList& bank : m_BankTargets)
         {
             for (Entity* target : bank)
@@ -917,9 +945,40 @@ namespace Kvar
         return context;
     }
 
+    IAttacker::StatusContext IAttacker::CurrentStatusContext() const
+    {
+        if (!m_RefreshContext.active)
+        {
+            return MakeStatusContext();
+        }
+        if (!m_RefreshContext.known)
+        {
+            m_RefreshContext.context = MakeStatusContext();
+            m_RefreshContext.known = true;
+        }
+        return m_RefreshContext.context;
+    }
+
+    bool IAttacker::CurrentBankHasWeapons(const IWeaponOwner& weapons, int bank) const
+    {
+        if (!m_RefreshContext.active || &weapons != m_owner->GetIWeaponOwnerPtr())
+        {
+            return weapons.BankHasWeapons(bank);
+        }
+        if (!m_RefreshContext.banksKnown)
+        {
+            for (int i = 0; i < WeaponBank::EnumSize; ++i)
+            {
+                m_RefreshContext.bankHasWeapons[i] = weapons.BankHasWeapons(i);
+            }
+            m_RefreshContext.banksKnown = true;
+        }
+        return m_RefreshContext.bankHasWeapons[bank];
+    }
+
     int IAttacker::GetCanAttackTargetStatus(const Entity* target) const
     {
-        return GetCanAttackTargetStatus(MakeStatusContext(), target);
+        return GetCanAttackTargetStatus(CurrentStatusContext(), target);
     }
 
     int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const
@@ -1110,6 +1169,8 @@ namespace Kvar
         SearchScratch& scratch = Scratch();
         scratch.scanned.clear();
         scratch.scanOwner = this;
+        // The records listed candidates point into are gone.
+        scratch.candidatesOwner = nullptr;
         const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
         const bool antiFighter = IsAntiFighterUnit(m_owner);
         const bool antiStructure = IsAntiStructureUnit(m_owner);
@@ -1117,7 +1178,7 @@ namespace Kvar
         const bool hasWeapons = m_owner->GetIWeaponOwnerPtr() != nullptr;
         const float attackRange = hasWeapons ? GetAttackRange() : 0.0f;
         const float reach = GetAutoAttackDistance() + attackRange;
-        const StatusContext context = MakeStatusContext();
+        const StatusContext context = CurrentStatusContext();
         const int ownAttackType = GetPrimaryAttackType();
         const ArmorType::Enum preferredArmor =
             ownAttackType >= 0 && ownAttackType < AttackType::EnumSize
@@ -1125,6 +1186,7 @@ namespace Kvar
                 : ArmorType::Invalid;
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
+        const GalaxyPosition ownPosition = ownSpatial != nullptr ? ownSpatial->GetPosition() : GalaxyPosition();
         for (Entity* entity : entities)
         {
             if (entity == nullptr || entity == m_owner)
@@ -1134,9 +1196,10 @@ namespace Kvar
             // One centre distance serves the status, the range test and the bands.
             const ISpatial* spatial = entity->GetISpatialPtr();
             const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
-            const float centreDistance = spatial != nullptr && ownSpatial != nullptr
-                                             ? spatial->GetPosition().GetVectorTo(ownSpatial->GetPosition()).GetLength()
-                                             : GetEntityDistance(*m_owner, *entity, false);
+            const bool hasOffset = spatial != nullptr && ownSpatial != nullptr;
+            // The offset from the owner is the exact negation of this one.
+            const Vector3 toOwner = hasOffset ? spatial->GetPosition().GetVectorTo(ownPosition) : Vector3();
+            const float centreDistance = hasOffset ? toOwner.GetLength() : GetEntityDistance(*m_owner, *entity, false);
             const float distance = centreDistance - radius - ownRadius;
             TargetParts parts;
             parts.damage = entity->GetIDamagePtr();
@@ -1163,8 +1226,12 @@ namespace Kvar
                 parts.buffs != nullptr
                     ? parts.buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
                     : 0.0f;
-            record.armor = IDamage::GetEntityArmorType(entity);
+            const IDamageDef* damageDef = parts.damage != nullptr ? parts.damage->GetDamageDefinition() : nullptr;
+            record.armor = damageDef != nullptr ? damageDef->armorType : ArmorType::Invalid;
             record.inAttackRange = hasWeapons && distance <= attackRange;
+            record.hasOffset = hasOffset;
+            record.offset = -toOwner;
+            record.offsetLength = centreDistance;
             record.goesFirst = mine || (strikeCraft && antiFighter) || (structure && antiStructure);
             record.preferred = threat && preferredArmor != ArmorType::Invalid && record.armor == preferredArmor;
             if (hasAntiFighterWeapons && strikeCraft)
@@ -1191,6 +1258,12 @@ namespace Kvar
             table.Clear();
         }
         scratch.preferred.clear();
+        if (candidates != nullptr)
+        {
+            scratch.candidatesOwner = m_RefreshContext.active && candidates->IsEmpty() ? this : nullptr;
+            scratch.frontCandidates.clear();
+            scratch.backCandidates.clear();
+        }
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         for (const ScannedEntity& record : scratch.scanned)
         {
@@ -1207,10 +1280,12 @@ namespace Kvar
                 if (record.goesFirst)
                 {
                     candidates->PushFront(record.entity);
+                    scratch.frontCandidates.push_back(&record);
                 }
                 else
                 {
                     candidates->PushBack(record.entity);
+                    scratch.backCandidates.push_back(&record);
                     if (record.preferred)
                     {
                         scratch.preferred.push_back(record.entity);
@@ -1289,7 +1364,7 @@ namespace Kvar
         return m_BankTargets[bank].Contains(const_cast<Entity*>(target));
     }
 
-    void IAttacker::AddBankTarget(Entity* target, int bank) { AddBankTarget(MakeStatusContext(), target, bank); }
+    void IAttacker::AddBankTarget(Entity* target, int bank) { AddBankTarget(CurrentStatusContext(), target, bank); }
 
     void IAttacker::AddBankTarget(const StatusContext& context, Entity* target, int bank)
     {
@@ -1329,7 +1404,7 @@ namespace Kvar
         {
             target = GetSquadFighter(target, m_owner->GetEntityID());
         }
-        const StatusContext context = MakeStatusContext();
+        const StatusContext context = CurrentStatusContext();
         if (target == nullptr || GetCanAttackTargetStatus(context, target) != 0)
         {
             return;
@@ -1343,7 +1418,7 @@ namespace Kvar
         const Vector3 direction = GetEntityOffset(*target, *m_owner).GetNormalized();
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            if (weapons->BankHasWeapons(bank) && IsInFiringArc(spatial->GetOrientation(), bank, direction))
+            if (CurrentBankHasWeapons(*weapons, bank) && IsInFiringArc(spatial->GetOrientation(), bank, direction))
             {
                 m_BankTargets[bank].Clear();
                 if (!IsBankFull(bank))
@@ -1375,7 +1450,7 @@ namespace Kvar
         {
             return;
         }
-        const StatusContext context = MakeStatusContext();
+        const StatusContext context = CurrentStatusContext();
         // IsBankFull and HasRoomForBankTargets over figures that cannot
         // change while the banks fill.
         const IWeaponOwnerDefinition* def = weapons->GetWeaponOwnerDefinition();
@@ -1383,7 +1458,7 @@ namespace Kvar
         int allowed[WeaponBank::EnumSize];
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            hasWeapons[bank] = weapons->BankHasWeapons(bank);
+            hasWeapons[bank] = CurrentBankHasWeapons(*weapons, bank);
             allowed[bank] = std::numeric_limits<int>::min();
             if (def != nullptr)
             {
@@ -1394,16 +1469,43 @@ namespace Kvar
                 }
             }
         }
-        auto isFull = [&](int bank) { return m_BankTargets[bank].Size() >= allowed[bank]; };
+        // The banks with weapons and room; they change only when a target is attached.
+        bool open[WeaponBank::EnumSize];
+        int openCount = 0;
+        auto updateOpen = [&]
+        {
+            openCount = 0;
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                open[bank] = hasWeapons[bank] && m_BankTargets[bank].Size() < allowed[bank];
+                openCount += open[bank] ? 1 : 0;
+            }
+        };
+        updateOpen();
         const Matrix33& orientation = spatial->GetOrientation();
+        const GalaxyPosition ownPosition = spatial->GetPosition();
+        // Within the refresh whose search listed the candidates nothing has
+        // moved: the search's offsets serve, entry by entry while the list
+        // still matches its records.
+        const SearchScratch& scratch = Scratch();
+        const bool useRecords = m_RefreshContext.active && scratch.candidatesOwner == this &&
+                                candidates.Size() == int(scratch.frontCandidates.size() + scratch.backCandidates.size());
+        size_t recordIndex = 0;
+        auto nextRecord = [&]() -> const ScannedEntity*
+        {
+            const size_t frontCount = scratch.frontCandidates.size();
+            const size_t index = recordIndex++;
+            if (index < frontCount)
+            {
+                return scratch.frontCandidates[frontCount - 1 - index];
+            }
+            return index - frontCount < scratch.backCandidates.size() ? scratch.backCandidates[index - frontCount]
+                                                                      : nullptr;
+        };
         for (Entity* candidate : candidates)
         {
-            bool hasRoom = false;
-            for (int bank = 0; bank < WeaponBank::EnumSize && !hasRoom; ++bank)
-            {
-                hasRoom = hasWeapons[bank] && !isFull(bank);
-            }
-            if (!hasRoom)
+            const ScannedEntity* record = useRecords ? nextRecord() : nullptr;
+            if (openCount == 0)
             {
                 break;
             }
@@ -1411,18 +1513,29 @@ namespace Kvar
             {
                 continue;
             }
-            const Vector3 direction = GetEntityOffset(*candidate, *m_owner);
+            float cosines[WeaponBank::EnumSize];
+            if (record != nullptr && record->entity == candidate && record->hasOffset)
+            {
+                GetFiringArcCosines(orientation, record->offset, record->offsetLength, cosines);
+            }
+            else
+            {
+                // GetEntityOffset with the owner's position read once.
+                const ISpatial* candidateSpatial = candidate->GetISpatialPtr();
+                GetFiringArcCosines(orientation,
+                                    candidateSpatial != nullptr
+                                        ? ownPosition.GetVectorTo(candidateSpatial->GetPosition())
+                                        : GetEntityOffset(*candidate, *m_owner),
+                                    cosines);
+            }
             // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
             float bestCosine = 0.0f;
             for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
             {
-                if (!hasWeapons[bank] || isFull(bank) || DoesBankHaveTarget(candidate, bank))
-                {
-                    continue;
-                }
-                const float cosine = GetFiringArcCosine(orientation, bank, direction);
-                if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
+                const float cosine = cosines[bank];
+                if (open[bank] && cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine) &&
+                    !DoesBankHaveTarget(candidate, bank))
                 {
                     best = bank;
                     bestCosine = cosine;
@@ -1432,6 +1545,7 @@ namespace Kvar
             if (best != -1 && GetCanAttackTargetStatus(context, candidate) == 0)
             {
                 AttachBankTarget(candidate, best);
+                updateOpen();
             }
         }
     }
@@ -1456,6 +1570,10 @@ namespace Kvar
         {
             AssignBankTargetsFromList(candidates);
         }
+        // What the salvo sets off may change the owner's figures.
+        m_RefreshContext.active = false;
+        m_RefreshContext.known = false;
+        m_RefreshContext.banksKnown = false;
         if (mainTarget != nullptr)
         {
             weapons->FireWeapons(m_BankTargets);

@@ -33,6 +33,7 @@ namespace Kvar
     class IDamage;
     class IPlayer;
     class ISquad;
+    class IWeaponOwner;
 
     // The debug switches of automatic attack: "EnableAutoAttack" (on), the
     // debug menu's suspension of automatic attack and its stop of all
@@ -175,6 +176,11 @@ namespace Kvar
             const IBuffContainer* buffs = nullptr;
         };
         StatusContext MakeStatusContext() const;
+        // Within one refresh, up to its salvo, the owner's figures cannot
+        // change: they are worked out once there and anew everywhere else.
+        StatusContext CurrentStatusContext() const;
+        // BankHasWeapons of the owner's weapons, kept over a refresh the same way.
+        bool CurrentBankHasWeapons(const IWeaponOwner& weapons, int bank) const;
         int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const;
         // With the surface distance to the target when known (else below 0).
         int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target, float surfaceDistance) const;
@@ -208,6 +214,17 @@ namespace Kvar
         std::vector<int> m_PendingAutoAttackRanges;
         bool m_autoAttackEnabled;
         std::vector<bool> m_PendingAutoAttackEnabled;
+        // The figures a refresh shares; a nested refresh ends the sharing
+        // for the rest of the outer one.
+        struct RefreshContext
+        {
+            StatusContext context;
+            bool active = false;
+            bool known = false;
+            bool banksKnown = false;
+            bool bankHasWeapons[WeaponBank::EnumSize] = {};
+        };
+        mutable RefreshContext m_RefreshContext;
     };
 
     // An attacker with a primary attack type and, with weapons, a usable one.

@@ -700,9 +700,46 @@ namespace Kvar
 
     // Receiving damage.
 
+    DamageDealerFigures IDamage::GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums)
+    {
+        DamageDealerFigures figures;
+        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
+        {
+            figures.hasPlayer = true;
+            figures.damageResearchFactor =
+                Factor(dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponDamageAdjustment,
+                                                                    enums.m_WeaponClassType));
+            figures.ignoreShieldsResearch =
+                dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponIgnoresShieldsAdjustment,
+                                                             enums.m_WeaponClassType);
+        }
+        if (const IBuffContainer* dealerBuffs = BuffsOf(dealer))
+        {
+            const bool isEnergy = enums.m_DamageType == DamageType::ENERGY;
+            figures.hasBuffs = true;
+            figures.chanceToHitFactor = dealerBuffs->GetFloatModifierAsMultiplier(Mod::ChanceToHitAsDamageDealer);
+            figures.typeDamageFactor = dealerBuffs->GetFloatModifierAsMultiplier(
+                isEnergy ? Mod::EnergyDamageAsDamageDealer : Mod::PhysicalDamageAsDamageDealer);
+            figures.damageFactor = dealerBuffs->GetFloatModifierAsMultiplier(Mod::DamageAsDamageDealer);
+            figures.ignoreShieldsFactor =
+                dealerBuffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageDealer);
+            figures.dealsNoDamage = dealerBuffs->IsBoolModifierOn(BuffEntityBoolModifierType::WeaponsDealNoDamage) &&
+                                    enums.m_WeaponClassType != WeaponClassType::CAPITALABILITY;
+        }
+        return figures;
+    }
+
     void IDamage::ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
                                 float timeToDamage, float damageDuration, bool guaranteedHit, bool canShare,
                                 bool canDamagePropagate)
+    {
+        ReceiveDamage(outHullHit, outShieldHit, dealer, GetDealerFigures(dealer, damageInfo.m_enums), damageInfo,
+                      timeToDamage, damageDuration, guaranteedHit, canShare, canDamagePropagate);
+    }
+
+    void IDamage::ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer,
+                                const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo, float timeToDamage,
+                                float damageDuration, bool guaranteedHit, bool canShare, bool canDamagePropagate)
     {
         Verify(timeToDamage >= 0.f);
         Verify(damageDuration >= 0.f);
@@ -713,7 +750,7 @@ namespace Kvar
         }
         if (!guaranteedHit)
         {
-            const float p = GetChanceToHit(damageInfo, dealer);
+            const float p = GetChanceToHit(damageInfo, dealerFigures);
             const float r = g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f);
             if (p < r)
             {
@@ -724,12 +761,14 @@ namespace Kvar
         const float s = buffs != nullptr ? buffs->GetFloatModifierValue(Mod::DamageSharing) : 0.0f;
         if (!canShare || s <= 0.0f)
         {
-            QueueDamage(outHullHit, outShieldHit, dealer, damageInfo, timeToDamage, damageDuration, canDamagePropagate);
+            QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, damageInfo, timeToDamage, damageDuration,
+                        canDamagePropagate);
             return;
         }
         DamageInfo kept(damageInfo);
         kept.m_damageAmount *= 1.0f - s;
-        QueueDamage(outHullHit, outShieldHit, dealer, kept, timeToDamage, damageDuration, canDamagePropagate);
+        QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, kept, timeToDamage, damageDuration,
+                    canDamagePropagate);
         // The share goes to the entity that linked the first sharing buff to
         // this one: the buff's first spawner.
         const Entity* sharingBuff = buffs->GetFirstBuffWithFloatModifier(Mod::DamageSharing);
@@ -754,15 +793,20 @@ namespace Kvar
 
     float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const Entity* dealer) const
     {
+        return GetChanceToHit(damageInfo, GetDealerFigures(dealer, damageInfo.m_enums));
+    }
+
+    float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const
+    {
         int hitClass = GetDamageTargetCategory(m_owner);
         if (hitClass < 0)
         {
             hitClass = 0;
         }
         float p = ConstantsOf(GalaxyOf(m_owner)).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
-        if (const IBuffContainer* dealerBuffs = BuffsOf(dealer))
+        if (dealerFigures.hasBuffs)
         {
-            p *= dealerBuffs->GetFloatModifierAsMultiplier(Mod::ChanceToHitAsDamageDealer);
+            p *= dealerFigures.chanceToHitFactor;
         }
         if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
@@ -773,20 +817,24 @@ namespace Kvar
 
     float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* dealer) const
     {
+        return GetChanceToIgnoreShields(GetDealerFigures(dealer, damageInfo.m_enums));
+    }
+
+    float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const
+    {
         float c = 0.0f;
-        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
+        if (dealerFigures.hasPlayer)
         {
-            c = dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponIgnoresShieldsAdjustment,
-                                                             damageInfo.m_enums.m_WeaponClassType);
+            c = dealerFigures.ignoreShieldsResearch;
         }
         if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
             c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
                  ResearchOf(OwnerPlayerOf(m_owner), Research::ChanceToIgnoreShieldsAsDamageTarget);
         }
-        if (const IBuffContainer* dealerBuffs = BuffsOf(dealer))
+        if (dealerFigures.hasBuffs)
         {
-            c += dealerBuffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageDealer) - 1.0f;
+            c += dealerFigures.ignoreShieldsFactor - 1.0f;
         }
         return c;
     }
@@ -794,20 +842,25 @@ namespace Kvar
     void IDamage::ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
                                         const DamageInfo& damageInfo) const
     {
+        ComputeModifiedDamage(outDamage, outIgnoresShields, dealer, GetDealerFigures(dealer, damageInfo.m_enums),
+                              damageInfo);
+    }
+
+    void IDamage::ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
+                                        const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const
+    {
         const ArmorType::Enum armor = m_def != nullptr ? m_def->armorType : ArmorType::Invalid;
         float d = damageInfo.m_damageAmount *
                   ConstantsOf(GalaxyOf(m_owner)).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
         const bool isEnergy = damageInfo.m_enums.m_DamageType == DamageType::ENERGY;
-        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
+        if (dealerFigures.hasPlayer)
         {
-            d *= Factor(dealerPlayer->GetWeaponClassResearchModifier(Research::WeaponDamageAdjustment,
-                                                                     damageInfo.m_enums.m_WeaponClassType));
+            d *= dealerFigures.damageResearchFactor;
         }
-        if (const IBuffContainer* dealerBuffs = BuffsOf(dealer))
+        if (dealerFigures.hasBuffs)
         {
-            d *= dealerBuffs->GetFloatModifierAsMultiplier(isEnergy ? Mod::EnergyDamageAsDamageDealer
-                                                                    : Mod::PhysicalDamageAsDamageDealer);
-            d *= dealerBuffs->GetFloatModifierAsMultiplier(Mod::DamageAsDamageDealer);
+            d *= dealerFigures.typeDamageFactor;
+            d *= dealerFigures.damageFactor;
         }
         if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
@@ -830,17 +883,28 @@ namespace Kvar
         }
         outDamage = d;
         outIgnoresShields =
-            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(damageInfo, dealer);
+            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures);
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
                               const DamageInfo& damageInfo, float timeToDamage, float damageDuration,
                               bool canDamagePropagate)
     {
-        Verify(pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer));
+        QueueDamage(outHullHit, outShieldHit, pDamageDealer, GetDealerFigures(pDamageDealer, damageInfo.m_enums),
+                    damageInfo, timeToDamage, damageDuration, canDamagePropagate);
+    }
+
+    void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
+                              const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo, float timeToDamage,
+                              float damageDuration, bool canDamagePropagate)
+    {
+        // A damage dealer is an entity with buffs.
+        VerifyText(pDamageDealer == NULL || dealerFigures.hasBuffs,
+                   u"pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer)");
         DamageApplier applier;
         applier.m_DamageDealer = pDamageDealer;
-        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, damageInfo);
+        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, dealerFigures,
+                              damageInfo);
         applier.m_DamageInfo = damageInfo;
         applier.m_timeOfDamageStart = Now() + timeToDamage;
         applier.m_DamageDuration = damageDuration;
@@ -853,11 +917,7 @@ namespace Kvar
                     !applier.m_ignoresShields && shieldPart > 0.0f);
 
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        const IBuffContainer* dealerBuffs = BuffsOf(pDamageDealer);
-        const bool dealsNoDamage = dealerBuffs != nullptr &&
-                                   dealerBuffs->IsBoolModifierOn(BuffEntityBoolModifierType::WeaponsDealNoDamage) &&
-                                   damageInfo.m_enums.m_WeaponClassType != WeaponClassType::CAPITALABILITY;
-        if ((galaxy != nullptr && galaxy->IsDamageDisabled()) || dealsNoDamage || m_isApplyingDamage)
+        if ((galaxy != nullptr && galaxy->IsDamageDisabled()) || dealerFigures.dealsNoDamage || m_isApplyingDamage)
         {
             return;
         }

@@ -19,6 +19,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Time/Timer.h"
 #include "Game/Entity/Support/ArmorType.h"
+#include "Game/Entity/Support/DamageDealerFigures.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/PersistentDamageReferenceToEffect.h"
 
@@ -167,10 +168,17 @@ namespace Kvar
         void FastUpdate();
         void SlowUpdate();
 
+        // The dealer's side of a hit of damageInfo's kind.
+        static DamageDealerFigures GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums);
+
         // Damage. Out flags may be NULL.
         void ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
                            float timeToDamage, float damageDuration, bool guaranteedHit, bool canShare,
                            bool canDamagePropagate);
+        // As above with the dealer's figures for damageInfo's kind.
+        void ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageDealerFigures& dealerFigures,
+                           const DamageInfo& damageInfo, float timeToDamage, float damageDuration, bool guaranteedHit,
+                           bool canShare, bool canDamagePropagate);
         void ReceiveSharedDamage(Entity* dealer, const DamageInfo& damageInfo, float timeToDamage,
                                  float damageDuration, bool canDamagePropagate, bool canShare, bool guaranteedHit);
         void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
@@ -210,6 +218,13 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        float GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const;
+        float GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const;
+        void ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
+                                   const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const;
+        void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageDealerFigures& dealerFigures,
+                         const DamageInfo& damageInfo, float timeToDamage, float damageDuration,
+                         bool canDamagePropagate);
         void RecordShieldDamage(Entity* dealer, float amount);
         void RecordHullDamage(Entity* dealer, float amount);
         void DecayShieldBonus(float elapsed);

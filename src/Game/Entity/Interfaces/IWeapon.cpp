@@ -258,6 +258,8 @@ namespace Kvar
         const float cooldown = GetCooldown();
         const float range = m_def->GetRange(owner);
         const Matrix33& orientation = OrientationOf(owner);
+        DamageDealerFigures dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums);
+        const IBuffContainer* ownerBuffs = owner.GetIBuffContainerPtr();
         bool firedAtMainTarget = false;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
@@ -273,6 +275,7 @@ namespace Kvar
                 continue;
             }
             const int pointsPerTarget = std::max(1, pointCount / targets.Size());
+            int shotPointCount = pointCount;
             const float bankDamage = m_def->GetDamagePerBank(bank, owner);
             int first = 0;
             int last = pointsPerTarget - 1;
@@ -286,8 +289,14 @@ namespace Kvar
                         DamageInfo damageInfo;
                         damageInfo.m_enums = m_def->m_DamageEnums;
                         damageInfo.m_damageAmount = bankDamage / float(last - first + 1);
-                        FireAtTarget(bank, owner, *target, distance, damageInfo, m_RandomTimeOffset, damageDealt,
-                                     firstHitTime, first, last);
+                        FireAtTarget(bank, shotPointCount, owner, *target, distance, damageInfo, dealerFigures,
+                                     m_RandomTimeOffset, damageDealt, firstHitTime, first, last);
+                        // Buffs acting on a shot may change the owner's figures and mesh.
+                        if (ownerBuffs != nullptr && !ownerBuffs->GetWeaponPassiveBuffs().IsEmpty())
+                        {
+                            dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums);
+                            shotPointCount = GetPointCount(bank);
+                        }
                         m_BankInfos[bank].lastFireTime = now;
                         if (holdsUserTarget && target == mainTarget)
                         {
@@ -307,11 +316,20 @@ namespace Kvar
                                float timeOffset, float& damageDealt, float& firstHitTime, int startingPointIndex,
                                int endingPointIndex)
     {
+        FireAtTarget(bank, GetPointCount(bank), owner, target, distance, damageInfo,
+                     IDamage::GetDealerFigures(&owner, damageInfo.m_enums), timeOffset, damageDealt, firstHitTime,
+                     startingPointIndex, endingPointIndex);
+    }
+
+    void IWeapon::FireAtTarget(int bank, int bankPointCount, Entity& owner, Entity& target, float distance,
+                               const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures,
+                               float timeOffset, float& damageDealt, float& firstHitTime, int startingPointIndex,
+                               int endingPointIndex)
+    {
         if (!VerifyText(startingPointIndex <= endingPointIndex, u"startingPointIndex <= endingPointIndex"))
         {
             return;
         }
-        const int bankPointCount = GetPointCount(bank);
         const int limit = std::min(endingPointIndex + 1, bankPointCount);
         int start = startingPointIndex;
         if (start == endingPointIndex)
@@ -337,8 +355,8 @@ namespace Kvar
             bool shieldsHit = false;
             if (damage != nullptr)
             {
-                damage->ReceiveDamage(&hullHit, &shieldsHit, &owner, damageInfo, impactDelay, GetBeamDuration(), false,
-                                      true, true);
+                damage->ReceiveDamage(&hullHit, &shieldsHit, &owner, dealerFigures, damageInfo, impactDelay,
+                                      GetBeamDuration(), false, true, true);
             }
             if (!hullHit && !shieldsHit)
             {

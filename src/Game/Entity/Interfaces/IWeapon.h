@@ -23,6 +23,7 @@ namespace Kvar
 {
     class Archive;
     class DamageInfo;
+    struct DamageDealerFigures;
     class Entity;
     class IWeaponDefinition;
 
@@ -75,6 +76,11 @@ namespace Kvar
         void FireAtTarget(int bank, Entity& owner, Entity& target, float distance, const DamageInfo& damageInfo,
                           float timeOffset, float& damageDealt, float& firstHitTime, int startingPointIndex,
                           int endingPointIndex);
+        // As above with the bank's point count and the owner's figures as a
+        // dealer of this weapon's damage, worked out once for a salvo.
+        void FireAtTarget(int bank, int bankPointCount, Entity& owner, Entity& target, float distance,
+                          const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures, float timeOffset,
+                          float& damageDealt, float& firstHitTime, int startingPointIndex, int endingPointIndex);
 
         void Save(Archive& archive) const;
         void Load(Archive& archive);

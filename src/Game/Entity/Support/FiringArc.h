@@ -19,6 +19,14 @@ namespace Kvar
     // The cosine of the angle between the bank's direction and the
     // direction (0 for a zero direction); a greater cosine is a smaller angle.
     float GetFiringArcCosine(const Matrix33& orientation, int bank, const Vector3& direction);
+    // GetFiringArcCosine for every bank at once, to the bit: the opposite
+    // banks' dot products are the negated ones, so one length and two dot
+    // products serve all four.
+    void GetFiringArcCosines(const Matrix33& orientation, const Vector3& direction,
+                             float (&outCosines)[WeaponBank::EnumSize]);
+    // As above with the direction's length already known.
+    void GetFiringArcCosines(const Matrix33& orientation, const Vector3& direction, float length,
+                             float (&outCosines)[WeaponBank::EnumSize]);
     // The angle between the bank's direction and the normalised direction
     // goes to outAngle when given.
     bool IsInFiringArc(const Matrix33& orientation, int bank, const Vector3& direction, float* outAngle = nullptr);
