@@ -15,6 +15,7 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Support/ScuttleCheckSum.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Support/UnitDeathStep.h"
@@ -122,28 +123,6 @@ namespace Kvar
         m_DeathExplosion.Save(archive);
     }
 
-    namespace
-    {
-        // Reaches the scuttle countdown through the scuttle state's own key
-        // list, which is the one place that names it.
-        struct ScuttleTimerProbe
-        {
-            void Bool(const char16_t*, bool&) {}
-            void Object(const char16_t*, Archivable& timer) { pTimer = static_cast<const Timer<1>*>(&timer); }
-            const Timer<1>* pTimer = nullptr;
-        };
-    }
-
-    uint32_t SpaceMine::GetScuttleCheckSum() const
-    {
-        ScuttleTimerProbe probe;
-        const_cast<SpaceMine*>(this)->TransferScuttle(probe);
-        // A countdown never started has run for no time.
-        const float elapsed =
-            probe.pTimer != nullptr && probe.pTimer->IsValid() ? probe.pTimer->GetElapsedTime() : 0.0f;
-        return uint32_t(IsScuttled() ? 1 : 0) + CalculateCheckSum(elapsed);
-    }
-
     uint32_t SpaceMine::GetCheckSum() const
     {
         const Entity* parent = GetParent();
@@ -152,7 +131,7 @@ namespace Kvar
                CalculateTransformCheckSum(m_Basis) + IBuffContainer::GetCheckSum() +
                uint32_t(parent != nullptr ? parent->GetEntityID() : 0) + IDamage::GetCheckSum() +
                IMove::GetCheckSum() + CalculateVector3CheckSum(orbitVelocity) + IOrder::GetCheckSum() +
-               IRigidBody::GetCheckSum() + uint32_t(GetPlayerIndex()) + GetScuttleCheckSum() +
+               IRigidBody::GetCheckSum() + uint32_t(GetPlayerIndex()) + GetScuttleCheckSum(*this) +
                IShipPhysics::GetCheckSum() + GetSpatialCheckSum(*this) +
                CalculateCheckSum(GetRemainingActivationDelay()) + m_DeathExplosion.GetCheckSum();
     }
@@ -172,7 +151,7 @@ namespace Kvar
                        int(CalculateTransformCheckSum(m_Basis)), int(IAbilityContainer::GetCheckSum()),
                        int(IBuffContainer::GetCheckSum()), int(IDamage::GetCheckSum()),
                        int(CalculateVector3CheckSum(orbitVelocity)), int(IOrder::GetCheckSum()), GetPlayerIndex(),
-                       int(GetScuttleCheckSum()), int(IShipPhysics::GetCheckSum()), int(GetSpatialCheckSum(*this)),
+                       int(GetScuttleCheckSum(*this)), int(IShipPhysics::GetCheckSum()), int(GetSpatialCheckSum(*this)),
                        int(CalculateCheckSum(GetRemainingActivationDelay())));
         log->WriteSyncLog(line.Get());
     }

@@ -180,7 +180,6 @@ namespace Kvar
 
     private:
         float GetMeshBoundingRadius() const;
-        uint32_t GetScuttleCheckSum() const;
 
         SpaceMineDef* m_pDef;
         GalaxyBasis m_Basis;
