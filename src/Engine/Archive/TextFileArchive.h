@@ -164,6 +164,10 @@ namespace Kvar
         // written, otherwise.
         bool WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                               const char* base);
+        // An integer's line (a short plain key at the usual depth) straight
+        // into the output buffer: the bytes BeginValueLine, Int and EndLine
+        // give, without a builder. False, nothing written, for any other key.
+        bool WriteIntLineInPlace(const char16_t* label, int32_t value);
         // The typed writes' text after the label (with its leading space).
         void WriteVector3Value(TextLineBuilder& line, const Vector3& value);
         void WriteColorValue(TextLineBuilder& line, const Color& value);
