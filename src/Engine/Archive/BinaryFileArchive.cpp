@@ -19,6 +19,42 @@ namespace Kvar
 {
     static_assert(std::endian::native == std::endian::little, "values are copied as they are in memory: little-endian");
 
+    namespace
+    {
+        // A run of a fixed layout (a whole number of four-byte values, at
+        // most a layout's bytes) copied without a call: two copies of the
+        // largest block that fits, overlapping where the run is shorter
+        // than two.
+        inline void CopyRun(void* to, const void* from, uint32_t bytes)
+        {
+            char* const out = static_cast<char*>(to);
+            const char* const in = static_cast<const char*>(from);
+            if (bytes > 64)
+            {
+                std::memcpy(out, in, bytes);
+            }
+            else if (bytes >= 32)
+            {
+                std::memcpy(out, in, 32);
+                std::memcpy(out + bytes - 32, in + bytes - 32, 32);
+            }
+            else if (bytes >= 16)
+            {
+                std::memcpy(out, in, 16);
+                std::memcpy(out + bytes - 16, in + bytes - 16, 16);
+            }
+            else if (bytes >= 8)
+            {
+                std::memcpy(out, in, 8);
+                std::memcpy(out + bytes - 8, in + bytes - 8, 8);
+            }
+            else if (bytes >= 4)
+            {
+                std::memcpy(out, in, 4);
+            }
+        }
+    }
+
     BinaryFileArchive::BinaryFileArchive(bool useExactFloats, File* file)
         : FileArchive(useExactFloats, file)
     {
@@ -458,7 +494,7 @@ namespace Kvar
             const FixedLayout::Copy& copy = layout.copies[i];
             if (copy.recordOffset != ArchiveFixedField::DROPPED)
             {
-                std::memcpy(base + copy.recordOffset, from + copy.fileOffset, copy.bytes);
+                CopyRun(base + copy.recordOffset, from + copy.fileOffset, copy.bytes);
             }
         }
         Lanes sums = {0, 0, 0, 0};
@@ -559,7 +595,7 @@ namespace Kvar
             const FixedLayout::Copy& copy = layout.copies[i];
             const void* value = copy.recordOffset == ArchiveFixedField::DROPPED ? static_cast<const void*>(&fresh)
                                                                                 : base + copy.recordOffset;
-            std::memcpy(room + copy.fileOffset, value, copy.bytes);
+            CopyRun(room + copy.fileOffset, value, copy.bytes);
         }
         CommitWrite(room + layout.bytes);
     }

@@ -19,6 +19,15 @@ namespace Kvar
         VerifyText(m_WriteUsed == 0, u"archive flushed before its file is closed");
     }
 
+    void FileArchive::WriteUnsignedInts(const char16_t* key, const int* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const unsigned int value = static_cast<unsigned int>(values[i]);
+            WriteUnsignedInt(key, value);
+        }
+    }
+
     bool FileArchive::FinishRead()
     {
         if (!HasReadFailed() && HasUnreadInput())

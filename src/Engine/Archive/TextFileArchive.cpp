@@ -1686,15 +1686,14 @@ namespace Kvar
         }
     }
 
-    bool TextFileArchive::WriteIntLineInPlace(const char16_t* label, int32_t value)
+    bool TextFileArchive::GetShortKeyBytes(const char16_t* label, uint64_t (&key)[2], int& length)
     {
-        if (label == nullptr || m_TabDepth > 8)
+        if (label == nullptr)
         {
             return false;
         }
-        // The key's units as bytes, as the builder's Text copies a plain run.
-        uint64_t key[2] = {0, 0};
-        int length = 0;
+        key[0] = key[1] = 0;
+        length = 0;
         for (; length < 16; ++length)
         {
             const char16_t unit = label[length];
@@ -1704,10 +1703,11 @@ namespace Kvar
             }
             key[length / 8] |= uint64_t(unit) << (8 * (length % 8));
         }
-        if (label[length] != 0)
-        {
-            return false;
-        }
+        return label[length] == 0;
+    }
+
+    void TextFileArchive::WriteIntLine(const uint64_t (&key)[2], int length, int32_t value)
+    {
         char* out = WriteRoom(size_t(8 + 16 + 1 + NumberText::MAX_INT_LENGTH + 2));
         std::memcpy(out, "\t\t\t\t\t\t\t\t", 8);
         out += m_TabDepth;
@@ -1717,7 +1717,33 @@ namespace Kvar
         out = NumberText::FormatInt(out, value);
         std::memcpy(out, "\r\n", 2);
         CommitWrite(out + 2);
+    }
+
+    bool TextFileArchive::WriteIntLineInPlace(const char16_t* label, int32_t value)
+    {
+        uint64_t key[2];
+        int length;
+        if (m_TabDepth > 8 || !GetShortKeyBytes(label, key, length))
+        {
+            return false;
+        }
+        WriteIntLine(key, length, value);
         return true;
+    }
+
+    void TextFileArchive::WriteUnsignedInts(const char16_t* key, const int* values, int count)
+    {
+        uint64_t keyBytes[2];
+        int length;
+        if (m_TabDepth > 8 || !GetShortKeyBytes(key, keyBytes, length))
+        {
+            FileArchive::WriteUnsignedInts(key, values, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            WriteIntLine(keyBytes, length, values[i]);
+        }
     }
 
     void TextFileArchive::WriteInt(const char16_t* label, const int& value)

@@ -717,7 +717,9 @@ namespace Kvar
             int depth = 0;
             const char16_t* key = u"";
             int32_t value = 0;
-            bool asUnsigned = false;
+            // 0: WriteInt, 1: WriteUnsignedInt, 2: WriteUnsignedInts of the
+            // value and 5 (a file archive's counted list of integers).
+            int form = 0;
 
             void Read(Archive&) override {}
             void Write(Archive& archive) override
@@ -728,7 +730,12 @@ namespace Kvar
                     --inner.depth;
                     archive.WriteObject(u"o", inner);
                 }
-                else if (asUnsigned)
+                else if (form == 2)
+                {
+                    const int values[] = {value, 5};
+                    static_cast<FileArchive&>(archive).WriteUnsignedInts(key, values, 2);
+                }
+                else if (form == 1)
                 {
                     archive.WriteUnsignedInt(key, uint32_t(value));
                 }
@@ -742,7 +749,8 @@ namespace Kvar
 
     // An integer's line is its tabs, its key, a space and the number, for
     // keys short and long, plain and not, at every depth, and for the
-    // numbers at the ends of the type and of the digit groups.
+    // numbers at the ends of the type and of the digit groups; a list of
+    // integers gives each item's line.
     TEST(TextFileArchive, AnIntegerLineIsItsKeyAndNumberForAnyKeyAndDepth)
     {
         Kvar::Test::ReportCapture capture;
@@ -778,7 +786,7 @@ namespace Kvar
             {
                 for (const auto& number : numbers)
                 {
-                    for (const bool asUnsigned : {false, true})
+                    for (const int form : {0, 1, 2})
                     {
                         Kvar::Test::ArchiveTestFiles files;
                         FileArchive* writer = files.Write(ArchiveForm::Text);
@@ -787,15 +795,21 @@ namespace Kvar
                         outer.depth = depth;
                         outer.key = key.key;
                         outer.value = number.value;
-                        outer.asUnsigned = asUnsigned;
+                        outer.form = form;
                         writer->WriteObject(u"o", outer);
                         std::string expected = HEADER;
                         for (int tabs = 0; tabs <= depth; ++tabs)
                         {
                             expected += std::string(size_t(tabs), '\t') + "o\r\n";
                         }
-                        expected += std::string(size_t(depth + 1), '\t') + key.text + " " + number.text + "\r\n";
-                        EXPECT_EQ(expected, files.Finish(writer)) << depth << " " << key.text << " " << number.text;
+                        const std::string tabs(size_t(depth + 1), '\t');
+                        expected += tabs + key.text + " " + number.text + "\r\n";
+                        if (form == 2)
+                        {
+                            expected += tabs + key.text + " 5\r\n";
+                        }
+                        EXPECT_EQ(expected, files.Finish(writer))
+                            << depth << " " << key.text << " " << number.text << " form " << form;
                     }
                 }
             }

@@ -237,6 +237,28 @@ namespace Kvar
         }
     }
 
+    namespace
+    {
+        // A cached direction list: a file archive writes its items in one
+        // call, which looks at the item key once.
+        void TransferIndexList(ArchiveReader& io, const char16_t* countKey, MeshData::VertexIndexVector& list)
+        {
+            io.Counted(countKey, u"Index", list);
+        }
+
+        void TransferIndexList(ArchiveWriter& io, const char16_t* countKey, MeshData::VertexIndexVector& list)
+        {
+            auto* const file = dynamic_cast<FileArchive*>(&io.GetArchive());
+            if (file == nullptr)
+            {
+                io.Counted(countKey, u"Index", list);
+                return;
+            }
+            ArchiveCountedField::WriteCount(*file, countKey, list.Size());
+            file->WriteUnsignedInts(u"Index", list.Begin(), list.Size());
+        }
+    }
+
     void MeshPoint::Read(Archive& archive)
     {
         ArchiveReader io{archive};
@@ -287,7 +309,7 @@ namespace Kvar
         {
             FixedString<64> countKey;
             String::Format(countKey, u"NumCachedVertexIndicesInDirection:%s", Direction::GetName(Direction::Enum(d)));
-            io.Counted(countKey.Get(), u"Index", m_CachedVertexIndices[d]);
+            TransferIndexList(io, countKey.Get(), m_CachedVertexIndices[d]);
         }
     }
 
