@@ -19,15 +19,6 @@ namespace Kvar
         VerifyText(m_WriteUsed == 0, u"archive flushed before its file is closed");
     }
 
-    void FileArchive::WriteUnsignedInts(const char16_t* key, const int* values, int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            const unsigned int value = static_cast<unsigned int>(values[i]);
-            WriteUnsignedInt(key, value);
-        }
-    }
-
     bool FileArchive::FinishRead()
     {
         if (!HasReadFailed() && HasUnreadInput())
@@ -100,6 +91,15 @@ namespace Kvar
             CommitWrite(room + chunk);
             source += chunk;
             count -= chunk;
+        }
+    }
+
+    void FileArchive::WriteUnsignedInts(const char16_t* key, const int* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const unsigned int value = static_cast<unsigned int>(values[i]);
+            WriteUnsignedInt(key, value);
         }
     }
 }

@@ -237,28 +237,6 @@ namespace Kvar
         }
     }
 
-    namespace
-    {
-        // A cached direction list: a file archive writes its items in one
-        // call, which looks at the item key once.
-        void TransferIndexList(ArchiveReader& io, const char16_t* countKey, MeshData::VertexIndexVector& list)
-        {
-            io.Counted(countKey, u"Index", list);
-        }
-
-        void TransferIndexList(ArchiveWriter& io, const char16_t* countKey, MeshData::VertexIndexVector& list)
-        {
-            auto* const file = dynamic_cast<FileArchive*>(&io.GetArchive());
-            if (file == nullptr)
-            {
-                io.Counted(countKey, u"Index", list);
-                return;
-            }
-            ArchiveCountedField::WriteCount(*file, countKey, list.Size());
-            file->WriteUnsignedInts(u"Index", list.Begin(), list.Size());
-        }
-    }
-
     void MeshPoint::Read(Archive& archive)
     {
         ArchiveReader io{archive};
@@ -568,5 +546,24 @@ namespace Kvar
     const MeshData::VertexIndexVector& MeshData::GetCachedVertexIndices(Direction::Enum direction) const
     {
         return m_CachedVertexIndices[int(direction)];
+    }
+
+    // Kept below the file's checks, whose reports give their line numbers.
+    void MeshData::TransferIndexList(ArchiveReader& io, const char16_t* countKey, VertexIndexVector& list)
+    {
+        io.Counted(countKey, u"Index", list);
+    }
+
+    void MeshData::TransferIndexList(ArchiveWriter& io, const char16_t* countKey, VertexIndexVector& list)
+    {
+        // A file archive writes the items in one call, which looks at the item key once.
+        auto* const file = dynamic_cast<FileArchive*>(&io.GetArchive());
+        if (file == nullptr)
+        {
+            io.Counted(countKey, u"Index", list);
+            return;
+        }
+        ArchiveCountedField::WriteCount(*file, countKey, list.Size());
+        file->WriteUnsignedInts(u"Index", list.Begin(), list.Size());
     }
 }
