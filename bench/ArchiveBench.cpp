@@ -9,6 +9,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Archive/NumberText.h"
 #include "Engine/Archive/TextLineBuilder.h"
 #include "Engine/Archive/TextLineScanner.h"
 #include "Engine/File/File.h"
@@ -407,6 +408,65 @@ namespace Kvar
         state.counters["Lines/s"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate);
     }
 
+    // The number steps of whole mesh items in the writer's shape, without a
+    // file: arg 0 reads, arg 1 writes, a vertex's floats (one or two whole
+    // digits, six decimals) and a triangle's indices.
+    void BM_FixedShapeNumbers(benchmark::State& state)
+    {
+        const bool reads = state.range(0) == 0;
+        constexpr size_t COUNT = 4096;
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> coordinate(-50.0f, 50.0f);
+        std::vector<float> floats(COUNT);
+        std::vector<uint32_t> indices(COUNT);
+        for (size_t i = 0; i < COUNT; ++i)
+        {
+            floats[i] = coordinate(random);
+            indices[i] = uint32_t(random() % 1000000);
+        }
+        // Room for every number and its space, and the eight readable bytes
+        // the reads look past the last one.
+        std::vector<char> text(COUNT * (NumberText::MAX_INT_LENGTH + 16) + 16, ' ');
+        const auto writeAll = [&] {
+            char* out = text.data();
+            for (size_t i = 0; i < COUNT; ++i)
+            {
+                out = NumberText::FormatFixed6(out, floats[i]);
+                *out++ = ' ';
+                out = NumberText::FormatInt(out, int32_t(indices[i]));
+                *out++ = ' ';
+            }
+            return out;
+        };
+        writeAll();
+        for (auto _ : state)
+        {
+            if (!reads)
+            {
+                benchmark::DoNotOptimize(writeAll());
+                continue;
+            }
+            const char* p = text.data();
+            for (size_t i = 0; i < COUNT && p != nullptr; ++i)
+            {
+                float value = 0;
+                uint32_t index = 0;
+                p = NumberText::ParseFixedFloat(p, value);
+                p = p != nullptr ? NumberText::ParseFixedUnsigned(p + 1, index) : nullptr;
+                p = p != nullptr ? p + 1 : nullptr;
+                benchmark::DoNotOptimize(value);
+                benchmark::DoNotOptimize(index);
+            }
+            if (p == nullptr)
+            {
+                state.SkipWithError("a number in the writer's shape was not read");
+                break;
+            }
+        }
+        state.counters["Numbers/s"] =
+            benchmark::Counter(double(state.iterations()) * 2.0 * COUNT, benchmark::Counter::kIsRate);
+    }
+
     // The six cached direction lists that every mesh write rebuilds, for a
     // sphere of 200,000 vertices whose normals point outwards (as full as
     // the lists of a real hull get).
@@ -443,6 +503,7 @@ namespace Kvar
     BENCHMARK(BM_FileLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_TextLineSteps);
     BENCHMARK(BM_MeshDirectionLists)->Unit(benchmark::kMillisecond);
+    BENCHMARK(BM_FixedShapeNumbers)->Arg(0)->Arg(1);
     BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->UseRealTime();
     BENCHMARK(BM_WriteBinary)->Unit(benchmark::kMillisecond)->UseRealTime();

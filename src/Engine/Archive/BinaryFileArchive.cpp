@@ -458,7 +458,7 @@ namespace Kvar
             const FixedLayout::Copy& copy = layout.copies[i];
             if (copy.recordOffset != ArchiveFixedField::DROPPED)
             {
-                std::memcpy(base + copy.recordOffset, from + copy.fileOffset, copy.bytes);
+                CopyRun(base + copy.recordOffset, from + copy.fileOffset, copy.bytes);
             }
         }
         Lanes sums = {0, 0, 0, 0};
@@ -559,7 +559,7 @@ namespace Kvar
             const FixedLayout::Copy& copy = layout.copies[i];
             const void* value = copy.recordOffset == ArchiveFixedField::DROPPED ? static_cast<const void*>(&fresh)
                                                                                 : base + copy.recordOffset;
-            std::memcpy(room + copy.fileOffset, value, copy.bytes);
+            CopyRun(room + copy.fileOffset, value, copy.bytes);
         }
         CommitWrite(room + layout.bytes);
     }

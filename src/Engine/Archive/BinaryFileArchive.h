@@ -114,6 +114,39 @@ namespace Kvar
             CheckSumLanes wholeLanes[MOST_GROUPS];
         };
         const FixedLayout& GetFixedLayout(const ArchiveFixedField* fields, int count);
+        // A run of a fixed layout (a whole number of four-byte values, at
+        // most a layout's bytes) copied without a call: two copies of the
+        // largest block that fits, overlapping where the run is shorter
+        // than two.
+        static void CopyRun(void* to, const void* from, uint32_t bytes)
+        {
+            char* const out = static_cast<char*>(to);
+            const char* const in = static_cast<const char*>(from);
+            if (bytes > 64)
+            {
+                std::memcpy(out, in, bytes);
+            }
+            else if (bytes >= 32)
+            {
+                std::memcpy(out, in, 32);
+                std::memcpy(out + bytes - 32, in + bytes - 32, 32);
+            }
+            else if (bytes >= 16)
+            {
+                std::memcpy(out, in, 16);
+                std::memcpy(out + bytes - 16, in + bytes - 16, 16);
+            }
+            else if (bytes >= 8)
+            {
+                std::memcpy(out, in, 8);
+                std::memcpy(out + bytes - 8, in + bytes - 8, 8);
+            }
+            else if (bytes >= 4)
+            {
+                std::memcpy(out, in, 4);
+            }
+        }
+
         // The fixed items value by value, for a table the layout cannot
         // describe and an item near the buffer's end.
         void ReadFixedItemByValue(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,

@@ -93,4 +93,13 @@ namespace Kvar
             count -= chunk;
         }
     }
+
+    void FileArchive::WriteUnsignedInts(const char16_t* key, const int* values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const unsigned int value = static_cast<unsigned int>(values[i]);
+            WriteUnsignedInt(key, value);
+        }
+    }
 }

@@ -56,6 +56,9 @@ namespace Kvar
                                    void* record) = 0;
         virtual void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                                     const void* record) = 0;
+        // The items of a counted list of integers: for each value what
+        // WriteUnsignedInt(key, value) writes, the key looked at once.
+        virtual void WriteUnsignedInts(const char16_t* key, const int* values, int count);
 
         // Before the file is closed (FileArchiveSystem does it): delivers the
         // reports a form holds back until it knows what they are.

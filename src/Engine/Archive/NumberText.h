@@ -99,29 +99,56 @@ namespace Kvar::NumberText
             return out + length;
         }
 
+        // The four decimal digits of each number below 10^4, leading zeros
+        // kept, as the bytes of a word (the first digit in the lowest byte):
+        // constant data, worked out by the compiler.
+        struct FourDigitTable
+        {
+            uint32_t words[10000];
+        };
+        constexpr FourDigitTable MakeFourDigitTable()
+        {
+            FourDigitTable table{};
+            for (uint32_t n = 0; n < 10000; ++n)
+            {
+                table.words[n] = (uint32_t('0' + n / 1000)) | (uint32_t('0' + n / 100 % 10) << 8) |
+                                 (uint32_t('0' + n / 10 % 10) << 16) | (uint32_t('0' + n % 10) << 24);
+            }
+            return table;
+        }
+        inline constexpr FourDigitTable FOUR_DIGITS = MakeFourDigitTable();
+
         // The eight decimal digits of value (below 10^8), leading zeros
         // kept, as the bytes of a word: the first digit in the lowest byte.
-        // Worked out in lanes of one register (two of 32 bits, then four of
-        // 16), divisions by constants as multiplications that are exact in
-        // these ranges, with no table and a single store; every value below
-        // 10^8 was checked against the digit-pair table once.
+        // Two looks into the four-digit table, one division by a constant.
         inline uint64_t EightDigits(uint32_t value)
         {
-            const uint64_t high = value / 10000;
-            const uint64_t low = value - high * 10000;
-            // [high, low] in 32-bit lanes. (x * 10486) >> 20 is x / 100 for
-            // x below 43699, and no lane's product reaches the next lane.
-            const uint64_t fours = high | (low << 32);
-            const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
-            // [high / 100, high % 100, low / 100, low % 100] in 16-bit lanes.
-            const uint64_t pairs = hundreds | ((fours - hundreds * 100) << 16);
-            // (x * 103) >> 10 is x / 10 for x below 179.
-            const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
-            return (tens | ((pairs - tens * 10) << 8)) + 0x3030303030303030u;
+            const uint32_t high = value / 10000;
+            const uint32_t low = value - high * 10000;
+            return uint64_t(FOUR_DIGITS.words[high]) | (uint64_t(FOUR_DIGITS.words[low]) << 32);
         }
 
         // FormatFixed of a float, every decimal count and value.
         char* FormatFixedSlow(char* out, float value, int decimals);
+
+        // Whether each of the eight bytes of w is a decimal digit. A carry
+        // out of a byte above 0xF9 only reaches bytes above it, and that
+        // byte is no digit anyway.
+        inline bool AreEightDigits(uint64_t w)
+        {
+            return (((w & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u) |
+                    (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) ^ 0x3030303030303030u)) == 0;
+        }
+
+        // The value of eight decimal digits (0 to 9 each, the first in the
+        // lowest byte), in three multiplications.
+        inline uint64_t EightDigitsValue(uint64_t digits)
+        {
+            digits = (digits * 10) + (digits >> 8);
+            return (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                    (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                   32;
+        }
 
         constexpr uint64_t POWERS_OF_TEN[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
@@ -146,12 +173,7 @@ namespace Kvar::NumberText
                     return 0;
                 }
                 // Right-align the digits: leading zero digits fill the front.
-                uint64_t digits = (w - 0x3030303030303030u) << (8 * (8 - count));
-                digits = (digits * 10) + (digits >> 8);
-                digits = (((digits & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
-                          (((digits >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
-                         32;
-                value = digits;
+                value = EightDigitsValue((w - 0x3030303030303030u) << (8 * (8 - count)));
                 return count;
             }
             int count = 0;
@@ -204,12 +226,62 @@ namespace Kvar::NumberText
             value = float(negative ? -result : result);
             return true;
         }
+
+        // DecimalToFloat's steps for the fixed float shape: at most seven
+        // whole digits and seven decimals give a value that is 0, or from
+        // 10^-7 up to below 10^7, so only a float midpoint can send it the
+        // long way (NULL, the value untouched); otherwise after.
+        __attribute__((always_inline)) inline const char* FixedDecimalToFloat(uint64_t mantissa, int decimals,
+                                                                               bool negative, const char* after,
+                                                                               float& value)
+        {
+            double result = double(mantissa) * RECIPROCAL_POWERS_OF_TEN[decimals];
+            uint64_t bits;
+            std::memcpy(&bits, &result, 8);
+            constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
+            constexpr uint64_t MARGIN = 16;
+            if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
+            {
+                result = double(mantissa) / EXACT_POWERS_OF_TEN[decimals];
+                std::memcpy(&bits, &result, 8);
+                if ((bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT)
+                {
+                    return nullptr;
+                }
+            }
+            value = float(negative ? -result : result);
+            return after;
+        }
     }
 
     inline const char* ParseFixedFloat(const char* p, float& value)
     {
         const bool negative = *p == '-';
         p += negative ? 1 : 0;
+        // The writer's usual shapes, "d.dddddd" and "dd.dddddd": their eight
+        // or nine bytes hold seven or eight digits, which come out of one
+        // word with the point left out (a leading zero digit put before
+        // seven), checked and worked out in one step each.
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        uint64_t digits = 0;
+        const char* after = nullptr;
+        if (p[1] == '.')
+        {
+            digits = (w & 0xFFFFFFFFFFFF0000u) | ((w & 0xFF) << 8) | '0';
+            after = p + 8;
+        }
+        else if (p[2] == '.')
+        {
+            digits = (w & 0xFFFF) | ((w >> 8) & 0x00FFFFFFFFFF0000u) | (uint64_t(uint8_t(p[8])) << 56);
+            after = p + 9;
+        }
+        if (after != nullptr && Detail::AreEightDigits(digits) && unsigned(*after - '0') >= 10 && *after != 'e' &&
+            *after != 'E')
+        {
+            return Detail::FixedDecimalToFloat(Detail::EightDigitsValue(digits - 0x3030303030303030u), 6, negative,
+                                               after, value);
+        }
         // Most whole parts are one or two digits: those without the run's steps.
         uint64_t whole = 0;
         int wholeDigits;
@@ -236,31 +308,13 @@ namespace Kvar::NumberText
         const char* fractionStart = p + wholeDigits + 1;
         uint64_t fraction = 0;
         const int fractionDigits = Detail::DigitRun(fractionStart, fractionStart, true, fraction);
-        const char* after = fractionStart + fractionDigits;
+        after = fractionStart + fractionDigits;
         if (fractionDigits == 0 || fractionDigits == 8 || *after == 'e' || *after == 'E')
         {
             return nullptr;
         }
-        // DecimalToFloat's steps for this shape: at most seven whole digits
-        // and seven decimals give a value that is 0, or from 10^-7 up to
-        // below 10^7, so only a float midpoint can send it the long way.
-        const uint64_t mantissa = whole * Detail::POWERS_OF_TEN[fractionDigits] + fraction;
-        double result = double(mantissa) * Detail::RECIPROCAL_POWERS_OF_TEN[fractionDigits];
-        uint64_t bits;
-        std::memcpy(&bits, &result, 8);
-        constexpr uint64_t MIDPOINT = uint64_t(1) << 28;
-        constexpr uint64_t MARGIN = 16;
-        if ((bits & ((uint64_t(1) << 29) - 1)) - (MIDPOINT - MARGIN) <= 2 * MARGIN)
-        {
-            result = double(mantissa) / Detail::EXACT_POWERS_OF_TEN[fractionDigits];
-            std::memcpy(&bits, &result, 8);
-            if ((bits & ((uint64_t(1) << 29) - 1)) == MIDPOINT)
-            {
-                return nullptr;
-            }
-        }
-        value = float(negative ? -result : result);
-        return after;
+        return Detail::FixedDecimalToFloat(whole * Detail::POWERS_OF_TEN[fractionDigits] + fraction, fractionDigits,
+                                           negative, after, value);
     }
 
     inline const char* ParseFixedUnsigned(const char* p, uint32_t& value)

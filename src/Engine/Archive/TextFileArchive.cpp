@@ -1193,19 +1193,21 @@ namespace Kvar
             lastLine = line;
             line = lineFeed + 1;
         }
-        // The lanes past the last float add nothing.
+        // The lanes past the last float hold the bits of 0.0f: their sums,
+        // the same for each, are taken off again once (the checksum is a
+        // sum modulo 2^32).
         floatBits[floats] = floatBits[floats + 1] = floatBits[floats + 2] = 0;
         CheckSumLanes floatSums = {0, 0, 0, 0};
-        for (int i = 0; i < floats; i += 4)
+        int lanes = 0;
+        for (; lanes < floats; lanes += 4)
         {
             CheckSumLanes bits;
-            std::memcpy(&bits, floatBits + i, 16);
-            const int left = floats - i;
-            const CheckSumLanes kept = {0xFFFFFFFFu, left > 1 ? 0xFFFFFFFFu : 0, left > 2 ? 0xFFFFFFFFu : 0,
-                                        left > 3 ? 0xFFFFFFFFu : 0};
-            floatSums += CalculateFloatCheckSums(bits) & kept;
+            std::memcpy(&bits, floatBits + lanes, 16);
+            floatSums += CalculateFloatCheckSums(bits);
         }
-        checkSum += floatSums[0] + floatSums[1] + floatSums[2] + floatSums[3];
+        constexpr float ZERO = 0.0f;
+        checkSum += floatSums[0] + floatSums[1] + floatSums[2] + floatSums[3] -
+                    uint32_t(lanes - floats) * CalculateCheckSum(ZERO);
         AddToCheckSum(checkSum);
         SetValueMissing(false);
         // The last line stays the current one, its CR LF turned into a line
@@ -1424,12 +1426,16 @@ namespace Kvar
                 break;
             }
             case ArchiveFixedField::Kind::Color:
-                // A dropped colour is written as a fresh one.
+            {
+                // A dropped colour is written as a fresh one, whose bits are
+                // worked out once.
+                static const uint32_t s_FreshColor = Color().GetPacked();
                 *out++ = ' ';
                 out = NumberText::FormatHex(out, field.offset == ArchiveFixedField::DROPPED
-                                                     ? Color().GetPacked()
+                                                     ? s_FreshColor
                                                      : reinterpret_cast<const Color*>(value)->GetPacked());
                 break;
+            }
             case ArchiveFixedField::Kind::Float:
             {
                 float number;
@@ -1680,8 +1686,72 @@ namespace Kvar
         }
     }
 
+    bool TextFileArchive::GetShortKeyBytes(const char16_t* label, uint64_t (&key)[2], int& length)
+    {
+        if (label == nullptr)
+        {
+            return false;
+        }
+        key[0] = key[1] = 0;
+        length = 0;
+        for (; length < 16; ++length)
+        {
+            const char16_t unit = label[length];
+            if (char16_t(unit - 1) >= 0x7F)
+            {
+                break;
+            }
+            key[length / 8] |= uint64_t(unit) << (8 * (length % 8));
+        }
+        return label[length] == 0;
+    }
+
+    void TextFileArchive::WriteIntLine(const uint64_t (&key)[2], int length, int32_t value)
+    {
+        char* out = WriteRoom(size_t(8 + 16 + 1 + NumberText::MAX_INT_LENGTH + 2));
+        std::memcpy(out, "\t\t\t\t\t\t\t\t", 8);
+        out += m_TabDepth;
+        std::memcpy(out, key, 16);
+        out += length;
+        *out++ = ' ';
+        out = NumberText::FormatInt(out, value);
+        std::memcpy(out, "\r\n", 2);
+        CommitWrite(out + 2);
+    }
+
+    bool TextFileArchive::WriteIntLineInPlace(const char16_t* label, int32_t value)
+    {
+        uint64_t key[2];
+        int length;
+        if (m_TabDepth > 8 || !GetShortKeyBytes(label, key, length))
+        {
+            return false;
+        }
+        WriteIntLine(key, length, value);
+        return true;
+    }
+
+    void TextFileArchive::WriteUnsignedInts(const char16_t* key, const int* values, int count)
+    {
+        uint64_t keyBytes[2];
+        int length;
+        if (m_TabDepth > 8 || !GetShortKeyBytes(key, keyBytes, length))
+        {
+            FileArchive::WriteUnsignedInts(key, values, count);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            WriteIntLine(keyBytes, length, values[i]);
+        }
+    }
+
     void TextFileArchive::WriteInt(const char16_t* label, const int& value)
     {
+        if (WriteIntLineInPlace(label, value))
+        {
+            return;
+        }
         TextLineBuilder line = BeginValueLine(label);
         line.Ascii(' ');
         line.Int(value);
@@ -1690,6 +1760,11 @@ namespace Kvar
 
     void TextFileArchive::WriteUnsignedInt(const char16_t* label, const unsigned int& value)
     {
+        // Written as the signed number with the same bits, as below.
+        if (WriteIntLineInPlace(label, int32_t(value)))
+        {
+            return;
+        }
         TextLineBuilder line = BeginValueLine(label);
         WriteUnsignedIntValue(line, value);
         EndLine(line, label);

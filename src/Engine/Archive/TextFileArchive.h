@@ -72,6 +72,7 @@ namespace Kvar
                            void* record) override;
         void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                             const void* record) override;
+        void WriteUnsignedInts(const char16_t* key, const int* values, int count) override;
 
     protected:
         // The text, then the file, the label, the line number and the line
@@ -164,6 +165,14 @@ namespace Kvar
         // written, otherwise.
         bool WriteItemInPlace(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                               const char* base);
+        // An integer's line (a short plain key at the usual depth) straight
+        // into the output buffer: the bytes BeginValueLine, Int and EndLine
+        // give, without a builder. False, nothing written, for any other key.
+        bool WriteIntLineInPlace(const char16_t* label, int32_t value);
+        // A key of up to sixteen units of plain ASCII as its bytes (as the
+        // builder's Text writes it) and its length; false for any other.
+        static bool GetShortKeyBytes(const char16_t* label, uint64_t (&key)[2], int& length);
+        void WriteIntLine(const uint64_t (&key)[2], int length, int32_t value);
         // The typed writes' text after the label (with its leading space).
         void WriteVector3Value(TextLineBuilder& line, const Vector3& value);
         void WriteColorValue(TextLineBuilder& line, const Color& value);

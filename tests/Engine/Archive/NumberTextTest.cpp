@@ -361,6 +361,13 @@ namespace Kvar
             // Float midpoints (8388608 + 1/2, 4194304 + 1/4) are left to
             // the general read.
             {"8388608.5", false}, {"-4194304.25", false}, {"4194304.5", true},
+            // The writer's one- and two-digit shapes and their neighbours:
+            // six decimals, then five or seven, a non-digit among the
+            // decimals or the whole digits, an exponent right after.
+            {"0.000000", true}, {"-9.999999", true}, {"99.999999\r\n", true}, {"-10.000001 ", true},
+            {"1.23456", true}, {"1.2345678", true}, {"12.34567", true}, {"12.3456789", true},
+            {"1.23x567", true}, {"1x.234567", false}, {"1.2345.7", true}, {"12.345678.", true},
+            {"1.234567e5", false}, {"12.345678E1", false}, {"-.234567", false}, {"1..34567", false},
         };
         for (const Row& row : rows)
         {
@@ -399,6 +406,13 @@ namespace Kvar
             std::snprintf(text, sizeof(text), "%s%u.%0*u", random() % 2 ? "-" : "", unsigned(random() % 10000000),
                           6, unsigned(random() % 1000000));
             fixedAndGeneral(text, -1);
+        }
+        // Most of a file: one or two whole digits.
+        for (int i = 0; i < 200000; ++i)
+        {
+            std::snprintf(text, sizeof(text), "%s%u.%06u", random() % 2 ? "-" : "", unsigned(random() % 100),
+                          unsigned(random() % 1000000));
+            fixedAndGeneral(text, 1);
         }
     }
 

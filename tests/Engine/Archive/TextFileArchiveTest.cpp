@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <limits>
 
 namespace Kvar
@@ -702,6 +703,116 @@ namespace Kvar
             EXPECT_FALSE(archive->FinishRead());
             files.Close(archive);
             capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"b", 2, row.line)});
+        }
+    }
+}
+
+namespace Kvar
+{
+    namespace
+    {
+        // An integer written under `depth` objects named "o".
+        struct NestedInteger final : Archivable
+        {
+            int depth = 0;
+            const char16_t* key = u"";
+            int32_t value = 0;
+            // 0: WriteInt, 1: WriteUnsignedInt, 2: WriteUnsignedInts of the
+            // value and 5 (a file archive's counted list of integers).
+            int form = 0;
+
+            void Read(Archive&) override {}
+            void Write(Archive& archive) override
+            {
+                if (depth > 0)
+                {
+                    NestedInteger inner = *this;
+                    --inner.depth;
+                    archive.WriteObject(u"o", inner);
+                }
+                else if (form == 2)
+                {
+                    const int values[] = {value, 5};
+                    static_cast<FileArchive&>(archive).WriteUnsignedInts(key, values, 2);
+                }
+                else if (form == 1)
+                {
+                    archive.WriteUnsignedInt(key, uint32_t(value));
+                }
+                else
+                {
+                    archive.WriteInt(key, value);
+                }
+            }
+        };
+    }
+
+    // An integer's line is its tabs, its key, a space and the number, for
+    // keys short and long, plain and not, at every depth, and for the
+    // numbers at the ends of the type and of the digit groups; a list of
+    // integers gives each item's line.
+    TEST(TextFileArchive, AnIntegerLineIsItsKeyAndNumberForAnyKeyAndDepth)
+    {
+        Kvar::Test::ReportCapture capture;
+        const struct
+        {
+            const char16_t* key;
+            const char* text;
+        } keys[] = {
+            {u"k", "k"},
+            {u"", ""},
+            {u"ABCDEFGHIJKLMNOP", "ABCDEFGHIJKLMNOP"},
+            {u"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ"},
+            {u"W\u00F6rld", "W\xC3\xB6rld"},
+            {u"Index~", "Index~"},
+        };
+        const struct
+        {
+            int32_t value;
+            const char* text;
+        } numbers[] = {
+            {0, "0"},
+            {-1, "-1"},
+            {99, "99"},
+            {100, "100"},
+            {99999999, "99999999"},
+            {100000000, "100000000"},
+            {INT32_MAX, "2147483647"},
+            {INT32_MIN, "-2147483648"},
+        };
+        for (const int depth : {0, 7, 8, 9, 70})
+        {
+            for (const auto& key : keys)
+            {
+                for (const auto& number : numbers)
+                {
+                    for (const int form : {0, 1, 2})
+                    {
+                        Kvar::Test::ArchiveTestFiles files;
+                        FileArchive* writer = files.Write(ArchiveForm::Text);
+                        ASSERT_NE(nullptr, writer);
+                        NestedInteger outer;
+                        outer.depth = depth;
+                        outer.key = key.key;
+                        outer.value = number.value;
+                        outer.form = form;
+                        writer->WriteObject(u"o", outer);
+                        std::string expected = HEADER;
+                        for (int tabs = 0; tabs <= depth; ++tabs)
+                        {
+                            expected += std::string(size_t(tabs), '\t') + "o\r\n";
+                        }
+                        const std::string tabs(size_t(depth + 1), '\t');
+                        expected += tabs + key.text + " " + number.text + "\r\n";
+                        if (form == 2)
+                        {
+                            expected += tabs + key.text + " 5\r\n";
+                        }
+                        EXPECT_EQ(expected, files.Finish(writer))
+                            << depth << " " << key.text << " " << number.text << " form " << form;
+                    }
+                }
+            }
         }
     }
 }

@@ -287,7 +287,7 @@ namespace Kvar
         {
             FixedString<64> countKey;
             String::Format(countKey, u"NumCachedVertexIndicesInDirection:%s", Direction::GetName(Direction::Enum(d)));
-            io.Counted(countKey.Get(), u"Index", m_CachedVertexIndices[d]);
+            TransferIndexList(io, countKey.Get(), m_CachedVertexIndices[d]);
         }
     }
 
@@ -546,5 +546,24 @@ namespace Kvar
     const MeshData::VertexIndexVector& MeshData::GetCachedVertexIndices(Direction::Enum direction) const
     {
         return m_CachedVertexIndices[int(direction)];
+    }
+
+    // Kept below the file's checks, whose reports give their line numbers.
+    void MeshData::TransferIndexList(ArchiveReader& io, const char16_t* countKey, VertexIndexVector& list)
+    {
+        io.Counted(countKey, u"Index", list);
+    }
+
+    void MeshData::TransferIndexList(ArchiveWriter& io, const char16_t* countKey, VertexIndexVector& list)
+    {
+        // A file archive writes the items in one call, which looks at the item key once.
+        auto* const file = dynamic_cast<FileArchive*>(&io.GetArchive());
+        if (file == nullptr)
+        {
+            io.Counted(countKey, u"Index", list);
+            return;
+        }
+        ArchiveCountedField::WriteCount(*file, countKey, list.Size());
+        file->WriteUnsignedInts(u"Index", list.Begin(), list.Size());
     }
 }

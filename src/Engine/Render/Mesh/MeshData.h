@@ -33,6 +33,8 @@
 
 namespace Kvar
 {
+    class ArchiveReader;
+    class ArchiveWriter;
     class Ray;
 
     class MeshData : public Archivable
@@ -112,6 +114,9 @@ namespace Kvar
         // The bounding values and the four lists, the same for both directions.
         template <class IO>
         void TransferContents(IO& io);
+        // A cached direction list.
+        static void TransferIndexList(ArchiveReader& io, const char16_t* countKey, VertexIndexVector& list);
+        static void TransferIndexList(ArchiveWriter& io, const char16_t* countKey, VertexIndexVector& list);
         void UpdateBoundingValues();
         void ReportBadTriangleOnce(int triangleIndex, uint32_t vertexIndex) const;
 
