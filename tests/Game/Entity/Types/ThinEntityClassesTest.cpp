@@ -134,6 +134,7 @@ namespace Kvar
         ThinGame g;
         TestEntity& starA = g.world.Create(TestKind::Star);
         TestEntity& starB = g.world.Create(TestKind::Star);
+        starB.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(30.0f, 0.0f, 0.0f));
         PlanetConnection& lane = g.world.Create<PlanetConnection>(u"LaneA");
         const uint32_t unconnected = lane.GetCheckSum();
         lane.Setup(&starA, PlanetConnectionType::PhaseLane, &starB);
