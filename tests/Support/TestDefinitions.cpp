@@ -48,8 +48,10 @@ namespace Kvar::Test
             manifest += "entityName \"" + fileName + "\"\r\n";
         }
         m_Folder.WriteBytes("entity.manifest", manifest);
-        m_System.LoadAll();
+        // As in the game, the system is the global one while it loads: the
+        // reference entities look definitions up as they are built.
         m_pPreviousSystem = std::exchange(g_EntitySystem, &m_System);
+        m_System.LoadAll();
         m_IsLoaded = true;
     }
 }

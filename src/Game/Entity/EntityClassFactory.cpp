@@ -65,13 +65,13 @@ KVAR_ENTITY_CLASS(Frigate)
 
 // KVAR_ENTITY_CLASS(MissionRaid)
 
-// KVAR_ENTITY_CLASS(PipCloud)
+KVAR_ENTITY_CLASS(PipCloud)
 
 // KVAR_ENTITY_CLASS(Planet)
 
-// KVAR_ENTITY_CLASS(PlanetBonus)
+KVAR_ENTITY_CLASS(PlanetBonus)
 
-// KVAR_ENTITY_CLASS(PlanetConnection)
+KVAR_ENTITY_CLASS(PlanetConnection)
 
 // KVAR_ENTITY_CLASS(PlanetModuleHangarDefense)
 
@@ -101,7 +101,7 @@ KVAR_ENTITY_CLASS(SpaceMine)
 
 // KVAR_ENTITY_CLASS(StarBase)
 
-// KVAR_ENTITY_CLASS(StarBaseUpgrade)
+KVAR_ENTITY_CLASS(StarBaseUpgrade)
 
 // KVAR_ENTITY_CLASS(MissionFosterRelationships)
 

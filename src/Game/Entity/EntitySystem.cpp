@@ -15,6 +15,9 @@
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityDefFactory.h"
+#include "Game/Entity/Interfaces/IChangeMesh.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
 
 namespace Kvar
 {
@@ -63,6 +66,47 @@ namespace Kvar
     {
         Verify(ref == NULL);
         Verify(def == NULL);
+    }
+
+    namespace
+    {
+        // Its level meshes visited and its weapons made.
+        void PrepareReferenceEntity(Entity& entity)
+        {
+            // Every level's mesh once, then the current level's, so that the
+            // interface can show any level without reading a file mid-game.
+            auto prepareMeshes = [&entity](auto* changeMesh)
+            {
+                if (changeMesh != nullptr)
+                {
+                    changeMesh->PrecacheMeshes();
+                    changeMesh->UpdateMesh(entity);
+                }
+            };
+            prepareMeshes(entity.GetIChangeMeshCapitalShipPtr());
+            prepareMeshes(entity.GetIChangeMeshFrigatePtr());
+            prepareMeshes(entity.GetIChangeMeshPlanetModulePtr());
+            prepareMeshes(entity.GetIChangeMeshStarBasePtr());
+            if (IWeaponOwner* weaponOwner = entity.GetIWeaponOwnerPtr())
+            {
+                weaponOwner->CreateWeapons();
+            }
+        }
+
+        // Its weapons released first, then the entity; NULL is ignored.
+        void DeleteReferenceEntity(Entity* entity)
+        {
+            if (entity == nullptr)
+            {
+                return;
+            }
+            // The weapons are entities of their own, held by the owner.
+            if (IWeaponOwner* weaponOwner = entity->GetIWeaponOwnerPtr())
+            {
+                weaponOwner->ReleaseWeapons();
+            }
+            delete entity;
+        }
     }
 
     EntitySystem::EntitySystem()
@@ -153,7 +197,7 @@ namespace Kvar
         EmpireWindowNodeEntitySystemHelper::Clear();
         for (EntityManifest& entry : entityManifests)
         {
-            delete entry.ref;
+            DeleteReferenceEntity(entry.ref);
             entry.ref = nullptr;
             delete entry.def;
             entry.def = nullptr;
@@ -245,8 +289,16 @@ namespace Kvar
         {
             return nullptr;
         }
+        // Level meshes asked for while the entity is built are only
+        // registered by name; their files are read when the game needs them.
+        const bool wasLoadOnGet = g_MeshSystem.IsLoadOnGet();
+        g_MeshSystem.SetLoadOnGet(false);
         Entity* entity = EntityClassFactory::Create(*def);
-        VerifyText(entity != nullptr, u"false");
+        if (VerifyText(entity != nullptr, u"false"))
+        {
+            PrepareReferenceEntity(*entity);
+        }
+        g_MeshSystem.SetLoadOnGet(wasLoadOnGet);
         return entity;
     }
 
@@ -281,10 +333,15 @@ namespace Kvar
         {
             return nullptr;
         }
-        // The owner is set for the caller's player once players own entities
-        // (IPlayerOwned); until then every caller gets the unowned reference.
-        (void)playerIndex;
-        return entityManifests[i].ref;
+        // One shared object: each caller makes it his own before asking it
+        // anything player-dependent.
+        Entity* ref = entityManifests[i].ref;
+        IPlayerOwned* owned = ref != nullptr ? ref->GetIPlayerOwnedPtr() : nullptr;
+        if (owned != nullptr)
+        {
+            owned->SetPlayerIndex(playerIndex, 0);
+        }
+        return ref;
     }
 
     int EntitySystem::FindManifestIndex(const char16_t* text) const
