@@ -181,6 +181,8 @@ namespace Kvar
         {
             return m_pDefinition != nullptr ? m_pDefinition : GetPlayerDef();
         }
+        void OnTradePortsChanged() override { UpdateLongestPath(); }
+        void OnRefiningChanged() override { AssignExtractorsToRefineries(); }
 
     private:
         template <class IO>
