@@ -146,10 +146,11 @@ namespace Kvar
         // and its king); the definition indexes of the ship types it built
         // and of the abilities it upgraded; whether its computer player runs
         // and at which difficulty. The capital-ship flag is the economy's
-        // (saved as "hasBuiltFirstCapitalShip"); the rest is neutral here: no
-        // limit, nothing kept, no computer player.
+        // (saved as "hasBuiltFirstCapitalShip") and the recount is the
+        // economy's slot update; the rest is neutral here: no limit, nothing
+        // kept, no computer player.
         virtual PlayerShipSlots GetShipSlots() const { return PlayerShipSlots(); }
-        virtual void RecountUsedShipSlots() {}
+        virtual void RecountUsedShipSlots() { UpdateShipSlots(); }
         virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
         virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }
         virtual bool IsComputerPlayerOn() const { return false; }
@@ -180,6 +181,8 @@ namespace Kvar
         {
             return m_pDefinition != nullptr ? m_pDefinition : GetPlayerDef();
         }
+        void OnTradePortsChanged() override { UpdateLongestPath(); }
+        void OnRefiningChanged() override { AssignExtractorsToRefineries(); }
 
     private:
         template <class IO>

@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
@@ -617,8 +618,20 @@ namespace Kvar
             player.GetFloatModifier(ResearchFloatModifierType::ShipMaxSlots, true) *
             Factor(player.GetFloatModifier(ResearchFloatModifierType::PlanetSlotsShipsAdjustment, true)) *
             supplyScalar;
-        // What the ship builders' queued requests hold comes with the
-        // builders' own count (RecountUsedShipSlots); here the ships alive.
+        if (galaxy != nullptr)
+        {
+            const int index = player.GetPlayerIndex();
+            for (const EntityList* builders : {galaxy->GetStarEntities(), galaxy->GetPlanetEntities()})
+            {
+                if (builders != nullptr)
+                {
+                    for (const Entity* builder : *builders)
+                    {
+                        CountQueuedRequests(builder->GetIShipBuilderPtr(), index);
+                    }
+                }
+            }
+        }
         for (const Entity* ship : player.GetOwnedCapitalShips())
         {
             const IDamage* damage = ship->GetIDamagePtr();
@@ -644,6 +657,32 @@ namespace Kvar
         const float maxQueuedCapital = player.GetFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots, true);
         m_ShipSlots.maxCapitalShipSlots = maxCapital > 0.0f ? unsigned(std::floor(maxCapital)) : 0u;
         m_ShipSlots.maxQueuedCapitalShipSlots = maxQueuedCapital > 0.0f ? unsigned(std::floor(maxQueuedCapital)) : 0u;
+    }
+
+    void PlayerEconomy::CountQueuedRequests(const IShipBuilder* builder, int playerIndex)
+    {
+        if (builder == nullptr)
+        {
+            return;
+        }
+        // A queued request holds its supply and its capital-ship slot as if
+        // the ship were already flying.
+        const float capitalSupply = builder->GetSlotsUsedByCapitalShips(playerIndex);
+        const float frigateSupply = builder->GetSlotsUsedByFrigates(playerIndex);
+        const int capitalRequests =
+            builder->CountRequests(true, playerIndex, -1, UISimulationContext::Simulation);
+        int frigateRequests = 0;
+        for (int page = 0; page < 2; ++page)
+        {
+            frigateRequests += builder->CountRequests(false, playerIndex, page, UISimulationContext::Simulation);
+        }
+        m_ShipSlots.supplySlotsUsedByCapitalShips += capitalSupply;
+        m_ShipSlots.supplySlotsUsedByCapitalShipRequests += capitalSupply;
+        m_ShipSlots.supplySlotsUsedByFrigates += frigateSupply;
+        m_ShipSlots.supplySlotsUsedByFrigateRequests += frigateSupply;
+        m_ShipSlots.usedCapitalShipSlots += unsigned(capitalRequests);
+        m_ShipSlots.numCapitalShipRequests += unsigned(capitalRequests);
+        m_ShipSlots.numFrigateRequests += unsigned(frigateRequests);
     }
 
     void PlayerEconomy::UpdatePopulation()

@@ -29,6 +29,7 @@ namespace Kvar
     class CheckSumSystem;
     class Entity;
     class IPlayer;
+    class IShipBuilder;
 
     class PlayerEconomy : public Archivable
     {
@@ -130,6 +131,7 @@ namespace Kvar
         float GetModifier(int type) const;
         bool IsSimulationRunning() const;
         void PostBountyNotice(float increase) const;
+        void CountQueuedRequests(const IShipBuilder* builder, int playerIndex);
 
         Entity* m_pOwner;
         IPlayer* m_pPlayer;

@@ -7,14 +7,20 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRefinery.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficultyValues.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerSystem.h"
@@ -376,5 +382,146 @@ namespace Kvar
             highest = value > highest ? value : highest;
         }
         return highest;
+    }
+
+    float PlayerEconomyRates::GetTradeIncomeAt(const Entity& orbitBody) const
+    {
+        if (m_pPlayer == nullptr)
+        {
+            return 0.0f;
+        }
+        const int index = m_pPlayer->GetPlayerIndex();
+        const auto incomeOf = [index](const Entity& entity) {
+            const ITradePort* port = entity.GetITradePortPtr();
+            return port != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == index
+                       ? port->GetTradeIncome()
+                       : 0.0f;
+        };
+        float income = 0.0f;
+        const IPlanet* planet = orbitBody.GetIPlanetPtr();
+        if (planet != nullptr)
+        {
+            for (const Entity* module : planet->GetPlanetModules())
+            {
+                income += incomeOf(*module);
+            }
+        }
+        const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* info = body != nullptr ? body->GetConstPlayerOrbitBodyInfo(index) : nullptr;
+        if (info != nullptr)
+        {
+            for (Entity* entity : info->GetOwnedChildren())
+            {
+                // The planet's modules are counted above; the body's list
+                // holds them too.
+                if (planet == nullptr || !planet->GetPlanetModules().Contains(entity))
+                {
+                    income += incomeOf(*entity);
+                }
+            }
+        }
+        return income;
+    }
+
+    float PlayerEconomyRates::GetRefineryIncomeAt(const Entity& planet, Resource::Enum resource) const
+    {
+        const IPlanet* iPlanet = planet.GetIPlanetPtr();
+        if (iPlanet == nullptr)
+        {
+            return 0.0f;
+        }
+        float income = 0.0f;
+        for (const Entity* module : iPlanet->GetPlanetModules())
+        {
+            if (const IRefinery* refinery = module->GetIRefineryPtr())
+            {
+                income += refinery->GetIncome(resource);
+            }
+        }
+        return income;
+    }
+
+    namespace
+    {
+        Entity* PlanetOfModule(const Entity& module)
+        {
+            const IPlanetModule* part = module.GetIPlanetModulePtr();
+            if (part != nullptr && part->GetPlanet() != nullptr)
+            {
+                return part->GetPlanet();
+            }
+            const IChild* child = module.GetIChildPtr();
+            return child != nullptr ? child->GetPlanet() : nullptr;
+        }
+    }
+
+    // Runs on every change of the owned extractors and refineries, which
+    // may come while a module is not yet on its planet or asteroid: such a
+    // module is skipped without a report.
+    void PlayerEconomyRates::AssignExtractorsToRefineries()
+    {
+        const Galaxy* galaxy = GalaxyOf(m_pOwner);
+        if (m_pPlayer == nullptr || galaxy == nullptr || !galaxy->IsStartedUp())
+        {
+            return;
+        }
+        const int index = m_pPlayer->GetPlayerIndex();
+        for (const Entity* extractor : m_pPlayer->GetOwnedResourceExtractors())
+        {
+            Entity* asteroid = IResourceAsteroid::FindAsteroidOfExtractor(*extractor);
+            IResourceAsteroid* part = asteroid != nullptr ? asteroid->GetIResourceAsteroidPtr() : nullptr;
+            if (part != nullptr)
+            {
+                part->SetRefineryCount(0);
+            }
+        }
+        EntityList served;
+        for (Entity* refineryEntity : m_pPlayer->GetOwnedRefineries())
+        {
+            IRefinery* refinery = refineryEntity->GetIRefineryPtr();
+            if (refinery == nullptr)
+            {
+                continue;
+            }
+            refinery->ClearResourceExtractors();
+            Entity* planet = PlanetOfModule(*refineryEntity);
+            if (planet == nullptr)
+            {
+                continue;
+            }
+            // A planet reached by two connections is served once: its
+            // extractors would otherwise count the refinery twice.
+            served.Clear();
+            served.PushBack(planet);
+            if (IOrbitBody* body = planet->GetIOrbitBodyPtr())
+            {
+                for (const Entity* connection : body->GetAllConnections())
+                {
+                    Entity* other = body->GetOtherEnd(*connection);
+                    if (other != nullptr && other->GetIPlanetPtr() != nullptr)
+                    {
+                        served.PushBackUnique(other);
+                    }
+                }
+            }
+            for (const Entity* servedPlanet : served)
+            {
+                const IParent* well = servedPlanet->GetIParentPtr();
+                if (well == nullptr)
+                {
+                    continue;
+                }
+                for (Entity* asteroid : well->GetResourceAsteroids())
+                {
+                    IResourceAsteroid* part = asteroid->GetIResourceAsteroidPtr();
+                    Entity* extractor = part != nullptr ? part->GetExtractor() : nullptr;
+                    if (extractor != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(extractor) == index)
+                    {
+                        part->SetRefineryCount(part->GetRefineryCount() + 1);
+                        refinery->AddResourceExtractor(*extractor);
+                    }
+                }
+            }
+        }
     }
 }

@@ -67,6 +67,18 @@ namespace Kvar
         // The largest combined value over the normal players (at least 0).
         static float GetHighestCombinedIncomeValue();
 
+        // What the HUD shows of one orbit body: the trade income of this
+        // player's ports there (the planet's modules and the body's own
+        // entities), and the income of the planet's refinery modules.
+        float GetTradeIncomeAt(const Entity& orbitBody) const;
+        float GetRefineryIncomeAt(const Entity& planet, Resource::Enum resource) const;
+
+        // Which refinery serves which of this player's extractors: a refinery
+        // serves the extractors of its planet and of every planet connected
+        // to it; each asteroid counts the refineries serving it. Only while
+        // the galaxy is started.
+        void AssignExtractorsToRefineries();
+
     private:
         template <class IO>
         void Transfer(IO& io);

@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
@@ -186,6 +187,43 @@ namespace Kvar
         planets.Remove(orbitBody);
     }
 
+    void PlayerEntities::AddTradePort(Entity& port)
+    {
+        if (m_OwnedTradePorts.Contains(&port))
+        {
+            return;
+        }
+        m_OwnedTradePorts.PushBack(&port);
+        if (Entity* orbitBody = OrbitBodyOf(port))
+        {
+            m_OwnedTradePortOrbitBodies.PushBackUnique(orbitBody);
+        }
+        OnTradePortsChanged();
+    }
+
+    // An entity may become a trade port, or find its orbit body, after it
+    // changed hands: what was never listed is not missed.
+    void PlayerEntities::RemoveTradePort(Entity& port)
+    {
+        if (!m_OwnedTradePorts.Contains(&port))
+        {
+            return;
+        }
+        if (Entity* orbitBody = OrbitBodyOf(port))
+        {
+            const bool bodyStays = std::any_of(m_OwnedTradePorts.begin(), m_OwnedTradePorts.end(),
+                                               [&](const Entity* other) {
+                                                   return other != &port && OrbitBodyOf(*other) == orbitBody;
+                                               });
+            if (!bodyStays)
+            {
+                m_OwnedTradePortOrbitBodies.RemoveIfPresent(orbitBody);
+            }
+        }
+        m_OwnedTradePorts.Remove(&port);
+        OnTradePortsChanged();
+    }
+
     void PlayerEntities::AddModule(Entity& module)
     {
         Add(m_OwnedPlanetModules, module);
@@ -205,6 +243,7 @@ namespace Kvar
         {
             planets->PushBackUnique(orbitBody);
         }
+        OnRefiningChanged();
     }
 
     void PlayerEntities::RemoveModule(Entity& module)
@@ -215,11 +254,13 @@ namespace Kvar
         {
             RemoveOrbitBodyOf(m_OwnedResourceExtractorPlanets, m_OwnedResourceExtractors, module);
             m_OwnedResourceExtractors.Remove(&module);
+            OnRefiningChanged();
         }
         else if (role == PlanetModuleRoleType::REFINERY)
         {
             RemoveOrbitBodyOf(m_OwnedRefineryPlanets, m_OwnedRefineries, module);
             m_OwnedRefineries.Remove(&module);
+            OnRefiningChanged();
         }
     }
 
@@ -234,6 +275,10 @@ namespace Kvar
             if (entity.GetIFrigatePtr() != nullptr)
             {
                 m_OwnedFrigates.Remove(&entity);
+            }
+            if (entity.GetITradePortPtr() != nullptr)
+            {
+                RemoveTradePort(entity);
             }
             if (entity.GetIPlanetModulePtr() != nullptr)
             {
@@ -264,6 +309,11 @@ namespace Kvar
         if (entity.GetIFrigatePtr() != nullptr)
         {
             Add(m_OwnedFrigates, entity);
+        }
+        if (entity.GetITradePortPtr() != nullptr)
+        {
+            VerifyText(!m_OwnedTradePorts.Contains(&entity), u"ownedTradePorts.Find(entity) == ownedTradePorts.ConstEnd()");
+            AddTradePort(entity);
         }
         if (entity.GetIPlanetModulePtr() != nullptr)
         {
@@ -303,6 +353,7 @@ namespace Kvar
         m_OwnedFrigates.RemoveIfPresent(removed);
         m_OwnedFleets.RemoveIfPresent(removed);
         m_OwnedPlanets.RemoveIfPresent(removed);
+        RemoveTradePort(entity);
         if (m_OwnedPlanetModules.Contains(removed))
         {
             RemoveModule(entity);

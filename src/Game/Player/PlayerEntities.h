@@ -101,6 +101,12 @@ namespace Kvar
         virtual int GetOwnPlayerIndex() const = 0;
         // The race of the player whose part this is; NULL for none.
         virtual const IPlayerDef* GetOwnPlayerDef() const { return nullptr; }
+        // A trade port joined or left the owned list: the trade network
+        // measures its routes again.
+        virtual void OnTradePortsChanged() {}
+        // An extractor or a refinery joined or left the owned lists: the
+        // refineries are assigned their extractors again.
+        virtual void OnRefiningChanged() {}
 
     private:
         template <class IO>
@@ -108,6 +114,8 @@ namespace Kvar
         void RefreshPhaseGateEndPoints() const;
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);
+        void AddTradePort(Entity& port);
+        void RemoveTradePort(Entity& port);
         void AddModule(Entity& module);
         void RemoveModule(Entity& module);
         // Takes the entity's orbit body off the planet list unless another

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,11 +87,17 @@ namespace Kvar::Test
 
     struct EconomyTestGame
     {
-        // Slots 0 to inGame - 1 are AI, the rest Available.
-        explicit EconomyTestGame(int inGame = 3, int npcCount = 0)
+        // Slots 0 to inGame - 1 are AI, the rest Available. addRecords adds
+        // further definitions and fills the race before they are loaded.
+        using AddRecords = std::function<void(RecordDefinitions& records, PlayerDef& race)>;
+        explicit EconomyTestGame(int inGame = 3, int npcCount = 0, const AddRecords& addRecords = {})
         {
             records.Register<EconomyPlayer, PlayerDef>(EntityType::Player);
-            records.Add<PlayerDef>(EntityType::Player, u"RaceA");
+            PlayerDef& race = records.Add<PlayerDef>(EntityType::Player, u"RaceA");
+            if (addRecords)
+            {
+                addRecords(records, race);
+            }
             records.Load();
             world = std::make_unique<TestWorld>();
             PlayerSetup setup;

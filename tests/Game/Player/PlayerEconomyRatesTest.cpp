@@ -9,6 +9,7 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRefinery.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Support/CargoShipControllerDef.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerSystem.h"
@@ -266,6 +267,100 @@ namespace Kvar
                   0u)
             << text;
         Kvar::Test::ExpectSaveLoadSave(*saved.world);
+        capture.ExpectNone();
+    }
+
+    // A refinery serves the extractors of its planet and of the planets
+    // connected to it, each planet once however many lanes lead there; each
+    // asteroid counts the refineries serving it. Another player's extractor
+    // and a planet without a connection are not served. The owned lists
+    // start the assignment themselves.
+    TEST(PlayerEconomyRates, RefineriesServeTheirPlanetAndTheConnectedPlanets)
+    {
+        ReportCapture capture;
+        EconomyTestGame game;
+        Kvar::Test::TestWorld& world = *game.world;
+        TestEntity& home = world.Create(TestKind::Planet);
+        TestEntity& neighbour = world.Create(TestKind::Planet);
+        TestEntity& lonely = world.Create(TestKind::Planet);
+        for (int lanes = 0; lanes < 2; ++lanes)
+        {
+            TestEntity& lane = world.Create(TestKind::Connection);
+            lane.endPointA = &home;
+            lane.endPointB = &neighbour;
+            home.GetAllConnections().PushBack(&lane);
+            neighbour.GetAllConnections().PushBack(&lane);
+        }
+        const auto extractorOn = [&](TestEntity& planet, int owner) -> TestEntity& {
+            TestEntity& asteroid = world.Create(TestKind::ResourceAsteroid);
+            asteroid.SetParent(&planet);
+            TestEntity& module = world.Create(TestKind::PlanetModule);
+            module.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::METALEXTRACTOR;
+            module.SetParent(&planet);
+            asteroid.IResourceAsteroid::SetExtractor(&module);
+            module.SetPlayerIndex(owner, 0);
+            return asteroid;
+        };
+        const auto refineryOn = [&](TestEntity& planet) -> TestEntity& {
+            TestEntity& module = world.Create(TestKind::PlanetModule);
+            module.isRefinery = true;
+            module.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::REFINERY;
+            module.SetParent(&planet);
+            module.SetPlanet(&planet);
+            module.SetPlayerIndex(1, 0);
+            return module;
+        };
+        TestEntity& atHome = extractorOn(home, 1);
+        TestEntity& foreign = extractorOn(home, 2);
+        TestEntity& next = extractorOn(neighbour, 1);
+        TestEntity& away = extractorOn(lonely, 1);
+        const auto counts = [&] {
+            std::vector<unsigned> result;
+            for (const TestEntity* asteroid : {&atHome, &foreign, &next, &away})
+            {
+                result.push_back(asteroid->IResourceAsteroid::GetRefineryCount());
+            }
+            return result;
+        };
+        using V = std::vector<int>;
+        const auto extractorOf = [](const TestEntity& asteroid) {
+            return asteroid.IResourceAsteroid::GetExtractor()->GetEntityID();
+        };
+        const auto served = [](const TestEntity& refinery) {
+            return Kvar::Test::IDs(refinery.GetIRefineryPtr()->GetResourceExtractors());
+        };
+
+        TestEntity& first = refineryOn(home);
+        EXPECT_EQ(V({extractorOf(atHome), extractorOf(next)}), served(first));
+        EXPECT_EQ(std::vector<unsigned>({1, 0, 1, 0}), counts());
+
+        TestEntity& second = refineryOn(neighbour);
+        EXPECT_EQ(V({extractorOf(next), extractorOf(atHome)}), served(second));
+        EXPECT_EQ(std::vector<unsigned>({2, 0, 2, 0}), counts());
+
+        // Counted afresh, never added to: a refinery that changes hands
+        // serves its new owner's extractors only.
+        first.SetPlayerIndex(2, 0);
+        EXPECT_EQ(std::vector<unsigned>({1, 1, 1, 0}), counts());
+        EXPECT_EQ(V{extractorOf(foreign)}, served(first));
+        capture.ExpectNone();
+    }
+
+    // The HUD's refinery income of a planet: its refinery modules only.
+    TEST(PlayerEconomyRates, TheRefineryIncomeAtAPlanetSumsItsRefineries)
+    {
+        ReportCapture capture;
+        EconomyTestGame game;
+        TestEntity& planet = AddPlanet(*game.world, 0, 0.0f);
+        for (const float metal : {2.0f, 0.5f})
+        {
+            Entity& refinery = game.world->Adopt(std::make_unique<TestRefinery>(RefineryDef(), metal, 1.0f));
+            planet.planetModules.PushBack(&refinery);
+        }
+        planet.planetModules.PushBack(&game.world->Create(TestKind::PlanetModule));
+        EXPECT_EQ(2.5f, game.Player(0).GetRefineryIncomeAt(planet, Resource::Metal));
+        EXPECT_EQ(2.0f, game.Player(0).GetRefineryIncomeAt(planet, Resource::Crystal));
+        EXPECT_EQ(0.0f, game.Player(0).GetRefineryIncomeAt(game.world->Create(TestKind::Star), Resource::Metal));
         capture.ExpectNone();
     }
 }

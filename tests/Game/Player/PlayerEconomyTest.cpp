@@ -7,6 +7,9 @@
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include "Support/ArchiveRoundTrip.h"
@@ -522,6 +525,67 @@ namespace Kvar
         EXPECT_EQ(7.0f, copyOfCopy.GetUsedSupplySlots(UISimulationContext::UserInterface));
         EXPECT_EQ(4.0f, copyOfCopy.GetUsedSupplySlots(UISimulationContext::Simulation));
         EXPECT_EQ(2u, copyOfCopy.GetNumFrigateRequests());
+        capture.ExpectNone();
+    }
+
+    // The builders' queues hold slots as if their ships flew: the request
+    // supply of every star and planet, per player, and the frigate requests
+    // of the race's pages. A request placed or cancelled recounts at once.
+    TEST(PlayerEconomy, ShipSlotsCountTheBuildersQueues)
+    {
+        ReportCapture capture;
+        const EntityDefName cruiser(u"CapitalA");
+        const EntityDefName scout(u"FrigateA");
+        const EntityDefName freighter(u"FrigateOffPage");
+        EconomyTestGame game(3, 0, [&](Kvar::Test::RecordDefinitions& records, PlayerDef& race) {
+            records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA").capitalShipDef.slotCount = 4.0f;
+            records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.slotCount = 1.0f;
+            records.Add<FrigateDef>(EntityType::Frigate, u"FrigateOffPage").frigateDef.slotCount = 2.0f;
+            race.playerDef.entities.frigateInfo.pages[0].Add(scout);
+        });
+        Kvar::Test::TestWorld& world = *game.world;
+        const auto yard = [&](int owner) -> IShipBuilder& {
+            TestEntity& planet = world.Create(TestKind::Planet);
+            planet.SetPlayerIndex(owner, 0);
+            for (const PlanetModuleRoleType::Enum role :
+                 {PlanetModuleRoleType::FRIGATEFACTORY, PlanetModuleRoleType::CAPITALSHIPFACTORY})
+            {
+                TestEntity& module = world.Create(TestKind::PlanetModule);
+                module.planetModuleDefinition.planetModuleRoleType = role;
+                module.SetPlayerIndex(owner, 0);
+                module.SetParent(&planet);
+                planet.planetModules.PushBack(&module);
+            }
+            return planet;
+        };
+        IShipBuilder& first = yard(1);
+        IShipBuilder& second = yard(1);
+        IShipBuilder& foreign = yard(2);
+        ASSERT_TRUE(first.RequestCapitalShip(cruiser, 1, 1));
+        ASSERT_TRUE(first.RequestFrigate(scout, 1, 1));
+        ASSERT_TRUE(first.RequestFrigate(freighter, 1, 1));
+        ASSERT_TRUE(second.RequestFrigate(scout, 1, 1));
+        ASSERT_TRUE(second.RequestFrigate(scout, 1, 1));
+        ASSERT_TRUE(foreign.RequestFrigate(scout, 2, 2));
+
+        // No update called: the requests recounted the slots themselves.
+        const PlayerEconomyShipSlots& slots = game.Player(1).GetShipSlotRecord();
+        EXPECT_EQ(4.0f, slots.supplySlotsUsedByCapitalShips);
+        EXPECT_EQ(4.0f, slots.supplySlotsUsedByCapitalShipRequests);
+        EXPECT_EQ(5.0f, slots.supplySlotsUsedByFrigates) << "1 + 2 + 1 + 1";
+        EXPECT_EQ(5.0f, slots.supplySlotsUsedByFrigateRequests);
+        EXPECT_EQ(9.0f, slots.GetUsedSupplySlots(UISimulationContext::Simulation));
+        EXPECT_EQ(1u, slots.usedCapitalShipSlots);
+        EXPECT_EQ(1u, slots.numCapitalShipRequests);
+        EXPECT_EQ(3u, slots.numFrigateRequests) << "the type on no page is not counted";
+        EXPECT_EQ(1.0f, game.Player(2).GetShipSlotRecord().supplySlotsUsedByFrigateRequests);
+
+        ASSERT_TRUE(second.RemoveFrigateRequest(scout, 1, 1));
+        EXPECT_EQ(4.0f, slots.supplySlotsUsedByFrigates);
+        EXPECT_EQ(2u, slots.numFrigateRequests);
+        // The full update keeps the queues' share.
+        game.Player(1).UpdateShipSlots();
+        EXPECT_EQ(8.0f, slots.GetUsedSupplySlots(UISimulationContext::Simulation));
         capture.ExpectNone();
     }
 

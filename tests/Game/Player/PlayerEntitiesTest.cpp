@@ -9,6 +9,8 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Types/Player.h"
 #include "Game/Entity/Types/PlayerDef.h"
+#include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Player/IPlayer.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
@@ -277,6 +279,62 @@ namespace Kvar
         planetWith(PlanetModuleRoleType::TRADEPORT, true);
         planetWith(PlanetModuleRoleType::REFINERY, false);
         EXPECT_EQ(world.Player(0).CountOwnedPlanetsWithTradePort(), 1);
+        capture.ExpectNone();
+    }
+
+    // Trade ports, modules and star bases alike, join their owner's list
+    // with their orbit body; a body stays while another port of the player
+    // stands there, and each change measures the trade routes again.
+    TEST(PlayerEntities, TradePortsAndTheirBodiesFollowOwnership)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(3);
+        TestEntity& home = world.Create(TestKind::Planet);
+        TestEntity& far = world.Create(TestKind::Planet);
+        // Every pair of bodies is one jump apart.
+        world.findPath = [](EntityList& route, const PathFinderParams& params) {
+            route.PushBack(params.destination);
+            return int(PathFindResult::Success);
+        };
+        const auto port = [&](unsigned kind, TestEntity& planet) -> TestEntity& {
+            TestEntity& entity = world.Create(kind);
+            entity.isTradePort = true;
+            entity.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::TRADEPORT;
+            entity.SetParent(&planet);
+            return entity;
+        };
+        TestEntity& module = port(TestKind::PlanetModule, home);
+        TestEntity& base = port(TestKind::StarBase, home);
+        TestEntity& distant = port(TestKind::PlanetModule, far);
+        TestEntity& plain = world.Create(TestKind::PlanetModule);
+        plain.SetParent(&home);
+        for (TestEntity* entity : {&module, &base, &distant, &plain})
+        {
+            entity->SetPlayerIndex(1, 0);
+        }
+        IPlayer& one = world.Player(1);
+        IPlayer& two = world.Player(2);
+        const auto ports = [](const IPlayer& player) { return IDs(player.PlayerEntities::GetOwnedTradePorts()); };
+        using V = std::vector<int>;
+        EXPECT_EQ(V({module.GetEntityID(), base.GetEntityID(), distant.GetEntityID()}), ports(one));
+        EXPECT_EQ(V({home.GetEntityID(), far.GetEntityID()}), IDs(one.GetOwnedTradePortOrbitBodies()));
+        EXPECT_EQ(V({home.GetEntityID(), far.GetEntityID()}), IDs(one.GetLongestPath()));
+
+        module.SetPlayerIndex(2, 0);
+        EXPECT_EQ(V({base.GetEntityID(), distant.GetEntityID()}), ports(one));
+        EXPECT_EQ(V({home.GetEntityID(), far.GetEntityID()}), IDs(one.GetOwnedTradePortOrbitBodies()));
+        EXPECT_EQ(V{module.GetEntityID()}, ports(two));
+        EXPECT_EQ(V{home.GetEntityID()}, IDs(two.GetOwnedTradePortOrbitBodies()));
+
+        distant.SetPlayerIndex(2, 0);
+        EXPECT_EQ(V{home.GetEntityID()}, IDs(one.GetOwnedTradePortOrbitBodies()));
+        EXPECT_EQ(V{}, IDs(one.GetLongestPath())) << "one body makes no route";
+        EXPECT_EQ(V({home.GetEntityID(), far.GetEntityID()}), IDs(two.GetLongestPath()));
+
+        world.QueueRelease(base);
+        world.Tick();
+        EXPECT_EQ(V{}, ports(one));
+        EXPECT_EQ(V{}, IDs(one.GetOwnedTradePortOrbitBodies()));
         capture.ExpectNone();
     }
 
