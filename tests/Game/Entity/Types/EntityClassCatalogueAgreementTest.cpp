@@ -27,10 +27,6 @@ namespace Kvar
         const std::set<int>& ClassesStillMissing()
         {
             static const std::set<int> missing = {
-                EntityType::Squad,
-                EntityType::Debris,
-                EntityType::CannonShell,
-                EntityType::EntryVehicle,
                 EntityType::MissionAttackPlanet,
                 EntityType::MissionCaptureResources,
                 EntityType::MissionColonize,
