@@ -67,7 +67,7 @@ KVAR_ENTITY_CLASS(Frigate)
 
 // KVAR_ENTITY_CLASS(PipCloud)
 
-// KVAR_ENTITY_CLASS(Planet)
+KVAR_ENTITY_CLASS(Planet)
 
 // KVAR_ENTITY_CLASS(PlanetBonus)
 
