@@ -11,6 +11,7 @@
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/PaintItems.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
@@ -89,6 +90,7 @@ namespace Kvar
         , IShipBuilder(this)
         , m_pDef(&def)
     {
+        m_NullMeshEffect.Init(this, GalaxyPositionOffset(), GalaxyOrientation(), 0, 0, 0, 0);
         const int count = int(def.planetDef.meshInfos.Size());
         if (VerifyText(count >= 1, u"maxV >= minV"))
         {
@@ -173,10 +175,10 @@ namespace Kvar
 
     void Planet::RenderWithoutMesh(CameraID::Enum)
     {
-        if (GetMeshInfo().nullMeshParticleEffect.Resolve() != nullptr)
+        const ParticleSimulationDefinitionRef& effect = GetMeshInfo().nullMeshParticleEffect;
+        if (effect.Resolve() != nullptr)
         {
-            m_IsNullMeshEffectPlaying = true;
-            m_NullMeshEffectTime = 0.0f;
+            m_NullMeshEffect.Start(effect, 0.0f);
         }
     }
 
@@ -286,6 +288,12 @@ namespace Kvar
 
     void Planet::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha)
     {
+        // Seen as an icon, the planet's stand-in effect has no place on screen.
+        if (m_NullMeshEffect.IsRunning())
+        {
+            m_NullMeshEffect.Stop();
+            m_NullMeshEffectTime = float(g_TimeSystem.GetGameSeconds());
+        }
         if (!VerifyText(kind == 0, u"false"))
         {
             return;

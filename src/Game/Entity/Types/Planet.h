@@ -51,6 +51,7 @@
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Render/Effect/EffectParticleSimulation.h"
 #include "Game/Render/MeshVisibilityHelper.h"
 
 namespace Kvar
@@ -210,7 +211,7 @@ namespace Kvar
 
         int GetMeshNameIndex() const { return m_MeshNameIndex; }
         const IPlanetDefinition::MeshInfo& GetMeshInfo() const;
-        bool IsNullMeshEffectPlaying() const { return m_IsNullMeshEffectPlaying; }
+        bool IsNullMeshEffectPlaying() const { return m_NullMeshEffect.IsRunning(); }
         bool IsRuined() const { return m_IsRuined; }
 
     private:
@@ -224,7 +225,8 @@ namespace Kvar
         GalaxyBasis m_Basis;
         Mesh* m_pMesh = nullptr;
         PipCloudContainer m_PipClouds;
-        bool m_IsNullMeshEffectPlaying = false;
+        EffectParticleSimulation m_NullMeshEffect;
+        // When the icon pass last took the null-mesh effect down.
         float m_NullMeshEffectTime = 10.0f;
         // Asked from the const visibility test; a view-side cache.
         mutable MeshVisibilityHelper::Cache m_MeshVisibility;
