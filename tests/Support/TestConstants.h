@@ -126,24 +126,6 @@ namespace Kvar::Test
         float fighterRadiusMultiplier = 0.0f;
         float entryVehicleRadiusMultiplier = 0.0f;
         float maxFighterMeshDistanceToCamera = 0.0f;
-        // The orbit bodies' visibility distances and the planets' scuttle time.
-        float GetPlanetRadiusMultiplier() const override { return planetRadiusMultiplier; }
-        float GetAsteroidRadiusMultiplier() const override { return asteroidRadiusMultiplier; }
-        float GetStarRadiusMultiplier() const override { return starRadiusMultiplier; }
-        float GetMainViewIconChildrenPlanetRadiusMultiplier() const override { return childrenPlanetRadiusMultiplier; }
-        float GetMainViewIconChildrenAsteroidRadiusMultiplier() const override
-        {
-            return childrenAsteroidRadiusMultiplier;
-        }
-        float GetMainViewIconChildrenStarRadiusMultiplier() const override { return childrenStarRadiusMultiplier; }
-        float GetPlanetScuttleTime() const override { return planetScuttleTime; }
-        float planetRadiusMultiplier = 0.0f;
-        float asteroidRadiusMultiplier = 0.0f;
-        float starRadiusMultiplier = 0.0f;
-        float childrenPlanetRadiusMultiplier = 0.0f;
-        float childrenAsteroidRadiusMultiplier = 0.0f;
-        float childrenStarRadiusMultiplier = 0.0f;
-        float planetScuttleTime = 0.0f;
         float GetModuleConstructorRespawnTime() const override { return moduleConstructorRespawnTime; }
         float GetModuleConstructorRespawnTimeWithEnemies() const override
         {

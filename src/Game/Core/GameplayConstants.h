@@ -144,17 +144,6 @@ namespace Kvar
         virtual float GetFighterRadiusMultiplier() const { return 0.0f; }
         virtual float GetEntryVehicleRadiusMultiplier() const { return 0.0f; }
         virtual float GetMaxFighterMeshDistanceToCamera() const { return 0.0f; }
-        // "VisibilityDistanceData" of the orbit bodies: the camera distance,
-        // in render radii, within which the mesh is drawn, and within which
-        // the body's children show as icons. 0 draws none of them.
-        virtual float GetPlanetRadiusMultiplier() const { return 0.0f; }
-        virtual float GetAsteroidRadiusMultiplier() const { return 0.0f; }
-        virtual float GetStarRadiusMultiplier() const { return 0.0f; }
-        virtual float GetMainViewIconChildrenPlanetRadiusMultiplier() const { return 0.0f; }
-        virtual float GetMainViewIconChildrenAsteroidRadiusMultiplier() const { return 0.0f; }
-        virtual float GetMainViewIconChildrenStarRadiusMultiplier() const { return 0.0f; }
-        // "PlanetData": the seconds scuttling a planet takes.
-        virtual float GetPlanetScuttleTime() const { return 0.0f; }
         // "PlanetData": the seconds before a planet's missing module
         // constructor is replaced, without and with enemies at the planet.
         virtual float GetModuleConstructorRespawnTime() const { return 0.0f; }

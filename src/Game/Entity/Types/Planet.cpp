@@ -13,7 +13,7 @@
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/PaintItems.h"
-#include "Game/Core/GameplayConstants.h"
+#include "Game/Core/OrbitBodyVisibility.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
@@ -189,11 +189,8 @@ namespace Kvar
         {
             return false;
         }
-        const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-        const float multiplier = constants == nullptr ? 0.0f
-                                 : IsAsteroid()       ? constants->GetAsteroidRadiusMultiplier()
-                                                      : constants->GetPlanetRadiusMultiplier();
+        const OrbitBodyVisibility& constants = GetOrbitBodyVisibility();
+        const float multiplier = IsAsteroid() ? constants.asteroidRadiusMultiplier : constants.planetRadiusMultiplier;
         return MeshVisibilityHelper::UpdateCachedInfo(m_MeshVisibility, cameraID, GetDistanceToCamera(visibility),
                                                       multiplier * GetRenderRadius()) &&
                IsExploredByLocalPlayer();
@@ -219,22 +216,16 @@ namespace Kvar
 
     float Planet::GetChildIconDistance() const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-        const float multiplier = constants == nullptr ? 0.0f
-                                 : IsAsteroid() ? constants->GetMainViewIconChildrenAsteroidRadiusMultiplier()
-                                                : constants->GetMainViewIconChildrenPlanetRadiusMultiplier();
-        return GetRenderRadius() * multiplier;
+        const OrbitBodyVisibility& constants = GetOrbitBodyVisibility();
+        return GetRenderRadius() * (IsAsteroid() ? constants.childrenAsteroidRadiusMultiplier
+                                                 : constants.childrenPlanetRadiusMultiplier);
     }
 
     float Planet::GetVisibilityDistance() const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-        const float multiplier = constants == nullptr ? 0.0f
-                                 : IsAsteroid()       ? constants->GetAsteroidRadiusMultiplier()
-                                                      : constants->GetPlanetRadiusMultiplier();
-        return GetRenderRadius() * multiplier;
+        const OrbitBodyVisibility& constants = GetOrbitBodyVisibility();
+        return GetRenderRadius() *
+               (IsAsteroid() ? constants.asteroidRadiusMultiplier : constants.planetRadiusMultiplier);
     }
 
     Brush* Planet::GetHUDIcon() const
@@ -355,9 +346,7 @@ namespace Kvar
 
     float Planet::GetBaseScuttleTime() const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
-        return constants != nullptr ? constants->GetPlanetScuttleTime() : 0.0f;
+        return GetOrbitBodyVisibility().planetScuttleTime;
     }
 
     float Planet::GetMinZoomDistance() const
