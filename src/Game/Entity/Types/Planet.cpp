@@ -175,8 +175,9 @@ namespace Kvar
 
     void Planet::RenderWithoutMesh(CameraID::Enum)
     {
+        // The effect system resolves the name; one that finds nothing plays nothing.
         const ParticleSimulationDefinitionRef& effect = GetMeshInfo().nullMeshParticleEffect;
-        if (effect.Resolve() != nullptr)
+        if (!effect.IsEmpty())
         {
             m_NullMeshEffect.Start(effect, 0.0f);
         }

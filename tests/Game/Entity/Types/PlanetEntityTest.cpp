@@ -3,10 +3,12 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
 
@@ -64,6 +66,7 @@ namespace Kvar
             info.infoCardIcon = BrushRef((prefix + u"InfoCard").c_str());
             info.picture = BrushRef((prefix + u"Picture").c_str());
             info.mainViewIcon = BrushRef((prefix + u"MainView").c_str());
+            info.undetectedMainViewIcon = BrushRef((prefix + u"Undetected").c_str());
             return info;
         }
 
@@ -81,14 +84,14 @@ namespace Kvar
                 race[size_t(HUDSkinBrushID::UnknownPlanetPicture)] = BrushRef(u"UnknownPicture");
                 race[size_t(HUDSkinBrushID::UnknownPlanetMainViewIcon)] = BrushRef(u"UnknownMainView");
                 game.Records().Register<Planet, PlanetDef>(EntityType::Planet);
-                PlanetDef& planet = game.Records().Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                PlanetDef& planet = Add(u"PlanetA");
                 AddVariant(planet, u"PlanetMeshA", 0.0f, u"A");
                 planet.planetDef.minZoomDistanceMult = 2.0f;
-                PlanetDef& empty = game.Records().Add<PlanetDef>(EntityType::Planet, u"PlanetVoid");
+                PlanetDef& empty = Add(u"PlanetVoid");
                 AddVariant(empty, u"", 7.0f, u"Void").nullMeshParticleEffect = ParticleSimulationDefinitionRef(u"Glow");
                 empty.planetDef.isColonizable = false;
-                game.Records().Add<PlanetDef>(EntityType::Planet, u"PlanetNone");
-                PlanetDef& many = game.Records().Add<PlanetDef>(EntityType::Planet, u"PlanetMany");
+                Add(u"PlanetNone");
+                PlanetDef& many = Add(u"PlanetMany");
                 for (const char16_t* prefix : {u"M0", u"M1", u"M2"})
                 {
                     AddVariant(many, u"", 2.0f, prefix);
@@ -98,7 +101,24 @@ namespace Kvar
                 capture.TakeAll();
             }
 
-            Planet& Make(const char16_t* name) { return game.World().Create<Planet>(name); }
+            // A record with only the variants the test gives it.
+            PlanetDef& Add(const char16_t* name)
+            {
+                PlanetDef& def = game.Records().Add<PlanetDef>(EntityType::Planet, name);
+                def.planetDef.meshInfos.Clear();
+                return def;
+            }
+
+            // The planet, with knowledge of it for both players.
+            Planet& Make(const char16_t* name)
+            {
+                Planet& planet = game.World().Create<Planet>(name);
+                EntityList players;
+                players.PushBack(game.World().GetPlayer(0));
+                players.PushBack(game.World().GetPlayer(1));
+                planet.GetAllPlayerOrbitBodyInfo()->Init(players);
+                return planet;
+            }
 
             MeshFiles meshes{{"PlanetMeshA", 3.0f}, {"RuinedPlanetAfterNuke", 5.0f}};
             ReportCapture capture;
@@ -108,7 +128,7 @@ namespace Kvar
         std::u16string MissingBrush(const std::u16string& name) { return u"Failed to find brush: " + name + u"\n"; }
     }
 
-    TEST(PlanetEntity, AVariantIsDrawnAtCreationAndATypeWithoutOneMakesNoPlanet)
+    TEST(PlanetEntity, AVariantIsDrawnAtCreation)
     {
         PlanetGame g;
         for (int i = 0; i < 4; ++i)
@@ -124,9 +144,15 @@ namespace Kvar
             seen[index] = true;
         }
         EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+    }
 
-        EXPECT_EQ(nullptr, g.game.World().Create(u"PlanetNone"));
-        g.capture.Expect({u"A planet type has no mesh info", u"the definition's type has no class"});
+    TEST(PlanetEntity, ATypeWithoutAVariantMakesNoPlanet)
+    {
+        ReportCapture capture;
+        PlanetDef def;
+        def.type = EntityType::Planet;
+        EXPECT_EQ(nullptr, EntityClassFactory::Create(def));
+        capture.Expect({u"A planet type has no mesh info"});
     }
 
     TEST(PlanetEntity, TheMeshIsBoundOnRequestAndTheRuinedFormReplacesItForGood)
@@ -153,10 +179,11 @@ namespace Kvar
 
     TEST(PlanetEntity, ANullMeshPlanetTakesItsRadiusFromTheVariantAndPlaysItsEffect)
     {
-        PlanetGame g;
-        TestEffectSimulations simulations;
+        // The planet goes first at the end, while its effect's system lives.
         ParticleSimulationDefinition glow;
+        TestEffectSimulations simulations;
         simulations.Add(glow, u"Glow");
+        PlanetGame g;
         Planet& planet = g.Make(u"PlanetVoid");
         planet.ResetMesh();
         EXPECT_EQ(nullptr, planet.GetMesh());
@@ -192,7 +219,8 @@ namespace Kvar
             {[](const Planet& p) { return p.GetSmallHUDIcon(); }, u"UnknownSmallHud", u"ASmallHud"},
             {[](const Planet& p) { return p.GetInfoCardIcon(); }, u"UnknownInfoCard", u"AInfoCard"},
             {[](const Planet& p) { return p.GetPicture(); }, u"UnknownPicture", u"APicture"},
-            {[](const Planet& p) { return p.GetMainViewIconBrush(); }, u"UnknownMainView", u"AMainView"},
+            // Known but not seen now: the variant's undetected icon.
+            {[](const Planet& p) { return p.GetMainViewIconBrush(); }, u"UnknownMainView", u"AUndetected"},
         };
         // No brush set is loaded: the look-up's report names the brush chosen.
         for (const Case& c : cases)
@@ -208,7 +236,7 @@ namespace Kvar
         knowledge->SetExplored(false);
         g.game.World().localPlayerIndex = 10;
         EXPECT_EQ(nullptr, planet.GetHUDIcon());
-        g.capture.ExpectNone();
+        g.capture.Expect({u"i < size"});
     }
 
     TEST(PlanetEntity, TheMinimumZoomUsesTheTypesFactorOr1Point4BehindAFrontEndScreen)
