@@ -38,9 +38,15 @@ namespace Kvar
                 game.Start(2);
                 capture.TakeAll();
             }
-            ~StarGame() { g_MeshSystem.Shutdown(); }
+            // Declared first, so the mesh system lets go after the stars do.
+            struct MeshFolder
+            {
+                ~MeshFolder() { g_MeshSystem.Shutdown(); }
+                TempFolder folder;
+            };
 
-            TempFolder folder;
+            MeshFolder meshes;
+            TempFolder& folder = meshes.folder;
             ReportCapture capture;
             TestPlayerGame game;
         };
