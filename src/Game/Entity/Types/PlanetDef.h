@@ -10,6 +10,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetDefinition.h"
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
@@ -36,6 +37,8 @@ namespace Kvar
         IOrbitBodyDefinition orbitBodyDef;
         IRenderDefinition renderDef;
         IAbilityContainerDef abilityContainerDef;
+        // Filled from the planet's mesh when it is bound; never in the file.
+        IBuffContainerDef meshBuffData;
 
     private:
         template <class IO>

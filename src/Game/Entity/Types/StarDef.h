@@ -8,6 +8,7 @@
 #include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IHUDDefinition.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
@@ -41,6 +42,8 @@ namespace Kvar
         // Below zero: the mesh is drawn at any distance.
         float maxMeshVisibilityDistanceToCamera = -1.0f;
         IRenderDefinition renderDef;
+        // Filled from the star's mesh when it is bound; never in the file.
+        IBuffContainerDef meshBuffData;
 
     private:
         template <class IO>

@@ -1,0 +1,86 @@
+#include "Engine/Core/Core.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Render/Mesh/MeshData.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
+
+#include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
+#include "Support/TestPlayerGame.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace Kvar
+{
+    namespace
+    {
+        using namespace Kvar::Test;
+
+        // "StarA" finds its mesh (radius 4), "StarLost" names one no file has.
+        struct StarGame
+        {
+            StarGame()
+            {
+                g_Core.GetDataFileSystem()->AddSearchPath(folder.Path().c_str());
+                MeshData data;
+                data.SetBoundingRadius(4.0f);
+                const std::u16string path = folder.Path("StarMeshA.mesh");
+                EXPECT_TRUE(data.SaveToFile(ArchiveForm::Binary, path.c_str()));
+                game.Records().Register<Star, StarDef>(EntityType::Star);
+                StarDef& star = game.Records().Add<StarDef>(EntityType::Star, u"StarA");
+                star.meshName = u"StarMeshA";
+                game.Records().Add<StarDef>(EntityType::Star, u"StarLost").meshName = u"NoSuchStarMesh";
+                game.Start(2);
+                capture.TakeAll();
+            }
+            // Declared first, so the mesh system lets go after the stars do.
+            struct MeshFolder
+            {
+                ~MeshFolder() { g_MeshSystem.Shutdown(); }
+                TempFolder folder;
+            };
+
+            MeshFolder meshes;
+            TempFolder& folder = meshes.folder;
+            ReportCapture capture;
+            TestPlayerGame game;
+        };
+    }
+
+    TEST(StarEntity, TheMeshIsBoundAtCreationAndAMissingOneIsReported)
+    {
+        StarGame g;
+        Star& star = g.game.World().Create<Star>(u"StarA");
+        ASSERT_NE(nullptr, star.GetMesh());
+        EXPECT_FLOAT_EQ(4.0f, star.GetRenderRadius());
+        EXPECT_FLOAT_EQ(6.0f, star.GetRadius());
+        // The record's default zoom factor is 2.
+        EXPECT_FLOAT_EQ(12.0f, star.GetMinZoomDistance());
+        EXPECT_EQ(&star, star.GetOwningStar());
+        g.capture.ExpectNone();
+
+        Star& lost = g.game.World().Create<Star>(u"StarLost");
+        EXPECT_EQ(nullptr, lost.GetMesh());
+        const auto texts = g.capture.TakeTexts();
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), u"m_pMesh != NULL"));
+    }
+
+    TEST(StarEntity, SaveLoadSaveKeepsTheStarAndItsLineIsItsChecksum)
+    {
+        StarGame g;
+        TestWorld& world = g.game.World();
+        Star& star = world.Create<Star>(u"StarA");
+        star.SetName(u"StarNameA");
+        g.capture.TakeAll();
+        const std::string log = world.CaptureSyncLog();
+        const std::string line = "Star:" + std::to_string(int(star.GetCheckSum())) + "\n";
+        EXPECT_NE(std::string::npos, log.find(line)) << log;
+        ExpectSaveLoadSave(world);
+        g.capture.TakeAll();
+    }
+}
