@@ -1,5 +1,5 @@
-#include "Engine/Archive/Archivable.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -32,6 +33,9 @@ namespace Kvar
         {
         public:
             RockMeshes() { g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path().c_str()); }
+            // The asteroids have let go of their meshes by now; the mesh
+            // system keeps released meshes until it is shut down.
+            ~RockMeshes() { g_MeshSystem.Shutdown(); }
 
             void Add(const std::string& name, float radius, std::initializer_list<const char16_t*> points)
             {
@@ -41,25 +45,14 @@ namespace Kvar
                 int i = 0;
                 for (const char16_t* point : points)
                 {
-                    data.GetPoints()[i++].m_Name = point;
+                    data.GetPoints()[i].m_Name = point;
+                    data.GetPoints()[i++].m_Orientation = Matrix33::Identity();
                 }
                 ASSERT_TRUE(data.SaveToFile(ArchiveForm::Binary, m_Folder.Path(name + ".mesh").c_str()));
             }
 
         private:
             TempFolder m_Folder;
-        };
-
-        // One entity's saved state as a file of its own.
-        class EntityState final : public Archivable
-        {
-        public:
-            explicit EntityState(IArchive& state) : m_State(state) {}
-            void Read(Archive& archive) override { m_State.Load(archive); }
-            void Write(Archive& archive) override { m_State.Save(archive); }
-
-        private:
-            IArchive& m_State;
         };
 
         struct AsteroidGame
@@ -156,21 +149,23 @@ namespace Kvar
         RockMeshes meshes;
         meshes.Add("RockSolo", 8.0f, {u"Extractor"});
         AsteroidGame g({u"RockSolo"});
-        ResourceAsteroid& asteroid = g.Make();
-        EntityState saved(asteroid);
-        std::string text = WriteArchiveFile(saved, u"asteroid", ArchiveForm::Text, false);
+        TestWorld& world = g.game.World();
+        const int id = g.Make().GetEntityID();
+        std::string text = WriteArchiveFile(world, u"world", ArchiveForm::Text, true);
         const std::string key = "meshNameIndex 0";
         const size_t at = text.find(key);
         ASSERT_NE(std::string::npos, at) << text;
         text.replace(at, key.size(), "meshNameIndex 7");
         g.capture.TakeAll();
 
-        ResourceAsteroid& loaded = g.Make();
-        g.capture.TakeAll();
-        EntityState state(loaded);
-        ReadArchiveFile(text, state, u"asteroid", false);
-        EXPECT_EQ(1u, g.capture.TakeTexts().size());
-        EXPECT_EQ(0u, loaded.GetMeshNameIndex());
-        EXPECT_NE(nullptr, loaded.GetMesh());
+        TestWorld loaded(world.GetPlayerCount());
+        ReadArchiveFile(text, loaded, u"world", true);
+        const std::vector<std::u16string> texts = g.capture.TakeTexts();
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_NE(std::u16string::npos, texts[0].find(u"meshNameIndex 7"));
+        ResourceAsteroid* asteroid = dynamic_cast<ResourceAsteroid*>(loaded.Find(id));
+        ASSERT_NE(nullptr, asteroid);
+        EXPECT_EQ(0u, asteroid->GetMeshNameIndex());
+        EXPECT_NE(nullptr, asteroid->GetMesh());
     }
 }
