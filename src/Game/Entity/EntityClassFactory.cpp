@@ -93,7 +93,7 @@ KVAR_ENTITY_CLASS(Quest)
 
 KVAR_ENTITY_CLASS(ResearchSubject)
 
-// KVAR_ENTITY_CLASS(ResourceAsteroid)
+KVAR_ENTITY_CLASS(ResourceAsteroid)
 
 KVAR_ENTITY_CLASS(SpaceMine)
 
