@@ -35,15 +35,12 @@ namespace Kvar
                 EntityType::MissionExplore,
                 EntityType::MissionRaid,
                 EntityType::MissionFosterRelationships,
-                EntityType::Planet,
                 EntityType::PlanetModuleHangarDefense,
                 EntityType::PlanetModuleShipFactory,
                 EntityType::PlanetModuleStandard,
                 EntityType::PlanetModuleTradePort,
                 EntityType::PlanetModuleRefinery,
                 EntityType::PlanetModuleWeaponDefense,
-                EntityType::ResourceAsteroid,
-                EntityType::Star,
                 EntityType::StarBase,
             };
             return missing;
