@@ -46,7 +46,12 @@ namespace Kvar
         // While a front-end screen is up the camera may come this close.
         constexpr float FRONT_END_ZOOM_MULTIPLIER = 1.4f;
         // Answers for a planet whose index matches no variant; never changed.
-        IPlanetDefinition::MeshInfo g_NoMeshInfo;
+        // Made on first use, so starting the tool runs no code for it.
+        IPlanetDefinition::MeshInfo& NoMeshInfo()
+        {
+            static IPlanetDefinition::MeshInfo none;
+            return none;
+        }
         // The saved name holds at most 24 characters.
         constexpr int NAME_CAPACITY = 25;
 
@@ -112,7 +117,7 @@ namespace Kvar
         // through the definition the planet holds.
         auto& infos = m_pDef->planetDef.meshInfos;
         return m_MeshNameIndex >= 0 && size_t(m_MeshNameIndex) < size_t(infos.Size()) ? infos[size_t(m_MeshNameIndex)]
-                                                                                     : g_NoMeshInfo;
+                                                                                     : NoMeshInfo();
     }
 
     bool Planet::IsAsteroid() const { return m_pDef->planetDef.isAsteroid; }
