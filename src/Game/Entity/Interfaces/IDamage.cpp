@@ -12,6 +12,7 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/AI/TauntType.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
@@ -28,6 +29,7 @@
 #include "Game/Entity/Interfaces/IExperience.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IParent.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
@@ -116,6 +118,12 @@ namespace Kvar
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+        }
+
+        bool LocalHoldsPeaceTreatyWith(const Galaxy& galaxy, int ownerIndex)
+        {
+            const IPlayer* localPlayer = PlayerOf(galaxy.GetPlayer(galaxy.GetLocalPlayerIndex()));
+            return localPlayer != nullptr && localPlayer->HasAllianceFlag(ownerIndex, AllianceType::PeaceTreaty);
         }
 
         const char16_t* NameOf(const Entity* entity)
@@ -379,6 +387,16 @@ namespace Kvar
         if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
             mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
+            const float perCulture = player->GetResearchFloatModifier(Research::CultureShieldMitigationAdjustment);
+            const Entity* well = perCulture > 0.0f ? GravityWellOf(m_owner) : nullptr;
+            const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
+            const float culture =
+                body != nullptr ? body->GetCultureInfo().GetPlayerCulture(IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner))
+                                : 0.0f;
+            if (culture > 0.0f)
+            {
+                mitigation += culture * perCulture;
+            }
         }
         return mitigation;
     }
@@ -1230,11 +1248,16 @@ namespace Kvar
         (void)dealer;
         const Galaxy* galaxy = GalaxyOf(m_owner);
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner);
-        if (galaxy == nullptr || ownerIndex == -1 || galaxy->GetLocalPlayerIndex() == -1)
+        const int localIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        if (galaxy == nullptr || ownerIndex == -1 || localIndex == -1)
         {
             return;
         }
-        const bool isOwn = ownerIndex == galaxy->GetLocalPlayerIndex();
+        const bool isOwn = ownerIndex == localIndex;
+        // An ally's losses are only news when the local player's sensors
+        // can see the entity; the event system knows what they see.
+        const GameEventSystem* events = galaxy->GetGameEventSystem();
+        const bool isAlly = !isOwn && events != nullptr && events->IsVisibleAllyEntity(*m_owner);
         Entity* well = GravityWellOf(m_owner);
         FixedString<256> text;
         if (m_owner->GetICapitalShipPtr() != nullptr || m_owner->GetIFrigatePtr() != nullptr ||
@@ -1247,6 +1270,11 @@ namespace Kvar
                                galaxy->GetFleetTypeText(fleetType), NameOf(well));
                 PostEvent(galaxy, GameEventType::PlayerUnitUnderAttack, text.Get(), m_owner);
             }
+            else if (isAlly && fleetType >= 3 && LocalHoldsPeaceTreatyWith(*galaxy, ownerIndex))
+            {
+                String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK"), NameOf(well));
+                PostEvent(galaxy, GameEventType::AllyUnitUnderAttack, text.Get(), m_owner);
+            }
         }
         else if (m_owner->GetIPlanetModulePtr() != nullptr && well != nullptr && well->GetIPlanetPtr() != nullptr)
         {
@@ -1255,6 +1283,15 @@ namespace Kvar
                 String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK"),
                                NameOf(well));
                 PostEvent(galaxy, GameEventType::PlayerPlanetUnderAttack, text.Get(), m_owner);
+            }
+            else if (isAlly)
+            {
+                String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK"), NameOf(well));
+                PostEvent(galaxy, GameEventType::AllyPlanetUnderAttack, text.Get(), m_owner);
+                if (IPlayer* owner = OwnerPlayerOf(m_owner))
+                {
+                    owner->SendTaunt(TauntType::AllyPlanetUnderAttack, *well);
+                }
             }
         }
         if (isOwn && m_owner->GetICapitalShipPtr() != nullptr)

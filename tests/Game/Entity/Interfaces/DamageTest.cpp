@@ -10,6 +10,7 @@
 #include "Game/Player/Price.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestCultureStep.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -473,6 +474,110 @@ namespace Kvar::Test
         world.Tick();
         world.Tick();
         EXPECT_TRUE(world.GameEvents().events.empty());
+        capture.ExpectNone();
+    }
+
+    // An ally's losses are news only when the local player's sensors see
+    // them; a unit also needs a large enough fleet and the local player's
+    // peace treaty with its owner.
+    TEST(Damage, UnderAttackNoticesForAnAllysUnitsAndPlanets)
+    {
+        ReportCapture capture;
+        TestStringTable strings({{"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", "ally fleet at %s"},
+                                 {"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", "ally planet %s"}});
+        struct Case
+        {
+            const char* name;
+            bool module;
+            bool visible;
+            int fleetType;
+            bool treaty;
+            std::vector<std::string> events;
+            std::vector<std::string> ownerLog;
+        };
+        const Case cases[] = {
+            {"seen unit, fleet 3, treaty", false, true, 3, true, {"AllyUnitUnderAttack"}, {}},
+            {"unseen unit", false, false, 3, true, {}, {}},
+            {"small fleet", false, true, 2, true, {}, {}},
+            {"no treaty", false, true, 3, false, {}, {}},
+            {"seen module", true, true, 0, false, {"AllyPlanetUnderAttack"}, {"taunt"}},
+            {"unseen module", true, false, 0, false, {}, {}},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            TestWorld world(2);
+            world.localPlayerIndex = 1;
+            world.fleetType = c.fleetType;
+            TestEntity& planet = world.Create(TestKind::Planet);
+            TestEntity& target =
+                Unit(world, c.module ? (TestKind::PlanetModule | TestKind::Damage | TestKind::Buffs) : UNIT, 100.0f,
+                     0.0f, 0);
+            target.SetParent(&planet);
+            if (c.visible)
+            {
+                world.GameEvents().visibleAllyEntities.insert(target.GetEntityID());
+            }
+            if (c.treaty)
+            {
+                world.Player(1).peaceTreaty.insert(0);
+            }
+            Deal(target, nullptr, Hit(1.0f));
+            world.Tick();
+            world.Tick();
+            std::vector<std::string> types;
+            for (const GameEvent& event : world.GameEvents().events)
+            {
+                types.push_back(Platform::ToUtf8(GameEventTypeToString(event.type)));
+            }
+            EXPECT_EQ(types, c.events);
+            if (!world.GameEvents().events.empty())
+            {
+                const std::string expected = c.module ? "ally planet " : "ally fleet at ";
+                EXPECT_EQ(Platform::ToUtf8(world.GameEvents().events[0].contextString.Get()), expected);
+            }
+            std::vector<std::string> taunts;
+            for (const std::string& line : world.Player(0).damageEvents)
+            {
+                if (line.rfind("taunt ", 0) == 0)
+                {
+                    taunts.push_back("taunt");
+                    EXPECT_EQ(line, "taunt " + std::to_string(int(TauntType::AllyPlanetUnderAttack)) + " " +
+                                        std::to_string(planet.GetEntityID()));
+                }
+            }
+            EXPECT_EQ(taunts, c.ownerLog);
+        }
+        capture.ExpectNone();
+    }
+
+    // Culture of the owner at the unit's gravity well strengthens its
+    // shields when the owner has researched it; an enemy's culture there
+    // (negative for the owner) never weakens them.
+    TEST(Damage, OwnCultureAtTheWellAddsToShieldMitigation)
+    {
+        ReportCapture capture;
+        TestWorld world(2);
+        TestEntity& home = world.Create(TestKind::Planet);
+        TestEntity& neighbour = world.Create(TestKind::Planet);
+        neighbour.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f));
+        TestEntity& lane = AddPlanetConnection(world, home, neighbour);
+        TestEntity& unit = Unit(world, UNIT, 100.0f, 50.0f, 0);
+        unit.SetParent(&home);
+        lane.GetPlayerCultureInfo(IPlanetConnection::Side::A).leaderIndex = 0;
+        lane.GetPlayerCultureInfo(IPlanetConnection::Side::A).At(0).culturePoints = 50.0f;
+        ASSERT_FLOAT_EQ(home.GetCultureInfo().GetPlayerCulture(0), 0.5f);
+
+        EXPECT_FLOAT_EQ(unit.GetShieldMitigation(), 0.0f);
+        world.Player(0).research[ResearchFloatModifierType::CultureShieldMitigationAdjustment] = 0.2f;
+        EXPECT_FLOAT_EQ(unit.GetShieldMitigation(), 0.1f);
+        // The other player's culture leads: nothing added, nothing taken.
+        lane.GetPlayerCultureInfo(IPlanetConnection::Side::A).leaderIndex = 1;
+        lane.GetPlayerCultureInfo(IPlanetConnection::Side::A).At(1).culturePoints = 50.0f;
+        EXPECT_FLOAT_EQ(unit.GetShieldMitigation(), 0.0f);
+        // Outside any gravity well there is no culture to draw on.
+        unit.SetParent(nullptr);
+        EXPECT_FLOAT_EQ(unit.GetShieldMitigation(), 0.0f);
         capture.ExpectNone();
     }
 
