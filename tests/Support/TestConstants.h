@@ -80,6 +80,18 @@ namespace Kvar::Test
         float neutralBuildTimeScalar = 1.0f;
         float moduleBuildRateGameSpeedScalar = 0.0f;
         std::vector<PersistentDamageEffectDefinition> persistentDamageEffects;
+        int GetNumCriticalHitEffects() const override { return int(criticalHitEffects.size()); }
+        const ParticleSimulationDefinitionRef* GetCriticalHitEffect(int index) const override
+        {
+            return index >= 0 && index < int(criticalHitEffects.size()) ? criticalHitEffects[size_t(index)] : nullptr;
+        }
+        int GetNumCriticalHitEffectSounds() const override { return int(criticalHitSounds.size()); }
+        const char16_t* GetCriticalHitEffectSound(int index) const override
+        {
+            return index >= 0 && index < int(criticalHitSounds.size()) ? criticalHitSounds[size_t(index)] : u"";
+        }
+        std::vector<const ParticleSimulationDefinitionRef*> criticalHitEffects;
+        std::vector<const char16_t*> criticalHitSounds;
         // "tierLabCount-%d" of tiers 0 to 7.
         int tierLabCounts[8] = {};
         float timeForPeaceTreatyCooldown = 0.0f;

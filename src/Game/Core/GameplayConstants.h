@@ -53,6 +53,12 @@ namespace Kvar
         {
             return nullptr;
         }
+        // "DamageData": what a critical hit shows and sounds like, one of
+        // each drawn per hit; NULL and "" past the count.
+        virtual int GetNumCriticalHitEffects() const { return 0; }
+        virtual const ParticleSimulationDefinitionRef* GetCriticalHitEffect(int /*index*/) const { return nullptr; }
+        virtual int GetNumCriticalHitEffectSounds() const { return 0; }
+        virtual const char16_t* GetCriticalHitEffectSound(int /*index*/) const { return u""; }
         // "EconomyData": the share of a ship's build time that scuttling it takes.
         virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
         // "VisibilityDistanceData": a ship's mesh is drawn within this many

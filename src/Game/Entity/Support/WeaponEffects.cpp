@@ -12,6 +12,7 @@
 #include "Game/Entity/Interfaces/IShield.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
+#include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Support/WeaponEffectsDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyBasis.h"
@@ -72,6 +73,34 @@ namespace Kvar
         const ParticleSimulationDefinitionRef* Resolved(const ParticleSimulationDefinitionRef& name)
         {
             return name.Resolve() != nullptr ? &name : nullptr;
+        }
+
+        // The game's constants list a few looks and sounds for a critical
+        // hit; which one shows is presentation, drawn from the visual stream.
+        void SpawnCriticalHitEffect(Entity& target, const WeaponEffects::HitInfo& hit, float delay)
+        {
+            const Galaxy* galaxy = target.GetGalaxy();
+            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const int effectCount = constants != nullptr ? constants->GetNumCriticalHitEffects() : 0;
+            if (effectCount <= 0 || IsBeingReleased(&target))
+            {
+                return;
+            }
+            RandomStream& visual = g_Core.GetRandomStream();
+            const ParticleSimulationDefinitionRef* effect =
+                constants->GetCriticalHitEffect(std::min(visual.RandomIndex(effectCount), effectCount - 1));
+            const int soundCount = constants->GetNumCriticalHitEffectSounds();
+            const char16_t* sound =
+                soundCount > 0
+                    ? constants->GetCriticalHitEffectSound(std::min(visual.RandomIndex(soundCount), soundCount - 1))
+                    : u"";
+            if (effect == nullptr)
+            {
+                return;
+            }
+            AttachedEffectSpawnInfo info;
+            info.Init(hit.impactOffset, 0, effect, &target, hit.impactOrientation, sound);
+            g_AttachedWeaponsCriticalEffectSystem.CreateEffect(delay, info);
         }
     }
 
@@ -293,6 +322,7 @@ namespace Kvar
             }
             if (shot.showsCriticalHit)
             {
+                SpawnCriticalHitEffect(*target, *record.hitInfo, impactDelay);
                 if (IDamage* damage = target->GetIDamagePtr())
                 {
                     damage->SpawnPersistentDamageEffect(impactDelay, nullptr, record.hitInfo->impactOffset,

@@ -5,7 +5,11 @@
 #include "Game/Entity/Support/WeaponEffectsDef.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Render/Effect/BeamEffect.h"
+#include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/EffectTestFixture.h"
+#include "Game/Render/Particle/ParticleRunFixture.h"
+#include "Game/Render/Particle/ParticleSimulationDefinition.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionRef.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -214,6 +218,66 @@ namespace Kvar::Test
             const bool allSame = std::all_of(points.begin(), points.end(), [&](const Vector3& p) { return p == points[0]; });
             EXPECT_EQ(allSame, synchronized);
             EXPECT_FALSE(hit.firstCalculation);
+        }
+        EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), gameSeed);
+        capture.ExpectNone();
+    }
+
+    // A critical hit shows one of the constants' critical-hit looks with one
+    // of their sounds, drawn visually; with no looks listed, none shows and
+    // nothing extra is drawn.
+    TEST_F(WeaponEffectsSpawn, ACriticalHitShowsALookAndSoundFromTheConstants)
+    {
+        ParticleSimulationDefinition flash;
+        flash.m_HasInfiniteLifeTime = true;
+        ParticleRun::AddStillPoint(flash, 10.0f);
+        simulations.Add(flash, u"Flash");
+        const ParticleSimulationDefinitionRef flashName(u"Flash");
+        // A wreck in view: a critical hit in about a quarter of the salvoes.
+        target.SetCurrentHullPoints(0.0f);
+        MarkExamined(target, camera.GetPassStamp());
+        WeaponEffectsDef gun;
+        gun.weaponType = WeaponType::Projectile;
+        gun.burstCount = 1;
+        const int32_t gameSeed = g_Core.GetDeterministicRandomStream().GetSeed();
+        auto salvoes = [&](int count) {
+            for (int salvo = 0; salvo < count; ++salvo)
+            {
+                WeaponEffects::HitInfo hit;
+                WeaponEffects::InitHitInfo(hit, &target, 1, &shooter, false);
+                WeaponEffects::ChooseImpactPoint(hit, false);
+                WeaponEffects::FireRecord record;
+                WeaponEffects::InitFireRecord(record, gun, &shooter, &target, true, false, &hit, Vector3(), Matrix33(),
+                                              0.0f, 0.0f, 1.5f, nullptr, true, false);
+                WeaponEffects::SpawnWeaponEffects(record);
+            }
+        };
+        auto criticalEffects = [] {
+            std::vector<std::u16string> sounds;
+            if (const auto* list = g_AttachedWeaponsCriticalEffectSystem.GetEffects())
+            {
+                for (const AttachedEffect* effect : *list)
+                {
+                    sounds.emplace_back(effect->GetSpawnInfo().soundName);
+                }
+            }
+            return sounds;
+        };
+
+        salvoes(40);
+        EXPECT_TRUE(criticalEffects().empty());
+
+        world.constants.criticalHitEffects = {&flashName};
+        world.constants.criticalHitSounds = {u"Crack", u"Boom"};
+        salvoes(40);
+        const std::vector<std::u16string> sounds = criticalEffects();
+        // About ten of forty; the draw is the visual stream's, so the count
+        // is the same on every run.
+        EXPECT_GT(sounds.size(), 2u);
+        EXPECT_LT(sounds.size(), 25u);
+        for (const std::u16string& sound : sounds)
+        {
+            EXPECT_TRUE(sound == u"Crack" || sound == u"Boom");
         }
         EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), gameSeed);
         capture.ExpectNone();
