@@ -14,6 +14,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBombPlanetDefinition.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -24,6 +25,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SharedMeshTable.h"
+#include "Game/Entity/Support/WeaponEffects.h"
 #include "Game/Player/IPlayer.h"
 
 #include <algorithm>
@@ -176,6 +178,12 @@ namespace Kvar
         if (checkRange)
         {
             const IBombPlanet* bomb = bomber->GetIBombPlanetPtr();
+            // A bomber reaches as far as its attacker does, automatic-attack
+            // distance included.
+            if (const IAttacker* attacker = bomber->GetIAttackerPtr())
+            {
+                return attacker->IsInRange(planet, bomb->GetBombingRange());
+            }
             return IsWithinRange(*bomber, *planet, bomb->GetBombingRange());
         }
         return true;
@@ -268,6 +276,26 @@ namespace Kvar
             effect.startDelay = float(i) * stagger;
             effect.beamDuration = def->bombTransitTime;
             SpawnBombEffect(effect);
+        }
+    }
+
+    void IBombPlanet::SpawnBombEffect(const BombEffect& effect)
+    {
+        const IBombPlanetDefinition* def = GetBombPlanetDefinition();
+        const ISpatial* planet = effect.planet != nullptr ? effect.planet->GetISpatialPtr() : nullptr;
+        if (def == nullptr || planet == nullptr || effect.bomber == nullptr)
+        {
+            return;
+        }
+        WeaponEffects::HitInfo hit;
+        WeaponEffects::SetImpactFromBasis(planet->GetBasis(), hit, effect.impact);
+        WeaponEffects::FireRecord record;
+        WeaponEffects::InitFireRecord(record, def->bombEffectsDef, effect.bomber, effect.planet, effect.hullHit,
+                                      effect.shieldsHit, &hit, effect.muzzleOffset, effect.muzzleOrientation,
+                                      effect.startDelay, effect.travelSpeed, effect.beamDuration, nullptr, true, false);
+        if (WeaponEffects::IsVisible(record))
+        {
+            WeaponEffects::SpawnWeaponEffects(record);
         }
     }
 

@@ -9,7 +9,7 @@
 // The salvo's impact points are drawn from the deterministic stream on every
 // machine (before anything decides whether the salvo is seen); only the bomb
 // point it starts from is drawn from the visual stream. Each effect of the
-// salvo goes to SpawnBombEffect, which the weapon effects fill.
+// salvo goes to SpawnBombEffect, which shows it through the weapon effects.
 //
 // Bomb points are collected once per definition (BombMeshData, shared by the
 // bombers of the definition and counted).
@@ -66,8 +66,9 @@ namespace Kvar
         virtual const IBombPlanetDefinition* GetBombPlanetDefinition() const { return m_def; }
         // The level of the tables: frigates give their own, capital ships 0.
         virtual int GetBombingLevel() const { return 0; }
-        // The weapon effects show one effect of a salvo; nothing here.
-        virtual void SpawnBombEffect(const BombEffect&) {}
+        // Shows one effect of a salvo through the weapon effects, when the
+        // view can see the bomber or the planet.
+        virtual void SpawnBombEffect(const BombEffect& effect);
 
         static bool HasBombingCapability(const Entity* entity);
         float GetBombingRange() const;

@@ -215,6 +215,27 @@ namespace Kvar::Test
         EXPECT_FALSE(IBombPlanet::HasBombingCapability(&planet));
     }
 
+    // A bomber that attacks reaches as far as its attacker: to the planet's
+    // surface (its own size does not count), plus the automatic-attack
+    // distance.
+    TEST_F(PlanetBombingTest, AnAttackingBomberReachesAsFarAsItsAttacker)
+    {
+        TestEntity& attacker = world.Create(BOMBER | TestKind::Armed);
+        attacker.SetPlayerIndex(0, 0);
+        attacker.SetParent(&planet);
+        attacker.basis.m_Position = GalaxyPosition() + Vector3(50.0f, 0.0f, 0.0f);
+        attacker.bombPlanetDefinition = bomber.bombPlanetDefinition;
+        const float toSurface = 50.0f - planet.GetRadius();
+        attacker.bombPlanetDefinition.baseRange = toSurface - 1.0f;
+        attacker.SetUpAttackMobility(false, AutoAttackRange::None);
+        EXPECT_FALSE(attacker.IBombPlanet::IsValidTarget(&planet, false, true)) << "one short of the surface";
+        attacker.bombPlanetDefinition.baseRange = toSurface;
+        EXPECT_TRUE(attacker.IBombPlanet::IsValidTarget(&planet, false, true));
+        attacker.bombPlanetDefinition.baseRange = 1.0f;
+        attacker.SetUpAttackMobility(false, AutoAttackRange::LocalArea);
+        EXPECT_TRUE(attacker.IBombPlanet::IsValidTarget(&planet, false, true)) << "the local area is in reach";
+    }
+
     TEST_F(PlanetBombingTest, WithoutAPlanetNoBombFalls)
     {
         world.TickUntil(20.0);

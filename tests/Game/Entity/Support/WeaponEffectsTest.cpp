@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Support/WeaponEffects.h"
 #include "Game/Entity/Support/WeaponEffectsDef.h"
@@ -280,6 +281,36 @@ namespace Kvar::Test
             EXPECT_TRUE(sound == u"Crack" || sound == u"Boom");
         }
         EXPECT_EQ(g_Core.GetDeterministicRandomStream().GetSeed(), gameSeed);
+        capture.ExpectNone();
+    }
+
+    // A bomb of a salvo is shown as a weapon effect from the bomber's bomb
+    // point to the planet's surface point, when the view can see either.
+    TEST_F(WeaponEffectsSpawn, ABombEffectIsShownThroughTheWeaponEffects)
+    {
+        TestEntity& bomber = world.Create(TestKind::Frigate | TestKind::Bomber);
+        bomber.bombPlanetDefinition.canBomb = true;
+        bomber.bombPlanetDefinition.bombEffectsDef.weaponType = WeaponType::Beam;
+        bomber.bombPlanetDefinition.bombEffectsDef.burstCount = 1;
+        IBombPlanet::BombEffect effect;
+        effect.bomber = &bomber;
+        effect.planet = &target;
+        effect.impact = GalaxyPositionOffset(0, Vector3(0.0f, 0.0f, -10.0f));
+        effect.startDelay = 0.25f;
+        effect.beamDuration = 2.0f;
+
+        bomber.IBombPlanet::SpawnBombEffect(effect);
+        EXPECT_TRUE(g_BeamEffectSystem.GetEffects() == nullptr || g_BeamEffectSystem.GetEffects()->Size() == 0)
+            << "out of view";
+        MarkVisible(target, camera.GetPassStamp());
+        bomber.IBombPlanet::SpawnBombEffect(effect);
+        for (const std::u16string& report : capture.TakeTexts())
+        {
+            EXPECT_EQ(report.rfind(u"*** TextureSystem could not find file", 0), 0u);
+        }
+        ASSERT_NE(g_BeamEffectSystem.GetEffects(), nullptr);
+        ASSERT_EQ(g_BeamEffectSystem.GetEffects()->Size(), 1);
+        EXPECT_FLOAT_EQ((*g_BeamEffectSystem.GetEffects()->ConstBegin())->m_StartDelay, 0.25f);
         capture.ExpectNone();
     }
 }
