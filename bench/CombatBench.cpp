@@ -42,9 +42,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -456,9 +458,13 @@ namespace Kvar
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--state-hash") == 0)
+    // A tick count after the switch serves profiling: two runs' difference is
+    // what the ticks between them cost.
+    if (argc >= 2 && std::strcmp(argv[1], "--state-hash") == 0)
     {
-        std::printf("state hash after 60 ticks: %016llx\n", static_cast<unsigned long long>(Kvar::RunStateHash(60)));
+        const int ticks = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 60;
+        std::printf("state hash after %d ticks: %016llx\n", ticks,
+                    static_cast<unsigned long long>(Kvar::RunStateHash(ticks)));
         return 0;
     }
     benchmark::Initialize(&argc, argv);
