@@ -202,6 +202,12 @@ namespace Kvar
             bool hasOffset;
             Vector3 offset;
             float offsetLength;
+            // The entity's radius, with the offset.
+            float radius;
+            // The status was taken in its usual form (surface distance from
+            // GetEntityDistance) and was 0; else only the search's, whose
+            // distance may differ in the last bit.
+            bool statusChecked;
         };
 
         struct SearchScratch
@@ -226,6 +232,8 @@ namespace Kvar
             const IAttacker* candidatesOwner = nullptr;
             std::vector<const ScannedEntity*> frontCandidates;
             std::vector<const ScannedEntity*> backCandidates;
+            // The records of the bank targets a refresh without a search listed again.
+            std::vector<ScannedEntity> listed;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -233,6 +241,20 @@ namespace Kvar
         {
             static SearchScratch scratch;
             return scratch;
+        }
+
+        // A search's record passed every status test; only the range test
+        // (for an owner that cannot move) is taken again, with the surface
+        // distance as GetEntityDistance works it out.
+        bool PassesRangeTestAgain(const ScannedEntity& record, bool mobile, float weaponRange, float ownRadius)
+        {
+            if (mobile)
+            {
+                return true;
+            }
+            float distance = record.offsetLength - ownRadius;
+            distance -= record.radius;
+            return !(weaponRange < 0.0f || distance > weaponRange);
         }
 
         Entity* PickFromList(CandidateList& list, bool nearest, bool focusFire)
@@ -779,20 +801,62 @@ namespace Kvar
         // As IsInRange, with the reach worked out once.
         const float reach = GetAutoAttackDistance() + GetAttackRange();
         const StatusContext context = CurrentStatusContext();
+        // One offset per target serves the status, the range test and the
+        // bank assignment that follows; its records go with the list.
+        SearchScratch& scratch = Scratch();
+        scratch.listed.clear();
+        const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         for (const EntityList& bank : m_BankTargets)
         {
             for (Entity* target : bank)
             {
-                if (target == nullptr || candidates->Contains(target) || GetCanAttackTargetStatus(context, target) != 0)
+                if (target == nullptr || candidates->Contains(target))
                 {
                     continue;
                 }
                 const ISpatial* spatial = target->GetISpatialPtr();
                 const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
-                if (GetEntityDistance(*m_owner, *target, false) - radius <= reach)
+                ScannedEntity record{};
+                record.entity = target;
+                record.radius = radius;
+                record.statusChecked = true;
+                record.hasOffset = spatial != nullptr && ownSpatial != nullptr;
+                float centreDistance = 0.0f;
+                float surfaceDistance = -1.0f;
+                if (record.hasOffset)
+                {
+                    // GetEntityDistance's offset, from the target, negated.
+                    const Vector3 toOwner = spatial->GetPosition().GetVectorTo(ownSpatial->GetPosition());
+                    centreDistance = toOwner.GetLength();
+                    record.offset = -toOwner;
+                    record.offsetLength = centreDistance;
+                    surfaceDistance = centreDistance - ownSpatial->GetRadius();
+                    surfaceDistance -= radius;
+                }
+                // A surface distance below 0 is measured again: the status takes only 0 or more as given.
+                if (GetCanAttackTargetStatus(context, target, surfaceDistance >= 0.0f ? surfaceDistance : -1.0f) != 0)
+                {
+                    continue;
+                }
+                if (!record.hasOffset)
+                {
+                    centreDistance = GetEntityDistance(*m_owner, *target, false);
+                }
+                if (centreDistance - radius <= reach)
                 {
                     candidates->PushBack(target);
+                    scratch.listed.push_back(record);
                 }
+            }
+        }
+        if (m_RefreshContext.active)
+        {
+            scratch.candidatesOwner = this;
+            scratch.frontCandidates.clear();
+            scratch.backCandidates.clear();
+            for (const ScannedEntity& record : scratch.listed)
+            {
+                scratch.backCandidates.push_back(&record);
             }
         }
     }
@@ -1232,6 +1296,8 @@ namespace Kvar
             record.hasOffset = hasOffset;
             record.offset = -toOwner;
             record.offsetLength = centreDistance;
+            record.radius = radius;
+            record.statusChecked = false;
             record.goesFirst = mine || (strikeCraft && antiFighter) || (structure && antiStructure);
             record.preferred = threat && preferredArmor != ArmorType::Invalid && record.armor == preferredArmor;
             if (hasAntiFighterWeapons && strikeCraft)
@@ -1484,6 +1550,7 @@ namespace Kvar
         updateOpen();
         const Matrix33& orientation = spatial->GetOrientation();
         const GalaxyPosition ownPosition = spatial->GetPosition();
+        const float ownRadius = spatial->GetRadius();
         // Within the refresh whose search listed the candidates nothing has
         // moved: the search's offsets serve, entry by entry while the list
         // still matches its records.
@@ -1541,8 +1608,25 @@ namespace Kvar
                     bestCosine = cosine;
                 }
             }
-            // The status is the dearer test: only a candidate some bank would take needs it.
-            if (best != -1 && GetCanAttackTargetStatus(context, candidate) == 0)
+            // The status is the dearer test: only a candidate some bank would
+            // take needs it, and a record may already know it.
+            bool attackable = false;
+            if (best != -1)
+            {
+                if (record != nullptr && record->entity == candidate && record->statusChecked)
+                {
+                    attackable = true;
+                }
+                else if (record != nullptr && record->entity == candidate && record->hasOffset)
+                {
+                    attackable = PassesRangeTestAgain(*record, context.mobile, context.weaponRange, ownRadius);
+                }
+                else
+                {
+                    attackable = GetCanAttackTargetStatus(context, candidate) == 0;
+                }
+            }
+            if (attackable)
             {
                 AttachBankTarget(candidate, best);
                 updateOpen();
