@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Kvar
 {
@@ -385,8 +386,22 @@ namespace Kvar
         }
         IDamage* damage = target.GetIDamagePtr();
         const IWeaponOwner* weaponOwner = owner.GetIWeaponOwnerPtr();
-        WeaponEffects::HitInfo hitInfo;
-        WeaponEffects::InitHitInfo(hitInfo, &target, limit - start, &owner, m_def->m_SynchronizedTargeting);
+        // The hit record serves only shots that show: it is made for the
+        // first of them (at once when there is no shot, for its report).
+        std::optional<WeaponEffects::HitInfo> hitInfo;
+        auto shownHitInfo = [&]() -> WeaponEffects::HitInfo&
+        {
+            if (!hitInfo)
+            {
+                hitInfo.emplace();
+                WeaponEffects::InitHitInfo(*hitInfo, &target, limit - start, &owner, m_def->m_SynchronizedTargeting);
+            }
+            return *hitInfo;
+        };
+        if (limit - start <= 0)
+        {
+            shownHitInfo();
+        }
         bool anyHit = false;
         float firstImpactDelay = 0.0f;
         const float stagger = m_def->m_PointStaggerDelay;
@@ -417,14 +432,15 @@ namespace Kvar
                                                   std::floor(float(i - 1) * stagger / MUZZLE_SOUND_WINDOW)));
             if (ShowsEffects(owner, target) && weaponOwner != nullptr)
             {
-                WeaponEffects::ChooseImpactPoint(hitInfo, shieldsHit);
+                WeaponEffects::HitInfo& shown = shownHitInfo();
+                WeaponEffects::ChooseImpactPoint(shown, shieldsHit);
                 PointInfo muzzle;
                 weaponOwner->GetWeaponPoint(m_def->m_weaponIndex, bank, i, muzzle);
                 VerifyText(Math::IsNear(muzzle.rot.GetCross().GetLength(), 1.0f, 0.2f),
                            u"Vector3::IsNormalized(m_orientation.GetCross())");
                 WeaponEffects::FireRecord record;
                 WeaponEffects::InitFireRecord(record, m_def->m_weaponEffectsDef, &owner, &target, hullHit, shieldsHit,
-                                              &hitInfo, muzzle.pos, muzzle.rot, delay, m_def->m_TravelSpeed,
+                                              &shown, muzzle.pos, muzzle.rot, delay, m_def->m_TravelSpeed,
                                               GetBeamDuration(), nullptr, playsMuzzleSound, false);
                 WeaponEffects::SpawnWeaponEffects(record);
             }
