@@ -234,6 +234,14 @@ namespace Kvar
             std::vector<const ScannedEntity*> backCandidates;
             // The records of the bank targets a refresh without a search listed again.
             std::vector<ScannedEntity> listed;
+            // The tables hold the filing of the records as they are, made
+            // without a draw (no record has a chance to be ignored), for
+            // that range setting: a second choice finds them as it would
+            // file them. A sort for the nearest entry leaves a sorted list
+            // as it is.
+            bool tablesHoldScan = false;
+            bool tablesIgnoreRange = false;
+            bool scanHasIgnoreChance = false;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -1233,6 +1241,8 @@ namespace Kvar
         SearchScratch& scratch = Scratch();
         scratch.scanned.clear();
         scratch.scanOwner = this;
+        scratch.tablesHoldScan = false;
+        scratch.scanHasIgnoreChance = false;
         // The records listed candidates point into are gone.
         scratch.candidatesOwner = nullptr;
         const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
@@ -1312,6 +1322,7 @@ namespace Kvar
             {
                 record.table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
             }
+            scratch.scanHasIgnoreChance = scratch.scanHasIgnoreChance || record.ignoreChance > 0.0f;
             scratch.scanned.push_back(record);
         }
     }
@@ -1319,9 +1330,13 @@ namespace Kvar
     Entity* IAttacker::ChooseScannedTarget(EntityList* candidates, bool ignoreRange)
     {
         SearchScratch& scratch = Scratch();
-        for (CandidateTable& table : scratch.tables)
+        const bool file = !scratch.tablesHoldScan || scratch.scanHasIgnoreChance || scratch.tablesIgnoreRange != ignoreRange;
+        if (file)
         {
-            table.Clear();
+            for (CandidateTable& table : scratch.tables)
+            {
+                table.Clear();
+            }
         }
         scratch.preferred.clear();
         if (candidates != nullptr)
@@ -1358,8 +1373,13 @@ namespace Kvar
                     }
                 }
             }
-            scratch.tables[record.table].File(record.entity, record.distance, record.armor);
+            if (file)
+            {
+                scratch.tables[record.table].File(record.entity, record.distance, record.armor);
+            }
         }
+        scratch.tablesHoldScan = !scratch.scanHasIgnoreChance;
+        scratch.tablesIgnoreRange = ignoreRange;
         const bool antiFighter = IsAntiFighterUnit(m_owner);
         const bool antiStructure = IsAntiStructureUnit(m_owner);
         const bool antiMine = IsAntiMineUnit(m_owner);
