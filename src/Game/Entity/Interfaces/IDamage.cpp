@@ -371,16 +371,33 @@ namespace Kvar
 
     float IDamage::GetShieldMitigation() const
     {
+        ReceiverFigures receiver;
+        receiver.buffs = BuffsOf(m_owner);
+        receiver.player = OwnerPlayerOf(m_owner);
+        return GetShieldMitigation(receiver);
+    }
+
+    float IDamage::GetShieldMitigation(const ReceiverFigures& receiver) const
+    {
         float mitigation = m_shieldBonus;
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
+        if (receiver.buffs != nullptr)
         {
-            mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
+            mitigation += receiver.buffs->GetFloatModifierValue(Mod::ShieldMitigation);
         }
-        if (const IPlayer* player = OwnerPlayerOf(m_owner))
+        if (receiver.player != nullptr)
         {
-            mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
+            mitigation += receiver.player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
         }
         return mitigation;
+    }
+
+    IDamage::ReceiverFigures IDamage::GetReceiverFigures() const
+    {
+        ReceiverFigures receiver;
+        receiver.buffs = BuffsOf(m_owner);
+        receiver.player = OwnerPlayerOf(m_owner);
+        receiver.galaxy = GalaxyOf(m_owner);
+        return receiver;
     }
 
     float IDamage::GetHullPointsPerc() const
@@ -748,26 +765,27 @@ namespace Kvar
         {
             *outShieldHit = false;
         }
+        const ReceiverFigures receiver = GetReceiverFigures();
         if (!guaranteedHit)
         {
-            const float p = GetChanceToHit(damageInfo, dealerFigures);
+            const float p = GetChanceToHit(damageInfo, dealerFigures, receiver);
             const float r = g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f);
             if (p < r)
             {
                 return;
             }
         }
-        const IBuffContainer* buffs = BuffsOf(m_owner);
+        const IBuffContainer* buffs = receiver.buffs;
         const float s = buffs != nullptr ? buffs->GetFloatModifierValue(Mod::DamageSharing) : 0.0f;
         if (!canShare || s <= 0.0f)
         {
-            QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, damageInfo, timeToDamage, damageDuration,
-                        canDamagePropagate);
+            QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, receiver, damageInfo, timeToDamage,
+                        damageDuration, canDamagePropagate);
             return;
         }
         DamageInfo kept(damageInfo);
         kept.m_damageAmount *= 1.0f - s;
-        QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, kept, timeToDamage, damageDuration,
+        QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, receiver, kept, timeToDamage, damageDuration,
                     canDamagePropagate);
         // The share goes to the entity that linked the first sharing buff to
         // this one: the buff's first spawner.
@@ -793,22 +811,23 @@ namespace Kvar
 
     float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const Entity* dealer) const
     {
-        return GetChanceToHit(damageInfo, GetDealerFigures(dealer, damageInfo.m_enums));
+        return GetChanceToHit(damageInfo, GetDealerFigures(dealer, damageInfo.m_enums), GetReceiverFigures());
     }
 
-    float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const
+    float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures,
+                                  const ReceiverFigures& receiver) const
     {
         int hitClass = GetDamageTargetCategory(m_owner);
         if (hitClass < 0)
         {
             hitClass = 0;
         }
-        float p = ConstantsOf(GalaxyOf(m_owner)).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
+        float p = ConstantsOf(receiver.galaxy).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
         if (dealerFigures.hasBuffs)
         {
             p *= dealerFigures.chanceToHitFactor;
         }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
+        if (const IBuffContainer* buffs = receiver.buffs)
         {
             p *= buffs->GetFloatModifierAsMultiplier(Mod::ChanceToHitAsDamageTarget);
         }
@@ -817,20 +836,21 @@ namespace Kvar
 
     float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* dealer) const
     {
-        return GetChanceToIgnoreShields(GetDealerFigures(dealer, damageInfo.m_enums));
+        return GetChanceToIgnoreShields(GetDealerFigures(dealer, damageInfo.m_enums), GetReceiverFigures());
     }
 
-    float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const
+    float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures,
+                                            const ReceiverFigures& receiver) const
     {
         float c = 0.0f;
         if (dealerFigures.hasPlayer)
         {
             c = dealerFigures.ignoreShieldsResearch;
         }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
+        if (const IBuffContainer* buffs = receiver.buffs)
         {
             c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
-                 ResearchOf(OwnerPlayerOf(m_owner), Research::ChanceToIgnoreShieldsAsDamageTarget);
+                 ResearchOf(receiver.player, Research::ChanceToIgnoreShieldsAsDamageTarget);
         }
         if (dealerFigures.hasBuffs)
         {
@@ -843,15 +863,16 @@ namespace Kvar
                                         const DamageInfo& damageInfo) const
     {
         ComputeModifiedDamage(outDamage, outIgnoresShields, dealer, GetDealerFigures(dealer, damageInfo.m_enums),
-                              damageInfo);
+                              GetReceiverFigures(), damageInfo);
     }
 
     void IDamage::ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
-                                        const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const
+                                        const DamageDealerFigures& dealerFigures, const ReceiverFigures& receiver,
+                                        const DamageInfo& damageInfo) const
     {
         const ArmorType::Enum armor = m_def != nullptr ? m_def->armorType : ArmorType::Invalid;
         float d = damageInfo.m_damageAmount *
-                  ConstantsOf(GalaxyOf(m_owner)).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
+                  ConstantsOf(receiver.galaxy).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
         const bool isEnergy = damageInfo.m_enums.m_DamageType == DamageType::ENERGY;
         if (dealerFigures.hasPlayer)
         {
@@ -862,7 +883,7 @@ namespace Kvar
             d *= dealerFigures.typeDamageFactor;
             d *= dealerFigures.damageFactor;
         }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
+        if (const IBuffContainer* buffs = receiver.buffs)
         {
             d *= buffs->GetFloatModifierAsMultiplier(isEnergy ? Mod::EnergyDamageAsDamageTarget
                                                               : Mod::PhysicalDamageAsDamageTarget);
@@ -883,7 +904,7 @@ namespace Kvar
         }
         outDamage = d;
         outIgnoresShields =
-            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures);
+            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures, receiver);
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
@@ -891,19 +912,20 @@ namespace Kvar
                               bool canDamagePropagate)
     {
         QueueDamage(outHullHit, outShieldHit, pDamageDealer, GetDealerFigures(pDamageDealer, damageInfo.m_enums),
-                    damageInfo, timeToDamage, damageDuration, canDamagePropagate);
+                    GetReceiverFigures(), damageInfo, timeToDamage, damageDuration, canDamagePropagate);
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
-                              const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo, float timeToDamage,
-                              float damageDuration, bool canDamagePropagate)
+                              const DamageDealerFigures& dealerFigures, const ReceiverFigures& receiver,
+                              const DamageInfo& damageInfo, float timeToDamage, float damageDuration,
+                              bool canDamagePropagate)
     {
         // A damage dealer is an entity with buffs.
         VerifyText(pDamageDealer == NULL || dealerFigures.hasBuffs,
                    u"pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer)");
         DamageApplier applier;
         applier.m_DamageDealer = pDamageDealer;
-        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, dealerFigures,
+        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, dealerFigures, receiver,
                               damageInfo);
         applier.m_DamageInfo = damageInfo;
         applier.m_timeOfDamageStart = Now() + timeToDamage;
@@ -912,11 +934,14 @@ namespace Kvar
         m_totalPendingDamage += applier.m_damageDealt;
 
         float shieldPart = 0.0f;
-        const float h = SplitDamageToShields(shieldPart, applier.m_damageDealt, damageInfo);
+        const float h = SplitDamageToShields(shieldPart, applier.m_damageDealt, damageInfo,
+                                             damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
+                                                 ? 0.0f
+                                                 : GetShieldMitigation(receiver));
         SetHitFlags(outHullHit, applier.m_ignoresShields || h > 0.0f, outShieldHit,
                     !applier.m_ignoresShields && shieldPart > 0.0f);
 
-        const Galaxy* galaxy = GalaxyOf(m_owner);
+        const Galaxy* galaxy = receiver.galaxy;
         if ((galaxy != nullptr && galaxy->IsDamageDisabled()) || dealerFigures.dealsNoDamage || m_isApplyingDamage)
         {
             return;
@@ -926,12 +951,22 @@ namespace Kvar
 
     float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo) const
     {
+        // Damage to the hull alone needs no mitigation.
+        return SplitDamageToShields(outShieldDamage, damage, damageInfo,
+                                    damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
+                                        ? 0.0f
+                                        : GetShieldMitigation());
+    }
+
+    float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo,
+                                        float mitigation) const
+    {
         outShieldDamage = 0.0f;
         if (damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL)
         {
             return damage;
         }
-        const float m = GetShieldMitigation();
+        const float m = mitigation;
         if (m >= 1.0f)
         {
             return 0.0f;
