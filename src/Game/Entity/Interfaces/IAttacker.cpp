@@ -265,6 +265,34 @@ namespace Kvar
             return !(weaponRange < 0.0f || distance > weaponRange);
         }
 
+        // False only when no open bank's arc can hold the direction. A
+        // cosine of the arc's bound needs a dot product of at least that
+        // share of the length; the bar lies low enough below it to cover
+        // the rounding of the exact test's division, so the exact test
+        // decides every case this one lets through.
+        bool MayBeInOpenArc(const Matrix33& orientation, const Vector3& direction, float length,
+                            const bool (&open)[WeaponBank::EnumSize])
+        {
+            if (!(length > 0.0f))
+            {
+                return length != 0.0f;
+            }
+            const float* f = orientation.m_Elements[2];
+            const float* c = orientation.m_Elements[0];
+            const float forward = f[0] * direction.x + f[1] * direction.y + f[2] * direction.z;
+            const float cross = c[0] * direction.x + c[1] * direction.y + c[2] * direction.z;
+            const float dots[WeaponBank::EnumSize] = {forward, -forward, -cross, cross};
+            const float bar = 0.999f * FIRING_ARC_HALF_ANGLE_COSINE * length;
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                if (open[bank] && !(dots[bank] < bar))
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
         Entity* PickFromList(CandidateList& list, bool nearest, bool focusFire)
         {
             if (nearest)
@@ -1601,19 +1629,23 @@ namespace Kvar
                 continue;
             }
             float cosines[WeaponBank::EnumSize];
-            if (record != nullptr && record->entity == candidate && record->hasOffset)
+            const bool hasRecordOffset = record != nullptr && record->entity == candidate && record->hasOffset;
+            const ISpatial* candidateSpatial = hasRecordOffset ? nullptr : candidate->GetISpatialPtr();
+            if (hasRecordOffset || candidateSpatial != nullptr)
             {
-                GetFiringArcCosines(orientation, record->offset, record->offsetLength, cosines);
+                // GetEntityOffset with the owner's position read once.
+                const Vector3 direction =
+                    hasRecordOffset ? record->offset : ownPosition.GetVectorTo(candidateSpatial->GetPosition());
+                const float length = hasRecordOffset ? record->offsetLength : direction.GetLength();
+                if (!MayBeInOpenArc(orientation, direction, length, open))
+                {
+                    continue;
+                }
+                GetFiringArcCosines(orientation, direction, length, cosines);
             }
             else
             {
-                // GetEntityOffset with the owner's position read once.
-                const ISpatial* candidateSpatial = candidate->GetISpatialPtr();
-                GetFiringArcCosines(orientation,
-                                    candidateSpatial != nullptr
-                                        ? ownPosition.GetVectorTo(candidateSpatial->GetPosition())
-                                        : GetEntityOffset(*candidate, *m_owner),
-                                    cosines);
+                GetFiringArcCosines(orientation, GetEntityOffset(*candidate, *m_owner), cosines);
             }
             // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
