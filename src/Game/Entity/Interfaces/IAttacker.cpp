@@ -1530,9 +1530,12 @@ namespace Kvar
             return;
         }
         const Vector3 direction = GetEntityOffset(*target, *m_owner).GetNormalized();
+        // IsInFiringArc for every bank from one length.
+        float cosines[WeaponBank::EnumSize];
+        GetFiringArcCosines(spatial->GetOrientation(), direction, cosines);
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            if (CurrentBankHasWeapons(*weapons, bank) && IsInFiringArc(spatial->GetOrientation(), bank, direction))
+            if (CurrentBankHasWeapons(*weapons, bank) && cosines[bank] >= FIRING_ARC_HALF_ANGLE_COSINE)
             {
                 m_BankTargets[bank].Clear();
                 if (!IsBankFull(bank))
