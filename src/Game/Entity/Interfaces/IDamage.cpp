@@ -371,33 +371,16 @@ namespace Kvar
 
     float IDamage::GetShieldMitigation() const
     {
-        ReceiverFigures receiver;
-        receiver.buffs = BuffsOf(m_owner);
-        receiver.player = OwnerPlayerOf(m_owner);
-        return GetShieldMitigation(receiver);
-    }
-
-    float IDamage::GetShieldMitigation(const ReceiverFigures& receiver) const
-    {
         float mitigation = m_shieldBonus;
-        if (receiver.buffs != nullptr)
+        if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
-            mitigation += receiver.buffs->GetFloatModifierValue(Mod::ShieldMitigation);
+            mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
         }
-        if (receiver.player != nullptr)
+        if (const IPlayer* player = OwnerPlayerOf(m_owner))
         {
-            mitigation += receiver.player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
+            mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
         }
         return mitigation;
-    }
-
-    IDamage::ReceiverFigures IDamage::GetReceiverFigures() const
-    {
-        ReceiverFigures receiver;
-        receiver.buffs = BuffsOf(m_owner);
-        receiver.player = OwnerPlayerOf(m_owner);
-        receiver.galaxy = GalaxyOf(m_owner);
-        return receiver;
     }
 
     float IDamage::GetHullPointsPerc() const
@@ -765,27 +748,26 @@ namespace Kvar
         {
             *outShieldHit = false;
         }
-        const ReceiverFigures receiver = GetReceiverFigures();
         if (!guaranteedHit)
         {
-            const float p = GetChanceToHit(damageInfo, dealerFigures, receiver);
+            const float p = GetChanceToHit(damageInfo, dealerFigures);
             const float r = g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f);
             if (p < r)
             {
                 return;
             }
         }
-        const IBuffContainer* buffs = receiver.buffs;
+        const IBuffContainer* buffs = BuffsOf(m_owner);
         const float s = buffs != nullptr ? buffs->GetFloatModifierValue(Mod::DamageSharing) : 0.0f;
         if (!canShare || s <= 0.0f)
         {
-            QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, receiver, damageInfo, timeToDamage,
-                        damageDuration, canDamagePropagate);
+            QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, damageInfo, timeToDamage, damageDuration,
+                        canDamagePropagate);
             return;
         }
         DamageInfo kept(damageInfo);
         kept.m_damageAmount *= 1.0f - s;
-        QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, receiver, kept, timeToDamage, damageDuration,
+        QueueDamage(outHullHit, outShieldHit, dealer, dealerFigures, kept, timeToDamage, damageDuration,
                     canDamagePropagate);
         // The share goes to the entity that linked the first sharing buff to
         // this one: the buff's first spawner.
@@ -811,23 +793,22 @@ namespace Kvar
 
     float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const Entity* dealer) const
     {
-        return GetChanceToHit(damageInfo, GetDealerFigures(dealer, damageInfo.m_enums), GetReceiverFigures());
+        return GetChanceToHit(damageInfo, GetDealerFigures(dealer, damageInfo.m_enums));
     }
 
-    float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures,
-                                  const ReceiverFigures& receiver) const
+    float IDamage::GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const
     {
         int hitClass = GetDamageTargetCategory(m_owner);
         if (hitClass < 0)
         {
             hitClass = 0;
         }
-        float p = ConstantsOf(receiver.galaxy).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
+        float p = ConstantsOf(GalaxyOf(m_owner)).GetChanceToHitTargetType(damageInfo.m_enums.GetAttackType(), hitClass);
         if (dealerFigures.hasBuffs)
         {
             p *= dealerFigures.chanceToHitFactor;
         }
-        if (const IBuffContainer* buffs = receiver.buffs)
+        if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
             p *= buffs->GetFloatModifierAsMultiplier(Mod::ChanceToHitAsDamageTarget);
         }
@@ -836,21 +817,20 @@ namespace Kvar
 
     float IDamage::GetChanceToIgnoreShields(const DamageInfo& damageInfo, const Entity* dealer) const
     {
-        return GetChanceToIgnoreShields(GetDealerFigures(dealer, damageInfo.m_enums), GetReceiverFigures());
+        return GetChanceToIgnoreShields(GetDealerFigures(dealer, damageInfo.m_enums));
     }
 
-    float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures,
-                                            const ReceiverFigures& receiver) const
+    float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const
     {
         float c = 0.0f;
         if (dealerFigures.hasPlayer)
         {
             c = dealerFigures.ignoreShieldsResearch;
         }
-        if (const IBuffContainer* buffs = receiver.buffs)
+        if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
             c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
-                 ResearchOf(receiver.player, Research::ChanceToIgnoreShieldsAsDamageTarget);
+                 ResearchOf(OwnerPlayerOf(m_owner), Research::ChanceToIgnoreShieldsAsDamageTarget);
         }
         if (dealerFigures.hasBuffs)
         {
@@ -863,16 +843,15 @@ namespace Kvar
                                         const DamageInfo& damageInfo) const
     {
         ComputeModifiedDamage(outDamage, outIgnoresShields, dealer, GetDealerFigures(dealer, damageInfo.m_enums),
-                              GetReceiverFigures(), damageInfo);
+                              damageInfo);
     }
 
     void IDamage::ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
-                                        const DamageDealerFigures& dealerFigures, const ReceiverFigures& receiver,
-                                        const DamageInfo& damageInfo) const
+                                        const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const
     {
         const ArmorType::Enum armor = m_def != nullptr ? m_def->armorType : ArmorType::Invalid;
         float d = damageInfo.m_damageAmount *
-                  ConstantsOf(receiver.galaxy).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
+                  ConstantsOf(GalaxyOf(m_owner)).GetDamagePercentBonus(damageInfo.m_enums.GetAttackType(), armor);
         const bool isEnergy = damageInfo.m_enums.m_DamageType == DamageType::ENERGY;
         if (dealerFigures.hasPlayer)
         {
@@ -883,7 +862,7 @@ namespace Kvar
             d *= dealerFigures.typeDamageFactor;
             d *= dealerFigures.damageFactor;
         }
-        if (const IBuffContainer* buffs = receiver.buffs)
+        if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
             d *= buffs->GetFloatModifierAsMultiplier(isEnergy ? Mod::EnergyDamageAsDamageTarget
                                                               : Mod::PhysicalDamageAsDamageTarget);
@@ -904,7 +883,7 @@ namespace Kvar
         }
         outDamage = d;
         outIgnoresShields =
-            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures, receiver);
+            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures);
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
@@ -912,20 +891,19 @@ namespace Kvar
                               bool canDamagePropagate)
     {
         QueueDamage(outHullHit, outShieldHit, pDamageDealer, GetDealerFigures(pDamageDealer, damageInfo.m_enums),
-                    GetReceiverFigures(), damageInfo, timeToDamage, damageDuration, canDamagePropagate);
+                    damageInfo, timeToDamage, damageDuration, canDamagePropagate);
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
-                              const DamageDealerFigures& dealerFigures, const ReceiverFigures& receiver,
-                              const DamageInfo& damageInfo, float timeToDamage, float damageDuration,
-                              bool canDamagePropagate)
+                              const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo, float timeToDamage,
+                              float damageDuration, bool canDamagePropagate)
     {
         // A damage dealer is an entity with buffs.
         VerifyText(pDamageDealer == NULL || dealerFigures.hasBuffs,
                    u"pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer)");
         DamageApplier applier;
         applier.m_DamageDealer = pDamageDealer;
-        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, dealerFigures, receiver,
+        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, dealerFigures,
                               damageInfo);
         applier.m_DamageInfo = damageInfo;
         applier.m_timeOfDamageStart = Now() + timeToDamage;
@@ -934,14 +912,11 @@ namespace Kvar
         m_totalPendingDamage += applier.m_damageDealt;
 
         float shieldPart = 0.0f;
-        const float h = SplitDamageToShields(shieldPart, applier.m_damageDealt, damageInfo,
-                                             damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
-                                                 ? 0.0f
-                                                 : GetShieldMitigation(receiver));
+        const float h = SplitDamageToShields(shieldPart, applier.m_damageDealt, damageInfo);
         SetHitFlags(outHullHit, applier.m_ignoresShields || h > 0.0f, outShieldHit,
                     !applier.m_ignoresShields && shieldPart > 0.0f);
 
-        const Galaxy* galaxy = receiver.galaxy;
+        const Galaxy* galaxy = GalaxyOf(m_owner);
         if ((galaxy != nullptr && galaxy->IsDamageDisabled()) || dealerFigures.dealsNoDamage || m_isApplyingDamage)
         {
             return;
@@ -951,22 +926,12 @@ namespace Kvar
 
     float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo) const
     {
-        // Damage to the hull alone needs no mitigation.
-        return SplitDamageToShields(outShieldDamage, damage, damageInfo,
-                                    damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
-                                        ? 0.0f
-                                        : GetShieldMitigation());
-    }
-
-    float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo,
-                                        float mitigation) const
-    {
         outShieldDamage = 0.0f;
         if (damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL)
         {
             return damage;
         }
-        const float m = mitigation;
+        const float m = GetShieldMitigation();
         if (m >= 1.0f)
         {
             return 0.0f;

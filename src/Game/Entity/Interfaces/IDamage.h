@@ -32,8 +32,6 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class GalaxyOrientation;
-    class IBuffContainer;
-    class IPlayer;
     class GalaxyPositionOffset;
     class IDamageDef;
     class Price;
@@ -218,30 +216,15 @@ namespace Kvar
         Entity* GetDamageOwner() const { return m_owner; }
 
     private:
-        // What a hit reads of the receiving entity's surroundings, looked up
-        // once for the hit.
-        struct ReceiverFigures
-        {
-            const IBuffContainer* buffs = nullptr;
-            const IPlayer* player = nullptr;
-            const Galaxy* galaxy = nullptr;
-        };
-
         template <class IO>
         void Transfer(IO& io);
-        ReceiverFigures GetReceiverFigures() const;
-        float GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures,
-                             const ReceiverFigures& receiver) const;
-        float GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures, const ReceiverFigures& receiver) const;
+        float GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const;
+        float GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const;
         void ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
-                                   const DamageDealerFigures& dealerFigures, const ReceiverFigures& receiver,
-                                   const DamageInfo& damageInfo) const;
-        float GetShieldMitigation(const ReceiverFigures& receiver) const;
-        float SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo,
-                                   float mitigation) const;
+                                   const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const;
         void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageDealerFigures& dealerFigures,
-                         const ReceiverFigures& receiver, const DamageInfo& damageInfo, float timeToDamage,
-                         float damageDuration, bool canDamagePropagate);
+                         const DamageInfo& damageInfo, float timeToDamage, float damageDuration,
+                         bool canDamagePropagate);
         void RecordShieldDamage(Entity* dealer, float amount);
         void RecordHullDamage(Entity* dealer, float amount);
         void DecayShieldBonus(float elapsed);
