@@ -5,7 +5,14 @@
 // their targets against every enemy the player knows in the well.
 // Target: under 3 ms in a Release build. The hits are delivered outside the
 // measured tick, so the targets' queues do not grow from one tick to the next.
+//
+// "CombatBench --state-hash" runs 60 ticks of a fresh battle instead and
+// prints one hash of what they left after each: every attacker's targets and
+// bank targets, every weapon's fire times, every enemy's queued hits, pending
+// damage and hull, and the deterministic stream. A change meant to make the
+// tick faster must leave that hash as it was.
 
+#include "Support/AllocationCount.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/Mesh.h"
@@ -35,6 +42,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -316,6 +329,92 @@ namespace Kvar
             std::vector<std::unique_ptr<BenchUnit>> attackers;
         };
 
+        // FNV-1a over the fields, in a fixed order.
+        class StateHash
+        {
+        public:
+            void Add(uint64_t value)
+            {
+                for (int i = 0; i < 8; ++i)
+                {
+                    m_Value = (m_Value ^ ((value >> (8 * i)) & 0xffu)) * 0x100000001b3ull;
+                }
+            }
+            void Add(float value) { Add(uint64_t(std::bit_cast<uint32_t>(value))); }
+            void Add(const Entity* entity) { Add(uint64_t(entity != nullptr ? entity->GetEntityID() + 1 : 0)); }
+            uint64_t Get() const { return m_Value; }
+
+        private:
+            uint64_t m_Value = 0xcbf29ce484222325ull;
+        };
+
+        // What one tick left, before its hits are delivered.
+        void AddTickState(StateHash& hash, const Battle& battle)
+        {
+            for (const auto& unit : battle.attackers)
+            {
+                hash.Add(unit->GetUserTarget());
+                hash.Add(unit->GetAITarget());
+                hash.Add(unit->GetTauntTarget());
+                for (const EntityList& bank : unit->GetBankTargets())
+                {
+                    hash.Add(uint64_t(bank.Size()));
+                    for (const Entity* target : bank)
+                    {
+                        hash.Add(target);
+                    }
+                }
+                for (int i = 0; i < unit->GetWeaponCount(); ++i)
+                {
+                    const IWeapon* weapon = unit->GetIWeapon(i);
+                    for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+                    {
+                        hash.Add(weapon->GetLastFireTime(bank));
+                    }
+                }
+                hash.Add(unit->GetDamageDealt());
+                hash.Add(unit->GetFirstHitTime());
+            }
+            for (const auto& enemy : battle.enemies)
+            {
+                hash.Add(enemy->GetTotalPendingDamage());
+                hash.Add(enemy->GetCurrentHullPoints());
+                hash.Add(enemy->GetCurrentShieldPoints());
+                hash.Add(uint64_t(enemy->GetDamageAppliers().Size()));
+                for (const IDamage::DamageApplier& hit : enemy->GetDamageAppliers())
+                {
+                    hash.Add(hit.m_DamageDealer);
+                    hash.Add(hit.m_damageDealt);
+                    hash.Add(uint64_t(hit.m_ignoresShields ? 1 : 0) | uint64_t(hit.m_canDamagePropagate ? 2 : 0));
+                    hash.Add(hit.m_DamageInfo.m_damageAmount);
+                    hash.Add(uint64_t(hit.m_DamageInfo.m_enums.GetAttackType()));
+                    hash.Add(hit.m_timeOfDamageStart);
+                    hash.Add(hit.m_DamageDuration);
+                }
+            }
+            // The stream's whole future: its seed and a copy's next draws.
+            RandomStream stream = g_Core.GetDeterministicRandomStream();
+            hash.Add(uint64_t(uint32_t(stream.GetSeed())));
+            for (int i = 0; i < RandomStream::NTAB + 1; ++i)
+            {
+                hash.Add(stream.NextUnit());
+            }
+        }
+
+        uint64_t RunStateHash(int ticks)
+        {
+            g_Core.GetDeterministicRandomStream().Seed(1);
+            Battle battle;
+            StateHash hash;
+            for (int i = 0; i < ticks; ++i)
+            {
+                battle.Tick();
+                AddTickState(hash, battle);
+                battle.Deliver();
+            }
+            return hash.Get();
+        }
+
         void BM_CombatTick(benchmark::State& state)
         {
             g_Core.GetDeterministicRandomStream().Seed(1);
@@ -326,9 +425,12 @@ namespace Kvar
                 battle.Tick();
                 battle.Deliver();
             }
+            long long allocations = 0;
             for (auto _ : state)
             {
+                const long long before = Bench::GetAllocationCount();
                 battle.Tick();
+                allocations += Bench::GetAllocationCount() - before;
                 state.PauseTiming();
                 battle.Deliver();
                 state.ResumeTiming();
@@ -347,9 +449,30 @@ namespace Kvar
                 aiTargets += unit->GetAITarget() != nullptr ? 1 : 0;
             }
             state.counters["attackers_with_targets"] = double(aiTargets);
+            state.counters["allocations_per_tick"] =
+                state.iterations() > 0 ? double(allocations) / double(state.iterations()) : 0.0;
         }
         BENCHMARK(BM_CombatTick)->Unit(benchmark::kMillisecond);
     }
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // A tick count after the switch serves profiling: two runs' difference is
+    // what the ticks between them cost.
+    if (argc >= 2 && std::strcmp(argv[1], "--state-hash") == 0)
+    {
+        const int ticks = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 60;
+        std::printf("state hash after %d ticks: %016llx\n", ticks,
+                    static_cast<unsigned long long>(Kvar::RunStateHash(ticks)));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

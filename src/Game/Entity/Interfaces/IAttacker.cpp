@@ -202,6 +202,12 @@ namespace Kvar
             bool hasOffset;
             Vector3 offset;
             float offsetLength;
+            // The entity's radius, with the offset.
+            float radius;
+            // The status was taken in its usual form (surface distance from
+            // GetEntityDistance) and was 0; else only the search's, whose
+            // distance may differ in the last bit.
+            bool statusChecked;
         };
 
         struct SearchScratch
@@ -226,6 +232,16 @@ namespace Kvar
             const IAttacker* candidatesOwner = nullptr;
             std::vector<const ScannedEntity*> frontCandidates;
             std::vector<const ScannedEntity*> backCandidates;
+            // The records of the bank targets a refresh without a search listed again.
+            std::vector<ScannedEntity> listed;
+            // The tables hold the filing of the records as they are, made
+            // without a draw (no record has a chance to be ignored), for
+            // that range setting: a second choice finds them as it would
+            // file them. A sort for the nearest entry leaves a sorted list
+            // as it is.
+            bool tablesHoldScan = false;
+            bool tablesIgnoreRange = false;
+            bool scanHasIgnoreChance = false;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -233,6 +249,48 @@ namespace Kvar
         {
             static SearchScratch scratch;
             return scratch;
+        }
+
+        // A search's record passed every status test; only the range test
+        // (for an owner that cannot move) is taken again, with the surface
+        // distance as GetEntityDistance works it out.
+        bool PassesRangeTestAgain(const ScannedEntity& record, bool mobile, float weaponRange, float ownRadius)
+        {
+            if (mobile)
+            {
+                return true;
+            }
+            float distance = record.offsetLength - ownRadius;
+            distance -= record.radius;
+            return !(weaponRange < 0.0f || distance > weaponRange);
+        }
+
+        // False only when no open bank's arc can hold the direction. A
+        // cosine of the arc's bound needs a dot product of at least that
+        // share of the length; the bar lies low enough below it to cover
+        // the rounding of the exact test's division, so the exact test
+        // decides every case this one lets through.
+        bool MayBeInOpenArc(const Matrix33& orientation, const Vector3& direction, float length,
+                            const bool (&open)[WeaponBank::EnumSize])
+        {
+            if (!(length > 0.0f))
+            {
+                return length != 0.0f;
+            }
+            const float* f = orientation.m_Elements[2];
+            const float* c = orientation.m_Elements[0];
+            const float forward = f[0] * direction.x + f[1] * direction.y + f[2] * direction.z;
+            const float cross = c[0] * direction.x + c[1] * direction.y + c[2] * direction.z;
+            const float dots[WeaponBank::EnumSize] = {forward, -forward, -cross, cross};
+            const float bar = 0.999f * FIRING_ARC_HALF_ANGLE_COSINE * length;
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                if (open[bank] && !(dots[bank] < bar))
+                {
+                    return true;
+                }
+            }
+            return false;
         }
 
         Entity* PickFromList(CandidateList& list, bool nearest, bool focusFire)
@@ -779,20 +837,62 @@ namespace Kvar
         // As IsInRange, with the reach worked out once.
         const float reach = GetAutoAttackDistance() + GetAttackRange();
         const StatusContext context = CurrentStatusContext();
+        // One offset per target serves the status, the range test and the
+        // bank assignment that follows; its records go with the list.
+        SearchScratch& scratch = Scratch();
+        scratch.listed.clear();
+        const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         for (const EntityList& bank : m_BankTargets)
         {
             for (Entity* target : bank)
             {
-                if (target == nullptr || candidates->Contains(target) || GetCanAttackTargetStatus(context, target) != 0)
+                if (target == nullptr || candidates->Contains(target))
                 {
                     continue;
                 }
                 const ISpatial* spatial = target->GetISpatialPtr();
                 const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
-                if (GetEntityDistance(*m_owner, *target, false) - radius <= reach)
+                ScannedEntity record{};
+                record.entity = target;
+                record.radius = radius;
+                record.statusChecked = true;
+                record.hasOffset = spatial != nullptr && ownSpatial != nullptr;
+                float centreDistance = 0.0f;
+                float surfaceDistance = -1.0f;
+                if (record.hasOffset)
+                {
+                    // GetEntityDistance's offset, from the target, negated.
+                    const Vector3 toOwner = spatial->GetPosition().GetVectorTo(ownSpatial->GetPosition());
+                    centreDistance = toOwner.GetLength();
+                    record.offset = -toOwner;
+                    record.offsetLength = centreDistance;
+                    surfaceDistance = centreDistance - ownSpatial->GetRadius();
+                    surfaceDistance -= radius;
+                }
+                // A surface distance below 0 is measured again: the status takes only 0 or more as given.
+                if (GetCanAttackTargetStatus(context, target, surfaceDistance >= 0.0f ? surfaceDistance : -1.0f) != 0)
+                {
+                    continue;
+                }
+                if (!record.hasOffset)
+                {
+                    centreDistance = GetEntityDistance(*m_owner, *target, false);
+                }
+                if (centreDistance - radius <= reach)
                 {
                     candidates->PushBack(target);
+                    scratch.listed.push_back(record);
                 }
+            }
+        }
+        if (m_RefreshContext.active)
+        {
+            scratch.candidatesOwner = this;
+            scratch.frontCandidates.clear();
+            scratch.backCandidates.clear();
+            for (const ScannedEntity& record : scratch.listed)
+            {
+                scratch.backCandidates.push_back(&record);
             }
         }
     }
@@ -1169,6 +1269,8 @@ namespace Kvar
         SearchScratch& scratch = Scratch();
         scratch.scanned.clear();
         scratch.scanOwner = this;
+        scratch.tablesHoldScan = false;
+        scratch.scanHasIgnoreChance = false;
         // The records listed candidates point into are gone.
         scratch.candidatesOwner = nullptr;
         const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
@@ -1232,6 +1334,8 @@ namespace Kvar
             record.hasOffset = hasOffset;
             record.offset = -toOwner;
             record.offsetLength = centreDistance;
+            record.radius = radius;
+            record.statusChecked = false;
             record.goesFirst = mine || (strikeCraft && antiFighter) || (structure && antiStructure);
             record.preferred = threat && preferredArmor != ArmorType::Invalid && record.armor == preferredArmor;
             if (hasAntiFighterWeapons && strikeCraft)
@@ -1246,6 +1350,7 @@ namespace Kvar
             {
                 record.table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
             }
+            scratch.scanHasIgnoreChance = scratch.scanHasIgnoreChance || record.ignoreChance > 0.0f;
             scratch.scanned.push_back(record);
         }
     }
@@ -1253,9 +1358,13 @@ namespace Kvar
     Entity* IAttacker::ChooseScannedTarget(EntityList* candidates, bool ignoreRange)
     {
         SearchScratch& scratch = Scratch();
-        for (CandidateTable& table : scratch.tables)
+        const bool file = !scratch.tablesHoldScan || scratch.scanHasIgnoreChance || scratch.tablesIgnoreRange != ignoreRange;
+        if (file)
         {
-            table.Clear();
+            for (CandidateTable& table : scratch.tables)
+            {
+                table.Clear();
+            }
         }
         scratch.preferred.clear();
         if (candidates != nullptr)
@@ -1292,8 +1401,13 @@ namespace Kvar
                     }
                 }
             }
-            scratch.tables[record.table].File(record.entity, record.distance, record.armor);
+            if (file)
+            {
+                scratch.tables[record.table].File(record.entity, record.distance, record.armor);
+            }
         }
+        scratch.tablesHoldScan = !scratch.scanHasIgnoreChance;
+        scratch.tablesIgnoreRange = ignoreRange;
         const bool antiFighter = IsAntiFighterUnit(m_owner);
         const bool antiStructure = IsAntiStructureUnit(m_owner);
         const bool antiMine = IsAntiMineUnit(m_owner);
@@ -1416,9 +1530,12 @@ namespace Kvar
             return;
         }
         const Vector3 direction = GetEntityOffset(*target, *m_owner).GetNormalized();
+        // IsInFiringArc for every bank from one length.
+        float cosines[WeaponBank::EnumSize];
+        GetFiringArcCosines(spatial->GetOrientation(), direction, cosines);
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            if (CurrentBankHasWeapons(*weapons, bank) && IsInFiringArc(spatial->GetOrientation(), bank, direction))
+            if (CurrentBankHasWeapons(*weapons, bank) && cosines[bank] >= FIRING_ARC_HALF_ANGLE_COSINE)
             {
                 m_BankTargets[bank].Clear();
                 if (!IsBankFull(bank))
@@ -1484,6 +1601,7 @@ namespace Kvar
         updateOpen();
         const Matrix33& orientation = spatial->GetOrientation();
         const GalaxyPosition ownPosition = spatial->GetPosition();
+        const float ownRadius = spatial->GetRadius();
         // Within the refresh whose search listed the candidates nothing has
         // moved: the search's offsets serve, entry by entry while the list
         // still matches its records.
@@ -1514,19 +1632,23 @@ namespace Kvar
                 continue;
             }
             float cosines[WeaponBank::EnumSize];
-            if (record != nullptr && record->entity == candidate && record->hasOffset)
+            const bool hasRecordOffset = record != nullptr && record->entity == candidate && record->hasOffset;
+            const ISpatial* candidateSpatial = hasRecordOffset ? nullptr : candidate->GetISpatialPtr();
+            if (hasRecordOffset || candidateSpatial != nullptr)
             {
-                GetFiringArcCosines(orientation, record->offset, record->offsetLength, cosines);
+                // GetEntityOffset with the owner's position read once.
+                const Vector3 direction =
+                    hasRecordOffset ? record->offset : ownPosition.GetVectorTo(candidateSpatial->GetPosition());
+                const float length = hasRecordOffset ? record->offsetLength : direction.GetLength();
+                if (!MayBeInOpenArc(orientation, direction, length, open))
+                {
+                    continue;
+                }
+                GetFiringArcCosines(orientation, direction, length, cosines);
             }
             else
             {
-                // GetEntityOffset with the owner's position read once.
-                const ISpatial* candidateSpatial = candidate->GetISpatialPtr();
-                GetFiringArcCosines(orientation,
-                                    candidateSpatial != nullptr
-                                        ? ownPosition.GetVectorTo(candidateSpatial->GetPosition())
-                                        : GetEntityOffset(*candidate, *m_owner),
-                                    cosines);
+                GetFiringArcCosines(orientation, GetEntityOffset(*candidate, *m_owner), cosines);
             }
             // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
@@ -1541,8 +1663,25 @@ namespace Kvar
                     bestCosine = cosine;
                 }
             }
-            // The status is the dearer test: only a candidate some bank would take needs it.
-            if (best != -1 && GetCanAttackTargetStatus(context, candidate) == 0)
+            // The status is the dearer test: only a candidate some bank would
+            // take needs it, and a record may already know it.
+            bool attackable = false;
+            if (best != -1)
+            {
+                if (record != nullptr && record->entity == candidate && record->statusChecked)
+                {
+                    attackable = true;
+                }
+                else if (record != nullptr && record->entity == candidate && record->hasOffset)
+                {
+                    attackable = PassesRangeTestAgain(*record, context.mobile, context.weaponRange, ownRadius);
+                }
+                else
+                {
+                    attackable = GetCanAttackTargetStatus(context, candidate) == 0;
+                }
+            }
+            if (attackable)
             {
                 AttachBankTarget(candidate, best);
                 updateOpen();

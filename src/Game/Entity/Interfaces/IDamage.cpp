@@ -339,66 +339,91 @@ namespace Kvar
                GetBaseShieldPointRestoreRate();
     }
 
+    namespace
+    {
+        // The figures below with the owner's player looked up by the caller,
+        // so that one look-up serves a caller that needs several of them.
+        float ArmorPointsOf(const IDamage& damage, const Entity* owner, const IPlayer* player, const Galaxy* galaxy)
+        {
+            float armor = damage.GetBaseArmorPoints();
+            if (player != nullptr && Verify(galaxy != NULL))
+            {
+                armor += ResearchOf(player, Research::ArmorBaseAdjustment);
+                if (owner->GetIStarBasePtr() != nullptr)
+                {
+                    armor += ResearchOf(player, Research::StarBaseArmorAdjustment);
+                }
+                if (IsTacticalStructure(owner))
+                {
+                    armor += ResearchOf(player, Research::TacticalStructureArmorAdjustment);
+                }
+                if (owner->GetICargoShipPtr() != nullptr)
+                {
+                    armor += ResearchOf(player, Research::CargoShipArmorBaseAdjustment);
+                }
+            }
+            if (const IBuffContainer* buffs = BuffsOf(owner))
+            {
+                armor += buffs->GetFloatModifierValue(Mod::ArmorAsDamageTarget);
+            }
+            return armor;
+        }
+
+        float ArmorDamageReductionOf(const IDamage& damage, const Entity* owner, const IPlayer* player,
+                                     const Galaxy* galaxy)
+        {
+            const float a = ArmorPointsOf(damage, owner, player, galaxy);
+            const float k =
+                ConstantsOf(galaxy != nullptr ? galaxy : GalaxyOf(owner)).GetHullPointPercentageIncreasePerArmorPoint();
+            if (a >= 0.0f)
+            {
+                return a * k / (1.0f + a * k);
+            }
+            return std::pow(1.0f - k, -a) - 1.0f;
+        }
+
+        // The owner's culture at its gravity well, when the owner has the
+        // research that turns culture into mitigation.
+        float CultureMitigationOf(const Entity* owner, const IPlayer& player)
+        {
+            const float perCulture = player.GetResearchFloatModifier(Research::CultureShieldMitigationAdjustment);
+            const Entity* well = perCulture > 0.0f ? GravityWellOf(owner) : nullptr;
+            const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
+            const float culture =
+                body != nullptr ? body->GetCultureInfo().GetPlayerCulture(IPlayerOwned::GetEntityPlayerOwnerIndex(owner))
+                                : 0.0f;
+            return culture > 0.0f ? culture * perCulture : 0.0f;
+        }
+
+        float ShieldMitigationOf(float shieldBonus, const Entity* owner, const IPlayer* player)
+        {
+            float mitigation = shieldBonus;
+            if (const IBuffContainer* buffs = BuffsOf(owner))
+            {
+                mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
+            }
+            if (player != nullptr)
+            {
+                mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
+                mitigation += CultureMitigationOf(owner, *player);
+            }
+            return mitigation;
+        }
+    }
+
     float IDamage::GetArmorPoints(const Galaxy* galaxy) const
     {
-        float armor = GetBaseArmorPoints();
-        const IPlayer* player = OwnerPlayerOf(m_owner);
-        if (player != nullptr && Verify(galaxy != NULL))
-        {
-            armor += ResearchOf(player, Research::ArmorBaseAdjustment);
-            if (m_owner->GetIStarBasePtr() != nullptr)
-            {
-                armor += ResearchOf(player, Research::StarBaseArmorAdjustment);
-            }
-            if (IsTacticalStructure(m_owner))
-            {
-                armor += ResearchOf(player, Research::TacticalStructureArmorAdjustment);
-            }
-            if (m_owner->GetICargoShipPtr() != nullptr)
-            {
-                armor += ResearchOf(player, Research::CargoShipArmorBaseAdjustment);
-            }
-        }
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
-        {
-            armor += buffs->GetFloatModifierValue(Mod::ArmorAsDamageTarget);
-        }
-        return armor;
+        return ArmorPointsOf(*this, m_owner, OwnerPlayerOf(m_owner), galaxy);
     }
 
     float IDamage::GetArmorDamageReduction(const Galaxy* galaxy) const
     {
-        const float a = GetArmorPoints(galaxy);
-        const float k = ConstantsOf(galaxy != nullptr ? galaxy : GalaxyOf(m_owner)).GetHullPointPercentageIncreasePerArmorPoint();
-        if (a >= 0.0f)
-        {
-            return a * k / (1.0f + a * k);
-        }
-        return std::pow(1.0f - k, -a) - 1.0f;
+        return ArmorDamageReductionOf(*this, m_owner, OwnerPlayerOf(m_owner), galaxy);
     }
 
     float IDamage::GetShieldMitigation() const
     {
-        float mitigation = m_shieldBonus;
-        if (const IBuffContainer* buffs = BuffsOf(m_owner))
-        {
-            mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
-        }
-        if (const IPlayer* player = OwnerPlayerOf(m_owner))
-        {
-            mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
-            const float perCulture = player->GetResearchFloatModifier(Research::CultureShieldMitigationAdjustment);
-            const Entity* well = perCulture > 0.0f ? GravityWellOf(m_owner) : nullptr;
-            const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
-            const float culture =
-                body != nullptr ? body->GetCultureInfo().GetPlayerCulture(IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner))
-                                : 0.0f;
-            if (culture > 0.0f)
-            {
-                mitigation += culture * perCulture;
-            }
-        }
-        return mitigation;
+        return ShieldMitigationOf(m_shieldBonus, m_owner, OwnerPlayerOf(m_owner));
     }
 
     float IDamage::GetHullPointsPerc() const
@@ -429,8 +454,10 @@ namespace Kvar
 
     float IDamage::GetEffectiveHitPoints() const
     {
-        return EffectiveHitPoints(m_CurrentShieldPoints, m_CurrentHullPoints, GetArmorDamageReduction(OwnGalaxy()),
-                                  GetShieldMitigation());
+        const IPlayer* player = OwnerPlayerOf(m_owner);
+        return EffectiveHitPoints(m_CurrentShieldPoints, m_CurrentHullPoints,
+                                  ArmorDamageReductionOf(*this, m_owner, player, OwnGalaxy()),
+                                  ShieldMitigationOf(m_shieldBonus, m_owner, player));
     }
 
     float IDamage::GetMaxEffectiveHitPoints(const Galaxy* galaxy) const

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Kvar
 {
@@ -71,6 +72,46 @@ namespace Kvar
         float SurfaceDistance(const Entity& owner, const Entity& target)
         {
             return std::max(0.0f, GetEntityDistance(owner, target, true));
+        }
+
+        // SurfaceDistance of a salvo's target (0 for the owner itself). With
+        // both in place, the offset from the owner and its length go out for
+        // the arc test: the distance's offset, from the target, is its exact
+        // negation, so the length is the same to the bit. Else the length
+        // goes out below 0.
+        float SalvoTargetDistance(const Entity& owner, const Entity& target, Vector3& outDirection,
+                                  float& outLength)
+        {
+            outLength = -1.0f;
+            if (&target == &owner)
+            {
+                return 0.0f;
+            }
+            const ISpatial* ownerSpatial = owner.GetISpatialPtr();
+            const ISpatial* targetSpatial = target.GetISpatialPtr();
+            if (ownerSpatial == nullptr || targetSpatial == nullptr)
+            {
+                return SurfaceDistance(owner, target);
+            }
+            outDirection = ownerSpatial->GetPosition().GetVectorTo(targetSpatial->GetPosition());
+            outLength = outDirection.GetLength();
+            float distance = outLength - ownerSpatial->GetRadius();
+            distance -= targetSpatial->GetRadius();
+            return std::max(0.0f, distance);
+        }
+
+        // IsInFiringArc(orientation, bank, DirectionTo(owner, target)), with
+        // the offset SalvoTargetDistance gave when it gave one.
+        bool IsInBankArc(const Matrix33& orientation, int bank, const Entity& owner, const Entity& target,
+                         const Vector3& direction, float length)
+        {
+            if (length < 0.0f)
+            {
+                return IsInFiringArc(orientation, bank, DirectionTo(owner, target));
+            }
+            float cosines[WeaponBank::EnumSize];
+            GetFiringArcCosines(orientation, direction, length, cosines);
+            return cosines[bank] >= FIRING_ARC_HALF_ANGLE_COSINE;
         }
     }
 
@@ -261,6 +302,9 @@ namespace Kvar
         DamageDealerFigures dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums);
         const IBuffContainer* ownerBuffs = owner.GetIBuffContainerPtr();
         bool firedAtMainTarget = false;
+        // The offset to the target a range test found serves its arc test.
+        Vector3 direction;
+        float directionLength = -1.0f;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
             const EntityList& targets = bankTargets[bank];
@@ -283,8 +327,8 @@ namespace Kvar
             {
                 if (target != nullptr && !(target->GetIFighterPtr() != nullptr && !m_def->m_CanFireAtFighter))
                 {
-                    const float distance = target == &owner ? 0.0f : SurfaceDistance(owner, *target);
-                    if (range >= distance && IsInFiringArc(orientation, bank, DirectionTo(owner, *target)))
+                    const float distance = SalvoTargetDistance(owner, *target, direction, directionLength);
+                    if (range >= distance && IsInBankArc(orientation, bank, owner, *target, direction, directionLength))
                     {
                         DamageInfo damageInfo;
                         damageInfo.m_enums = m_def->m_DamageEnums;
@@ -342,8 +386,22 @@ namespace Kvar
         }
         IDamage* damage = target.GetIDamagePtr();
         const IWeaponOwner* weaponOwner = owner.GetIWeaponOwnerPtr();
-        WeaponEffects::HitInfo hitInfo;
-        WeaponEffects::InitHitInfo(hitInfo, &target, limit - start, &owner, m_def->m_SynchronizedTargeting);
+        // The hit record serves only shots that show: it is made for the
+        // first of them (at once when there is no shot, for its report).
+        std::optional<WeaponEffects::HitInfo> hitInfo;
+        auto shownHitInfo = [&]() -> WeaponEffects::HitInfo&
+        {
+            if (!hitInfo)
+            {
+                hitInfo.emplace();
+                WeaponEffects::InitHitInfo(*hitInfo, &target, limit - start, &owner, m_def->m_SynchronizedTargeting);
+            }
+            return *hitInfo;
+        };
+        if (limit - start <= 0)
+        {
+            shownHitInfo();
+        }
         bool anyHit = false;
         float firstImpactDelay = 0.0f;
         const float stagger = m_def->m_PointStaggerDelay;
@@ -374,14 +432,15 @@ namespace Kvar
                                                   std::floor(float(i - 1) * stagger / MUZZLE_SOUND_WINDOW)));
             if (ShowsEffects(owner, target) && weaponOwner != nullptr)
             {
-                WeaponEffects::ChooseImpactPoint(hitInfo, shieldsHit);
+                WeaponEffects::HitInfo& shown = shownHitInfo();
+                WeaponEffects::ChooseImpactPoint(shown, shieldsHit);
                 PointInfo muzzle;
                 weaponOwner->GetWeaponPoint(m_def->m_weaponIndex, bank, i, muzzle);
                 VerifyText(Math::IsNear(muzzle.rot.GetCross().GetLength(), 1.0f, 0.2f),
                            u"Vector3::IsNormalized(m_orientation.GetCross())");
                 WeaponEffects::FireRecord record;
                 WeaponEffects::InitFireRecord(record, m_def->m_weaponEffectsDef, &owner, &target, hullHit, shieldsHit,
-                                              &hitInfo, muzzle.pos, muzzle.rot, delay, m_def->m_TravelSpeed,
+                                              &shown, muzzle.pos, muzzle.rot, delay, m_def->m_TravelSpeed,
                                               GetBeamDuration(), nullptr, playsMuzzleSound, false);
                 WeaponEffects::SpawnWeaponEffects(record);
             }

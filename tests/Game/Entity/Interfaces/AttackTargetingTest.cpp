@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
@@ -190,6 +191,100 @@ namespace Kvar::Test
         EXPECT_TRUE(attacker->DoesBankHaveTarget(&right, WeaponBank::RIGHT));
         EXPECT_TRUE(attacker->DoesBankHaveTarget(&behind, WeaponBank::BACK));
         EXPECT_TRUE(attacker->HasRoomForBankTargets());
+        capture.ExpectNone();
+    }
+
+    // A refresh that re-evaluates shares its search between the choice of
+    // the main target and the candidates for the banks, and its figures and
+    // offsets with the bank assignment. A second unit in the same place,
+    // taking the same steps one by one through the public calls (each a
+    // search of its own), must come to the same targets, hits and draws.
+    TEST_F(AttackTargeting, ARefreshChoosesAndDrawsAsItsStepsTakenOneByOne)
+    {
+        struct Case
+        {
+            const char* name;
+            bool focusFire;
+            bool oneIgnored;
+        };
+        const Case cases[] = {{"random picks", false, false},
+                              {"focus fire", true, false},
+                              {"a target certain to be ignored", false, true}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            // A well of its own: what the player knows there is this case's.
+            TestEntity& well = world.Create(TestKind::Star);
+            std::vector<TestEntity*> enemies;
+            // Ahead in two bands, to the sides, behind, and one out of reach.
+            for (const GalaxyPosition& at : {At(0, 0, 3000), At(300, 0, 4000), At(-200, 0, 7000), At(6000, 0, 500),
+                                             At(-6000, 0, 800), At(0, 0, -2000), At(0, 0, 30000)})
+            {
+                enemies.push_back(&Target(world, well, at));
+            }
+            if (c.oneIgnored)
+            {
+                Apply(*enemies[1], u"Buff_Ignored");
+            }
+            IWeaponDefinition gun = Gun(100.0f, 10000.0f);
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                gun.m_DamagePerBank[bank] = 100.0f;
+            }
+            TestEntity* units[2] = {};
+            for (TestEntity*& unit : units)
+            {
+                unit = &Armed(world, well, &points.mesh, {gun}, At(0, 0, 0));
+                for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+                {
+                    unit->weaponOwnerDefinition.m_TargetCountPerBank[bank] = 2;
+                }
+                unit->attackerDefinition.prefersToFocusFire = c.focusFire;
+                ASSERT_TRUE(unit->SetAutoAttackEnabled(0, true));
+            }
+            // Past the evaluation interval of both.
+            for (int i = 0; i < 600; ++i)
+            {
+                g_TimeSystem.AdvanceGameTime();
+            }
+
+            g_Core.GetDeterministicRandomStream().Seed(7);
+            units[0]->RefreshTargets();
+            const RandomStream afterRefresh = g_Core.GetDeterministicRandomStream();
+
+            g_Core.GetDeterministicRandomStream().Seed(7);
+            IAttacker& steps = *units[1];
+            Entity* found = steps.FindTargetInGravityWell(nullptr);
+            ASSERT_NE(found, nullptr);
+            steps.SetAITarget(found);
+            EntityList candidates;
+            steps.FindTargetInGravityWell(&candidates);
+            steps.AssignTargets(candidates);
+            RandomStream afterSteps = g_Core.GetDeterministicRandomStream();
+
+            EXPECT_EQ(units[0]->GetAITarget(), found);
+            for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+            {
+                EXPECT_EQ(IDs(units[0]->GetBankTargets()[bank]), IDs(steps.GetBankTargets()[bank])) << "bank " << bank;
+            }
+            RandomStream expected = afterRefresh;
+            EXPECT_EQ(expected.GetSeed(), afterSteps.GetSeed());
+            EXPECT_EQ(expected.NextUnit(), afterSteps.NextUnit());
+            // Each enemy took the same hits from both, in the same order.
+            int hits = 0;
+            for (TestEntity* enemy : enemies)
+            {
+                std::vector<float> byRefresh;
+                std::vector<float> bySteps;
+                for (const IDamage::DamageApplier& hit : enemy->GetDamageAppliers())
+                {
+                    (hit.m_DamageDealer == units[0] ? byRefresh : bySteps).push_back(hit.m_damageDealt);
+                }
+                EXPECT_EQ(byRefresh, bySteps) << "enemy " << enemy->GetEntityID();
+                hits += int(byRefresh.size());
+            }
+            EXPECT_GT(hits, 0);
+        }
         capture.ExpectNone();
     }
 
