@@ -671,7 +671,8 @@ namespace Kvar
             m_ShipSlots.supplySlotsUsedByFrigates += GetSupplyCost(ship);
         }
         const float maxCapital = player.GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);
-        const float maxQueuedCapital = player.GetQueuedResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);
+        const float maxQueuedCapital =
+            player.GetQueuedResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);
         m_ShipSlots.maxCapitalShipSlots = maxCapital > 0.0f ? unsigned(std::floor(maxCapital)) : 0u;
         m_ShipSlots.maxQueuedCapitalShipSlots = maxQueuedCapital > 0.0f ? unsigned(std::floor(maxQueuedCapital)) : 0u;
     }
@@ -815,7 +816,8 @@ namespace Kvar
                 const int type = def != nullptr ? int(def->planetUpgradeSlotType) : -1;
                 if (type >= 0 && type < MODULE_SLOT_TYPE_COUNT)
                 {
-                    m_HighestModuleSlotCost[type] = std::max(m_HighestModuleSlotCost[type], def->planetUpgradeSlotCount);
+                    float& highest = m_HighestModuleSlotCost[type];
+                    highest = std::max(highest, def->planetUpgradeSlotCount);
                 }
             });
         }

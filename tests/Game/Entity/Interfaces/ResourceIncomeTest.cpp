@@ -295,6 +295,9 @@ namespace Kvar::Test
         planet.planetModules.PushBack(&module);
         // 2 x 1.5 x half the ships, in the well only.
         TestEntity& station = Port(0, false, 2, 1);
+        // Filed anew in the well, now under its owner.
+        station.SetParent(nullptr);
+        station.SetParent(&planet);
         station.baseTradeIncomeRate = 2.0f;
         station.canTrade = true;
         TestEntity& foreign = Port(1, false, 1, 1);
