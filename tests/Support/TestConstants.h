@@ -173,5 +173,9 @@ namespace Kvar::Test
         }();
         float GetEnemyDPSInOrbitBodySquadBuildRateScalar() const override { return enemyDPSSquadBuildRateScalar; }
         float enemyDPSSquadBuildRateScalar = 0.0f;
+        float GetCulturePropagationPerc() const override { return culturePropagationPerc; }
+        float GetMinPropagatedCultureRate() const override { return minPropagatedCultureRate; }
+        float culturePropagationPerc = 0.0f;
+        float minPropagatedCultureRate = 0.0f;
     };
 }

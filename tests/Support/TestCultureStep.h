@@ -11,11 +11,15 @@
 // rates reset; every orbit body's full-connection flags are cleared; every
 // orbit body (in creation order) spreads the rate of its leading player
 // into each of its phase lanes, less what the far end repels (never below
-// 0); then per connection the points are stored, both sides' leaders
-// updated with the seconds, the points clamped and the dominant player
-// asked; last every orbit body's enemy build-rate penalty is refreshed.
-// The spread stops at the body's own lanes: the galaxy's propagation past
-// dominated lanes is not modelled.
+// 0), and on past the far end of a lane that player dominates (the
+// constants' propagation share, raised by the player's decay research,
+// split over the far end's other lanes, while above the constants'
+// minimum; each branch of the walk with its own visited bodies); then per
+// connection but wormholes the points are stored, both sides' leaders
+// updated with the seconds and the points clamped, and for every
+// connection the dominant player is asked and marked on both ends'
+// full-connection flags; last every orbit body's enemy build-rate
+// penalty is refreshed.
 
 #include "Game/Entity/Support/PlanetConnectionType.h"
 

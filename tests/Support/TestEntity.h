@@ -585,7 +585,11 @@ namespace Kvar::Test
         const IStarBaseDef* GetStarBaseDef() const override { return starBaseDef; }
         void OnTradePortStarted() override { starBaseEvents.push_back("trade+"); }
         void OnTradePortStopped() override { starBaseEvents.push_back("trade-"); }
-        void OnCultureSpreadRateChanged() override { starBaseEvents.push_back("culture"); }
+        void OnCultureSpreadRateChanged() override
+        {
+            starBaseEvents.push_back("culture");
+            IStarBase::OnCultureSpreadRateChanged();
+        }
         void OnNameChosen(int nameIndex) override { starBaseEvents.push_back("name " + std::to_string(nameIndex)); }
         // IMovingSound
         Sound3D* GetMovingSound() override { return movingSound; }

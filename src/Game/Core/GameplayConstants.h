@@ -177,6 +177,12 @@ namespace Kvar
         // constants file no culture moves.
         virtual float GetCultureDecayRate() const { return 0.0f; }
         virtual float GetCultureConnectionReferenceLength() const { return 0.0f; }
+        // "CultureData" as the galaxy's spread reads it: the share of a
+        // dominated lane's flow passed on past its far end, and the rate a
+        // passed-on flow must exceed to go on. Without the constants file
+        // nothing passes a lane.
+        virtual float GetCulturePropagationPerc() const { return 0.0f; }
+        virtual float GetMinPropagatedCultureRate() const { return 0.0f; }
         // "PlanetData": the planets' health, allegiance and culture takeover rules.
         virtual const PlanetRuleConstants& GetPlanetRuleConstants() const
         {

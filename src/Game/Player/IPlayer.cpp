@@ -129,6 +129,22 @@ namespace Kvar
         return sum;
     }
 
+    PlayerShipSlots IPlayer::GetShipSlots() const
+    {
+        // The builders' check reads the simulation values; the pending
+        // changes of the requests it places are its own to add.
+        const PlayerEconomyShipSlots& record = GetShipSlotRecord();
+        PlayerShipSlots slots;
+        slots.maxSupplySlots = record.maxSupplySlots;
+        slots.maxQueuedSupplySlots = record.maxQueuedSupplySlots;
+        slots.maxCapitalShipSlots = float(record.maxCapitalShipSlots);
+        slots.maxQueuedCapitalShipSlots = float(record.maxQueuedCapitalShipSlots);
+        slots.usedCapitalShipSlots = float(record.usedCapitalShipSlots);
+        slots.usedSupplySlotsByFrigates = record.supplySlotsUsedByFrigates;
+        slots.usedSupplySlotsByCapitalShips = record.supplySlotsUsedByCapitalShips;
+        return slots;
+    }
+
     void IPlayer::SetIndex(int index)
     {
         VerifyText(m_Index == -1, u"index == -1");

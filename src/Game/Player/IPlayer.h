@@ -146,10 +146,11 @@ namespace Kvar
         // and its king); the definition indexes of the ship types it built
         // and of the abilities it upgraded; whether its computer player runs
         // and at which difficulty. The capital-ship flag is the economy's
-        // (saved as "hasBuiltFirstCapitalShip") and the recount is the
-        // economy's slot update; the rest is neutral here: no limit, nothing
-        // kept, no computer player.
-        virtual PlayerShipSlots GetShipSlots() const { return PlayerShipSlots(); }
+        // (saved as "hasBuiltFirstCapitalShip"), the slot record is the
+        // economy's as its last recount left it and the recount is the
+        // economy's slot update; the rest is neutral here: nothing kept, no
+        // computer player.
+        virtual PlayerShipSlots GetShipSlots() const;
         virtual void RecountUsedShipSlots() { UpdateShipSlots(); }
         virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
         virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }

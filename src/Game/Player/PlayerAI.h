@@ -91,6 +91,10 @@ namespace Kvar
         // diplomacy's trade bonus toward the other grows by its per-trip
         // rate, clamped to its cap.
         virtual void AddTradeTripBonus(int /*otherPlayerIndex*/) {}
+        // A player gave another resources (the amount the receiver got):
+        // told to the receiver's computer player and to every other
+        // player's, whose diplomacy weighs it (and may taunt about it).
+        virtual void OnResourceGift(int /*giverIndex*/, int /*receiverIndex*/, int /*resource*/, float /*amount*/) {}
         // Quests and missions hear of game events and entities going.
         virtual void UpdateQuests() {}
         virtual void OnPlanetBombed(int, Entity&) {}

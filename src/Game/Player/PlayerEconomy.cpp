@@ -11,12 +11,16 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -27,6 +31,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ResearchFloatModifierType.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -383,9 +388,21 @@ namespace Kvar
         IPlayer* receiver = players != nullptr && receiverIndex >= 0 && receiverIndex < players->GetAllPlayersCount()
                                 ? PlayerOf(players->GetAnyPlayer(receiverIndex))
                                 : nullptr;
-        if (VerifyText(receiver != nullptr, u"receiver != NULL"))
+        if (!VerifyText(receiver != nullptr, u"receiver != NULL"))
         {
-            receiver->AddResourceAmount(resource, received, ResourceChangeContext::GainedFromPlayerTransfer);
+            return;
+        }
+        receiver->AddResourceAmount(resource, received, ResourceChangeContext::GainedFromPlayerTransfer);
+        // The receiver hears first, then every other player in list order.
+        const int giverIndex = m_pPlayer != nullptr ? m_pPlayer->GetPlayerIndex() : -1;
+        receiver->OnResourceGift(giverIndex, receiverIndex, resource, received);
+        for (int i = 0; i < players->GetAllPlayersCount(); ++i)
+        {
+            IPlayer* other = PlayerOf(players->GetAnyPlayer(i));
+            if (other != nullptr && other != receiver)
+            {
+                other->OnResourceGift(giverIndex, receiverIndex, resource, received);
+            }
         }
     }
 
@@ -615,8 +632,8 @@ namespace Kvar
             Factor(player.GetResearchFloatModifier(ResearchFloatModifierType::PlanetSlotsShipsAdjustment)) *
             supplyScalar;
         m_ShipSlots.maxQueuedSupplySlots =
-            player.GetFloatModifier(ResearchFloatModifierType::ShipMaxSlots, true) *
-            Factor(player.GetFloatModifier(ResearchFloatModifierType::PlanetSlotsShipsAdjustment, true)) *
+            player.GetQueuedResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots) *
+            Factor(player.GetQueuedResearchFloatModifier(ResearchFloatModifierType::PlanetSlotsShipsAdjustment)) *
             supplyScalar;
         if (galaxy != nullptr)
         {
@@ -654,7 +671,8 @@ namespace Kvar
             m_ShipSlots.supplySlotsUsedByFrigates += GetSupplyCost(ship);
         }
         const float maxCapital = player.GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);
-        const float maxQueuedCapital = player.GetFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots, true);
+        const float maxQueuedCapital =
+            player.GetQueuedResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlots);
         m_ShipSlots.maxCapitalShipSlots = maxCapital > 0.0f ? unsigned(std::floor(maxCapital)) : 0u;
         m_ShipSlots.maxQueuedCapitalShipSlots = maxQueuedCapital > 0.0f ? unsigned(std::floor(maxQueuedCapital)) : 0u;
     }
@@ -683,6 +701,126 @@ namespace Kvar
         m_ShipSlots.usedCapitalShipSlots += unsigned(capitalRequests);
         m_ShipSlots.numCapitalShipRequests += unsigned(capitalRequests);
         m_ShipSlots.numFrigateRequests += unsigned(frigateRequests);
+    }
+
+    float PlayerEconomy::GetHighestModuleSlotCost(int slotType) const
+    {
+        return slotType >= 0 && slotType < MODULE_SLOT_TYPE_COUNT ? m_HighestModuleSlotCost[slotType] : 0.0f;
+    }
+
+    template <class Visit>
+    void PlayerEconomy::ForEachBuildable(const PlayerDefEntities::Group& page, Visit visit) const
+    {
+        if (g_EntitySystem == nullptr || m_pPlayer == nullptr)
+        {
+            return;
+        }
+        const int index = m_pPlayer->GetPlayerIndex();
+        for (const EntityDefName& name : page)
+        {
+            if (const Entity* ref = g_EntitySystem->GetEntityRefForPlayer(name, index))
+            {
+                visit(*ref);
+            }
+        }
+    }
+
+    namespace
+    {
+        const IPlanetModuleDefinition* ModuleDefinitionOf(const Entity& module)
+        {
+            const IPlanetModule* part = module.GetIPlanetModulePtr();
+            return part != nullptr ? part->GetPlanetModuleDefinition() : nullptr;
+        }
+
+        const IPlayerDef* RaceOf(const IPlayer* player)
+        {
+            return player != nullptr ? player->GetDefinition() : nullptr;
+        }
+    }
+
+    void PlayerEconomy::UpdateHighestPrices()
+    {
+        m_HighestPurchasePrice = Price();
+        m_HighestFrigatePrice = Price();
+        const IPlayerDef* race = RaceOf(m_pPlayer);
+        if (race == nullptr)
+        {
+            return;
+        }
+        const PlayerDefEntities& entities = race->entities;
+        for (const PlayerDefEntities::Group& page : entities.capitalShipInfo.page)
+        {
+            ForEachBuildable(page, [this](const Entity& ref) {
+                const ICapitalShip* ship = ref.GetICapitalShipPtr();
+                const ICapitalShipDefinition* def = ship != nullptr ? ship->GetCapitalShipDef() : nullptr;
+                if (def != nullptr)
+                {
+                    m_HighestPurchasePrice.SetToMax(def->basePrice);
+                }
+            });
+        }
+        for (const PlayerDefEntities::Group& page : entities.frigateInfo.pages)
+        {
+            ForEachBuildable(page, [this](const Entity& ref) {
+                const IFrigate* frigate = ref.GetIFrigatePtr();
+                const IFrigateDefinition* def = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
+                if (def != nullptr)
+                {
+                    m_HighestPurchasePrice.SetToMax(def->basePrice);
+                    m_HighestFrigatePrice.SetToMax(def->basePrice);
+                }
+            });
+        }
+        for (const PlayerDefEntities::Group& page : entities.planetModuleInfo.pages)
+        {
+            ForEachBuildable(page, [this](const Entity& ref) {
+                if (const IPlanetModuleDefinition* def = ModuleDefinitionOf(ref))
+                {
+                    m_HighestPurchasePrice.SetToMax(def->basePrice);
+                }
+            });
+        }
+    }
+
+    void PlayerEconomy::UpdateHighestSlotCosts()
+    {
+        m_HighestCapitalShipSlotCost = 0.0f;
+        m_HighestFrigateSlotCost = 0.0f;
+        for (float& cost : m_HighestModuleSlotCost)
+        {
+            cost = 0.0f;
+        }
+        const IPlayerDef* race = RaceOf(m_pPlayer);
+        if (race == nullptr)
+        {
+            return;
+        }
+        const PlayerDefEntities& entities = race->entities;
+        for (const PlayerDefEntities::Group& page : entities.capitalShipInfo.page)
+        {
+            ForEachBuildable(page, [this](const Entity& ref) {
+                m_HighestCapitalShipSlotCost = std::max(m_HighestCapitalShipSlotCost, GetSupplyCost(&ref));
+            });
+        }
+        for (const PlayerDefEntities::Group& page : entities.frigateInfo.pages)
+        {
+            ForEachBuildable(page, [this](const Entity& ref) {
+                m_HighestFrigateSlotCost = std::max(m_HighestFrigateSlotCost, GetSupplyCost(&ref));
+            });
+        }
+        for (const PlayerDefEntities::Group& page : entities.planetModuleInfo.pages)
+        {
+            ForEachBuildable(page, [this](const Entity& ref) {
+                const IPlanetModuleDefinition* def = ModuleDefinitionOf(ref);
+                const int type = def != nullptr ? int(def->planetUpgradeSlotType) : -1;
+                if (type >= 0 && type < MODULE_SLOT_TYPE_COUNT)
+                {
+                    float& highest = m_HighestModuleSlotCost[type];
+                    highest = std::max(highest, def->planetUpgradeSlotCount);
+                }
+            });
+        }
     }
 
     void PlayerEconomy::UpdatePopulation()

@@ -15,6 +15,7 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Player/Bounty.h"
+#include "Game/Player/PlayerDefEntities.h"
 #include "Game/Player/PlayerEconomyShipSlots.h"
 #include "Game/Player/PlayerMarketBucket.h"
 #include "Game/Player/Price.h"
@@ -116,6 +117,18 @@ namespace Kvar
         void SetHasBuiltFirstCapitalShip() { m_HasBuiltFirstCapitalShip = true; }
         const Price& GetHighestPurchasePrice() const { return m_HighestPurchasePrice; }
         const Price& GetHighestFrigatePrice() const { return m_HighestFrigatePrice; }
+        float GetHighestCapitalShipSlotCost() const { return m_HighestCapitalShipSlotCost; }
+        float GetHighestFrigateSlotCost() const { return m_HighestFrigateSlotCost; }
+        // 0 for a slot type outside Civilian and Tactical.
+        float GetHighestModuleSlotCost(int slotType) const;
+        // Once the galaxy is built, from the definitions (through this
+        // player's reference entities) of everything the race's build pages
+        // list: the part-by-part highest price of all of them and of the
+        // frigates, and the largest supply cost of a capital ship and of a
+        // frigate and slot count of a module per slot type. The computer
+        // player keeps that much in stock and plans slots by them.
+        void UpdateHighestPrices();
+        void UpdateHighestSlotCosts();
         PlayerMarketBucket& GetMarketBucket() { return m_MarketBucket; }
 
     protected:
@@ -132,6 +145,9 @@ namespace Kvar
         bool IsSimulationRunning() const;
         void PostBountyNotice(float increase) const;
         void CountQueuedRequests(const IShipBuilder* builder, int playerIndex);
+        // The reference entities of this player for a build page's names.
+        template <class Visit>
+        void ForEachBuildable(const PlayerDefEntities::Group& page, Visit visit) const;
 
         Entity* m_pOwner;
         IPlayer* m_pPlayer;

@@ -153,6 +153,11 @@ namespace Kvar
         {
             return GetFloatModifier(type, false);
         }
+        // The plain sum with the queued research counted as done.
+        virtual float GetQueuedResearchFloatModifier(ResearchFloatModifierType::Enum type) const
+        {
+            return GetFloatModifier(type, true);
+        }
         float GetFloatModifierFactor(ResearchFloatModifierType::Enum type) const;
         // The price of an entity for its owner: credits divided by the factor
         // of the owner's CreditCostAdjustment, metal and crystal by that of

@@ -1,8 +1,9 @@
 #pragma once
 // A player's ship slot record as ship building reads it: how many supply
 // slots its built and queued ships may take, and how many capital ships it
-// may have built and queued. The economy keeps the record; until it does,
-// no limit applies (the capacities are far above any fleet).
+// may have built and queued. The economy keeps the record
+// (PlayerEconomyShipSlots); a record made here on its own sets no limit
+// (the capacities are far above any fleet), for a player without economy.
 
 namespace Kvar
 {

@@ -7,6 +7,8 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IFighterDef.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
@@ -96,11 +98,10 @@ namespace Kvar
             const ISquadDef* def = squad->GetSquadDef();
             return def != nullptr ? def->statCountType : EntityCountType::Invalid;
         }
-        // A fighter's definition is not reachable through its interface yet:
-        // it counts under its kind alone.
-        if (entity.GetIFighterPtr() != nullptr)
+        if (const IFighter* fighter = entity.GetIFighterPtr())
         {
-            return EntityCountType::Invalid;
+            const IFighterDef* def = fighter->GetFighterDef();
+            return def != nullptr ? def->statCountType : EntityCountType::Invalid;
         }
         if (entity.GetIPlanetModulePtr() != nullptr)
         {

@@ -136,6 +136,14 @@ namespace Kvar
         }
     }
 
+    void PlayerSystem::OnGalaxyBuilt()
+    {
+        ForEachPlayer([](IPlayer& player) {
+            player.UpdateHighestPrices();
+            player.UpdateHighestSlotCosts();
+        });
+    }
+
     void PlayerSystem::Shutdown(bool saveEconomyDetails)
     {
         if (saveEconomyDetails && g_Settings.GetBool(Settings::Index::SavePlayerEconomyDetails))

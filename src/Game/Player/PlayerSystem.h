@@ -67,6 +67,9 @@ namespace Kvar
         void AddNpcPlayer(Entity& player);
         // Fills every player by index from the galaxy's player list.
         void OnPlayersCreated();
+        // The galaxy is built (every player's reference entities made):
+        // every player's economy takes its highest prices and slot costs.
+        void OnGalaxyBuilt();
         void Shutdown(bool saveEconomyDetails);
 
         // 0 to 9; NULL for a slot without a player (an index out of range is

@@ -47,6 +47,10 @@ namespace Kvar::Test
         {
             return research[size_t(type)];
         }
+        float GetQueuedResearchFloatModifier(ResearchFloatModifierType::Enum type) const override
+        {
+            return queuedResearch[size_t(type)];
+        }
         bool HasAllianceFlagInContext(int other, AllianceType::Enum type, UISimulationContext::Enum) const override
         {
             return pacts.count({other, type}) != 0;
@@ -66,12 +70,29 @@ namespace Kvar::Test
             booked.push_back(line + " " + number);
         }
         void SendTaunt(int kind, const Entity&) override { taunts.push_back(kind); }
+        // Each gift heard, as "giver>receiver resource amount", also kept in
+        // giftLog (shared by the players the test gives it to) with this
+        // player's index in front, so that the order shows.
+        void OnResourceGift(int giver, int receiver, int resource, float amount) override
+        {
+            char line[64];
+            std::snprintf(line, sizeof(line), "%d>%d %d %g", giver, receiver, resource, double(amount));
+            gifts.push_back(line);
+            if (giftLog != nullptr)
+            {
+                giftLog->push_back(std::to_string(GetPlayerIndex()) + ": " + line);
+            }
+        }
 
         std::array<float, ResearchFloatModifierType::EnumSize> research{};
+        // With the queued research counted as done.
+        std::array<float, ResearchFloatModifierType::EnumSize> queuedResearch{};
         std::set<std::pair<int, AllianceType::Enum>> pacts;
         bool isPirateRaider = false;
         std::vector<std::string> booked;
         std::vector<int> taunts;
+        std::vector<std::string> gifts;
+        std::vector<std::string>* giftLog = nullptr;
 
     private:
         static std::string Narrow(const char16_t* text)

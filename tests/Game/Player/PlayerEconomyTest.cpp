@@ -8,8 +8,10 @@
 #include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Support/CanRequestShipStatus.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include "Support/ArchiveRoundTrip.h"
@@ -334,6 +336,28 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // The computer players weigh a gift: the receiver's hears of it first,
+    // then every other player's, the giver's included, of what arrived.
+    TEST(PlayerEconomy, AGiftIsToldToTheReceiverFirstThenToEveryOther)
+    {
+        ReportCapture capture;
+        EconomyTestGame game;
+        std::vector<std::string> log;
+        for (int i = 0; i < 4; ++i)
+        {
+            game.Player(i).giftLog = &log;
+        }
+        game.Player(0).research[ResearchFloatModifierType::IncomePercLost] = 0.25f;
+        SetStocks(game.Player(0), 0.0f, 0.0f, 40.0f);
+        game.Player(0).GiveResourceToPlayer(2, Resource::Crystal, 40.0f);
+        EXPECT_EQ(log, (Lines{"2: 0>2 2 30", "0: 0>2 2 30", "1: 0>2 2 30", "3: 0>2 2 30"}));
+        for (int i = 4; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+        {
+            EXPECT_EQ(game.Player(i).gifts, (Lines{"0>2 2 30"})) << i;
+        }
+        capture.ExpectNone();
+    }
+
     // A paid bounty costs what the credits allow, raised by the buyer's
     // research; the target's notice waits for it and the pirates hear of it.
     TEST(PlayerEconomy, ABountyIsBoughtWithTheCreditsThereAre)
@@ -544,6 +568,8 @@ namespace Kvar
             race.playerDef.entities.frigateInfo.pages[0].Add(scout);
         });
         Kvar::Test::TestWorld& world = *game.world;
+        // Counting, not limits, is the point here.
+        world.areSlotRestrictionsOff = true;
         const auto yard = [&](int owner) -> IShipBuilder& {
             TestEntity& planet = world.Create(TestKind::Planet);
             planet.SetPlayerIndex(owner, 0);
@@ -586,6 +612,125 @@ namespace Kvar
         // The full update keeps the queues' share.
         game.Player(1).UpdateShipSlots();
         EXPECT_EQ(8.0f, slots.GetUsedSupplySlots(UISimulationContext::Simulation));
+        capture.ExpectNone();
+    }
+
+    // Ship building asks the economy's slot record: a new request must fit
+    // the capacity that the queued research gives, a capital ship also a
+    // capital-ship slot; a queued request is held to the research done.
+    TEST(PlayerEconomy, ShipBuildingIsHeldToTheResearchedSlots)
+    {
+        ReportCapture capture;
+        const EntityDefName cruiser(u"CapitalA");
+        const EntityDefName scout(u"FrigateA");
+        EconomyTestGame game(3, 0, [&](Kvar::Test::RecordDefinitions& records, PlayerDef& race) {
+            records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA").capitalShipDef.slotCount = 4.0f;
+            records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.slotCount = 3.0f;
+            race.playerDef.entities.frigateInfo.pages[0].Add(scout);
+        });
+        Kvar::Test::TestWorld& world = *game.world;
+        Kvar::Test::EconomyPlayer& player = game.Player(1);
+        player.research[ResearchFloatModifierType::ShipMaxSlots] = 6.0f;
+        player.queuedResearch[ResearchFloatModifierType::ShipMaxSlots] = 20.0f;
+        player.research[ResearchFloatModifierType::CapitalShipMaxSlots] = 1.0f;
+        player.queuedResearch[ResearchFloatModifierType::CapitalShipMaxSlots] = 1.0f;
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetPlayerIndex(1, 0);
+        for (const PlanetModuleRoleType::Enum role :
+             {PlanetModuleRoleType::FRIGATEFACTORY, PlanetModuleRoleType::CAPITALSHIPFACTORY})
+        {
+            TestEntity& module = world.Create(TestKind::PlanetModule);
+            module.planetModuleDefinition.planetModuleRoleType = role;
+            module.SetPlayerIndex(1, 0);
+            module.SetParent(&planet);
+            planet.planetModules.PushBack(&module);
+        }
+        IShipBuilder& builder = planet;
+        const auto frigateStatus = [&](bool alreadyQueued) {
+            return builder.GetCanRequestShipStatusForFrigate(scout, 1, alreadyQueued, false, false,
+                                                             UISimulationContext::Simulation);
+        };
+        const auto capitalStatus = [&] {
+            return builder.GetCanRequestShipStatusForCapitalShip(cruiser, 1, false, false, false,
+                                                                 UISimulationContext::Simulation);
+        };
+
+        // Before the first slot update the record holds no capacity.
+        EXPECT_EQ(CanRequestShipStatus::NotEnoughShipSlots, frigateStatus(false));
+        player.UpdateShipSlots();
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(builder.RequestFrigate(scout, 1, 1)) << "request " << i;
+        }
+        ASSERT_TRUE(builder.RequestCapitalShip(cruiser, 1, 1)) << "9 + 4 of 20";
+        EXPECT_EQ(CanRequestShipStatus::NotEnoughCapitalShipSlots, capitalStatus()) << "13 + 4 fit, the slot not";
+        ASSERT_TRUE(builder.RequestFrigate(scout, 1, 1));
+        ASSERT_TRUE(builder.RequestFrigate(scout, 1, 1));
+        EXPECT_EQ(CanRequestShipStatus::NotEnoughShipSlots, frigateStatus(false)) << "19 + 3 of 20";
+        EXPECT_FALSE(builder.RequestFrigate(scout, 1, 1));
+        EXPECT_EQ(CanRequestShipStatus::NotEnoughShipSlots, capitalStatus());
+        // Queued requests are held to the 6 slots of the research done.
+        EXPECT_EQ(CanRequestShipStatus::NotEnoughShipSlots, frigateStatus(true));
+
+        // A player whose slots are lifted by the debug option builds on.
+        world.areSlotRestrictionsOff = true;
+        EXPECT_EQ(CanRequestShipStatus::Ok, capitalStatus());
+        capture.ExpectNone();
+    }
+
+    // What the race's build pages list sets the highest prices, part by
+    // part, and the highest slot costs; a frigate on no page counts for
+    // neither. Built afresh: a second pass over the same pages agrees.
+    TEST(PlayerEconomy, HighestPricesAndSlotCostsComeFromTheBuildPages)
+    {
+        ReportCapture capture;
+        EconomyTestGame game(3, 0, [](Kvar::Test::RecordDefinitions& records, PlayerDef& race) {
+            PlayerDefEntities& pages = race.playerDef.entities;
+            const auto capital = [&](const char16_t* name, Price price, float slots) {
+                ICapitalShipDefinition& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name).capitalShipDef;
+                def.basePrice = price;
+                def.slotCount = slots;
+                pages.capitalShipInfo.page[0].Add(EntityDefName(name));
+            };
+            const auto frigate = [&](const char16_t* name, Price price, float slots, int page) {
+                IFrigateDefinition& def = records.Add<FrigateDef>(EntityType::Frigate, name).frigateDef;
+                def.basePrice = price;
+                def.slotCount = slots;
+                (page < 0 ? pages.frigateInfo.notOnPage : pages.frigateInfo.pages[page]).Add(EntityDefName(name));
+            };
+            const auto module = [&](const char16_t* name, Price price, PlanetUpgradeModuleSlotType::Enum type,
+                                    float slots, int page) {
+                IPlanetModuleDefinition& def =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, name).planetModuleDef;
+                def.basePrice = price;
+                def.planetUpgradeSlotType = type;
+                def.planetUpgradeSlotCount = slots;
+                pages.planetModuleInfo.pages[page].Add(EntityDefName(name));
+            };
+            capital(u"CapitalA", Price(500.0f, 100.0f, 0.0f), 4.0f);
+            capital(u"CapitalB", Price(300.0f, 200.0f, 50.0f), 6.0f);
+            frigate(u"FrigateA", Price(100.0f, 20.0f, 80.0f), 2.0f, 0);
+            frigate(u"FrigateB", Price(50.0f, 60.0f, 10.0f), 3.0f, 1);
+            frigate(u"FrigateHidden", Price(9000.0f, 9000.0f, 9000.0f), 9.0f, -1);
+            module(u"ModuleCivil", Price(0.0f, 0.0f, 400.0f), PlanetUpgradeModuleSlotType::Civilian, 2.0f, 0);
+            module(u"ModuleGun", Price(600.0f, 0.0f, 0.0f), PlanetUpgradeModuleSlotType::Tactical, 1.5f, 1);
+            module(u"ModuleFort", Price(0.0f, 0.0f, 0.0f), PlanetUpgradeModuleSlotType::Tactical, 3.0f, 0);
+        });
+        Kvar::Test::EconomyPlayer& player = game.Player(1);
+        const auto parts = [](const Price& price) {
+            return std::vector<float>{price.m_Credits, price.m_Metal, price.m_Crystal};
+        };
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            game.world->playerSystem.OnGalaxyBuilt();
+            EXPECT_EQ(parts(player.GetHighestPurchasePrice()), (std::vector<float>{600.0f, 200.0f, 400.0f}));
+            EXPECT_EQ(parts(player.GetHighestFrigatePrice()), (std::vector<float>{100.0f, 60.0f, 80.0f}));
+            EXPECT_EQ(6.0f, player.GetHighestCapitalShipSlotCost());
+            EXPECT_EQ(3.0f, player.GetHighestFrigateSlotCost());
+            EXPECT_EQ(2.0f, player.GetHighestModuleSlotCost(PlanetUpgradeModuleSlotType::Civilian));
+            EXPECT_EQ(3.0f, player.GetHighestModuleSlotCost(PlanetUpgradeModuleSlotType::Tactical));
+            EXPECT_EQ(0.0f, player.GetHighestModuleSlotCost(PlanetUpgradeModuleSlotType::Invalid));
+        }
         capture.ExpectNone();
     }
 

@@ -311,6 +311,9 @@ namespace Kvar
                  e.planetModuleDefinition.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
              },
              none, EntityCountType::AllModules, EntityCountType::AllCivilianModules},
+            {"bomber fighter", TestKind::Fighter,
+             [](TestEntity& e) { e.fighterDefinition.statCountType = EntityCountType::FighterBomber; },
+             EntityCountType::FighterBomber, EntityCountType::AllFighters, none},
             {"space mine", TestKind::SpaceMine, [](TestEntity&) {}, none, EntityCountType::AllMines, none},
             {"star base", TestKind::StarBase, [](TestEntity&) {}, none, EntityCountType::AllStarbases, none},
             {"star", TestKind::Star, [](TestEntity&) {}, none, none, none},

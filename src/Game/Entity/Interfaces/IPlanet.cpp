@@ -325,6 +325,18 @@ namespace Kvar
         return body != nullptr ? body->GetCultureInfo().GetPlayerCulture(playerIndex) : 0.0f;
     }
 
+    bool IPlanet::IsPlayerLeadingCultureOnAConnection(int playerIndex) const
+    {
+        const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
+        return body != nullptr && body->GetCultureInfo().IsPlayerLeadingOnAConnection(playerIndex);
+    }
+
+    float IPlanet::GetEnemyCultureBuildRatePenalty() const
+    {
+        const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
+        return body != nullptr ? body->GetCultureInfo().GetCachedEnemyCultureBuildRatePenalty() : 0.0f;
+    }
+
     float IPlanet::GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const
     {
         return GetPlanetUpgrade()->GetModuleSlotCount(slotType, useLastQueued);

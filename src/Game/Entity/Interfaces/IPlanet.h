@@ -106,9 +106,9 @@ namespace Kvar
         // The player's culture value on this orbit body, in [-1, 1] (the
         // orbit body's culture record answers it), and whether the player
         // leads the culture on either side of one of the body's planet
-        // connections (false until the connections tell).
+        // connections (the record reads the connections' leaders).
         virtual float GetPlayerCulture(int playerIndex) const;
-        virtual bool IsPlayerLeadingCultureOnAConnection(int /*playerIndex*/) const { return false; }
+        virtual bool IsPlayerLeadingCultureOnAConnection(int playerIndex) const;
 
         // The planet's records as the others read them (the bonuses count
         // from the artifact-level path, the paths add the bonuses, a completed
@@ -135,7 +135,7 @@ namespace Kvar
         // build of a module on an asteroid (NULL for none).
         virtual float GetModuleSlotCount(PlanetUpgradeModuleSlotType::Enum slotType, bool useLastQueued) const;
         virtual int GetMaxModuleConstructorCount() const;
-        virtual float GetEnemyCultureBuildRatePenalty() const { return 0.0f; }
+        virtual float GetEnemyCultureBuildRatePenalty() const;
         virtual Vector3 GetRandomEntryOffset(int moduleRole) const;
         virtual float GetAllegiance() const { return m_Allegiance; }
         virtual bool HasBeenBombed() const { return m_HasBeenBombed; }

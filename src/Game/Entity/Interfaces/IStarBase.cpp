@@ -19,6 +19,7 @@
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Support/ArchivableEntityPtrFixedVector.h"
+#include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 
@@ -37,6 +38,14 @@ namespace Kvar
         IStarBaseUpgrade* UpgradeOf(Entity* entity)
         {
             return entity != nullptr ? entity->GetIStarBaseUpgradePtr() : nullptr;
+        }
+    }
+
+    void IStarBase::OnCultureSpreadRateChanged()
+    {
+        if (m_pStarBaseOwner != nullptr)
+        {
+            OrbitBodyCultureInfo::UpdateDominantCultureAround(*m_pStarBaseOwner);
         }
     }
 

@@ -48,10 +48,11 @@ namespace Kvar
         // reference entity of "creationSourceAbility").
         Price GetCreationPrice() const;
         // Hooks of the players and the culture: a stage started or stopped
-        // the trade income, or changed the culture spread.
+        // the trade income, or changed the culture spread (which the star
+        // base's orbit body works its leading culture out again for).
         virtual void OnTradePortStarted() {}
         virtual void OnTradePortStopped() {}
-        virtual void OnCultureSpreadRateChanged() {}
+        virtual void OnCultureSpreadRateChanged();
         // The string-table index of the name the owner's pool handed out
         // (-1 for none).
         virtual void OnNameChosen(int /*nameIndex*/) {}

@@ -6,7 +6,9 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/ICultureRepel.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -188,6 +190,38 @@ namespace Kvar
         }
     }
 
+    void OrbitBodyCultureInfo::OnCultureModuleChanged(const Entity& module)
+    {
+        const IPlanetModule* part = module.GetIPlanetModulePtr();
+        const IPlanetModuleDefinition* definition = part != nullptr ? part->GetPlanetModuleDefinition() : nullptr;
+        Entity* planet = part != nullptr ? part->GetPlanet() : nullptr;
+        IOrbitBody* body = planet != nullptr ? planet->GetIOrbitBodyPtr() : nullptr;
+        if (definition != nullptr && definition->cultureSpreadRate > 0.0f && body != nullptr)
+        {
+            body->GetCultureInfo().UpdateDominantCulture();
+        }
+    }
+
+    void OrbitBodyCultureInfo::OnCultureStarBaseChanged(const Entity& starBase)
+    {
+        const IStarBase* part = starBase.GetIStarBasePtr();
+        if (part != nullptr &&
+            part->GetUpgradePropertyValue(StarBaseUpgradePropertyType::CultureSpreadRate, false) > 0.0f)
+        {
+            UpdateDominantCultureAround(starBase);
+        }
+    }
+
+    void OrbitBodyCultureInfo::UpdateDominantCultureAround(const Entity& entity)
+    {
+        const IChild* child = entity.GetIChildPtr();
+        Entity* orbitBody = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+        if (IOrbitBody* body = orbitBody != nullptr ? orbitBody->GetIOrbitBodyPtr() : nullptr)
+        {
+            body->GetCultureInfo().UpdateDominantCulture();
+        }
+    }
+
     void OrbitBodyCultureInfo::GetHighestCultureRate(int& playerIndex, float& rate) const
     {
         playerIndex = m_HighestCultureRatePlayerIndex;
@@ -294,6 +328,26 @@ namespace Kvar
             sum += penalty;
         }
         m_CachedEnemyCultureBuildRatePenalty = sum;
+    }
+
+    bool OrbitBodyCultureInfo::IsPlayerLeadingOnAConnection(int playerIndex) const
+    {
+        IOrbitBody* body = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIOrbitBodyPtr() : nullptr;
+        if (body == nullptr || !IsNormalPlayer(playerIndex))
+        {
+            return false;
+        }
+        for (const Entity* entity : body->GetAllConnections())
+        {
+            const IPlanetConnection* connection = entity != nullptr ? entity->GetIPlanetConnectionPtr() : nullptr;
+            if (connection != nullptr &&
+                (connection->GetPlayerCultureInfo(IPlanetConnection::Side::A).leaderIndex == playerIndex ||
+                 connection->GetPlayerCultureInfo(IPlanetConnection::Side::B).leaderIndex == playerIndex))
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     float OrbitBodyCultureInfo::GetCultureRatePerConnection(int playerIndex) const

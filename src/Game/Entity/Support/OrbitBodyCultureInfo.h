@@ -29,6 +29,15 @@ namespace Kvar
         OrbitBodyCultureInfo& operator=(const OrbitBodyCultureInfo&) = delete;
 
         void UpdateDominantCulture();
+        // A culture source came, went or changed, and its body works out
+        // its leading culture again: a module whose definition spreads
+        // culture, at its planet; a star base whose upgrades spread culture,
+        // at its nearest orbit body (the entity classes call these when the
+        // source is built, upgraded or dies); any entity at its nearest
+        // orbit body.
+        static void OnCultureModuleChanged(const Entity& module);
+        static void OnCultureStarBaseChanged(const Entity& starBase);
+        static void UpdateDominantCultureAround(const Entity& entity);
         void GetHighestCultureRate(int& playerIndex, float& rate) const;
         // For the info cards.
         float GetHighestCultureRateTimes10() const;
@@ -41,6 +50,9 @@ namespace Kvar
         float GetCultureRepel(int playerIndex, float rate) const;
         // The last part of the galaxy's culture step.
         void UpdateEnemyCultureBuildRatePenalty();
+        // Whether the player leads either side of one of the body's
+        // connections (wormholes too); never for -1.
+        bool IsPlayerLeadingOnAConnection(int playerIndex) const;
 
         float GetCultureRatePerConnection(int playerIndex) const;
         float GetEnemyCultureBuildRatePenalty(int playerIndex) const;

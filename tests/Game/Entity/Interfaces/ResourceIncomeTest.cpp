@@ -284,6 +284,32 @@ namespace Kvar::Test
         EXPECT_EQ(lonely.GetPlanetTradeIncomeModifier(), 1.0f);
     }
 
+    // The HUD's trade income of a player at a body: its ports among the
+    // planet's modules and in the well, a module listed in both counted once.
+    TEST_F(ResourceIncomeTest, TheTradeIncomeAtABodyCountsThePlayersPortsOnce)
+    {
+        // 4 x 1.5 (speed) with all ships.
+        TestEntity& module = Port(0, false, 1, 1);
+        module.baseTradeIncomeRate = 4.0f;
+        module.canTrade = true;
+        planet.planetModules.PushBack(&module);
+        // 2 x 1.5 x half the ships, in the well only.
+        TestEntity& station = Port(0, false, 2, 1);
+        // Filed anew in the well, now under its owner.
+        station.SetParent(nullptr);
+        station.SetParent(&planet);
+        station.baseTradeIncomeRate = 2.0f;
+        station.canTrade = true;
+        TestEntity& foreign = Port(1, false, 1, 1);
+        foreign.baseTradeIncomeRate = 8.0f;
+        foreign.canTrade = true;
+        planet.planetModules.PushBack(&foreign);
+
+        EXPECT_FLOAT_EQ(world.Player(0).GetTradeIncomeAt(planet), 6.0f + 1.5f);
+        EXPECT_FLOAT_EQ(world.Player(1).GetTradeIncomeAt(planet), 12.0f);
+        EXPECT_EQ(world.Player(0).GetTradeIncomeAt(world.Create(TestKind::Star)), 0.0f);
+    }
+
     // One game second of player 0's rates over two planets: the tax of one
     // and the upkeep of the other, their extractors, a refinery and a trade
     // port, all at the income speed 1.5.

@@ -1,16 +1,19 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestBuffFile.h"
+#include "Support/TestCultureStep.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -178,6 +181,41 @@ namespace Kvar::Test
         RunUntil(world, scene.starBase, 2.6);
         EXPECT_EQ(scene.Armour().GetCurrentStage(), 1);
         EXPECT_EQ(world.Player(0).miscStats[IStarBaseUpgrade::COMPLETED_STAGES_STAT], 2.0f);
+        capture.ExpectNone();
+    }
+
+    // The culture stage has the star base's well work out its leading
+    // culture again: the owner's rate 2 spreads over the well's one lane.
+    // A dead star base spreads nothing once its well is told.
+    TEST(StarBase, ACultureStageSpreadsItsOwnersCultureFromTheWell)
+    {
+        ReportCapture capture;
+        StarBaseFixture fixture;
+        TestWorld world(1);
+        Scene scene(world);
+        TestEntity& neighbour = world.Create(TestKind::Planet);
+        neighbour.basis.m_Position = GalaxyPosition() + Vector3(100.0f, 0.0f, 0.0f);
+        AddPlanetConnection(world, scene.well, neighbour);
+        const auto leading = [&] {
+            int player = -1;
+            float rate = 0.0f;
+            scene.well.GetCultureInfo().GetHighestCultureRate(player, rate);
+            return std::make_pair(player, rate);
+        };
+
+        ASSERT_TRUE(scene.Shields().QueueNextStage(0));
+        ASSERT_TRUE(scene.Shields().QueueNextStage(0));
+        RunUntil(world, scene.starBase, 1.5);
+        EXPECT_EQ(std::make_pair(0, 0.0f), leading()) << "the trade stage spreads no culture";
+        RunUntil(world, scene.starBase, 2.5);
+        // The culture stage takes the place of the trade stage.
+        EXPECT_EQ(scene.starBase.starBaseEvents,
+                  (std::vector<std::string>{"name -1", "trade+", "trade-", "culture"}));
+        EXPECT_EQ(std::make_pair(0, 2.0f), leading());
+
+        scene.starBase.isDead = true;
+        OrbitBodyCultureInfo::OnCultureStarBaseChanged(scene.starBase);
+        EXPECT_EQ(std::make_pair(0, 0.0f), leading());
         capture.ExpectNone();
     }
 

@@ -246,6 +246,73 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A module built or lost is the planet's culture news only when its
+    // definition spreads culture: an unlinked module or one without a rate
+    // leaves the leading culture as it was worked out last.
+    TEST(OrbitBodyCulture, OnlyACultureSpreadingModuleMakesItsPlanetRecount)
+    {
+        ReportCapture capture;
+        Culture culture;
+        culture.Lane();
+        const auto module = [&](float rate, bool linked) -> TestEntity& {
+            TestEntity& entity = culture.world.Create(TestKind::PlanetModule | TestKind::Damage);
+            entity.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::CULTURE;
+            entity.planetModuleDefinition.cultureSpreadRate = rate;
+            entity.SetPlayerIndex(0, 0);
+            culture.home.planetModules.PushBack(&entity);
+            if (linked)
+            {
+                entity.SetPlanet(&culture.home);
+            }
+            return entity;
+        };
+        const auto rate = [&] { return culture.Info().GetCultureRatePerConnection(0); };
+        TestEntity& centre = module(2.0f, true);
+        TestEntity& idle = module(0.0f, true);
+        TestEntity& stray = module(3.0f, false);
+        OrbitBodyCultureInfo::OnCultureModuleChanged(centre);
+        EXPECT_FLOAT_EQ(5.0f, rate()) << "the unlinked module stands in the planet's list";
+
+        centre.isDead = true;
+        OrbitBodyCultureInfo::OnCultureModuleChanged(idle);
+        OrbitBodyCultureInfo::OnCultureModuleChanged(stray);
+        EXPECT_FLOAT_EQ(5.0f, rate());
+        OrbitBodyCultureInfo::OnCultureModuleChanged(centre);
+        EXPECT_FLOAT_EQ(3.0f, rate());
+        capture.ExpectNone();
+    }
+
+    // The planet's own answers come from its record: the cached penalty
+    // that modules' build times divide by, and the leaders of every
+    // connection, a wormhole's too, which decide whose culture flipped it.
+    TEST(OrbitBodyCulture, APlanetReadsItsPenaltyAndItsLeadersFromTheRecord)
+    {
+        ReportCapture capture;
+        Culture culture;
+        TestEntity& lane = culture.Lane();
+        TestEntity& wormhole = AddPlanetConnection(culture.world, culture.home, culture.Neighbour(),
+                                                   PlanetConnectionType::Wormhole);
+        Culture::Lead(lane, Side::B, 1, 50.0f);
+        Culture::Lead(wormhole, Side::A, 2, 10.0f);
+        culture.world.Player(1).research[ResearchFloatModifierType::CultureEnemyBuildRateAdjustment] = 0.4f;
+        culture.home.SetPlayerIndex(0, 0);
+        culture.Info().UpdateEnemyCultureBuildRatePenalty();
+        // 50 / 100 x 0.4 over the one phase lane.
+        EXPECT_FLOAT_EQ(0.2f, culture.home.IPlanet::GetEnemyCultureBuildRatePenalty());
+
+        const IPlanet& planet = culture.home;
+        const struct
+        {
+            int player;
+            bool leads;
+        } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}, {-1, false}, {10, false}};
+        for (const auto& c : cases)
+        {
+            EXPECT_EQ(c.leads, planet.IPlanet::IsPlayerLeadingCultureOnAConnection(c.player)) << c.player;
+        }
+        capture.ExpectNone();
+    }
+
     // Home (player 0, one culture module) spreads into two lanes; the far end
     // of one belongs to player 1, whose resistance pushes part of it back.
     TEST(OrbitBodyCulture, TheCultureStepFillsTheLanesFromHomeAndSavesAlike)
@@ -285,6 +352,63 @@ namespace Kvar::Test
         EXPECT_FLOAT_EQ(-1.0f, enemy.GetCultureInfo().GetPlayerCulture(1));
 
         ExpectSaveLoadSave(culture.world);
+        capture.ExpectNone();
+    }
+
+    // Home's rate 2 goes on past the lanes player 0 already dominates: half
+    // of it (the propagation share) split over the far end's other lanes,
+    // while above 0.3. The walk records its flow into every lane of a body
+    // it reaches, the way back too, but never enters a body twice on one
+    // path. Decay research raises the share.
+    //
+    //     home -A- n1 -B- n2 -C- n3        A and B dominated by player 0
+    //               \-E- n4
+    TEST(OrbitBodyCulture, CultureSpreadsOnPastTheLanesItDominates)
+    {
+        ReportCapture capture;
+        Culture culture;
+        culture.world.constants.culturePropagationPerc = 0.5f;
+        culture.world.constants.minPropagatedCultureRate = 0.3f;
+        TestEntity& n1 = culture.Neighbour();
+        TestEntity& n2 = culture.Neighbour();
+        TestEntity& n3 = culture.Neighbour();
+        TestEntity& n4 = culture.Neighbour();
+        TestEntity& a = AddPlanetConnection(culture.world, culture.home, n1);
+        TestEntity& b = AddPlanetConnection(culture.world, n1, n2);
+        TestEntity& e = AddPlanetConnection(culture.world, n1, n4);
+        TestEntity& c = AddPlanetConnection(culture.world, n2, n3);
+        Culture::Lead(a, Side::A, 0, 100.0f);
+        Culture::Lead(b, Side::A, 0, 100.0f);
+        culture.Module(0, 2.0f);
+        culture.Info().UpdateDominantCulture();
+        const auto rate = [](TestEntity& lane, Side side) { return lane.GetPlayerCultureInfo(side).At(0).cultureRate; };
+
+        // No time passes: only the flows move.
+        EXPECT_EQ((std::vector<int>{0, 0, -1, -1}), CultureStep(culture.world, 0.0f));
+        EXPECT_FLOAT_EQ(2.0f, rate(a, Side::A));
+        // 0.5 x 2 over n1's two other lanes, into all three of its lanes.
+        EXPECT_FLOAT_EQ(0.5f, rate(a, Side::B));
+        EXPECT_FLOAT_EQ(0.5f, rate(b, Side::A));
+        EXPECT_FLOAT_EQ(0.5f, rate(e, Side::A));
+        // 0.5 x 0.5 past B is not above the minimum.
+        EXPECT_EQ(0.0f, rate(b, Side::B));
+        EXPECT_EQ(0.0f, rate(c, Side::A));
+        const auto full = [](TestEntity& body, int player) {
+            return body.GetCultureInfo().GetDoesPlayerHaveFullCultureConnectionArray()[player];
+        };
+        EXPECT_TRUE(full(culture.home, 0));
+        EXPECT_TRUE(full(n2, 0));
+        EXPECT_FALSE(full(n3, 0));
+        EXPECT_FALSE(full(n1, 1));
+
+        // Decay research 1: everything is passed on.
+        culture.world.Player(0).research[ResearchFloatModifierType::CultureSpreadDecayAdjustment] = 1.0f;
+        CultureStep(culture.world, 0.0f);
+        EXPECT_FLOAT_EQ(1.0f, rate(b, Side::A));
+        EXPECT_FLOAT_EQ(1.0f, rate(b, Side::B)) << "n2 back into B";
+        EXPECT_FLOAT_EQ(1.0f, rate(c, Side::A));
+        EXPECT_FLOAT_EQ(1.0f, rate(a, Side::B)) << "n1 back into A, home not entered again";
+        EXPECT_FLOAT_EQ(2.0f, rate(a, Side::A));
         capture.ExpectNone();
     }
 
