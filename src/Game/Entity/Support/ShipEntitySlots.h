@@ -3,6 +3,8 @@
 // class keeps its own base list (the order of its bases is its own), so the
 // shared part is spliced into both rather than put in a common base class:
 //
+// - KVAR_SHIP_ENTITY_ACCESSORS gives the Entity accessor pairs of the
+//   interfaces both carry.
 // - KVAR_SHIP_ENTITY_SLOTS in the public part of the class body declares every
 //   slot both override (the few answered in one line are answered here).
 // - KVAR_SHIP_ENTITY_SLOT_BODIES(Ship, record) in the class's source, after
