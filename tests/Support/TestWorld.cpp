@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
+#include "Game/Galaxy/DebrisPiece.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Entity/Interfaces/IFleet.h"
@@ -366,32 +367,8 @@ namespace Kvar::Test
                 line += char(*c);
             }
             debris.push_back(line);
-            CreateDebris(entity, mesh);
+            CreateDebrisPiece(*this, entity, mesh);
         }
-    }
-
-    TestEntity* TestWorld::CreateDebris(Entity& deadEntity, const char16_t* meshName)
-    {
-        const IChild* child = deadEntity.GetIChildPtr();
-        Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, false) : nullptr;
-        if (well == nullptr || well->GetIParentPtr() == nullptr)
-        {
-            return nullptr;
-        }
-        TestEntity& piece = Create(TestKind::Debris);
-        piece.debrisDefinition = debrisDefinition;
-        if (const ISpatial* spatial = deadEntity.GetISpatialPtr())
-        {
-            piece.GetDebrisBasis() = spatial->GetBasis();
-        }
-        piece.Start(meshName, deadEntity);
-        const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&deadEntity);
-        if (owner != -1)
-        {
-            piece.SetPlayerIndex(owner, 0);
-        }
-        piece.SetParent(well);
-        return &piece;
     }
 
     void TestWorld::DebrisStep()

@@ -100,11 +100,9 @@ namespace Kvar::Test
         // entity's UpdateDead, then the dead are detached from their parents.
         void DamageStep(float timeStep);
         const std::vector<Entity*>& DeadEntities() const { return m_DeadEntities; }
-        // The debris system: a piece for a dead entity in a gravity well
-        // (NULL outside one), given the world's debris definition, the dead
-        // entity's basis and owner, started and made a child of the well;
-        // each tick every piece moves and an expired one is released.
-        TestEntity* CreateDebris(Entity& deadEntity, const char16_t* meshName);
+        // The debris system's step: each tick every piece (made from the
+        // "Debris" definition, see SpawnDebris) moves and an expired one is
+        // released.
         void DebrisStep();
         // The releases queued so far.
         void ReleaseQueued();
@@ -163,7 +161,8 @@ namespace Kvar::Test
         void OnEntityPhasedOut(Entity& entity) override { phasedOut.push_back(entity.GetEntityID()); }
         void OnBuffAdded(Entity& container) override { m_ContainersWithAddedBuffs.push_back(&container); }
         void AddDeadEntity(Entity& entity) override;
-        // Records "<dead ID> <mesh name>" per piece.
+        // Records "<dead ID> <mesh name>" per piece, then makes it as the
+        // galaxy's debris system does (CreateDebrisPiece).
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
@@ -262,7 +261,6 @@ namespace Kvar::Test
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.
         std::vector<std::string> debris;
-        IDebrisDef debrisDefinition;
         // The route finder's answer, and the searches asked of it.
         int pathResult = 0;
         std::vector<Entity*> pathRoute;

@@ -706,6 +706,14 @@ namespace Kvar
         }
     }
 
+    void IBuffContainer::KeepBuffEffectsAlive()
+    {
+        for (Entity* buff : m_Buffs)
+        {
+            BuffOf(buff).GetEffectReference().KeepAlive();
+        }
+    }
+
     void IBuffContainer::Update(float timeStep)
     {
         if (IsOwnerDead())

@@ -115,6 +115,10 @@ namespace Kvar
         void InterruptChannelling();
         void Interrupt(bool isUltimate);
         void StopBuffEffects();
+        // The per-frame step of the owner's drawn mesh: renews the persistent
+        // attached effect of every merged buff, which plays out and ends once
+        // the renewals stop (the owner no longer drawn).
+        void KeepBuffEffectsAlive();
 
         // Once per buff tick.
         void Update(float timeStep);

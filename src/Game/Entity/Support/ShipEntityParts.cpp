@@ -184,6 +184,10 @@ namespace Kvar
         {
             return nullptr;
         }
+        if (IBuffContainer* buffs = m_Owner.GetIBuffContainerPtr())
+        {
+            buffs->KeepBuffEffectsAlive();
+        }
         if (IHyperspace* drive = m_Owner.GetIHyperspacePtr())
         {
             drive->UpdateHyperspaceEffects();

@@ -86,8 +86,8 @@ namespace Kvar
         // The per-tick step of the dead ship (see the ship classes).
         void UpdateDead(float elapsed);
         // One frame the ship is drawn: no mesh once the wreck is hidden;
-        // otherwise the hyperspace, damage, exhaust and flair effects are kept
-        // up and the bound mesh is given.
+        // otherwise the buff, hyperspace, damage, exhaust and flair effects
+        // are kept up and the bound mesh is given.
         Mesh* UpdateMeshState(CameraID::Enum cameraID);
 
         // The cached distance test with its hysteresis; a camera whose

@@ -8,6 +8,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
 #include "Engine/Window/BrushDrawMode.h"
 #include "Engine/Window/BrushRef.h"
 #include "Engine/Window/PaintItems.h"
@@ -23,6 +24,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Support/UnitStatType.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/MeshVisibilityHelper.h"
 #include "Game/Window/HUDColor.h"
 
@@ -252,6 +254,38 @@ namespace Kvar
         }
     }
 
+    // The run of keys both ships save alike after their own first keys: the
+    // child link, the damage, the empire window, the fleet and formation
+    // membership, the hyperspace drive, the mission roster membership and the
+    // move queue.
+    template <class IO, class Ship>
+    void TransferShipMembership(IO& io, Ship& ship)
+    {
+        ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(ship));
+        ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(ship));
+        TransferEmpireWindow(io, ship);
+        ShipStateIO<IO>::Transfer(io, static_cast<IFleetMember&>(ship));
+        ShipStateIO<IO>::Transfer(io, static_cast<IFormationMember&>(ship));
+        ShipStateIO<IO>::Transfer(io, static_cast<IHyperspace&>(ship));
+        ShipStateIO<IO>::Transfer(io, static_cast<IMissionRosterMember&>(ship));
+        ShipStateIO<IO>::Transfer(io, static_cast<IMove&>(ship));
+    }
+
+    // The second such run: "OrbitVelocity", the orders, the children,
+    // "playerIndex", the rigid body, "IsScuttled", "ScuttleTimer" and the ship
+    // physics.
+    template <class IO, class Ship>
+    void TransferShipMotion(IO& io, Ship& ship)
+    {
+        TransferOrbitVelocity(io, ship);
+        ShipStateIO<IO>::Transfer(io, static_cast<IOrder&>(ship));
+        ShipStateIO<IO>::Transfer(io, static_cast<IParent&>(ship));
+        TransferPlayerIndex(io, ship);
+        ShipStateIO<IO>::Transfer(io, static_cast<IRigidBody&>(ship));
+        ship.TransferScuttle(io);
+        ShipStateIO<IO>::Transfer(io, static_cast<IShipPhysics&>(ship));
+    }
+
     // The checksum components both ship classes count.
     struct ShipCheckSums
     {
@@ -314,4 +348,23 @@ namespace Kvar
             return sums;
         }
     };
+
+    // The ship's labelled sync line (formatLine fills it from the shared
+    // checksum components), then the move queue's and the ship physics' own
+    // lines; nothing without a sync log.
+    template <class Ship, class FormatLine>
+    void WriteShipSyncLines(const Ship& ship, FormatLine formatLine)
+    {
+        const Galaxy* galaxy = GalaxyOf(&ship);
+        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
+        if (log == nullptr)
+        {
+            return;
+        }
+        FixedString<512> line;
+        formatLine(line, ShipCheckSums::Of(ship));
+        log->WriteSyncLog(line.Get());
+        ship.IMove::WriteCheckSumText();
+        ship.IShipPhysics::WriteCheckSumText();
+    }
 }

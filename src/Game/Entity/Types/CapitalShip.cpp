@@ -40,37 +40,18 @@ namespace Kvar
         , IChild(this)
         , ICollidable(this)
         , ICultureRepel(this)
-        , IDamage(this, &def.damageDef)
-        , IEmpireWindow(this)
-        , IFleetMember(this, &def.fleetMemberDef)
-        , IFormationMember(this, &def.formationMemberDef)
-        , IHUD(&def.hudDef)
-        , IHyperspace(this)
+        , KVAR_SHIP_ENTITY_COMMON_BASES(def)
         , IMove(this)
         , IMovingSound(this)
         , IName(this)
-        , IOrder(this)
-        , IParent(this)
-        , IPlayerOwned(this)
-        , IRender(this, 10, &def.renderDef)
-        , IRigidBody(this, &def.rigidBodyDef)
-        , IScuttle(this)
-        , IShipPhysics(this, &def.shipPhysicsDef)
-        , IShield(&def.shieldDef, def.name.GetText())
-        , ISquadOwner(this, &def.squadOwnerDef)
-        , IUnitSound(&def.unitSoundDef)
+        , KVAR_SHIP_ENTITY_BODY_BASES(def)
         , IWeaponOwner(this, &def.weaponOwnerDef)
         , m_pDef(&def)
         , m_Parts(*this, def)
     {
     }
 
-    CapitalShip::~CapitalShip()
-    {
-        ClearMeshInfo();
-        ReleaseMesh();
-        CheckShipReleased(*this);
-    }
+    KVAR_SHIP_ENTITY_SLOT_BODIES(CapitalShip, capitalShipDef);
 
     float CapitalShip::GetLevelValue(const ExperienceLevelFloatTable& table) const
     {
@@ -86,30 +67,10 @@ namespace Kvar
         return GetLevelValue(m_pDef->capitalShipDef.AntiMatterRestoreRate);
     }
 
-    bool CapitalShip::CanRestoreAntiMatter() const { return CanShipRegenerate(*this); }
-
-    bool CapitalShip::CanRegenerate() const { return CanShipRegenerate(*this); }
-
-    float CapitalShip::GetBaseMaxHullPoints() const { return GetLevelValue(m_pDef->capitalShipDef.MaxHullPoints); }
-
-    float CapitalShip::GetBaseMaxShieldPoints() const { return GetLevelValue(m_pDef->capitalShipDef.MaxShieldPoints); }
-
-    float CapitalShip::GetBaseHullPointRestoreRate() const
-    {
-        return GetLevelValue(m_pDef->capitalShipDef.HullPointRestoreRate);
-    }
-
-    float CapitalShip::GetBaseShieldPointRestoreRate() const
-    {
-        return GetLevelValue(m_pDef->capitalShipDef.ShieldPointRestoreRate);
-    }
-
     float CapitalShip::GetBaseArmorPoints() const
     {
         return GetLevelValue(m_pDef->capitalShipDef.ArmorPointsFromExperience);
     }
-
-    float CapitalShip::GetBaseMaxShieldMitigation() const { return GetLevelValue(m_pDef->capitalShipDef.maxMitigation); }
 
     float CapitalShip::GetExperienceForDestroying() const
     {
@@ -178,28 +139,12 @@ namespace Kvar
         }
     }
 
-    void CapitalShip::UpdateDead(float elapsed) { m_Parts.UpdateDead(elapsed); }
-
     // The level mesh.
-
-    void CapitalShip::LoadMesh(const char16_t* meshName) { m_Parts.LoadMesh(meshName); }
-
-    void CapitalShip::ReleaseMesh() { m_Parts.ReleaseMesh(); }
-
-    void CapitalShip::ApplyMeshInfo(int index) { m_Parts.ApplyMeshInfo(index); }
-
-    void CapitalShip::ClearMeshInfo() { m_Parts.ClearMeshInfo(); }
-
-    void CapitalShip::ResetMesh() { m_Parts.ResetMesh(GetMeshIndexInUse()); }
-
-    Mesh* CapitalShip::UpdateMeshState(CameraID::Enum cameraID) { return m_Parts.UpdateMeshState(cameraID); }
 
     bool CapitalShip::IsMeshVisible(CameraID::Enum cameraID) const
     {
         return IsShipMeshVisible(*this, cameraID, &GameplayConstants::GetCapitalShipRadiusMultiplier);
     }
-
-    float CapitalShip::GetVisibilityAlpha(CameraID::Enum cameraID) const { return m_Parts.GetVisibilityAlpha(cameraID); }
 
     void CapitalShip::FinishNewShip()
     {
@@ -229,35 +174,13 @@ namespace Kvar
 
     // Ownership, release and the rest.
 
-    void CapitalShip::OnPlayerIndexChanged(int oldPlayerIndex, int reason)
-    {
-        OnShipOwnerChanged(*this, oldPlayerIndex, reason);
-    }
-
-    void CapitalShip::OnPlayerIndexChangeFinished() { m_Parts.RecolourExhaust(GetPlayerIndex()); }
-
-    Color CapitalShip::GetOwnerColor(float alpha) const { return g_HUDColor.GetPlayerDisplayColor(GetPlayerIndex(), alpha); }
-
-    void CapitalShip::Release() { ReleaseShip(*this); }
-
     std::u16string CapitalShip::GetScuttleDisplayName() const { return GetName().Get(); }
-
-    float CapitalShip::GetBaseScuttleTime() const { return ShipScuttleTime(*this, m_pDef->capitalShipDef.BuildTime); }
-
-    bool CapitalShip::CanBuildSquads() const { return ISquadOwner::CanBuildSquads() && !IsPhasedOut(); }
 
     int CapitalShip::GetMaxNumSquads() const
     {
         return int(std::floor(GetFloatModifierValue(BuffEntityModifierType::BonusMaxSquads))) +
                int(std::floor(GetLevelValue(m_pDef->commandPoints)));
     }
-
-    float CapitalShip::GetMinZoomDistance() const
-    {
-        return GetRenderRadius() * m_pDef->userInterfaceDef.GetMinZoomDistanceMult();
-    }
-
-    Brush* CapitalShip::GetPicture() const { return m_pDef->capitalShipDef.picture.GetBrush(); }
 
     float CapitalShip::GetCooldownMultiplier() const
     {
@@ -281,10 +204,7 @@ namespace Kvar
                    ResearchFloatModifierType::WeaponTargetsPerBankAdjustmentCapitalShipsOrStarbases)));
     }
 
-    IWeaponOwnerMeshDefData* CapitalShip::GetWeaponPointsData() { return m_Parts.GetWeaponPoints(GetMeshIndexInUse()); }
-
     // Saved state.
-
 
     template <class IO>
     void CapitalShip::Transfer(IO& io)
@@ -305,38 +225,13 @@ namespace Kvar
         ShipStateIO<IO>::Transfer(io, static_cast<IBuffContainer&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<ICapitalShip&>(*this));
         TransferMeshIndex(io, *this, m_Parts);
-        ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(*this));
-        TransferEmpireWindow(io, *this);
-        ShipStateIO<IO>::Transfer(io, static_cast<IFleetMember&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IFormationMember&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IHyperspace&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IMissionRosterMember&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IMove&>(*this));
+        TransferShipMembership(io, *this);
         TransferName(io, *this);
-        TransferOrbitVelocity(io, *this);
-        ShipStateIO<IO>::Transfer(io, static_cast<IOrder&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IParent&>(*this));
-        TransferPlayerIndex(io, *this);
-        ShipStateIO<IO>::Transfer(io, static_cast<IRigidBody&>(*this));
-        TransferScuttle(io);
-        ShipStateIO<IO>::Transfer(io, static_cast<IShipPhysics&>(*this));
+        TransferShipMotion(io, *this);
         ShipStateIO<IO>::Transfer(io, static_cast<IStats&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<ISquadOwner&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IWeaponOwner&>(*this));
         ShipStateIO<IO>::Transfer(io, m_Parts.GetExplosion());
-    }
-
-    void CapitalShip::Load(Archive& archive)
-    {
-        ArchiveReader io{archive};
-        Transfer(io);
-    }
-
-    void CapitalShip::Save(Archive& archive)
-    {
-        ArchiveWriter io{archive};
-        Transfer(io);
     }
 
     uint32_t CapitalShip::GetCheckSum() const
@@ -352,26 +247,18 @@ namespace Kvar
 
     void CapitalShip::WriteCheckSumText() const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
-        if (log == nullptr)
-        {
-            return;
-        }
-        const ShipCheckSums sums = ShipCheckSums::Of(*this);
-        FixedString<512> line;
-        String::Format(line,
-                       u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
-                       u"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                       int(sums.basis), int(sums.abilities), int(sums.antiMatter), int(sums.attacker), int(sums.bombing),
-                       int(sums.buffs), int(ICapitalShip::GetCheckSum()), int(sums.damage), int(sums.fleetMember),
-                       int(sums.formationMember), int(sums.hyperspace), int(sums.missionRoster), int(sums.move),
-                       int(IName::GetCheckSum(GetName())), int(sums.orbitVelocity), int(sums.orders),
-                       int(sums.playerIndex), int(sums.rigidBody), int(sums.shipPhysics), int(sums.spatial),
-                       int(sums.scuttle), int(sums.squads), int(sums.weaponCount));
-        log->WriteSyncLog(line.Get());
-        IMove::WriteCheckSumText();
-        IShipPhysics::WriteCheckSumText();
+        WriteShipSyncLines(*this, [this](FixedString<512>& line, const ShipCheckSums& sums) {
+            String::Format(
+                line,
+                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
+                u"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
+                int(sums.basis), int(sums.abilities), int(sums.antiMatter), int(sums.attacker), int(sums.bombing),
+                int(sums.buffs), int(ICapitalShip::GetCheckSum()), int(sums.damage), int(sums.fleetMember),
+                int(sums.formationMember), int(sums.hyperspace), int(sums.missionRoster), int(sums.move),
+                int(IName::GetCheckSum(GetName())), int(sums.orbitVelocity), int(sums.orders), int(sums.playerIndex),
+                int(sums.rigidBody), int(sums.shipPhysics), int(sums.spatial), int(sums.scuttle), int(sums.squads),
+                int(sums.weaponCount));
+        });
         ICapitalShip::WriteCheckSumText();
     }
 }

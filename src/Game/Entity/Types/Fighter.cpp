@@ -190,6 +190,7 @@ namespace Kvar
         {
             return nullptr;
         }
+        KeepBuffEffectsAlive();
         m_ExhaustEffect.Update(cameraID);
         m_ExhaustTrail.Update(cameraID);
         return m_pMesh;

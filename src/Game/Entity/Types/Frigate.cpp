@@ -45,25 +45,11 @@ namespace Kvar
         , ICargoShip(this)
         , IChild(this)
         , ICollidable(this)
-        , IDamage(this, &def.damageDef)
-        , IEmpireWindow(this)
-        , IFleetMember(this, &def.fleetMemberDef)
-        , IFormationMember(this, &def.formationMemberDef)
-        , IHUD(&def.hudDef)
-        , IHyperspace(this)
+        , KVAR_SHIP_ENTITY_COMMON_BASES(def)
         , IModuleConstructor(this)
         , IMove(this)
         , IMovingSound(this)
-        , IOrder(this)
-        , IParent(this)
-        , IPlayerOwned(this)
-        , IRender(this, 10, &def.renderDef)
-        , IRigidBody(this, &def.rigidBodyDef)
-        , IScuttle(this)
-        , IShipPhysics(this, &def.shipPhysicsDef)
-        , IShield(&def.shieldDef, def.name.GetText())
-        , ISquadOwner(this, &def.squadOwnerDef)
-        , IUnitSound(&def.unitSoundDef)
+        , KVAR_SHIP_ENTITY_BODY_BASES(def)
         , IWeaponOwner(this, WeaponsOfLevel(def, 0))
         , IChangeMesh<10>(&def.changeMeshDef)
         , IEnvoy(this, &def.envoyDef)
@@ -72,12 +58,7 @@ namespace Kvar
     {
     }
 
-    Frigate::~Frigate()
-    {
-        ClearMeshInfo();
-        ReleaseMesh();
-        CheckShipReleased(*this);
-    }
+    KVAR_SHIP_ENTITY_SLOT_BODIES(Frigate, frigateDef);
 
     float Frigate::GetLevelValue(const BuffLevelFloatTable& table) const { return table.GetValue(m_WeaponLevel); }
 
@@ -118,28 +99,11 @@ namespace Kvar
 
     float Frigate::GetBaseAntiMatterRestoreRate() const { return m_pDef->antiMatterRestoreRate; }
 
-    bool Frigate::CanRestoreAntiMatter() const { return CanShipRegenerate(*this); }
-
     CargoType::Enum Frigate::GetCargoType() const { return m_pDef->cargoShipDef.cargoType; }
 
     float Frigate::GetMaxCargoCapacity() const { return m_pDef->cargoShipDef.maxCargoCapacity; }
 
-    bool Frigate::CanRegenerate() const { return CanShipRegenerate(*this); }
-
-    float Frigate::GetBaseMaxHullPoints() const { return GetLevelValue(m_pDef->frigateDef.MaxHullPoints); }
-
-    float Frigate::GetBaseMaxShieldPoints() const { return GetLevelValue(m_pDef->frigateDef.MaxShieldPoints); }
-
-    float Frigate::GetBaseHullPointRestoreRate() const { return GetLevelValue(m_pDef->frigateDef.HullPointRestoreRate); }
-
-    float Frigate::GetBaseShieldPointRestoreRate() const
-    {
-        return GetLevelValue(m_pDef->frigateDef.ShieldPointRestoreRate);
-    }
-
     float Frigate::GetBaseArmorPoints() const { return GetLevelValue(m_pDef->frigateDef.BaseArmorPoints); }
-
-    float Frigate::GetBaseMaxShieldMitigation() const { return GetLevelValue(m_pDef->frigateDef.maxMitigation); }
 
     float Frigate::GetExperienceForDestroying() const
     {
@@ -163,28 +127,12 @@ namespace Kvar
         }
     }
 
-    void Frigate::UpdateDead(float elapsed) { m_Parts.UpdateDead(elapsed); }
-
     // The level mesh.
-
-    void Frigate::LoadMesh(const char16_t* meshName) { m_Parts.LoadMesh(meshName); }
-
-    void Frigate::ReleaseMesh() { m_Parts.ReleaseMesh(); }
-
-    void Frigate::ApplyMeshInfo(int index) { m_Parts.ApplyMeshInfo(index); }
-
-    void Frigate::ClearMeshInfo() { m_Parts.ClearMeshInfo(); }
-
-    void Frigate::ResetMesh() { m_Parts.ResetMesh(GetMeshIndexInUse()); }
-
-    Mesh* Frigate::UpdateMeshState(CameraID::Enum cameraID) { return m_Parts.UpdateMeshState(cameraID); }
 
     bool Frigate::IsMeshVisible(CameraID::Enum cameraID) const
     {
         return IsShipMeshVisible(*this, cameraID, &GameplayConstants::GetFrigateRadiusMultiplier);
     }
-
-    float Frigate::GetVisibilityAlpha(CameraID::Enum cameraID) const { return m_Parts.GetVisibilityAlpha(cameraID); }
 
     // Empire window and icons.
 
@@ -224,27 +172,12 @@ namespace Kvar
 
     bool Frigate::IsModuleConstructor() const { return m_pDef->frigateDef.HasRole(FrigateRoleType::ModuleConstructor); }
 
-    void Frigate::OnPlayerIndexChanged(int oldPlayerIndex, int reason)
-    {
-        OnShipOwnerChanged(*this, oldPlayerIndex, reason);
-    }
-
-    void Frigate::OnPlayerIndexChangeFinished() { m_Parts.RecolourExhaust(GetPlayerIndex()); }
-
-    Color Frigate::GetOwnerColor(float alpha) const { return g_HUDColor.GetPlayerDisplayColor(GetPlayerIndex(), alpha); }
-
-    void Frigate::Release() { ReleaseShip(*this); }
-
     std::u16string Frigate::GetScuttleDisplayName() const
     {
         return g_StringSystem.GetString(m_pDef->frigateDef.NameStringID.Get());
     }
 
-    float Frigate::GetBaseScuttleTime() const { return ShipScuttleTime(*this, m_pDef->frigateDef.BuildTime); }
-
     bool Frigate::HasSquads() const { return m_pDef->maxNumCommandPoints > 0; }
-
-    bool Frigate::CanBuildSquads() const { return ISquadOwner::CanBuildSquads() && !IsPhasedOut(); }
 
     int Frigate::GetMaxNumSquads() const
     {
@@ -270,17 +203,7 @@ namespace Kvar
                                                                 : 0.0f);
     }
 
-    float Frigate::GetMinZoomDistance() const
-    {
-        return GetRenderRadius() * m_pDef->userInterfaceDef.GetMinZoomDistanceMult();
-    }
-
-    Brush* Frigate::GetPicture() const { return m_pDef->frigateDef.picture.GetBrush(); }
-
-    IWeaponOwnerMeshDefData* Frigate::GetWeaponPointsData() { return m_Parts.GetWeaponPoints(GetMeshIndexInUse()); }
-
     // Saved state.
-
 
     template <class IO>
     void Frigate::Transfer(IO& io)
@@ -298,21 +221,8 @@ namespace Kvar
         TransferAntiMatter(io);
         ShipStateIO<IO>::Transfer(io, static_cast<IBombPlanet&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IBuffContainer&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IChild&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IDamage&>(*this));
-        TransferEmpireWindow(io, *this);
-        ShipStateIO<IO>::Transfer(io, static_cast<IFleetMember&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IFormationMember&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IHyperspace&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IMissionRosterMember&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IMove&>(*this));
-        TransferOrbitVelocity(io, *this);
-        ShipStateIO<IO>::Transfer(io, static_cast<IOrder&>(*this));
-        ShipStateIO<IO>::Transfer(io, static_cast<IParent&>(*this));
-        TransferPlayerIndex(io, *this);
-        ShipStateIO<IO>::Transfer(io, static_cast<IRigidBody&>(*this));
-        TransferScuttle(io);
-        ShipStateIO<IO>::Transfer(io, static_cast<IShipPhysics&>(*this));
+        TransferShipMembership(io, *this);
+        TransferShipMotion(io, *this);
         ShipStateIO<IO>::Transfer(io, static_cast<ISquadOwner&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<IStats&>(*this));
         ShipStateIO<IO>::Transfer(io, static_cast<ICargoShip&>(*this));
@@ -321,18 +231,6 @@ namespace Kvar
         TransferMeshIndex(io, *this, m_Parts);
         ShipStateIO<IO>::Transfer(io, m_Parts.GetExplosion());
         ShipStateIO<IO>::Transfer(io, static_cast<IEnvoy&>(*this));
-    }
-
-    void Frigate::Load(Archive& archive)
-    {
-        ArchiveReader io{archive};
-        Transfer(io);
-    }
-
-    void Frigate::Save(Archive& archive)
-    {
-        ArchiveWriter io{archive};
-        Transfer(io);
     }
 
     uint32_t Frigate::GetCheckSum() const
@@ -347,26 +245,17 @@ namespace Kvar
 
     void Frigate::WriteCheckSumText() const
     {
-        const Galaxy* galaxy = GalaxyOf(this);
-        CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
-        if (log == nullptr)
-        {
-            return;
-        }
-        const ShipCheckSums sums = ShipCheckSums::Of(*this);
-        FixedString<512> line;
-        String::Format(line,
-                       u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
-                       u"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-                       int(sums.basis), int(sums.attacker), int(sums.abilities), int(sums.antiMatter),
-                       int(sums.bombing), int(sums.buffs), int(sums.damage), int(sums.fleetMember),
-                       int(sums.formationMember), int(sums.hyperspace), int(sums.missionRoster), int(sums.move),
-                       int(sums.orbitVelocity), int(sums.orders), int(sums.playerIndex), int(sums.rigidBody),
-                       int(sums.scuttle), int(sums.shipPhysics), int(sums.spatial), int(sums.squads),
-                       int(sums.weaponCount), GetSavedMeshIndex());
-        log->WriteSyncLog(line.Get());
-        IMove::WriteCheckSumText();
-        IShipPhysics::WriteCheckSumText();
+        WriteShipSyncLines(*this, [this](FixedString<512>& line, const ShipCheckSums& sums) {
+            String::Format(
+                line,
+                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
+                u"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
+                int(sums.basis), int(sums.attacker), int(sums.abilities), int(sums.antiMatter), int(sums.bombing),
+                int(sums.buffs), int(sums.damage), int(sums.fleetMember), int(sums.formationMember),
+                int(sums.hyperspace), int(sums.missionRoster), int(sums.move), int(sums.orbitVelocity),
+                int(sums.orders), int(sums.playerIndex), int(sums.rigidBody), int(sums.scuttle), int(sums.shipPhysics),
+                int(sums.spatial), int(sums.squads), int(sums.weaponCount), GetSavedMeshIndex());
+        });
     }
 }
 

@@ -64,6 +64,7 @@
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/BuffLevelFloatTable.h"
 #include "Game/Entity/Support/ShipEntityParts.h"
+#include "Game/Entity/Support/ShipEntitySlots.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 
 namespace Kvar
@@ -120,48 +121,10 @@ namespace Kvar
         explicit Frigate(FrigateDef& def);
         ~Frigate() override;
 
-        KVAR_ENTITY_ACCESSORS(IAbilityContainer)
-        KVAR_ENTITY_ACCESSORS(IAntiMatterPool)
-        KVAR_ENTITY_ACCESSORS(IArchive)
-        KVAR_ENTITY_ACCESSORS(IAttacker)
-        KVAR_ENTITY_ACCESSORS(IBombPlanet)
-        KVAR_ENTITY_ACCESSORS(IBuffContainer)
+        KVAR_SHIP_ENTITY_ACCESSORS
         KVAR_ENTITY_ACCESSORS(ICargoShip)
-        KVAR_ENTITY_ACCESSORS(ICheckSum)
-        KVAR_ENTITY_ACCESSORS(IChild)
-        KVAR_ENTITY_ACCESSORS(ICollidable)
-        KVAR_ENTITY_ACCESSORS(IDamage)
-        KVAR_ENTITY_ACCESSORS(IEmpireWindow)
-        KVAR_ENTITY_ACCESSORS(IFleetMember)
         KVAR_ENTITY_ACCESSORS(IFrigate)
-        KVAR_ENTITY_ACCESSORS(IFormationMember)
-        KVAR_ENTITY_ACCESSORS(IHUD)
-        KVAR_ENTITY_ACCESSORS(IHyperspace)
-        KVAR_ENTITY_ACCESSORS(ILinearVelocity)
-        KVAR_ENTITY_ACCESSORS(IMainViewIcon)
-        KVAR_ENTITY_ACCESSORS(IMesh)
-        KVAR_ENTITY_ACCESSORS(IMissionRosterMember)
         KVAR_ENTITY_ACCESSORS(IModuleConstructor)
-        KVAR_ENTITY_ACCESSORS(IMove)
-        KVAR_ENTITY_ACCESSORS(IMovingSound)
-        KVAR_ENTITY_ACCESSORS(IOrbiter)
-        KVAR_ENTITY_ACCESSORS(IOrder)
-        KVAR_ENTITY_ACCESSORS(IParent)
-        KVAR_ENTITY_ACCESSORS(IPing)
-        KVAR_ENTITY_ACCESSORS(IPlayerOwned)
-        KVAR_ENTITY_ACCESSORS(IRelease)
-        KVAR_ENTITY_ACCESSORS(IRender)
-        KVAR_ENTITY_ACCESSORS(IRigidBody)
-        KVAR_ENTITY_ACCESSORS(IScuttle)
-        KVAR_ENTITY_ACCESSORS(IShipPhysics)
-        KVAR_ENTITY_ACCESSORS(IShield)
-        KVAR_ENTITY_ACCESSORS(ISpatial)
-        KVAR_ENTITY_ACCESSORS(ISpatialModification)
-        KVAR_ENTITY_ACCESSORS(ISquadOwner)
-        KVAR_ENTITY_ACCESSORS(IStats)
-        KVAR_ENTITY_ACCESSORS(IUnitSound)
-        KVAR_ENTITY_ACCESSORS(IUserInterface)
-        KVAR_ENTITY_ACCESSORS(IWeaponOwner)
         KVAR_ENTITY_ACCESSORS_NAMED(IChangeMeshFrigate, IChangeMesh<10>)
         KVAR_ENTITY_ACCESSORS(IEnvoy)
 
@@ -173,101 +136,28 @@ namespace Kvar
         // weapon level (0 before the set-up).
         float GetLevelValue(const BuffLevelFloatTable& table) const;
 
-        // IAntiMatterPool
-        float GetBaseMaxAntiMatter() const override;
-        float GetBaseAntiMatterRestoreRate() const override;
-        bool CanRestoreAntiMatter() const override;
+        KVAR_SHIP_ENTITY_SLOTS;
+
         // IBombPlanet: the weapon level bombs.
         int GetBombingLevel() const override { return m_WeaponLevel; }
         // ICargoShip
         CargoType::Enum GetCargoType() const override;
         float GetMaxCargoCapacity() const override;
-        // IDamage
-        bool CanRegenerate() const override;
-        float GetBaseMaxHullPoints() const override;
-        float GetBaseMaxShieldPoints() const override;
-        float GetBaseHullPointRestoreRate() const override;
-        float GetBaseShieldPointRestoreRate() const override;
-        float GetBaseArmorPoints() const override;
-        float GetBaseMaxShieldMitigation() const override;
-        float GetExperienceForDestroying() const override;
-        void OnDeath(Entity* killer) override;
-        void UpdateDead(float elapsed) override;
-        bool HasPersistentDamageEffects() const override { return true; }
-        // IChangeMesh<10>
-        void LoadMesh(const char16_t* meshName) override;
-        void ReleaseMesh() override;
-        void ApplyMeshInfo(int index) override;
-        void ClearMeshInfo() override;
-        // ICollidable
-        Vector3 GetVelocity() const override { return IRigidBody::GetLinearVelocity(); }
         // IEmpireWindow: frigates of one definition and owner share a line;
         // cargo ships have none.
         bool CanGroupWith(const Entity* other) const override;
         bool IsListed() const override;
-        Color GetOwnerColor(float alpha) const override;
         // IFrigate
         const IFrigateDefinition* GetFrigateDef() const override;
         void InitializeNewShip(int playerIndex, int level) override;
-        // ILinearVelocity
-        Vector3 GetLinearVelocity() const override { return IRigidBody::GetLinearVelocity(); }
-        // IMainViewIcon
-        bool IsIconVisible(CameraID::Enum cameraID) override;
-        void DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha) override;
-        bool IsUnitIcon() const override { return true; }
-        void AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha) override;
-        // IMesh
-        int GetMeshCategory() const override { return 2; }
-        Mesh* GetMesh() const override { return m_Parts.GetMesh(); }
-        Mesh* UpdateMeshState(CameraID::Enum cameraID) override;
-        bool IsMeshVisible(CameraID::Enum cameraID) const override;
-        void ResetMesh() override;
         // IModuleConstructor
         bool IsModuleConstructor() const override;
-        // IMovingSound
-        Sound3D* GetMovingSound() override { return m_Parts.GetMovingSound(GetHyperspaceState()); }
-        // IOrbiter
-        bool IsAffectedByGravity() const override { return false; }
-        // IPlayerOwned
-        void OnPlayerIndexChanged(int oldPlayerIndex, int reason) override;
-        // The exhaust takes the new owner's colour.
-        void OnPlayerIndexChangeFinished() override;
-        // IRelease
-        void Release() override;
-        // IRender
-        float GetRenderRadius() const override { return m_Parts.GetMeshRadius(); }
-        Entity* GetOwningStar() const override { return GetStar(); }
-        float GetVisibilityAlpha(CameraID::Enum cameraID) const override;
-        // IScuttle
-        std::u16string GetScuttleDisplayName() const override;
-        float GetBaseScuttleTime() const override;
-        // IShipPhysics
-        float GetSteeringArrivalDistance() const override { return GetRadius() * 0.25f; }
-        // ISpatial, ISpatialModification
-        const GalaxyBasis& GetBasis() const override { return m_Basis; }
-        float GetRadius() const override { return m_Parts.GetMeshRadius(); }
-        GalaxyBasis& GetModifiableBasis() override { return m_Basis; }
         // ISquadOwner
         bool HasSquads() const override;
-        bool CanBuildSquads() const override;
-        int GetMaxNumSquads() const override;
         // Slower or faster (the damage constant's adjustment) while the
         // owner's knowledge of its orbit body shows enemy damage there.
         float GetSquadBuildRateScalar() const override;
-        // IUserInterface
-        float GetMinZoomDistance() const override;
-        Brush* GetPicture() const override;
         // IWeaponOwner: no multipliers (the weapon sets are scaled already).
-        IWeaponOwnerMeshDefData* GetWeaponPointsData() override;
-
-        // IArchive
-        void Load(Archive& archive) override;
-        void Save(Archive& archive) override;
-        // The empire window part saves through its own const Save.
-        using IEmpireWindow::Save;
-        // ICheckSum
-        uint32_t GetCheckSum() const override;
-        void WriteCheckSumText() const override;
 
     private:
         template <class IO>

@@ -227,6 +227,7 @@ namespace Kvar
         {
             return nullptr;
         }
+        KeepBuffEffectsAlive();
         KeepPersistentDamageEffectsAlive();
         m_Flair.Update();
         return m_pMesh;

@@ -7,8 +7,11 @@
 #include "Game/Entity/Interfaces/IShield.h"
 #include "Game/Entity/Interfaces/IShieldDefinition.h"
 #include "Game/Entity/Interfaces/IStats.h"
+#include "Game/Entity/Types/Debris.h"
+#include "Game/Entity/Types/DebrisDef.h"
 #include "Game/Player/Price.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestCultureStep.h"
 #include "Support/TestStringTable.h"
@@ -654,6 +657,14 @@ namespace Kvar::Test
 {
     namespace
     {
+        // The game's "Debris" definition over the debris class, flying as given.
+        void LoadDebrisRecord(RecordDefinitions& records, const IDebrisDef& motion = IDebrisDef())
+        {
+            records.Register<Debris, DebrisDef>(EntityType::Debris);
+            records.Add<DebrisDef>(EntityType::Debris, u"Debris").debrisDef = motion;
+            records.Load();
+        }
+
         std::vector<std::u16string> TakeMeshMisses(ReportCapture& capture)
         {
             std::vector<std::u16string> misses;
@@ -672,13 +683,16 @@ namespace Kvar::Test
     TEST(Debris, DeathLeavesRaceAndNamedPiecesThatFlyAndExpire)
     {
         ReportCapture capture;
+        RecordDefinitions records;
+        IDebrisDef motion;
+        motion.averageLifetime = 2.0f;
+        motion.minLinearSpeed = 10.0f;
+        motion.maxLinearSpeed = 20.0f;
+        motion.dragRate = 0.1f;
+        LoadDebrisRecord(records, motion);
         TestWorld world(1);
         world.Player(0).debrisData.largeMeshNames.Add(FixedString<256>(u"Wreck_Large_A"));
         world.Player(0).debrisData.largeMeshNames.Add(FixedString<256>(u"Wreck_Large_B"));
-        world.debrisDefinition.averageLifetime = 2.0f;
-        world.debrisDefinition.minLinearSpeed = 10.0f;
-        world.debrisDefinition.maxLinearSpeed = 20.0f;
-        world.debrisDefinition.dragRate = 0.1f;
         TestEntity& planet = world.Create(TestKind::Planet);
         TestEntity& unit = Unit(world, UNIT, 10.0f, 0.0f, 0);
         unit.SetParent(&planet);
@@ -695,16 +709,17 @@ namespace Kvar::Test
         EXPECT_EQ(world.debris[0].rfind(std::to_string(id) + " Wreck_Large_", 0), 0u);
         EXPECT_EQ(world.debris[1].rfind(std::to_string(id) + " Wreck_Large_", 0), 0u);
         EXPECT_EQ(world.debris[2], std::to_string(id) + " Wreck_Named");
-        std::vector<TestEntity*> pieces;
+        std::vector<Debris*> pieces;
         for (const std::unique_ptr<Entity>& entity : world.Entities())
         {
             if (entity->GetIDebrisPtr() != nullptr)
             {
-                pieces.push_back(static_cast<TestEntity*>(entity.get()));
+                pieces.push_back(dynamic_cast<Debris*>(entity.get()));
+                ASSERT_NE(pieces.back(), nullptr);
             }
         }
         ASSERT_EQ(pieces.size(), 3u);
-        for (TestEntity* piece : pieces)
+        for (Debris* piece : pieces)
         {
             EXPECT_EQ(piece->GetParent(), &planet);
             EXPECT_EQ(piece->GetPlayerIndex(), 0);
@@ -726,6 +741,8 @@ namespace Kvar::Test
     TEST(Debris, AnOwnerlessWreckLeavesOnlyItsNamedPieces)
     {
         ReportCapture capture;
+        RecordDefinitions records;
+        LoadDebrisRecord(records);
         TestWorld world(1);
         world.Player(0).debrisData.largeMeshNames.Add(FixedString<256>(u"Wreck_Large_A"));
         TestEntity& planet = world.Create(TestKind::Planet);

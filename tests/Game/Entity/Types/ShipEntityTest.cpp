@@ -7,6 +7,7 @@
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Player/FleetInfo.h"
@@ -482,6 +483,46 @@ namespace Kvar::Test
         const float before = world->Player(2).GetResourceAmount(Resource::Credits);
         cargo.Kill(&killer, true);
         EXPECT_FLOAT_EQ(before + 30.0f, world->Player(2).GetResourceAmount(Resource::Credits));
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    // Both ship classes through the world's ticks: a capital ship's hits take
+    // a frigate apart; a save taken mid-fight loads back alike; the kill is
+    // the capital ship's; the wreck explodes and leaves the world, and the
+    // world without it saves and loads alike again.
+    TEST_F(ShipEntityTest, ACapitalShipDestroysAFrigateThatExplodesAndLeavesTheWorld)
+    {
+        CapitalShip& capital = Make<CapitalShip>(u"CapitalShipBlast");
+        capital.InitializeNewShip(0);
+        Frigate& frigate = Make<Frigate>(u"FrigateBlast");
+        frigate.InitializeNewShip(1, 0);
+        const int frigateID = frigate.GetEntityID();
+        const DamageInfo hit(AttackType::ANTIHEAVY, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
+                             DamageApplyType::BACKLOADED, DamageType::PHYSICAL, WeaponClassType::GAUSS, 60.0f);
+        capture.TakeAll();
+
+        frigate.ReceiveDamage(nullptr, nullptr, &capital, hit, 0.0f, 0.0f, true, true, true);
+        world->Tick();
+        world->Tick();
+        EXPECT_FLOAT_EQ(40.0f, frigate.GetCurrentHullPoints());
+        EXPECT_FALSE(frigate.IsDead());
+        ExpectSaveLoadSave(*world);
+
+        frigate.ReceiveDamage(nullptr, nullptr, &capital, hit, 0.0f, 0.0f, true, true, true);
+        world->Tick();
+        world->Tick();
+        ASSERT_TRUE(frigate.IsDead());
+        EXPECT_TRUE(frigate.GetShipParts().GetExplosion().IsStarted());
+        EXPECT_EQ(1.0f, capital.GetStat(UnitStatType::NumFrigatesKilled));
+        // The longer alternative plays 6 s.
+        world->TickUntil(g_TimeSystem.GetGameSeconds() + 7.0);
+        EXPECT_EQ(nullptr, world->Find(frigateID));
+        EXPECT_EQ(&capital, world->Find(capital.GetEntityID()));
+        EXPECT_FALSE(capital.IsDead());
+        ExpectSaveLoadSave(*world);
         capture.TakeAll();
     }
 }
