@@ -692,6 +692,10 @@ namespace Kvar::Test
         {
             cargo->OnReleased();
         }
+        if (pipCloudSystem != nullptr)
+        {
+            pipCloudSystem->OnEntityRemoved(entity);
+        }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         m_OrbitBodyEntities.RemoveIfPresent(&entity);
         m_StarEntities.RemoveIfPresent(&entity);
@@ -771,11 +775,21 @@ namespace Kvar::Test
                                                                                   : nullptr;
     }
 
+    void TestWorld::UpdateVisibility()
+    {
+        ++visibilityUpdates;
+        if (pipCloudSystem != nullptr)
+        {
+            pipCloudSystem->Update();
+        }
+    }
+
     void TestWorld::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
     {
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
         playerSystem.OnEntityOwnerChanged(entity, oldPlayerIndex);
+        Galaxy::OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
     AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)
