@@ -23,6 +23,7 @@
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Game/Galaxy/CargoShipPass.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -567,6 +568,19 @@ namespace Kvar::Test
             all.PushBack(entity.get());
         }
         MotionPasses::RunEntryVehicleStep(all, m_TickCount);
+    }
+
+    void TestWorld::CargoShipStep()
+    {
+        EntityList cargoShips;
+        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        {
+            if (entity->GetICargoShipPtr() != nullptr)
+            {
+                cargoShips.PushBack(entity.get());
+            }
+        }
+        CargoShipPass::Run(cargoShips, m_TickCount);
     }
 
     void TestWorld::ReleaseEntity(Entity& entity)

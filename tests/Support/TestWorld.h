@@ -121,6 +121,9 @@ namespace Kvar::Test
         void OrderStep(float elapsed);
         // The entry vehicles' update when the world's tick count is a multiple of 10.
         void EntryVehicleStep();
+        // The galaxy's cargo ship step at the current tick: every cargo
+        // ship in creation order, on every 100th tick only.
+        void CargoShipStep();
         // The galaxy's squad step, in creation order: every squad owner that
         // holds squads updates, then every squad (its scuttle countdown,
         // decay without owner, expired illusions, parent).

@@ -272,6 +272,32 @@ namespace Kvar::Test
         lane.capture.ExpectNone();
     }
 
+    // The galaxy steps its cargo ships on every 100th tick only, so the
+    // first search after 15 s waits for the next such tick.
+    TEST(CargoShip, TheGalaxyStepsCargoShipsOnEveryHundredthTick)
+    {
+        TradeLane lane;
+        ICargoShip& cargo = lane.Spawn();
+        int searchTick = -1;
+        while (lane.world.GetTickCount() < 2000)
+        {
+            const int tick = lane.world.GetTickCount();
+            lane.world.CargoShipStep();
+            if (cargo.GetLastFindPickupModuleTime() != 0.0f)
+            {
+                searchTick = tick;
+                break;
+            }
+            lane.world.Tick();
+        }
+        ASSERT_NE(-1, searchTick);
+        EXPECT_EQ(0, searchTick % 100) << searchTick;
+        EXPECT_GT(cargo.GetLastFindPickupModuleTime(), 15.0f);
+        EXPECT_LE(cargo.GetLastFindPickupModuleTime(), 16.001f);
+
+        lane.capture.ExpectNone();
+    }
+
     TEST(CargoShip, ARunBetweenPortsOfOnePlayerGivesNoTradeBonus)
     {
         TradeLane lane;
