@@ -1407,31 +1407,38 @@ namespace Kvar
             {
                 break;
             }
-            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr)
+            if (candidate == nullptr)
             {
                 continue;
             }
-            const Vector3 direction = GetEntityOffset(*candidate, *m_owner);
+            // Banks hold fighters, never their squad: each bank would take
+            // the squad's fighter of its own index.
+            const bool isSquad = candidate->GetISquadPtr() != nullptr;
+            const Vector3 candidateDirection = isSquad ? Vector3() : GetEntityOffset(*candidate, *m_owner);
             // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
+            Entity* bestTarget = nullptr;
             float bestCosine = 0.0f;
             for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
             {
-                if (!hasWeapons[bank] || isFull(bank) || DoesBankHaveTarget(candidate, bank))
+                Entity* target = isSquad ? GetSquadFighter(candidate, bank) : candidate;
+                if (!hasWeapons[bank] || isFull(bank) || target == nullptr || DoesBankHaveTarget(target, bank))
                 {
                     continue;
                 }
+                const Vector3 direction = isSquad ? GetEntityOffset(*target, *m_owner) : candidateDirection;
                 const float cosine = GetFiringArcCosine(orientation, bank, direction);
                 if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
                 {
                     best = bank;
+                    bestTarget = target;
                     bestCosine = cosine;
                 }
             }
             // The status is the dearer test: only a candidate some bank would take needs it.
-            if (best != -1 && GetCanAttackTargetStatus(context, candidate) == 0)
+            if (best != -1 && GetCanAttackTargetStatus(context, bestTarget) == 0)
             {
-                AttachBankTarget(candidate, best);
+                AttachBankTarget(bestTarget, best);
             }
         }
     }
