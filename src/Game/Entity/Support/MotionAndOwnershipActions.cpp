@@ -190,9 +190,12 @@ namespace Kvar::MotionAndOwnershipActions
             IAttacker* attacker = enemy->GetIAttackerPtr();
             if (attacker != nullptr && attacker->GetMainTarget() == owner)
             {
-                // A taunt holds: only the targets of its own choosing go.
+                // A taunt holds: only the targets of its own choosing go. The
+                // fighters of a squad hear once both are gone, started galaxy
+                // or not.
                 attacker->SetAITarget(nullptr);
                 attacker->SetUserTarget(nullptr);
+                attacker->PropagateTargetToFighters();
             }
             if (IOrder* orders = enemy->GetIOrderPtr())
             {
