@@ -97,6 +97,7 @@ namespace Kvar::Test
         Fighter(*squadEntity.GetISquadPtr(), 10.0f);
         carrier.maxNumSquads = 3;
 
+        ASSERT_GT(reference->GetMaxEffectiveHitPoints(&world), 0.0f);
         FleetInfo info;
         info.AddEntity(&carrier, &world, true, &world.Player(0), true);
         // Six of the first slot and three of the second, at full strength;

@@ -5,6 +5,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
@@ -195,7 +196,16 @@ namespace Kvar::MotionAndOwnershipActions
                 // or not.
                 attacker->SetAITarget(nullptr);
                 attacker->SetUserTarget(nullptr);
-                attacker->PropagateTargetToFighters();
+                if (const ISquad* squad = enemy->GetISquadPtr())
+                {
+                    for (Entity* fighter : squad->GetFighters())
+                    {
+                        if (IAttacker* fighterAttacker = fighter->GetIAttackerPtr())
+                        {
+                            fighterAttacker->UpdateFighterTarget();
+                        }
+                    }
+                }
             }
             if (IOrder* orders = enemy->GetIOrderPtr())
             {
