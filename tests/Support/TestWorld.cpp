@@ -23,7 +23,6 @@
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Engine/Platform/TextConversion.h"
-#include "Game/Galaxy/CargoShipPass.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -570,19 +569,6 @@ namespace Kvar::Test
         MotionPasses::RunEntryVehicleStep(all, m_TickCount);
     }
 
-    void TestWorld::CargoShipStep()
-    {
-        EntityList cargoShips;
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
-        {
-            if (entity->GetICargoShipPtr() != nullptr)
-            {
-                cargoShips.PushBack(entity.get());
-            }
-        }
-        CargoShipPass::Run(cargoShips, m_TickCount);
-    }
-
     void TestWorld::ReleaseEntity(Entity& entity)
     {
         if (!IsEntityBeingReleased(entity))
@@ -706,10 +692,6 @@ namespace Kvar::Test
         {
             cargo->OnReleased();
         }
-        if (pipCloudSystem != nullptr)
-        {
-            pipCloudSystem->OnEntityRemoved(entity);
-        }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         m_OrbitBodyEntities.RemoveIfPresent(&entity);
         m_StarEntities.RemoveIfPresent(&entity);
@@ -787,15 +769,6 @@ namespace Kvar::Test
         // Players made through the player system.
         return playerIndex >= 0 && playerIndex < playerSystem.GetAllPlayersCount() ? playerSystem.GetAnyPlayer(playerIndex)
                                                                                   : nullptr;
-    }
-
-    void TestWorld::UpdateVisibility()
-    {
-        ++visibilityUpdates;
-        if (pipCloudSystem != nullptr)
-        {
-            pipCloudSystem->Update();
-        }
     }
 
     void TestWorld::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)

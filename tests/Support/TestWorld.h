@@ -44,7 +44,6 @@
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
-#include "Game/Entity/Support/PipCloudContainerSystem.h"
 #include "Support/TestPlayer.h"
 #include "Support/TestSyncLog.h"
 
@@ -121,9 +120,6 @@ namespace Kvar::Test
         void OrderStep(float elapsed);
         // The entry vehicles' update when the world's tick count is a multiple of 10.
         void EntryVehicleStep();
-        // The galaxy's cargo ship step at the current tick: every cargo
-        // ship in creation order, on every 100th tick only.
-        void CargoShipStep();
         // The galaxy's squad step, in creation order: every squad owner that
         // holds squads updates, then every squad (its scuttle countdown,
         // decay without owner, expired illusions, parent).
@@ -187,8 +183,7 @@ namespace Kvar::Test
                         int hyperspaceSpawnType) override;
         Entity* CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
                                    const GalaxyBasis& launchPoint, const Vector3& aimOffset) override;
-        // The sensors' visibility update ends with the pip cloud refill.
-        void UpdateVisibility() override;
+        void UpdateVisibility() override { ++visibilityUpdates; }
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -261,9 +256,6 @@ namespace Kvar::Test
         std::vector<std::string> creations;
         unsigned entryVehicleKinds = 0;
         int visibilityUpdates = 0;
-        // The galaxy's pip cloud system when a test starts one: refilled by
-        // every visibility update, told of every released entity.
-        PipCloudContainerSystem* pipCloudSystem = nullptr;
         // Run on every entity the galaxy's CreateEntity makes.
         std::function<void(Entity&)> onCreated;
         // What GetFleetTypeAt answers for every player and well.

@@ -5,6 +5,7 @@
 #include "Game/Entity/Support/Order.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
+#include "Support/TestGalaxySteps.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,7 @@ namespace Kvar::Test
         while (lane.world.GetTickCount() < 2000)
         {
             const int tick = lane.world.GetTickCount();
-            lane.world.CargoShipStep();
+            CargoShipStep(lane.world);
             if (cargo.GetLastFindPickupModuleTime() != 0.0f)
             {
                 searchTick = tick;
