@@ -255,7 +255,10 @@ namespace Kvar::Test
             SCOPED_TRACE(startedUp);
             w.world.isStartedUp = startedUp;
             squad.SetUserTarget(&owner);
-            squad.PropagateTargetToFighters();
+            for (TestEntity* fighter : fighters)
+            {
+                fighter->UpdateFighterTarget();
+            }
             w.Perform(Action(Type::ForceAttackersToRepickAttackTarget), owner, &owner);
             EXPECT_EQ(squad.GetUserTarget(), nullptr);
             for (const TestEntity* fighter : fighters)
