@@ -776,6 +776,7 @@ namespace Kvar::Test
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
         playerSystem.OnEntityOwnerChanged(entity, oldPlayerIndex);
+        Galaxy::OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
     AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)

@@ -1509,16 +1509,20 @@ namespace Kvar
             {
                 break;
             }
-            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr)
+            if (candidate == nullptr)
             {
                 continue;
             }
-            float cosines[WeaponBank::EnumSize];
-            if (record != nullptr && record->entity == candidate && record->hasOffset)
+            // Banks hold fighters, never their squad: each bank would take
+            // the squad's fighter of its own index.
+            const bool isSquad = candidate->GetISquadPtr() != nullptr;
+            // A squad's banks each look at a fighter of their own, worked out per bank below.
+            float cosines[WeaponBank::EnumSize] = {};
+            if (!isSquad && record != nullptr && record->entity == candidate && record->hasOffset)
             {
                 GetFiringArcCosines(orientation, record->offset, record->offsetLength, cosines);
             }
-            else
+            else if (!isSquad)
             {
                 // GetEntityOffset with the owner's position read once.
                 const ISpatial* candidateSpatial = candidate->GetISpatialPtr();
@@ -1530,21 +1534,32 @@ namespace Kvar
             }
             // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
+            Entity* bestTarget = nullptr;
             float bestCosine = 0.0f;
             for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
             {
-                const float cosine = cosines[bank];
-                if (open[bank] && cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine) &&
-                    !DoesBankHaveTarget(candidate, bank))
+                if (!open[bank])
+                {
+                    continue;
+                }
+                Entity* target = isSquad ? GetSquadFighter(candidate, bank) : candidate;
+                if (target == nullptr || DoesBankHaveTarget(target, bank))
+                {
+                    continue;
+                }
+                const float cosine =
+                    isSquad ? GetFiringArcCosine(orientation, bank, GetEntityOffset(*target, *m_owner)) : cosines[bank];
+                if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
                 {
                     best = bank;
+                    bestTarget = target;
                     bestCosine = cosine;
                 }
             }
             // The status is the dearer test: only a candidate some bank would take needs it.
-            if (best != -1 && GetCanAttackTargetStatus(context, candidate) == 0)
+            if (best != -1 && GetCanAttackTargetStatus(context, bestTarget) == 0)
             {
-                AttachBankTarget(candidate, best);
+                AttachBankTarget(bestTarget, best);
                 updateOpen();
             }
         }
