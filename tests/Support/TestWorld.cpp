@@ -26,6 +26,7 @@
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PipCloudContainerSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -692,6 +693,10 @@ namespace Kvar::Test
         {
             cargo->OnReleased();
         }
+        if (pipCloudSystem != nullptr)
+        {
+            pipCloudSystem->OnEntityRemoved(entity);
+        }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         m_OrbitBodyEntities.RemoveIfPresent(&entity);
         m_StarEntities.RemoveIfPresent(&entity);
@@ -769,6 +774,15 @@ namespace Kvar::Test
         // Players made through the player system.
         return playerIndex >= 0 && playerIndex < playerSystem.GetAllPlayersCount() ? playerSystem.GetAnyPlayer(playerIndex)
                                                                                   : nullptr;
+    }
+
+    void TestWorld::UpdateVisibility()
+    {
+        ++visibilityUpdates;
+        if (pipCloudSystem != nullptr)
+        {
+            pipCloudSystem->Update();
+        }
     }
 
     void TestWorld::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
