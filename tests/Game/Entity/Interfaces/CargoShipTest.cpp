@@ -270,6 +270,21 @@ namespace Kvar::Test
         EXPECT_EQ((std::vector<std::string>{"trade-trip 1", "pacts 1"}), lane.world.Player(0).diplomacyAI);
         EXPECT_EQ((std::vector<std::string>{"trade-trip 0", "pacts 0"}), lane.world.Player(1).diplomacyAI);
         EXPECT_EQ(1, cargo.GetLastTradePartnerIndex());
+
+        // Before the game runs a trip still earns the bonus, but no pact is reconsidered.
+        lane.world.isSimulationRunning = false;
+        lane.world.Player(0).diplomacyAI.clear();
+        lane.world.Player(1).diplomacyAI.clear();
+        for (int trip = 0; trip < 20 && lane.world.Player(1).diplomacyAI.empty(); ++trip)
+        {
+            lane.SearchUntilPickup(cargo);
+            for (int step = 0; step < 3; ++step)
+            {
+                cargo.Update();
+            }
+        }
+        EXPECT_EQ((std::vector<std::string>{"trade-trip 1"}), lane.world.Player(0).diplomacyAI);
+        EXPECT_EQ((std::vector<std::string>{"trade-trip 0"}), lane.world.Player(1).diplomacyAI);
         lane.capture.ExpectNone();
     }
 
