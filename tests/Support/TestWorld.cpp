@@ -27,6 +27,7 @@
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Entity/Support/PipCloudContainerSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -669,6 +670,10 @@ namespace Kvar::Test
         {
             cargo->OnReleased();
         }
+        if (pipCloudSystem != nullptr)
+        {
+            pipCloudSystem->OnEntityRemoved(entity);
+        }
         std::erase(m_ContainersWithAddedBuffs, &entity);
         m_OrbitBodyEntities.RemoveIfPresent(&entity);
         m_StarEntities.RemoveIfPresent(&entity);
@@ -748,11 +753,21 @@ namespace Kvar::Test
                                                                                   : nullptr;
     }
 
+    void TestWorld::UpdateVisibility()
+    {
+        ++visibilityUpdates;
+        if (pipCloudSystem != nullptr)
+        {
+            pipCloudSystem->Update();
+        }
+    }
+
     void TestWorld::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
     {
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
         playerSystem.OnEntityOwnerChanged(entity, oldPlayerIndex);
+        Galaxy::OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
     AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)

@@ -54,6 +54,11 @@
 #include <string>
 #include <vector>
 
+namespace Kvar
+{
+    class PipCloudContainerSystem;
+}
+
 namespace Kvar::Test
 {
     class TestWorld final : public Galaxy, public Archivable
@@ -182,7 +187,8 @@ namespace Kvar::Test
                         int hyperspaceSpawnType) override;
         Entity* CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
                                    const GalaxyBasis& launchPoint, const Vector3& aimOffset) override;
-        void UpdateVisibility() override { ++visibilityUpdates; }
+        // The sensors' visibility update ends with the pip cloud refill.
+        void UpdateVisibility() override;
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
         // Answers every search with pathResult and, on success, pathRoute.
@@ -255,6 +261,9 @@ namespace Kvar::Test
         std::vector<std::string> creations;
         unsigned entryVehicleKinds = 0;
         int visibilityUpdates = 0;
+        // The galaxy's pip cloud system when a test starts one: refilled by
+        // every visibility update, told of every released entity.
+        PipCloudContainerSystem* pipCloudSystem = nullptr;
         // Run on every entity the galaxy's CreateEntity makes.
         std::function<void(Entity&)> onCreated;
         // What GetFleetTypeAt answers for every player and well.

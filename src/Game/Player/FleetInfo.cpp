@@ -23,6 +23,7 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadDef.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/ISquadOwnerDef.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -55,10 +56,25 @@ namespace Kvar
 
         bool IsMine(const Entity& entity) { return entity.GetISpaceMinePtr() != nullptr || IsMineModule(entity); }
 
-        bool HasSquads(const Entity& entity)
+        bool HasSquads(const Entity& entity) { return ISquadOwner::EntityHasSquads(&entity); }
+
+        // The reference entity of a definition for no player; NULL for none.
+        const Entity* ReferenceOf(const EntityDefName& name)
         {
-            const ISquadOwner* owner = entity.GetISquadOwnerPtr();
-            return owner != nullptr && owner->HasSquads();
+            return g_EntitySystem != nullptr && name.IsValid() ? g_EntitySystem->GetEntityRefForPlayer(name, -1)
+                                                               : nullptr;
+        }
+
+        // A squad has no hull of its own: it takes its fighters' armour.
+        ArmorType::Enum ArmorTypeOf(const Entity& entity)
+        {
+            if (const ISquad* squad = entity.GetISquadPtr())
+            {
+                const ISquadDef* definition = squad->GetSquadDef();
+                return definition != nullptr ? IDamage::GetEntityArmorType(ReferenceOf(definition->fighterEntityDef))
+                                             : ArmorType::Invalid;
+            }
+            return IDamage::GetEntityArmorType(&entity);
         }
 
         // A frigate fights when it carries weapons or squads.
@@ -163,7 +179,7 @@ namespace Kvar
         {
             hitPoints = useMaximum ? damage->GetMaxEffectiveHitPoints(galaxy) : damage->GetEffectiveHitPoints();
         }
-        const ArmorType::Enum armor = IDamage::GetEntityArmorType(entity);
+        const ArmorType::Enum armor = ArmorTypeOf(*entity);
         const bool hasArmor = armor >= 0 && armor < ArmorType::EnumSize;
 
         if ((!attacker && !mine) || passiveFrigate)
@@ -192,7 +208,60 @@ namespace Kvar
         {
             m_CombatHp[armor] += hitPoints;
         }
+        if (HasSquads(*entity))
+        {
+            AddSquadFighters(*entity, galaxy, useMaximum, valuingPlayer, skipUnfinished);
+        }
         AddCombatValue(*entity, valuingPlayer);
+    }
+
+    void FleetInfo::AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum,
+                                     const Entity* valuingPlayer, bool skipUnfinished)
+    {
+        const ISquadOwner* owner = entity.GetISquadOwnerPtr();
+        if (!useMaximum)
+        {
+            for (const Entity* squadEntity : owner->GetSquads())
+            {
+                const ISquad* squad = squadEntity != nullptr ? squadEntity->GetISquadPtr() : nullptr;
+                if (squad == nullptr)
+                {
+                    continue;
+                }
+                for (const Entity* fighter : squad->GetFighters())
+                {
+                    if (fighter != nullptr)
+                    {
+                        AddEntity(fighter, fighter->GetGalaxy(), false, valuingPlayer, false);
+                    }
+                }
+            }
+            return;
+        }
+        // A planned fleet counts the carrier full: every command point a
+        // squad of its slots in turn, every squad at its base size.
+        const ISquadOwnerDef* ownerDefinition = owner->GetSquadOwnerDef();
+        const int squads = owner->GetMaxNumSquads();
+        for (int k = 0; k < squads && ownerDefinition != nullptr; ++k)
+        {
+            const Entity* squadReference =
+                ReferenceOf(ownerDefinition->squadTypes[k % ISquadOwnerDef::SLOT_COUNT].squadTypeEntityDef);
+            const ISquad* squad = squadReference != nullptr ? squadReference->GetISquadPtr() : nullptr;
+            const ISquadDef* squadDefinition = squad != nullptr ? squad->GetSquadDef() : nullptr;
+            if (!VerifyText(squadDefinition != nullptr, u"squad != 0"))
+            {
+                continue;
+            }
+            const Entity* fighter = ReferenceOf(squadDefinition->fighterEntityDef);
+            if (fighter == nullptr)
+            {
+                continue;
+            }
+            for (unsigned int i = 0; i < squadDefinition->baseMaxNumFighters; ++i)
+            {
+                AddEntity(fighter, galaxy, true, valuingPlayer, skipUnfinished);
+            }
+        }
     }
 
     void FleetInfo::AddCombatValue(const Entity& entity, const Entity* valuingPlayer)
@@ -290,9 +359,8 @@ namespace Kvar
             {
                 return 1.0f;
             }
-            // The squads a carrier holds at most; the squads part tells it
-            // once squads are built, until then a carrier counts as one.
-            const int squads = 0;
+            const ISquadOwner* owner = carrier->GetISquadOwnerPtr();
+            const int squads = owner != nullptr ? owner->GetMaxNumSquads() : 0;
             const float slots = SlotCountOfFrigate(*carrier);
             return squads > 0 ? slots / float(squads) / 3.0f : slots / 3.0f;
         }

@@ -70,6 +70,8 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
         void AddCombatValue(const Entity& entity, const Entity* valuingPlayer);
+        void AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
+                              bool skipUnfinished);
 
         FixedArray<float, AttackType::EnumSize> m_Dps;
         FixedArray<float, ArmorType::EnumSize> m_CombatHp;

@@ -103,6 +103,25 @@ namespace Kvar::Test
         s.capture.ExpectNone();
     }
 
+    // A ship changing sides where it stands is filed again under its new
+    // owner, as if it had left and arrived.
+    TEST(OrbitBodyKnowledge, OwnerChangeAtTheBodyRefilesTheChild)
+    {
+        Sides s;
+        TestEntity& ship = s.Unit(TestKind::CapitalShip, 0, &s.planet);
+        TestEntity& away = s.Unit(TestKind::Frigate, 0);
+        AllPlayerOrbitBodyInfo& knowledge = s.world.Knowledge(s.planet);
+
+        ship.SetPlayerIndex(2, 0);
+        away.SetPlayerIndex(2, 0);
+        EXPECT_EQ(ListsHolding(knowledge.Get(2), ship),
+                  (Lists{"owned", "ownedCapitalShips", "ownedCapitalShipsAndFrigates", "friendly"}));
+        EXPECT_EQ(ListsHolding(knowledge.Get(0), ship), (Lists{"enemyCapitalShips", "enemy"}));
+        EXPECT_EQ(ListsHolding(knowledge.Get(1), ship), (Lists{"enemyCapitalShips", "enemy"}));
+        EXPECT_TRUE(ListsHolding(knowledge.Get(2), away).empty());
+        s.capture.ExpectNone();
+    }
+
     TEST(OrbitBodyKnowledge, EachKindFindsItsOwnAndEnemyLists)
     {
         Sides s;

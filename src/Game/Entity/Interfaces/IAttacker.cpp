@@ -1627,13 +1627,17 @@ namespace Kvar
             {
                 break;
             }
-            if (candidate == nullptr || candidate->GetISquadPtr() != nullptr)
+            if (candidate == nullptr)
             {
                 continue;
             }
-            float cosines[WeaponBank::EnumSize];
-            const bool hasRecordOffset = record != nullptr && record->entity == candidate && record->hasOffset;
-            const ISpatial* candidateSpatial = hasRecordOffset ? nullptr : candidate->GetISpatialPtr();
+            // Banks hold fighters, never their squad: each bank takes the
+            // squad's fighter of its own index, worked out per bank below.
+            const bool isSquad = candidate->GetISquadPtr() != nullptr;
+            float cosines[WeaponBank::EnumSize] = {};
+            const bool hasRecordOffset =
+                !isSquad && record != nullptr && record->entity == candidate && record->hasOffset;
+            const ISpatial* candidateSpatial = hasRecordOffset || isSquad ? nullptr : candidate->GetISpatialPtr();
             if (hasRecordOffset || candidateSpatial != nullptr)
             {
                 // GetEntityOffset with the owner's position read once.
@@ -1646,44 +1650,57 @@ namespace Kvar
                 }
                 GetFiringArcCosines(orientation, direction, length, cosines);
             }
-            else
+            else if (!isSquad)
             {
                 GetFiringArcCosines(orientation, GetEntityOffset(*candidate, *m_owner), cosines);
             }
             // The smallest angle is the greatest cosine; the lower bank wins a tie.
             int best = -1;
+            Entity* bestTarget = nullptr;
             float bestCosine = 0.0f;
             for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
             {
-                const float cosine = cosines[bank];
-                if (open[bank] && cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine) &&
-                    !DoesBankHaveTarget(candidate, bank))
+                if (!open[bank])
+                {
+                    continue;
+                }
+                Entity* target = isSquad ? GetSquadFighter(candidate, bank) : candidate;
+                if (target == nullptr || DoesBankHaveTarget(target, bank))
+                {
+                    continue;
+                }
+                const float cosine =
+                    isSquad ? GetFiringArcCosine(orientation, bank, GetEntityOffset(*target, *m_owner)) : cosines[bank];
+                if (cosine >= FIRING_ARC_HALF_ANGLE_COSINE && (best == -1 || cosine > bestCosine))
                 {
                     best = bank;
+                    bestTarget = target;
                     bestCosine = cosine;
                 }
             }
             // The status is the dearer test: only a candidate some bank would
-            // take needs it, and a record may already know it.
+            // take needs it, and a record may already know it. A squad's
+            // record is the squad's, not the fighter's.
             bool attackable = false;
             if (best != -1)
             {
-                if (record != nullptr && record->entity == candidate && record->statusChecked)
+                const bool hasRecord = !isSquad && record != nullptr && record->entity == candidate;
+                if (hasRecord && record->statusChecked)
                 {
                     attackable = true;
                 }
-                else if (record != nullptr && record->entity == candidate && record->hasOffset)
+                else if (hasRecord && record->hasOffset)
                 {
                     attackable = PassesRangeTestAgain(*record, context.mobile, context.weaponRange, ownRadius);
                 }
                 else
                 {
-                    attackable = GetCanAttackTargetStatus(context, candidate) == 0;
+                    attackable = GetCanAttackTargetStatus(context, bestTarget) == 0;
                 }
             }
             if (attackable)
             {
-                AttachBankTarget(candidate, best);
+                AttachBankTarget(bestTarget, best);
                 updateOpen();
             }
         }

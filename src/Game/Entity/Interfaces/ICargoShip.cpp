@@ -370,10 +370,19 @@ namespace Kvar
         {
             return;
         }
+        // The pacts are reconsidered only once the game runs.
+        const Galaxy* galaxy = GalaxyOf(m_pOwner);
+        const bool running = galaxy != nullptr && galaxy->IsSimulationRunning();
         own->AddTradeTripBonus(partnerPlayerIndex);
-        own->UpdatePactsWithPlayer(partnerPlayerIndex);
+        if (running)
+        {
+            own->UpdatePactsWithPlayer(partnerPlayerIndex);
+        }
         partner->AddTradeTripBonus(shipPlayerIndex);
-        partner->UpdatePactsWithPlayer(shipPlayerIndex);
+        if (running)
+        {
+            partner->UpdatePactsWithPlayer(shipPlayerIndex);
+        }
     }
 
     void ICargoShip::MoveToModule(Entity& module)

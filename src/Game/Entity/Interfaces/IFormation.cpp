@@ -33,21 +33,22 @@ namespace Kvar
 {
     namespace
     {
-        // The leader order's key: capital ships first, then frigates by
-        // firepower. Capital ships rank equal among themselves until their
-        // experience takes part.
+        // The leader order's key: capital ships first, by experience level,
+        // then frigates by firepower.
         struct LeaderKey
         {
             int kind = 2;
+            int experienceLevel = 0;
             float damagePerSecond = 0.0f;
         };
 
         LeaderKey LeaderKeyOf(const Entity* ship)
         {
             LeaderKey key;
-            if (ship->GetICapitalShipPtr() != nullptr)
+            if (const ICapitalShip* capitalShip = ship->GetICapitalShipPtr())
             {
                 key.kind = 0;
+                key.experienceLevel = capitalShip->GetExperienceLevel();
             }
             else if (ship->GetIFrigatePtr() != nullptr)
             {
@@ -354,6 +355,7 @@ namespace Kvar
             const LeaderKey key = LeaderKeyOf(ship);
             // Strictly better only: the first of equals leads.
             if (best == nullptr || key.kind < bestKey.kind ||
+                (key.kind == bestKey.kind && key.kind == 0 && key.experienceLevel > bestKey.experienceLevel) ||
                 (key.kind == bestKey.kind && key.kind == 1 && key.damagePerSecond > bestKey.damagePerSecond))
             {
                 best = ship;

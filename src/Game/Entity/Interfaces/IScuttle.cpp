@@ -14,6 +14,8 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -22,6 +24,7 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerResearch.h"
 
 #include <cmath>
 
@@ -163,9 +166,30 @@ namespace Kvar
         }
         if (const IPlanetModule* module = entity->GetIPlanetModulePtr())
         {
-            // The module's own price until the planets' module list gives its build cost.
+            // What the planet's module list charges for the type, shared by
+            // the modules one purchase spawns; the owner's research prices
+            // count only where the module stands on its owner's planet.
             const IPlanetModuleDefinition* def = module->GetPlanetModuleDefinition();
-            return def != nullptr ? def->basePrice : Price();
+            const Entity* planetEntity = module->GetPlanet();
+            const IPlanet* planet = planetEntity != nullptr ? planetEntity->GetIPlanetPtr() : nullptr;
+            const PlanetModules* modules = planet != nullptr ? planet->GetModules() : nullptr;
+            if (def == nullptr || modules == nullptr || entity->GetDef() == nullptr)
+            {
+                return Price();
+            }
+            // The definition's reading reports a count of 0; it counts as one
+            // here rather than dividing by it.
+            const float spawnCount = def->spawnCount > 0 ? float(def->spawnCount) : 1.0f;
+            const Price cost = modules->GetModuleBuildCost(entity->GetDef()->name);
+            const Price price(cost.m_Credits / spawnCount, cost.m_Metal / spawnCount, cost.m_Crystal / spawnCount);
+            const IPlayerOwned* moduleOwner = entity->GetIPlayerOwnedPtr();
+            const IPlayerOwned* planetOwner = planetEntity->GetIPlayerOwnedPtr();
+            if (moduleOwner != nullptr && planetOwner != nullptr &&
+                moduleOwner->GetPlayerIndex() == planetOwner->GetPlayerIndex())
+            {
+                return PlayerResearch::ApplyPriceModifiers(price, *planetEntity);
+            }
+            return price;
         }
         if (entity->GetISquadPtr() != nullptr || entity->GetIPlanetPtr() != nullptr)
         {
@@ -181,6 +205,26 @@ namespace Kvar
             return Price();
         }
         return mine->GetSpaceMineDef()->scuttleValue;
+    }
+
+    Price IScuttle::GetExpectedScuttleRefund() const
+    {
+        // Temporary units (an expiry time) give nothing back.
+        const IDamage* damage = m_owner->GetIDamagePtr();
+        if (damage == nullptr || damage->GetExpiryTime() != -1.0f)
+        {
+            return Price();
+        }
+        const IPlayerOwned* owned = m_owner->GetIPlayerOwnedPtr();
+        if (owned == nullptr || owned->GetPlayerIndex() == -1)
+        {
+            return Price();
+        }
+        Entity* owner = IPlayerOwned::GetEntityPlayerOwner(m_owner);
+        const IPlayer* player = owner != nullptr ? owner->GetIPlayerPtr() : nullptr;
+        return player != nullptr ? player->GetRefundPrice(m_owner, GetScuttleRefundPrice(m_owner),
+                                                          GetScuttleRefundFraction(m_owner))
+                                 : Price();
     }
 
     float IScuttle::GetScuttleRefundFraction(const Entity* entity)

@@ -51,6 +51,9 @@ namespace Kvar
         // The price a finished scuttle refunds a share of; zero for a squad
         // or a planet.
         static Price GetScuttleRefundPrice(const Entity* entity);
+        // What finishing the scuttle would pay the owner now: zero for a
+        // temporary unit and for one without an owning player.
+        Price GetExpectedScuttleRefund() const;
         // The built share of a unit built over time, else 1.
         static float GetScuttleRefundFraction(const Entity* entity);
 

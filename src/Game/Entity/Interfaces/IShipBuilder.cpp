@@ -43,6 +43,7 @@
 #include "Game/Entity/Interfaces/IShipBuilderFactory.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/CanRequestShipStatus.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
@@ -1249,6 +1250,12 @@ namespace Kvar
 
         if (playerIndex == galaxy->GetLocalPlayerIndex())
         {
+            // Ships a saved game or a scenario sets up before the start stay silent.
+            IUnitSound* sound = ship->GetIUnitSoundPtr();
+            if (sound != nullptr && galaxy->IsSimulationRunning())
+            {
+                sound->PickSoundIndex(UnitSoundType::ONCREATION);
+            }
             const bool isCapitalShip = ship->GetICapitalShipPtr() != nullptr;
             const IFrigate* frigate = ship->GetIFrigatePtr();
             const IFrigateDefinition* def = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;

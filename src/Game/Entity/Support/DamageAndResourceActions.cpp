@@ -4,10 +4,12 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Sound/SoundIDVector.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IDebris.h"
@@ -292,5 +294,26 @@ namespace Kvar::DamageAndResourceActions
         const float credits = At(action.credits, params);
         player->AddResourceAmount(Resource::Credits, credits, ResourceChangeContext::GainedFromBuff);
         player->AddBuffCredits(credits);
+    }
+
+    void ResurrectCapitalShip(const Params& params, const Action&, Reference&)
+    {
+        ICapitalShip* ship = params.owner->GetICapitalShipPtr();
+        if (!VerifyText(ship != nullptr, u"params.owner->GetICapitalShipPtr() != NULL"))
+        {
+            return;
+        }
+        IPlayer* player = OwnerPlayerOf(params.owner);
+        const EntityDef* def = params.owner->GetDef();
+        if (player == nullptr || def == nullptr)
+        {
+            return;
+        }
+        const int current = ship->GetExperienceLevel();
+        const int level = player->TakeResurrectionLevel(def->name, current);
+        if (level > current)
+        {
+            ship->SetExperienceLevel(level, false);
+        }
     }
 }

@@ -39,5 +39,8 @@ namespace Kvar
         void RetaliateBounty(const Params& params, const Action& action, Reference&);
         void StealResources(const Params& params, const Action& action, Reference&);
         void GiveCreditsToPlayer(const Params& params, const Action& action, Reference&);
+        // A new capital ship takes back the level its player's last lost
+        // ship of the type had reached, once.
+        void ResurrectCapitalShip(const Params& params, const Action& action, Reference&);
     }
 }

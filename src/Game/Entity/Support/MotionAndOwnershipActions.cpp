@@ -5,6 +5,7 @@
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
@@ -190,9 +191,21 @@ namespace Kvar::MotionAndOwnershipActions
             IAttacker* attacker = enemy->GetIAttackerPtr();
             if (attacker != nullptr && attacker->GetMainTarget() == owner)
             {
-                // A taunt holds: only the targets of its own choosing go.
+                // A taunt holds: only the targets of its own choosing go. The
+                // fighters of a squad hear once both are gone, started galaxy
+                // or not.
                 attacker->SetAITarget(nullptr);
                 attacker->SetUserTarget(nullptr);
+                if (const ISquad* squad = enemy->GetISquadPtr())
+                {
+                    for (Entity* fighter : squad->GetFighters())
+                    {
+                        if (IAttacker* fighterAttacker = fighter->GetIAttackerPtr())
+                        {
+                            fighterAttacker->UpdateFighterTarget();
+                        }
+                    }
+                }
             }
             if (IOrder* orders = enemy->GetIOrderPtr())
             {

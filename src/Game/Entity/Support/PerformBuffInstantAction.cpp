@@ -429,6 +429,7 @@ namespace Kvar
             {Type::RestoreShieldPoints, &Pay::RestoreShieldPoints, Shown::None},
             {Type::RetaliateBounty, &Pay::RetaliateBounty, Shown::None},
             {Type::RetaliateDamage, &Pay::RetaliateDamage, Shown::None},
+            {Type::ResurrectCapitalShip, &Pay::ResurrectCapitalShip, Shown::None},
             {Type::SetTauntTargetToLastSpawner, &Motion::SetTauntTargetToLastSpawner, Shown::None},
             {Type::StealAntiMatterForFirstSpawner, &Pay::StealAntiMatterForFirstSpawner, Shown::None},
             {Type::StealResources, &Pay::StealResources, Shown::None},

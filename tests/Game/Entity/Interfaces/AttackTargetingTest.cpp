@@ -288,6 +288,37 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A squad among the candidates is offered to each bank as its fighter of
+    // that bank's index; the bank nearest in angle to its fighter takes it.
+    TEST_F(AttackTargeting, SquadsInTheListFillBanksWithTheirFighters)
+    {
+        constexpr unsigned SQUAD = TestKind::Squad | TestKind::Parent;
+        constexpr unsigned FIGHTER = TestKind::Fighter | TestKind::Damage | TestKind::Buffs;
+        TestEntity& empty = Target(world, star, At(0, 0, 300), 1, SQUAD);
+        TestEntity& squad = Target(world, star, At(0, 0, 300), 1, SQUAD);
+        // Fighter k is meant for bank k: 0 (front) lies right, 1 (back)
+        // behind, 2 (left) left, 3 (right) ahead.
+        std::vector<TestEntity*> fighters;
+        for (const GalaxyPosition& position :
+             {At(500, 0, 0), At(0, 0, -500), At(-500, 0, 0), At(0, 0, 500)})
+        {
+            fighters.push_back(&Target(world, star, position, 1, FIGHTER));
+            squad.AddFighter(fighters.back());
+        }
+
+        attacker->AssignBankTargetsFromList(List({&empty, &squad}));
+        EXPECT_TRUE(attacker->DoesBankHaveTarget(fighters[1], WeaponBank::BACK));
+        EXPECT_FALSE(attacker->DoesBankHaveTarget(&squad, WeaponBank::BACK));
+        EXPECT_FALSE(attacker->IsBankFull(WeaponBank::FRONT));
+        EXPECT_FALSE(attacker->IsBankFull(WeaponBank::RIGHT));
+
+        // Once the back bank is full the left one takes its own fighter.
+        attacker->AssignBankTargetsFromList(List({&squad}));
+        EXPECT_TRUE(attacker->DoesBankHaveTarget(fighters[2], WeaponBank::LEFT));
+        EXPECT_FALSE(attacker->IsBankFull(WeaponBank::FRONT));
+        capture.ExpectNone();
+    }
+
     // Auto-attack finds the enemy the player knows at the well and fires at it.
     TEST_F(AttackTargeting, AutoAttackPicksAKnownEnemyInRangeAndFires)
     {

@@ -5,6 +5,7 @@
 #include "Game/Entity/Support/Order.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
+#include "Support/TestGalaxySteps.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,47 @@ namespace Kvar::Test
         EXPECT_EQ((std::vector<std::string>{"trade-trip 1", "pacts 1"}), lane.world.Player(0).diplomacyAI);
         EXPECT_EQ((std::vector<std::string>{"trade-trip 0", "pacts 0"}), lane.world.Player(1).diplomacyAI);
         EXPECT_EQ(1, cargo.GetLastTradePartnerIndex());
+
+        // Before the game runs a trip still earns the bonus, but no pact is reconsidered.
+        lane.world.isSimulationRunning = false;
+        lane.world.Player(0).diplomacyAI.clear();
+        lane.world.Player(1).diplomacyAI.clear();
+        for (int trip = 0; trip < 20 && lane.world.Player(1).diplomacyAI.empty(); ++trip)
+        {
+            lane.SearchUntilPickup(cargo);
+            for (int step = 0; step < 3; ++step)
+            {
+                cargo.Update();
+            }
+        }
+        EXPECT_EQ((std::vector<std::string>{"trade-trip 1"}), lane.world.Player(0).diplomacyAI);
+        EXPECT_EQ((std::vector<std::string>{"trade-trip 0"}), lane.world.Player(1).diplomacyAI);
+        lane.capture.ExpectNone();
+    }
+
+    // The galaxy steps its cargo ships on every 100th tick only, so the
+    // first search after 15 s waits for the next such tick.
+    TEST(CargoShip, TheGalaxyStepsCargoShipsOnEveryHundredthTick)
+    {
+        TradeLane lane;
+        ICargoShip& cargo = lane.Spawn();
+        int searchTick = -1;
+        while (lane.world.GetTickCount() < 2000)
+        {
+            const int tick = lane.world.GetTickCount();
+            CargoShipStep(lane.world);
+            if (cargo.GetLastFindPickupModuleTime() != 0.0f)
+            {
+                searchTick = tick;
+                break;
+            }
+            lane.world.Tick();
+        }
+        ASSERT_NE(-1, searchTick);
+        EXPECT_EQ(0, searchTick % 100) << searchTick;
+        EXPECT_GT(cargo.GetLastFindPickupModuleTime(), 15.0f);
+        EXPECT_LE(cargo.GetLastFindPickupModuleTime(), 16.001f);
+
         lane.capture.ExpectNone();
     }
 

@@ -321,6 +321,42 @@ namespace Kvar
             w.reports.ExpectNone();
         }
 
+        // Among capital ships the most experienced leads, the first of equals
+        // keeps the lead, and a frigate never outranks a capital ship; the
+        // formation's own choice follows the same order.
+        TEST(FleetTest, TheMostExperiencedCapitalShipLeads)
+        {
+            FleetWorld w;
+            TestEntity& rookie = w.Ship(CAPITAL, Vector3());
+            TestEntity& veteran = w.Ship(CAPITAL, Vector3(10.0f, 0.0f, 0.0f));
+            TestEntity& twin = w.Ship(CAPITAL, Vector3(20.0f, 0.0f, 0.0f));
+            TestEntity& frigate = w.Ship(FRIGATE | Armed, Vector3(30.0f, 0.0f, 0.0f));
+            veteran.SetExperienceLevel(3, false);
+            twin.SetExperienceLevel(3, false);
+            struct Case
+            {
+                std::vector<TestEntity*> ships;
+                TestEntity* leader;
+            };
+            const Case cases[] = {
+                {{&rookie, &veteran, &twin}, &veteran},
+                {{&twin, &rookie, &veteran}, &twin},
+                {{&frigate, &rookie}, &rookie},
+                {{&frigate, &rookie, &veteran}, &veteran},
+            };
+            for (const Case& c : cases)
+            {
+                EntityList list;
+                for (TestEntity* ship : c.ships)
+                {
+                    list.PushBack(ship);
+                }
+                EXPECT_EQ(IFleet::ChooseLeader(list), c.leader);
+                EXPECT_EQ(IFormation::ChooseLeader(list), c.leader);
+            }
+            w.reports.ExpectNone();
+        }
+
         // The leader's icon stands for its fleet: it shows no owner icon of
         // its own, its followers do.
         TEST(FleetTest, AFleetLeaderShowsNoOwnerIcon)

@@ -266,4 +266,47 @@ namespace Kvar::Test
         EXPECT_EQ(module.GetBuffs().Size(), 0);
         capture.ExpectNone();
     }
+
+    // What the scuttle button promises: the salvage share of the price,
+    // scaled by the hull left; nothing for a temporary unit or one without
+    // an owner. Finishing the scuttle pays the same price and share.
+    TEST(Scuttle, TheExpectedRefundIsTheSalvageShareByTheHullLeft)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        world.constants.defaultSalvageRefundPercent = 0.25f;
+        world.Player(0).research[ResearchFloatModifierType::ScuttleValueAdjustment] = 0.25f;
+        auto frigate = [&](int owner) -> TestEntity&
+        {
+            TestEntity& ship = Unit(world, SHIP, owner);
+            ship.frigateDefinition.basePrice = Price(200.0f, 40.0f, 8.0f);
+            return ship;
+        };
+        TestEntity& whole = frigate(0);
+        TestEntity& damaged = frigate(0);
+        damaged.SetCurrentHullPoints(100.0f);
+        TestEntity& temporary = frigate(0);
+        temporary.SetExpiryTime(60.0f);
+        TestEntity& ownerless = frigate(-1);
+        struct Case
+        {
+            const char* name;
+            TestEntity* unit;
+            Price expected;
+        };
+        const Case cases[] = {
+            {"whole", &whole, Price(100.0f, 20.0f, 4.0f)},
+            {"half the hull", &damaged, Price(50.0f, 10.0f, 2.0f)},
+            {"temporary", &temporary, Price()},
+            {"no owner", &ownerless, Price()},
+        };
+        for (const Case& c : cases)
+        {
+            const Price refund = c.unit->GetExpectedScuttleRefund();
+            EXPECT_FLOAT_EQ(refund.m_Credits, c.expected.m_Credits) << c.name;
+            EXPECT_FLOAT_EQ(refund.m_Metal, c.expected.m_Metal) << c.name;
+            EXPECT_FLOAT_EQ(refund.m_Crystal, c.expected.m_Crystal) << c.name;
+        }
+        capture.ExpectNone();
+    }
 }

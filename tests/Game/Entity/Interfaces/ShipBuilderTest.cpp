@@ -337,6 +337,44 @@ namespace Kvar::Test
         yard.capture.ExpectNone();
     }
 
+    // A new ship speaks only to the local player, and only once the game runs.
+    TEST(ShipBuilder, ANewShipOfTheLocalPlayerSpeaksOnceTheGameRuns)
+    {
+        struct Case
+        {
+            int localPlayer;
+            bool running;
+            int soundType;
+        };
+        const Case cases[] = {
+            {0, true, int(UnitSoundType::ONCREATION)},
+            {0, false, -1},
+            {1, true, -1},
+        };
+        for (const Case& c : cases)
+        {
+            Yard yard;
+            yard.world.localPlayerIndex = c.localPlayer;
+            yard.world.isSimulationRunning = c.running;
+            yard.world.onCreated = [](Entity& entity)
+            {
+                TestEntity& ship = static_cast<TestEntity&>(entity);
+                ship.hasUnitSound = true;
+                ship.unitSoundDefinition.GetSounds(UnitSoundType::ONCREATION).Add(SoundID(u"Ready"));
+            };
+            Entity* ship = IShipBuilder::CreateShip(FRIGATE, 0, yard.planet, nullptr, false);
+            ASSERT_NE(ship, nullptr);
+            EXPECT_EQ(ship->GetIUnitSoundPtr()->GetLastSoundType(), c.soundType)
+                << c.localPlayer << " " << c.running;
+            // Without sound data the pick reaches the sound system, which reports the name.
+            if (c.soundType != -1)
+            {
+                yard.capture.Expect({u"Sound not found: Ready"});
+            }
+            yard.capture.ExpectNone();
+        }
+    }
+
     TEST(ShipBuilder, RallyTargetsChooseTheOrders)
     {
         using Result = IShipBuilder::RallyResult;

@@ -6,6 +6,7 @@
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,53 @@ namespace Kvar::Test
         magnet.maxNumTargets.SetAllLevels(0.0f);
         magnet.Perform(params);
         EXPECT_FLOAT_EQ(far.GetForce().x, 0.0f);
+        capture.ExpectNone();
+    }
+
+    // The player keeps the level of its last lost ship per type; a new ship
+    // of the type below that level takes it back, and the record is spent.
+    TEST(DamageAndResourceActions, ResurrectionGivesALostShipsLevelBackOnce)
+    {
+        ReportCapture capture;
+        TestDefinitions definitions;
+        definitions.UseTestEntity(EntityType::CapitalShip);
+        definitions.Add("CapitalA", "entityType \"CapitalShip\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Load();
+        TestWorld world(2);
+        const auto ship = [&](int owner, int level) -> TestEntity& {
+            TestEntity& made = static_cast<TestEntity&>(*world.CreateEntity(EntityDefName(u"CapitalA")));
+            made.SetPlayerIndex(owner, 0);
+            if (level > 0)
+            {
+                made.SetExperienceLevel(level, false);
+            }
+            return made;
+        };
+        IPlayer& player = world.Player(0);
+        player.PlayerShipResurrection::OnEntityReleased(ship(0, 4));
+        const BuffInstantAction action = Action(Type::ResurrectCapitalShip);
+
+        struct Case
+        {
+            const char* name;
+            int owner;
+            int level;
+            int expected;
+        };
+        const Case cases[] = {
+            {"another player's ship", 1, 0, 0},
+            {"a ship above the record keeps its level", 0, 5, 5},
+            {"a ship below it rises to it", 0, 2, 4},
+            {"the record is spent", 0, 1, 1},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            TestEntity& made = ship(c.owner, c.level);
+            Performance(made).Perform(action);
+            EXPECT_EQ(c.expected, made.GetExperienceLevel());
+        }
+        EXPECT_EQ(0, player.FindDeadShipLevelInfo(EntityDefName(u"CapitalA"))->level);
         capture.ExpectNone();
     }
 }

@@ -25,7 +25,6 @@ namespace Kvar::Test
             Type::CreateSquad,
             Type::CreateIllusionFighters,
             Type::DoDamageToPlanet,
-            Type::ResurrectCapitalShip,
             Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell,
         };
     }
@@ -67,6 +66,7 @@ namespace Kvar::Test
             {Type::StealAntiMatterForFirstSpawner,
              {u"params.owner->GetIAntiMatterPoolPtr() != NULL", u"params.firstSpawner->GetIAntiMatterPoolPtr() != NULL"}},
             {Type::StealResources, {u"false"}},
+            {Type::ResurrectCapitalShip, {u"params.owner->GetICapitalShipPtr() != NULL"}},
             {Type::CreateStarBase, {u"allStarBases.Find(def.entityTypeToCreate) != allStarBases.ConstEnd()"}},
             {Type::PlayPersistantBeamEffect, {u"hasWeaponEffects"}},
             {Type::SpawnShipsAtPlanet, {u"params.level < def.spawnShips.Size()"}},

@@ -227,6 +227,48 @@ namespace Kvar::Test
         w.reports.ExpectNone();
     }
 
+    // A squad sent at the owner lets it go, and so do its fighters, which
+    // take their targets from the squad.
+    TEST(MotionAndOwnershipActions, RepickingReachesTheFightersOfASquadOnTheOwner)
+    {
+        MotionWorld w;
+        w.world.Player(0).enemies.insert(1);
+        w.world.Player(1).enemies.insert(0);
+        TestEntity& owner = w.Unit(Frigate | Damage, Vector3());
+        TestEntity& squad = w.Unit(Squad | Armed | Parent, Vector3(100.0f, 0.0f, 0.0f), 1);
+        std::vector<TestEntity*> fighters;
+        for (int i = 0; i < 2; ++i)
+        {
+            fighters.push_back(&w.world.Create(Fighter | Armed | Damage));
+            fighters.back()->SetPlayerIndex(1, 0);
+            squad.AddFighter(fighters.back());
+        }
+        squad.SetUserTarget(&owner);
+        for (const TestEntity* fighter : fighters)
+        {
+            ASSERT_EQ(fighter->GetAITarget(), &owner);
+        }
+        // The order matters where the galaxy has not started: only the
+        // cleared AI target speaks to the fighters then.
+        for (const bool startedUp : {true, false})
+        {
+            SCOPED_TRACE(startedUp);
+            w.world.isStartedUp = startedUp;
+            squad.SetUserTarget(&owner);
+            for (TestEntity* fighter : fighters)
+            {
+                fighter->UpdateFighterTarget();
+            }
+            w.Perform(Action(Type::ForceAttackersToRepickAttackTarget), owner, &owner);
+            EXPECT_EQ(squad.GetUserTarget(), nullptr);
+            for (const TestEntity* fighter : fighters)
+            {
+                EXPECT_EQ(fighter->GetAITarget(), nullptr);
+            }
+        }
+        w.reports.ExpectNone();
+    }
+
     TEST(MotionAndOwnershipActions, AConvertedShipFollowsItsConvertersFleetOrNone)
     {
         struct Case

@@ -210,6 +210,35 @@ namespace Kvar
             capture.ExpectNone();
         }
 
+        // The galaxy drives the system: the sensors' visibility update ends
+        // with a refill, and an entity leaving the galaxy leaves its cloud
+        // before the next one.
+        TEST_F(PipCloudTest, TheGalaxyRefillsAfterEveryVisibilityUpdateAndDropsReleasedEntities)
+        {
+            PipCloudContainerSystem system(world);
+            system.StartUp();
+            world.pipCloudSystem = &system;
+            world.isFullVisibilityEnabled = true;
+            TestEntity& planet = OrbitBody(TestKind::Planet);
+            TestEntity& frigate = Unit(TestKind::Frigate, 0, &planet);
+            EXPECT_TRUE(Cloud(planet, PipCloudType::FriendlyShips).empty());
+
+            world.UpdateVisibility();
+            EXPECT_EQ((std::vector<int>{frigate.GetEntityID()}), Cloud(planet, PipCloudType::FriendlyShips));
+            TestEntity& enemy = Unit(TestKind::Frigate, 1, &planet);
+            world.UpdateVisibility();
+            EXPECT_EQ((std::vector<int>{enemy.GetEntityID()}), Cloud(planet, PipCloudType::EnemyShips));
+
+            world.ReleaseEntity(enemy);
+            world.ReleaseQueued();
+            EXPECT_TRUE(Cloud(planet, PipCloudType::EnemyShips).empty());
+            EXPECT_EQ((std::vector<int>{frigate.GetEntityID()}), Cloud(planet, PipCloudType::FriendlyShips));
+            world.pipCloudSystem = nullptr;
+            system.ShutDown();
+            world.ReleaseQueued();
+            capture.ExpectNone();
+        }
+
         TEST_F(PipCloudTest, TheSystemKeepsOneHyperspaceNode)
         {
             PipCloudContainerSystem system(world);

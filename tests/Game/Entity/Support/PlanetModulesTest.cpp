@@ -2,6 +2,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Support/CanBuildPlanetModuleStatus.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/PlanetModules.h"
@@ -319,6 +320,38 @@ namespace Kvar::Test
             EXPECT_EQ(offset.z, 0.0f);
             colony.capture.ExpectNone();
         }
+    }
+
+    // A scuttled module's price is its share of what the planet's list
+    // charges for its type: one purchase's copies split it, and a copy count
+    // of 0 counts as one instead of dividing by it.
+    TEST(PlanetModules, AModulesScuttlePriceIsItsShareOfTheListPrice)
+    {
+        Colony colony;
+        Entity* module = colony.Build(LAB, At(500.0f));
+        ASSERT_NE(module, nullptr);
+        struct Case
+        {
+            unsigned spawnCount;
+            Price expected;
+        };
+        const Case cases[] = {
+            {1, Price(100.0f, 20.0f, 10.0f)},
+            {2, Price(50.0f, 10.0f, 5.0f)},
+            {0, Price(100.0f, 20.0f, 10.0f)},
+        };
+        for (const Case& c : cases)
+        {
+            ModuleDef(LAB).spawnCount = c.spawnCount;
+            const Price price = IScuttle::GetScuttleRefundPrice(module);
+            EXPECT_EQ(price.m_Credits, c.expected.m_Credits) << c.spawnCount;
+            EXPECT_EQ(price.m_Metal, c.expected.m_Metal) << c.spawnCount;
+            EXPECT_EQ(price.m_Crystal, c.expected.m_Crystal) << c.spawnCount;
+        }
+        // Off its planet a module has no list to be priced by.
+        module->GetIPlanetModulePtr()->SetPlanet(nullptr);
+        EXPECT_EQ(IScuttle::GetScuttleRefundPrice(module).m_Credits, 0.0f);
+        colony.capture.ExpectNone();
     }
 
     TEST(PlanetModules, ABuildPaysBooksAndListsTheModule)

@@ -1,0 +1,109 @@
+// A carrier's strength summary counts the fighters of its squads: the ones
+// flying now, or for a planned fleet every squad its command points allow.
+
+#include "Game/Player/FleetInfo.h"
+
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestDefinitions.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        TestEntityDef& DefinitionOf(const char16_t* name)
+        {
+            return *static_cast<TestEntityDef*>(g_EntitySystem->GetDef(EntityDefName(name)));
+        }
+
+        // A carrier of player 0 (heavy armour) with "Squad_Wasp" of six
+        // light fighters in slot 0, "Squad_Moth" of three in slot 1 and
+        // slots 2 and 3 empty.
+        class FleetInfoSquadsTest : public ::testing::Test
+        {
+        protected:
+            FleetInfoSquadsTest()
+            {
+                definitions.UseTestEntity(EntityType::Squad);
+                definitions.UseTestEntity(EntityType::Fighter);
+                definitions.Add("Squad_Wasp", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+                definitions.Add("Squad_Moth", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+                definitions.Add("Fighter_Wasp", "entityType \"Fighter\"\r\nmass 1\r\nradius 1\r\n");
+                definitions.Load();
+                DefinitionOf(u"Squad_Wasp").squadDefinition.fighterEntityDef = u"Fighter_Wasp";
+                DefinitionOf(u"Squad_Wasp").squadDefinition.baseMaxNumFighters = 6;
+                DefinitionOf(u"Squad_Moth").squadDefinition.fighterEntityDef = u"Fighter_Wasp";
+                DefinitionOf(u"Squad_Moth").squadDefinition.baseMaxNumFighters = 3;
+                reference = static_cast<TestEntity*>(g_EntitySystem->GetEntityRefForPlayer(u"Fighter_Wasp", -1));
+                reference->damageDefinition.armorType = ArmorType::Light;
+                reference->baseMaxHullPoints = 100.0f;
+
+                carrier.isSquadOwner = true;
+                carrier.SetPlayerIndex(0, 0);
+                carrier.damageDefinition.armorType = ArmorType::Heavy;
+                carrier.baseMaxHullPoints = 1000.0f;
+                carrier.SetCurrentHullPoints(1000.0f);
+                carrier.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_Wasp";
+                carrier.squadOwnerDefinition.squadTypes[1].squadTypeEntityDef = u"Squad_Moth";
+            }
+
+            TestEntity& Fighter(ISquad& squad, float hullPoints)
+            {
+                TestEntity& fighter = static_cast<TestEntity&>(*world.CreateEntity(EntityDefName(u"Fighter_Wasp")));
+                fighter.damageDefinition.armorType = ArmorType::Light;
+                fighter.baseMaxHullPoints = 100.0f;
+                fighter.SetCurrentHullPoints(hullPoints);
+                squad.AddFighter(&fighter);
+                return fighter;
+            }
+
+            ReportCapture capture;
+            TestDefinitions definitions;
+            TestWorld world{2};
+            TestEntity& carrier = world.Create(TestKind::CapitalShip | TestKind::Damage | TestKind::Armed);
+            TestEntity* reference = nullptr;
+        };
+    }
+
+    TEST_F(FleetInfoSquadsTest, NowCountsTheFightersOfEverySquadUnderTheirOwnArmour)
+    {
+        Entity& squadEntity = *world.CreateEntity(EntityDefName(u"Squad_Wasp"));
+        squadEntity.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
+        carrier.AddSquad(&squadEntity);
+        ISquad& squad = *squadEntity.GetISquadPtr();
+        const TestEntity& worn = Fighter(squad, 40.0f);
+        const TestEntity& whole = Fighter(squad, 100.0f);
+        ASSERT_GT(worn.GetEffectiveHitPoints(), 0.0f);
+
+        FleetInfo info;
+        info.AddEntity(&carrier, &world, false, &world.Player(0), true);
+        EXPECT_FLOAT_EQ(info.GetCombatHitPoints(ArmorType::Light),
+                        worn.GetEffectiveHitPoints() + whole.GetEffectiveHitPoints());
+        EXPECT_FLOAT_EQ(info.GetCombatHitPoints(ArmorType::Heavy), carrier.GetEffectiveHitPoints());
+        capture.ExpectNone();
+    }
+
+    // Three command points over two squad types: the third point names an
+    // empty slot, which is reported and counts nothing.
+    TEST_F(FleetInfoSquadsTest, AtMostCountsEveryCommandPointAsAFullSquadOfItsSlot)
+    {
+        Entity& squadEntity = *world.CreateEntity(EntityDefName(u"Squad_Wasp"));
+        carrier.AddSquad(&squadEntity);
+        Fighter(*squadEntity.GetISquadPtr(), 10.0f);
+        carrier.maxNumSquads = 3;
+
+        ASSERT_GT(reference->GetMaxEffectiveHitPoints(&world), 0.0f);
+        FleetInfo info;
+        info.AddEntity(&carrier, &world, true, &world.Player(0), true);
+        // Six of the first slot and three of the second, at full strength;
+        // the fighter flying now is not counted on top.
+        EXPECT_FLOAT_EQ(info.GetCombatHitPoints(ArmorType::Light), 9.0f * reference->GetMaxEffectiveHitPoints(&world));
+        EXPECT_FLOAT_EQ(info.GetCombatHitPoints(ArmorType::Heavy), carrier.GetMaxEffectiveHitPoints(&world));
+        capture.Expect({u"squad != 0"});
+    }
+}
