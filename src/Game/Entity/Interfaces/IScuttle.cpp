@@ -14,6 +14,8 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -163,9 +165,21 @@ namespace Kvar
         }
         if (const IPlanetModule* module = entity->GetIPlanetModulePtr())
         {
-            // The module's own price until the planets' module list gives its build cost.
+            // The price its planet asked for the module, shared by the copies
+            // one build makes. That price already holds the owner's cost
+            // research: taking it again would refund less than was paid.
             const IPlanetModuleDefinition* def = module->GetPlanetModuleDefinition();
-            return def != nullptr ? def->basePrice : Price();
+            const Entity* planet = module->GetPlanet();
+            const IPlanet* part = planet != nullptr ? planet->GetIPlanetPtr() : nullptr;
+            const EntityDef* record = entity->GetDef();
+            Price price = def != nullptr ? def->basePrice : Price();
+            if (part != nullptr && record != nullptr)
+            {
+                price = part->GetModules()->GetModuleBuildCost(EntityDefName(record->name.GetText()));
+            }
+            const unsigned int copies = def != nullptr ? def->spawnCount : 1u;
+            const float share = copies > 1 ? 1.0f / float(copies) : 1.0f;
+            return Price(price.m_Credits * share, price.m_Metal * share, price.m_Crystal * share);
         }
         if (entity->GetISquadPtr() != nullptr || entity->GetIPlanetPtr() != nullptr)
         {
