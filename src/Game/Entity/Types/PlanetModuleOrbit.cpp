@@ -438,9 +438,10 @@ namespace Kvar
                 orbiter->SetOrbitVelocity(GetOrbitVelocity());
             }
         }
-        // The module's place is the mine's now: it dies once, quietly for
-        // its killer (there is none) but with its explosion.
-        Kill(nullptr, true);
+        // The module's place is the mine's now: it goes without a killer and
+        // without effects. Nothing was destroyed, so nothing is salvaged,
+        // exploded or counted as a loss.
+        Kill(nullptr, false);
         if (galaxy != nullptr)
         {
             galaxy->UpdateVisibility();

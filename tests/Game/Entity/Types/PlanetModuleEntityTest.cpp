@@ -1,6 +1,10 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/Interfaces/IBuffDef.h"
+#include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Support/BuffOverTimeAction.h"
+#include "Game/Entity/Support/BuffOverTimeActionParams.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_HangarDefense.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_HangarDefenseDef.h"
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -237,7 +242,7 @@ namespace Kvar::Test
         layer.FinishConstruction(nullptr);
         ASSERT_EQ(before + 1, world->Entities().size());
         Entity& mine = *world->Entities().back();
-        EXPECT_EQ(u"ModuleQuiet", std::u16string(mine.GetDef()->name.GetText()));
+        EXPECT_TRUE(std::u16string(mine.GetDef()->name.GetText()) == u"ModuleQuiet");
         EXPECT_EQ(2, IPlayerOwned::GetEntityPlayerOwnerIndex(&mine));
         EXPECT_FLOAT_EQ(5.0f, GalaxyPosition().GetVectorTo(mine.GetISpatialPtr()->GetPosition()).x);
         EXPECT_TRUE(layer.IsDead());
@@ -271,6 +276,71 @@ namespace Kvar::Test
             EXPECT_FLOAT_EQ(row.metal, price.m_Metal) << row.name;
             module.SetPlanet(nullptr);
         }
+        EXPECT_TRUE(capture.TakeAll().empty());
+    }
+
+    TEST_F(PlanetModuleEntityTest, AScuttledModuleRefundsThePriceItsPlanetAskedSharedByItsCopies)
+    {
+        world->Player(1).research[size_t(ResearchFloatModifierType::CreditCostAdjustment)] = 1.0f;
+        PlanetModuleOrbit_Standard& module = Make();
+        auto& def = const_cast<PlanetModuleOrbitDef&>(module.GetModuleRecord());
+        def.planetModuleDef.spawnCount = 2;
+        TestEntity& planet = MakePlanet(1);
+        module.SetPlayerIndex(1, 0);
+        module.SetPlanet(&planet);
+        const Price asked = planet.GetModules()->GetModuleBuildCost(EntityDefName(u"ModuleA"));
+        ASSERT_FLOAT_EQ(150.0f, asked.m_Credits) << "the owner's research is in the planet's price";
+        const Price refund = IScuttle::GetScuttleRefundPrice(&module);
+        EXPECT_FLOAT_EQ(75.0f, refund.m_Credits);
+        EXPECT_FLOAT_EQ(30.0f, refund.m_Metal);
+        module.SetPlanet(nullptr);
+        EXPECT_TRUE(capture.TakeAll().empty());
+    }
+
+    TEST_F(PlanetModuleEntityTest, PaidConstructionChargesThePlanetOwnerEachStepAndWaitsWhenHeCannotPay)
+    {
+        PlanetModuleOrbit_Standard& module = Make();
+        TestEntity& planet = MakePlanet(1);
+        module.SetPlayerIndex(1, 0);
+        module.SetPlanet(&planet);
+        IBuffDef crew;
+        BuffEntityModifier& rate = crew.entityModifiers.AddNew();
+        rate.buffEntityModifierType = BuffEntityModifierType::UnderConstructionRate;
+        rate.value.SetAllLevels(2.0f);
+        module.AddBuffModifiers(crew, 0);
+        BuffOverTimeAction action;
+        action.buffOverTimeActionType = BuffOverTimeActionType::DoModuleConstruction;
+        action.buildRate.SetAllLevels(0.1f);
+        action.moduleCostFraction.SetAllLevels(0.5f);
+        BuffOverTimeActionParams params;
+        params.owner = &module;
+        params.target = &module;
+        params.level = 0;
+        params.timeStep = 3.0f;
+
+        const EntityDefName type(u"ModuleA");
+        const Price asked = planet.GetModules()->GetModuleBuildCost(type);
+        const float buildTime = planet.GetModules()->GetModuleBuildTime(type);
+        const float share = 3.0f / buildTime * 2.0f * 0.5f;
+        const float progress = 0.1f * 3.0f / buildTime;
+        ASSERT_GT(asked.m_Credits, 0.0f);
+        const auto purchases = [this]()
+        {
+            const std::vector<std::string>& lines = world->Player(1).economy;
+            return std::count_if(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.rfind("purchase", 0) == 0; });
+        };
+        world->Player(1).stocks = {1000.0f, 1000.0f, 1000.0f};
+        action.Perform(params);
+        ASSERT_EQ(1, purchases());
+        EXPECT_FLOAT_EQ(1000.0f - asked.m_Credits * share, world->Player(1).stocks[0]);
+        EXPECT_FLOAT_EQ(progress, module.GetNextConstructionPerc());
+
+        world->Player(1).stocks = {0.0f, 0.0f, 0.0f};
+        action.Perform(params);
+        EXPECT_EQ(1, purchases()) << "nothing paid";
+        EXPECT_FLOAT_EQ(progress, module.GetNextConstructionPerc()) << "and nothing built";
+        module.SetPlanet(nullptr);
         EXPECT_TRUE(capture.TakeAll().empty());
     }
 
@@ -417,7 +487,7 @@ namespace Kvar::Test
         LayeredItem item;
         module.AddLayeredItems(item, CameraID::Main, 1, 1.0f);
         const std::vector<std::u16string> texts = capture.TakeTexts();
-        EXPECT_EQ(std::vector<std::u16string>{u"false"}, texts);
+        EXPECT_TRUE(texts == std::vector<std::u16string>{u"false"});
         module.AddLayeredItems(item, CameraID::Main, 0, 1.0f);
         EXPECT_EQ(15, item.key);
         EXPECT_TRUE(capture.TakeAll().empty());
