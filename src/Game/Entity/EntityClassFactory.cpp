@@ -73,19 +73,19 @@ KVAR_ENTITY_CLASS(PlanetBonus)
 
 KVAR_ENTITY_CLASS(PlanetConnection)
 
-// KVAR_ENTITY_CLASS(PlanetModuleHangarDefense)
+KVAR_ENTITY_CLASS(PlanetModuleHangarDefense)
 
-// KVAR_ENTITY_CLASS(PlanetModuleShipFactory)
+KVAR_ENTITY_CLASS(PlanetModuleShipFactory)
 
-// KVAR_ENTITY_CLASS(PlanetModuleStandard)
+KVAR_ENTITY_CLASS(PlanetModuleStandard)
 
-// KVAR_ENTITY_CLASS(PlanetModuleTradePort)
+KVAR_ENTITY_CLASS(PlanetModuleTradePort)
 
-// KVAR_ENTITY_CLASS(PlanetModuleRefinery)
+KVAR_ENTITY_CLASS(PlanetModuleRefinery)
 
 // PlanetModuleSpaceMine and PlanetModuleUserAbilityModule have no entity class.
 
-// KVAR_ENTITY_CLASS(PlanetModuleWeaponDefense)
+KVAR_ENTITY_CLASS(PlanetModuleWeaponDefense)
 
 KVAR_ENTITY_CLASS(Player)
 

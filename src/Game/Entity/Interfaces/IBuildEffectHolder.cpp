@@ -76,6 +76,13 @@ namespace Kvar
         }
     }
 
+    void IBuildEffectHolder::ClearMeshData()
+    {
+        StopBuildEffects();
+        buildEffectRefs.Clear();
+        shipBuildPointIndex = -1;
+    }
+
     void IBuildEffectHolder::Setup()
     {
         if (m_table == nullptr)

@@ -70,6 +70,9 @@ namespace Kvar
         void UpdateBuildEffects();
         void StartBuildEffect(int index);
         void StopBuildEffects();
+        // The owner's mesh goes: the effects stop and the points are
+        // forgotten until the next Setup.
+        void ClearMeshData();
         // Where a newly built ship appears.
         GalaxyBasis GetShipBuildBasis() const;
 

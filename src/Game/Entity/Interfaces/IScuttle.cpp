@@ -24,7 +24,6 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerResearch.h"
 
 #include <cmath>
 
@@ -166,30 +165,24 @@ namespace Kvar
         }
         if (const IPlanetModule* module = entity->GetIPlanetModulePtr())
         {
-            // What the planet's module list charges for the type, shared by
-            // the modules one purchase spawns; the owner's research prices
-            // count only where the module stands on its owner's planet.
+            // The price its planet's module list asks for the module, shared
+            // by the copies one build makes. That price already holds the
+            // owner's cost research: taking it again would refund less than
+            // was paid. Off its planet a module has no list to be priced by.
             const IPlanetModuleDefinition* def = module->GetPlanetModuleDefinition();
-            const Entity* planetEntity = module->GetPlanet();
-            const IPlanet* planet = planetEntity != nullptr ? planetEntity->GetIPlanetPtr() : nullptr;
-            const PlanetModules* modules = planet != nullptr ? planet->GetModules() : nullptr;
-            if (def == nullptr || modules == nullptr || entity->GetDef() == nullptr)
+            const Entity* planet = module->GetPlanet();
+            const IPlanet* part = planet != nullptr ? planet->GetIPlanetPtr() : nullptr;
+            const PlanetModules* modules = part != nullptr ? part->GetModules() : nullptr;
+            const EntityDef* record = entity->GetDef();
+            if (modules == nullptr || record == nullptr)
             {
                 return Price();
             }
-            // The definition's reading reports a count of 0; it counts as one
-            // here rather than dividing by it.
-            const float spawnCount = def->spawnCount > 0 ? float(def->spawnCount) : 1.0f;
-            const Price cost = modules->GetModuleBuildCost(entity->GetDef()->name);
-            const Price price(cost.m_Credits / spawnCount, cost.m_Metal / spawnCount, cost.m_Crystal / spawnCount);
-            const IPlayerOwned* moduleOwner = entity->GetIPlayerOwnedPtr();
-            const IPlayerOwned* planetOwner = planetEntity->GetIPlayerOwnedPtr();
-            if (moduleOwner != nullptr && planetOwner != nullptr &&
-                moduleOwner->GetPlayerIndex() == planetOwner->GetPlayerIndex())
-            {
-                return PlayerResearch::ApplyPriceModifiers(price, *planetEntity);
-            }
-            return price;
+            const Price price = modules->GetModuleBuildCost(EntityDefName(record->name.GetText()));
+            // The definition's reading reports a count of 0; it counts as one.
+            const unsigned int copies = def != nullptr ? def->spawnCount : 1u;
+            const float share = copies > 1 ? 1.0f / float(copies) : 1.0f;
+            return Price(price.m_Credits * share, price.m_Metal * share, price.m_Crystal * share);
         }
         if (entity->GetISquadPtr() != nullptr || entity->GetIPlanetPtr() != nullptr)
         {

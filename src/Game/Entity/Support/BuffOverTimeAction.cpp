@@ -8,7 +8,13 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/BuffOverTimeActionParams.h"
@@ -372,9 +378,43 @@ namespace Kvar
             }
         }
 
-        // Construction paid as it goes (a cost fraction above 0) needs the
-        // planets' module prices and build times, which come with the
-        // planets; until then only free construction progresses.
+        // The share of a module's price one construction step costs its
+        // planet's owner: the step's part of the build time, times the
+        // module's construction rate buffs and the action's cost fraction.
+        // False when the owner cannot pay it (the step is then skipped).
+        bool PayForConstructionStep(Entity& module, float costFraction, float timeStep)
+        {
+            const IPlanetModule* part = module.GetIPlanetModulePtr();
+            Entity* planet = part != nullptr ? part->GetPlanet() : nullptr;
+            if (!VerifyText(planet != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(planet) != -1,
+                            u"(parentPlanet != NULL) && (IPlayerOwned::GetEntityPlayerOwnerIndex(parentPlanet) != -1)"))
+            {
+                return false;
+            }
+            IPlanet* planetPart = planet->GetIPlanetPtr();
+            const PlanetModules* modules = planetPart != nullptr ? planetPart->GetModules() : nullptr;
+            IPlayer* payer = OwnerPlayerOf(planet);
+            if (modules == nullptr || payer == nullptr || module.GetDef() == nullptr)
+            {
+                return false;
+            }
+            const EntityDefName type(module.GetDef()->name.GetText());
+            const Price cost = modules->GetModuleBuildCost(type);
+            const float buildTime = modules->GetModuleBuildTime(type);
+            const IBuffContainer* buffs = module.GetIBuffContainerPtr();
+            const float rate =
+                buffs != nullptr ? buffs->GetFloatModifierValue(BuffEntityModifierType::UnderConstructionRate) : 0.0f;
+            // A build time of 0 finishes in one step: that step costs the whole price.
+            const float share = (buildTime > 0.0f ? timeStep / buildTime : 1.0f) * rate * costFraction;
+            const Price step(cost.m_Credits * share, cost.m_Metal * share, cost.m_Crystal * share);
+            if (!payer->CanMakePurchase(step, false, UISimulationContext::Simulation))
+            {
+                return false;
+            }
+            payer->MakePurchase(step, ResourceChangeContext::LostToModulePurchase);
+            return true;
+        }
+
         void DoModuleConstruction(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
         {
             if (!VerifyText(params.target != nullptr, u"params.target != NULL") ||
@@ -388,7 +428,8 @@ namespace Kvar
             {
                 return;
             }
-            if (params.level >= 0 && action.moduleCostFraction.GetValue(params.level) > 0.0f)
+            const float costFraction = params.level >= 0 ? action.moduleCostFraction.GetValue(params.level) : 0.0f;
+            if (costFraction > 0.0f && !PayForConstructionStep(*params.target, costFraction, params.timeStep))
             {
                 return;
             }

@@ -20,6 +20,7 @@
 #include "Game/Entity/Interfaces/IShieldDefinition.h"
 #include "Game/Entity/Interfaces/IUnitSoundDefinition.h"
 #include "Game/Entity/Interfaces/IUserInterfaceDef.h"
+#include "Game/Entity/Support/ShipMeshLevelCaches.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroupRef.h"
 
 namespace Kvar
@@ -50,6 +51,9 @@ namespace Kvar
         IFormationMemberDefinition formationMemberDef;
         IBuildOverTimeDefinition buildOverTimeDef;
         IAutoRotateDef autoRotateDef;
+        // What the modules learn from each level mesh at run time (attach,
+        // weapon and hangar points); never in the file.
+        ShipMeshLevelCaches<IChangeMeshDef<10>::MAX_MESH_NAME_INFOS> meshLevelCaches;
 
     private:
         template <class IO>

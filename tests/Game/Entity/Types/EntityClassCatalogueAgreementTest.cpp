@@ -35,12 +35,6 @@ namespace Kvar
                 EntityType::MissionExplore,
                 EntityType::MissionRaid,
                 EntityType::MissionFosterRelationships,
-                EntityType::PlanetModuleHangarDefense,
-                EntityType::PlanetModuleShipFactory,
-                EntityType::PlanetModuleStandard,
-                EntityType::PlanetModuleTradePort,
-                EntityType::PlanetModuleRefinery,
-                EntityType::PlanetModuleWeaponDefense,
                 EntityType::StarBase,
             };
             return missing;
