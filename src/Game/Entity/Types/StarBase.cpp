@@ -42,6 +42,11 @@ namespace Kvar
             const Galaxy* galaxy = GalaxyOf(entity);
             return galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
         }
+
+        // The visibility data's "starBaseRadiusMultiplier": the gameplay
+        // constants do not carry it yet, so no distance limit is known (0,
+        // as for a ship whose constants are missing).
+        float StarBaseRadiusMultiplier(const GameplayConstants* /*constants*/) { return 0.0f; }
     }
 
     StarBase::StarBase(StarBaseDef& def)
@@ -382,8 +387,7 @@ namespace Kvar
         {
             return m_Visibility[cameraID].isVisible;
         }
-        const GameplayConstants* constants = ConstantsOf(this);
-        const float multiplier = constants != nullptr ? constants->GetStarBaseRadiusMultiplier() : 0.0f;
+        const float multiplier = StarBaseRadiusMultiplier(ConstantsOf(this));
         return MeshVisibilityHelper::UpdateCachedInfo(m_Visibility, cameraID, visibility.m_DistanceToCamera,
                                                       GetRenderRadius() * multiplier);
     }
