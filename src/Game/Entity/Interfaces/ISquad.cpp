@@ -160,19 +160,6 @@ namespace Kvar
         ReleaseIfAbandoned(killer);
     }
 
-    void ISquad::TakeOutFighter(Entity* fighter)
-    {
-        IFighter* part = FighterOf(fighter);
-        if (part == nullptr || !VerifyText(part->GetSquad() != nullptr, u"m_squad != NULL"))
-        {
-            return;
-        }
-        m_fighters.RemoveIfPresent(fighter);
-        part->SetSquad(nullptr);
-        SetParentOf(fighter, GravityWellOf(m_entity));
-        ReleaseIfAbandoned(nullptr);
-    }
-
     void ISquad::ReleaseFighters()
     {
         while (!m_fighters.IsEmpty())

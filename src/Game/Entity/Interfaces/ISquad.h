@@ -57,9 +57,6 @@ namespace Kvar
 
         void AddFighter(Entity* fighter);
         void RemoveFighter(Entity* fighter, Entity* killer);
-        // A member that leaves without being lost (it became something
-        // else): no statistics count it.
-        void TakeOutFighter(Entity* fighter);
         // Every fighter dies (death effects, no killer) and forgets the squad.
         void ReleaseFighters();
         void SetFightersPlayer();

@@ -341,11 +341,11 @@ namespace Kvar
             Count(*mine);
             converted.push_back(fighter);
         }
-        // The fighters leave the squad uncounted, then die without a wreck
-        // or a kill to count (their death finds no squad to report to).
+        // The fighters leave the squad, then die without a wreck or a kill
+        // to count (their death finds no squad to leave again).
         for (Entity* fighter : converted)
         {
-            squad->TakeOutFighter(fighter);
+            squad->RemoveFighter(fighter, nullptr);
             if (IDamage* damage = fighter->GetIDamagePtr())
             {
                 damage->Kill(nullptr, false);
