@@ -1,4 +1,7 @@
+#include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/StarBase.h"
 #include "Game/Entity/Types/StarBaseDef.h"
 #include "Game/Entity/Types/StarBaseUpgrade.h"
@@ -56,6 +59,16 @@ namespace Kvar::Test
                 m_pPrevious = ExplosionEffectSystem::Install(&m_Explosions.system);
                 records.Register<StarBase, StarBaseDef>(EntityType::StarBase);
                 records.Register<StarBaseUpgrade, StarBaseUpgradeDef>(EntityType::StarBaseUpgrade);
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
+                // An ability whose level is the "AbilityALevel" value less one.
+                IAbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, u"AbilityLevelled").abilityDef;
+                ability.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ApplyBuffToSelf;
+                ability.m_buffApplyAction.instantActionTriggerType = InstantActionTriggerType::AlwaysPerform;
+                ability.m_maxNumLevels = 3;
+                ability.m_levelSourceType = LevelSourceType::StarBaseUpgradeLevel;
+                ability.m_sourcePropertyType = Property::AbilityALevel;
+                ability.m_useCostType = UseCostType::None;
+                ability.m_orderAcknowledgementType = UnitSoundType::Invalid;
                 StarBaseUpgradeDef& upgrade = records.Add<StarBaseUpgradeDef>(EntityType::StarBaseUpgrade, u"UpgradeA");
                 StarBaseUpgradeStageDef& stage = upgrade.starBaseUpgradeDef.stages.AddEmpty();
                 stage = StarBaseUpgradeStageDef();
@@ -74,6 +87,7 @@ namespace Kvar::Test
                     if (upgrades)
                     {
                         def.starBaseDef.upgradeTypes.Add(EntityDefName(u"UpgradeA"));
+                        def.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityLevelled");
                     }
                 }
                 records.Load();
@@ -267,6 +281,36 @@ namespace Kvar::Test
         EXPECT_NE(std::string::npos, log.find("Ba=")) << log;
         EXPECT_NE(std::string::npos, log.find(line)) << log;
         ExpectSaveLoadSave(*world);
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    // Its level meshes and abilities read its upgrade levels: weapon level
+    // 2.5 reaches the mesh entry that needs 2 but not the one that needs 3.
+    TEST_F(StarBaseEntityTest, ItsLevelMeshAndAbilitiesFollowItsUpgradeLevels)
+    {
+        StarBase& starBase = Make(u"StarBaseA", 1);
+        StarBaseDef& def = *static_cast<StarBaseDef*>(starBase.GetDef());
+        for (unsigned needed : {0u, 2u, 3u})
+        {
+            MeshNameInfo<StarBaseDef::MESH_FLAIR_POINTS>& info = def.changeMeshDef.meshNameInfos.AddEmpty();
+            info.criteriaType = needed == 0 ? MeshLevelSourceType::None : MeshLevelSourceType::StarBaseUpgradeLevel;
+            if (needed != 0)
+            {
+                StarBaseLevelRequirements::StarBaseLevelRequirement requirement;
+                requirement.upgradePropertyType = Property::WeaponUpgradeLevel;
+                requirement.upgradeLevel = needed;
+                info.levelRequirements.requirements.Add(requirement);
+            }
+        }
+        EXPECT_EQ(1, starBase.GetMeshIndex(starBase));
+        // Its ability: "AbilityALevel" 2 is level 1.
+        const Entity* ability = starBase.GetAbility(0);
+        ASSERT_NE(nullptr, ability);
+        EXPECT_EQ(1, ability->GetIAbilityPtr()->GetLevel(UISimulationContext::Simulation));
+        def.changeMeshDef.meshNameInfos.Clear();
         capture.TakeAll();
     }
 }
