@@ -41,7 +41,6 @@ namespace Kvar
                 EntityType::PlanetModuleTradePort,
                 EntityType::PlanetModuleRefinery,
                 EntityType::PlanetModuleWeaponDefense,
-                EntityType::StarBase,
             };
             return missing;
         }
