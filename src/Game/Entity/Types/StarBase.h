@@ -228,6 +228,8 @@ namespace Kvar
         Mesh* UpdateMeshState(CameraID::Enum cameraID) override;
         bool IsMeshVisible(CameraID::Enum cameraID) const override;
         void ResetMesh() override;
+        // 0 while no mesh is bound (a star base is asked before its first).
+        float GetMeshRadius() const override;
         // IName
         int GetMaxNameLength() const override { return 13; }
         // IOrbiter
@@ -288,7 +290,6 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
         CheckSums GetCheckSums() const;
-        float GetMeshRadius() const;
         int GetSavedMeshIndex() const { return GetMeshIndexInUse() != -1 ? GetMeshIndexInUse() : m_LoadedMeshIndex; }
         bool IsBuilt() const { return IsConstructionFinished(); }
         void RecomputeOrbitBodyCulture();
