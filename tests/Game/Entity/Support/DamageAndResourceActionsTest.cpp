@@ -406,7 +406,8 @@ namespace Kvar::Test
             params.level = 0;
             params.timeStep = 1.0f;
             drain.Perform(params);
-            // The damage lands at the damage step.
+            // The damage lands at the damage steps.
+            world.Tick();
             world.Tick();
             EXPECT_FLOAT_EQ(900.0f, module.GetCurrentHullPoints()) << c.definitionHull;
             for (int r = 0; r < 3; ++r)
