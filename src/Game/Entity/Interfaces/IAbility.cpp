@@ -28,12 +28,14 @@
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
+#include "Game/Entity/Support/StarBaseUpgradeValues.h"
 #include "Game/Entity/Support/TargetFilter.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kvar
 {
@@ -159,11 +161,17 @@ namespace Kvar
             }
             break;
         case LevelSourceType::StarBaseUpgradeLevel:
-            // The star bases' upgrade properties come with the star bases;
-            // until then such an ability is not available.
-            VerifyText(m_owner != nullptr && m_owner->GetIStarBasePtr() != nullptr,
-                       u"m_owner->GetIStarBasePtr() != NULL");
-            level = -1;
+            // The property's level, stages under way not counted, whatever
+            // the context; an owner that is no star base has none.
+            if (VerifyText(m_owner != nullptr && m_owner->GetIStarBasePtr() != nullptr,
+                           u"m_owner->GetIStarBasePtr() != NULL"))
+            {
+                level = int(std::floor(GetStarBaseUpgradePropertyValue(*m_owner, m_def->m_sourcePropertyType))) - 1;
+            }
+            else
+            {
+                level = -1;
+            }
             break;
         default: VerifyText(false, u"false"); level = -1; break;
         }

@@ -6,6 +6,9 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IChangeMesh.h"
 #include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Interfaces/IAutoRotate.h"
 #include "Game/Entity/Interfaces/IAutoRotateDef.h"
@@ -14,10 +17,12 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IStarBaseDef.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
 #include "Game/Entity/Support/ArchivableEntityPtrFixedVector.h"
 #include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -76,6 +81,10 @@ namespace Kvar
         {
             playerOwned->SetPlayerIndex(IPlayerOwned::GetEntityPlayerOwnerIndex(creator), 0);
         }
+        if (IAbilityContainer* abilities = owner->GetIAbilityContainerPtr())
+        {
+            abilities->CreateAbilities(true);
+        }
         Entity* well = GravityWellOf(creator);
         if (IChild* child = owner->GetIChildPtr(); child != nullptr && well != nullptr && child->GetParent() != well)
         {
@@ -125,6 +134,20 @@ namespace Kvar
                 OnNameChosen(iPlayer->GetNextStarBaseName());
             }
         }
+        if (IChangeMesh<25>* levels = owner->GetIChangeMeshStarBasePtr())
+        {
+            levels->UpdateMesh(*owner);
+        }
+        if (IWeaponOwner* weapons = owner->GetIWeaponOwnerPtr())
+        {
+            weapons->CreateWeapons();
+        }
+        // A station that cannot move attacks nothing of its own accord.
+        if (IAttacker* attacker = owner->GetIAttackerPtr())
+        {
+            const bool mobile = IsEntityMobile(*owner);
+            attacker->SetUpAttackMobility(mobile, mobile ? attacker->GetAutoAttackRange() : AutoAttackRange::None);
+        }
     }
 
     void IStarBase::Update(float timeStep)
@@ -133,6 +156,10 @@ namespace Kvar
         if (owner == nullptr)
         {
             return;
+        }
+        if (IChangeMesh<25>* levels = owner->GetIChangeMeshStarBasePtr())
+        {
+            levels->UpdateMesh(*owner);
         }
         IBuildOverTime* build = owner->GetIBuildOverTimePtr();
         if (build != nullptr)

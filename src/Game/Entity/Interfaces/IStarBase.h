@@ -63,7 +63,8 @@ namespace Kvar
         // Set-up by the ability that creates the star base from the creator
         // (the constructor ship).
         void OnCreated(Entity* creator);
-        // Construction and scuttling, then, while functional, the upgrades.
+        // The level mesh, construction and scuttling, then, while
+        // functional, the upgrades.
         void Update(float timeStep);
         void UpdateUpgrades(float timeStep);
 

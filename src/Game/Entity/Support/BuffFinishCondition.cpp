@@ -240,9 +240,7 @@ namespace Kvar
             return !hasPlayer || !friendly;
         }
 
-        // One row per kind in kind order; NULL for the kinds whose
-        // interfaces (antimatter, hyperspace state) come later: those are
-        // not met yet.
+        // One row per kind in kind order.
         constexpr Test TESTS[Condition::EnumSize] = {
             [](const BuffFinishCondition&, const IBuff& buff) { return buff.HasUsedAbility(); },
             &AllOnDelayInstantActionsDone,
@@ -271,6 +269,22 @@ namespace Kvar
             &TargetOwnerIsFriendly,
             &TargetOwnerIsHostile,
         };
+    }
+
+    namespace
+    {
+        constexpr bool EveryConditionHasATest()
+        {
+            for (Test test : TESTS)
+            {
+                if (test == nullptr)
+                {
+                    return false;
+                }
+            }
+            return true;
+        }
+        static_assert(EveryConditionHasATest(), "every finish condition kind has its test");
     }
 
     bool BuffFinishCondition::IsMet(const IBuff& buff) const

@@ -13,11 +13,13 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Interfaces/IRigidBody.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/BuffOverTimeActionParams.h"
+#include "Game/Entity/Support/TaxIncomeFactors.h"
 #include "Game/Player/IPlayer.h"
 
 #include <algorithm>
@@ -436,15 +438,106 @@ namespace Kvar
             build->Progress(Amount(action.buildRate, params));
         }
 
-        // One row per kind filled so far; the kinds whose interfaces
-        // (planets' bombing and health, paid construction, physics) come
-        // later do nothing yet.
+        // The planet an action works on (reported when it is missing).
+        IPlanet* TargetPlanet(const BuffOverTimeActionParams& params)
+        {
+            if (!VerifyText(params.target != nullptr, u"params.target != NULL") ||
+                !VerifyText(params.target->GetIPlanetPtr() != nullptr, u"params.target->GetIPlanetPtr() != NULL"))
+            {
+                return nullptr;
+            }
+            return params.target->GetIPlanetPtr();
+        }
+
+        void DoDamageToPlanet(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IPlanet* planet = TargetPlanet(params))
+            {
+                planet->ApplyBombing(params.owner, Amount(action.damageRate, params),
+                                     Amount(action.populationKillRate, params));
+            }
+        }
+
+        // Shares of the planet's full health and maximum population.
+        void DoPercOfMaxDamageToPlanet(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IPlanet* planet = TargetPlanet(params))
+            {
+                planet->ApplyBombing(params.owner, planet->GetMaxHealth() * Amount(action.damageRate, params),
+                                     planet->GetMaxPopulation() * Amount(action.populationKillRate, params));
+            }
+        }
+
+        // The first spawner's player takes a share of the owner planet's
+        // base tax income; the planet's owner loses nothing by it.
+        void StealPlanetProduction(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (params.owner->GetIPlanetPtr() == nullptr)
+            {
+                return;
+            }
+            const float amount =
+                Amount(action.stolenPlanetProductionPerc, params) * TaxIncomeFactors::OfPlanet(*params.owner).base;
+            IPlayer* thief = params.firstSpawnerPlayerOwner != nullptr ? params.firstSpawnerPlayerOwner->GetIPlayerPtr()
+                                                                       : nullptr;
+            if (amount > 0.0f && thief != nullptr)
+            {
+                thief->AddResourceAmount(Resource::Credits, amount, ResourceChangeContext::GainedFromStealing);
+            }
+        }
+
+        void RestoreAllegiance(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IPlanet* planet = params.owner->GetIPlanetPtr())
+            {
+                planet->AdjustAllegiance(Amount(action.allegianceRestoreRate, params));
+            }
+        }
+
+        void RestorePlanetHealth(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            if (IPlanet* planet = params.owner->GetIPlanetPtr())
+            {
+                planet->AdjustHealth(Amount(action.planetHealthRestoreRate, params));
+            }
+        }
+
+        // The module's hull goes, and the first spawner's player gains the
+        // same share of its build price, scaled by the percentage table. A
+        // definition without hull gives nothing (no share to take).
+        void DoDamageAndGiveResourceCostPerc(const BuffOverTimeAction& action, const BuffOverTimeActionParams& params)
+        {
+            const IPlanetModule* module = params.owner->GetIPlanetModulePtr();
+            const IPlanetModuleDefinition* def = module != nullptr ? module->GetPlanetModuleDefinition() : nullptr;
+            IPlayer* gainer = params.firstSpawnerPlayerOwner != nullptr ? params.firstSpawnerPlayerOwner->GetIPlayerPtr()
+                                                                        : nullptr;
+            if (def == nullptr || gainer == nullptr || params.owner->GetIDamagePtr() == nullptr)
+            {
+                return;
+            }
+            const float damage = Amount(action.damageRate, params);
+            DealBuffDamage(params.owner, params, damage, DamageAffectType::AFFECTS_ONLY_HULL, DamageType::PHYSICAL,
+                           false);
+            const float share = def->maxHullPoints > 0.0f ? damage / def->maxHullPoints : 0.0f;
+            const float gain = (params.level < 0 ? 0.0f : action.earnRate.GetValue(params.level)) * share * 0.01f;
+            Earn(*gainer, Resource::Crystal, def->basePrice.m_Crystal * gain);
+            Earn(*gainer, Resource::Metal, def->basePrice.m_Metal * gain);
+            Earn(*gainer, Resource::Credits, def->basePrice.m_Credits * gain);
+        }
+
+        // One row per kind.
         struct PerformRow
         {
             BuffOverTimeActionType::Enum type;
             PerformFunction perform;
         };
         constexpr PerformRow PERFORM_ROWS[] = {
+            {BuffOverTimeActionType::DoDamageToPlanet, &DoDamageToPlanet},
+            {BuffOverTimeActionType::DoPercOfMaxDamageToPlanet, &DoPercOfMaxDamageToPlanet},
+            {BuffOverTimeActionType::StealPlanetProduction, &StealPlanetProduction},
+            {BuffOverTimeActionType::RestoreAllegiance, &RestoreAllegiance},
+            {BuffOverTimeActionType::RestorePlanetHealth, &RestorePlanetHealth},
+            {BuffOverTimeActionType::DoDamageAndGiveResourceCostPerc, &DoDamageAndGiveResourceCostPerc},
             {BuffOverTimeActionType::EarnCredits, &EarnCredits},
             {BuffOverTimeActionType::EarnResources, &EarnResources},
             {BuffOverTimeActionType::DoDamage, &DoDamage},
@@ -457,6 +550,8 @@ namespace Kvar
             {BuffOverTimeActionType::RestoreAntiMatter, &RestoreAntiMatter},
             {BuffOverTimeActionType::Magnetize, &Magnetize},
         };
+        static_assert(sizeof(PERFORM_ROWS) / sizeof(PERFORM_ROWS[0]) == BuffOverTimeActionType::EnumSize,
+                      "one row per over-time action kind");
     }
 
     void BuffOverTimeAction::Perform(const BuffOverTimeActionParams& params) const

@@ -11,8 +11,10 @@
 #include "Game/Entity/Interfaces/ICannonShell.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
+#include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -23,7 +25,11 @@
 #include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Entity/Support/BuffEffectAttachInfo.h"
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/Resource.h"
@@ -34,6 +40,7 @@
 #include "Game/Render/Effect/SoundAtEntity.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Kvar
 {
@@ -248,6 +255,105 @@ namespace Kvar
             }
             PlaySpawnSound(action, *mine);
             Count(*mine);
+        }
+    }
+
+    void CreateSquads(const BuffInstantActionParams& params, const BuffInstantAction& action)
+    {
+        Entity* owner = params.owner;
+        ISquadOwner* squads = owner->GetISquadOwnerPtr();
+        if (squads == nullptr || !squads->HasSquads())
+        {
+            return;
+        }
+        const int count = CountOf(params, action);
+        const float lifetime = action.expiryTime.GetValue(LevelOf(params));
+        for (int i = 0; i < count; ++i)
+        {
+            squads->CreateIllusionSquad(action.entityTypeToCreate, owner, lifetime);
+        }
+        // Heard at the owner's first ability point, or at its centre.
+        BuffEffectAttachInfo abilityPoint;
+        abilityPoint.attachType = BuffEffectAttachType::Ability;
+        abilityPoint.abilityIndex = 0;
+        GalaxyPositionOffset offset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
+        const IBuffContainer* buffs = owner->GetIBuffContainerPtr();
+        const IMesh* meshPart = owner->GetIMeshPtr();
+        const Mesh* mesh = meshPart != nullptr ? meshPart->GetMesh() : nullptr;
+        if (buffs != nullptr && mesh != nullptr && buffs->GetNumAttachPoints(abilityPoint) > 0)
+        {
+            if (const MeshPoint* point = buffs->GetAttachPoint(*mesh, abilityPoint, 0))
+            {
+                offset.m_Offset = point->m_Position;
+            }
+        }
+        PlaySoundAtEntity(action.spawnSoundID.GetName(), owner, offset);
+    }
+
+    void CreateIllusionFighters(const BuffInstantActionParams& params, const BuffInstantAction& action)
+    {
+        ISquadOwner* squads = params.owner->GetISquadOwnerPtr();
+        if (squads == nullptr || !squads->HasSquads())
+        {
+            return;
+        }
+        const int level = LevelOf(params);
+        squads->AddIllusionFighters(int(action.numFighters.GetValue(level)), action.expiryTime.GetValue(level));
+    }
+
+    void ConvertSquadMembersToMines(const BuffInstantActionParams& params, const BuffInstantAction& action)
+    {
+        Entity* owner = params.owner;
+        ISquad* squad = owner->GetISquadPtr();
+        Galaxy* galaxy = owner->GetGalaxy();
+        const IPlayer* player = PlayerOf(params.firstSpawnerPlayerOwner);
+        Entity* well = GravityWellOf(owner);
+        // No player to count the mines against: no mine.
+        if (squad == nullptr || galaxy == nullptr || player == nullptr)
+        {
+            return;
+        }
+        std::vector<Entity*> converted;
+        for (Entity* fighter : squad->GetFighters())
+        {
+            if (!HasRoomForMine(well, player->GetPlayerIndex()))
+            {
+                break;
+            }
+            const IFighter* member = fighter != nullptr ? fighter->GetIFighterPtr() : nullptr;
+            if (member == nullptr || member->IsDocked())
+            {
+                continue;
+            }
+            Entity* mine = galaxy->CreateEntity(action.entityTypeToCreate);
+            if (mine == nullptr)
+            {
+                break;
+            }
+            if (ISpaceMine* spaceMine = mine->GetISpaceMinePtr())
+            {
+                spaceMine->Init(IPlayerOwned::GetEntityPlayerOwnerIndex(owner));
+            }
+            SetExpiry(*mine, params, action);
+            Reparent(*mine, well);
+            PlaceAt(*mine, *fighter);
+            StartPhysics(*mine, *fighter);
+            Count(*mine);
+            converted.push_back(fighter);
+        }
+        // The fighters leave the squad, then die without a wreck or a kill
+        // to count (their death finds no squad to leave again).
+        for (Entity* fighter : converted)
+        {
+            squad->RemoveFighter(fighter, nullptr);
+            if (IDamage* damage = fighter->GetIDamagePtr())
+            {
+                damage->Kill(nullptr, false);
+            }
+        }
+        if (!converted.empty())
+        {
+            galaxy->UpdateVisibility();
         }
     }
 

@@ -20,6 +20,12 @@ namespace Kvar
                         const EntityDefName& frigateType);
     void CreateSpaceMines(const BuffInstantActionParams& params, const BuffInstantAction& action);
     void CreateStarBase(const BuffInstantActionParams& params, const BuffInstantAction& action);
+    // Squads and fighters that are illusions, made by an owner that holds squads.
+    void CreateSquads(const BuffInstantActionParams& params, const BuffInstantAction& action);
+    void CreateIllusionFighters(const BuffInstantActionParams& params, const BuffInstantAction& action);
+    // A squad's undocked fighters turn into mines while the first spawner's
+    // player has room for them in the well.
+    void ConvertSquadMembersToMines(const BuffInstantActionParams& params, const BuffInstantAction& action);
     void CreateCannonShell(const BuffInstantActionParams& params, const BuffInstantAction& action);
     void LaunchEntryVehicles(const BuffInstantActionParams& params, const BuffInstantAction& action);
     void ColonizePlanet(const BuffInstantActionParams& params, const BuffInstantAction& action);

@@ -336,6 +336,23 @@ namespace Kvar
             CreateStarBase(params, action);
         }
 
+        void MakeSquads(const BuffInstantActionParams& params, const BuffInstantAction& action, BuffReferenceToEffect&)
+        {
+            CreateSquads(params, action);
+        }
+
+        void MakeIllusionFighters(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                                  BuffReferenceToEffect&)
+        {
+            CreateIllusionFighters(params, action);
+        }
+
+        void SquadMembersToMines(const BuffInstantActionParams& params, const BuffInstantAction& action,
+                                 BuffReferenceToEffect&)
+        {
+            ConvertSquadMembersToMines(params, action);
+        }
+
         void MakeCannonShell(const BuffInstantActionParams& params, const BuffInstantAction& action,
                              BuffReferenceToEffect&)
         {
@@ -402,11 +419,14 @@ namespace Kvar
             {Type::ColonizePlanet, &Colonize, Shown::None},
             {Type::ConvertDamageToAntiMatter, &Pay::ConvertDamageToAntiMatter, Shown::None},
             {Type::ConvertNearbyDebrisToHull, &Pay::ConvertNearbyDebrisToHull, Shown::None},
+            {Type::ConvertSquadMembersToMines, &SquadMembersToMines, Shown::None},
             {Type::CreateClonedFrigate, &CloneFrigates, Shown::None},
             {Type::CreateFrigate, &MakeFrigates, Shown::None},
             {Type::CreateFrigateAtTarget, &MakeFrigates, Shown::None},
             {Type::CreateSpaceMine, &MakeSpaceMines, Shown::None},
+            {Type::CreateSquad, &MakeSquads, Shown::None},
             {Type::CreateStarBase, &MakeStarBase, Shown::None},
+            {Type::CreateIllusionFighters, &MakeIllusionFighters, Shown::Effect},
             {Type::CreateCannonShell, &MakeCannonShell, Shown::Effect},
             {Type::DoDamage, &Pay::DoDamage, Shown::None},
             {Type::DoDamagePercOfCurrentHull, &Pay::DoDamagePercOfCurrentHull, Shown::None},

@@ -4,6 +4,7 @@
 #include "Game/Core/GameMessage.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
@@ -11,6 +12,7 @@
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMove.h"
@@ -49,9 +51,6 @@ namespace Kvar
         using Test = Outcome (*)(const TargetConstraintQuery& query);
 
         Outcome Met(bool met) { return met ? Outcome::Met : Outcome::Unmet; }
-
-        // Not met until the subsystem that gives the interface fills the row.
-        Outcome NotYet(const TargetConstraintQuery&) { return Outcome::Unmet; }
 
         bool IsModifierOn(const Entity& target, Bool::Enum type)
         {
@@ -96,6 +95,30 @@ namespace Kvar
             const Entity* squad = fighter != nullptr ? fighter->GetSquad() : nullptr;
             const ISquad* part = squad != nullptr ? squad->GetISquadPtr() : nullptr;
             return Met(part != nullptr && query.targetter != nullptr && part->GetOwner() == query.targetter);
+        }
+
+        // A cargo ship bound for the targetter (its drop-off module).
+        Outcome LinkedCargoShip(const TargetConstraintQuery& query)
+        {
+            const ICargoShip* cargo = query.target.GetICargoShipPtr();
+            return Met(cargo != nullptr && query.targetter != nullptr && cargo->GetDropoffModule() == query.targetter);
+        }
+
+        Outcome HasPopulation(const TargetConstraintQuery& query)
+        {
+            const IPlanet* planet = query.target.GetIPlanetPtr();
+            return Met(planet != nullptr && planet->GetPopulation() > 0.0f);
+        }
+
+        // A planet that is its owner's homeworld (an unowned planet is none).
+        Outcome IsHomeworld(const TargetConstraintQuery& query)
+        {
+            if (query.target.GetIPlanetPtr() == nullptr)
+            {
+                return Outcome::Unmet;
+            }
+            const IPlayer* owner = PlayerOf(IPlayerOwned::GetEntityPlayerOwner(&query.target));
+            return Met(owner != nullptr && owner->GetHomePlanet() == &query.target);
         }
 
         Outcome CanSpreadWeaponDamage(const TargetConstraintQuery& query)
@@ -315,7 +338,7 @@ namespace Kvar
             {TargetConstraint::NotSelf, &NotSelf, KVAR_MESSAGE(NotSelf, u"NOTSELF")},
             // Squads and cargo ships with their drop-off modules.
             {TargetConstraint::LinkedSquad, &LinkedSquad, KVAR_MESSAGE(LinkedSquad, u"LINKEDSQUAD")},
-            {TargetConstraint::LinkedCargoShip, &NotYet, KVAR_MESSAGE(LinkedCargoShip, u"LINKEDCARGOSHIP")},
+            {TargetConstraint::LinkedCargoShip, &LinkedCargoShip, KVAR_MESSAGE(LinkedCargoShip, u"LINKEDCARGOSHIP")},
             {TargetConstraint::CanBeCaptured, &CanBeCaptured, KVAR_MESSAGE(CanBeCaptured, u"CANBECAPTURED")},
             {TargetConstraint::CanBeJumpBlocked, &CanBeJumpBlocked, Event::Invalid, nullptr},
             {TargetConstraint::CanPhaseDodge, &CanPhaseDodge, KVAR_MESSAGE(CanPhaseDodge, u"CANPHASEDODGE")},
@@ -330,7 +353,7 @@ namespace Kvar
             // Weapons by class and damage type.
             {TargetConstraint::HasPhaseMissiles, &HasPhaseMissiles, KVAR_MESSAGE(HasPhaseMissiles, u"HASPHASEMISSILES")},
             // The planet's population.
-            {TargetConstraint::HasPopulation, &NotYet, KVAR_MESSAGE(HasPopulation, u"HASPOPULATION")},
+            {TargetConstraint::HasPopulation, &HasPopulation, KVAR_MESSAGE(HasPopulation, u"HASPOPULATION")},
             {TargetConstraint::HasEnergyWeapons, &HasEnergyWeapons, KVAR_MESSAGE(HasEnergyWeapons, u"HASENERGYWEAPONS")},
             // Hull and shield points with the construction fraction.
             {TargetConstraint::HasHullDamage, &HasHullDamage, KVAR_MESSAGE(HasHullDamage, u"HASHULLDAMAGE")},
@@ -357,7 +380,7 @@ namespace Kvar
             {TargetConstraint::NotActivelyBeingConstructed, &NotActivelyBeingConstructed,
              KVAR_MESSAGE(ModuleNotActivelyBeingConstructed, u"MODULENOTACTIVELYBEINGCONSTRUCTED")},
             // The owner's homeworld.
-            {TargetConstraint::IsHomeworld, &NotYet, KVAR_MESSAGE(IsNotHomeworld, u"ISNOTHOMEWORLD")},
+            {TargetConstraint::IsHomeworld, &IsHomeworld, KVAR_MESSAGE(IsNotHomeworld, u"ISNOTHOMEWORLD")},
             {TargetConstraint::NotInvulnerable, &NotInvulnerable, KVAR_MESSAGE(NotInvulnerable, u"NOTINVULNERABLE")},
         };
 #undef KVAR_MESSAGE

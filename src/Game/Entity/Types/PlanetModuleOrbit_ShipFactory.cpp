@@ -12,7 +12,7 @@ namespace Kvar
 {
     PlanetModuleOrbit_ShipFactory::PlanetModuleOrbit_ShipFactory(PlanetModuleOrbit_ShipFactoryDef& def)
         : PlanetModuleOrbit(def)
-        , IBuildEffectHolder(this, &def.buildEffects)
+        , IBuildEffectHolder(this, def.buildEffects.Get())
     {
     }
 

@@ -5,7 +5,7 @@
 // The build effects a factory finds on its mesh are not in the file: the
 // first factory of the definition fills the shared table from its mesh.
 
-#include "Game/Entity/Interfaces/IBuildEffectHolder.h"
+#include "Game/Entity/Support/BuildEffectCache.h"
 #include "Game/Entity/Types/PlanetModuleOrbitDef.h"
 
 namespace Kvar
@@ -13,6 +13,6 @@ namespace Kvar
     class PlanetModuleOrbit_ShipFactoryDef final : public PlanetModuleOrbitDef
     {
     public:
-        IBuildEffectHolder::EffectTable buildEffects;
+        BuildEffectCache buildEffects;
     };
 }

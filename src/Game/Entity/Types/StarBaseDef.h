@@ -4,8 +4,8 @@
 // explosion, then its formation rank, shadow range, cargo ships, build time,
 // rotation about its orbit body, motion and mass.
 //
-// The build effect cache a star base fills while it is being built is not in
-// the file and is not held here.
+// What a star base learns from its meshes at run time (the build effect
+// table, the per-level point tables) is held here but never in the file.
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -28,6 +28,8 @@
 #include "Game/Entity/Interfaces/IUnitSoundDefinition.h"
 #include "Game/Entity/Interfaces/IUserInterfaceDef.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerDefinition.h"
+#include "Game/Entity/Support/BuildEffectCache.h"
+#include "Game/Entity/Support/ShipMeshLevelCaches.h"
 #include "Game/Render/Effect/ExplosionEffectDefGroupRef.h"
 
 namespace Kvar
@@ -68,6 +70,10 @@ namespace Kvar
         IAutoRotateDef autoRotateDef;
         IShipPhysicsDefinition shipPhysicsDef;
         IRigidBodyDefinition rigidBodyDef;
+
+        // Run time only.
+        BuildEffectCache buildEffects;
+        ShipMeshLevelCaches<IChangeMeshDef<MESH_FLAIR_POINTS>::MAX_MESH_NAME_INFOS> meshLevelCaches;
 
     private:
         // The file has the icons before the zoom limit; the members have them

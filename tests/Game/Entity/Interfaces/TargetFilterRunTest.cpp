@@ -272,8 +272,25 @@ namespace Kvar::Test
         EXPECT_FALSE(colonize.IsValidTarget(&cargo, &world.Player(0), &caster, nullptr,
                                             UISimulationContext::Simulation, true, {}));
         EXPECT_TRUE(world.GameEvents().lines.empty());
-        // Rows whose interfaces come later are not met.
-        EXPECT_FALSE(valid(TargetConstraint::HasPopulation, here));
+        // A planet's people, its owner's homeworld and a cargo ship bound
+        // for the caster.
+        const auto meets = [&](TargetConstraint::Enum constraint, Entity& target) {
+            return Filter({}, {TargetObject::Planet, TargetObject::Frigate}, {}, {constraint})
+                .IsValidTarget(&target, nullptr, &caster, nullptr, UISimulationContext::Simulation, false, {});
+        };
+        EXPECT_FALSE(meets(TargetConstraint::HasPopulation, here));
+        EXPECT_FALSE(meets(TargetConstraint::HasPopulation, planet));
+        planet.population = 3.0f;
+        EXPECT_TRUE(meets(TargetConstraint::HasPopulation, planet));
+        EXPECT_FALSE(meets(TargetConstraint::IsHomeworld, planet));
+        planet.SetPlayerIndex(1, 0);
+        world.Player(1).SetHomePlanet(&planet);
+        EXPECT_TRUE(meets(TargetConstraint::IsHomeworld, planet));
+        world.Player(1).SetHomePlanet(nullptr);
+        EXPECT_FALSE(meets(TargetConstraint::LinkedCargoShip, cargo));
+        cargo.SetDropoffModule(&caster);
+        EXPECT_TRUE(meets(TargetConstraint::LinkedCargoShip, cargo));
+        cargo.SetDropoffModule(nullptr);
         // An unknown constraint is reported and skipped.
         EXPECT_TRUE(valid(TargetConstraint::Enum(TargetConstraint::EnumSize), here));
         capture.Expect({u"false"});

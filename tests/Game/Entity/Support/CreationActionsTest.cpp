@@ -175,6 +175,49 @@ namespace Kvar::Test
         EXPECT_EQ(world.visibilityUpdates, 1);
     }
 
+    // Six fighters, the first two docked, at a well where the player already
+    // has some mines: the undocked ones become mines while there is room,
+    // leave the squad and die without a wreck.
+    TEST_F(CreationActionsTest, ASquadTurnsItsUndockedFightersIntoMinesWhileTheWellHasRoom)
+    {
+        struct Case
+        {
+            int minesAlready;
+            int converted;
+        };
+        for (const Case& c : {Case{0, 4}, Case{8, 2}})
+        {
+            TestEntity& squad = world.Create(TestKind::Squad | TestKind::Parent | TestKind::Damage);
+            squad.SetPlayerIndex(0, 0);
+            squad.SetParent(&well);
+            std::vector<TestEntity*> fighters;
+            for (int i = 0; i < 6; ++i)
+            {
+                TestEntity& fighter = world.Create(TestKind::Fighter | TestKind::Damage);
+                fighter.SetPlayerIndex(0, 0);
+                squad.AddFighter(&fighter);
+                fighter.SetIsDocked(i < 2);
+                fighters.push_back(&fighter);
+            }
+            const int minesBefore = CountOf(TestKind::SpaceMine);
+            world.Knowledge(well).Get(0).SetSpaceMineCount(c.minesAlready);
+            BuffInstantActionParams params = Params();
+            params.owner = &squad;
+            Perform(params, Action(Type::ConvertSquadMembersToMines, u"SpaceMine_Spike", 0.0f));
+            EXPECT_EQ(c.converted, CountOf(TestKind::SpaceMine) - minesBefore) << c.minesAlready;
+            for (int i = 0; i < 6; ++i)
+            {
+                const bool converted = i >= 2 && i < 2 + c.converted;
+                EXPECT_EQ(converted, fighters[i]->IDamage::IsDead()) << i;
+                EXPECT_EQ(converted ? nullptr : &squad, fighters[i]->GetSquad()) << i;
+                EXPECT_FALSE(fighters[i]->ShouldPlayDeathEffects()) << i;
+            }
+            EXPECT_EQ(6 - c.converted, squad.GetFighters().Size());
+        }
+        // The mines standing in the well leave it with the world.
+        world.Knowledge(well).Get(0).SetSpaceMineCount(CountOf(TestKind::SpaceMine));
+    }
+
     TEST_F(CreationActionsTest, ExtractorsTakeWhatAsteroidsAreFree)
     {
         TestEntity& planet = world.Create(TestKind::Planet);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,73 @@ namespace Kvar::Test
             EXPECT_EQ(c.expected, made.GetExperienceLevel());
         }
         EXPECT_EQ(0, player.FindDeadShipLevelInfo(EntityDefName(u"CapitalA"))->level);
+        capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    // The module pays in hull and the first spawner's player gains the same
+    // share of its build price, scaled by the percentage table; a definition
+    // without hull has no share to give.
+    TEST(DamageAndResourceActions, AModuleLosingHullGivesAShareOfItsPrice)
+    {
+        ReportCapture capture;
+        TestWorld world(2);
+        struct Case
+        {
+            float definitionHull;
+            std::array<float, 3> gained;
+        };
+        for (const Case& c : {Case{1000.0f, {25.0f, 10.0f, 5.0f}}, Case{0.0f, {0.0f, 0.0f, 0.0f}}})
+        {
+            TestEntity& module = world.Create(TestKind::PlanetModule | TestKind::Damage | TestKind::Buffs);
+            module.planetModuleDefinition.maxHullPoints = c.definitionHull;
+            module.planetModuleDefinition.basePrice = Price(500.0f, 200.0f, 100.0f);
+            module.baseMaxHullPoints = 1000.0f;
+            module.SetCurrentHullPoints(1000.0f);
+            const std::array<float, 3> before = world.Player(1).stocks;
+            BuffOverTimeAction drain;
+            drain.buffOverTimeActionType = BuffOverTimeActionType::DoDamageAndGiveResourceCostPerc;
+            drain.damageRate.SetAllLevels(100.0f);
+            drain.earnRate.SetAllLevels(50.0f);
+            BuffOverTimeActionParams params;
+            params.owner = &module;
+            params.firstSpawnerPlayerOwner = world.GetPlayer(1);
+            params.level = 0;
+            params.timeStep = 1.0f;
+            drain.Perform(params);
+            // The damage lands at the damage steps.
+            world.Tick();
+            world.Tick();
+            EXPECT_FLOAT_EQ(900.0f, module.GetCurrentHullPoints()) << c.definitionHull;
+            for (int r = 0; r < 3; ++r)
+            {
+                EXPECT_FLOAT_EQ(c.gained[r], world.Player(1).stocks[r] - before[r]) << c.definitionHull << " " << r;
+            }
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(DamageAndResourceActions, PlanetDamageWithoutAPlanetTargetIsReportedAndDoesNothing)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        TestEntity& ship = world.Create(TestKind::Frigate | TestKind::Damage);
+        for (BuffOverTimeActionType::Enum type :
+             {BuffOverTimeActionType::DoDamageToPlanet, BuffOverTimeActionType::DoPercOfMaxDamageToPlanet})
+        {
+            BuffOverTimeAction bombing;
+            bombing.buffOverTimeActionType = type;
+            bombing.damageRate.SetAllLevels(10.0f);
+            BuffOverTimeActionParams params;
+            params.owner = &ship;
+            params.target = &ship;
+            params.level = 0;
+            params.timeStep = 1.0f;
+            bombing.Perform(params);
+            capture.Expect({u"params.target->GetIPlanetPtr() != NULL"});
+        }
         capture.ExpectNone();
     }
 }

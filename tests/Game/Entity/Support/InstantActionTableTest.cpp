@@ -21,9 +21,6 @@ namespace Kvar::Test
         // The kinds whose steps come with later work; until then they do nothing.
         const std::vector<Type::Enum> UNBUILT = {
             Type::AddPopulationToPlanet,
-            Type::ConvertSquadMembersToMines,
-            Type::CreateSquad,
-            Type::CreateIllusionFighters,
             Type::DoDamageToPlanet,
             Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell,
         };

@@ -21,9 +21,10 @@ namespace Kvar
             return std::string(text.begin(), text.end());
         }
 
-        // Classes built on other branches at the moment: each is taken off
-        // this list when its class arrives, and the test below then holds it
-        // to its catalogue row like every other type.
+        // The computer player's missions get their classes with the
+        // computer player itself: each is taken off this list when its class
+        // arrives, and the test below then holds it to its catalogue row like
+        // every other type.
         const std::set<int>& ClassesStillMissing()
         {
             static const std::set<int> missing = {
@@ -35,7 +36,6 @@ namespace Kvar
                 EntityType::MissionExplore,
                 EntityType::MissionRaid,
                 EntityType::MissionFosterRelationships,
-                EntityType::StarBase,
             };
             return missing;
         }
