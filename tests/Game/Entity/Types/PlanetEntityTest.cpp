@@ -458,11 +458,11 @@ namespace Kvar
             float childIconDistance;
             bool isMeshVisible;
         };
-        // The mesh radius is 3.
+        // The mesh radius is 3; a mesh turns visible 10 inside the distance.
         const Case cases[] = {
-            {false, 25.0f, 30.0f, 6.0f, true},
+            {false, 10.0f, 30.0f, 6.0f, true},
             {false, 100.0f, 30.0f, 6.0f, false},
-            {true, 50.0f, 60.0f, 9.0f, true},
+            {true, 40.0f, 60.0f, 9.0f, true},
             {true, 100.0f, 60.0f, 9.0f, false},
         };
         for (const Case& c : cases)

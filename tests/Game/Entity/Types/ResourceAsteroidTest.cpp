@@ -170,8 +170,9 @@ namespace Kvar
         EXPECT_NE(nullptr, asteroid->GetMesh());
     }
 
-    // Drawn within the constants' multiple of its radius; a frame in which
-    // the camera took no distance keeps the last answer.
+    // Drawn within the constants' multiple of its radius (less the
+    // hysteresis of 10); a frame in which the camera took no distance keeps
+    // the last answer.
     TEST(ResourceAsteroid, ItsMeshIsDrawnWithinTheGameplayConstantsDistance)
     {
         RockMeshes meshes;
@@ -187,7 +188,7 @@ namespace Kvar
             float distance;
             bool isVisible;
         };
-        const Case cases[] = {{true, 40.0f, true}, {false, 0.0f, true}, {true, 80.0f, false}, {false, 0.0f, false}};
+        const Case cases[] = {{true, 30.0f, true}, {false, 0.0f, true}, {true, 80.0f, false}, {false, 0.0f, false}};
         for (const Case& c : cases)
         {
             if (c.sampled)

@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Types/Star.h"
@@ -33,6 +34,7 @@ namespace Kvar
                 data.SetBoundingRadius(4.0f);
                 data.GetPoints().SetSize(1);
                 data.GetPoints()[0].m_Name = u"Flair-Glow";
+                data.GetPoints()[0].m_Orientation = Matrix33::Identity();
                 const std::u16string path = folder.Path("StarMeshA.mesh");
                 EXPECT_TRUE(data.SaveToFile(ArchiveForm::Binary, path.c_str()));
                 game.Records().Register<Star, StarDef>(EntityType::Star);
@@ -106,7 +108,7 @@ namespace Kvar
         TestCamera camera;
         RenderVisibility& sample = star.IRender::GetVisibility(CameraID::Main);
         sample.m_DistanceFrame = camera.frame;
-        sample.m_DistanceToCamera = 30.0f;
+        sample.m_DistanceToCamera = 20.0f;
         EXPECT_TRUE(star.IsMeshVisible(CameraID::Main));
         sample.m_DistanceToCamera = 90.0f;
         EXPECT_FALSE(star.IsMeshVisible(CameraID::Main));
