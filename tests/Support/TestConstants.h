@@ -177,5 +177,25 @@ namespace Kvar::Test
         float GetMinPropagatedCultureRate() const override { return minPropagatedCultureRate; }
         float culturePropagationPerc = 0.0f;
         float minPropagatedCultureRate = 0.0f;
+        // The orbit bodies' visibility distances and the planet's scuttle time.
+        float GetPlanetRadiusMultiplier() const override { return planetRadiusMultiplier; }
+        float GetAsteroidRadiusMultiplier() const override { return asteroidRadiusMultiplier; }
+        float GetResourceAsteroidRadiusMultiplier() const override { return resourceAsteroidRadiusMultiplier; }
+        float GetStarRadiusMultiplier() const override { return starRadiusMultiplier; }
+        float GetMainViewIconChildrenPlanetRadiusMultiplier() const override { return childrenPlanetRadiusMultiplier; }
+        float GetMainViewIconChildrenAsteroidRadiusMultiplier() const override
+        {
+            return childrenAsteroidRadiusMultiplier;
+        }
+        float GetMainViewIconChildrenStarRadiusMultiplier() const override { return childrenStarRadiusMultiplier; }
+        float GetPlanetScuttleTime() const override { return planetScuttleTime; }
+        float planetRadiusMultiplier = 0.0f;
+        float asteroidRadiusMultiplier = 0.0f;
+        float resourceAsteroidRadiusMultiplier = 0.0f;
+        float starRadiusMultiplier = 0.0f;
+        float childrenPlanetRadiusMultiplier = 0.0f;
+        float childrenAsteroidRadiusMultiplier = 0.0f;
+        float childrenStarRadiusMultiplier = 0.0f;
+        float planetScuttleTime = 0.0f;
     };
 }

@@ -39,6 +39,13 @@ namespace Kvar::Test
         return true;
     }
 
+    void TestMainView::AddIconOverlays(LayeredItem& list, Entity& entity, const Rectangle& area, float alpha,
+                                       bool isIconShown) const
+    {
+        calls.push_back("overlays " + std::to_string(entity.GetEntityID()) + " " + (isIconShown ? "1" : "0"));
+        list.AddBrush(BrushInfo(nullptr, area, Color(1.0f, 1.0f, 1.0f, alpha), BrushDrawMode::Centered));
+    }
+
     Brush* TestMainView::GetSkinBrush(int index) const
     {
         skinBrushes.push_back(index);

@@ -33,6 +33,10 @@ namespace Kvar::Test
         const Entity* GetRenamedEntity() const override { return renamed; }
         bool IsDebugOptionSet(DebugOption option) const override { return debugOptions.count(int(option)) != 0; }
         const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const override { return brushInfos; }
+        // Recorded as "overlays <ID> <shown 0/1>", with one brush sub-item.
+        void AddIconOverlays(LayeredItem& list, Entity& entity, const Rectangle& area, float alpha,
+                             bool isIconShown) const override;
+        Brush* GetIconOverlayBrush() const override { return iconOverlayBrush; }
 
         Entity* mouseOver = nullptr;
         Entity* subSelected = nullptr;
@@ -45,6 +49,8 @@ namespace Kvar::Test
         const PipCloudBrushInfo::Records* brushInfos = nullptr;
         // The owner icon every owned entity gets (NULL: none).
         Brush* ownerIcon = nullptr;
+        // The icon overlay brush of an orbit body's second layer (NULL: none).
+        Brush* iconOverlayBrush = nullptr;
         // The skin brushes asked for, by index.
         mutable std::vector<int> skinBrushes;
         mutable std::vector<std::string> calls;

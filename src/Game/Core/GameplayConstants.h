@@ -189,5 +189,18 @@ namespace Kvar
             static constexpr PlanetRuleConstants neutral{};
             return neutral;
         }
+        // "VisibilityDistanceData" of the orbit bodies: an orbit body's mesh
+        // is drawn within this many render radii of the camera, and its
+        // children show as icons beyond the "mainViewIconChildren" ones. 0:
+        // no mesh is drawn by distance and children never turn into icons.
+        virtual float GetPlanetRadiusMultiplier() const { return 0.0f; }
+        virtual float GetAsteroidRadiusMultiplier() const { return 0.0f; }
+        virtual float GetResourceAsteroidRadiusMultiplier() const { return 0.0f; }
+        virtual float GetStarRadiusMultiplier() const { return 0.0f; }
+        virtual float GetMainViewIconChildrenPlanetRadiusMultiplier() const { return 0.0f; }
+        virtual float GetMainViewIconChildrenAsteroidRadiusMultiplier() const { return 0.0f; }
+        virtual float GetMainViewIconChildrenStarRadiusMultiplier() const { return 0.0f; }
+        // "PlanetData": "scuttleTime", the seconds scuttling a planet takes.
+        virtual float GetPlanetScuttleTime() const { return 0.0f; }
     };
 }

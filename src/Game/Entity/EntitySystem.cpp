@@ -10,6 +10,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityClassFactory.h"
@@ -66,6 +67,7 @@ namespace Kvar
     {
         Verify(ref == NULL);
         Verify(def == NULL);
+        VerifyText(playerRefs.empty(), u"playerRefs.empty()");
     }
 
     namespace
@@ -199,6 +201,11 @@ namespace Kvar
         {
             DeleteReferenceEntity(entry.ref);
             entry.ref = nullptr;
+            for (Entity* playerRef : entry.playerRefs)
+            {
+                DeleteReferenceEntity(playerRef);
+            }
+            entry.playerRefs.clear();
             delete entry.def;
             entry.def = nullptr;
         }
@@ -283,7 +290,7 @@ namespace Kvar
         return def;
     }
 
-    Entity* EntitySystem::CreateReferenceEntity(EntityDef* def)
+    Entity* EntitySystem::CreateReferenceEntity(EntityDef* def, int playerIndex)
     {
         if (def == nullptr)
         {
@@ -296,6 +303,11 @@ namespace Kvar
         Entity* entity = EntityClassFactory::Create(*def);
         if (VerifyText(entity != nullptr, u"false"))
         {
+            IPlayerOwned* owned = entity->GetIPlayerOwnedPtr();
+            if (owned != nullptr && playerIndex != -1)
+            {
+                owned->SetPlayerIndex(playerIndex, 0);
+            }
             PrepareReferenceEntity(*entity);
         }
         g_MeshSystem.SetLoadOnGet(wasLoadOnGet);
@@ -333,15 +345,35 @@ namespace Kvar
         {
             return nullptr;
         }
-        // One shared object: each caller makes it his own before asking it
-        // anything player-dependent.
-        Entity* ref = entityManifests[i].ref;
-        IPlayerOwned* owned = ref != nullptr ? ref->GetIPlayerOwnedPtr() : nullptr;
-        if (owned != nullptr)
+        EntityManifest& entry = entityManifests[i];
+        const bool isOwned = entry.ref != nullptr && entry.ref->GetIPlayerOwnedPtr() != nullptr;
+        if (!isOwned || playerIndex == -1)
         {
-            owned->SetPlayerIndex(playerIndex, 0);
+            return entry.ref;
         }
-        return ref;
+        if (!VerifyText(playerIndex >= 0 && playerIndex < MAX_REFERENCE_OWNERS,
+                        u"playerIndex >= -1 && playerIndex < MAX_REFERENCE_OWNERS"))
+        {
+            return entry.ref;
+        }
+        // A shared object whose owner each request changed would change
+        // under a caller still holding it; each player gets his own.
+        if (size_t(playerIndex) >= entry.playerRefs.size())
+        {
+            entry.playerRefs.resize(size_t(playerIndex) + 1, nullptr);
+        }
+        Entity*& playerRef = entry.playerRefs[size_t(playerIndex)];
+        if (playerRef == nullptr)
+        {
+            // Built whenever a player first asks, perhaps on one machine
+            // only: what its construction draws from the game's stream
+            // (a planet's variant) must not move the simulation.
+            RandomStream& stream = g_Core.GetDeterministicRandomStream();
+            const RandomStream kept = stream;
+            playerRef = CreateReferenceEntity(entry.def, playerIndex);
+            stream = kept;
+        }
+        return playerRef;
     }
 
     int EntitySystem::FindManifestIndex(const char16_t* text) const

@@ -1,13 +1,15 @@
 #pragma once
 // The entity system: the one owner of every entity definition of a game and
-// of one reference entity per definition.
+// of its reference entities: one per definition that belongs to no player,
+// and, for a definition whose entity has an owner, one more per player that
+// asked for it.
 //
 // How data flows. LoadAll reads "entity.manifest" (found in the data folders
 // under ".\"): "entityNameCount", then that many "entityName" file names,
 // each looked up in the "GameInfo" data folder. Every file found becomes one
 // manifest entry, in list order, holding its full path, its record (NULL
 // when the file yielded none) and, once every record is read, its reference
-// entity. The entry's index is what EntityDefName caches, so lookups after
+// entity; a player's own reference entity is built the first time he asks. The entry's index is what EntityDefName caches, so lookups after
 // the first are an index. UnloadAll releases everything; the system must be
 // unloaded before it is destroyed, and loaded at most once in between.
 //
@@ -39,6 +41,7 @@
 #include "Game/Entity/Support/EntityType.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kvar
 {
@@ -51,6 +54,8 @@ namespace Kvar
     struct EntityManifest
     {
         Entity* ref = nullptr;    // owned; built after every record is read
+        // Owned; by player index, each built at its player's first request.
+        std::vector<Entity*> playerRefs;
         EntityDef* def = nullptr; // owned; NULL when the file yielded no record
         FixedString<260> fileName;
 
@@ -76,6 +81,7 @@ namespace Kvar
     {
     public:
         static constexpr int MAX_NAME_LENGTH = 79;
+        static constexpr int MAX_REFERENCE_OWNERS = 32;
 
         // Core's archives and data file search, as the game uses them.
         EntitySystem();
@@ -103,15 +109,19 @@ namespace Kvar
         // The empty record of the type, named; NULL (asserting "false") for a
         // type without a record.
         EntityDef* CreateEntityDef(int type, const char16_t* name);
-        // The definition's entity on the heap; NULL for no definition, or
+        // The definition's entity on the heap, belonging to the player (-1:
+        // to none) before its weapons are made; NULL for no definition, or
         // (asserting "false") for a type without an entity class.
-        Entity* CreateReferenceEntity(EntityDef* def);
+        Entity* CreateReferenceEntity(EntityDef* def, int playerIndex = -1);
 
         // Lookups by name: each resolves the name's cached index first.
         EntityDef* GetDef(const EntityDefName& name);
         // NULL for a name that is not loaded ("Entity Ref not found: %s\n",
-        // silent for the empty name). The same shared object for every
-        // caller.
+        // silent for the empty name). Each player has his own reference
+        // entity of an owned kind, so one player's request never changes what
+        // another holds; playerIndex -1, and a kind without an owner, give
+        // the one shared object. A player index below -1 or from
+        // MAX_REFERENCE_OWNERS up is reported and answered as -1.
         Entity* GetEntityRefForPlayer(const EntityDefName& name, int playerIndex);
         Entity* GetEntityRef(const EntityDefName& name) { return GetEntityRefForPlayer(name, -1); }
 

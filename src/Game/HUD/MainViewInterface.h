@@ -87,6 +87,16 @@ namespace Kvar
         // NULL before the game starts.
         virtual const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const { return nullptr; }
 
+        // The HUD icon's standard overlays over an orbit body's icon, drawn
+        // with the overlay settings' icon overlay brushes and told whether
+        // the icon itself is shown; and the one overlay brush the icon's
+        // second layer shows (NULL: none).
+        virtual void AddIconOverlays(LayeredItem&, Entity&, const Rectangle& /*iconArea*/, float /*alpha*/,
+                                     bool /*isIconShown*/) const
+        {
+        }
+        virtual Brush* GetIconOverlayBrush() const { return nullptr; }
+
         // The installed answers, else the neutral ones.
         static const MainViewInterface& Get();
         // The previous answers are returned.

@@ -35,6 +35,8 @@ namespace Kvar
         BrushRef solarSystemIconCapitalShip;
         BrushRef solarSystemIconFrigate;
         Point fleetLeaderIconOffset;
+        // How far above a planet's icon centre its owner's theme mark sits.
+        int planetPlayerThemeOffsetFromCenter = 0;
 
         // The installed settings, or the neutral ones above.
         static const MainViewOverlaySystemDef& Get();

@@ -1,7 +1,9 @@
 // What the entity system does to a reference entity beyond building it: its
-// level meshes and weapons at load, its owner per asking player, its weapons
-// handed back before it goes.
+// level meshes and weapons at load, one of its own for each asking player,
+// its weapons handed back before it goes.
 
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,9 @@ namespace Kvar
             std::vector<bool> loadOnGetAtLoad;
             std::u16string meshHeld;
             int weaponsAtDeletion = -1;
+            int deletions = 0;
+            // The owner each probe had when its weapons were made.
+            std::vector<int> ownerAtWeapons;
         };
         ProbeLog g_Probe;
 
@@ -63,13 +69,23 @@ namespace Kvar
                 , IWeaponOwner(this, &def.weaponOwnerDef)
                 , IChangeMesh<10>(&def.changeMeshDef)
             {
+                // As a planet draws its variant.
+                g_Core.GetDeterministicRandomStream().RandomIndex(3);
             }
-            ~ProbeShip() override { g_Probe.weaponsAtDeletion = GetWeaponCount(); }
+            ~ProbeShip() override
+            {
+                g_Probe.weaponsAtDeletion = std::max(g_Probe.weaponsAtDeletion, GetWeaponCount());
+                ++g_Probe.deletions;
+            }
             KVAR_ENTITY_ACCESSORS(IPlayerOwned)
             KVAR_ENTITY_ACCESSORS(IWeaponOwner)
             KVAR_ENTITY_ACCESSORS_NAMED(IChangeMeshFrigate, IChangeMesh<10>)
 
-            IWeaponOwnerMeshDefData* GetWeaponPointsData() override { return nullptr; }
+            IWeaponOwnerMeshDefData* GetWeaponPointsData() override
+            {
+                g_Probe.ownerAtWeapons.push_back(GetPlayerIndex());
+                return nullptr;
+            }
             void LoadMesh(const char16_t* meshName) override
             {
                 g_Probe.meshLoads.push_back(meshName);
@@ -118,22 +134,54 @@ namespace Kvar
         g.capture.ExpectNone();
     }
 
-    TEST(ReferenceEntity, BelongsToTheLastPlayerWhoAskedForIt)
+    // One player's request leaves what another holds as it was; a player's
+    // own reference is built once, owned before its weapons are made, with
+    // its level meshes visited but not read, and without moving the game's
+    // random stream.
+    TEST(ReferenceEntity, EachAskingPlayerGetsHisOwnBuiltOnceAndOwnedFromTheStart)
     {
         ProbeGame g;
-        ProbeShip& first = g.Ref(2);
-        EXPECT_EQ(2, first.GetPlayerIndex());
-        ProbeShip& second = g.Ref(5);
-        EXPECT_EQ(&first, &second);
-        EXPECT_EQ(5, second.GetPlayerIndex());
-        EXPECT_EQ(-1, g.Ref(-1).GetPlayerIndex());
+        g_Probe = ProbeLog();
+        g_Core.GetDeterministicRandomStream().Seed(77);
+        RandomStream before = g_Core.GetDeterministicRandomStream();
+        ProbeShip& shared = g.Ref(-1);
+        ProbeShip& second = g.Ref(2);
+        ProbeShip& fifth = g.Ref(5);
+        EXPECT_NE(&shared, &second);
+        EXPECT_NE(&second, &fifth);
+        EXPECT_EQ(-1, shared.GetPlayerIndex());
+        EXPECT_EQ(2, second.GetPlayerIndex());
+        EXPECT_EQ(5, fifth.GetPlayerIndex());
+        EXPECT_EQ(&second, &g.Ref(2));
+        EXPECT_EQ(2, second.GetPlayerIndex());
+        EXPECT_EQ(2, second.GetWeaponCount());
+        EXPECT_EQ(std::vector<int>({2, 5}), g_Probe.ownerAtWeapons);
+        EXPECT_EQ(std::vector<bool>(8, false), g_Probe.loadOnGetAtLoad);
+        EXPECT_TRUE(g_MeshSystem.IsLoadOnGet());
+        EXPECT_EQ(before.GetSeed(), g_Core.GetDeterministicRandomStream().GetSeed());
+        EXPECT_EQ(before.NextUnit(), g_Core.GetDeterministicRandomStream().NextUnit());
         g.capture.ExpectNone();
     }
 
-    TEST(ReferenceEntity, HandsItsWeaponsBackBeforeItIsDeleted)
+    TEST(ReferenceEntity, APlayerIndexOutsideTheRangeIsReportedAndGetsTheSharedOne)
     {
         ProbeGame g;
+        for (int playerIndex : {-2, EntitySystem::MAX_REFERENCE_OWNERS})
+        {
+            EXPECT_EQ(&g.Ref(-1), &g.Ref(playerIndex)) << playerIndex;
+            g.capture.Expect({u"playerIndex >= -1 && playerIndex < MAX_REFERENCE_OWNERS"});
+        }
+        EXPECT_EQ(-1, g.Ref(-1).GetPlayerIndex());
+    }
+
+    TEST(ReferenceEntity, EveryOneHandsItsWeaponsBackBeforeItIsDeleted)
+    {
+        ProbeGame g;
+        g.Ref(0);
+        g.Ref(3);
+        g_Probe.weaponsAtDeletion = 0;
         g.definitions.GetSystem().UnloadAll();
+        EXPECT_EQ(3, g_Probe.deletions);
         EXPECT_EQ(0, g_Probe.weaponsAtDeletion);
         // The weapon owner's own check would report weapons still held.
         g.capture.ExpectNone();

@@ -390,12 +390,17 @@ namespace Kvar
         AddBrushItem(list, ui.GetSkinBrush(LEVEL_BADGE_SKIN_BRUSH + level), area, ui.GetBadgeColor(alpha));
     }
 
+    bool IMainViewIcon::IsNameShown(const Entity& entity)
+    {
+        const Interface& ui = Interface::Get();
+        return ui.IsInputHeld(Interface::HeldInput::ShowAllNames) || g_Settings.GetBool(Settings::Index::ShowNames) ||
+               ui.GetRenamedEntity() == &entity;
+    }
+
     void IMainViewIcon::AddName(LayeredItem& list, const Entity& entity, const Rectangle& area, float alpha)
     {
         const Interface& ui = Interface::Get();
-        const bool showsName = ui.IsInputHeld(Interface::HeldInput::ShowAllNames) ||
-                               g_Settings.GetBool(Settings::Index::ShowNames) || ui.GetRenamedEntity() == &entity;
-        if (entity.GetIPlanetPtr() == nullptr || !showsName)
+        if (entity.GetIPlanetPtr() == nullptr || !IsNameShown(entity))
         {
             AddEmptyItem(list);
             return;

@@ -129,6 +129,9 @@ namespace Kvar
         static bool IsOwnerIconShown(const Entity& entity);
         // The level badge, else an empty entry.
         static void AddLevelBadge(LayeredItem& list, const Entity& entity, const Rectangle& area, float alpha);
+        // Names show above the icons: "ShowAllNames" held, "ShowNames" on,
+        // or the entity is being renamed.
+        static bool IsNameShown(const Entity& entity);
         // A planet's name above the icon when names show, else an empty entry.
         static void AddName(LayeredItem& list, const Entity& entity, const Rectangle& area, float alpha);
         static void AddEmptyItem(LayeredItem& list);

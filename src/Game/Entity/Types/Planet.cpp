@@ -7,16 +7,16 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
-#include "Engine/Render/Mesh/DataMesh.h"
-#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Sound/SoundDataPool.h"
+#include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/PaintItems.h"
-#include "Game/Core/OrbitBodyVisibility.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Support/OrbitBodyEntityRules.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/PlanetDef.h"
@@ -38,11 +38,10 @@ namespace Kvar
 {
     namespace
     {
-        // Planet meshes load their textures at the planets' quality settings.
-        constexpr Mesh::TextureOptions PLANET_MESH_OPTIONS{true, false, 24, 24, 24};
-        constexpr int TICKS_PER_BASIS_SAMPLE = 50;
+        using namespace OrbitBodyEntityRules;
+        static_assert(Planet::FLAIR_POINTS == 10);
         constexpr int PLANET_ICON_ITEM = 14;
-        constexpr int PLANET_ICON_COLOR = 135;
+        constexpr int PLANET_OVERLAY_ITEM = 18;
         // While a front-end screen is up the camera may come this close.
         constexpr float FRONT_END_ZOOM_MULTIPLIER = 1.4f;
         // Answers for a planet whose index matches no variant; never changed.
@@ -52,8 +51,6 @@ namespace Kvar
             static IPlanetDefinition::MeshInfo none;
             return none;
         }
-        // The saved name holds at most 24 characters.
-        constexpr int NAME_CAPACITY = 25;
 
         // The race brush of the local normal player; NULL without one.
         Brush* GetLocalRaceBrush(const Entity& planet, HUDSkinBrushID::Enum id)
@@ -89,11 +86,12 @@ namespace Kvar
         , IParent(this)
         , IPlanet(this, &def.planetDef)
         , IPlayerOwned(this)
-        , IRender(this, TICKS_PER_BASIS_SAMPLE, &def.renderDef)
+        , IRender(this, BODY_TICKS_PER_BASIS_SAMPLE, &def.renderDef)
         , IScuttle(this)
         , IShield(&def.shieldDef, def.name.GetText())
         , IShipBuilder(this)
         , m_pDef(&def)
+        , m_Mesh(*this)
     {
         m_NullMeshEffect.Init(this, GalaxyPositionOffset(), GalaxyOrientation(), 0, 0, 0, 0);
         const int count = int(def.planetDef.meshInfos.Size());
@@ -102,6 +100,7 @@ namespace Kvar
             const float u = g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f);
             m_MeshNameIndex = std::min(int(std::floor(u * float(count))), count - 1);
         }
+        BindAmbienceSound();
     }
 
     Planet::~Planet()
@@ -122,38 +121,35 @@ namespace Kvar
 
     bool Planet::IsAsteroid() const { return m_pDef->planetDef.isAsteroid; }
 
+    void Planet::BindAmbienceSound()
+    {
+        // A name that finds no sound leaves the planet silent.
+        const SoundID& name = m_pDef->planetDef.ambienceSoundID;
+        if (!name.IsEmpty())
+        {
+            m_AmbienceSound.SetSoundData(g_SoundSystem.GetSoundDataPool().Find(name.GetName(), false));
+        }
+    }
+
     void Planet::BindMesh(const char16_t* meshName)
     {
         if (meshName[0] != 0)
         {
-            if (!VerifyText(m_pMesh == nullptr, u"m_pMesh == NULL"))
-            {
-                return;
-            }
-            m_pMesh = DataMesh::Get(meshName, PLANET_MESH_OPTIONS, m_pDef->name.GetText(), u"meshName");
-            if (VerifyText(m_pMesh != nullptr, u"m_pMesh != NULL"))
-            {
-                IBuffContainer::SetupAttachPoints(*m_pMesh, &m_pDef->meshBuffData);
-            }
+            // Each variant's mesh, and the ruin's, has tables of its own.
+            const int cache = m_IsRuined ? PlanetDef::RUINED_MESH_CACHE : m_MeshNameIndex;
+            m_Mesh.Bind(meshName, BODY_MESH_OPTIONS, m_pDef->name.GetText(), u"meshName",
+                        &m_pDef->meshCaches.Get(cache));
             return;
         }
         VerifyText(GetMeshInfo().nullMeshRadius > 0.0f,
                    u"IPlanet::GetDefinition().meshInfo.At(m_MeshNameIndex).nullMeshRadius > 0.f");
     }
 
-    void Planet::ReleaseBoundMesh()
-    {
-        if (m_pMesh != nullptr)
-        {
-            IBuffContainer::ReleaseAttachPoints();
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
-    }
+    void Planet::ReleaseBoundMesh() { m_Mesh.Release(); }
 
     void Planet::ResetMesh()
     {
-        if (m_pMesh == nullptr)
+        if (m_Mesh.Get() == nullptr)
         {
             BindMesh(m_IsRuined ? RUINED_MESH_NAME : GetMeshInfo().meshName.Get());
         }
@@ -168,15 +164,12 @@ namespace Kvar
 
     float Planet::GetMeshRadius() const
     {
-        return m_pMesh != nullptr ? m_pMesh->GetData().GetBoundingRadius() : GetMeshInfo().nullMeshRadius;
+        return m_Mesh.Get() != nullptr ? m_Mesh.GetRadius() : GetMeshInfo().nullMeshRadius;
     }
 
     int Planet::GetMeshCategory() const { return IsAsteroid() ? 1 : 3; }
 
-    Mesh* Planet::UpdateMeshState(CameraID::Enum)
-    {
-        return m_pMesh;
-    }
+    Mesh* Planet::UpdateMeshState(CameraID::Enum) { return m_Mesh.Update(); }
 
     void Planet::RenderWithoutMesh(CameraID::Enum)
     {
@@ -190,16 +183,7 @@ namespace Kvar
 
     bool Planet::IsMeshVisible(CameraID::Enum cameraID) const
     {
-        const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
-        if (!visibility.IsDistanceToCameraValid())
-        {
-            return false;
-        }
-        const OrbitBodyVisibility& constants = GetOrbitBodyVisibility();
-        const float multiplier = IsAsteroid() ? constants.asteroidRadiusMultiplier : constants.planetRadiusMultiplier;
-        return MeshVisibilityHelper::UpdateCachedInfo(m_MeshVisibility, cameraID, GetDistanceToCamera(visibility),
-                                                      multiplier * GetRenderRadius()) &&
-               IsExploredByLocalPlayer();
+        return m_Mesh.IsVisible(*this, cameraID, GetRadiusMultiplier(), false) && IsExploredByLocalPlayer();
     }
 
     Sound3D* Planet::GetMovingSound()
@@ -220,19 +204,20 @@ namespace Kvar
         return !m_pDef->planetDef.isColonizable || isSettled ? &m_AmbienceSound : nullptr;
     }
 
-    float Planet::GetChildIconDistance() const
+    float Planet::GetRadiusMultiplier() const
     {
-        const OrbitBodyVisibility& constants = GetOrbitBodyVisibility();
-        return GetRenderRadius() * (IsAsteroid() ? constants.childrenAsteroidRadiusMultiplier
-                                                 : constants.childrenPlanetRadiusMultiplier);
+        return Constant(*this, IsAsteroid() ? &GameplayConstants::GetAsteroidRadiusMultiplier
+                                            : &GameplayConstants::GetPlanetRadiusMultiplier);
     }
 
-    float Planet::GetVisibilityDistance() const
+    float Planet::GetChildIconDistance() const
     {
-        const OrbitBodyVisibility& constants = GetOrbitBodyVisibility();
-        return GetRenderRadius() *
-               (IsAsteroid() ? constants.asteroidRadiusMultiplier : constants.planetRadiusMultiplier);
+        return GetRenderRadius() * Constant(*this, IsAsteroid()
+                                                       ? &GameplayConstants::GetMainViewIconChildrenAsteroidRadiusMultiplier
+                                                       : &GameplayConstants::GetMainViewIconChildrenPlanetRadiusMultiplier);
     }
+
+    float Planet::GetVisibilityDistance() const { return GetRenderRadius() * GetRadiusMultiplier(); }
 
     Brush* Planet::GetHUDIcon() const
     {
@@ -280,7 +265,13 @@ namespace Kvar
 
     void Planet::DrawIcon(CameraID::Enum cameraID, const Point& screenCenter, float alpha)
     {
-        DrawIconByRule(*this, cameraID, screenCenter, alpha, MainViewOverlaySystemDef::Get().iconSizes.planet, false);
+        const Point& size = MainViewOverlaySystemDef::Get().iconSizes.planet;
+        // Seen from afar the clouds gather round the planet's icon, under it.
+        if (IsBeyondChildIconDistance(cameraID))
+        {
+            m_PipClouds.DrawMainView(cameraID, alpha, GetIconRectangle(nullptr, cameraID, size, screenCenter, *this));
+        }
+        DrawIconByRule(*this, cameraID, screenCenter, alpha, size, false);
     }
 
     void Planet::AddLayeredItems(LayeredItem& list, CameraID::Enum cameraID, int kind, float alpha)
@@ -291,15 +282,32 @@ namespace Kvar
             m_NullMeshEffect.Stop();
             m_NullMeshEffectTime = float(g_TimeSystem.GetGameSeconds());
         }
+        const MainViewInterface& ui = MainViewInterface::Get();
+        const Rectangle& area = IMainViewIcon::GetVisibility(cameraID).iconRectangle;
+        if (kind == 1)
+        {
+            list.key = PLANET_OVERLAY_ITEM;
+            list.AddBrush(BrushInfo(ui.GetIconOverlayBrush(), area, GetEntityColor(alpha), BrushDrawMode::Centered));
+            return;
+        }
         if (!VerifyText(kind == 0, u"false"))
         {
             return;
         }
         list.key = PLANET_ICON_ITEM;
-        Color colour = Color::GetNamedColor(PLANET_ICON_COLOR);
-        colour.a *= alpha;
-        list.AddBrush(BrushInfo(GetMainViewIconBrush(), IMainViewIcon::GetVisibility(cameraID).iconRectangle, colour,
-                                BrushDrawMode::Centered));
+        const bool isIconShown = IsMainViewIconShown();
+        Brush* theme = nullptr;
+        Color themeColour;
+        if (ui.GetOwnerIcon(*this, alpha, theme, themeColour) && isIconShown && !IsNameShown(*this))
+        {
+            // Centred drawing keeps the mark over the icon's middle; the
+            // name, when shown, takes its place.
+            const int offset = MainViewOverlaySystemDef::Get().planetPlayerThemeOffsetFromCenter;
+            const Rectangle markArea(area.left, area.top - offset, area.right, area.bottom - offset);
+            list.AddBrush(BrushInfo(theme, markArea, themeColour, BrushDrawMode::Centered));
+        }
+        AddIconItem(list, PLANET_ICON_ITEM, GetMainViewIconBrush(), *this, cameraID, alpha);
+        ui.AddIconOverlays(list, *this, area, alpha, isIconShown);
     }
 
     Color Planet::GetEntityColor(float alpha) const { return g_HUDColor.GetEntityDisplayColor(this, alpha); }
@@ -352,7 +360,7 @@ namespace Kvar
 
     float Planet::GetBaseScuttleTime() const
     {
-        return GetOrbitBodyVisibility().planetScuttleTime;
+        return Constant(*this, &GameplayConstants::GetPlanetScuttleTime);
     }
 
     float Planet::GetMinZoomDistance() const
@@ -377,16 +385,7 @@ namespace Kvar
             ReleaseBoundMesh();
         }
         m_MeshNameIndex = int(meshNameIndex);
-        IAbilityContainer::Load(archive);
-        IBuffContainer::Load(archive);
-        IChild::Load(archive);
-        IEmpireWindow::Load(archive);
-        IGameEvent::Load(archive);
-        char16_t name[NAME_CAPACITY] = {};
-        archive.ReadString(u"Name", name, NAME_CAPACITY);
-        SetName(name);
-        IOrbitBody::Load(archive);
-        IParent::Load(archive);
+        LoadSharedParts(*this, archive);
         unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
         archive.ReadUnsignedInt(u"playerIndex", stored);
         m_IsLoadingOwner = true;
@@ -402,14 +401,7 @@ namespace Kvar
         io.Object(u"Basis", m_Basis);
         unsigned int meshNameIndex = unsigned(m_MeshNameIndex);
         archive.WriteUnsignedInt(u"MeshNameIndex", meshNameIndex);
-        IAbilityContainer::Save(archive);
-        IBuffContainer::Save(archive);
-        IChild::Save(archive);
-        IEmpireWindow::Save(archive);
-        IGameEvent::Save(archive);
-        archive.WriteString(u"Name", GetName().Get());
-        IOrbitBody::Save(archive);
-        IParent::Save(archive);
+        SaveSharedParts(*this, archive);
         unsigned int stored = static_cast<unsigned int>(GetPlayerIndex());
         archive.WriteUnsignedInt(u"playerIndex", stored);
         IPlanet::Save(archive);

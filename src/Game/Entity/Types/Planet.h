@@ -49,10 +49,10 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Support/OrbitBodyMesh.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Render/Effect/EffectParticleSimulation.h"
-#include "Game/Render/MeshVisibilityHelper.h"
 
 namespace Kvar
 {
@@ -92,6 +92,7 @@ namespace Kvar
         static constexpr int MAX_PLAYER_NAME_LENGTH = 13;
         // Bound by the ruined form in place of the variant's mesh.
         static constexpr const char16_t* RUINED_MESH_NAME = u"RuinedPlanetAfterNuke";
+        static constexpr int FLAIR_POINTS = 10;
 
         explicit Planet(PlanetDef& def);
         ~Planet() override;
@@ -153,7 +154,7 @@ namespace Kvar
 
         // IMesh
         int GetMeshCategory() const override;
-        Mesh* GetMesh() const override { return m_pMesh; }
+        Mesh* GetMesh() const override { return m_Mesh.Get(); }
         Mesh* UpdateMeshState(CameraID::Enum cameraID) override;
         void RenderWithoutMesh(CameraID::Enum cameraID) override;
         bool IsMeshVisible(CameraID::Enum cameraID) const override;
@@ -213,9 +214,12 @@ namespace Kvar
         const IPlanetDefinition::MeshInfo& GetMeshInfo() const;
         bool IsNullMeshEffectPlaying() const { return m_NullMeshEffect.IsRunning(); }
         bool IsRuined() const { return m_IsRuined; }
+        const FlairEffects<FLAIR_POINTS>& GetFlair() const { return m_Mesh.GetFlair(); }
 
     private:
         IPlanetDefinition::MeshInfo& GetBrushMeshInfo() const;
+        void BindAmbienceSound();
+        float GetRadiusMultiplier() const;
         void BindMesh(const char16_t* meshName);
         void ReleaseBoundMesh();
         bool IsAsteroid() const;
@@ -223,13 +227,11 @@ namespace Kvar
 
         PlanetDef* m_pDef;
         GalaxyBasis m_Basis;
-        Mesh* m_pMesh = nullptr;
+        OrbitBodyMesh<FLAIR_POINTS> m_Mesh;
         PipCloudContainer m_PipClouds;
         EffectParticleSimulation m_NullMeshEffect;
         // When the icon pass last took the null-mesh effect down.
         float m_NullMeshEffectTime = 10.0f;
-        // Asked from the const visibility test; a view-side cache.
-        mutable MeshVisibilityHelper::Cache m_MeshVisibility;
         int m_MeshNameIndex = 0;
         bool m_IsRuined = false;
         bool m_IsLoadingOwner = false;

@@ -2,19 +2,18 @@
 // The definition of a planet type: its variants, resources, upgrade paths
 // and bonuses, then its shield, gravity well, shadow range and abilities.
 //
-// The flair effects and buff attach points a planet finds on its mesh are
-// not kept here: they are not in the file and are filled from the mesh at
-// run time.
+// The flair effects and buff attach points a planet finds on its meshes are
+// not in the file: they are filled from the meshes at run time.
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
-#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlanetDefinition.h"
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/IShieldDefinition.h"
+#include "Game/Entity/Support/OrbitBodyMeshCaches.h"
 
 namespace Kvar
 {
@@ -37,8 +36,11 @@ namespace Kvar
         IOrbitBodyDefinition orbitBodyDef;
         IRenderDefinition renderDef;
         IAbilityContainerDef abilityContainerDef;
-        // Filled from the planet's mesh when it is bound; never in the file.
-        IBuffContainerDef meshBuffData;
+        // The buff attach points and flair effects found on each variant's
+        // mesh (by variant index; the ruined mesh after the last); never in
+        // the file.
+        static constexpr int RUINED_MESH_CACHE = IPlanetDefinition::MAX_MESH_INFOS;
+        OrbitBodyMeshCaches<10, IPlanetDefinition::MAX_MESH_INFOS + 1> meshCaches;
 
     private:
         template <class IO>

@@ -16,6 +16,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IResourceAsteroidDef.h"
+#include "Game/Entity/Support/OrbitBodyEntityRules.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/ResourceAsteroidDef.h"
@@ -26,15 +27,10 @@ namespace Kvar
 {
     namespace
     {
-        // Asteroid meshes load their textures at the asteroids' own quality settings.
-        constexpr Mesh::TextureOptions ASTEROID_MESH_OPTIONS{true, true, 21, 23, 22};
+        using namespace OrbitBodyEntityRules;
         constexpr int TICKS_PER_BASIS_SAMPLE = 10;
         // The item list's unique ID of an asteroid's icon.
         constexpr int ASTEROID_ICON_ITEM = 26;
-        constexpr int ICON_COLOR = 135;
-        // The gameplay constants carry no asteroid visibility multiplier yet;
-        // their answer for every other small body without one is 0.
-        constexpr float RADIUS_MULTIPLIER = 0.0f;
     }
 
     ResourceAsteroid::ResourceAsteroid(ResourceAsteroidDef& def)
@@ -168,16 +164,13 @@ namespace Kvar
         {
             return;
         }
-        Color color = Color::GetNamedColor(ICON_COLOR);
-        color.a *= alpha;
-        list.key = ASTEROID_ICON_ITEM;
-        list.AddBrush(BrushInfo(m_pDef->resourceAsteroidDef.mainViewIcon.GetBrush(),
-                                IMainViewIcon::GetVisibility(cameraID).iconRectangle, color, BrushDrawMode::Centered));
+        AddIconItem(list, ASTEROID_ICON_ITEM, m_pDef->resourceAsteroidDef.mainViewIcon.GetBrush(), *this, cameraID,
+                    alpha);
     }
 
     bool ResourceAsteroid::IsMeshVisible(CameraID::Enum cameraID) const
     {
-        const float multiplier = RADIUS_MULTIPLIER;
+        const float multiplier = Constant(*this, &GameplayConstants::GetResourceAsteroidRadiusMultiplier);
         const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
         if (!visibility.IsDistanceToCameraValid())
         {

@@ -5,14 +5,12 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
-#include "Engine/Render/Mesh/DataMesh.h"
-#include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/Window/PaintItems.h"
-#include "Game/Core/OrbitBodyVisibility.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Support/OrbitBodyEntityRules.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/StarDef.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -23,13 +21,8 @@ namespace Kvar
 {
     namespace
     {
-        // Star meshes load their textures at the planets' quality settings.
-        constexpr Mesh::TextureOptions STAR_MESH_OPTIONS{true, false, 24, 24, 24};
-        constexpr int TICKS_PER_BASIS_SAMPLE = 50;
+        using namespace OrbitBodyEntityRules;
         constexpr int STAR_ICON_ITEM = 22;
-        constexpr int STAR_ICON_COLOR = 135;
-        // The saved name holds at most 24 characters.
-        constexpr int NAME_CAPACITY = 25;
     }
 
     Star::Star(StarDef& def)
@@ -43,43 +36,24 @@ namespace Kvar
         , IName(this)
         , IOrbitBody(this, &def.orbitBodyDef)
         , IParent(this)
-        , IRender(this, TICKS_PER_BASIS_SAMPLE, &def.renderDef)
+        , IRender(this, BODY_TICKS_PER_BASIS_SAMPLE, &def.renderDef)
         , IShipBuilder(this)
         , IStar(this, &def.starDef)
         , m_pDef(&def)
+        , m_Mesh(*this)
     {
         // A name that finds no mesh is reported; the star goes on without one.
-        m_pMesh = DataMesh::Get(def.meshName.Get(), STAR_MESH_OPTIONS, def.name.GetText(), u"MeshName");
-        if (VerifyText(m_pMesh != nullptr, u"m_pMesh != NULL"))
-        {
-            IBuffContainer::SetupAttachPoints(*m_pMesh, &def.meshBuffData);
-        }
+        m_Mesh.Bind(def.meshName.Get(), BODY_MESH_OPTIONS, def.name.GetText(), u"MeshName", &def.meshCaches.Get(0));
     }
 
-    Star::~Star()
-    {
-        if (m_pMesh != nullptr)
-        {
-            IBuffContainer::ReleaseAttachPoints();
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
-    }
+    // The mesh goes before the interfaces whose attach points it holds.
+    Star::~Star() { m_Mesh.Release(); }
 
     void Star::Load(Archive& archive)
     {
         ArchiveReader io{archive};
         io.Object(u"Basis", m_Basis);
-        IAbilityContainer::Load(archive);
-        IBuffContainer::Load(archive);
-        IChild::Load(archive);
-        IEmpireWindow::Load(archive);
-        IGameEvent::Load(archive);
-        char16_t name[NAME_CAPACITY] = {};
-        archive.ReadString(u"Name", name, NAME_CAPACITY);
-        SetName(name);
-        IOrbitBody::Load(archive);
-        IParent::Load(archive);
+        LoadSharedParts(*this, archive);
         IShipBuilder::Read(archive);
         IStar::Load(archive);
     }
@@ -88,14 +62,7 @@ namespace Kvar
     {
         ArchiveWriter io{archive};
         io.Object(u"Basis", m_Basis);
-        IAbilityContainer::Save(archive);
-        IBuffContainer::Save(archive);
-        IChild::Save(archive);
-        IEmpireWindow::Save(archive);
-        IGameEvent::Save(archive);
-        archive.WriteString(u"Name", GetName().Get());
-        IOrbitBody::Save(archive);
-        IParent::Save(archive);
+        SaveSharedParts(*this, archive);
         IShipBuilder::Write(archive);
         IStar::Save(archive);
     }
@@ -134,6 +101,10 @@ namespace Kvar
             return;
         }
         DrawIconByRule(*this, cameraID, screenCenter, alpha, size, false);
+        if (IsBeyondChildIconDistance(cameraID))
+        {
+            m_PipClouds.DrawMainView(cameraID, alpha, GetIconRectangle(nullptr, cameraID, size, screenCenter, *this));
+        }
     }
 
     void Star::OnIconQueued(CameraID::Enum cameraID)
@@ -150,39 +121,30 @@ namespace Kvar
         {
             return;
         }
-        list.key = STAR_ICON_ITEM;
-        Color colour = Color::GetNamedColor(STAR_ICON_COLOR);
-        colour.a *= alpha;
-        list.AddBrush(BrushInfo(m_pDef->mainViewIcon.GetBrush(), IMainViewIcon::GetVisibility(cameraID).iconRectangle,
-                                colour, BrushDrawMode::Centered));
+        AddIconItem(list, STAR_ICON_ITEM, m_pDef->mainViewIcon.GetBrush(), *this, cameraID, alpha);
     }
 
     bool Star::IsMeshVisible(CameraID::Enum cameraID) const
     {
-        const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
-        if (!visibility.IsDistanceToCameraValid())
-        {
-            return false;
-        }
-        return MeshVisibilityHelper::UpdateCachedInfo(m_MeshVisibility, cameraID, GetDistanceToCamera(visibility),
-                                                      GetOrbitBodyVisibility().starRadiusMultiplier *
-                                                          GetRenderRadius());
+        return m_Mesh.IsVisible(*this, cameraID, GetRadiusMultiplier(), false);
     }
 
     float Star::GetMeshRadius() const
     {
-        return m_pMesh != nullptr ? m_pMesh->GetData().GetBoundingRadius() : 0.0f;
+        return m_Mesh.GetRadius();
     }
 
     float Star::GetChildIconDistance() const
     {
-        return GetRenderRadius() * GetOrbitBodyVisibility().childrenStarRadiusMultiplier;
+        return GetRenderRadius() * Constant(*this, &GameplayConstants::GetMainViewIconChildrenStarRadiusMultiplier);
     }
 
     float Star::GetVisibilityDistance() const
     {
-        return GetRenderRadius() * GetOrbitBodyVisibility().starRadiusMultiplier;
+        return GetRenderRadius() * GetRadiusMultiplier();
     }
+
+    float Star::GetRadiusMultiplier() const { return Constant(*this, &GameplayConstants::GetStarRadiusMultiplier); }
 
     float Star::GetMinZoomDistance() const
     {

@@ -32,9 +32,9 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
+#include "Game/Entity/Support/OrbitBodyMesh.h"
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Galaxy/GalaxyBasis.h"
-#include "Game/Render/MeshVisibilityHelper.h"
 
 namespace Kvar
 {
@@ -66,6 +66,8 @@ namespace Kvar
                        public IUserInterface
     {
     public:
+        static constexpr int FLAIR_POINTS = 1;
+
         explicit Star(StarDef& def);
         ~Star() override;
         KVAR_ENTITY_ACCESSORS(IAbilityContainer)
@@ -109,8 +111,8 @@ namespace Kvar
 
         // IMesh
         int GetMeshCategory() const override { return 4; }
-        Mesh* GetMesh() const override { return m_pMesh; }
-        Mesh* UpdateMeshState(CameraID::Enum) override { return m_pMesh; }
+        Mesh* GetMesh() const override { return m_Mesh.Get(); }
+        Mesh* UpdateMeshState(CameraID::Enum) override { return m_Mesh.Update(); }
         bool IsMeshVisible(CameraID::Enum cameraID) const override;
         float GetMeshRadius() const override;
 
@@ -135,14 +137,14 @@ namespace Kvar
         float GetMinZoomDistance() const override;
         Brush* GetPicture() const override;
 
+        const FlairEffects<FLAIR_POINTS>& GetFlair() const { return m_Mesh.GetFlair(); }
+
     private:
         float GetRadiusMultiplier() const;
 
         StarDef* m_pDef;
         GalaxyBasis m_Basis;
-        Mesh* m_pMesh = nullptr;
+        OrbitBodyMesh<FLAIR_POINTS> m_Mesh;
         PipCloudContainer m_PipClouds;
-        // Asked from the const visibility test; a view-side cache.
-        mutable MeshVisibilityHelper::Cache m_MeshVisibility;
     };
 }

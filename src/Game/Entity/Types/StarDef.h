@@ -8,12 +8,12 @@
 #include "Engine/Window/BrushRef.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
-#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Interfaces/IHUDDefinition.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IRenderDefinition.h"
 #include "Game/Entity/Interfaces/IStarDefinition.h"
 #include "Game/Entity/Interfaces/IUserInterfaceDef.h"
+#include "Game/Entity/Support/OrbitBodyMeshCaches.h"
 
 namespace Kvar
 {
@@ -42,8 +42,9 @@ namespace Kvar
         // Below zero: the mesh is drawn at any distance.
         float maxMeshVisibilityDistanceToCamera = -1.0f;
         IRenderDefinition renderDef;
-        // Filled from the star's mesh when it is bound; never in the file.
-        IBuffContainerDef meshBuffData;
+        // The buff attach points and flair effects found on the star's mesh;
+        // never in the file.
+        OrbitBodyMeshCaches<1, 1> meshCaches;
 
     private:
         template <class IO>

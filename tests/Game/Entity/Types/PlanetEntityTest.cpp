@@ -3,6 +3,13 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Window/Brush.h"
+#include "Engine/Window/PaintItems.h"
+#include "Engine/Window/WindowPainter.h"
+#include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Window/HUDColor.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntitySystem.h"
@@ -16,6 +23,8 @@
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TestEffectSimulations.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/SoundDataFolder.h"
 #include "Support/TestMainView.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
@@ -25,6 +34,7 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -33,17 +43,31 @@ namespace Kvar
         using namespace Kvar::Test;
 
         // Mesh files the data file search finds by name, each with its
-        // bounding radius; the global mesh system lets them go at the end.
+        // bounding radius and mesh points; the global mesh system lets them
+        // go at the end.
         class MeshFiles
         {
         public:
-            MeshFiles(std::initializer_list<std::pair<const char*, float>> meshes)
+            struct File
+            {
+                const char* name;
+                float radius;
+                std::vector<const char16_t*> points;
+            };
+
+            MeshFiles(std::initializer_list<File> meshes)
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path().c_str());
-                for (const auto& [name, radius] : meshes)
+                for (const auto& [name, radius, points] : meshes)
                 {
                     MeshData data;
                     data.SetBoundingRadius(radius);
+                    data.GetPoints().SetSize(int(points.size()));
+                    for (size_t i = 0; i < points.size(); ++i)
+                    {
+                        data.GetPoints()[int(i)].m_Name = points[i];
+                        data.GetPoints()[int(i)].m_Orientation = Matrix33();
+                    }
                     const std::u16string path = m_Folder.Path(std::string(name) + ".mesh");
                     EXPECT_TRUE(data.SaveToFile(ArchiveForm::Binary, path.c_str()));
                 }
@@ -72,7 +96,8 @@ namespace Kvar
 
         // Two players of one race; planet types: "PlanetA" with a mesh,
         // "PlanetVoid" without one (a null-mesh body), "PlanetNone" with no
-        // variant at all, "PlanetMany" with three.
+        // variant at all, "PlanetMany" with three, "PlanetPair" with two
+        // meshes whose flair points sit at other indices.
         struct PlanetGame
         {
             PlanetGame()
@@ -96,6 +121,9 @@ namespace Kvar
                 {
                     AddVariant(many, u"", 2.0f, prefix);
                 }
+                PlanetDef& pair = Add(u"PlanetPair");
+                AddVariant(pair, u"PlanetMeshA", 0.0f, u"A");
+                AddVariant(pair, u"PlanetMeshB", 0.0f, u"B");
                 game.Start(2);
                 // The refused reference planet of "PlanetNone".
                 capture.TakeAll();
@@ -120,7 +148,9 @@ namespace Kvar
                 return planet;
             }
 
-            MeshFiles meshes{{"PlanetMeshA", 3.0f}, {"RuinedPlanetAfterNuke", 5.0f}};
+            MeshFiles meshes{{"PlanetMeshA", 3.0f, {u"Flair-Glow"}},
+                             {"PlanetMeshB", 3.0f, {u"Spare", u"Spare", u"Flair-Spark"}},
+                             {"RuinedPlanetAfterNuke", 5.0f, {u"Spare", u"Flair-Smoke"}}};
             ReportCapture capture;
             TestPlayerGame game;
         };
@@ -357,5 +387,212 @@ namespace Kvar
         EXPECT_EQ(0, planet.GetMeshNameIndex());
         const auto texts = g.capture.TakeTexts();
         EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), u"MeshNameIndex out of range"));
+    }
+
+    // A planet type's variants have meshes of their own: the flair found on
+    // one mesh is not looked for at the same point of another, and the
+    // ruin's mesh has its own tables again.
+    TEST(PlanetEntity, EachMeshKeepsItsOwnFlairTablesAndTheRuinLetsTheVariantsGo)
+    {
+        PlanetGame g;
+        Planet* byVariant[2] = {};
+        for (int i = 0; i < 40 && (byVariant[0] == nullptr || byVariant[1] == nullptr); ++i)
+        {
+            Planet& planet = g.Make(u"PlanetPair");
+            byVariant[planet.GetMeshNameIndex()] = &planet;
+        }
+        ASSERT_TRUE(byVariant[0] != nullptr && byVariant[1] != nullptr);
+        PlanetDef& def = static_cast<PlanetDef&>(*byVariant[0]->GetDef());
+        struct Case
+        {
+            int variant;
+            int flairPoint;
+        };
+        for (const Case& c : {Case{0, 0}, Case{1, 2}})
+        {
+            Planet& planet = *byVariant[c.variant];
+            EXPECT_EQ(0, planet.GetFlair().GetCount());
+            planet.ResetMesh();
+            EXPECT_EQ(1, planet.GetFlair().GetCount()) << c.variant;
+            const auto& flair = def.meshCaches.Get(c.variant).flair;
+            EXPECT_EQ(1, flair.setupReferenceCount) << c.variant;
+            ASSERT_EQ(1, flair.effectDefs.Size()) << c.variant;
+            EXPECT_EQ(c.flairPoint, flair.effectDefs[0].meshPointIndex) << c.variant;
+        }
+
+        byVariant[1]->MakeRuined(0);
+        EXPECT_EQ(0, def.meshCaches.Get(1).flair.setupReferenceCount);
+        EXPECT_EQ(0, def.meshCaches.Get(1).flair.effectDefs.Size());
+        const auto& ruin = def.meshCaches.Get(PlanetDef::RUINED_MESH_CACHE).flair;
+        EXPECT_EQ(1, ruin.setupReferenceCount);
+        ASSERT_EQ(1, ruin.effectDefs.Size());
+        EXPECT_EQ(1, ruin.effectDefs[0].meshPointIndex);
+        EXPECT_EQ(1, byVariant[1]->GetFlair().GetCount());
+        // The other variant's planet is untouched by the ruin.
+        EXPECT_EQ(1, def.meshCaches.Get(0).flair.setupReferenceCount);
+        g.capture.ExpectNone();
+    }
+
+    TEST(PlanetEntity, VisibilityDistancesAndTheScuttleTimeComeFromTheGameplayConstants)
+    {
+        PlanetGame g;
+        TestWorld& world = g.game.World();
+        world.localPlayerIndex = 0;
+        TestConstants& constants = world.constants;
+        constants.planetRadiusMultiplier = 10.0f;
+        constants.asteroidRadiusMultiplier = 20.0f;
+        constants.childrenPlanetRadiusMultiplier = 2.0f;
+        constants.childrenAsteroidRadiusMultiplier = 3.0f;
+        constants.planetScuttleTime = 45.0f;
+        Planet& planet = g.Make(u"PlanetA");
+        planet.ResetMesh();
+        planet.GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+        PlanetDef& def = static_cast<PlanetDef&>(*planet.GetDef());
+        TestCamera camera;
+        RenderVisibility& sample = planet.IRender::GetVisibility(CameraID::Main);
+        struct Case
+        {
+            bool isAsteroid;
+            float cameraDistance;
+            float visibilityDistance;
+            float childIconDistance;
+            bool isMeshVisible;
+        };
+        // The mesh radius is 3; a mesh turns visible 10 inside the distance.
+        const Case cases[] = {
+            {false, 10.0f, 30.0f, 6.0f, true},
+            {false, 100.0f, 30.0f, 6.0f, false},
+            {true, 40.0f, 60.0f, 9.0f, true},
+            {true, 100.0f, 60.0f, 9.0f, false},
+        };
+        for (const Case& c : cases)
+        {
+            def.planetDef.isAsteroid = c.isAsteroid;
+            EXPECT_FLOAT_EQ(c.visibilityDistance, planet.GetVisibilityDistance()) << c.isAsteroid;
+            EXPECT_FLOAT_EQ(c.childIconDistance, planet.GetChildIconDistance()) << c.isAsteroid;
+            sample.m_DistanceFrame = camera.frame;
+            sample.m_DistanceToCamera = c.cameraDistance;
+            EXPECT_EQ(c.isMeshVisible, planet.IsMeshVisible(CameraID::Main)) << c.isAsteroid << c.cameraDistance;
+        }
+        // Near enough, but never explored: no mesh.
+        planet.GetPlayerOrbitBodyInfo(0)->SetExplored(false);
+        sample.m_DistanceToCamera = 1.0f;
+        EXPECT_FALSE(planet.IsMeshVisible(CameraID::Main));
+        // Not sampled this frame: no mesh either.
+        planet.GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+        ++camera.frame;
+        EXPECT_FALSE(planet.IsMeshVisible(CameraID::Main));
+        EXPECT_FLOAT_EQ(45.0f, planet.GetBaseScuttleTime());
+        g.capture.ExpectNone();
+    }
+
+    TEST(PlanetEntity, TheTypesAmbienceSoundIsLookedUpOnceAndAMissingOneLeavesThePlanetSilent)
+    {
+        SoundDataFolder data;
+        data.AddFixture("SoundEffects.sounddata");
+        PlanetGame g;
+        SoundDataPool& pool = g_SoundSystem.GetSoundDataPool();
+        pool.LoadEffects();
+        TestWorld& world = g.game.World();
+        world.localPlayerIndex = 0;
+        world.sensorFrame = 5;
+        PlanetDef& def = static_cast<PlanetDef&>(*g.Make(u"PlanetVoid").GetDef());
+        struct Case
+        {
+            const char16_t* name;
+            SoundData* expected;
+        };
+        const Case cases[] = {
+            {u"LASER", pool.Find(u"LASER", false)},
+            {u"NO_SUCH_SOUND", nullptr},
+            {u"", nullptr},
+        };
+        ASSERT_NE(nullptr, cases[0].expected);
+        for (const Case& c : cases)
+        {
+            def.planetDef.ambienceSoundID = SoundID(c.name);
+            Planet& planet = g.Make(u"PlanetVoid");
+            planet.GetPlayerOrbitBodyInfo(0)->MarkDetected();
+            Sound3D* ambience = planet.GetMovingSound();
+            ASSERT_NE(nullptr, ambience);
+            EXPECT_EQ(c.expected, ambience->GetSoundData()) << Narrow(c.name);
+        }
+        pool.ReleaseAll();
+        g.capture.TakeAll();
+    }
+
+    // The icon list of a planet: the owner's mark above the icon unless the
+    // icons are hidden or the name takes its place, the icon, then the
+    // HUD's overlays; the second layer is the overlay brush alone.
+    TEST(PlanetEntity, TheMainViewItemsPutTheOwnersMarkAboveTheIconUnlessTheNameTakesItsPlace)
+    {
+        PlanetGame g;
+        TestMainView view;
+        MainViewOverlaySystemDef overlays;
+        overlays.planetPlayerThemeOffsetFromCenter = 12;
+        MainViewOverlaySystemDef::Install(&overlays);
+        Brush mark;
+        Brush overlay;
+        view.ownerIcon = &mark;
+        view.iconOverlayBrush = &overlay;
+        Planet& planet = g.Make(u"PlanetA");
+        planet.SetPlayerIndex(1, 0);
+        const Rectangle icon(100, 200, 120, 220);
+        planet.IMainViewIcon::GetVisibility(CameraID::Main).iconRectangle = icon;
+        const std::string id = std::to_string(planet.GetEntityID());
+        struct Case
+        {
+            bool showIcons;
+            bool holdNames;
+            bool hasMark;
+        };
+        const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(::testing::Message() << c.showIcons << c.holdNames);
+            g_Settings.SetBool(Settings::Index::ShowMainViewIcons, c.showIcons);
+            view.heldInputs.clear();
+            if (c.holdNames)
+            {
+                view.heldInputs.insert(int(MainViewInterface::HeldInput::ShowAllNames));
+            }
+            view.calls.clear();
+            g_WindowPainter.Flush();
+            LayeredItem list;
+            planet.AddLayeredItems(list, CameraID::Main, 0, 0.5f);
+            EXPECT_EQ(14, list.key);
+            ASSERT_EQ(c.hasMark ? 3 : 2, list.subItems.Size());
+            if (c.hasMark)
+            {
+                const BrushInfo* drawn = g_WindowPainter.GetBrushInfo(list.subItems[0].index);
+                ASSERT_NE(nullptr, drawn);
+                EXPECT_EQ(&mark, drawn->brush);
+                EXPECT_EQ(Rectangle(100, 188, 120, 208), drawn->area);
+            }
+            const BrushInfo* own = g_WindowPainter.GetBrushInfo(list.subItems[c.hasMark ? 1 : 0].index);
+            ASSERT_NE(nullptr, own);
+            EXPECT_EQ(icon, own->area);
+            EXPECT_FLOAT_EQ(0.5f * Color::GetNamedColor(135).a, own->colour.a);
+            EXPECT_EQ(std::vector<std::string>{"overlays " + id + (c.showIcons ? " 1" : " 0")}, view.calls);
+        }
+        g_Settings.SetBool(Settings::Index::ShowMainViewIcons, true);
+
+        g_WindowPainter.Flush();
+        LayeredItem second;
+        planet.AddLayeredItems(second, CameraID::Main, 1, 0.5f);
+        EXPECT_EQ(18, second.key);
+        ASSERT_EQ(1, second.subItems.Size());
+        const BrushInfo* drawn = g_WindowPainter.GetBrushInfo(second.subItems[0].index);
+        ASSERT_NE(nullptr, drawn);
+        EXPECT_EQ(&overlay, drawn->brush);
+        EXPECT_FLOAT_EQ(g_HUDColor.GetEntityDisplayColor(&planet, 0.5f).a, drawn->colour.a);
+
+        LayeredItem other;
+        planet.AddLayeredItems(other, CameraID::Main, 2, 1.0f);
+        EXPECT_EQ(0, other.subItems.Size());
+        MainViewOverlaySystemDef::Install(nullptr);
+        // The unloaded icon brushes report their names; the kind is refused.
+        const auto texts = g.capture.TakeTexts();
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), u"false"));
     }
 }

@@ -12,6 +12,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TestGalaxyView.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
 
@@ -167,5 +168,40 @@ namespace Kvar
         ASSERT_NE(nullptr, asteroid);
         EXPECT_EQ(0u, asteroid->GetMeshNameIndex());
         EXPECT_NE(nullptr, asteroid->GetMesh());
+    }
+
+    // Drawn within the constants' multiple of its radius (less the
+    // hysteresis of 10); a frame in which the camera took no distance keeps
+    // the last answer.
+    TEST(ResourceAsteroid, ItsMeshIsDrawnWithinTheGameplayConstantsDistance)
+    {
+        RockMeshes meshes;
+        meshes.Add("RockNear", 5.0f, {u"Extractor"});
+        AsteroidGame g({u"RockNear"});
+        g.game.World().constants.resourceAsteroidRadiusMultiplier = 10.0f;
+        ResourceAsteroid& asteroid = g.Make();
+        TestCamera camera;
+        RenderVisibility& sample = asteroid.IRender::GetVisibility(CameraID::Main);
+        struct Case
+        {
+            bool sampled;
+            float distance;
+            bool isVisible;
+        };
+        const Case cases[] = {{true, 30.0f, true}, {false, 0.0f, true}, {true, 80.0f, false}, {false, 0.0f, false}};
+        for (const Case& c : cases)
+        {
+            if (c.sampled)
+            {
+                sample.m_DistanceFrame = camera.frame;
+                sample.m_DistanceToCamera = c.distance;
+            }
+            else
+            {
+                ++camera.frame;
+            }
+            EXPECT_EQ(c.isVisible, asteroid.IsMeshVisible(CameraID::Main)) << c.sampled << c.distance;
+        }
+        g.capture.TakeAll();
     }
 }

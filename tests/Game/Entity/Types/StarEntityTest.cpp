@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/File/DataFileSystem.h"
+#include "Engine/Math/Matrix33.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Game/Entity/Types/Star.h"
@@ -7,6 +8,7 @@
 
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
+#include "Support/TestGalaxyView.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
 
@@ -21,7 +23,8 @@ namespace Kvar
     {
         using namespace Kvar::Test;
 
-        // "StarA" finds its mesh (radius 4), "StarLost" names one no file has.
+        // "StarA" finds its mesh (radius 4, one flair point), "StarLost"
+        // names one no file has.
         struct StarGame
         {
             StarGame()
@@ -29,6 +32,9 @@ namespace Kvar
                 g_Core.GetDataFileSystem()->AddSearchPath(folder.Path().c_str());
                 MeshData data;
                 data.SetBoundingRadius(4.0f);
+                data.GetPoints().SetSize(1);
+                data.GetPoints()[0].m_Name = u"Flair-Glow";
+                data.GetPoints()[0].m_Orientation = Matrix33::Identity();
                 const std::u16string path = folder.Path("StarMeshA.mesh");
                 EXPECT_TRUE(data.SaveToFile(ArchiveForm::Binary, path.c_str()));
                 game.Records().Register<Star, StarDef>(EntityType::Star);
@@ -82,5 +88,30 @@ namespace Kvar
         EXPECT_NE(std::string::npos, log.find(line)) << log;
         ExpectSaveLoadSave(world);
         g.capture.TakeAll();
+    }
+
+    TEST(StarEntity, ItsFlairComesWithItsMeshAndItsDistancesFromTheGameplayConstants)
+    {
+        StarGame g;
+        TestWorld& world = g.game.World();
+        world.constants.starRadiusMultiplier = 10.0f;
+        world.constants.childrenStarRadiusMultiplier = 2.0f;
+        Star& star = world.Create<Star>(u"StarA");
+        StarDef& def = static_cast<StarDef&>(*star.GetDef());
+        EXPECT_EQ(1, star.GetFlair().GetCount());
+        ASSERT_EQ(1, def.meshCaches.Get(0).flair.effectDefs.Size());
+        EXPECT_EQ(0, def.meshCaches.Get(0).flair.effectDefs[0].meshPointIndex);
+        EXPECT_EQ(star.GetMesh(), star.UpdateMeshState(CameraID::Main));
+
+        EXPECT_FLOAT_EQ(40.0f, star.GetVisibilityDistance());
+        EXPECT_FLOAT_EQ(8.0f, star.GetChildIconDistance());
+        TestCamera camera;
+        RenderVisibility& sample = star.IRender::GetVisibility(CameraID::Main);
+        sample.m_DistanceFrame = camera.frame;
+        sample.m_DistanceToCamera = 20.0f;
+        EXPECT_TRUE(star.IsMeshVisible(CameraID::Main));
+        sample.m_DistanceToCamera = 90.0f;
+        EXPECT_FALSE(star.IsMeshVisible(CameraID::Main));
+        g.capture.ExpectNone();
     }
 }
