@@ -196,6 +196,10 @@ namespace Kvar::Test
         float childrenPlanetRadiusMultiplier = 0.0f;
         float childrenAsteroidRadiusMultiplier = 0.0f;
         float childrenStarRadiusMultiplier = 0.0f;
+        float GetStarBaseRadiusMultiplier() const override { return starBaseRadiusMultiplier; }
+        float GetPlanetModuleRadiusMultiplier() const override { return planetModuleRadiusMultiplier; }
+        float starBaseRadiusMultiplier = 0.0f;
+        float planetModuleRadiusMultiplier = 0.0f;
         float planetScuttleTime = 0.0f;
     };
 }

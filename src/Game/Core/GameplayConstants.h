@@ -65,6 +65,8 @@ namespace Kvar
         // render radii of the camera (0: no limit is known, nothing changes).
         virtual float GetCapitalShipRadiusMultiplier() const { return 0.0f; }
         virtual float GetFrigateRadiusMultiplier() const { return 0.0f; }
+        virtual float GetStarBaseRadiusMultiplier() const { return 0.0f; }
+        virtual float GetPlanetModuleRadiusMultiplier() const { return 0.0f; }
 
         // The game speed's ship engine scalars and those of a ship in a safe
         // gravity well, each a modifier (0 leaves the limit as it is).

@@ -169,7 +169,11 @@ namespace Kvar
 
     int Planet::GetMeshCategory() const { return IsAsteroid() ? 1 : 3; }
 
-    Mesh* Planet::UpdateMeshState(CameraID::Enum) { return m_Mesh.Update(); }
+    Mesh* Planet::UpdateMeshState(CameraID::Enum)
+    {
+        KeepBuffEffectsAlive();
+        return m_Mesh.Update();
+    }
 
     void Planet::RenderWithoutMesh(CameraID::Enum)
     {

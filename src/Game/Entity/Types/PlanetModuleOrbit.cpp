@@ -29,6 +29,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Support/UnitDeathStep.h"
 #include "Game/Entity/Types/PlanetModuleOrbitDef.h"
+#include "Game/Core/GameplayConstants.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
@@ -523,6 +524,7 @@ namespace Kvar
         {
             return nullptr;
         }
+        KeepBuffEffectsAlive();
         KeepPersistentDamageEffectsAlive();
         if (IsConstructionFinished())
         {
@@ -538,14 +540,31 @@ namespace Kvar
         {
             return true;
         }
-        // A module is drawn with its planet. The gameplay constants hold no
-        // distance multiplier for modules yet, so there is no nearer cut-off
-        // of its own: the cache keeps the planet's answer, unfaded.
+        // A module is drawn with its planet, and no farther than its own
+        // distance from the camera.
         const IMesh* planetMesh = planet->GetIMeshPtr();
-        const bool visible = planetMesh == nullptr || planetMesh->IsMeshVisible(cameraID);
-        m_MeshVisibility[cameraID].isVisible = visible;
-        m_MeshVisibility[cameraID].ratio = 0.0f;
-        return visible;
+        if (planetMesh != nullptr && !planetMesh->IsMeshVisible(cameraID))
+        {
+            return false;
+        }
+        const Galaxy* galaxy = GetGalaxy();
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const float multiplier = constants != nullptr ? constants->GetPlanetModuleRadiusMultiplier() : 0.0f;
+        if (multiplier <= 0.0f)
+        {
+            // Constants without the module's distance: the planet's answer
+            // stands, unfaded.
+            m_MeshVisibility[cameraID].isVisible = true;
+            m_MeshVisibility[cameraID].ratio = 0.0f;
+            return true;
+        }
+        const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
+        if (!visibility.IsDistanceToCameraValid())
+        {
+            return m_MeshVisibility[cameraID].isVisible;
+        }
+        return MeshVisibilityHelper::UpdateCachedInfo(m_MeshVisibility, cameraID, visibility.m_DistanceToCamera,
+                                                      GetRenderRadius() * multiplier);
     }
 
     float PlanetModuleOrbit::GetVisibilityAlpha(CameraID::Enum cameraID) const

@@ -42,11 +42,6 @@ namespace Kvar
             const Galaxy* galaxy = GalaxyOf(entity);
             return galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
         }
-
-        // The visibility data's "starBaseRadiusMultiplier": the gameplay
-        // constants do not carry it yet, so no distance limit is known (0,
-        // as for a ship whose constants are missing).
-        float StarBaseRadiusMultiplier(const GameplayConstants* /*constants*/) { return 0.0f; }
     }
 
     StarBase::StarBase(StarBaseDef& def)
@@ -358,6 +353,7 @@ namespace Kvar
         {
             return nullptr;
         }
+        KeepBuffEffectsAlive();
         KeepPersistentDamageEffectsAlive();
         if (IsBuilt())
         {
@@ -373,7 +369,8 @@ namespace Kvar
         {
             return m_Visibility[cameraID].isVisible;
         }
-        const float multiplier = StarBaseRadiusMultiplier(ConstantsOf(this));
+        const GameplayConstants* constants = ConstantsOf(this);
+        const float multiplier = constants != nullptr ? constants->GetStarBaseRadiusMultiplier() : 0.0f;
         return MeshVisibilityHelper::UpdateCachedInfo(m_Visibility, cameraID, visibility.m_DistanceToCamera,
                                                       GetRenderRadius() * multiplier);
     }

@@ -43,6 +43,20 @@
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_HangarDefense.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_HangarDefenseDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_Refinery.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_RefineryDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_ShipFactory.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_ShipFactoryDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_Standard.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_TradePort.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_TradePortDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_WeaponDefense.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_WeaponDefenseDef.h"
+#include "Game/Entity/Types/StarBase.h"
+#include "Game/Entity/Types/StarBaseDef.h"
 #include "Game/Entity/Types/StarBaseUpgrade.h"
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/Entity/Types/Weapon.h"
@@ -113,12 +127,26 @@ namespace Kvar
         AddClass<StarBaseUpgrade, StarBaseUpgradeDef>(records, EntityType::StarBaseUpgrade, u"UpgradeA")
             .starBaseUpgradeDef.stages.AddEmpty()
             .upgradeTime = 1.0f;
+        AddClass<PlanetModuleOrbit_HangarDefense, PlanetModuleOrbit_HangarDefenseDef>(
+            records, EntityType::PlanetModuleHangarDefense, u"HangarA");
+        AddClass<PlanetModuleOrbit_Refinery, PlanetModuleOrbit_RefineryDef>(records, EntityType::PlanetModuleRefinery,
+                                                                            u"RefineryA");
+        AddClass<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
+            records, EntityType::PlanetModuleShipFactory, u"FactoryA");
+        AddClass<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(records, EntityType::PlanetModuleStandard,
+                                                                            u"LabA");
+        AddClass<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
+            records, EntityType::PlanetModuleTradePort, u"PortA");
+        AddClass<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
+            records, EntityType::PlanetModuleWeaponDefense, u"GunA");
+        AddClass<StarBase, StarBaseDef>(records, EntityType::StarBase, u"StarBaseA");
         game.Start(2);
         TestWorld& world = game.World();
         for (const char16_t* name :
              {u"StarA", u"PlanetA", u"AsteroidA", u"CloudA", u"BonusA", u"LaneA", u"UpgradeA", u"CapitalShipA",
               u"FrigateA", u"SquadA", u"FighterA", u"ShellA", u"VehicleA", u"DebrisA", u"MineA", u"AbilityA",
-              u"BuffA", u"Weapon", u"Fleet", u"Formation", u"NodeA", u"QuestA"})
+              u"BuffA", u"Weapon", u"Fleet", u"Formation", u"NodeA", u"QuestA", u"HangarA", u"RefineryA",
+              u"FactoryA", u"LabA", u"PortA", u"GunA", u"StarBaseA"})
         {
             EXPECT_NE(nullptr, world.Create(name)) << Narrow(name);
         }
