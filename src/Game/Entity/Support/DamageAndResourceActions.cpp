@@ -14,6 +14,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/BuffInstantAction.h"
@@ -74,6 +75,23 @@ namespace Kvar::DamageAndResourceActions
     {
         Deal(*params.owner, params.firstSpawner, ActionDamage(action, At(action.damage, params)),
              action.isDamageShared);
+    }
+
+    // The planet is bombed by the one who cast the buff.
+    void DoDamageToPlanet(const Params& params, const Action& action, Reference&)
+    {
+        if (IPlanet* planet = params.owner->GetIPlanetPtr())
+        {
+            planet->ApplyBombing(params.firstSpawner, At(action.damage, params), At(action.population, params));
+        }
+    }
+
+    void AddPopulationToPlanet(const Params& params, const Action& action, Reference&)
+    {
+        if (IPlanet* planet = params.owner->GetIPlanetPtr())
+        {
+            planet->resources.AddPopulation(At(action.population, params), planet->GetMaxPopulation());
+        }
     }
 
     void DoDamagePercOfCurrentHull(const Params& params, const Action& action, Reference&)

@@ -24,6 +24,8 @@ namespace Kvar
 
         void DoDamage(const Params& params, const Action& action, Reference&);
         void DoDamagePercOfCurrentHull(const Params& params, const Action& action, Reference&);
+        void DoDamageToPlanet(const Params& params, const Action& action, Reference&);
+        void AddPopulationToPlanet(const Params& params, const Action& action, Reference&);
         void MakeDead(const Params& params, const Action& action, Reference&);
         void RecordDamage(const Params& params, const Action& action, Reference&);
         void PropagateWeaponDamage(const Params& params, const Action& action, Reference&);

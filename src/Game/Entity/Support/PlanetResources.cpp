@@ -29,6 +29,8 @@
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Galaxy/Galaxy.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     namespace
@@ -316,6 +318,11 @@ namespace Kvar
     {
         const float left = m_Population - amount;
         m_Population = left > 0.0f ? left : 0.0f;
+    }
+
+    void PlanetResources::AddPopulation(float amount, float maximum)
+    {
+        m_Population = std::min(m_Population + amount, maximum);
     }
 
     void PlanetResources::OnPlayerOwnerChanged()

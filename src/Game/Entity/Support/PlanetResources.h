@@ -50,6 +50,8 @@ namespace Kvar
 
         void GrowPopulation(float seconds);
         void ReducePopulation(float amount);
+        // Adds up to the maximum; a population above it comes down to it.
+        void AddPopulation(float amount, float maximum);
         float GetPopulation() const { return m_Population; }
         const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids; }
 

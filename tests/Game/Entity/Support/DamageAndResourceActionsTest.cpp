@@ -487,4 +487,45 @@ namespace Kvar::Test
         }
         capture.ExpectNone();
     }
+
+    // An owner planet gains population up to its maximum (one above it comes
+    // down to it), and is bombed by the buff's caster.
+    TEST(DamageAndResourceActions, APlanetIsPopulatedUpToItsMaximumAndBombedByTheCaster)
+    {
+        ReportCapture capture;
+        TestWorld world(2);
+        world.Player(0).enemies.insert(1);
+        TestEntity& planet = world.Create(TestKind::Planet | TestKind::Buffs);
+        planet.SetPlayerIndex(1, 0);
+        planet.maxPopulation = 100.0f;
+        TestEntity& caster = Unit(world, 100.0f, 0.0f, 0);
+        Performance performance(planet);
+        performance.params.firstSpawner = &caster;
+
+        BuffInstantAction grow = Action(Type::AddPopulationToPlanet);
+        grow.population.SetAllLevels(30.0f);
+        performance.Perform(grow);
+        EXPECT_FLOAT_EQ(planet.resources.GetPopulation(), 30.0f);
+        for (int i = 0; i < 3; ++i)
+        {
+            performance.Perform(grow);
+        }
+        EXPECT_FLOAT_EQ(planet.resources.GetPopulation(), 100.0f);
+        planet.maxPopulation = 50.0f;
+        performance.Perform(grow);
+        EXPECT_FLOAT_EQ(planet.resources.GetPopulation(), 50.0f);
+
+        BuffInstantAction bomb = Action(Type::DoDamageToPlanet);
+        bomb.damage.SetAllLevels(40.0f);
+        bomb.population.SetAllLevels(10.0f);
+        performance.Perform(bomb);
+        EXPECT_FLOAT_EQ(planet.resources.GetPopulation(), 40.0f);
+        EXPECT_TRUE(planet.HasBeenBombed());
+
+        // On a ship neither does anything.
+        Performance onShip(caster);
+        onShip.Perform(grow);
+        onShip.Perform(bomb);
+        capture.ExpectNone();
+    }
 }

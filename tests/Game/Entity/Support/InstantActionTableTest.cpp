@@ -20,8 +20,6 @@ namespace Kvar::Test
 
         // The kinds whose steps come with later work; until then they do nothing.
         const std::vector<Type::Enum> UNBUILT = {
-            Type::AddPopulationToPlanet,
-            Type::DoDamageToPlanet,
             Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell,
         };
     }
