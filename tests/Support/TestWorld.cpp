@@ -16,7 +16,7 @@
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
-#include "Game/Galaxy/DebrisPiece.h"
+#include "Game/Galaxy/DebrisCreation.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Entity/Interfaces/IFleet.h"

@@ -1,4 +1,4 @@
-#include "Game/Galaxy/DebrisPiece.h"
+#include "Game/Galaxy/DebrisCreation.h"
 
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
