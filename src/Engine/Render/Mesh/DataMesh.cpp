@@ -15,4 +15,13 @@ namespace Kvar
         }
         return g_MeshSystem.GetMesh(cleaned.Get(), options);
     }
+
+    void DataMesh::Release(Mesh*& mesh)
+    {
+        if (mesh != nullptr)
+        {
+            g_MeshSystem.ReleaseMesh(mesh);
+            mesh = nullptr;
+        }
+    }
 }

@@ -16,5 +16,7 @@ namespace Kvar
         // mesh file has (the mesh system reports that).
         Mesh* Get(const char16_t* name, const Mesh::TextureOptions& options, const char16_t* sourceFile,
                   const char16_t* key);
+        // Gives the reference back and empties the holder; nothing for NULL.
+        void Release(Mesh*& mesh);
     }
 }

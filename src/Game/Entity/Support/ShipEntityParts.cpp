@@ -77,11 +77,7 @@ namespace Kvar
 
     void ShipEntityParts::ReleaseMesh()
     {
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
     }
 
     float ShipEntityParts::GetMeshRadius() const

@@ -50,11 +50,7 @@ namespace Kvar
     {
         // The flair's effects sit on the mesh: they go first.
         m_Flair.Clear();
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
     }
 
     void CannonShell::Load(Archive& archive)

@@ -79,11 +79,7 @@ namespace Kvar
         // The squad lets go of the fighter before the parts go.
         IFighter::OnDestroy();
         m_ExhaustEffect.Teardown();
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
         VerifyText(!m_EngineSound.IsManagedBySoundSystem() || !m_EngineSound.HasChannel(),
                    u"(m_IsManagedBySoundSystem && m_Channel == -1) || !m_IsManagedBySoundSystem");
     }

@@ -472,11 +472,7 @@ namespace Kvar
 
     void PlanetModuleOrbit::ReleaseMesh()
     {
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
     }
 
     void PlanetModuleOrbit::ApplyMeshInfo(int index)

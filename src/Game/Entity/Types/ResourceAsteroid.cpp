@@ -55,11 +55,7 @@ namespace Kvar
 
     ResourceAsteroid::~ResourceAsteroid()
     {
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
     }
 
     void ResourceAsteroid::ResetMesh()
@@ -108,11 +104,7 @@ namespace Kvar
         }
         // The loaded index may name another mesh than the one drawn at
         // creation; the radius the checksum counts comes from it.
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
         ResetMesh();
     }
 

@@ -71,11 +71,7 @@ namespace Kvar
     SpaceMine::~SpaceMine()
     {
         m_Flair.Clear();
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
     }
 
     void SpaceMine::Load(Archive& archive)

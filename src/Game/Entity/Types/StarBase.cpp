@@ -295,11 +295,7 @@ namespace Kvar
 
     void StarBase::ReleaseMesh()
     {
-        if (m_pMesh != nullptr)
-        {
-            g_MeshSystem.ReleaseMesh(m_pMesh);
-            m_pMesh = nullptr;
-        }
+        DataMesh::Release(m_pMesh);
     }
 
     float StarBase::GetMeshRadius() const
