@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace Kvar
 {
@@ -202,25 +203,35 @@ namespace Kvar
     }
 
     // An entity may become a trade port, or find its orbit body, after it
-    // changed hands: what was never listed is not missed.
+    // changed hands: what was never listed is not missed. A port may also
+    // leave after it left its orbit body (a release detaches it first), so
+    // the bodies kept are those the remaining ports stand at.
     void PlayerEntities::RemoveTradePort(Entity& port)
     {
         if (!m_OwnedTradePorts.Contains(&port))
         {
             return;
         }
-        if (Entity* orbitBody = OrbitBodyOf(port))
+        m_OwnedTradePorts.Remove(&port);
+        std::vector<const Entity*> bodiesInUse;
+        bodiesInUse.reserve(size_t(m_OwnedTradePorts.Size()));
+        for (const Entity* other : m_OwnedTradePorts)
         {
-            const bool bodyStays = std::any_of(m_OwnedTradePorts.begin(), m_OwnedTradePorts.end(),
-                                               [&](const Entity* other) {
-                                                   return other != &port && OrbitBodyOf(*other) == orbitBody;
-                                               });
-            if (!bodyStays)
+            bodiesInUse.push_back(OrbitBodyOf(*other));
+        }
+        std::sort(bodiesInUse.begin(), bodiesInUse.end());
+        auto body = m_OwnedTradePortOrbitBodies.Begin();
+        while (body != m_OwnedTradePortOrbitBodies.End())
+        {
+            if (std::binary_search(bodiesInUse.begin(), bodiesInUse.end(), *body))
             {
-                m_OwnedTradePortOrbitBodies.RemoveIfPresent(orbitBody);
+                ++body;
+            }
+            else
+            {
+                body = m_OwnedTradePortOrbitBodies.Erase(body);
             }
         }
-        m_OwnedTradePorts.Remove(&port);
         OnTradePortsChanged();
     }
 
@@ -310,7 +321,9 @@ namespace Kvar
         {
             Add(m_OwnedFrigates, entity);
         }
-        if (entity.GetITradePortPtr() != nullptr)
+        // A star base has a trade port from the start but trades only once
+        // an upgrade gives it income; it joins then (StarBase's hooks).
+        if (const ITradePort* port = entity.GetITradePortPtr(); port != nullptr && port->GetBaseTradeIncomeRate() > 0.0f)
         {
             VerifyText(!m_OwnedTradePorts.Contains(&entity), u"ownedTradePorts.Find(entity) == ownedTradePorts.ConstEnd()");
             AddTradePort(entity);

@@ -96,6 +96,11 @@ namespace Kvar
         bool HasTravelledStarLane() const { return m_HasTravelledStarLane; }
         void SetHasTravelledStarLane(bool value) { m_HasTravelledStarLane = value; }
 
+        // A star base joins the trade ports when an upgrade gives it trade
+        // income and leaves when one takes it away; an entity is listed once.
+        void AddTradePort(Entity& port);
+        void RemoveTradePort(Entity& port);
+
     protected:
         // The index of the player whose part this is.
         virtual int GetOwnPlayerIndex() const = 0;
@@ -114,8 +119,6 @@ namespace Kvar
         void RefreshPhaseGateEndPoints() const;
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);
-        void AddTradePort(Entity& port);
-        void RemoveTradePort(Entity& port);
         void AddModule(Entity& module);
         void RemoveModule(Entity& module);
         // Takes the entity's orbit body off the planet list unless another

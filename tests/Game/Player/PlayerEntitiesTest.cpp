@@ -283,8 +283,9 @@ namespace Kvar
     }
 
     // Trade ports, modules and star bases alike, join their owner's list
-    // with their orbit body; a body stays while another port of the player
-    // stands there, and each change measures the trade routes again.
+    // with their orbit body while they have trade income; a body stays while
+    // another port of the player stands there, and each change measures the
+    // trade routes again.
     TEST(PlayerEntities, TradePortsAndTheirBodiesFollowOwnership)
     {
         Kvar::Test::ReportCapture capture;
@@ -299,6 +300,7 @@ namespace Kvar
         const auto port = [&](unsigned kind, TestEntity& planet) -> TestEntity& {
             TestEntity& entity = world.Create(kind);
             entity.isTradePort = true;
+            entity.baseTradeIncomeRate = 2.0f;
             entity.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::TRADEPORT;
             entity.SetParent(&planet);
             return entity;
@@ -308,7 +310,10 @@ namespace Kvar
         TestEntity& distant = port(TestKind::PlanetModule, far);
         TestEntity& plain = world.Create(TestKind::PlanetModule);
         plain.SetParent(&home);
-        for (TestEntity* entity : {&module, &base, &distant, &plain})
+        // A star base trades only once an upgrade gives it income.
+        TestEntity& untrading = port(TestKind::StarBase, far);
+        untrading.baseTradeIncomeRate = 0.0f;
+        for (TestEntity* entity : {&module, &base, &distant, &plain, &untrading})
         {
             entity->SetPlayerIndex(1, 0);
         }

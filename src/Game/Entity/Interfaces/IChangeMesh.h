@@ -89,10 +89,7 @@ namespace Kvar
             {
                 return;
             }
-            ClearMeshInfo();
-            ReleaseMesh();
-            LoadMesh(m_pDefinition->meshNameInfos[index].meshName.Get());
-            ApplyMeshInfo(index);
+            Bind(index);
             if (m_MeshIndex != -1)
             {
                 PlayChangeEffect(entity, index > m_MeshIndex ? m_pDefinition->meshNameIncreasedEffectName
@@ -117,11 +114,29 @@ namespace Kvar
             }
         }
 
+        // The mesh in use, loaded afresh (after the mesh system let its meshes
+        // go); nothing before a mesh is chosen.
+        void ReloadMeshInUse()
+        {
+            if (m_pDefinition != nullptr && m_MeshIndex >= 0 && m_MeshIndex < m_pDefinition->meshNameInfos.Size())
+            {
+                Bind(m_MeshIndex);
+            }
+        }
+
         // -1 until a mesh is chosen.
         int GetMeshIndexInUse() const { return m_MeshIndex; }
         const IChangeMeshDef<N>* GetChangeMeshDef() const { return m_pDefinition; }
 
     private:
+        void Bind(int index)
+        {
+            ClearMeshInfo();
+            ReleaseMesh();
+            LoadMesh(m_pDefinition->meshNameInfos[index].meshName.Get());
+            ApplyMeshInfo(index);
+        }
+
         static void PlayChangeEffect(Entity& entity, const ParticleSimulationDefinitionRef& effect)
         {
             const Galaxy* galaxy = entity.GetGalaxy();

@@ -127,6 +127,12 @@ namespace Kvar
                 }
             }
         }
+        // The owner came before the upgrades: a first stage that trades
+        // already has not been seen by his trade ports.
+        if (GetUpgradePropertyValue(StarBaseUpgradePropertyType::BaseTradeIncomeRate, false) > 0.0f)
+        {
+            OnTradePortStarted();
+        }
         if (Entity* player = IPlayerOwned::GetEntityPlayerOwner(owner))
         {
             if (IPlayer* iPlayer = player->GetIPlayerPtr())

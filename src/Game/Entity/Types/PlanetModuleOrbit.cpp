@@ -20,6 +20,7 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/ScuttleCheckSum.h"
@@ -422,7 +423,13 @@ namespace Kvar
         Entity* mine = galaxy != nullptr ? galaxy->CreateEntity(m_pDef->planetModuleDef.swapMineType) : nullptr;
         if (mine != nullptr)
         {
-            if (IPlayerOwned* owned = mine->GetIPlayerOwnedPtr())
+            // A mine is laid as any other is, ready to strike once its delay
+            // has run; anything else merely changes hands.
+            if (ISpaceMine* spaceMine = mine->GetISpaceMinePtr())
+            {
+                spaceMine->Init(GetPlayerIndex());
+            }
+            else if (IPlayerOwned* owned = mine->GetIPlayerOwnedPtr())
             {
                 owned->SetPlayerIndex(GetPlayerIndex(), 0);
             }
@@ -496,18 +503,7 @@ namespace Kvar
         ReleaseAttachPoints();
     }
 
-    void PlanetModuleOrbit::ResetMesh()
-    {
-        const int index = GetMeshIndexInUse();
-        if (index < 0 || index >= m_pDef->changeMeshDef.meshNameInfos.Size())
-        {
-            return;
-        }
-        ClearMeshInfo();
-        ReleaseMesh();
-        LoadMesh(m_pDef->changeMeshDef.meshNameInfos[index].meshName.Get());
-        ApplyMeshInfo(index);
-    }
+    void PlanetModuleOrbit::ResetMesh() { ReloadMeshInUse(); }
 
     float PlanetModuleOrbit::GetMeshBoundingRadius() const
     {
@@ -609,8 +605,10 @@ namespace Kvar
             return;
         }
         list.key = MODULE_ICON_ITEM;
-        list.AddBrush(BrushInfo(m_pDef->mainViewIcon.GetBrush(), IMainViewIcon::GetVisibility(cameraID).iconRectangle,
-                                g_HUDColor.GetEntityDisplayColor(this, alpha), BrushDrawMode::Centered));
+        const Rectangle& area = IMainViewIcon::GetVisibility(cameraID).iconRectangle;
+        list.AddBrush(BrushInfo(m_pDef->mainViewIcon.GetBrush(), area, g_HUDColor.GetEntityDisplayColor(this, alpha),
+                                BrushDrawMode::Centered));
+        MainViewInterface::Get().AddIconOverlays(list, *this, area, alpha, true);
     }
 
     // Ownership and release.

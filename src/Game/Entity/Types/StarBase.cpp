@@ -330,18 +330,7 @@ namespace Kvar
         ReleaseAttachPoints();
     }
 
-    void StarBase::ResetMesh()
-    {
-        const int index = GetMeshIndexInUse();
-        if (index < 0 || index >= m_pDef->changeMeshDef.meshNameInfos.Size())
-        {
-            return;
-        }
-        ClearMeshInfo();
-        ReleaseMesh();
-        LoadMesh(m_pDef->changeMeshDef.meshNameInfos[index].meshName.Get());
-        ApplyMeshInfo(index);
-    }
+    void StarBase::ResetMesh() { ReloadMeshInUse(); }
 
     Mesh* StarBase::UpdateMeshState(CameraID::Enum /*cameraID*/)
     {
@@ -355,6 +344,7 @@ namespace Kvar
         {
             m_Flair.Update();
         }
+        UpdateBuildEffects();
         return m_pMesh;
     }
 
@@ -428,6 +418,22 @@ namespace Kvar
         if (CanTrade() && well != nullptr)
         {
             GetCargoShipController().Update(*well);
+        }
+    }
+
+    void StarBase::OnTradePortStarted()
+    {
+        if (IPlayer* owner = OwnerPlayerOf(this))
+        {
+            owner->AddTradePort(*this);
+        }
+    }
+
+    void StarBase::OnTradePortStopped()
+    {
+        if (IPlayer* owner = OwnerPlayerOf(this))
+        {
+            owner->RemoveTradePort(*this);
         }
     }
 

@@ -263,6 +263,8 @@ namespace Kvar
         const IStarBaseDef* GetStarBaseDef() const override;
         void OnNameChosen(int nameIndex) override;
         void OnFunctionalUpdate() override;
+        void OnTradePortStarted() override;
+        void OnTradePortStopped() override;
         // ITradePort
         float GetBaseTradeIncomeRate() const override;
         bool CanTrade() const override;

@@ -6,6 +6,8 @@
 #include "Game/Entity/Support/BuffOverTimeAction.h"
 #include "Game/Entity/Support/BuffOverTimeActionParams.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_HangarDefense.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_HangarDefenseDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_Refinery.h"
@@ -18,11 +20,15 @@
 #include "Game/Entity/Types/PlanetModuleOrbit_TradePortDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_WeaponDefense.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_WeaponDefenseDef.h"
+#include "Game/Entity/Types/SpaceMine.h"
+#include "Game/Entity/Types/SpaceMineDef.h"
 #include "Engine/Window/PaintItems.h"
+#include "Engine/Window/WindowPainter.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
 
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestMainView.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 #include "Support/TextBody.h"
@@ -114,6 +120,21 @@ namespace Kvar::Test
                     records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"MineLayerA");
                 SetUpModule(layer, u"NoBlasts");
                 layer.planetModuleDef.swapMineType = EntityDefName(u"ModuleQuiet");
+                PlanetModuleOrbit_StandardDef& mineLayer =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"MineLayerB");
+                SetUpModule(mineLayer, u"NoBlasts");
+                mineLayer.planetModuleDef.swapMineType = EntityDefName(u"SpaceMineA");
+                records.Register<SpaceMine, SpaceMineDef>(EntityType::SpaceMine);
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
+                SpaceMineDef& mine = records.Add<SpaceMineDef>(EntityType::SpaceMine, u"SpaceMineA");
+                mine.maxHullPoints = 30.0f;
+                mine.spaceMineDef.spawnActivationDelay = 4.0f;
+                mine.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityStrike");
+                IAbilityDef& strike = records.Add<AbilityDef>(EntityType::Ability, u"AbilityStrike").abilityDef;
+                strike.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ApplyBuffToSelf;
+                strike.m_buffApplyAction.instantActionTriggerType = InstantActionTriggerType::AlwaysPerform;
+                strike.m_useCostType = UseCostType::None;
+                strike.m_orderAcknowledgementType = UnitSoundType::Invalid;
                 PlanetModuleOrbit_HangarDefenseDef& hangar =
                     records.Add<PlanetModuleOrbit_HangarDefenseDef>(EntityType::PlanetModuleHangarDefense, u"HangarA");
                 SetUpModule(hangar, u"OneBlast");
@@ -247,6 +268,28 @@ namespace Kvar::Test
         EXPECT_FLOAT_EQ(5.0f, GalaxyPosition().GetVectorTo(mine.GetISpatialPtr()->GetPosition()).x);
         EXPECT_TRUE(layer.IsDead());
         EXPECT_EQ(updates + 1, world->visibilityUpdates);
+        capture.TakeAll();
+    }
+
+    // A mine that takes a module's place is laid as any other: it waits out
+    // its delay and starts whole, with its abilities.
+    TEST_F(PlanetModuleEntityTest, TheMineThatTakesAModulesPlaceIsLaidReadyToStrike)
+    {
+        PlanetModuleOrbit_Standard& layer = Make(u"MineLayerB");
+        layer.SetPlayerIndex(2, 0);
+        layer.FinishConstruction(nullptr);
+        const auto& entities = world->Entities();
+        const auto found = std::find_if(entities.begin(), entities.end(),
+                                        [](const auto& entity) { return entity->GetISpaceMinePtr() != nullptr; });
+        ASSERT_NE(entities.end(), found);
+        Entity& entity = **found;
+        EXPECT_EQ(2, IPlayerOwned::GetEntityPlayerOwnerIndex(&entity));
+        EXPECT_FLOAT_EQ(4.0f, entity.GetISpaceMinePtr()->GetRemainingActivationDelay());
+        EXPECT_FLOAT_EQ(30.0f, entity.GetIDamagePtr()->GetCurrentHullPoints());
+        EXPECT_FALSE(entity.GetIDamagePtr()->IsDead());
+        ASSERT_NE(nullptr, entity.GetIAbilityContainerPtr());
+        EXPECT_NE(nullptr, entity.GetIAbilityContainerPtr()->GetAbility(0)) << "the mine's strike";
+        EXPECT_TRUE(layer.IsDead());
         capture.TakeAll();
     }
 
@@ -481,15 +524,26 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
-    TEST_F(PlanetModuleEntityTest, OnlyAModuleIconIsDrawnInTheIconLayer)
+    TEST_F(PlanetModuleEntityTest, OnlyAModuleIconIsDrawnInTheIconLayerAndTheHUDsOverlaysFollowIt)
     {
+        TestMainView view;
         PlanetModuleOrbit_Standard& module = Make();
+        const Rectangle icon(10, 20, 30, 40);
+        module.IMainViewIcon::GetVisibility(CameraID::Main).iconRectangle = icon;
         LayeredItem item;
         module.AddLayeredItems(item, CameraID::Main, 1, 1.0f);
         const std::vector<std::u16string> texts = capture.TakeTexts();
         EXPECT_TRUE(texts == std::vector<std::u16string>{u"false"});
-        module.AddLayeredItems(item, CameraID::Main, 0, 1.0f);
+        EXPECT_TRUE(view.calls.empty());
+        g_WindowPainter.Flush();
+        module.AddLayeredItems(item, CameraID::Main, 0, 0.5f);
         EXPECT_EQ(15, item.key);
+        ASSERT_EQ(2, item.subItems.Size()) << "the icon, then the overlays";
+        const BrushInfo* own = g_WindowPainter.GetBrushInfo(item.subItems[0].index);
+        ASSERT_NE(nullptr, own);
+        EXPECT_EQ(icon, own->area);
+        // A module's icon counts as shown whatever the icon settings say.
+        EXPECT_EQ(std::vector<std::string>{"overlays " + std::to_string(module.GetEntityID()) + " 1"}, view.calls);
         EXPECT_TRUE(capture.TakeAll().empty());
     }
 }

@@ -168,6 +168,29 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    TEST_F(StarBaseEntityTest, ItIsOneOfItsOwnersTradePortsWhileItsUpgradesGiveItTradeIncome)
+    {
+        StarBase& bare = Make(u"StarBaseBare", 1);
+        StarBase& trader = Make(u"StarBaseA", 1);
+        // The player's own list, not the test player's stand-in.
+        const auto ports = [&] { return world->Player(1).PlayerEntities::GetOwnedTradePorts(); };
+        const PlayerEntities& owner = world->Player(1);
+        EXPECT_FALSE(ports().Contains(&bare)) << "no trade income, no trade port";
+        EXPECT_TRUE(ports().Contains(&trader)) << "its first stage trades already";
+        EXPECT_TRUE(owner.GetOwnedTradePortOrbitBodies().Contains(planet));
+        trader.OnTradePortStopped();
+        EXPECT_FALSE(ports().Contains(&trader));
+        EXPECT_FALSE(owner.GetOwnedTradePortOrbitBodies().Contains(planet));
+        trader.OnTradePortStarted();
+        trader.OnTradePortStarted();
+        EXPECT_EQ(1, ports().Size()) << "listed once";
+        // Without an owner there is no list to join.
+        StarBase& stray = Make(u"StarBaseA", -1);
+        stray.OnTradePortStarted();
+        stray.OnTradePortStopped();
+        capture.TakeAll();
+    }
+
     TEST_F(StarBaseEntityTest, TheOwnersResearchAddsToTheWeaponsAndNoOwnerAddsNothing)
     {
         TestPlayer& player = world->Player(1);
