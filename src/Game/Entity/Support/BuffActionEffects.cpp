@@ -55,6 +55,7 @@ namespace Kvar
             return buffs != nullptr && loaded != nullptr ? buffs->GetAttachPoint(*loaded, attachInfo, n) : nullptr;
         }
 
+
         int AttachPointCount(const Entity& entity, const BuffEffectAttachInfo& attachInfo)
         {
             const IBuffContainer* buffs = entity.GetIBuffContainerPtr();
@@ -71,6 +72,11 @@ namespace Kvar
         }
     }
 
+    const MeshPoint* GetFirstAttachPoint(const Entity& entity, const BuffEffectAttachInfo& attachInfo)
+    {
+        return AttachPointCount(entity, attachInfo) > 0 ? AttachPoint(entity, attachInfo, 0) : nullptr;
+    }
+
     void PlayInstantActionEffect(BuffReferenceToEffect& effectReference, const BuffInstantActionParams& params,
                                  const BuffEffectInfo& effectInfo, Entity* entity, bool persistent)
     {
@@ -80,13 +86,10 @@ namespace Kvar
         }
         GalaxyPositionOffset offset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
         GalaxyOrientation orientation(GalaxyOrientation::LOCAL_SPACE, Matrix33());
-        if (AttachPointCount(*entity, effectInfo.effectAttachInfo) > 0)
+        if (const MeshPoint* point = GetFirstAttachPoint(*entity, effectInfo.effectAttachInfo))
         {
-            if (const MeshPoint* point = AttachPoint(*entity, effectInfo.effectAttachInfo, 0))
-            {
-                offset.m_Offset = point->m_Position;
-                orientation.m_Orientation = point->m_Orientation;
-            }
+            offset.m_Offset = point->m_Position;
+            orientation.m_Orientation = point->m_Orientation;
         }
         AttachedEffect* created = nullptr;
         if (const ParticleSimulationDefinitionRef* definition = EffectFor(*entity, effectInfo))

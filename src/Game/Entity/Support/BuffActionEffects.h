@@ -17,9 +17,15 @@ namespace Kvar
 {
     class BuffReferenceToEffect;
     class Entity;
+    class MeshPoint;
+    struct BuffEffectAttachInfo;
     struct BuffEffectInfo;
     struct BuffInstantAction;
     struct BuffInstantActionParams;
+
+    // The entity's first mesh point of the attach info, in the entity's
+    // frame; NULL when its mesh (or its attach point table) has none.
+    const MeshPoint* GetFirstAttachPoint(const Entity& entity, const BuffEffectAttachInfo& attachInfo);
 
     // At the entity's first attach point of the effect info (its centre
     // without one); the large effect on capital ships and planet modules.

@@ -314,6 +314,19 @@ namespace Kvar::DamageAndResourceActions
         player->AddBuffCredits(credits);
     }
 
+    void ApplyRelationshipModifier(const Params& params, const Action& action, Reference&)
+    {
+        const IChild* child = params.owner->GetIChildPtr();
+        Entity* well = child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
+        IPlanet* planet = well != nullptr ? well->GetIPlanetPtr() : nullptr;
+        if (planet == nullptr || OwnerPlayerOf(params.owner) == nullptr)
+        {
+            return;
+        }
+        planet->AddEnvoyBonus(IPlayerOwned::GetEntityPlayerOwnerIndex(params.owner),
+                              At(action.relationshipIncrease, params));
+    }
+
     void ResurrectCapitalShip(const Params& params, const Action&, Reference&)
     {
         ICapitalShip* ship = params.owner->GetICapitalShipPtr();

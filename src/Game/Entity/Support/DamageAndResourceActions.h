@@ -2,7 +2,8 @@
 // The instant actions that hurt, kill, repair or pay: damage to the owner,
 // retaliation and propagation of damage received, antimatter drain, theft
 // and restoration, hull and shield restoration, debris turned into hull,
-// bounties, stolen resources and credits given. Each is one row of the
+// bounties, stolen resources, credits given and goodwill earned with the
+// owner of the planet in the performer's well. Each is one row of the
 // dispatcher (PerformBuffInstantAction); every per-level value is read at the
 // params' level (0 below 0). A handler whose owner (or dealer, victim or
 // thief) lacks the interface or player it needs touches nothing.
@@ -41,6 +42,9 @@ namespace Kvar
         void RetaliateBounty(const Params& params, const Action& action, Reference&);
         void StealResources(const Params& params, const Action& action, Reference&);
         void GiveCreditsToPlayer(const Params& params, const Action& action, Reference&);
+        // The planet's owner warms to the performer's player as an envoy's
+        // visit would have him (the planet's envoy bonus, capped and decaying).
+        void ApplyRelationshipModifier(const Params& params, const Action& action, Reference&);
         // A new capital ship takes back the level its player's last lost
         // ship of the type had reached, once.
         void ResurrectCapitalShip(const Params& params, const Action& action, Reference&);

@@ -14,7 +14,6 @@
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
-#include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -29,6 +28,7 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Engine/Render/Mesh/Mesh.h"
+#include "Game/Entity/Support/BuffActionEffects.h"
 #include "Game/Entity/Support/BuffEffectAttachInfo.h"
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
@@ -88,14 +88,36 @@ namespace Kvar
             }
         }
 
+        void PlaceAt(Entity& created, const GalaxyBasis& basis)
+        {
+            if (ISpatialModification* modification = created.GetISpatialModificationPtr())
+            {
+                modification->GetModifiableBasis().AssignOrthonormalized(basis);
+            }
+        }
+
         void PlaceAt(Entity& created, const Entity& source)
         {
-            ISpatialModification* modification = created.GetISpatialModificationPtr();
-            const ISpatial* spatial = source.GetISpatialPtr();
-            if (modification != nullptr && spatial != nullptr)
+            if (const ISpatial* spatial = source.GetISpatialPtr())
             {
-                modification->GetModifiableBasis().AssignOrthonormalized(spatial->GetBasis());
+                PlaceAt(created, spatial->GetBasis());
             }
+        }
+
+        // Where a created body leaves its owner: at the first mesh point of
+        // the action's effect attach info, turned by that point, or at the
+        // owner's centre when its mesh has no such point.
+        GalaxyBasis LaunchBasis(const Entity& owner, const BuffInstantAction& action)
+        {
+            const ISpatial* spatial = owner.GetISpatialPtr();
+            GalaxyBasis basis = spatial != nullptr ? spatial->GetBasis() : GalaxyBasis();
+            if (const MeshPoint* point = GetFirstAttachPoint(owner, action.effectInfo.effectAttachInfo))
+            {
+                basis.m_Position = GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, point->m_Position)
+                                       .GetPosition(basis.m_Position, basis.m_Orientation);
+                basis.m_Orientation = point->m_Orientation * basis.m_Orientation;
+            }
+            return basis;
         }
 
         // The new body moves on as the source moved.
@@ -190,7 +212,7 @@ namespace Kvar
                 damage->SetCurrentShieldPoints(damage->GetMaxShieldPoints(galaxy) * ownerDamage->GetShieldPointsPerc());
             }
             Reparent(*frigate, well);
-            PlaceAt(*frigate, *owner);
+            PlaceAt(*frigate, LaunchBasis(*owner, action));
             StartPhysics(*frigate, *owner);
             if (IRigidBody* body = frigate->GetIRigidBodyPtr(); body != nullptr && frigate->GetISpatialPtr() != nullptr)
             {
@@ -241,7 +263,7 @@ namespace Kvar
             }
             SetExpiry(*mine, params, action);
             Reparent(*mine, well);
-            PlaceAt(*mine, *owner);
+            PlaceAt(*mine, LaunchBasis(*owner, action));
             RandomStream& random = g_Core.GetDeterministicRandomStream();
             Vector3 direction =
                 random.GetRandomDeviation(ownerSpatial->GetOrientation().GetForward(), action.angle * DEGREES_TO_RADIANS);
@@ -277,15 +299,9 @@ namespace Kvar
         abilityPoint.attachType = BuffEffectAttachType::Ability;
         abilityPoint.abilityIndex = 0;
         GalaxyPositionOffset offset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
-        const IBuffContainer* buffs = owner->GetIBuffContainerPtr();
-        const IMesh* meshPart = owner->GetIMeshPtr();
-        const Mesh* mesh = meshPart != nullptr ? meshPart->GetMesh() : nullptr;
-        if (buffs != nullptr && mesh != nullptr && buffs->GetNumAttachPoints(abilityPoint) > 0)
+        if (const MeshPoint* point = GetFirstAttachPoint(*owner, abilityPoint))
         {
-            if (const MeshPoint* point = buffs->GetAttachPoint(*mesh, abilityPoint, 0))
-            {
-                offset.m_Offset = point->m_Position;
-            }
+            offset.m_Offset = point->m_Position;
         }
         PlaySoundAtEntity(action.spawnSoundID.GetName(), owner, offset);
     }
@@ -408,7 +424,7 @@ namespace Kvar
             return;
         }
         GalaxyBasis launch;
-        launch.AssignOrthonormalized(spatial->GetBasis());
+        launch.AssignOrthonormalized(LaunchBasis(*owner, action));
         cannonShell->Fire(launch, PlayerIndexOf(params.firstSpawnerPlayerOwner), params.target, owner);
     }
 

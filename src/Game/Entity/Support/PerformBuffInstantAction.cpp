@@ -465,6 +465,8 @@ namespace Kvar
             {Type::TeleportTowardsMoveTarget, &Motion::TeleportTowardsMoveTarget, Shown::None},
             {Type::TeleportTowardsTarget, &Motion::TeleportTowardsTarget, Shown::None},
             {Type::TiltUpVectorInTargetDirection, &Motion::TiltUpVectorInTargetDirection, Shown::None},
+            {Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell, &Pay::ApplyRelationshipModifier,
+             Shown::None},
             {Type::GiveCreditsToPlayer, &Pay::GiveCreditsToPlayer, Shown::Effect},
         };
 

@@ -5,7 +5,11 @@
 #include "Game/Entity/Support/BuffInstantActionParams.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
+#include "Engine/Render/Mesh/Mesh.h"
+#include "Engine/Render/Mesh/MeshData.h"
+#include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
 
@@ -292,5 +296,72 @@ namespace Kvar::Test
         TestEntity& shell = static_cast<TestEntity&>(*world.Entities().back());
         EXPECT_EQ(shell.GetTargetPlanet(), &planet);
         EXPECT_EQ(shell.GetPlayerIndex(), 0);
+    }
+
+    // Frigates, mines and shells leave from the first mesh point the action's
+    // effect attach info names, turned as that point is; from the owner's
+    // centre when the info names none of its points.
+    TEST_F(CreationActionsTest, CreatedBodiesLeaveFromTheActionsAttachPoint)
+    {
+        TempFolder folder;
+        MeshData written;
+        written.GetPoints().SetSize(1);
+        MeshPoint& launcher = written.GetPoints()[0];
+        launcher.m_Name = u"Ability-0";
+        launcher.m_Position = Vector3(0.0f, 0.0f, 4.0f);
+        // Turned a quarter about the up axis: forward along +x.
+        launcher.m_Orientation = Matrix33(0.0f, 0.0f, -1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f);
+        ASSERT_TRUE(written.SaveToFile(ArchiveForm::Binary, folder.Path("launcher.mesh").c_str()));
+        Mesh mesh{Mesh::TextureOptions()};
+        ASSERT_TRUE(mesh.GetData().LoadFromFile(folder.Path("launcher.mesh").c_str()));
+        IBuffContainerDef table;
+        TestEntity& ship = world.Create(TestKind::Frigate | TestKind::Damage | TestKind::Buffs | TestKind::Mesh);
+        ship.SetPlayerIndex(0, 0);
+        ship.SetParent(&well);
+        ship.hasMesh = true;
+        ship.currentMesh = &mesh;
+        ship.GetIBuffContainerPtr()->SetupAttachPoints(mesh, &table);
+        ship.basis.m_Position = GalaxyPosition() + Vector3(10.0f, 0.0f, 0.0f);
+        TestEntity& planet = world.Create(TestKind::Planet | TestKind::Buffs);
+        world.localPlayerIndex = 0;
+
+        BuffEffectAttachInfo onPoint;
+        onPoint.attachType = BuffEffectAttachType::Ability;
+        onPoint.abilityIndex = 0;
+        BuffEffectAttachInfo elsewhere;
+        elsewhere.attachType = BuffEffectAttachType::Ability;
+        elsewhere.abilityIndex = 2;
+        struct Case
+        {
+            const char* name;
+            Type::Enum type;
+            const char16_t* created;
+            bool usesPoint;
+        };
+        const Case cases[] = {
+            {"frigate", Type::CreateFrigate, u"Frigate_Scout", true},
+            {"mine", Type::CreateSpaceMine, u"SpaceMine_Spike", true},
+            {"shell", Type::CreateCannonShell, u"CannonShell_Slug", true},
+            {"frigate, no such point", Type::CreateFrigate, u"Frigate_Scout", false},
+            {"shell, no such point", Type::CreateCannonShell, u"CannonShell_Slug", false},
+        };
+        for (const Case& c : cases)
+        {
+            BuffInstantAction action = Action(c.type, c.created, 1.0f);
+            action.effectInfo.effectAttachInfo = c.usesPoint ? onPoint : elsewhere;
+            BuffInstantActionParams params = Params(&planet);
+            params.owner = &ship;
+            Perform(params, action);
+            const GalaxyBasis& placed = world.Entities().back()->GetISpatialPtr()->GetBasis();
+            const Vector3 offset = ship.basis.m_Position.GetVectorTo(placed.m_Position);
+            const Vector3 expectedOffset = c.usesPoint ? Vector3(0.0f, 0.0f, 4.0f) : Vector3();
+            const Vector3 expectedForward = c.usesPoint ? Vector3(1.0f, 0.0f, 0.0f) : Vector3(0.0f, 0.0f, 1.0f);
+            EXPECT_NEAR(expectedOffset.x, offset.x, 1e-4f) << c.name;
+            EXPECT_NEAR(expectedOffset.z, offset.z, 1e-4f) << c.name;
+            EXPECT_NEAR(expectedForward.x, placed.m_Orientation.GetForward().x, 1e-4f) << c.name;
+            EXPECT_NEAR(expectedForward.z, placed.m_Orientation.GetForward().z, 1e-4f) << c.name;
+        }
+        ship.GetIBuffContainerPtr()->ReleaseAttachPoints();
+        ship.currentMesh = nullptr;
     }
 }

@@ -257,6 +257,44 @@ namespace Kvar::Test
         capture.Expect({u"params.owner->GetIPlayerOwnedPtr()->GetPlayer() != NULL"});
     }
 
+    // The planet's owner warms to the performer's player through the
+    // planet's envoy bonus; nothing without a planet well or a player.
+    TEST(DamageAndResourceActions, GoodwillGoesToTheOwnerOfThePlanetInTheWell)
+    {
+        ReportCapture capture;
+        TestWorld world(2);
+        TestPlayer& owner = world.Player(1);
+        owner.planetaryEnvoyBonusMax = 10.0f;
+        TestEntity& star = world.Create(TestKind::Star);
+        BuffInstantAction action = Action(Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell);
+        action.relationshipIncrease.SetAllLevels(3.0f);
+        struct Case
+        {
+            const char* name;
+            bool inStarWell;
+            int player;
+            std::vector<std::string> told;
+        };
+        const Case cases[] = {
+            {"a visitor", false, 0, {"relationship 0 3.000000", "pacts 0"}},
+            {"the owner himself", false, 1, {}},
+            {"no player", false, -1, {}},
+            {"a star's well", true, 0, {}},
+        };
+        for (const Case& c : cases)
+        {
+            TestEntity& planet = world.Create(TestKind::Planet);
+            planet.SetPlayerIndex(1, 0);
+            owner.diplomacyAI.clear();
+            TestEntity& unit = Unit(world, 100.0f, 0.0f, c.player);
+            unit.SetParent(c.inStarWell ? &star : &planet);
+            Performance(unit).Perform(action);
+            EXPECT_EQ(c.told, owner.diplomacyAI) << c.name;
+            EXPECT_EQ(c.told.empty() ? 0 : 1, planet.GetEnvoyBonusInfos().Size()) << c.name;
+        }
+        capture.ExpectNone();
+    }
+
     TEST(DamageAndResourceActions, BountyOnlyBetweenTwoPlayers)
     {
         ReportCapture capture;

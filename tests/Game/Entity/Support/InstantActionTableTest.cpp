@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,14 +17,6 @@ namespace Kvar::Test
     {
         using Type = BuffInstantActionType;
 
-        // The kinds whose steps come with later work; until then they do nothing.
-        const std::vector<Type::Enum> UNBUILT = {
-            Type::ApplyRelationshipModifierToOwnerOfPlanetInCurrentGravityWell,
-        };
-    }
-
-    namespace
-    {
         std::string Name(int kind)
         {
             std::string name;
@@ -37,12 +28,11 @@ namespace Kvar::Test
         }
     }
 
-    TEST(InstantActionTable, EveryKindIsEitherBuiltOrListedAsToCome)
+    TEST(InstantActionTable, EveryKindHasItsStep)
     {
         for (int kind = 0; kind < Type::EnumSize; ++kind)
         {
-            const bool listed = std::find(UNBUILT.begin(), UNBUILT.end(), Type::Enum(kind)) != UNBUILT.end();
-            EXPECT_NE(HasBuffInstantActionStep(Type::Enum(kind)), listed) << Name(kind);
+            EXPECT_TRUE(HasBuffInstantActionStep(Type::Enum(kind))) << Name(kind);
         }
     }
 
