@@ -405,16 +405,26 @@ namespace Kvar
         bool anyHit = false;
         float firstImpactDelay = 0.0f;
         const float stagger = m_def->m_PointStaggerDelay;
+        const float travelTime = GetTravelTime(distance);
+        const float beamDuration = GetBeamDuration();
+        // The shots differ only in their delays and rolls: what they need of
+        // the target is looked up once.
+        IDamage::HitRun hits(&owner, dealerFigures, damageInfo, false, true, true);
+        if (damage != nullptr && start < limit)
+        {
+            damage->PrepareHitRun(hits);
+        }
+        // Whether a view drew the owner or the target: asked at the first shot that lands.
+        std::optional<bool> showsEffects;
         for (int i = start; i < limit; ++i)
         {
             const float delay = stagger * float(i) + timeOffset;
-            const float impactDelay = GetTravelTime(distance) + delay;
+            const float impactDelay = travelTime + delay;
             bool hullHit = false;
             bool shieldsHit = false;
             if (damage != nullptr)
             {
-                damage->ReceiveDamage(&hullHit, &shieldsHit, &owner, dealerFigures, damageInfo, impactDelay,
-                                      GetBeamDuration(), false, true, true);
+                damage->ReceiveHit(&hullHit, &shieldsHit, hits, impactDelay, beamDuration);
             }
             if (!hullHit && !shieldsHit)
             {
@@ -430,7 +440,11 @@ namespace Kvar
                 i == 0 || (stagger > 0.0f && (stagger > MUZZLE_SOUND_WINDOW ||
                                               std::floor(float(i) * stagger / MUZZLE_SOUND_WINDOW) - 1.0f !=
                                                   std::floor(float(i - 1) * stagger / MUZZLE_SOUND_WINDOW)));
-            if (ShowsEffects(owner, target) && weaponOwner != nullptr)
+            if (!showsEffects)
+            {
+                showsEffects = ShowsEffects(owner, target);
+            }
+            if (*showsEffects && weaponOwner != nullptr)
             {
                 WeaponEffects::HitInfo& shown = shownHitInfo();
                 WeaponEffects::ChooseImpactPoint(shown, shieldsHit);
@@ -441,7 +455,7 @@ namespace Kvar
                 WeaponEffects::FireRecord record;
                 WeaponEffects::InitFireRecord(record, m_def->m_weaponEffectsDef, &owner, &target, hullHit, shieldsHit,
                                               &shown, muzzle.pos, muzzle.rot, delay, m_def->m_TravelSpeed,
-                                              GetBeamDuration(), nullptr, playsMuzzleSound, false);
+                                              beamDuration, nullptr, playsMuzzleSound, false);
                 WeaponEffects::SpawnWeaponEffects(record);
             }
             if (!anyHit)
