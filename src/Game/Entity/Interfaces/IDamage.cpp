@@ -747,8 +747,14 @@ namespace Kvar
 
     DamageDealerFigures IDamage::GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums)
     {
+        return GetDealerFigures(dealer, enums, OwnerPlayerOf(dealer));
+    }
+
+    DamageDealerFigures IDamage::GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums,
+                                                  const IPlayer* dealerPlayer)
+    {
         DamageDealerFigures figures;
-        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
+        if (dealerPlayer != nullptr)
         {
             figures.hasPlayer = true;
             figures.damageResearchFactor =

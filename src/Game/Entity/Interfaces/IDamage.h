@@ -212,6 +212,9 @@ namespace Kvar
 
         // The dealer's side of a hit of damageInfo's kind.
         static DamageDealerFigures GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums);
+        // As above with the dealer's player looked up by the caller.
+        static DamageDealerFigures GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums,
+                                                    const IPlayer* dealerPlayer);
 
         // Damage. Out flags may be NULL.
         void ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
