@@ -323,6 +323,8 @@ namespace Kvar
         const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* bankPoints = GetBankPoints();
         const IBuffContainer* ownerBuffs = owner.GetIBuffContainerPtr();
         bool firedAtMainTarget = false;
+        DamageInfo damageInfo;
+        damageInfo.m_enums = m_def->m_DamageEnums;
         // The offset to the target a range test found serves its arc test.
         Vector3 direction;
         float directionLength = -1.0f;
@@ -351,8 +353,6 @@ namespace Kvar
                     const float distance = SalvoTargetDistance(owner, *target, direction, directionLength);
                     if (range >= distance && IsInBankArc(orientation, bank, owner, *target, direction, directionLength))
                     {
-                        DamageInfo damageInfo;
-                        damageInfo.m_enums = m_def->m_DamageEnums;
                         damageInfo.m_damageAmount = bankDamage / float(last - first + 1);
                         FireAtTarget(bank, shotPointCount, owner, *target, distance, damageInfo, dealerFigures,
                                      m_RandomTimeOffset, damageDealt, firstHitTime, first, last);
