@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -671,10 +672,13 @@ namespace Kvar::Test
         definitions.Load();
         constexpr int HITS = 16;
 
+        // An applier's fields: dealer, damage dealt, ignores shields, amount,
+        // affect type, start, duration, propagates.
+        using Queued = std::tuple<const Entity*, float, bool, float, int, float, float, bool>;
         struct Outcome
         {
             std::vector<std::pair<bool, bool>> flags;
-            std::vector<IDamage::DamageApplier> appliers;
+            std::vector<Queued> appliers;
             float pending = 0.0f;
             float partnerPending = 0.0f;
             RandomStream stream;
@@ -723,7 +727,11 @@ namespace Kvar::Test
                 }
                 for (const IDamage::DamageApplier& applier : target.GetDamageAppliers())
                 {
-                    result.appliers.push_back(applier);
+                    result.appliers.emplace_back(applier.m_DamageDealer, applier.m_damageDealt,
+                                                 applier.m_ignoresShields, applier.m_DamageInfo.m_damageAmount,
+                                                 int(applier.m_DamageInfo.m_enums.m_DamageAffectType),
+                                                 applier.m_timeOfDamageStart, applier.m_DamageDuration,
+                                                 applier.m_canDamagePropagate);
                 }
                 result.pending = target.GetTotalPendingDamage();
                 result.partnerPending = partner.GetTotalPendingDamage();
@@ -741,21 +749,8 @@ namespace Kvar::Test
                         { run->ReceiveHit(&hullHit, &shieldHit, hits, delay, 0.5f); });
 
             EXPECT_EQ(actual.flags, expected.flags);
-            ASSERT_EQ(actual.appliers.size(), expected.appliers.size());
+            EXPECT_EQ(actual.appliers, expected.appliers);
             EXPECT_EQ(expected.appliers.empty(), c.damageDisabled);
-            for (size_t i = 0; i < expected.appliers.size(); ++i)
-            {
-                const IDamage::DamageApplier& a = actual.appliers[i];
-                const IDamage::DamageApplier& e = expected.appliers[i];
-                EXPECT_EQ(a.m_DamageDealer, e.m_DamageDealer);
-                EXPECT_EQ(a.m_damageDealt, e.m_damageDealt);
-                EXPECT_EQ(a.m_ignoresShields, e.m_ignoresShields);
-                EXPECT_EQ(a.m_DamageInfo.m_damageAmount, e.m_DamageInfo.m_damageAmount);
-                EXPECT_EQ(a.m_DamageInfo.m_enums.m_DamageAffectType, e.m_DamageInfo.m_enums.m_DamageAffectType);
-                EXPECT_EQ(a.m_timeOfDamageStart, e.m_timeOfDamageStart);
-                EXPECT_EQ(a.m_DamageDuration, e.m_DamageDuration);
-                EXPECT_EQ(a.m_canDamagePropagate, e.m_canDamagePropagate);
-            }
             EXPECT_EQ(actual.pending, expected.pending);
             EXPECT_EQ(actual.partnerPending, expected.partnerPending);
             EXPECT_EQ(c.shares, expected.partnerPending > 0.0f);
