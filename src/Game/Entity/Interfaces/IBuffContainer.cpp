@@ -639,6 +639,11 @@ namespace Kvar
 
     void IBuffContainer::OnWeaponFired(Entity* weaponTarget, WeaponClassType::Enum weaponClass, float impactDelay)
     {
+        // Every shot that lands asks: most owners carry no such buff.
+        if (m_WeaponPassiveBuffs.IsEmpty())
+        {
+            return;
+        }
         BuffSnapshot buffs(m_WeaponPassiveBuffs);
         for (int i = 0; i < buffs.Size(); ++i)
         {

@@ -747,8 +747,14 @@ namespace Kvar
 
     DamageDealerFigures IDamage::GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums)
     {
+        return GetDealerFigures(dealer, enums, OwnerPlayerOf(dealer));
+    }
+
+    DamageDealerFigures IDamage::GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums,
+                                                  const IPlayer* dealerPlayer)
+    {
         DamageDealerFigures figures;
-        if (const IPlayer* dealerPlayer = OwnerPlayerOf(dealer))
+        if (dealerPlayer != nullptr)
         {
             figures.hasPlayer = true;
             figures.damageResearchFactor =
@@ -829,6 +835,86 @@ namespace Kvar
         }
     }
 
+    void IDamage::PrepareHitRun(HitRun& run) const
+    {
+        const IBuffContainer* buffs = BuffsOf(m_owner);
+        const float s = buffs != nullptr ? buffs->GetFloatModifierValue(Mod::DamageSharing) : 0.0f;
+        run.m_takesGeneralPath = run.m_canShare && s > 0.0f;
+        if (run.m_takesGeneralPath)
+        {
+            return;
+        }
+        const DamageInfo& damageInfo = run.m_damageInfo;
+        if (!run.m_guaranteedHit)
+        {
+            run.m_chanceToHit = GetChanceToHit(damageInfo, run.m_dealerFigures);
+        }
+        const IPlayer* player = OwnerPlayerOf(m_owner);
+        run.m_modifiedDamage = GetModifiedDamage(run.m_dealer, run.m_dealerFigures, damageInfo);
+        run.m_chanceToIgnoreShields = GetChanceToIgnoreShields(run.m_dealerFigures, player);
+        // Queueing changes neither the shields nor the mitigation, so every
+        // hit of the run splits alike.
+        float shieldPart = 0.0f;
+        const float mitigation = damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
+                                     ? 0.0f
+                                     : ShieldMitigationOf(m_shieldBonus, m_owner, player);
+        const float h = SplitDamageToShields(shieldPart, run.m_modifiedDamage, damageInfo, mitigation);
+        run.m_hullHitThroughShields = h > 0.0f;
+        run.m_shieldHit = shieldPart > 0.0f && GetShieldPointsPerc() > 0.05f;
+        const Galaxy* galaxy = GalaxyOf(m_owner);
+        run.m_isQueued = !(galaxy != nullptr && galaxy->IsDamageDisabled()) && !run.m_dealerFigures.dealsNoDamage;
+        run.m_now = Now();
+    }
+
+    void IDamage::ReceiveHit(bool* outHullHit, bool* outShieldHit, const HitRun& run, float timeToDamage,
+                             float damageDuration)
+    {
+        if (run.m_takesGeneralPath)
+        {
+            ReceiveDamage(outHullHit, outShieldHit, run.m_dealer, run.m_dealerFigures, run.m_damageInfo, timeToDamage,
+                          damageDuration, run.m_guaranteedHit, run.m_canShare, run.m_canDamagePropagate);
+            return;
+        }
+        Verify(timeToDamage >= 0.f);
+        Verify(damageDuration >= 0.f);
+        if (outHullHit != nullptr)
+        {
+            *outHullHit = false;
+        }
+        if (outShieldHit != nullptr)
+        {
+            *outShieldHit = false;
+        }
+        RandomStream& random = g_Core.GetDeterministicRandomStream();
+        if (!run.m_guaranteedHit && run.m_chanceToHit < random.RandomFloat(0.0f, 1.0f))
+        {
+            return;
+        }
+        VerifyText(run.m_dealer == NULL || run.m_dealerFigures.hasBuffs,
+                   u"pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer)");
+        DamageApplier applier;
+        applier.m_DamageDealer = run.m_dealer;
+        applier.m_damageDealt = run.m_modifiedDamage;
+        applier.m_ignoresShields = random.RandomFloat(0.0f, 1.0f) < run.m_chanceToIgnoreShields;
+        applier.m_DamageInfo = run.m_damageInfo;
+        applier.m_timeOfDamageStart = run.m_now + timeToDamage;
+        applier.m_DamageDuration = damageDuration;
+        applier.m_canDamagePropagate = run.m_canDamagePropagate;
+        m_totalPendingDamage += applier.m_damageDealt;
+        if (outHullHit != nullptr)
+        {
+            *outHullHit = applier.m_ignoresShields || run.m_hullHitThroughShields;
+        }
+        if (outShieldHit != nullptr)
+        {
+            *outShieldHit = !applier.m_ignoresShields && run.m_shieldHit;
+        }
+        if (run.m_isQueued && !m_isApplyingDamage)
+        {
+            m_damageAppliers.Add(applier);
+        }
+    }
+
     void IDamage::ReceiveSharedDamage(Entity* dealer, const DamageInfo& damageInfo, float timeToDamage,
                                       float damageDuration, bool canDamagePropagate, bool canShare, bool guaranteedHit)
     {
@@ -867,6 +953,11 @@ namespace Kvar
 
     float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const
     {
+        return GetChanceToIgnoreShields(dealerFigures, OwnerPlayerOf(m_owner));
+    }
+
+    float IDamage::GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures, const IPlayer* ownerPlayer) const
+    {
         float c = 0.0f;
         if (dealerFigures.hasPlayer)
         {
@@ -875,7 +966,7 @@ namespace Kvar
         if (const IBuffContainer* buffs = BuffsOf(m_owner))
         {
             c += buffs->GetFloatModifierAsMultiplier(Mod::ChanceToIgnoreShieldsAsDamageTarget) - 1.0f +
-                 ResearchOf(OwnerPlayerOf(m_owner), Research::ChanceToIgnoreShieldsAsDamageTarget);
+                 ResearchOf(ownerPlayer, Research::ChanceToIgnoreShieldsAsDamageTarget);
         }
         if (dealerFigures.hasBuffs)
         {
@@ -893,6 +984,14 @@ namespace Kvar
 
     void IDamage::ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
                                         const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const
+    {
+        outDamage = GetModifiedDamage(dealer, dealerFigures, damageInfo);
+        outIgnoresShields =
+            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures);
+    }
+
+    float IDamage::GetModifiedDamage(const Entity* dealer, const DamageDealerFigures& dealerFigures,
+                                     const DamageInfo& damageInfo) const
     {
         const ArmorType::Enum armor = m_def != nullptr ? m_def->armorType : ArmorType::Invalid;
         float d = damageInfo.m_damageAmount *
@@ -926,9 +1025,7 @@ namespace Kvar
                 }
             }
         }
-        outDamage = d;
-        outIgnoresShields =
-            g_Core.GetDeterministicRandomStream().RandomFloat(0.0f, 1.0f) < GetChanceToIgnoreShields(dealerFigures);
+        return d;
     }
 
     void IDamage::QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* pDamageDealer,
@@ -971,12 +1068,22 @@ namespace Kvar
 
     float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo) const
     {
+        if (damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL)
+        {
+            outShieldDamage = 0.0f;
+            return damage;
+        }
+        return SplitDamageToShields(outShieldDamage, damage, damageInfo, GetShieldMitigation());
+    }
+
+    float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo,
+                                        float m) const
+    {
         outShieldDamage = 0.0f;
         if (damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL)
         {
             return damage;
         }
-        const float m = GetShieldMitigation();
         if (m >= 1.0f)
         {
             return 0.0f;

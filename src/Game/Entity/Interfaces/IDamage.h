@@ -34,6 +34,7 @@ namespace Kvar
     class GalaxyOrientation;
     class GalaxyPositionOffset;
     class IDamageDef;
+    class IPlayer;
     class Price;
 
     class IDamage
@@ -64,6 +65,47 @@ namespace Kvar
         private:
             template <class IO>
             void Transfer(IO& io);
+        };
+
+        // A run of like hits on this entity: one dealer with its figures, one
+        // kind and amount of damage, one way of rolling and sharing, queued
+        // one after another with nothing but their own queueing in between
+        // (a weapon's shots at one target). What the hits need of this entity
+        // is worked out once; each hit still draws its own rolls, in the
+        // order ReceiveDamage draws them. Holds the figures and the damage
+        // info by reference: they outlive the run.
+        class HitRun
+        {
+        public:
+            HitRun(Entity* dealer, const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo,
+                   bool guaranteedHit, bool canShare, bool canDamagePropagate)
+                : m_dealer(dealer)
+                , m_dealerFigures(dealerFigures)
+                , m_damageInfo(damageInfo)
+                , m_guaranteedHit(guaranteedHit)
+                , m_canShare(canShare)
+                , m_canDamagePropagate(canDamagePropagate)
+            {
+            }
+
+        private:
+            friend class IDamage;
+
+            Entity* m_dealer;
+            const DamageDealerFigures& m_dealerFigures;
+            const DamageInfo& m_damageInfo;
+            bool m_guaranteedHit;
+            bool m_canShare;
+            bool m_canDamagePropagate;
+            // Set by PrepareHitRun.
+            bool m_takesGeneralPath = true;
+            float m_chanceToHit = 1.0f;
+            float m_modifiedDamage = 0.0f;
+            float m_chanceToIgnoreShields = 0.0f;
+            bool m_hullHitThroughShields = false;
+            bool m_shieldHit = false;
+            bool m_isQueued = false;
+            float m_now = 0.0f;
         };
 
         // A stand-alone part (no owner) answers as a living, undamaged entity.
@@ -170,6 +212,9 @@ namespace Kvar
 
         // The dealer's side of a hit of damageInfo's kind.
         static DamageDealerFigures GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums);
+        // As above with the dealer's player looked up by the caller.
+        static DamageDealerFigures GetDealerFigures(const Entity* dealer, const DamageInfoEnums& enums,
+                                                    const IPlayer* dealerPlayer);
 
         // Damage. Out flags may be NULL.
         void ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
@@ -179,6 +224,13 @@ namespace Kvar
         void ReceiveDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageDealerFigures& dealerFigures,
                            const DamageInfo& damageInfo, float timeToDamage, float damageDuration, bool guaranteedHit,
                            bool canShare, bool canDamagePropagate);
+        // Fills in what the run's hits need of this entity; a run the
+        // shortcut does not serve (damage sharing) takes ReceiveDamage's
+        // whole way for each hit.
+        void PrepareHitRun(HitRun& run) const;
+        // ReceiveDamage for one hit of a prepared run.
+        void ReceiveHit(bool* outHullHit, bool* outShieldHit, const HitRun& run, float timeToDamage,
+                        float damageDuration);
         void ReceiveSharedDamage(Entity* dealer, const DamageInfo& damageInfo, float timeToDamage,
                                  float damageDuration, bool canDamagePropagate, bool canShare, bool guaranteedHit);
         void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageInfo& damageInfo,
@@ -220,6 +272,12 @@ namespace Kvar
         void Transfer(IO& io);
         float GetChanceToHit(const DamageInfo& damageInfo, const DamageDealerFigures& dealerFigures) const;
         float GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures) const;
+        float GetChanceToIgnoreShields(const DamageDealerFigures& dealerFigures, const IPlayer* ownerPlayer) const;
+        // The damage a hit deals before the ignore-shields roll.
+        float GetModifiedDamage(const Entity* dealer, const DamageDealerFigures& dealerFigures,
+                                const DamageInfo& damageInfo) const;
+        float SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo,
+                                   float mitigation) const;
         void ComputeModifiedDamage(float& outDamage, bool& outIgnoresShields, const Entity* dealer,
                                    const DamageDealerFigures& dealerFigures, const DamageInfo& damageInfo) const;
         void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageDealerFigures& dealerFigures,

@@ -149,6 +149,13 @@ namespace Kvar
 
     float IWeapon::GetCooldown() const
     {
+        return GetCooldown(m_def != nullptr && m_pOwner != nullptr && m_pOwner->GetGalaxy() != nullptr
+                               ? OwnerPlayerOf(m_pOwner)
+                               : nullptr);
+    }
+
+    float IWeapon::GetCooldown(const IPlayer* player) const
+    {
         if (m_def == nullptr)
         {
             return 0.0f;
@@ -158,7 +165,7 @@ namespace Kvar
         {
             return cooldown;
         }
-        if (const IPlayer* player = OwnerPlayerOf(m_pOwner))
+        if (player != nullptr)
         {
             cooldown /= Factor(WeaponResearch(*player, Research::WeaponRateOfFireAdjustment, *m_def));
         }
@@ -206,6 +213,13 @@ namespace Kvar
 
     bool IWeapon::IsFireConstrained() const
     {
+        const bool needsPlayer = m_def != nullptr && m_pOwner != nullptr &&
+                                 m_def->m_FireConstraintType == WeaponAvailabilityType::Research;
+        return IsFireConstrained(needsPlayer ? OwnerPlayerOf(m_pOwner) : nullptr);
+    }
+
+    bool IWeapon::IsFireConstrained(const IPlayer* player) const
+    {
         if (m_def == nullptr || m_pOwner == nullptr)
         {
             return true;
@@ -217,7 +231,6 @@ namespace Kvar
         case WeaponAvailabilityType::Research:
         {
             // An owner without a player has no research to meet: silent.
-            const IPlayer* player = OwnerPlayerOf(m_pOwner);
             return player == nullptr || !player->ArePrerequisitesMet(m_def->m_ResearchPrerequisites, false, false);
         }
         case WeaponAvailabilityType::StarBaseUpgradeLevel:
@@ -232,16 +245,22 @@ namespace Kvar
         }
     }
 
-    int IWeapon::GetPointCount(int bank) const
+    const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* IWeapon::GetBankPoints() const
     {
         const IWeaponOwner* owner = m_pOwner != nullptr ? m_pOwner->GetIWeaponOwnerPtr() : nullptr;
         const IWeaponOwnerMeshDefData* points = owner != nullptr ? owner->GetMeshDefData() : nullptr;
         if (points == nullptr || m_def == nullptr || m_def->m_weaponIndex < 0 ||
             m_def->m_weaponIndex >= points->weapons.Size())
         {
-            return 0;
+            return nullptr;
         }
-        return points->weapons[m_def->m_weaponIndex][bank].GetPointCount();
+        return &points->weapons[m_def->m_weaponIndex];
+    }
+
+    int IWeapon::GetPointCount(int bank) const
+    {
+        const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* points = GetBankPoints();
+        return points != nullptr ? (*points)[bank].GetPointCount() : 0;
     }
 
     bool IWeapon::CanFireAt(const Entity* target) const
@@ -296,31 +315,35 @@ namespace Kvar
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         const float now = Now();
         // Nothing the salvo does changes the owner's figures: they are worked out once.
-        const float cooldown = GetCooldown();
-        const float range = m_def->GetRange(owner);
+        const IPlayer* player = OwnerPlayerOf(&owner);
+        const float cooldown = GetCooldown(player);
+        const float range = m_def->GetRange(owner, player);
         const Matrix33& orientation = OrientationOf(owner);
-        DamageDealerFigures dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums);
+        DamageDealerFigures dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums, player);
+        const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* bankPoints = GetBankPoints();
         const IBuffContainer* ownerBuffs = owner.GetIBuffContainerPtr();
         bool firedAtMainTarget = false;
+        DamageInfo damageInfo;
+        damageInfo.m_enums = m_def->m_DamageEnums;
         // The offset to the target a range test found serves its arc test.
         Vector3 direction;
         float directionLength = -1.0f;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
             const EntityList& targets = bankTargets[bank];
-            const int pointCount = GetPointCount(bank);
+            const int pointCount = bankPoints != nullptr ? (*bankPoints)[bank].GetPointCount() : 0;
             if (targets.IsEmpty() || pointCount == 0)
             {
                 continue;
             }
             const float spread = 0.8f + 0.4f * random.RandomFloat(0.0f, 1.0f);
-            if (cooldown * spread > now - m_BankInfos[bank].lastFireTime || IsFireConstrained())
+            if (cooldown * spread > now - m_BankInfos[bank].lastFireTime || IsFireConstrained(player))
             {
                 continue;
             }
             const int pointsPerTarget = std::max(1, pointCount / targets.Size());
             int shotPointCount = pointCount;
-            const float bankDamage = m_def->GetDamagePerBank(bank, owner);
+            const float bankDamage = m_def->GetDamagePerBank(bank, owner, player);
             int first = 0;
             int last = pointsPerTarget - 1;
             for (Entity* target : targets)
@@ -330,15 +353,16 @@ namespace Kvar
                     const float distance = SalvoTargetDistance(owner, *target, direction, directionLength);
                     if (range >= distance && IsInBankArc(orientation, bank, owner, *target, direction, directionLength))
                     {
-                        DamageInfo damageInfo;
-                        damageInfo.m_enums = m_def->m_DamageEnums;
                         damageInfo.m_damageAmount = bankDamage / float(last - first + 1);
                         FireAtTarget(bank, shotPointCount, owner, *target, distance, damageInfo, dealerFigures,
                                      m_RandomTimeOffset, damageDealt, firstHitTime, first, last);
-                        // Buffs acting on a shot may change the owner's figures and mesh.
+                        // Buffs acting on a shot may change the owner's player,
+                        // figures and mesh.
                         if (ownerBuffs != nullptr && !ownerBuffs->GetWeaponPassiveBuffs().IsEmpty())
                         {
-                            dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums);
+                            player = OwnerPlayerOf(&owner);
+                            dealerFigures = IDamage::GetDealerFigures(&owner, m_def->m_DamageEnums, player);
+                            bankPoints = GetBankPoints();
                             shotPointCount = GetPointCount(bank);
                         }
                         m_BankInfos[bank].lastFireTime = now;
@@ -405,16 +429,26 @@ namespace Kvar
         bool anyHit = false;
         float firstImpactDelay = 0.0f;
         const float stagger = m_def->m_PointStaggerDelay;
+        const float travelTime = GetTravelTime(distance);
+        const float beamDuration = GetBeamDuration();
+        // The shots differ only in their delays and rolls: what they need of
+        // the target is looked up once.
+        IDamage::HitRun hits(&owner, dealerFigures, damageInfo, false, true, true);
+        if (damage != nullptr && start < limit)
+        {
+            damage->PrepareHitRun(hits);
+        }
+        // Whether a view drew the owner or the target: asked at the first shot that lands.
+        std::optional<bool> showsEffects;
         for (int i = start; i < limit; ++i)
         {
             const float delay = stagger * float(i) + timeOffset;
-            const float impactDelay = GetTravelTime(distance) + delay;
+            const float impactDelay = travelTime + delay;
             bool hullHit = false;
             bool shieldsHit = false;
             if (damage != nullptr)
             {
-                damage->ReceiveDamage(&hullHit, &shieldsHit, &owner, dealerFigures, damageInfo, impactDelay,
-                                      GetBeamDuration(), false, true, true);
+                damage->ReceiveHit(&hullHit, &shieldsHit, hits, impactDelay, beamDuration);
             }
             if (!hullHit && !shieldsHit)
             {
@@ -430,7 +464,11 @@ namespace Kvar
                 i == 0 || (stagger > 0.0f && (stagger > MUZZLE_SOUND_WINDOW ||
                                               std::floor(float(i) * stagger / MUZZLE_SOUND_WINDOW) - 1.0f !=
                                                   std::floor(float(i - 1) * stagger / MUZZLE_SOUND_WINDOW)));
-            if (ShowsEffects(owner, target) && weaponOwner != nullptr)
+            if (!showsEffects)
+            {
+                showsEffects = ShowsEffects(owner, target);
+            }
+            if (*showsEffects && weaponOwner != nullptr)
             {
                 WeaponEffects::HitInfo& shown = shownHitInfo();
                 WeaponEffects::ChooseImpactPoint(shown, shieldsHit);
@@ -441,7 +479,7 @@ namespace Kvar
                 WeaponEffects::FireRecord record;
                 WeaponEffects::InitFireRecord(record, m_def->m_weaponEffectsDef, &owner, &target, hullHit, shieldsHit,
                                               &shown, muzzle.pos, muzzle.rot, delay, m_def->m_TravelSpeed,
-                                              GetBeamDuration(), nullptr, playsMuzzleSound, false);
+                                              beamDuration, nullptr, playsMuzzleSound, false);
                 WeaponEffects::SpawnWeaponEffects(record);
             }
             if (!anyHit)

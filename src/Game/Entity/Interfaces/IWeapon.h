@@ -15,6 +15,7 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 #include "Game/Entity/Support/WeaponBank.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ namespace Kvar
     class DamageInfo;
     struct DamageDealerFigures;
     class Entity;
+    class IPlayer;
     class IWeaponDefinition;
 
     class IWeapon
@@ -90,6 +92,11 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
         bool ShowsEffects(const Entity& owner, const Entity& target) const;
+        // As the public ones, with the owner's player looked up by the caller.
+        float GetCooldown(const IPlayer* ownerPlayer) const;
+        bool IsFireConstrained(const IPlayer* ownerPlayer) const;
+        // This weapon's points in every bank, NULL without any.
+        const IWeaponOwnerMeshDefData::WeaponPointsInfoPerBank* GetBankPoints() const;
 
         IWeaponDefinition* m_def = nullptr;
         FixedArray<BankInfo, WeaponBank::EnumSize> m_BankInfos;

@@ -118,6 +118,11 @@ namespace Kvar
 
     float IWeaponDefinition::GetDamagePerBank(int bank, const Entity& owner) const
     {
+        return GetDamagePerBank(bank, owner, OwnerPlayerOf(&owner));
+    }
+
+    float IWeaponDefinition::GetDamagePerBank(int bank, const Entity& owner, const IPlayer* player) const
+    {
         if (bank < 0 || bank >= WeaponBank::EnumSize)
         {
             return 0.0f;
@@ -127,7 +132,6 @@ namespace Kvar
         {
             damage *= weapons->GetDamageMultiplier();
         }
-        const IPlayer* player = OwnerPlayerOf(&owner);
         const float research =
             player != nullptr ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureWeaponDamageAdjustment)
                               : 0.0f;
@@ -154,10 +158,12 @@ namespace Kvar
         return total;
     }
 
-    float IWeaponDefinition::GetRange(const Entity& owner) const
+    float IWeaponDefinition::GetRange(const Entity& owner) const { return GetRange(owner, OwnerPlayerOf(&owner)); }
+
+    float IWeaponDefinition::GetRange(const Entity& owner, const IPlayer* player) const
     {
         float range = m_Range;
-        if (const IPlayer* player = OwnerPlayerOf(&owner))
+        if (player != nullptr)
         {
             range *= Factor(player->GetWeaponClassResearchModifier(ResearchFloatModifierType::WeaponRangeAdjustment,
                                                                    m_DamageEnums.m_WeaponClassType));

@@ -15,6 +15,7 @@
 namespace Kvar
 {
     class Entity;
+    class IPlayer;
 
     class IWeaponDefinition : public Archivable
     {
@@ -33,6 +34,9 @@ namespace Kvar
         float GetDamagePerBank(int bank, const Entity& owner) const;
         float GetTotalDamage(const Entity& owner) const;
         float GetRange(const Entity& owner) const;
+        // As above with the owner's player looked up by the caller.
+        float GetDamagePerBank(int bank, const Entity& owner, const IPlayer* ownerPlayer) const;
+        float GetRange(const Entity& owner, const IPlayer* ownerPlayer) const;
 
         WeaponType::Enum m_WeaponType = WeaponType::Invalid;
         DamageInfoEnums m_DamageEnums;

@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -634,6 +636,130 @@ namespace Kvar::Test
         }
         EXPECT_EQ(appliers, 2u);
         capture.ExpectNone();
+    }
+
+    // A prepared run of hits (a weapon's shots at one target) queues, flags
+    // and draws exactly what one ReceiveDamage per hit does, whatever takes
+    // part: the hit roll, shields and their mitigation, the ignore-shields
+    // roll, the damage kind, sharing with a partner, damage switched off.
+    TEST(Damage, PreparedHitRunQueuesWhatSingleHitsQueue)
+    {
+        struct Case
+        {
+            const char* name;
+            float chanceToHit;
+            float shields;
+            float ignoreShieldsResearch;
+            DamageAffectType::Enum affect;
+            bool guaranteedHit;
+            bool shares;
+            bool damageDisabled;
+        };
+        const Case cases[] = {
+            {"hit roll", 0.5f, 0.0f, 0.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, false, false, false},
+            {"shields, some hits ignore them", 1.0f, 500.0f, 0.5f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, false,
+             false, false},
+            {"shields only", 0.7f, 500.0f, 0.3f, DamageAffectType::AFFECTS_ONLY_SHIELDS, false, false, false},
+            {"hull only, guaranteed", 1.0f, 500.0f, 0.0f, DamageAffectType::AFFECTS_ONLY_HULL, true, false, false},
+            {"shared with a partner", 0.5f, 0.0f, 0.4f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, false, true,
+             false},
+            {"damage switched off", 0.5f, 0.0f, 0.5f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL, false, false, true},
+        };
+        BuffDefinitions definitions;
+        IBuffDef share = PlainBuff();
+        share.entityModifiers.Add(Modifier(BuffEntityModifierType::DamageSharing, 0.25f));
+        definitions.Add("Buff_Share", share);
+        definitions.Load();
+        constexpr int HITS = 16;
+
+        // An applier's fields: dealer, damage dealt, ignores shields, amount,
+        // affect type, start, duration, propagates.
+        using Queued = std::tuple<const Entity*, float, bool, float, int, float, float, bool>;
+        struct Outcome
+        {
+            std::vector<std::pair<bool, bool>> flags;
+            std::vector<Queued> appliers;
+            float pending = 0.0f;
+            float partnerPending = 0.0f;
+            RandomStream stream;
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            TestWorld world(2);
+            world.constants.chanceToHit = c.chanceToHit;
+            world.Player(0).research[ResearchFloatModifierType::ShieldMaxMitigationAdjustment] = 0.25f;
+            world.Player(1).research[ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment] =
+                c.ignoreShieldsResearch;
+            TestEntity& dealer = Unit(world, UNIT, 100.0f, 0.0f, 1);
+            auto pair = [&]
+            {
+                TestEntity& target = Unit(world, UNIT, 1000.0f, c.shields, 0);
+                TestEntity& partner = Unit(world, UNIT, 1000.0f, 0.0f, 0);
+                if (c.shares)
+                {
+                    target.ApplyBuff(EntityDefName(u"Buff_Share"), &partner, nullptr, &partner, nullptr, 0, 0.0f,
+                                     0.0f);
+                }
+                return std::pair<TestEntity*, TestEntity*>(&target, &partner);
+            };
+            const std::pair<TestEntity*, TestEntity*> singlePair = pair();
+            const std::pair<TestEntity*, TestEntity*> runPair = pair();
+            TestEntity* single = singlePair.first;
+            TestEntity* run = runPair.first;
+            world.Tick();
+            world.Tick();
+            world.isDamageDisabled = c.damageDisabled;
+            const DamageInfo info = Hit(10.0f, c.affect);
+            const DamageDealerFigures figures = IDamage::GetDealerFigures(&dealer, info.m_enums);
+
+            auto outcome = [](TestEntity& target, TestEntity& partner, auto&& receive)
+            {
+                Outcome result;
+                g_Core.GetDeterministicRandomStream().Seed(7);
+                for (int i = 0; i < HITS; ++i)
+                {
+                    bool hullHit = false;
+                    bool shieldHit = false;
+                    receive(hullHit, shieldHit, 0.1f * float(i));
+                    result.flags.emplace_back(hullHit, shieldHit);
+                }
+                for (const IDamage::DamageApplier& applier : target.GetDamageAppliers())
+                {
+                    result.appliers.emplace_back(applier.m_DamageDealer, applier.m_damageDealt,
+                                                 applier.m_ignoresShields, applier.m_DamageInfo.m_damageAmount,
+                                                 int(applier.m_DamageInfo.m_enums.m_DamageAffectType),
+                                                 applier.m_timeOfDamageStart, applier.m_DamageDuration,
+                                                 applier.m_canDamagePropagate);
+                }
+                result.pending = target.GetTotalPendingDamage();
+                result.partnerPending = partner.GetTotalPendingDamage();
+                result.stream = g_Core.GetDeterministicRandomStream();
+                return result;
+            };
+            const Outcome expected =
+                outcome(*single, *singlePair.second, [&](bool& hullHit, bool& shieldHit, float delay)
+                        { single->ReceiveDamage(&hullHit, &shieldHit, &dealer, figures, info, delay, 0.5f,
+                                                c.guaranteedHit, true, true); });
+            IDamage::HitRun hits(&dealer, figures, info, c.guaranteedHit, true, true);
+            run->PrepareHitRun(hits);
+            const Outcome actual =
+                outcome(*run, *runPair.second, [&](bool& hullHit, bool& shieldHit, float delay)
+                        { run->ReceiveHit(&hullHit, &shieldHit, hits, delay, 0.5f); });
+
+            EXPECT_EQ(actual.flags, expected.flags);
+            EXPECT_EQ(actual.appliers, expected.appliers);
+            EXPECT_EQ(expected.appliers.empty(), c.damageDisabled);
+            EXPECT_EQ(actual.pending, expected.pending);
+            EXPECT_EQ(actual.partnerPending, expected.partnerPending);
+            EXPECT_EQ(c.shares, expected.partnerPending > 0.0f);
+            RandomStream actualStream = actual.stream;
+            RandomStream expectedStream = expected.stream;
+            EXPECT_EQ(actualStream.GetSeed(), expectedStream.GetSeed());
+            EXPECT_EQ(actualStream.NextUnit(), expectedStream.NextUnit());
+            capture.ExpectNone();
+        }
     }
 
     TEST(Damage, TargetCategoryAndArmorType)
