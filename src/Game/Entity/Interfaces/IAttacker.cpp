@@ -750,12 +750,14 @@ namespace Kvar
         m_RefreshContext.active = true;
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
+        m_RefreshContext.attackRangeKnown = false;
         Scratch().candidatesOwner = nullptr;
         UpdateTargets(&candidates);
         AssignTargets(candidates);
         m_RefreshContext.active = false;
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
+        m_RefreshContext.attackRangeKnown = false;
     }
 
     bool IAttacker::IsAutoAttackApplied() const
@@ -811,7 +813,7 @@ namespace Kvar
         }
         const bool autoAttack = IsAutoAttackApplied();
         if (autoAttack && candidate != nullptr && CanAttackTarget(candidate) &&
-            GravityWellOf(candidate) == GravityWellOf(m_owner) && IsInRange(candidate, GetAttackRange()))
+            GravityWellOf(candidate) == GravityWellOf(m_owner) && IsInRange(candidate, CurrentAttackRange()))
         {
             if (candidate != m_aiTarget)
             {
@@ -835,7 +837,7 @@ namespace Kvar
             return;
         }
         // As IsInRange, with the reach worked out once.
-        const float reach = GetAutoAttackDistance() + GetAttackRange();
+        const float reach = GetAutoAttackDistance() + CurrentAttackRange();
         const StatusContext context = CurrentStatusContext();
         // One offset per target serves the status, the range test and the
         // bank assignment that follows; its records go with the list.
@@ -1059,6 +1061,25 @@ namespace Kvar
         return m_RefreshContext.context;
     }
 
+    float IAttacker::CurrentAttackRange() const
+    {
+        if (!m_RefreshContext.active)
+        {
+            return GetAttackRange();
+        }
+        if (!m_RefreshContext.attackRangeKnown)
+        {
+            // A unit that is not a squad speaks for itself: its range is the
+            // one the status context read from the same weapons.
+            const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+            m_RefreshContext.attackRange = weapons != nullptr && ArmsOf(m_owner) == m_owner
+                                               ? CurrentStatusContext().weaponRange
+                                               : GetAttackRange();
+            m_RefreshContext.attackRangeKnown = true;
+        }
+        return m_RefreshContext.attackRange;
+    }
+
     bool IAttacker::CurrentBankHasWeapons(const IWeaponOwner& weapons, int bank) const
     {
         if (!m_RefreshContext.active || &weapons != m_owner->GetIWeaponOwnerPtr())
@@ -1278,7 +1299,7 @@ namespace Kvar
         const bool antiStructure = IsAntiStructureUnit(m_owner);
         const bool antiMine = IsAntiMineUnit(m_owner);
         const bool hasWeapons = m_owner->GetIWeaponOwnerPtr() != nullptr;
-        const float attackRange = hasWeapons ? GetAttackRange() : 0.0f;
+        const float attackRange = hasWeapons ? CurrentAttackRange() : 0.0f;
         const float reach = GetAutoAttackDistance() + attackRange;
         const StatusContext context = CurrentStatusContext();
         const int ownAttackType = GetPrimaryAttackType();
@@ -1730,6 +1751,7 @@ namespace Kvar
         m_RefreshContext.active = false;
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
+        m_RefreshContext.attackRangeKnown = false;
         if (mainTarget != nullptr)
         {
             weapons->FireWeapons(m_BankTargets);

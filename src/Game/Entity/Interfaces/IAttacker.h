@@ -179,6 +179,8 @@ namespace Kvar
         // Within one refresh, up to its salvo, the owner's figures cannot
         // change: they are worked out once there and anew everywhere else.
         StatusContext CurrentStatusContext() const;
+        // GetAttackRange, kept over a refresh the same way.
+        float CurrentAttackRange() const;
         // BankHasWeapons of the owner's weapons, kept over a refresh the same way.
         bool CurrentBankHasWeapons(const IWeaponOwner& weapons, int bank) const;
         int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const;
@@ -223,6 +225,8 @@ namespace Kvar
             bool known = false;
             bool banksKnown = false;
             bool bankHasWeapons[WeaponBank::EnumSize] = {};
+            bool attackRangeKnown = false;
+            float attackRange = 0.0f;
         };
         mutable RefreshContext m_RefreshContext;
     };
