@@ -8,6 +8,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -52,6 +53,28 @@
 
 namespace Kvar
 {
+    // What a search reads of an entity that only the entity's class and
+    // definitions decide: the interfaces it has and the kind of unit it is.
+    struct TargetMakeUp
+    {
+        Entity* entity = nullptr;
+        const ISpatial* spatial = nullptr;
+        const IDamage* damage = nullptr;
+        const ISquad* squad = nullptr;
+        const IBuffContainer* buffs = nullptr;
+        // Asked again at each search: their damage and squads come and go.
+        const IWeaponOwner* weapons = nullptr;
+        const ISquadOwner* squadOwner = nullptr;
+        const IPlanetModule* module = nullptr;
+        ArmorType::Enum armor = ArmorType::Invalid;
+        bool strikeCraft = false;
+        bool structure = false;
+        bool mine = false;
+        // A threat by its kind alone (a squad, a mine, a defence module, an
+        // anti-module frigate), whatever its weapons and squads do.
+        bool threatByKind = false;
+    };
+
     bool g_EnableAutoAttack = true;
     bool g_SuspendAutoAttack = false;
     bool g_StopAllFiring = false;
@@ -219,13 +242,19 @@ namespace Kvar
             const IAttacker* scanOwner = nullptr;
             const PlayerOrbitBodyInfo* scanInfo = nullptr;
             uint64_t scanStamp = 0;
-            // A copy of a body's known entities: walking a list's scattered
-            // nodes once per change instead of once per search.
+            // The make-up of a body's known entities, in the list's order:
+            // walking the list's scattered nodes and asking each entity for
+            // its interfaces once per tick instead of once per search. An
+            // entity's make-up cannot change while it is listed: nothing in
+            // a tick (a salvo, a buff, an order) changes an entity's class or
+            // definitions, and an entity joining or leaving the list renews
+            // the list's stamp. Kept for one tick of the game clock.
             const PlayerOrbitBodyInfo* knownInfo = nullptr;
             uint64_t knownStamp = 0;
-            std::vector<Entity*> known;
-            // A list given to FindBestTarget, copied for the scan.
-            std::vector<Entity*> given;
+            int knownTick = 0;
+            std::vector<TargetMakeUp> known;
+            // A list given to FindBestTarget, looked up for the scan.
+            std::vector<TargetMakeUp> given;
             // The records of the candidates a refresh's search listed, in
             // the list's order: those put in front (latest first), then the
             // rest. The refresh's bank assignment reads their offsets.
@@ -341,16 +370,10 @@ namespace Kvar
             return nullptr;
         }
 
-        // The threat test with the parts a search has already looked up.
-        bool IsThreatWithParts(const Entity& entity, bool isSquad, bool isMine, const IPlanetModule* module)
+        // The part of the threat test that only the entity's kind decides.
+        bool IsThreatByKind(const Entity& entity, bool isSquad, bool isMine, const IPlanetModule* module)
         {
-            const IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr();
-            if ((weapons != nullptr && weapons->GetTotalDamagePerSecond() > 0.0f) || isSquad || isMine)
-            {
-                return true;
-            }
-            const ISquadOwner* squadOwner = entity.GetISquadOwnerPtr();
-            if (squadOwner != nullptr && squadOwner->HasSquads())
+            if (isSquad || isMine)
             {
                 return true;
             }
@@ -365,6 +388,40 @@ namespace Kvar
                 }
             }
             return IsFrigateWithRole(FrigateRoleType::AntiModule)(&entity);
+        }
+
+        TargetMakeUp MakeUpOf(const Entity* entity)
+        {
+            TargetMakeUp makeUp;
+            makeUp.entity = const_cast<Entity*>(entity);
+            if (entity == nullptr)
+            {
+                return makeUp;
+            }
+            makeUp.spatial = entity->GetISpatialPtr();
+            makeUp.damage = entity->GetIDamagePtr();
+            makeUp.squad = entity->GetISquadPtr();
+            makeUp.buffs = entity->GetIBuffContainerPtr();
+            makeUp.weapons = entity->GetIWeaponOwnerPtr();
+            makeUp.squadOwner = entity->GetISquadOwnerPtr();
+            makeUp.module = entity->GetIPlanetModulePtr();
+            const IDamageDef* damageDef = makeUp.damage != nullptr ? makeUp.damage->GetDamageDefinition() : nullptr;
+            makeUp.armor = damageDef != nullptr ? damageDef->armorType : ArmorType::Invalid;
+            makeUp.strikeCraft = makeUp.squad != nullptr || entity->GetIFighterPtr() != nullptr;
+            makeUp.structure = makeUp.module != nullptr || entity->GetIStarBasePtr() != nullptr;
+            makeUp.mine = IsSpaceMine(entity);
+            makeUp.threatByKind = IsThreatByKind(*entity, makeUp.squad != nullptr, makeUp.mine, makeUp.module);
+            return makeUp;
+        }
+
+        // IsThreat with the entity's make-up known.
+        bool IsThreatWithMakeUp(const TargetMakeUp& makeUp)
+        {
+            if (makeUp.threatByKind || (makeUp.weapons != nullptr && makeUp.weapons->GetTotalDamagePerSecond() > 0.0f))
+            {
+                return true;
+            }
+            return makeUp.squadOwner != nullptr && makeUp.squadOwner->HasSquads();
         }
 
         bool HasArmorMatch(const Entity* owner, const Entity* target, bool isThreat)
@@ -461,8 +518,7 @@ namespace Kvar
         {
             return false;
         }
-        return IsThreatWithParts(*entity, entity->GetISquadPtr() != nullptr, IsSpaceMine(entity),
-                                 entity->GetIPlanetModulePtr());
+        return IsThreatWithMakeUp(MakeUpOf(entity));
     }
 
     bool CanEntityAttack(const Entity* entity)
@@ -1252,15 +1308,17 @@ namespace Kvar
         const uint64_t stamp = info->GetKnownEntitiesStamp();
         if (!reuseScan || scratch.scanOwner != this || scratch.scanInfo != info || scratch.scanStamp != stamp)
         {
-            if (scratch.knownInfo != info || scratch.knownStamp != stamp)
+            const int tick = g_TimeSystem.GetGameTimeTick();
+            if (scratch.knownInfo != info || scratch.knownStamp != stamp || scratch.knownTick != tick)
             {
                 scratch.known.clear();
                 for (Entity* entity : *known)
                 {
-                    scratch.known.push_back(entity);
+                    scratch.known.push_back(MakeUpOf(entity));
                 }
                 scratch.knownInfo = info;
                 scratch.knownStamp = stamp;
+                scratch.knownTick = tick;
             }
             ScanForTargets(scratch.known, false);
             scratch.scanInfo = info;
@@ -1277,7 +1335,7 @@ namespace Kvar
         scratch.given.clear();
         for (Entity* entity : entities)
         {
-            scratch.given.push_back(entity);
+            scratch.given.push_back(MakeUpOf(entity));
         }
         ScanForTargets(scratch.given, ignoreRange);
         // Not a body's list: no later search may take this scan for one.
@@ -1285,7 +1343,7 @@ namespace Kvar
         return ChooseScannedTarget(candidates, ignoreRange);
     }
 
-    void IAttacker::ScanForTargets(const std::vector<Entity*>& entities, bool ignoreRange)
+    void IAttacker::ScanForTargets(const std::vector<TargetMakeUp>& entities, bool ignoreRange)
     {
         SearchScratch& scratch = Scratch();
         scratch.scanned.clear();
@@ -1310,14 +1368,15 @@ namespace Kvar
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
         const GalaxyPosition ownPosition = ownSpatial != nullptr ? ownSpatial->GetPosition() : GalaxyPosition();
-        for (Entity* entity : entities)
+        for (const TargetMakeUp& makeUp : entities)
         {
+            Entity* entity = makeUp.entity;
             if (entity == nullptr || entity == m_owner)
             {
                 continue;
             }
             // One centre distance serves the status, the range test and the bands.
-            const ISpatial* spatial = entity->GetISpatialPtr();
+            const ISpatial* spatial = makeUp.spatial;
             const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
             const bool hasOffset = spatial != nullptr && ownSpatial != nullptr;
             // The offset from the owner is the exact negation of this one.
@@ -1325,9 +1384,9 @@ namespace Kvar
             const float centreDistance = hasOffset ? toOwner.GetLength() : GetEntityDistance(*m_owner, *entity, false);
             const float distance = centreDistance - radius - ownRadius;
             TargetParts parts;
-            parts.damage = entity->GetIDamagePtr();
-            parts.squad = entity->GetISquadPtr();
-            parts.buffs = entity->GetIBuffContainerPtr();
+            parts.damage = makeUp.damage;
+            parts.squad = makeUp.squad;
+            parts.buffs = makeUp.buffs;
             if (GetCanAttackTargetStatus(context, *entity, parts, std::max(0.0f, distance)) != 0)
             {
                 continue;
@@ -1336,12 +1395,10 @@ namespace Kvar
             {
                 continue;
             }
-            const bool isSquad = parts.squad != nullptr;
-            const bool strikeCraft = isSquad || entity->GetIFighterPtr() != nullptr;
-            const IPlanetModule* module = entity->GetIPlanetModulePtr();
-            const bool structure = module != nullptr || entity->GetIStarBasePtr() != nullptr;
-            const bool mine = IsSpaceMine(entity);
-            const bool threat = IsThreatWithParts(*entity, isSquad, mine, module);
+            const bool strikeCraft = makeUp.strikeCraft;
+            const bool structure = makeUp.structure;
+            const bool mine = makeUp.mine;
+            const bool threat = IsThreatWithMakeUp(makeUp);
             ScannedEntity record;
             record.entity = entity;
             record.distance = distance;
@@ -1349,8 +1406,7 @@ namespace Kvar
                 parts.buffs != nullptr
                     ? parts.buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
                     : 0.0f;
-            const IDamageDef* damageDef = parts.damage != nullptr ? parts.damage->GetDamageDefinition() : nullptr;
-            record.armor = damageDef != nullptr ? damageDef->armorType : ArmorType::Invalid;
+            record.armor = makeUp.armor;
             record.inAttackRange = hasWeapons && distance <= attackRange;
             record.hasOffset = hasOffset;
             record.offset = -toOwner;

@@ -34,6 +34,7 @@ namespace Kvar
     class IPlayer;
     class ISquad;
     class IWeaponOwner;
+    struct TargetMakeUp;
 
     // The debug switches of automatic attack: "EnableAutoAttack" (on), the
     // debug menu's suspension of automatic attack and its stop of all
@@ -194,7 +195,7 @@ namespace Kvar
         // A search is a scan of the list (its look-ups, no draws) and a choice
         // (the draws); a second search over the same list in one
         // re-evaluation repeats only the choice.
-        void ScanForTargets(const std::vector<Entity*>& entities, bool ignoreRange);
+        void ScanForTargets(const std::vector<TargetMakeUp>& entities, bool ignoreRange);
         Entity* ChooseScannedTarget(EntityList* candidates, bool ignoreRange);
         Entity* FindTargetInGravityWell(EntityList* candidates, bool reuseScan);
 
