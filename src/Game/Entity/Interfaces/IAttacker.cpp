@@ -62,6 +62,7 @@ namespace Kvar
         const IDamage* damage = nullptr;
         const ISquad* squad = nullptr;
         const IBuffContainer* buffs = nullptr;
+        const IPlayerOwned* owned = nullptr;
         // Asked again at each search: their damage and squads come and go.
         const IWeaponOwner* weapons = nullptr;
         const ISquadOwner* squadOwner = nullptr;
@@ -227,6 +228,7 @@ namespace Kvar
             float offsetLength;
             // The entity's radius, with the offset.
             float radius;
+            bool isSquad;
             // The status was taken in its usual form (surface distance from
             // GetEntityDistance) and was 0; else only the search's, whose
             // distance may differ in the last bit.
@@ -402,6 +404,7 @@ namespace Kvar
             makeUp.damage = entity->GetIDamagePtr();
             makeUp.squad = entity->GetISquadPtr();
             makeUp.buffs = entity->GetIBuffContainerPtr();
+            makeUp.owned = entity->GetIPlayerOwnedPtr();
             makeUp.weapons = entity->GetIWeaponOwnerPtr();
             makeUp.squadOwner = entity->GetISquadOwnerPtr();
             makeUp.module = entity->GetIPlanetModulePtr();
@@ -913,6 +916,7 @@ namespace Kvar
                 ScannedEntity record{};
                 record.entity = target;
                 record.radius = radius;
+                record.isSquad = target->GetISquadPtr() != nullptr;
                 record.statusChecked = true;
                 record.hasOffset = spatial != nullptr && ownSpatial != nullptr;
                 float centreDistance = 0.0f;
@@ -1174,6 +1178,7 @@ namespace Kvar
         parts.damage = target->GetIDamagePtr();
         parts.squad = target->GetISquadPtr();
         parts.buffs = target->GetIBuffContainerPtr();
+        parts.owned = target->GetIPlayerOwnedPtr();
         return GetCanAttackTargetStatus(context, *target, parts, surfaceDistance);
     }
 
@@ -1197,10 +1202,18 @@ namespace Kvar
             return Status::EmptySquad;
         }
         const IPlayer* player = context.player;
-        const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&target);
-        if (player != nullptr && targetPlayerIndex != -1 && !player->IsEnemy(targetPlayerIndex))
+        const int targetPlayerIndex = parts.owned != nullptr ? parts.owned->GetPlayerIndex() : -1;
+        if (player != nullptr && targetPlayerIndex != -1)
         {
-            return Status::NotEnemy;
+            if (context.enemyQuery != targetPlayerIndex)
+            {
+                context.enemyAnswer = player->IsEnemy(targetPlayerIndex);
+                context.enemyQuery = targetPlayerIndex;
+            }
+            if (!context.enemyAnswer)
+            {
+                return Status::NotEnemy;
+            }
         }
         if (player != nullptr && !player->IsDetected(target))
         {
@@ -1387,6 +1400,7 @@ namespace Kvar
             parts.damage = makeUp.damage;
             parts.squad = makeUp.squad;
             parts.buffs = makeUp.buffs;
+            parts.owned = makeUp.owned;
             if (GetCanAttackTargetStatus(context, *entity, parts, std::max(0.0f, distance)) != 0)
             {
                 continue;
@@ -1412,6 +1426,7 @@ namespace Kvar
             record.offset = -toOwner;
             record.offsetLength = centreDistance;
             record.radius = radius;
+            record.isSquad = makeUp.squad != nullptr;
             record.statusChecked = false;
             record.goesFirst = mine || (strikeCraft && antiFighter) || (structure && antiStructure);
             record.preferred = threat && preferredArmor != ArmorType::Invalid && record.armor == preferredArmor;
@@ -1710,10 +1725,10 @@ namespace Kvar
             }
             // Banks hold fighters, never their squad: each bank takes the
             // squad's fighter of its own index, worked out per bank below.
-            const bool isSquad = candidate->GetISquadPtr() != nullptr;
+            const bool hasRecord = record != nullptr && record->entity == candidate;
+            const bool isSquad = hasRecord ? record->isSquad : candidate->GetISquadPtr() != nullptr;
             float cosines[WeaponBank::EnumSize] = {};
-            const bool hasRecordOffset =
-                !isSquad && record != nullptr && record->entity == candidate && record->hasOffset;
+            const bool hasRecordOffset = !isSquad && hasRecord && record->hasOffset;
             const ISpatial* candidateSpatial = hasRecordOffset || isSquad ? nullptr : candidate->GetISpatialPtr();
             if (hasRecordOffset || candidateSpatial != nullptr)
             {
@@ -1761,12 +1776,11 @@ namespace Kvar
             bool attackable = false;
             if (best != -1)
             {
-                const bool hasRecord = !isSquad && record != nullptr && record->entity == candidate;
-                if (hasRecord && record->statusChecked)
+                if (!isSquad && hasRecord && record->statusChecked)
                 {
                     attackable = true;
                 }
-                else if (hasRecord && record->hasOffset)
+                else if (!isSquad && hasRecord && record->hasOffset)
                 {
                     attackable = PassesRangeTestAgain(*record, context.mobile, context.weaponRange, ownRadius);
                 }

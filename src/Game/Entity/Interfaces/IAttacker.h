@@ -32,6 +32,7 @@ namespace Kvar
     class IBuffContainer;
     class IDamage;
     class IPlayer;
+    class IPlayerOwned;
     class ISquad;
     class IWeaponOwner;
     struct TargetMakeUp;
@@ -168,6 +169,10 @@ namespace Kvar
             bool mobile = false;
             // -1 without weapons.
             float weaponRange = -1.0f;
+            // The player's last IsEnemy answer: the context lives within one
+            // search or refresh, up to its salvo, where no relation changes.
+            mutable int enemyQuery = -1;
+            mutable bool enemyAnswer = false;
         };
         // The parts of a target the status checks read, looked up once.
         struct TargetParts
@@ -175,6 +180,7 @@ namespace Kvar
             const IDamage* damage = nullptr;
             const ISquad* squad = nullptr;
             const IBuffContainer* buffs = nullptr;
+            const IPlayerOwned* owned = nullptr;
         };
         StatusContext MakeStatusContext() const;
         // Within one refresh, up to its salvo, the owner's figures cannot
