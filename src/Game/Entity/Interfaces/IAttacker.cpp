@@ -810,6 +810,8 @@ namespace Kvar
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
         m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.candidates = &candidates;
+        m_RefreshContext.candidatesInRecords = false;
         Scratch().candidatesOwner = nullptr;
         UpdateTargets(&candidates);
         AssignTargets(candidates);
@@ -817,6 +819,8 @@ namespace Kvar
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
         m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.candidates = nullptr;
+        m_RefreshContext.candidatesInRecords = false;
     }
 
     bool IAttacker::IsAutoAttackApplied() const
@@ -1459,11 +1463,16 @@ namespace Kvar
             }
         }
         scratch.preferred.clear();
+        // The refresh's own list is read only by its bank assignment, which
+        // walks the records instead: the list's nodes are not needed.
+        const bool inRecordsOnly = candidates != nullptr && m_RefreshContext.active &&
+                                   candidates == m_RefreshContext.candidates && candidates->IsEmpty();
         if (candidates != nullptr)
         {
             scratch.candidatesOwner = m_RefreshContext.active && candidates->IsEmpty() ? this : nullptr;
             scratch.frontCandidates.clear();
             scratch.backCandidates.clear();
+            m_RefreshContext.candidatesInRecords = inRecordsOnly;
         }
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         for (const ScannedEntity& record : scratch.scanned)
@@ -1480,12 +1489,18 @@ namespace Kvar
             {
                 if (record.goesFirst)
                 {
-                    candidates->PushFront(record.entity);
+                    if (!inRecordsOnly)
+                    {
+                        candidates->PushFront(record.entity);
+                    }
                     scratch.frontCandidates.push_back(&record);
                 }
                 else
                 {
-                    candidates->PushBack(record.entity);
+                    if (!inRecordsOnly)
+                    {
+                        candidates->PushBack(record.entity);
+                    }
                     scratch.backCandidates.push_back(&record);
                     if (record.preferred)
                     {
@@ -1712,16 +1727,12 @@ namespace Kvar
             return index - frontCount < scratch.backCandidates.size() ? scratch.backCandidates[index - frontCount]
                                                                       : nullptr;
         };
-        for (Entity* candidate : candidates)
+        // One candidate with its record, when it has one.
+        auto consider = [&](Entity* candidate, const ScannedEntity* record)
         {
-            const ScannedEntity* record = useRecords ? nextRecord() : nullptr;
-            if (openCount == 0)
-            {
-                break;
-            }
             if (candidate == nullptr)
             {
-                continue;
+                return;
             }
             // Banks hold fighters, never their squad: each bank takes the
             // squad's fighter of its own index, worked out per bank below.
@@ -1738,7 +1749,7 @@ namespace Kvar
                 const float length = hasRecordOffset ? record->offsetLength : direction.GetLength();
                 if (!MayBeInOpenArc(orientation, direction, length, open))
                 {
-                    continue;
+                    return;
                 }
                 GetFiringArcCosines(orientation, direction, length, cosines);
             }
@@ -1794,6 +1805,28 @@ namespace Kvar
                 AttachBankTarget(bestTarget, best);
                 updateOpen();
             }
+        };
+        if (m_RefreshContext.active && m_RefreshContext.candidatesInRecords && &candidates == m_RefreshContext.candidates &&
+            scratch.candidatesOwner == this)
+        {
+            // The refresh's search kept its candidates in its records alone.
+            recordIndex = 0;
+            const size_t count = scratch.frontCandidates.size() + scratch.backCandidates.size();
+            for (size_t i = 0; i < count && openCount != 0; ++i)
+            {
+                const ScannedEntity* record = nextRecord();
+                consider(record->entity, record);
+            }
+            return;
+        }
+        for (Entity* candidate : candidates)
+        {
+            const ScannedEntity* record = useRecords ? nextRecord() : nullptr;
+            if (openCount == 0)
+            {
+                break;
+            }
+            consider(candidate, record);
         }
     }
 

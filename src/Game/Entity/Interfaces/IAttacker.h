@@ -234,6 +234,11 @@ namespace Kvar
             bool bankHasWeapons[WeaponBank::EnumSize] = {};
             bool attackRangeKnown = false;
             float attackRange = 0.0f;
+            // The refresh's own candidate list; a search that lists into it
+            // may keep the candidates in its records alone, for the bank
+            // assignment that follows.
+            const EntityList* candidates = nullptr;
+            bool candidatesInRecords = false;
         };
         mutable RefreshContext m_RefreshContext;
     };
