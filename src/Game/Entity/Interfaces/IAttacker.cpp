@@ -1815,6 +1815,13 @@ namespace Kvar
             for (size_t i = 0; i < count && openCount != 0; ++i)
             {
                 const ScannedEntity* record = nextRecord();
+                // Most candidates lie outside every open bank's arc: the
+                // cheap test turns them away before the full look.
+                if (record->entity != nullptr && !record->isSquad && record->hasOffset &&
+                    !MayBeInOpenArc(orientation, record->offset, record->offsetLength, open))
+                {
+                    continue;
+                }
                 consider(record->entity, record);
             }
             return;
