@@ -810,6 +810,7 @@ namespace Kvar
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
         m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.attackable = nullptr;
         m_RefreshContext.candidates = &candidates;
         m_RefreshContext.candidatesInRecords = false;
         Scratch().candidatesOwner = nullptr;
@@ -819,6 +820,7 @@ namespace Kvar
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
         m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.attackable = nullptr;
         m_RefreshContext.candidates = nullptr;
         m_RefreshContext.candidatesInRecords = false;
     }
@@ -875,8 +877,13 @@ namespace Kvar
             }
         }
         const bool autoAttack = IsAutoAttackApplied();
-        if (autoAttack && candidate != nullptr && CanAttackTarget(candidate) &&
-            GravityWellOf(candidate) == GravityWellOf(m_owner) && IsInRange(candidate, CurrentAttackRange()))
+        const bool attackable = autoAttack && candidate != nullptr && CanAttackTarget(candidate);
+        if (attackable && m_RefreshContext.active)
+        {
+            m_RefreshContext.attackable = candidate;
+        }
+        if (attackable && GravityWellOf(candidate) == GravityWellOf(m_owner) &&
+            IsInRange(candidate, CurrentAttackRange()))
         {
             if (candidate != m_aiTarget)
             {
@@ -1625,8 +1632,9 @@ namespace Kvar
         {
             target = GetSquadFighter(target, m_owner->GetEntityID());
         }
-        const StatusContext context = CurrentStatusContext();
-        if (target == nullptr || GetCanAttackTargetStatus(context, target) != 0)
+        // The refresh may have taken this very status test already.
+        const bool known = target != nullptr && m_RefreshContext.active && target == m_RefreshContext.attackable;
+        if (target == nullptr || (!known && GetCanAttackTargetStatus(CurrentStatusContext(), target) != 0))
         {
             return;
         }
@@ -1862,6 +1870,7 @@ namespace Kvar
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
         m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.attackable = nullptr;
         if (mainTarget != nullptr)
         {
             weapons->FireWeapons(m_BankTargets);

@@ -234,6 +234,8 @@ namespace Kvar
             bool bankHasWeapons[WeaponBank::EnumSize] = {};
             bool attackRangeKnown = false;
             float attackRange = 0.0f;
+            // A target whose status the refresh found 0 in its usual form.
+            const Entity* attackable = nullptr;
             // The refresh's own candidate list; a search that lists into it
             // may keep the candidates in its records alone, for the bank
             // assignment that follows.
