@@ -1424,7 +1424,8 @@ namespace Kvar
             const bool structure = makeUp.structure;
             const bool mine = makeUp.mine;
             const bool threat = IsThreatWithMakeUp(makeUp);
-            ScannedEntity record;
+            // Filled in place: the records are many.
+            ScannedEntity& record = scratch.scanned.emplace_back();
             record.entity = entity;
             record.distance = distance;
             record.ignoreChance =
@@ -1454,7 +1455,6 @@ namespace Kvar
                 record.table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
             }
             scratch.scanHasIgnoreChance = scratch.scanHasIgnoreChance || record.ignoreChance > 0.0f;
-            scratch.scanned.push_back(record);
         }
     }
 
