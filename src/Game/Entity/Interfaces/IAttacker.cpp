@@ -427,6 +427,22 @@ namespace Kvar
             return makeUp.squadOwner != nullptr && makeUp.squadOwner->HasSquads();
         }
 
+        // IsAntiStructureUnit and IsAntiMineUnit of a unit known to pass CanEntityAttack.
+        bool IsAntiStructureKind(const Entity* entity)
+        {
+            if (entity->GetIFrigatePtr() != nullptr)
+            {
+                return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
+            }
+            return PrimaryAttackTypeOf(entity) == AttackType::ANTIMODULE;
+        }
+
+        bool IsAntiMineKind(const Entity* entity)
+        {
+            return IsFrigateWithRole(FrigateRoleType::AntiMine)(entity) ||
+                   IsFrigateWithRole(FrigateRoleType::AntiFighter)(entity);
+        }
+
         bool HasArmorMatch(const Entity* owner, const Entity* target, bool isThreat)
         {
             const int attackType = PrimaryAttackTypeOf(owner);
@@ -488,21 +504,12 @@ namespace Kvar
 
     bool IsAntiStructureUnit(const Entity* entity)
     {
-        if (!CanEntityAttack(entity))
-        {
-            return false;
-        }
-        if (entity->GetIFrigatePtr() != nullptr)
-        {
-            return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
-        }
-        return PrimaryAttackTypeOf(entity) == AttackType::ANTIMODULE;
+        return CanEntityAttack(entity) && IsAntiStructureKind(entity);
     }
 
     bool IsAntiMineUnit(const Entity* entity)
     {
-        return CanEntityAttack(entity) && (IsFrigateWithRole(FrigateRoleType::AntiMine)(entity) ||
-                                           IsFrigateWithRole(FrigateRoleType::AntiFighter)(entity));
+        return CanEntityAttack(entity) && IsAntiMineKind(entity);
     }
 
     bool IsStrikeCraft(const Entity* entity)
@@ -1082,7 +1089,9 @@ namespace Kvar
 
     float IAttacker::GetTargetEvaluationInterval() const
     {
-        return HasAntiFighterWeapons(m_owner) || IsAntiMineUnit(m_owner) ? 1.0f : 5.0f;
+        // A refresh is under way only for an owner that passed CanEntityAttack.
+        const bool antiMine = (m_RefreshContext.active || CanEntityAttack(m_owner)) && IsAntiMineKind(m_owner);
+        return HasAntiFighterWeapons(m_owner) || antiMine ? 1.0f : 5.0f;
     }
 
     bool IAttacker::CanFireAtMainTarget() const
@@ -1110,7 +1119,8 @@ namespace Kvar
         StatusContext context;
         context.player = OwnerPlayerOf(m_owner);
         context.hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
-        context.antiStructure = IsAntiStructureUnit(m_owner);
+        // A refresh is under way only for an owner that passed CanEntityAttack.
+        context.antiStructure = (m_RefreshContext.active || CanEntityAttack(m_owner)) && IsAntiStructureKind(m_owner);
         const IMove* move = m_owner->GetIMovePtr();
         context.mobile = move != nullptr && IsEntityMobile(*m_owner);
         const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
