@@ -8,6 +8,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -52,6 +53,29 @@
 
 namespace Kvar
 {
+    // What a search reads of an entity that only the entity's class and
+    // definitions decide: the interfaces it has and the kind of unit it is.
+    struct TargetMakeUp
+    {
+        Entity* entity = nullptr;
+        const ISpatial* spatial = nullptr;
+        const IDamage* damage = nullptr;
+        const ISquad* squad = nullptr;
+        const IBuffContainer* buffs = nullptr;
+        const IPlayerOwned* owned = nullptr;
+        // Asked again at each search: their damage and squads come and go.
+        const IWeaponOwner* weapons = nullptr;
+        const ISquadOwner* squadOwner = nullptr;
+        const IPlanetModule* module = nullptr;
+        ArmorType::Enum armor = ArmorType::Invalid;
+        bool strikeCraft = false;
+        bool structure = false;
+        bool mine = false;
+        // A threat by its kind alone (a squad, a mine, a defence module, an
+        // anti-module frigate), whatever its weapons and squads do.
+        bool threatByKind = false;
+    };
+
     bool g_EnableAutoAttack = true;
     bool g_SuspendAutoAttack = false;
     bool g_StopAllFiring = false;
@@ -204,6 +228,7 @@ namespace Kvar
             float offsetLength;
             // The entity's radius, with the offset.
             float radius;
+            bool isSquad;
             // The status was taken in its usual form (surface distance from
             // GetEntityDistance) and was 0; else only the search's, whose
             // distance may differ in the last bit.
@@ -219,13 +244,19 @@ namespace Kvar
             const IAttacker* scanOwner = nullptr;
             const PlayerOrbitBodyInfo* scanInfo = nullptr;
             uint64_t scanStamp = 0;
-            // A copy of a body's known entities: walking a list's scattered
-            // nodes once per change instead of once per search.
+            // The make-up of a body's known entities, in the list's order:
+            // walking the list's scattered nodes and asking each entity for
+            // its interfaces once per tick instead of once per search. An
+            // entity's make-up cannot change while it is listed: nothing in
+            // a tick (a salvo, a buff, an order) changes an entity's class or
+            // definitions, and an entity joining or leaving the list renews
+            // the list's stamp. Kept for one tick of the game clock.
             const PlayerOrbitBodyInfo* knownInfo = nullptr;
             uint64_t knownStamp = 0;
-            std::vector<Entity*> known;
-            // A list given to FindBestTarget, copied for the scan.
-            std::vector<Entity*> given;
+            int knownTick = 0;
+            std::vector<TargetMakeUp> known;
+            // A list given to FindBestTarget, looked up for the scan.
+            std::vector<TargetMakeUp> given;
             // The records of the candidates a refresh's search listed, in
             // the list's order: those put in front (latest first), then the
             // rest. The refresh's bank assignment reads their offsets.
@@ -341,16 +372,10 @@ namespace Kvar
             return nullptr;
         }
 
-        // The threat test with the parts a search has already looked up.
-        bool IsThreatWithParts(const Entity& entity, bool isSquad, bool isMine, const IPlanetModule* module)
+        // The part of the threat test that only the entity's kind decides.
+        bool IsThreatByKind(const Entity& entity, bool isSquad, bool isMine, const IPlanetModule* module)
         {
-            const IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr();
-            if ((weapons != nullptr && weapons->GetTotalDamagePerSecond() > 0.0f) || isSquad || isMine)
-            {
-                return true;
-            }
-            const ISquadOwner* squadOwner = entity.GetISquadOwnerPtr();
-            if (squadOwner != nullptr && squadOwner->HasSquads())
+            if (isSquad || isMine)
             {
                 return true;
             }
@@ -365,6 +390,57 @@ namespace Kvar
                 }
             }
             return IsFrigateWithRole(FrigateRoleType::AntiModule)(&entity);
+        }
+
+        TargetMakeUp MakeUpOf(const Entity* entity)
+        {
+            TargetMakeUp makeUp;
+            makeUp.entity = const_cast<Entity*>(entity);
+            if (entity == nullptr)
+            {
+                return makeUp;
+            }
+            makeUp.spatial = entity->GetISpatialPtr();
+            makeUp.damage = entity->GetIDamagePtr();
+            makeUp.squad = entity->GetISquadPtr();
+            makeUp.buffs = entity->GetIBuffContainerPtr();
+            makeUp.owned = entity->GetIPlayerOwnedPtr();
+            makeUp.weapons = entity->GetIWeaponOwnerPtr();
+            makeUp.squadOwner = entity->GetISquadOwnerPtr();
+            makeUp.module = entity->GetIPlanetModulePtr();
+            const IDamageDef* damageDef = makeUp.damage != nullptr ? makeUp.damage->GetDamageDefinition() : nullptr;
+            makeUp.armor = damageDef != nullptr ? damageDef->armorType : ArmorType::Invalid;
+            makeUp.strikeCraft = makeUp.squad != nullptr || entity->GetIFighterPtr() != nullptr;
+            makeUp.structure = makeUp.module != nullptr || entity->GetIStarBasePtr() != nullptr;
+            makeUp.mine = IsSpaceMine(entity);
+            makeUp.threatByKind = IsThreatByKind(*entity, makeUp.squad != nullptr, makeUp.mine, makeUp.module);
+            return makeUp;
+        }
+
+        // IsThreat with the entity's make-up known.
+        bool IsThreatWithMakeUp(const TargetMakeUp& makeUp)
+        {
+            if (makeUp.threatByKind || (makeUp.weapons != nullptr && makeUp.weapons->GetTotalDamagePerSecond() > 0.0f))
+            {
+                return true;
+            }
+            return makeUp.squadOwner != nullptr && makeUp.squadOwner->HasSquads();
+        }
+
+        // IsAntiStructureUnit and IsAntiMineUnit of a unit known to pass CanEntityAttack.
+        bool IsAntiStructureKind(const Entity* entity)
+        {
+            if (entity->GetIFrigatePtr() != nullptr)
+            {
+                return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
+            }
+            return PrimaryAttackTypeOf(entity) == AttackType::ANTIMODULE;
+        }
+
+        bool IsAntiMineKind(const Entity* entity)
+        {
+            return IsFrigateWithRole(FrigateRoleType::AntiMine)(entity) ||
+                   IsFrigateWithRole(FrigateRoleType::AntiFighter)(entity);
         }
 
         bool HasArmorMatch(const Entity* owner, const Entity* target, bool isThreat)
@@ -428,21 +504,12 @@ namespace Kvar
 
     bool IsAntiStructureUnit(const Entity* entity)
     {
-        if (!CanEntityAttack(entity))
-        {
-            return false;
-        }
-        if (entity->GetIFrigatePtr() != nullptr)
-        {
-            return IsFrigateWithRole(FrigateRoleType::AntiModule)(entity);
-        }
-        return PrimaryAttackTypeOf(entity) == AttackType::ANTIMODULE;
+        return CanEntityAttack(entity) && IsAntiStructureKind(entity);
     }
 
     bool IsAntiMineUnit(const Entity* entity)
     {
-        return CanEntityAttack(entity) && (IsFrigateWithRole(FrigateRoleType::AntiMine)(entity) ||
-                                           IsFrigateWithRole(FrigateRoleType::AntiFighter)(entity));
+        return CanEntityAttack(entity) && IsAntiMineKind(entity);
     }
 
     bool IsStrikeCraft(const Entity* entity)
@@ -461,8 +528,7 @@ namespace Kvar
         {
             return false;
         }
-        return IsThreatWithParts(*entity, entity->GetISquadPtr() != nullptr, IsSpaceMine(entity),
-                                 entity->GetIPlanetModulePtr());
+        return IsThreatWithMakeUp(MakeUpOf(entity));
     }
 
     bool CanEntityAttack(const Entity* entity)
@@ -750,12 +816,20 @@ namespace Kvar
         m_RefreshContext.active = true;
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
+        m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.attackable = nullptr;
+        m_RefreshContext.candidates = &candidates;
+        m_RefreshContext.candidatesInRecords = false;
         Scratch().candidatesOwner = nullptr;
         UpdateTargets(&candidates);
         AssignTargets(candidates);
         m_RefreshContext.active = false;
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
+        m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.attackable = nullptr;
+        m_RefreshContext.candidates = nullptr;
+        m_RefreshContext.candidatesInRecords = false;
     }
 
     bool IAttacker::IsAutoAttackApplied() const
@@ -810,8 +884,13 @@ namespace Kvar
             }
         }
         const bool autoAttack = IsAutoAttackApplied();
-        if (autoAttack && candidate != nullptr && CanAttackTarget(candidate) &&
-            GravityWellOf(candidate) == GravityWellOf(m_owner) && IsInRange(candidate, GetAttackRange()))
+        const bool attackable = autoAttack && candidate != nullptr && CanAttackTarget(candidate);
+        if (attackable && m_RefreshContext.active)
+        {
+            m_RefreshContext.attackable = candidate;
+        }
+        if (attackable && GravityWellOf(candidate) == GravityWellOf(m_owner) &&
+            IsInRange(candidate, CurrentAttackRange()))
         {
             if (candidate != m_aiTarget)
             {
@@ -835,7 +914,7 @@ namespace Kvar
             return;
         }
         // As IsInRange, with the reach worked out once.
-        const float reach = GetAutoAttackDistance() + GetAttackRange();
+        const float reach = GetAutoAttackDistance() + CurrentAttackRange();
         const StatusContext context = CurrentStatusContext();
         // One offset per target serves the status, the range test and the
         // bank assignment that follows; its records go with the list.
@@ -855,6 +934,7 @@ namespace Kvar
                 ScannedEntity record{};
                 record.entity = target;
                 record.radius = radius;
+                record.isSquad = target->GetISquadPtr() != nullptr;
                 record.statusChecked = true;
                 record.hasOffset = spatial != nullptr && ownSpatial != nullptr;
                 float centreDistance = 0.0f;
@@ -1009,7 +1089,9 @@ namespace Kvar
 
     float IAttacker::GetTargetEvaluationInterval() const
     {
-        return HasAntiFighterWeapons(m_owner) || IsAntiMineUnit(m_owner) ? 1.0f : 5.0f;
+        // A refresh is under way only for an owner that passed CanEntityAttack.
+        const bool antiMine = (m_RefreshContext.active || CanEntityAttack(m_owner)) && IsAntiMineKind(m_owner);
+        return HasAntiFighterWeapons(m_owner) || antiMine ? 1.0f : 5.0f;
     }
 
     bool IAttacker::CanFireAtMainTarget() const
@@ -1037,7 +1119,8 @@ namespace Kvar
         StatusContext context;
         context.player = OwnerPlayerOf(m_owner);
         context.hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
-        context.antiStructure = IsAntiStructureUnit(m_owner);
+        // A refresh is under way only for an owner that passed CanEntityAttack.
+        context.antiStructure = (m_RefreshContext.active || CanEntityAttack(m_owner)) && IsAntiStructureKind(m_owner);
         const IMove* move = m_owner->GetIMovePtr();
         context.mobile = move != nullptr && IsEntityMobile(*m_owner);
         const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
@@ -1057,6 +1140,25 @@ namespace Kvar
             m_RefreshContext.known = true;
         }
         return m_RefreshContext.context;
+    }
+
+    float IAttacker::CurrentAttackRange() const
+    {
+        if (!m_RefreshContext.active)
+        {
+            return GetAttackRange();
+        }
+        if (!m_RefreshContext.attackRangeKnown)
+        {
+            // A unit that is not a squad speaks for itself: its range is the
+            // one the status context read from the same weapons.
+            const IWeaponOwner* weapons = m_owner->GetIWeaponOwnerPtr();
+            m_RefreshContext.attackRange = weapons != nullptr && ArmsOf(m_owner) == m_owner
+                                               ? CurrentStatusContext().weaponRange
+                                               : GetAttackRange();
+            m_RefreshContext.attackRangeKnown = true;
+        }
+        return m_RefreshContext.attackRange;
     }
 
     bool IAttacker::CurrentBankHasWeapons(const IWeaponOwner& weapons, int bank) const
@@ -1097,6 +1199,7 @@ namespace Kvar
         parts.damage = target->GetIDamagePtr();
         parts.squad = target->GetISquadPtr();
         parts.buffs = target->GetIBuffContainerPtr();
+        parts.owned = target->GetIPlayerOwnedPtr();
         return GetCanAttackTargetStatus(context, *target, parts, surfaceDistance);
     }
 
@@ -1120,10 +1223,18 @@ namespace Kvar
             return Status::EmptySquad;
         }
         const IPlayer* player = context.player;
-        const int targetPlayerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&target);
-        if (player != nullptr && targetPlayerIndex != -1 && !player->IsEnemy(targetPlayerIndex))
+        const int targetPlayerIndex = parts.owned != nullptr ? parts.owned->GetPlayerIndex() : -1;
+        if (player != nullptr && targetPlayerIndex != -1)
         {
-            return Status::NotEnemy;
+            if (context.enemyQuery != targetPlayerIndex)
+            {
+                context.enemyAnswer = player->IsEnemy(targetPlayerIndex);
+                context.enemyQuery = targetPlayerIndex;
+            }
+            if (!context.enemyAnswer)
+            {
+                return Status::NotEnemy;
+            }
         }
         if (player != nullptr && !player->IsDetected(target))
         {
@@ -1231,15 +1342,17 @@ namespace Kvar
         const uint64_t stamp = info->GetKnownEntitiesStamp();
         if (!reuseScan || scratch.scanOwner != this || scratch.scanInfo != info || scratch.scanStamp != stamp)
         {
-            if (scratch.knownInfo != info || scratch.knownStamp != stamp)
+            const int tick = g_TimeSystem.GetGameTimeTick();
+            if (scratch.knownInfo != info || scratch.knownStamp != stamp || scratch.knownTick != tick)
             {
                 scratch.known.clear();
                 for (Entity* entity : *known)
                 {
-                    scratch.known.push_back(entity);
+                    scratch.known.push_back(MakeUpOf(entity));
                 }
                 scratch.knownInfo = info;
                 scratch.knownStamp = stamp;
+                scratch.knownTick = tick;
             }
             ScanForTargets(scratch.known, false);
             scratch.scanInfo = info;
@@ -1256,7 +1369,7 @@ namespace Kvar
         scratch.given.clear();
         for (Entity* entity : entities)
         {
-            scratch.given.push_back(entity);
+            scratch.given.push_back(MakeUpOf(entity));
         }
         ScanForTargets(scratch.given, ignoreRange);
         // Not a body's list: no later search may take this scan for one.
@@ -1264,7 +1377,7 @@ namespace Kvar
         return ChooseScannedTarget(candidates, ignoreRange);
     }
 
-    void IAttacker::ScanForTargets(const std::vector<Entity*>& entities, bool ignoreRange)
+    void IAttacker::ScanForTargets(const std::vector<TargetMakeUp>& entities, bool ignoreRange)
     {
         SearchScratch& scratch = Scratch();
         scratch.scanned.clear();
@@ -1278,7 +1391,7 @@ namespace Kvar
         const bool antiStructure = IsAntiStructureUnit(m_owner);
         const bool antiMine = IsAntiMineUnit(m_owner);
         const bool hasWeapons = m_owner->GetIWeaponOwnerPtr() != nullptr;
-        const float attackRange = hasWeapons ? GetAttackRange() : 0.0f;
+        const float attackRange = hasWeapons ? CurrentAttackRange() : 0.0f;
         const float reach = GetAutoAttackDistance() + attackRange;
         const StatusContext context = CurrentStatusContext();
         const int ownAttackType = GetPrimaryAttackType();
@@ -1289,14 +1402,15 @@ namespace Kvar
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
         const GalaxyPosition ownPosition = ownSpatial != nullptr ? ownSpatial->GetPosition() : GalaxyPosition();
-        for (Entity* entity : entities)
+        for (const TargetMakeUp& makeUp : entities)
         {
+            Entity* entity = makeUp.entity;
             if (entity == nullptr || entity == m_owner)
             {
                 continue;
             }
             // One centre distance serves the status, the range test and the bands.
-            const ISpatial* spatial = entity->GetISpatialPtr();
+            const ISpatial* spatial = makeUp.spatial;
             const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
             const bool hasOffset = spatial != nullptr && ownSpatial != nullptr;
             // The offset from the owner is the exact negation of this one.
@@ -1304,9 +1418,10 @@ namespace Kvar
             const float centreDistance = hasOffset ? toOwner.GetLength() : GetEntityDistance(*m_owner, *entity, false);
             const float distance = centreDistance - radius - ownRadius;
             TargetParts parts;
-            parts.damage = entity->GetIDamagePtr();
-            parts.squad = entity->GetISquadPtr();
-            parts.buffs = entity->GetIBuffContainerPtr();
+            parts.damage = makeUp.damage;
+            parts.squad = makeUp.squad;
+            parts.buffs = makeUp.buffs;
+            parts.owned = makeUp.owned;
             if (GetCanAttackTargetStatus(context, *entity, parts, std::max(0.0f, distance)) != 0)
             {
                 continue;
@@ -1315,26 +1430,25 @@ namespace Kvar
             {
                 continue;
             }
-            const bool isSquad = parts.squad != nullptr;
-            const bool strikeCraft = isSquad || entity->GetIFighterPtr() != nullptr;
-            const IPlanetModule* module = entity->GetIPlanetModulePtr();
-            const bool structure = module != nullptr || entity->GetIStarBasePtr() != nullptr;
-            const bool mine = IsSpaceMine(entity);
-            const bool threat = IsThreatWithParts(*entity, isSquad, mine, module);
-            ScannedEntity record;
+            const bool strikeCraft = makeUp.strikeCraft;
+            const bool structure = makeUp.structure;
+            const bool mine = makeUp.mine;
+            const bool threat = IsThreatWithMakeUp(makeUp);
+            // Filled in place: the records are many.
+            ScannedEntity& record = scratch.scanned.emplace_back();
             record.entity = entity;
             record.distance = distance;
             record.ignoreChance =
                 parts.buffs != nullptr
                     ? parts.buffs->GetFloatModifierValue(BuffEntityModifierType::ChanceToBeNotOptimallyTargetted)
                     : 0.0f;
-            const IDamageDef* damageDef = parts.damage != nullptr ? parts.damage->GetDamageDefinition() : nullptr;
-            record.armor = damageDef != nullptr ? damageDef->armorType : ArmorType::Invalid;
+            record.armor = makeUp.armor;
             record.inAttackRange = hasWeapons && distance <= attackRange;
             record.hasOffset = hasOffset;
             record.offset = -toOwner;
             record.offsetLength = centreDistance;
             record.radius = radius;
+            record.isSquad = makeUp.squad != nullptr;
             record.statusChecked = false;
             record.goesFirst = mine || (strikeCraft && antiFighter) || (structure && antiStructure);
             record.preferred = threat && preferredArmor != ArmorType::Invalid && record.armor == preferredArmor;
@@ -1351,7 +1465,6 @@ namespace Kvar
                 record.table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
             }
             scratch.scanHasIgnoreChance = scratch.scanHasIgnoreChance || record.ignoreChance > 0.0f;
-            scratch.scanned.push_back(record);
         }
     }
 
@@ -1367,11 +1480,16 @@ namespace Kvar
             }
         }
         scratch.preferred.clear();
+        // The refresh's own list is read only by its bank assignment, which
+        // walks the records instead: the list's nodes are not needed.
+        const bool inRecordsOnly = candidates != nullptr && m_RefreshContext.active &&
+                                   candidates == m_RefreshContext.candidates && candidates->IsEmpty();
         if (candidates != nullptr)
         {
             scratch.candidatesOwner = m_RefreshContext.active && candidates->IsEmpty() ? this : nullptr;
             scratch.frontCandidates.clear();
             scratch.backCandidates.clear();
+            m_RefreshContext.candidatesInRecords = inRecordsOnly;
         }
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         for (const ScannedEntity& record : scratch.scanned)
@@ -1388,12 +1506,18 @@ namespace Kvar
             {
                 if (record.goesFirst)
                 {
-                    candidates->PushFront(record.entity);
+                    if (!inRecordsOnly)
+                    {
+                        candidates->PushFront(record.entity);
+                    }
                     scratch.frontCandidates.push_back(&record);
                 }
                 else
                 {
-                    candidates->PushBack(record.entity);
+                    if (!inRecordsOnly)
+                    {
+                        candidates->PushBack(record.entity);
+                    }
                     scratch.backCandidates.push_back(&record);
                     if (record.preferred)
                     {
@@ -1518,8 +1642,9 @@ namespace Kvar
         {
             target = GetSquadFighter(target, m_owner->GetEntityID());
         }
-        const StatusContext context = CurrentStatusContext();
-        if (target == nullptr || GetCanAttackTargetStatus(context, target) != 0)
+        // The refresh may have taken this very status test already.
+        const bool known = target != nullptr && m_RefreshContext.active && target == m_RefreshContext.attackable;
+        if (target == nullptr || (!known && GetCanAttackTargetStatus(CurrentStatusContext(), target) != 0))
         {
             return;
         }
@@ -1620,23 +1745,19 @@ namespace Kvar
             return index - frontCount < scratch.backCandidates.size() ? scratch.backCandidates[index - frontCount]
                                                                       : nullptr;
         };
-        for (Entity* candidate : candidates)
+        // One candidate with its record, when it has one.
+        auto consider = [&](Entity* candidate, const ScannedEntity* record)
         {
-            const ScannedEntity* record = useRecords ? nextRecord() : nullptr;
-            if (openCount == 0)
-            {
-                break;
-            }
             if (candidate == nullptr)
             {
-                continue;
+                return;
             }
             // Banks hold fighters, never their squad: each bank takes the
             // squad's fighter of its own index, worked out per bank below.
-            const bool isSquad = candidate->GetISquadPtr() != nullptr;
+            const bool hasRecord = record != nullptr && record->entity == candidate;
+            const bool isSquad = hasRecord ? record->isSquad : candidate->GetISquadPtr() != nullptr;
             float cosines[WeaponBank::EnumSize] = {};
-            const bool hasRecordOffset =
-                !isSquad && record != nullptr && record->entity == candidate && record->hasOffset;
+            const bool hasRecordOffset = !isSquad && hasRecord && record->hasOffset;
             const ISpatial* candidateSpatial = hasRecordOffset || isSquad ? nullptr : candidate->GetISpatialPtr();
             if (hasRecordOffset || candidateSpatial != nullptr)
             {
@@ -1646,7 +1767,7 @@ namespace Kvar
                 const float length = hasRecordOffset ? record->offsetLength : direction.GetLength();
                 if (!MayBeInOpenArc(orientation, direction, length, open))
                 {
-                    continue;
+                    return;
                 }
                 GetFiringArcCosines(orientation, direction, length, cosines);
             }
@@ -1684,12 +1805,11 @@ namespace Kvar
             bool attackable = false;
             if (best != -1)
             {
-                const bool hasRecord = !isSquad && record != nullptr && record->entity == candidate;
-                if (hasRecord && record->statusChecked)
+                if (!isSquad && hasRecord && record->statusChecked)
                 {
                     attackable = true;
                 }
-                else if (hasRecord && record->hasOffset)
+                else if (!isSquad && hasRecord && record->hasOffset)
                 {
                     attackable = PassesRangeTestAgain(*record, context.mobile, context.weaponRange, ownRadius);
                 }
@@ -1703,6 +1823,35 @@ namespace Kvar
                 AttachBankTarget(bestTarget, best);
                 updateOpen();
             }
+        };
+        if (m_RefreshContext.active && m_RefreshContext.candidatesInRecords && &candidates == m_RefreshContext.candidates &&
+            scratch.candidatesOwner == this)
+        {
+            // The refresh's search kept its candidates in its records alone.
+            recordIndex = 0;
+            const size_t count = scratch.frontCandidates.size() + scratch.backCandidates.size();
+            for (size_t i = 0; i < count && openCount != 0; ++i)
+            {
+                const ScannedEntity* record = nextRecord();
+                // Most candidates lie outside every open bank's arc: the
+                // cheap test turns them away before the full look.
+                if (record->entity != nullptr && !record->isSquad && record->hasOffset &&
+                    !MayBeInOpenArc(orientation, record->offset, record->offsetLength, open))
+                {
+                    continue;
+                }
+                consider(record->entity, record);
+            }
+            return;
+        }
+        for (Entity* candidate : candidates)
+        {
+            const ScannedEntity* record = useRecords ? nextRecord() : nullptr;
+            if (openCount == 0)
+            {
+                break;
+            }
+            consider(candidate, record);
         }
     }
 
@@ -1730,6 +1879,8 @@ namespace Kvar
         m_RefreshContext.active = false;
         m_RefreshContext.known = false;
         m_RefreshContext.banksKnown = false;
+        m_RefreshContext.attackRangeKnown = false;
+        m_RefreshContext.attackable = nullptr;
         if (mainTarget != nullptr)
         {
             weapons->FireWeapons(m_BankTargets);

@@ -32,8 +32,10 @@ namespace Kvar
     class IBuffContainer;
     class IDamage;
     class IPlayer;
+    class IPlayerOwned;
     class ISquad;
     class IWeaponOwner;
+    struct TargetMakeUp;
 
     // The debug switches of automatic attack: "EnableAutoAttack" (on), the
     // debug menu's suspension of automatic attack and its stop of all
@@ -167,6 +169,10 @@ namespace Kvar
             bool mobile = false;
             // -1 without weapons.
             float weaponRange = -1.0f;
+            // The player's last IsEnemy answer: the context lives within one
+            // search or refresh, up to its salvo, where no relation changes.
+            mutable int enemyQuery = -1;
+            mutable bool enemyAnswer = false;
         };
         // The parts of a target the status checks read, looked up once.
         struct TargetParts
@@ -174,11 +180,14 @@ namespace Kvar
             const IDamage* damage = nullptr;
             const ISquad* squad = nullptr;
             const IBuffContainer* buffs = nullptr;
+            const IPlayerOwned* owned = nullptr;
         };
         StatusContext MakeStatusContext() const;
         // Within one refresh, up to its salvo, the owner's figures cannot
         // change: they are worked out once there and anew everywhere else.
         StatusContext CurrentStatusContext() const;
+        // GetAttackRange, kept over a refresh the same way.
+        float CurrentAttackRange() const;
         // BankHasWeapons of the owner's weapons, kept over a refresh the same way.
         bool CurrentBankHasWeapons(const IWeaponOwner& weapons, int bank) const;
         int GetCanAttackTargetStatus(const StatusContext& context, const Entity* target) const;
@@ -192,7 +201,7 @@ namespace Kvar
         // A search is a scan of the list (its look-ups, no draws) and a choice
         // (the draws); a second search over the same list in one
         // re-evaluation repeats only the choice.
-        void ScanForTargets(const std::vector<Entity*>& entities, bool ignoreRange);
+        void ScanForTargets(const std::vector<TargetMakeUp>& entities, bool ignoreRange);
         Entity* ChooseScannedTarget(EntityList* candidates, bool ignoreRange);
         Entity* FindTargetInGravityWell(EntityList* candidates, bool reuseScan);
 
@@ -223,6 +232,15 @@ namespace Kvar
             bool known = false;
             bool banksKnown = false;
             bool bankHasWeapons[WeaponBank::EnumSize] = {};
+            bool attackRangeKnown = false;
+            float attackRange = 0.0f;
+            // A target whose status the refresh found 0 in its usual form.
+            const Entity* attackable = nullptr;
+            // The refresh's own candidate list; a search that lists into it
+            // may keep the candidates in its records alone, for the bank
+            // assignment that follows.
+            const EntityList* candidates = nullptr;
+            bool candidatesInRecords = false;
         };
         mutable RefreshContext m_RefreshContext;
     };

@@ -288,6 +288,51 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A search asks each owner's player once and keeps the answer while the
+    // owner stays the same: units of a player that is no enemy, met between
+    // enemies in any order, are never taken for enemies, however near.
+    TEST_F(AttackTargeting, ASearchTellsEnemiesFromOtherPlayersInAnyOrder)
+    {
+        TestEntity& enemy = Target(world, star, At(0, 0, 8000));
+        TestEntity& otherEnemy = Target(world, star, At(0, 0, 9000));
+        TestEntity& own = Target(world, star, At(0, 0, 1000), 0);
+        TestEntity& neutral = Target(world, star, At(0, 0, 1500), 2);
+        const std::vector<std::vector<Entity*>> orders = {{&enemy, &own, &otherEnemy, &neutral},
+                                                          {&own, &enemy, &neutral, &otherEnemy},
+                                                          {&neutral, &enemy, &own, &otherEnemy}};
+        attacker->attackerDefinition.prefersToFocusFire = true;
+        for (const std::vector<Entity*>& order : orders)
+        {
+            EntityList list;
+            for (Entity* entity : order)
+            {
+                list.PushBack(entity);
+            }
+            Entity* found = attacker->FindBestTarget(list, nullptr, false);
+            EXPECT_TRUE(found == &enemy || found == &otherEnemy) << "found " << (found ? found->GetEntityID() : -1);
+        }
+        capture.ExpectNone();
+    }
+
+    // Searches within one tick share what they learn of the entities the
+    // player knows in the well; an entity leaving or joining the well in
+    // that tick must still be seen by the next search.
+    TEST_F(AttackTargeting, ASearchInTheSameTickSeesTheWellsNewEntities)
+    {
+        ASSERT_TRUE(attacker->SetAutoAttackEnabled(0, true));
+        TestEntity& first = Target(world, star, At(0, 0, 1000));
+        EXPECT_EQ(attacker->FindTargetInGravityWell(nullptr), &first);
+        const int tick = g_TimeSystem.GetGameTimeTick();
+        first.SetParent(nullptr);
+        TestEntity& second = Target(world, star, At(0, 0, 2000));
+        ASSERT_EQ(g_TimeSystem.GetGameTimeTick(), tick);
+        EXPECT_EQ(attacker->FindTargetInGravityWell(nullptr), &second);
+        // The well empties: no target at all, not the one that left.
+        second.SetParent(nullptr);
+        EXPECT_EQ(attacker->FindTargetInGravityWell(nullptr), nullptr);
+        capture.ExpectNone();
+    }
+
     // A squad among the candidates is offered to each bank as its fighter of
     // that bank's index; the bank nearest in angle to its fighter takes it.
     TEST_F(AttackTargeting, SquadsInTheListFillBanksWithTheirFighters)
