@@ -5,21 +5,6 @@
 
 namespace Kvar
 {
-    ResearchFloatModifierTable::Link ResearchFloatModifierTable::GetLink(int modifierType)
-    {
-        switch (modifierType)
-        {
-        case ResearchFloatModifierType::PlanetPopulationCapAdjustment: return Link::PlanetType;
-        case ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment:
-        case ResearchFloatModifierType::PlanetUpgradeCostAdjustment: return Link::UpgradePath;
-        case ResearchFloatModifierType::WeaponDamageAdjustment:
-        case ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment:
-        case ResearchFloatModifierType::WeaponRangeAdjustment:
-        case ResearchFloatModifierType::WeaponRateOfFireAdjustment: return Link::WeaponClass;
-        default: return Link::None;
-        }
-    }
-
     bool ResearchFloatModifierTable::HasValidLink() const
     {
         switch (GetLink(modifierType))

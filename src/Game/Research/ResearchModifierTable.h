@@ -27,7 +27,21 @@ namespace Kvar
             UpgradePath,
             WeaponClass,
         };
-        static Link GetLink(int modifierType);
+        // Inline: the player's sums ask it on every read of a modifier.
+        static constexpr Link GetLink(int modifierType)
+        {
+            switch (modifierType)
+            {
+            case ResearchFloatModifierType::PlanetPopulationCapAdjustment: return Link::PlanetType;
+            case ResearchFloatModifierType::PlanetUpgradeBuildRateAdjustment:
+            case ResearchFloatModifierType::PlanetUpgradeCostAdjustment: return Link::UpgradePath;
+            case ResearchFloatModifierType::WeaponDamageAdjustment:
+            case ResearchFloatModifierType::WeaponIgnoresShieldsAdjustment:
+            case ResearchFloatModifierType::WeaponRangeAdjustment:
+            case ResearchFloatModifierType::WeaponRateOfFireAdjustment: return Link::WeaponClass;
+            default: return Link::None;
+            }
+        }
 
         // False when the type is summed per link and its link is Invalid (an
         // unknown name in the file): such a table must not be applied.
