@@ -1188,23 +1188,12 @@ namespace Kvar
         return GetCanAttackTargetStatus(context, target, -1.0f);
     }
 
-    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target,
-                                            float surfaceDistance) const
-    {
-        if (target == nullptr)
-        {
-            return Status::NoTarget;
-        }
-        TargetParts parts;
-        parts.damage = target->GetIDamagePtr();
-        parts.squad = target->GetISquadPtr();
-        parts.buffs = target->GetIBuffContainerPtr();
-        parts.owned = target->GetIPlayerOwnedPtr();
-        return GetCanAttackTargetStatus(context, *target, parts, surfaceDistance);
-    }
-
-    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity& target,
-                                            const TargetParts& parts, float surfaceDistance) const
+    // Inline into the scan, which asks it of every entity a player knows in a
+    // well: the call itself cost about a fifth of the test.
+    __attribute__((always_inline)) inline int IAttacker::GetCanAttackTargetStatus(const StatusContext& context,
+                                                                                  const Entity& target,
+                                                                                  const TargetParts& parts,
+                                                                                  float surfaceDistance) const
     {
         if (parts.damage == nullptr && parts.squad == nullptr)
         {
@@ -1263,6 +1252,21 @@ namespace Kvar
             return Status::CantMoveAndNotInRange;
         }
         return Status::CanAttack;
+    }
+
+    int IAttacker::GetCanAttackTargetStatus(const StatusContext& context, const Entity* target,
+                                            float surfaceDistance) const
+    {
+        if (target == nullptr)
+        {
+            return Status::NoTarget;
+        }
+        TargetParts parts;
+        parts.damage = target->GetIDamagePtr();
+        parts.squad = target->GetISquadPtr();
+        parts.buffs = target->GetIBuffContainerPtr();
+        parts.owned = target->GetIPlayerOwnedPtr();
+        return GetCanAttackTargetStatus(context, *target, parts, surfaceDistance);
     }
 
     bool IAttacker::IsInRange(const Entity* target, float range) const
