@@ -921,11 +921,22 @@ namespace Kvar
         SearchScratch& scratch = Scratch();
         scratch.listed.clear();
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
+        // The candidates are the listed records' entities, kept side by side:
+        // testing them there spares walking list nodes spread through the pool,
+        // as does passing over an empty bank on its count.
+        const auto isListed = [&scratch](const Entity* target) {
+            return std::any_of(scratch.listed.begin(), scratch.listed.end(),
+                               [target](const ScannedEntity& record) { return record.entity == target; });
+        };
         for (const EntityList& bank : m_BankTargets)
         {
+            if (bank.IsEmpty())
+            {
+                continue;
+            }
             for (Entity* target : bank)
             {
-                if (target == nullptr || candidates->Contains(target))
+                if (target == nullptr || isListed(target))
                 {
                     continue;
                 }
