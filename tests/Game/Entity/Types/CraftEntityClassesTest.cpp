@@ -30,6 +30,7 @@
 #include "Support/RecordDefinitions.h"
 #include "Support/StandInEntities.h"
 #include "Support/ReportCapture.h"
+#include "Support/SavedEntityState.h"
 #include "Support/TempFolder.h"
 #include "Support/TestGalaxyView.h"
 #include "Support/TestWorld.h"
@@ -93,18 +94,6 @@ namespace Kvar::Test
 
         // The planet has no mesh: its atmosphere reaches 75 from its centre,
         // and its ground is taken at 40.
-        // An entity's own saved keys as a record of their own.
-        class SavedState final : public Archivable
-        {
-        public:
-            explicit SavedState(IArchive& state) : m_State(state) {}
-            void Read(Archive& archive) override { m_State.Load(archive); }
-            void Write(Archive& archive) override { m_State.Save(archive); }
-
-        private:
-            IArchive& m_State;
-        };
-
         const GalaxyPositionOffset GROUND(GalaxyPositionOffset::LOCAL_SPACE, Vector3(40.0f, 0.0f, 0.0f));
 
         // The four classes (and the fighter a squad holds) over records filled
@@ -311,7 +300,7 @@ namespace Kvar::Test
             Entity& entity = c.make(*this);
             capture.TakeAll();
 
-            SavedState saved(*entity.GetIArchivePtr());
+            SavedEntityState saved(*entity.GetIArchivePtr());
             const std::string text = WriteArchiveFile(saved, u"entity", ArchiveForm::Text, false);
             for (const char* key : c.keys)
             {

@@ -24,10 +24,11 @@
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Engine/Window/PaintItems.h"
 #include "Engine/Window/WindowPainter.h"
-#include "Game/Render/Effect/ExplosionEffectSystem.h"
 
+#include "Support/InstalledExplosions.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
+#include "Support/SavedEntityState.h"
 #include "Support/TestMainView.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
@@ -45,33 +46,12 @@ namespace Kvar::Test
     {
         // "OneBlast" hides the wreck after 1 s and ends after 3 s; "NoBlasts"
         // has nothing to play.
-        class ExplosionGroups final : public Archivable
-        {
-        public:
-            void Read(Archive& archive) override { system.ReadDefs(archive); }
-            void Write(Archive&) override {}
-
-            ExplosionEffectSystem system;
-        };
-
         const char* const EXPLOSIONS =
             "explosionEffectGroupCount 2\r\n"
             "explosionEffectGroup\r\n\tgroupName \"OneBlast\"\r\n\texplosionEffectDefCount 1\r\n"
             "\texplosionEffectDef\r\n\t\ttotalPlayTime 3.000000\r\n\t\tmakeMeshInvisibleTime 1.000000\r\n"
             "\t\tsubExplosionCount 0\r\n"
             "explosionEffectGroup\r\n\tgroupName \"NoBlasts\"\r\n\texplosionEffectDefCount 0\r\n";
-
-        // Writes one entity's saved state as a text body.
-        class SavedState final : public Archivable
-        {
-        public:
-            explicit SavedState(IArchive& entity) : m_Entity(entity) {}
-            void Read(Archive&) override {}
-            void Write(Archive& archive) override { m_Entity.Save(archive); }
-
-        private:
-            IArchive& m_Entity;
-        };
 
         template <class Def>
         void SetUpModule(Def& def, const char16_t* explosion)
@@ -98,8 +78,7 @@ namespace Kvar::Test
         protected:
             void SetUp() override
             {
-                ASSERT_TRUE(ReadTextBody(m_Explosions, EXPLOSIONS));
-                m_pPrevious = ExplosionEffectSystem::Install(&m_Explosions.system);
+                ASSERT_TRUE(m_Explosions.IsLoaded());
                 records.Register<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(
                     EntityType::PlanetModuleStandard);
                 records.Register<PlanetModuleOrbit_HangarDefense, PlanetModuleOrbit_HangarDefenseDef>(
@@ -162,7 +141,6 @@ namespace Kvar::Test
             void TearDown() override
             {
                 world.reset();
-                ExplosionEffectSystem::Install(m_pPrevious);
             }
 
             template <class Module = PlanetModuleOrbit_Standard>
@@ -185,8 +163,7 @@ namespace Kvar::Test
             std::unique_ptr<TestWorld> world;
 
         private:
-            ExplosionGroups m_Explosions;
-            ExplosionEffectSystem* m_pPrevious = nullptr;
+            InstalledExplosions m_Explosions{EXPLOSIONS};
         };
     }
 
@@ -445,7 +422,7 @@ namespace Kvar::Test
         };
         for (const Row& row : {Row{"hangar", hangar, true, false}, Row{"gun", gun, false, true}})
         {
-            SavedState state(row.entity);
+            SavedEntityState state(row.entity);
             const std::string text = WriteTextBody(state, u"module");
             EXPECT_EQ(row.squads, text.find("numSquads") != std::string::npos) << row.name;
             EXPECT_NE(std::string::npos, text.find("Weapons")) << row.name;

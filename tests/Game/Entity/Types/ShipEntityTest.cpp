@@ -12,9 +12,9 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Player/FleetInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
-#include "Game/Render/Effect/ExplosionEffectSystem.h"
 #include "Game/Window/HUDColor.h"
 
+#include "Support/InstalledExplosions.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
@@ -34,15 +34,6 @@ namespace Kvar::Test
     {
         // Two explosion groups: "TwoBlasts" with alternatives of 4 s and
         // 6 s that hide the wreck after 1 s, "NoBlasts" with none.
-        class ExplosionGroups final : public Archivable
-        {
-        public:
-            void Read(Archive& archive) override { system.ReadDefs(archive); }
-            void Write(Archive&) override {}
-
-            ExplosionEffectSystem system;
-        };
-
         std::string ExplosionBody()
         {
             std::string text = "explosionEffectGroupCount 2\r\n";
@@ -63,8 +54,7 @@ namespace Kvar::Test
         protected:
             void SetUp() override
             {
-                ASSERT_TRUE(ReadTextBody(m_Explosions, ExplosionBody()));
-                m_pPrevious = ExplosionEffectSystem::Install(&m_Explosions.system);
+                ASSERT_TRUE(m_Explosions.IsLoaded());
                 records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
                 records.Register<Frigate, FrigateDef>(EntityType::Frigate);
                 for (const auto& [name, group] : {std::pair{u"CapitalShipBlast", u"TwoBlasts"},
@@ -96,7 +86,6 @@ namespace Kvar::Test
             void TearDown() override
             {
                 world.reset();
-                ExplosionEffectSystem::Install(m_pPrevious);
             }
 
             template <class Ship>
@@ -110,8 +99,7 @@ namespace Kvar::Test
             std::unique_ptr<TestWorld> world;
 
         private:
-            ExplosionGroups m_Explosions;
-            ExplosionEffectSystem* m_pPrevious = nullptr;
+            InstalledExplosions m_Explosions{ExplosionBody()};
         };
 
         // The deterministic draws a construction takes: the stream's next

@@ -7,13 +7,12 @@
 #include "Game/Entity/Types/StarBaseUpgrade.h"
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
-#include "Game/Render/Effect/ExplosionEffectSystem.h"
 
+#include "Support/InstalledExplosions.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
-#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +29,6 @@ namespace Kvar::Test
 
         // "Blast": one alternative of 4 s that hides the wreck after 1 s;
         // "Silent": a group with no alternative.
-        class ExplosionGroups final : public Archivable
-        {
-        public:
-            void Read(Archive& archive) override { system.ReadDefs(archive); }
-            void Write(Archive&) override {}
-
-            ExplosionEffectSystem system;
-        };
-
         const char* const EXPLOSIONS =
             "explosionEffectGroupCount 2\r\n"
             "explosionEffectGroup\r\n\tgroupName \"Blast\"\r\n\texplosionEffectDefCount 1\r\n"
@@ -55,8 +45,7 @@ namespace Kvar::Test
         protected:
             void SetUp() override
             {
-                ASSERT_TRUE(ReadTextBody(m_Explosions, EXPLOSIONS));
-                m_pPrevious = ExplosionEffectSystem::Install(&m_Explosions.system);
+                ASSERT_TRUE(m_Explosions.IsLoaded());
                 records.Register<StarBase, StarBaseDef>(EntityType::StarBase);
                 records.Register<StarBaseUpgrade, StarBaseUpgradeDef>(EntityType::StarBaseUpgrade);
                 records.Register<Ability, AbilityDef>(EntityType::Ability);
@@ -100,7 +89,6 @@ namespace Kvar::Test
             void TearDown() override
             {
                 world.reset();
-                ExplosionEffectSystem::Install(m_pPrevious);
             }
 
             // Made by a constructor of the owner (-1: none) at the planet, built.
@@ -130,8 +118,7 @@ namespace Kvar::Test
             TestEntity* planet = nullptr;
 
         private:
-            ExplosionGroups m_Explosions;
-            ExplosionEffectSystem* m_pPrevious = nullptr;
+            InstalledExplosions m_Explosions{EXPLOSIONS};
         };
 
         struct ValueCase
