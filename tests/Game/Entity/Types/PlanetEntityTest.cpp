@@ -21,6 +21,7 @@
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/SavedEntityState.h"
 #include "Support/TempFolder.h"
 #include "Support/TestEffectSimulations.h"
 #include "Support/TestGalaxyView.h"
@@ -362,20 +363,9 @@ namespace Kvar
 
     TEST(PlanetEntity, ALoadedVariantIndexOutsideTheTypesListIsReportedAndReadAs0)
     {
-        // The planet's own keys as a record of their own.
-        class SavedPlanet final : public Archivable
-        {
-        public:
-            explicit SavedPlanet(Planet& planet) : m_Planet(planet) {}
-            void Read(Archive& archive) override { m_Planet.Load(archive); }
-            void Write(Archive& archive) override { m_Planet.Save(archive); }
-
-        private:
-            Planet& m_Planet;
-        };
         PlanetGame g;
         Planet& planet = g.Make(u"PlanetMany");
-        SavedPlanet saved(planet);
+        SavedEntityState saved(planet);
         g.capture.TakeAll();
         std::string text = WriteArchiveFile(saved, u"planet", ArchiveForm::Text, false);
         const std::string key = "MeshNameIndex " + std::to_string(planet.GetMeshNameIndex());
