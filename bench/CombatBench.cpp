@@ -356,7 +356,7 @@ namespace Kvar
                 hash.Add(unit->GetUserTarget());
                 hash.Add(unit->GetAITarget());
                 hash.Add(unit->GetTauntTarget());
-                for (const EntityList& bank : unit->GetBankTargets())
+                for (const IWeapon::BankTargetList& bank : unit->GetBankTargets())
                 {
                     hash.Add(uint64_t(bank.Size()));
                     for (const Entity* target : bank)

@@ -963,16 +963,6 @@ namespace Kvar::Test
         }
     }
 
-    std::vector<int> IDs(const EntityList& list)
-    {
-        std::vector<int> ids;
-        for (const Entity* entity : list)
-        {
-            ids.push_back(entity->GetEntityID());
-        }
-        return ids;
-    }
-
     namespace
     {
         std::string Narrow16(const char16_t* text)

@@ -357,5 +357,14 @@ namespace Kvar::Test
     void ExpectSaveLoadSave(TestWorld& world);
 
     // The IDs of a list's entities, in list order, for comparing lists.
-    std::vector<int> IDs(const EntityList& list);
+    template <class ListType>
+    std::vector<int> IDs(const ListType& list)
+    {
+        std::vector<int> ids;
+        for (const Entity* entity : list)
+        {
+            ids.push_back(entity->GetEntityID());
+        }
+        return ids;
+    }
 }

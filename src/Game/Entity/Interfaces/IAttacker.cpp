@@ -733,7 +733,7 @@ namespace Kvar
                 RefreshTargets();
                 PropagateTargetToFighters();
             }
-            for (EntityList& bank : m_BankTargets)
+            for (BankTargetList& bank : m_BankTargets)
             {
                 bank.Clear();
             }
@@ -790,7 +790,7 @@ namespace Kvar
         m_UserTarget = nullptr;
         m_aiTarget = nullptr;
         m_tauntTarget = nullptr;
-        for (EntityList& bank : m_BankTargets)
+        for (BankTargetList& bank : m_BankTargets)
         {
             bank.Clear();
         }
@@ -924,11 +924,14 @@ namespace Kvar
         // The candidates are the listed records' entities, kept side by side:
         // testing them there spares walking list nodes spread through the pool,
         // as does passing over an empty bank on its count.
+        // The refresh's own list is read only by its bank assignment, which
+        // walks the records instead.
+        const bool inRecordsOnly = m_RefreshContext.active && candidates == m_RefreshContext.candidates;
         const auto isListed = [&scratch](const Entity* target) {
             return std::any_of(scratch.listed.begin(), scratch.listed.end(),
                                [target](const ScannedEntity& record) { return record.entity == target; });
         };
-        for (const EntityList& bank : m_BankTargets)
+        for (const BankTargetList& bank : m_BankTargets)
         {
             if (bank.IsEmpty())
             {
@@ -971,13 +974,17 @@ namespace Kvar
                 }
                 if (centreDistance - radius <= reach)
                 {
-                    candidates->PushBack(target);
+                    if (!inRecordsOnly)
+                    {
+                        candidates->PushBack(target);
+                    }
                     scratch.listed.push_back(record);
                 }
             }
         }
         if (m_RefreshContext.active)
         {
+            m_RefreshContext.candidatesInRecords = inRecordsOnly;
             scratch.candidatesOwner = this;
             scratch.frontCandidates.clear();
             scratch.backCandidates.clear();
@@ -1877,7 +1884,7 @@ namespace Kvar
         {
             return;
         }
-        for (EntityList& bank : m_BankTargets)
+        for (BankTargetList& bank : m_BankTargets)
         {
             bank.Clear();
         }

@@ -67,6 +67,7 @@ namespace Kvar
     class IAttacker
     {
     public:
+        using BankTargetList = IWeapon::BankTargetList;
         using BankTargets = IWeapon::BankTargets;
         static constexpr int DISTANCE_BAND_COUNT = 5;
         static constexpr float LOCAL_AREA_DISTANCE = 7500.0f;

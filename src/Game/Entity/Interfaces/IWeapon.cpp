@@ -330,7 +330,7 @@ namespace Kvar
         float directionLength = -1.0f;
         for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
         {
-            const EntityList& targets = bankTargets[bank];
+            const BankTargetList& targets = bankTargets[bank];
             const int pointCount = bankPoints != nullptr ? (*bankPoints)[bank].GetPointCount() : 0;
             if (targets.IsEmpty() || pointCount == 0)
             {

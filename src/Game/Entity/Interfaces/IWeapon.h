@@ -14,7 +14,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
-#include "Game/Entity/EntityList.h"
+#include "Engine/DataStructures/InlineVector.h"
 #include "Game/Entity/Interfaces/IWeaponOwnerMeshDefData.h"
 #include "Game/Entity/Support/WeaponBank.h"
 
@@ -32,7 +32,10 @@ namespace Kvar
     class IWeapon
     {
     public:
-        using BankTargets = FixedArray<EntityList, WeaponBank::EnumSize>;
+        // A bank takes the few targets its definition allows; every tick
+        // fills and walks them, so they lie inside the attacker.
+        using BankTargetList = InlineVector<Entity*, 4>;
+        using BankTargets = FixedArray<BankTargetList, WeaponBank::EnumSize>;
 
         class BankInfo : public Archivable
         {

@@ -1,9 +1,6 @@
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 
-#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Debug/Verify.h"
-#include "Game/Entity/Support/EntityArchive.h"
-#include "Game/Entity/Support/EntityIDField.h"
 
 namespace Kvar
 {
@@ -31,13 +28,7 @@ namespace Kvar
         {
             return;
         }
-        const int count = EntityIDField::ReadCount(archive, m_Label);
-        for (int i = 0; i < count; ++i)
-        {
-            const int entityID = EntityIDField::Read(archive, u"id");
-            Entity*& element = m_pNonConstList->PushBack(nullptr);
-            g_EntityArchive.AddFixup(&element, entityID);
-        }
+        ReadEntityPtrList(archive, m_Label, *m_pNonConstList);
     }
 
     void ArchivableEntityPtrList::Write(Archive& archive)
@@ -46,10 +37,6 @@ namespace Kvar
         {
             return;
         }
-        ArchiveCountedField::WriteCount(archive, m_Label, m_pConstList->Size());
-        for (const Entity* entity : *m_pConstList)
-        {
-            EntityIDField::WriteElement(archive, u"id", entity);
-        }
+        WriteEntityPtrList(archive, m_Label, *m_pConstList);
     }
 }

@@ -7,14 +7,48 @@
 // as NULL and recorded as a fix-up, so it gets its entity when the fix-ups
 // are resolved; the list's nodes must stay until then. Written lists hold no
 // NULL (one is reported and written as -1, which reads back as NULL).
+//
+// ReadEntityPtrList and WriteEntityPtrList do the same for any list of
+// entity pointers with Size, PushBack and iteration; a list whose elements
+// move when it grows (one with Reserve) gets room for all of them first, so
+// the fix-ups' addresses hold.
 
+#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Support/EntityIDField.h"
 
 #include <utility>
 
 namespace Kvar
 {
+    template <class ListType>
+    void ReadEntityPtrList(Archive& archive, const char16_t* label, ListType& list)
+    {
+        const int count = EntityIDField::ReadCount(archive, label);
+        if constexpr (requires { list.Reserve(0); })
+        {
+            list.Reserve(list.Size() + count);
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const int entityID = EntityIDField::Read(archive, u"id");
+            Entity*& element = list.PushBack(nullptr);
+            g_EntityArchive.AddFixup(&element, entityID);
+        }
+    }
+
+    template <class ListType>
+    void WriteEntityPtrList(Archive& archive, const char16_t* label, const ListType& list)
+    {
+        ArchiveCountedField::WriteCount(archive, label, list.Size());
+        for (const Entity* entity : list)
+        {
+            EntityIDField::WriteElement(archive, u"id", entity);
+        }
+    }
+
     class ArchivableEntityPtrList : public Archivable
     {
     public:
@@ -33,16 +67,16 @@ namespace Kvar
         const EntityList* m_pConstList = nullptr;
     };
 
-    template <class IO>
-    void TransferEntityPtrList(IO& io, const char16_t* label, EntityList& list)
+    template <class IO, class ListType>
+    void TransferEntityPtrList(IO& io, const char16_t* label, ListType& list)
     {
         if constexpr (IO::IS_READING)
         {
-            ArchivableEntityPtrList(label, &list).Read(io.GetArchive());
+            ReadEntityPtrList(io.GetArchive(), label, list);
         }
         else
         {
-            ArchivableEntityPtrList(label, &std::as_const(list)).Write(io.GetArchive());
+            WriteEntityPtrList(io.GetArchive(), label, std::as_const(list));
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/DataStructures/InlineVector.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
@@ -284,17 +285,21 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    TEST(EntityPointerArchive, AListReadAppendsAndFillsInReadingOrder)
+    // Both kinds of list: the pooled one and the one that keeps a few in
+    // place, which here grows past its two places while the fix-ups wait on
+    // its elements' addresses.
+    template <class ListType>
+    void ExpectListReadAppendsAndFillsInReadingOrder()
     {
         ReportCapture capture;
         Entities entities;
         for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
         {
-            EntityList ships;
+            ListType ships;
             ships.PushBack(&entities.c);
             ships.PushBack(&entities.a);
             ships.PushBack(&entities.b);
-            auto body = [](EntityList& member)
+            auto body = [](ListType& member)
             { return MakeProbe([&](auto& io) { TransferEntityPtrList(io, u"numEntities", member); }); };
             Probe original = body(ships);
             const std::string first = WriteArchiveFile(original, u"record", form, false);
@@ -302,16 +307,22 @@ namespace Kvar::Test
             {
                 EXPECT_NE(std::string::npos, first.find("numEntities 3\r\n\tid 23\r\n\tid 4\r\n\tid 11\r\n")) << first;
             }
-            EntityList read;
+            ListType read;
             read.PushBack(&entities.b);
             Probe fresh = body(read);
             EXPECT_EQ(3, LoadWithRegistry(first, fresh, entities.All()));
             EXPECT_EQ((std::vector<Entity*>{&entities.b, &entities.c, &entities.a, &entities.b}),
                       std::vector<Entity*>(read.begin(), read.end()));
-            read.PopFront();
+            read.Remove(&entities.b);
             EXPECT_EQ(first, WriteArchiveFile(fresh, u"record", form, false));
         }
         capture.ExpectNone();
+    }
+
+    TEST(EntityPointerArchive, AListReadAppendsAndFillsInReadingOrder)
+    {
+        ExpectListReadAppendsAndFillsInReadingOrder<EntityList>();
+        ExpectListReadAppendsAndFillsInReadingOrder<InlineVector<Entity*, 2>>();
     }
 
     // A count the rest of the file cannot hold appends nothing and fails the
