@@ -100,9 +100,12 @@ namespace Kvar
             Insert(End(), other.ConstBegin(), other.ConstEnd());
         }
 
-        Iterator Begin() { return Iterator(m_pRoot->m_pNext); }
+        // An empty list starts at its end without reading the sentinel: the
+        // sentinel lies in the shared pool, and empty lists are walked often
+        // (the buffs of a unit that has none).
+        Iterator Begin() { return Iterator(m_Size == 0 ? m_pRoot : m_pRoot->m_pNext); }
         Iterator End() { return Iterator(m_pRoot); }
-        ConstIterator ConstBegin() const { return ConstIterator(m_pRoot->m_pNext); }
+        ConstIterator ConstBegin() const { return ConstIterator(m_Size == 0 ? m_pRoot : m_pRoot->m_pNext); }
         ConstIterator ConstEnd() const { return ConstIterator(m_pRoot); }
         ConstIterator ConstLast() const { return ConstIterator(m_pRoot->m_pPrev); }
 
@@ -261,6 +264,10 @@ namespace Kvar
 
         void Clear()
         {
+            if (m_Size == 0)
+            {
+                return;
+            }
             Node* node = m_pRoot->m_pNext;
             while (node != m_pRoot)
             {
@@ -464,7 +471,7 @@ namespace Kvar
 
         Node* FindNode(const T& value) const
         {
-            Node* node = m_pRoot->m_pNext;
+            Node* node = m_Size == 0 ? m_pRoot : m_pRoot->m_pNext;
             while (node != m_pRoot && !(node->m_Value == value))
             {
                 node = node->m_pNext;

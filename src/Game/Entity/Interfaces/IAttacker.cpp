@@ -1019,12 +1019,10 @@ namespace Kvar
 
     bool IAttacker::IsAutoAttackForced() const
     {
-        if (OwnerPlayerOf(m_owner) == nullptr || !IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner))
-        {
-            return false;
-        }
+        // Asked twice in every refresh: the cheapest test, rarely passed, goes first.
         const Entity* mainTarget = GetMainTarget();
-        return mainTarget != nullptr && IsSpaceMine(mainTarget);
+        return mainTarget != nullptr && IsSpaceMine(mainTarget) && OwnerPlayerOf(m_owner) != nullptr &&
+               IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner);
     }
 
     bool IAttacker::SetAutoAttackEnabled(int actingPlayerIndex, bool enabled)
@@ -1108,8 +1106,9 @@ namespace Kvar
     float IAttacker::GetTargetEvaluationInterval() const
     {
         // A refresh is under way only for an owner that passed CanEntityAttack.
-        const bool antiMine = (m_RefreshContext.active || CanEntityAttack(m_owner)) && IsAntiMineKind(m_owner);
-        return HasAntiFighterWeapons(m_owner) || antiMine ? 1.0f : 5.0f;
+        const bool quick = HasAntiFighterWeapons(m_owner) ||
+                           ((m_RefreshContext.active || CanEntityAttack(m_owner)) && IsAntiMineKind(m_owner));
+        return quick ? 1.0f : 5.0f;
     }
 
     bool IAttacker::CanFireAtMainTarget() const

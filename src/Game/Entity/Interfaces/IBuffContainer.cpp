@@ -1074,15 +1074,19 @@ namespace Kvar
 
     bool IBuffContainer::AreWeaponsDisabled() const
     {
-        bool applies = GetEntityWeaponCount(*m_pOwnerEntity) > 0;
-        if (!applies)
+        // Asked before every salvo: the modifiers, rarely on, go first.
+        if (!IsOn(Bool::DisableWeaponsUltimate) && !IsPhasedOut() &&
+            !(IsOn(Bool::DisableWeapons) && !IsImmuneToNonUltimateDisable()))
         {
-            const IBombPlanet* bomber = m_pOwnerEntity->GetIBombPlanetPtr();
-            const IBombPlanetDefinition* bombing = bomber != nullptr ? bomber->GetBombPlanetDefinition() : nullptr;
-            applies = bombing != nullptr && bombing->canBomb;
+            return false;
         }
-        return applies && (IsOn(Bool::DisableWeaponsUltimate) || IsPhasedOut() ||
-                           (IsOn(Bool::DisableWeapons) && !IsImmuneToNonUltimateDisable()));
+        if (GetEntityWeaponCount(*m_pOwnerEntity) > 0)
+        {
+            return true;
+        }
+        const IBombPlanet* bomber = m_pOwnerEntity->GetIBombPlanetPtr();
+        const IBombPlanetDefinition* bombing = bomber != nullptr ? bomber->GetBombPlanetDefinition() : nullptr;
+        return bombing != nullptr && bombing->canBomb;
     }
 
     bool IBuffContainer::IsConstructionDisabled() const
