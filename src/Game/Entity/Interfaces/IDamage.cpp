@@ -452,12 +452,13 @@ namespace Kvar
         }
     }
 
-    float IDamage::GetEffectiveHitPoints() const
+    float IDamage::GetEffectiveHitPoints() const { return GetEffectiveHitPoints(OwnerPlayerOf(m_owner)); }
+
+    float IDamage::GetEffectiveHitPoints(const IPlayer* ownerPlayer) const
     {
-        const IPlayer* player = OwnerPlayerOf(m_owner);
         return EffectiveHitPoints(m_CurrentShieldPoints, m_CurrentHullPoints,
-                                  ArmorDamageReductionOf(*this, m_owner, player, OwnGalaxy()),
-                                  ShieldMitigationOf(m_shieldBonus, m_owner, player));
+                                  ArmorDamageReductionOf(*this, m_owner, ownerPlayer, OwnGalaxy()),
+                                  ShieldMitigationOf(m_shieldBonus, m_owner, ownerPlayer));
     }
 
     float IDamage::GetMaxEffectiveHitPoints(const Galaxy* galaxy) const
@@ -466,9 +467,11 @@ namespace Kvar
                                   GetShieldMitigation());
     }
 
-    bool IDamage::WillDieFromPendingDamage() const
+    bool IDamage::WillDieFromPendingDamage() const { return WillDieFromPendingDamage(OwnerPlayerOf(m_owner)); }
+
+    bool IDamage::WillDieFromPendingDamage(const IPlayer* ownerPlayer) const
     {
-        return GetEffectiveHitPoints() < 0.75f * m_totalPendingDamage;
+        return GetEffectiveHitPoints(ownerPlayer) < 0.75f * m_totalPendingDamage;
     }
 
     bool IDamage::WasRecentlyDamaged() const

@@ -153,10 +153,16 @@ namespace Kvar
         float GetShieldPointsPerc() const;
         // Infinite while the mitigation is 1 or more.
         float GetEffectiveHitPoints() const;
+        // As above with the owner's player (OwnerPlayerOf the owner) looked
+        // up by the caller: one look-up serves a caller that asks it of many
+        // entities of one player.
+        float GetEffectiveHitPoints(const IPlayer* ownerPlayer) const;
         float GetMaxEffectiveHitPoints(const Galaxy* galaxy) const;
         bool WasRecentlyDamaged() const;
         bool CanBeDamaged() const;
         bool WillDieFromPendingDamage() const;
+        // As above with the owner's player looked up by the caller.
+        bool WillDieFromPendingDamage(const IPlayer* ownerPlayer) const;
         float GetTotalPendingDamage() const { return m_totalPendingDamage; }
         float GetShieldBonus() const { return m_shieldBonus; }
         float GetExpiryTime() const { return m_ExpiryTime; }
