@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace Kvar
 {
@@ -147,39 +148,38 @@ namespace Kvar
 
         bool IsDoomed(const Entity* entity) { return IsDoomed(entity != nullptr ? entity->GetIDamagePtr() : nullptr); }
 
-        // The owners' players of the entities a scan tests for doom: enemies
-        // with damage pending, mostly of one player, so that the last answer
-        // mostly serves the next entity too. An entity's player is the
-        // player at its index in its galaxy (an entity's IPlayerOwned is a
-        // part of the entity itself, so its galaxy is the one OwnerPlayerOf
-        // reads); nothing in a scan changes either.
-        class OwnerPlayerMemo
+        // The owners' players of the entities a scan tests for doom, with
+        // their research: enemies with damage pending, mostly of one player,
+        // so that the last answer mostly serves the next entity too. An
+        // entity's player is the player at its index in its galaxy (an
+        // entity's IPlayerOwned is a part of the entity itself, so its galaxy
+        // is the one OwnerPlayerOf reads); nothing in a scan changes either,
+        // nor any research.
+        class OwnerResearchMemo
         {
         public:
-            const IPlayer* Of(const Entity& entity, const IPlayerOwned* owned)
+            const IDamage::OwnerResearch& Of(const Entity& entity, const IPlayerOwned* owned)
             {
                 const int index = owned != nullptr ? owned->GetPlayerIndex() : -1;
                 const Galaxy* galaxy = entity.GetGalaxy();
-                if (!m_known || index != m_index || galaxy != m_galaxy)
+                if (!m_research || index != m_index || galaxy != m_galaxy)
                 {
-                    m_player = OwnerPlayerOf(&entity);
+                    m_research.emplace(OwnerPlayerOf(&entity));
                     m_index = index;
                     m_galaxy = galaxy;
-                    m_known = true;
                 }
-                return m_player;
+                return *m_research;
             }
 
         private:
-            const IPlayer* m_player = nullptr;
+            std::optional<IDamage::OwnerResearch> m_research;
             const Galaxy* m_galaxy = nullptr;
             int m_index = -1;
-            bool m_known = false;
         };
 
-        // IsDoomed of a scanned entity: its player is asked of the memo, and
-        // only once damage is pending.
-        bool IsDoomed(const IDamage* damage, const Entity& entity, const IPlayerOwned* owned, OwnerPlayerMemo& owners)
+        // IsDoomed of a scanned entity: its player's research is asked of the
+        // memo, and only once damage is pending.
+        bool IsDoomed(const IDamage* damage, const Entity& entity, const IPlayerOwned* owned, OwnerResearchMemo& owners)
         {
             return damage != nullptr && damage->GetTotalPendingDamage() > 0.0f &&
                    damage->WillDieFromPendingDamage(owners.Of(entity, owned));
@@ -1454,7 +1454,7 @@ namespace Kvar
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
         const GalaxyPosition ownPosition = ownSpatial != nullptr ? ownSpatial->GetPosition() : GalaxyPosition();
-        OwnerPlayerMemo owners;
+        OwnerResearchMemo owners;
         bool anyIgnoreChance = false;
         for (const TargetMakeUp& makeUp : entities)
         {
