@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace Kvar
 {
@@ -146,6 +147,43 @@ namespace Kvar
         }
 
         bool IsDoomed(const Entity* entity) { return IsDoomed(entity != nullptr ? entity->GetIDamagePtr() : nullptr); }
+
+        // The owners' players of the entities a scan tests for doom, with
+        // their research: enemies with damage pending, mostly of one player,
+        // so that the last answer mostly serves the next entity too. An
+        // entity's player is the player at its index in its galaxy (an
+        // entity's IPlayerOwned is a part of the entity itself, so its galaxy
+        // is the one OwnerPlayerOf reads); nothing in a scan changes either,
+        // nor any research.
+        class OwnerResearchMemo
+        {
+        public:
+            const IDamage::OwnerResearch& Of(const Entity& entity, const IPlayerOwned* owned)
+            {
+                const int index = owned != nullptr ? owned->GetPlayerIndex() : -1;
+                const Galaxy* galaxy = entity.GetGalaxy();
+                if (!m_research || index != m_index || galaxy != m_galaxy)
+                {
+                    m_research.emplace(OwnerPlayerOf(&entity));
+                    m_index = index;
+                    m_galaxy = galaxy;
+                }
+                return *m_research;
+            }
+
+        private:
+            std::optional<IDamage::OwnerResearch> m_research;
+            const Galaxy* m_galaxy = nullptr;
+            int m_index = -1;
+        };
+
+        // IsDoomed of a scanned entity: its player's research is asked of the
+        // memo, and only once damage is pending.
+        bool IsDoomed(const IDamage* damage, const Entity& entity, const IPlayerOwned* owned, OwnerResearchMemo& owners)
+        {
+            return damage != nullptr && damage->GetTotalPendingDamage() > 0.0f &&
+                   damage->WillDieFromPendingDamage(owners.Of(entity, owned));
+        }
 
         int BandOf(float distance)
         {
@@ -1404,7 +1442,6 @@ namespace Kvar
         scratch.scanned.clear();
         scratch.scanOwner = this;
         scratch.tablesHoldScan = false;
-        scratch.scanHasIgnoreChance = false;
         // The records listed candidates point into are gone.
         scratch.candidatesOwner = nullptr;
         const bool hasAntiFighterWeapons = HasAntiFighterWeapons(m_owner);
@@ -1423,6 +1460,8 @@ namespace Kvar
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
         const GalaxyPosition ownPosition = ownSpatial != nullptr ? ownSpatial->GetPosition() : GalaxyPosition();
+        OwnerResearchMemo owners;
+        bool anyIgnoreChance = false;
         for (const TargetMakeUp& makeUp : entities)
         {
             Entity* entity = makeUp.entity;
@@ -1447,7 +1486,8 @@ namespace Kvar
             {
                 continue;
             }
-            if (!ignoreRange && (centreDistance - radius > reach || IsDoomed(parts.damage)))
+            if (!ignoreRange &&
+                (centreDistance - radius > reach || IsDoomed(parts.damage, *entity, parts.owned, owners)))
             {
                 continue;
             }
@@ -1485,8 +1525,9 @@ namespace Kvar
             {
                 record.table = antiStructure && structure ? TABLE_N1 : TABLE_N2;
             }
-            scratch.scanHasIgnoreChance = scratch.scanHasIgnoreChance || record.ignoreChance > 0.0f;
+            anyIgnoreChance = anyIgnoreChance || record.ignoreChance > 0.0f;
         }
+        scratch.scanHasIgnoreChance = anyIgnoreChance;
     }
 
     Entity* IAttacker::ChooseScannedTarget(EntityList* candidates, bool ignoreRange)

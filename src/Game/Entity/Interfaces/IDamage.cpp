@@ -339,27 +339,40 @@ namespace Kvar
                GetBaseShieldPointRestoreRate();
     }
 
+    float IDamage::OwnerResearch::Get(ResearchFloatModifierType::Enum type) const
+    {
+        if (!m_known[type])
+        {
+            m_sums[type] = ResearchOf(m_player, type);
+            m_known[type] = true;
+        }
+        return m_sums[type];
+    }
+
     namespace
     {
-        // The figures below with the owner's player looked up by the caller,
-        // so that one look-up serves a caller that needs several of them.
-        float ArmorPointsOf(const IDamage& damage, const Entity* owner, const IPlayer* player, const Galaxy* galaxy)
+        using OwnerResearch = IDamage::OwnerResearch;
+
+        // The figures below with the owner's research kept by the caller, so
+        // that one look-up serves a caller that needs several of them.
+        float ArmorPointsOf(const IDamage& damage, const Entity* owner, const OwnerResearch& research,
+                            const Galaxy* galaxy)
         {
             float armor = damage.GetBaseArmorPoints();
-            if (player != nullptr && Verify(galaxy != NULL))
+            if (research.GetPlayer() != nullptr && Verify(galaxy != NULL))
             {
-                armor += ResearchOf(player, Research::ArmorBaseAdjustment);
+                armor += research.Get(Research::ArmorBaseAdjustment);
                 if (owner->GetIStarBasePtr() != nullptr)
                 {
-                    armor += ResearchOf(player, Research::StarBaseArmorAdjustment);
+                    armor += research.Get(Research::StarBaseArmorAdjustment);
                 }
                 if (IsTacticalStructure(owner))
                 {
-                    armor += ResearchOf(player, Research::TacticalStructureArmorAdjustment);
+                    armor += research.Get(Research::TacticalStructureArmorAdjustment);
                 }
                 if (owner->GetICargoShipPtr() != nullptr)
                 {
-                    armor += ResearchOf(player, Research::CargoShipArmorBaseAdjustment);
+                    armor += research.Get(Research::CargoShipArmorBaseAdjustment);
                 }
             }
             if (const IBuffContainer* buffs = BuffsOf(owner))
@@ -369,10 +382,10 @@ namespace Kvar
             return armor;
         }
 
-        float ArmorDamageReductionOf(const IDamage& damage, const Entity* owner, const IPlayer* player,
+        float ArmorDamageReductionOf(const IDamage& damage, const Entity* owner, const OwnerResearch& research,
                                      const Galaxy* galaxy)
         {
-            const float a = ArmorPointsOf(damage, owner, player, galaxy);
+            const float a = ArmorPointsOf(damage, owner, research, galaxy);
             const float k =
                 ConstantsOf(galaxy != nullptr ? galaxy : GalaxyOf(owner)).GetHullPointPercentageIncreasePerArmorPoint();
             if (a >= 0.0f)
@@ -384,9 +397,9 @@ namespace Kvar
 
         // The owner's culture at its gravity well, when the owner has the
         // research that turns culture into mitigation.
-        float CultureMitigationOf(const Entity* owner, const IPlayer& player)
+        float CultureMitigationOf(const Entity* owner, const OwnerResearch& research)
         {
-            const float perCulture = player.GetResearchFloatModifier(Research::CultureShieldMitigationAdjustment);
+            const float perCulture = research.Get(Research::CultureShieldMitigationAdjustment);
             const Entity* well = perCulture > 0.0f ? GravityWellOf(owner) : nullptr;
             const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
             const float culture =
@@ -395,17 +408,17 @@ namespace Kvar
             return culture > 0.0f ? culture * perCulture : 0.0f;
         }
 
-        float ShieldMitigationOf(float shieldBonus, const Entity* owner, const IPlayer* player)
+        float ShieldMitigationOf(float shieldBonus, const Entity* owner, const OwnerResearch& research)
         {
             float mitigation = shieldBonus;
             if (const IBuffContainer* buffs = BuffsOf(owner))
             {
                 mitigation += buffs->GetFloatModifierValue(Mod::ShieldMitigation);
             }
-            if (player != nullptr)
+            if (research.GetPlayer() != nullptr)
             {
-                mitigation += player->GetResearchFloatModifier(Research::ShieldMaxMitigationAdjustment);
-                mitigation += CultureMitigationOf(owner, *player);
+                mitigation += research.Get(Research::ShieldMaxMitigationAdjustment);
+                mitigation += CultureMitigationOf(owner, research);
             }
             return mitigation;
         }
@@ -413,17 +426,17 @@ namespace Kvar
 
     float IDamage::GetArmorPoints(const Galaxy* galaxy) const
     {
-        return ArmorPointsOf(*this, m_owner, OwnerPlayerOf(m_owner), galaxy);
+        return ArmorPointsOf(*this, m_owner, OwnerResearch(OwnerPlayerOf(m_owner)), galaxy);
     }
 
     float IDamage::GetArmorDamageReduction(const Galaxy* galaxy) const
     {
-        return ArmorDamageReductionOf(*this, m_owner, OwnerPlayerOf(m_owner), galaxy);
+        return ArmorDamageReductionOf(*this, m_owner, OwnerResearch(OwnerPlayerOf(m_owner)), galaxy);
     }
 
     float IDamage::GetShieldMitigation() const
     {
-        return ShieldMitigationOf(m_shieldBonus, m_owner, OwnerPlayerOf(m_owner));
+        return ShieldMitigationOf(m_shieldBonus, m_owner, OwnerResearch(OwnerPlayerOf(m_owner)));
     }
 
     float IDamage::GetHullPointsPerc() const
@@ -454,10 +467,14 @@ namespace Kvar
 
     float IDamage::GetEffectiveHitPoints() const
     {
-        const IPlayer* player = OwnerPlayerOf(m_owner);
+        return GetEffectiveHitPoints(OwnerResearch(OwnerPlayerOf(m_owner)));
+    }
+
+    float IDamage::GetEffectiveHitPoints(const OwnerResearch& ownerResearch) const
+    {
         return EffectiveHitPoints(m_CurrentShieldPoints, m_CurrentHullPoints,
-                                  ArmorDamageReductionOf(*this, m_owner, player, OwnGalaxy()),
-                                  ShieldMitigationOf(m_shieldBonus, m_owner, player));
+                                  ArmorDamageReductionOf(*this, m_owner, ownerResearch, OwnGalaxy()),
+                                  ShieldMitigationOf(m_shieldBonus, m_owner, ownerResearch));
     }
 
     float IDamage::GetMaxEffectiveHitPoints(const Galaxy* galaxy) const
@@ -468,7 +485,12 @@ namespace Kvar
 
     bool IDamage::WillDieFromPendingDamage() const
     {
-        return GetEffectiveHitPoints() < 0.75f * m_totalPendingDamage;
+        return WillDieFromPendingDamage(OwnerResearch(OwnerPlayerOf(m_owner)));
+    }
+
+    bool IDamage::WillDieFromPendingDamage(const OwnerResearch& ownerResearch) const
+    {
+        return GetEffectiveHitPoints(ownerResearch) < 0.75f * m_totalPendingDamage;
     }
 
     bool IDamage::WasRecentlyDamaged() const
@@ -857,7 +879,7 @@ namespace Kvar
         float shieldPart = 0.0f;
         const float mitigation = damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL
                                      ? 0.0f
-                                     : ShieldMitigationOf(m_shieldBonus, m_owner, player);
+                                     : ShieldMitigationOf(m_shieldBonus, m_owner, OwnerResearch(player));
         const float h = SplitDamageToShields(shieldPart, run.m_modifiedDamage, damageInfo, mitigation);
         run.m_hullHitThroughShields = h > 0.0f;
         run.m_shieldHit = shieldPart > 0.0f && GetShieldPointsPerc() > 0.05f;

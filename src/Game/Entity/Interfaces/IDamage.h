@@ -22,7 +22,10 @@
 #include "Game/Entity/Support/DamageDealerFigures.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/PersistentDamageReferenceToEffect.h"
+#include "Game/Research/ResearchFloatModifierType.h"
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -108,6 +111,29 @@ namespace Kvar
             float m_now = 0.0f;
         };
 
+        // An owner's player (NULL for none) with the research sums the
+        // armour and the mitigation of its entities read, each looked up at
+        // its first read and kept. No research completes while a caller asks
+        // it of many entities of one player (a scan's doom tests), so one
+        // serves them all. Made in place and never copied: the sums not yet
+        // read are left unset.
+        class OwnerResearch
+        {
+        public:
+            explicit OwnerResearch(const IPlayer* player) : m_player(player) {}
+            OwnerResearch(const OwnerResearch&) = delete;
+            OwnerResearch& operator=(const OwnerResearch&) = delete;
+
+            const IPlayer* GetPlayer() const { return m_player; }
+            // 0 without a player.
+            float Get(ResearchFloatModifierType::Enum type) const;
+
+        private:
+            const IPlayer* m_player;
+            mutable std::bitset<ResearchFloatModifierType::EnumSize> m_known;
+            mutable std::array<float, ResearchFloatModifierType::EnumSize> m_sums;
+        };
+
         // A stand-alone part (no owner) answers as a living, undamaged entity.
         explicit IDamage(Entity* owner = nullptr, const IDamageDef* def = nullptr);
         // Ends the persistent damage effects still shown.
@@ -153,10 +179,16 @@ namespace Kvar
         float GetShieldPointsPerc() const;
         // Infinite while the mitigation is 1 or more.
         float GetEffectiveHitPoints() const;
+        // As above with the research of the owner's player (OwnerPlayerOf
+        // the owner) kept by the caller: one serves a caller that asks it of
+        // many entities of one player.
+        float GetEffectiveHitPoints(const OwnerResearch& ownerResearch) const;
         float GetMaxEffectiveHitPoints(const Galaxy* galaxy) const;
         bool WasRecentlyDamaged() const;
         bool CanBeDamaged() const;
         bool WillDieFromPendingDamage() const;
+        // As above with the research of the owner's player kept by the caller.
+        bool WillDieFromPendingDamage(const OwnerResearch& ownerResearch) const;
         float GetTotalPendingDamage() const { return m_totalPendingDamage; }
         float GetShieldBonus() const { return m_shieldBonus; }
         float GetExpiryTime() const { return m_ExpiryTime; }

@@ -3,11 +3,14 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IDamage.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -310,6 +313,62 @@ namespace Kvar::Test
             }
             Entity* found = attacker->FindBestTarget(list, nullptr, false);
             EXPECT_TRUE(found == &enemy || found == &otherEnemy) << "found " << (found ? found->GetEntityID() : -1);
+        }
+        capture.ExpectNone();
+    }
+
+    // A search passes over a target the damage on its way will kill, judged
+    // by the target's own player: player 1's research here, that of player 1
+    // of another galaxy, or none for an index without a player. Met in any
+    // order, each target is left out exactly when it would die of its
+    // pending damage.
+    TEST_F(AttackTargeting, ASearchJudgesEachDoomedTargetByItsOwnPlayer)
+    {
+        world.Player(0).enemies.insert(2);
+        // Half of every hit swallowed: 1000 hull takes 2000.
+        world.Player(1).research[ResearchFloatModifierType::ShieldMaxMitigationAdjustment] = 0.5f;
+        TestEntity& mitigated = Target(world, star, At(0, 0, 1000));
+        TestEntity& unowned = Target(world, star, At(0, 0, 1500), 2);
+        TestEntity& fresh = Target(world, star, At(0, 0, 2000));
+        TestWorld elsewhere(2);
+        TestEntity& otherStar = elsewhere.Create(TestKind::Star);
+        TestEntity& foreign = Target(elsewhere, otherStar, At(0, 0, 2500));
+        ASSERT_EQ(OwnerPlayerOf(&mitigated), &world.Player(1));
+        ASSERT_EQ(OwnerPlayerOf(&foreign), &elsewhere.Player(1));
+        const DamageInfo hit(AttackType::ANTIHEAVY, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
+                             DamageApplyType::BACKLOADED, DamageType::PHYSICAL, WeaponClassType::GAUSS, 1500.0f);
+        for (TestEntity* target : {&mitigated, &unowned, &foreign})
+        {
+            target->ReceiveDamage(nullptr, nullptr, nullptr, hit, 1.0f, 0.0f, true, false, true);
+        }
+        ASSERT_FALSE(mitigated.WillDieFromPendingDamage());
+        ASSERT_TRUE(unowned.WillDieFromPendingDamage());
+        ASSERT_TRUE(foreign.WillDieFromPendingDamage());
+        const std::vector<std::vector<Entity*>> orders = {{&mitigated, &unowned, &fresh, &foreign},
+                                                          {&foreign, &mitigated, &unowned, &fresh},
+                                                          {&unowned, &foreign, &fresh, &mitigated},
+                                                          {&fresh, &foreign, &unowned, &mitigated}};
+        for (const std::vector<Entity*>& order : orders)
+        {
+            EntityList list;
+            std::set<const Entity*> survivors;
+            for (Entity* entity : order)
+            {
+                list.PushBack(entity);
+                if (!IDamage::WillEntityDieFromPendingDamage(entity))
+                {
+                    survivors.insert(entity);
+                }
+            }
+            EntityList candidates;
+            attacker->FindBestTarget(list, &candidates, false);
+            std::set<const Entity*> found;
+            for (const Entity* candidate : candidates)
+            {
+                found.insert(candidate);
+            }
+            EXPECT_EQ(found, survivors);
+            EXPECT_EQ(found, (std::set<const Entity*>{&mitigated, &fresh}));
         }
         capture.ExpectNone();
     }

@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -142,6 +145,67 @@ namespace Kvar::Test
         world.Player(0).research[ResearchFloatModifierType::ShieldMaxMitigationAdjustment] = 0.0f;
         EXPECT_TRUE(unit.WillDieFromPendingDamage());
         EXPECT_TRUE(IDamage::WillEntityDieFromPendingDamage(&unit));
+        capture.ExpectNone();
+    }
+
+    // A caller asking many entities of one player keeps the player's
+    // research once: whatever kind each entity is, and whichever research it
+    // reads first, each must come to what it works out alone.
+    TEST(Damage, OneOwnersResearchServesEachOfItsEntities)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        IBuffDef armour = PlainBuff();
+        armour.entityModifiers.Add(Modifier(BuffEntityModifierType::ArmorAsDamageTarget, 3.0f));
+        armour.entityModifiers.Add(Modifier(BuffEntityModifierType::ShieldMitigation, 0.125f));
+        definitions.Add("Buff_Armour", armour);
+        definitions.Load();
+        TestWorld world(1);
+        world.constants.armorFactor = 0.05f;
+        const std::pair<ResearchFloatModifierType::Enum, float> research[] = {
+            {ResearchFloatModifierType::ArmorBaseAdjustment, 1.0f},
+            {ResearchFloatModifierType::StarBaseArmorAdjustment, 2.0f},
+            {ResearchFloatModifierType::TacticalStructureArmorAdjustment, 4.0f},
+            {ResearchFloatModifierType::CargoShipArmorBaseAdjustment, 8.0f},
+            {ResearchFloatModifierType::ShieldMaxMitigationAdjustment, 0.25f},
+        };
+        for (const auto& [type, value] : research)
+        {
+            world.Player(0).research[type] = value;
+        }
+        TestEntity& frigate = Unit(world, UNIT, 300.0f, 40.0f, 0);
+        TestEntity& starBase = Unit(world, TestKind::StarBase | TestKind::Damage | TestKind::Buffs, 300.0f, 40.0f, 0);
+        TestEntity& cargoShip = Unit(world, TestKind::CargoShip | TestKind::Damage | TestKind::Buffs, 300.0f, 40.0f, 0);
+        TestEntity& module = Unit(world, TestKind::PlanetModule | TestKind::Damage | TestKind::Buffs, 300.0f, 40.0f, 0);
+        module.planetModuleDefinition.planetUpgradeSlotCount = 1.0f;
+        TestEntity& buffed = Unit(world, UNIT, 300.0f, 40.0f, 0);
+        buffed.ApplyBuff(EntityDefName(u"Buff_Armour"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f, 0.0f);
+        world.Tick();
+        TestEntity* const units[] = {&frigate, &starBase, &cargoShip, &module, &buffed};
+        std::set<float> alone;
+        int doomed = 0;
+        for (TestEntity* unit : units)
+        {
+            unit->ReceiveDamage(nullptr, nullptr, nullptr, Hit(700.0f), 1.0f, 0.0f, true, false, true);
+            alone.insert(unit->GetEffectiveHitPoints());
+            doomed += unit->WillDieFromPendingDamage() ? 1 : 0;
+        }
+        // Every kind adds research of its own; the weaker die of the damage on its way.
+        EXPECT_EQ(alone.size(), std::size(units));
+        EXPECT_GT(doomed, 0);
+        EXPECT_LT(doomed, int(std::size(units)));
+        // Asked in both orders: what one kind read first serves the others.
+        for (bool reversed : {false, true})
+        {
+            const IDamage::OwnerResearch kept(OwnerPlayerOf(&frigate));
+            for (size_t i = 0; i < std::size(units); ++i)
+            {
+                TestEntity& unit = *units[reversed ? std::size(units) - 1 - i : i];
+                SCOPED_TRACE(unit.GetEntityID());
+                EXPECT_EQ(unit.GetEffectiveHitPoints(kept), unit.GetEffectiveHitPoints());
+                EXPECT_EQ(unit.WillDieFromPendingDamage(kept), unit.WillDieFromPendingDamage());
+            }
+        }
         capture.ExpectNone();
     }
 
