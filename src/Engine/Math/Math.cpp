@@ -53,14 +53,8 @@ namespace Kvar::Math
 
     // The C library reports domain and range errors through errno; clearing
     // it first makes the check see only this call's.
-    float Sqrt(float x)
+    float SqrtOfNegative(float x)
     {
-        // Only a negative argument is a domain error: the rest, nearly every
-        // call, skip the round trip through errno.
-        if (x >= 0.0f)
-        {
-            return std::sqrt(x);
-        }
         errno = 0;
         const float result = std::sqrt(x);
         Verify(errno == 0);

@@ -85,7 +85,11 @@ namespace Kvar
         // Reports "Math::IsBetweenInclusive( x, -1.0f, 1.0f )" outside [-1, 1].
         float ArcCos(float x);
 
-        float Sqrt(float x);
+        // The checked root of a negative argument (or NaN): reports, and returns the C library's result.
+        float SqrtOfNegative(float x);
+        // Only a negative argument is a domain error: the rest, nearly every
+        // call (lengths, distances), take the root in place.
+        inline float Sqrt(float x) { return x >= 0.0f ? __builtin_sqrtf(x) : SqrtOfNegative(x); }
         float SqrtUnchecked(float x);
         float Pow(float x, float y);
         float Exp(float x);

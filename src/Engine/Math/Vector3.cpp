@@ -8,11 +8,6 @@
 
 namespace Kvar
 {
-    float Vector3::GetLength() const
-    {
-        return Math::Sqrt(GetLengthSquared());
-    }
-
     float Vector3::Normalize()
     {
         const float length = GetLength();

@@ -4,6 +4,8 @@
 // Math::Sqrt, and normalizing a vector of length 0.01 or less gives the zero
 // vector instead of dividing by (almost) nothing.
 
+#include "Engine/Math/Math.h"
+
 namespace Kvar
 {
     class Matrix33;
@@ -24,7 +26,7 @@ namespace Kvar
         }
 
         float GetLengthSquared() const { return x * x + y * y + z * z; }
-        float GetLength() const;
+        float GetLength() const { return Math::Sqrt(GetLengthSquared()); }
 
         // Returns the length the vector had.
         float Normalize();

@@ -92,13 +92,8 @@ namespace Kvar
         return *this;
     }
 
-    Vector3 GalaxyPosition::GetVectorTo(const GalaxyPosition& other) const
+    Vector3 GalaxyPosition::GetVectorToAcrossSectors(const GalaxyPosition& other) const
     {
-        if (m_SectorIndexX == other.m_SectorIndexX && m_SectorIndexY == other.m_SectorIndexY &&
-            m_SectorIndexZ == other.m_SectorIndexZ)
-        {
-            return other.m_SectorPosition - m_SectorPosition;
-        }
         return Vector3(AbsoluteCoordinate(other.m_SectorIndexX, other.m_SectorPosition.x) -
                            AbsoluteCoordinate(m_SectorIndexX, m_SectorPosition.x),
                        AbsoluteCoordinate(other.m_SectorIndexY, other.m_SectorPosition.y) -

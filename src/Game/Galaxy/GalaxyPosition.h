@@ -40,7 +40,16 @@ namespace Kvar
 
         // From this position to the other, through absolute coordinates held
         // as floats: far from the origin the result loses precision.
-        Vector3 GetVectorTo(const GalaxyPosition& other) const;
+        Vector3 GetVectorTo(const GalaxyPosition& other) const
+        {
+            // Nearly every query is within one sector: that case stays in place.
+            if (m_SectorIndexX == other.m_SectorIndexX && m_SectorIndexY == other.m_SectorIndexY &&
+                m_SectorIndexZ == other.m_SectorIndexZ)
+            {
+                return other.m_SectorPosition - m_SectorPosition;
+            }
+            return GetVectorToAcrossSectors(other);
+        }
         // The same through the sector difference. Both are B - A exactly when
         // the two positions share a sector.
         Vector3 GetVectorToPrecise(const GalaxyPosition& other) const;
@@ -60,6 +69,8 @@ namespace Kvar
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+
+        Vector3 GetVectorToAcrossSectors(const GalaxyPosition& other) const;
 
         int m_SectorIndexX = 0;
         int m_SectorIndexY = 0;

@@ -1031,19 +1031,10 @@ namespace Kvar
         }
     }
 
-    float IBuffContainer::GetFloatModifierValue(BuffEntityModifierType::Enum type) const
+    float IBuffContainer::ReportUnknownFloatModifierType()
     {
-        if (!VerifyText(IsFloatType(type), u"unknown entity modifier type"))
-        {
-            return 0.0f;
-        }
-        return m_FloatModifiers[type][0] + m_FloatModifiers[type][1];
-    }
-
-    float IBuffContainer::GetFloatModifierAsMultiplier(BuffEntityModifierType::Enum type) const
-    {
-        const float x = GetFloatModifierValue(type);
-        return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x);
+        VerifyText(false, u"unknown entity modifier type");
+        return 0.0f;
     }
 
     bool IBuffContainer::IsBoolModifierOn(BuffEntityBoolModifierType::Enum type) const

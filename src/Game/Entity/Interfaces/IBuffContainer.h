@@ -154,9 +154,21 @@ namespace Kvar
         void AddBuffModifiers(const IBuffDef& definition, int level);
 
         // The two entries summed.
-        float GetFloatModifierValue(BuffEntityModifierType::Enum type) const;
+        // Read for every target a search or a salvo weighs: kept in place.
+        float GetFloatModifierValue(BuffEntityModifierType::Enum type) const
+        {
+            if (type < 0 || type >= BuffEntityModifierType::EnumSize) [[unlikely]]
+            {
+                return ReportUnknownFloatModifierType();
+            }
+            return m_FloatModifiers[type][0] + m_FloatModifiers[type][1];
+        }
         // x the summed value: 1 + x for x >= 0, 1 / (1 - x) below; never 0.
-        float GetFloatModifierAsMultiplier(BuffEntityModifierType::Enum type) const;
+        float GetFloatModifierAsMultiplier(BuffEntityModifierType::Enum type) const
+        {
+            const float x = GetFloatModifierValue(type);
+            return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x);
+        }
         // The switch. The twelve types with a getter of their own below (or
         // read by the abilities) are reported and still answered.
         bool IsBoolModifierOn(BuffEntityBoolModifierType::Enum type) const;
@@ -200,6 +212,8 @@ namespace Kvar
         void UpdateCachedPlayerOrbitBodyInfoState(Entity* buff);
         bool IsOn(BuffEntityBoolModifierType::Enum type) const;
         bool IsImmuneToNonUltimateDisable() const;
+        // Reports a type the table has no entry for; its value is 0.
+        static float ReportUnknownFloatModifierType();
 
         Entity* m_pOwnerEntity;
         IBuffContainerDef* m_pDef = nullptr;
