@@ -851,23 +851,11 @@ namespace Kvar
             return;
         }
         EntityList candidates;
-        m_RefreshContext.active = true;
-        m_RefreshContext.known = false;
-        m_RefreshContext.banksKnown = false;
-        m_RefreshContext.attackRangeKnown = false;
-        m_RefreshContext.attackable = nullptr;
-        m_RefreshContext.candidates = &candidates;
-        m_RefreshContext.candidatesInRecords = false;
+        m_RefreshContext.Start(&candidates);
         Scratch().candidatesOwner = nullptr;
         UpdateTargets(&candidates);
         AssignTargets(candidates);
-        m_RefreshContext.active = false;
-        m_RefreshContext.known = false;
-        m_RefreshContext.banksKnown = false;
-        m_RefreshContext.attackRangeKnown = false;
-        m_RefreshContext.attackable = nullptr;
-        m_RefreshContext.candidates = nullptr;
-        m_RefreshContext.candidatesInRecords = false;
+        m_RefreshContext.Stop();
     }
 
     bool IAttacker::IsAutoAttackApplied() const
@@ -959,11 +947,9 @@ namespace Kvar
         SearchScratch& scratch = Scratch();
         scratch.listed.clear();
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
-        // The candidates are the listed records' entities, kept side by side:
-        // testing them there spares walking list nodes spread through the pool,
-        // as does passing over an empty bank on its count.
         // The refresh's own list is read only by its bank assignment, which
-        // walks the records instead.
+        // walks the records instead: a target already listed is looked for
+        // among the records too.
         const bool inRecordsOnly = m_RefreshContext.active && candidates == m_RefreshContext.candidates;
         const auto isListed = [&scratch](const Entity* target) {
             return std::any_of(scratch.listed.begin(), scratch.listed.end(),
@@ -971,10 +957,6 @@ namespace Kvar
         };
         for (const BankTargetList& bank : m_BankTargets)
         {
-            if (bank.IsEmpty())
-            {
-                continue;
-            }
             for (Entity* target : bank)
             {
                 if (target == nullptr || isListed(target))
@@ -1938,11 +1920,7 @@ namespace Kvar
             AssignBankTargetsFromList(candidates);
         }
         // What the salvo sets off may change the owner's figures.
-        m_RefreshContext.active = false;
-        m_RefreshContext.known = false;
-        m_RefreshContext.banksKnown = false;
-        m_RefreshContext.attackRangeKnown = false;
-        m_RefreshContext.attackable = nullptr;
+        m_RefreshContext.Stop();
         if (mainTarget != nullptr)
         {
             weapons->FireWeapons(m_BankTargets);

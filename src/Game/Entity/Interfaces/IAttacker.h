@@ -242,6 +242,15 @@ namespace Kvar
             // assignment that follows.
             const EntityList* candidates = nullptr;
             bool candidatesInRecords = false;
+
+            // Sharing starts afresh for the refresh whose own candidate list is given.
+            void Start(const EntityList* list)
+            {
+                *this = RefreshContext{};
+                active = true;
+                candidates = list;
+            }
+            void Stop() { *this = RefreshContext{}; }
         };
         mutable RefreshContext m_RefreshContext;
     };

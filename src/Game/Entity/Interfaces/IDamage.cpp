@@ -899,14 +899,7 @@ namespace Kvar
         }
         Verify(timeToDamage >= 0.f);
         Verify(damageDuration >= 0.f);
-        if (outHullHit != nullptr)
-        {
-            *outHullHit = false;
-        }
-        if (outShieldHit != nullptr)
-        {
-            *outShieldHit = false;
-        }
+        SetHitFlags(outHullHit, false, outShieldHit, false);
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         if (!run.m_guaranteedHit && run.m_chanceToHit < random.RandomFloat(0.0f, 1.0f))
         {
@@ -914,27 +907,18 @@ namespace Kvar
         }
         VerifyText(run.m_dealer == NULL || run.m_dealerFigures.hasBuffs,
                    u"pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer)");
-        DamageApplier applier;
-        applier.m_DamageDealer = run.m_dealer;
-        applier.m_damageDealt = run.m_modifiedDamage;
-        applier.m_ignoresShields = random.RandomFloat(0.0f, 1.0f) < run.m_chanceToIgnoreShields;
-        applier.m_DamageInfo = run.m_damageInfo;
-        applier.m_timeOfDamageStart = run.m_now + timeToDamage;
-        applier.m_DamageDuration = damageDuration;
-        applier.m_canDamagePropagate = run.m_canDamagePropagate;
-        m_totalPendingDamage += applier.m_damageDealt;
+        const bool ignoresShields = random.RandomFloat(0.0f, 1.0f) < run.m_chanceToIgnoreShields;
+        // The run's shield test already holds the shields' share test of SetHitFlags.
         if (outHullHit != nullptr)
         {
-            *outHullHit = applier.m_ignoresShields || run.m_hullHitThroughShields;
+            *outHullHit = ignoresShields || run.m_hullHitThroughShields;
         }
         if (outShieldHit != nullptr)
         {
-            *outShieldHit = !applier.m_ignoresShields && run.m_shieldHit;
+            *outShieldHit = !ignoresShields && run.m_shieldHit;
         }
-        if (run.m_isQueued && !m_isApplyingDamage)
-        {
-            m_damageAppliers.Add(applier);
-        }
+        AddPendingHit(run.m_dealer, run.m_modifiedDamage, ignoresShields, run.m_damageInfo, run.m_now + timeToDamage,
+                      damageDuration, run.m_canDamagePropagate, run.m_isQueued);
     }
 
     void IDamage::ReceiveSharedDamage(Entity* dealer, const DamageInfo& damageInfo, float timeToDamage,
@@ -1065,37 +1049,41 @@ namespace Kvar
         // A damage dealer is an entity with buffs.
         VerifyText(pDamageDealer == NULL || dealerFigures.hasBuffs,
                    u"pDamageDealer == NULL || CanEntityBeDamageDealer(pDamageDealer)");
-        DamageApplier applier;
-        applier.m_DamageDealer = pDamageDealer;
-        ComputeModifiedDamage(applier.m_damageDealt, applier.m_ignoresShields, pDamageDealer, dealerFigures,
-                              damageInfo);
-        applier.m_DamageInfo = damageInfo;
-        applier.m_timeOfDamageStart = Now() + timeToDamage;
-        applier.m_DamageDuration = damageDuration;
-        applier.m_canDamagePropagate = canDamagePropagate;
-        m_totalPendingDamage += applier.m_damageDealt;
-
+        float damage = 0.0f;
+        bool ignoresShields = false;
+        ComputeModifiedDamage(damage, ignoresShields, pDamageDealer, dealerFigures, damageInfo);
         float shieldPart = 0.0f;
-        const float h = SplitDamageToShields(shieldPart, applier.m_damageDealt, damageInfo);
-        SetHitFlags(outHullHit, applier.m_ignoresShields || h > 0.0f, outShieldHit,
-                    !applier.m_ignoresShields && shieldPart > 0.0f);
-
+        const float h = SplitDamageToShields(shieldPart, damage, damageInfo);
+        SetHitFlags(outHullHit, ignoresShields || h > 0.0f, outShieldHit, !ignoresShields && shieldPart > 0.0f);
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        if ((galaxy != nullptr && galaxy->IsDamageDisabled()) || dealerFigures.dealsNoDamage || m_isApplyingDamage)
+        AddPendingHit(pDamageDealer, damage, ignoresShields, damageInfo, Now() + timeToDamage, damageDuration,
+                      canDamagePropagate, !(galaxy != nullptr && galaxy->IsDamageDisabled()) && !dealerFigures.dealsNoDamage);
+    }
+
+    void IDamage::AddPendingHit(Entity* dealer, float damage, bool ignoresShields, const DamageInfo& damageInfo,
+                                float timeOfDamageStart, float damageDuration, bool canDamagePropagate, bool queued)
+    {
+        m_totalPendingDamage += damage;
+        if (!queued || m_isApplyingDamage)
         {
             return;
         }
+        DamageApplier applier;
+        applier.m_DamageDealer = dealer;
+        applier.m_damageDealt = damage;
+        applier.m_ignoresShields = ignoresShields;
+        applier.m_DamageInfo = damageInfo;
+        applier.m_timeOfDamageStart = timeOfDamageStart;
+        applier.m_DamageDuration = damageDuration;
+        applier.m_canDamagePropagate = canDamagePropagate;
         m_damageAppliers.Add(applier);
     }
 
     float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo) const
     {
-        if (damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL)
-        {
-            outShieldDamage = 0.0f;
-            return damage;
-        }
-        return SplitDamageToShields(outShieldDamage, damage, damageInfo, GetShieldMitigation());
+        // A hit on the hull alone needs no mitigation.
+        const bool hullOnly = damageInfo.m_enums.m_DamageAffectType == DamageAffectType::AFFECTS_ONLY_HULL;
+        return SplitDamageToShields(outShieldDamage, damage, damageInfo, hullOnly ? 0.0f : GetShieldMitigation());
     }
 
     float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo,

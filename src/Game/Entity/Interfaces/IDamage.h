@@ -315,6 +315,10 @@ namespace Kvar
         void QueueDamage(bool* outHullHit, bool* outShieldHit, Entity* dealer, const DamageDealerFigures& dealerFigures,
                          const DamageInfo& damageInfo, float timeToDamage, float damageDuration,
                          bool canDamagePropagate);
+        // One hit's damage counted as pending, and its applier queued when
+        // queued is true and no damage is being applied.
+        void AddPendingHit(Entity* dealer, float damage, bool ignoresShields, const DamageInfo& damageInfo,
+                           float timeOfDamageStart, float damageDuration, bool canDamagePropagate, bool queued);
         void RecordShieldDamage(Entity* dealer, float amount);
         void RecordHullDamage(Entity* dealer, float amount);
         void DecayShieldBonus(float elapsed);
