@@ -1,3 +1,33 @@
+# The build of scripts/test.sh is a unity build (CMAKE_UNITY_BUILD): each
+# batch of CMAKE_UNITY_BUILD_BATCH_SIZE sources of a target, in path order, is
+# compiled as one file, which parses the headers they share once. The files of
+# a batch share one anonymous namespace, so a name that two of them define
+# there clashes: the files of KVAR_UNITY_ALONE (cmake/UnityAlone.cmake) are
+# compiled alone. A file leaving a batch leaves the others where they were.
+# The developers' own builds compile every file alone, which keeps each file's
+# include list honest.
+include(${CMAKE_CURRENT_LIST_DIR}/UnityAlone.cmake)
+function(kvar_unity_batches target)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  get_target_property(sources ${target} SOURCES)
+  set(index 0)
+  foreach(source ${sources})
+    if(source MATCHES "\\.cpp$")
+      file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${source})
+      if(path IN_LIST KVAR_UNITY_ALONE)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        math(EXPR batch "${index} / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_${batch})
+      endif()
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+endfunction()
+
 # A layer is one static library made of every source below its folder. Areas
 # add files without touching the build: a new .cpp is picked up on the next
 # configure (CONFIGURE_DEPENDS re-globs on every build).
@@ -6,6 +36,7 @@ function(kvar_layer name dir)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    kvar_unity_batches(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -33,6 +64,7 @@ function(kvar_add_test_program target)
   if(KVAR_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM ${KVAR_TEST_PCH})
   endif()
+  kvar_unity_batches(${target})
   get_target_property(sources ${target} SOURCES)
   set(count 0)
   foreach(source ${sources})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test, with short fuzz runs of the archive readers and the
-# conversions (a clang build) before them. Uses every core the machine has;
-# KVAR_JOBS sets another number; KVAR_FUZZ_RUNS the inputs of each fuzz run,
+# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in one
+# clang tree (build/ci), runs short fuzz runs of the archive readers and the
+# conversions, then every test. Uses every core the machine has; KVAR_JOBS
+# sets another number; KVAR_FUZZ_RUNS the inputs of each fuzz run,
 # KVAR_FUZZ_SECONDS the longest it may take, KVAR_FUZZ_SEED its random seed
 # (0: a new one each run).
 set -euo pipefail
@@ -33,11 +33,34 @@ print_phases() {
     total=$((total + phase_seconds[i]))
   done
   printf '  %-10s %4d:%02d\n' total $((total / 60)) $((total % 60))
+  # The processor time of everything the run started (user and system, all
+  # cores): unlike the wall times, it hardly depends on the core count or
+  # on what else the machine runs, so it is the figure to hold the run to.
+  local cpu
+  cpu=$(times | awk 'NR == 2 {
+    for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); sum += t[1] * 60 + t[2] }
+    printf "%d:%02d", sum / 60, sum % 60 }')
+  printf '  %-10s %7s (processor time of all cores)\n' cpu "$cpu"
 }
 
+# One tree serves the tests and the fuzz targets: its libraries are compiled
+# once, with the sanitizers and the fuzzer's coverage hooks, and linked into
+# both. Each target's sources are compiled in batches (a unity build), which
+# parses the headers they share once per batch; the developers' own builds
+# compile each file alone, which keeps every file's include list honest.
+# Without clang (and so without libFuzzer) the default compiler builds the
+# tests alone.
+tree=build/ci
+config=(-DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+if command -v clang++ >/dev/null; then
+  config+=(-DCMAKE_CXX_COMPILER=clang++ -DKVAR_FUZZ=ON)
+fi
 start_phase
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKVAR_SANITIZE=ON
-cmake --build build/sanitize -j "$jobs"
+cmake -S . -B "$tree" -G Ninja "${config[@]}"
+if ! cmake --build "$tree" -j "$jobs"; then
+  command -v clang++ >/dev/null && echo "The build failed; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
+  exit 1
+fi
 end_phase build
 
 # The fuzz runs: the readers of outside input (bit streams from the network,
@@ -48,10 +71,10 @@ end_phase build
 fuzz_target() { # name, extra libFuzzer options...
   local name=$1
   shift
-  local fuzzer=build/fuzz/fuzz/$name
-  local seeds=build/fuzz/seeds/$name
-  local corpus=build/fuzz/corpus/$name # kept between runs: a local corpus only grows
-  local log=build/fuzz/$name.log
+  local fuzzer=$tree/fuzz/$name
+  local seeds=$tree/fuzz/seeds/$name
+  local corpus=$tree/fuzz/corpus/$name # kept between runs: a local corpus only grows
+  local log=$tree/fuzz/$name.log
   rm -rf "$seeds"
   mkdir -p "$seeds" "$corpus"
   if ! KVAR_FUZZ_WRITE_SEEDS="$seeds" KVAR_FUZZ_SEED_FILES=samples:tests/Game/Entity/Types/Fixtures:tests/Engine/Sound/Fixtures:tests/Engine/Render/Fixtures:tests/Game/Window/Fixtures:tests/Game/Render/Effect/Fixtures "$fuzzer" \
@@ -69,19 +92,10 @@ fuzz_target() { # name, extra libFuzzer options...
   {
     echo "$name:"
     grep -E "^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)" "$log"
-  } >"build/fuzz/$name.summary"
+  } >"$tree/fuzz/$name.summary"
 }
 
 run_fuzz() {
-  start_phase
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DKVAR_FUZZ=ON -DKVAR_TESTS=OFF
-  if ! cmake --build build/fuzz -j "$jobs" --target fuzz_archive_readers fuzz_conversions; then
-    echo "The fuzz targets did not build; clang++ needs its libFuzzer runtime (Debian: libclang-rt-dev)." >&2
-    exit 1
-  fi
-  end_phase "fuzz build"
-
   start_phase
   local failed=0
   if [ "$jobs" -ge 2 ]; then
@@ -96,7 +110,7 @@ run_fuzz() {
     [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 || failed=1
   fi
   [ "$failed" -eq 0 ] || exit 1
-  cat build/fuzz/fuzz_archive_readers.summary build/fuzz/fuzz_conversions.summary
+  cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary"
   end_phase "fuzz runs"
 }
 
@@ -109,9 +123,9 @@ fi
 # The tests last. Their summary closes the output: it is printed again after
 # the phase times.
 start_phase
-log=build/sanitize/ctest.log
+log=$tree/ctest.log
 set +e
-ctest --test-dir build/sanitize -j "$jobs" --output-on-failure 2>&1 | tee "$log"
+ctest --test-dir "$tree" -j "$jobs" --output-on-failure 2>&1 | tee "$log"
 status=${PIPESTATUS[0]}
 set -e
 end_phase tests
