@@ -36,10 +36,12 @@ print_phases() {
   # The processor time of everything the run started (user and system, all
   # cores): unlike the wall times, it hardly depends on the core count or
   # on what else the machine runs, so it is the figure to hold the run to.
+  # (times runs in this shell: in a pipe its child would count no children.)
   local cpu
-  cpu=$(times | awk 'NR == 2 {
+  times >"$tree/times"
+  cpu=$(awk 'NR == 2 {
     for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); sum += t[1] * 60 + t[2] }
-    printf "%d:%02d", sum / 60, sum % 60 }')
+    printf "%d:%02d", sum / 60, sum % 60 }' "$tree/times")
   printf '  %-10s %7s (processor time of all cores)\n' cpu "$cpu"
 }
 
