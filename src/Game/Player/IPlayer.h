@@ -101,6 +101,7 @@ namespace Kvar
         using PlayerAlliance::IsEnemy;
         // This player shares its vision with the other (its own flag).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
+        // Neutral until the pirates (E6): no player raids.
         virtual bool IsPirateRaider() const { return false; }
         // From its definition: what its ships play where they arrive from
         // hyperspace. NULL and the empty name for none.
@@ -136,6 +137,7 @@ namespace Kvar
         // RecordKill, AddBuiltShipType, AddUpgradedAbility) are PlayerStats'.
         // The computer player: its diplomacy weighs an action of another
         // player, its quests hear of a kill, it taunts about a subject.
+        // Neutral until the computer players (A1-A8): the three hooks below do nothing.
         virtual void OnDiplomaticAction(int /*actionKind*/, int /*otherPlayerIndex*/, const Entity& /*subject*/) {}
         virtual void OnQuestEntityKilled(const Entity& /*deadEntity*/, const Entity& /*killer*/) {}
         virtual void SendTaunt(int /*tauntKind*/, const Entity& /*subject*/) {}
@@ -154,6 +156,7 @@ namespace Kvar
         virtual void RecountUsedShipSlots() { UpdateShipSlots(); }
         virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
         virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }
+        // Neutral until the computer players (A1-A8): none runs.
         virtual bool IsComputerPlayerOn() const { return false; }
         virtual int GetComputerPlayerDifficulty() const { return 0; }
 
