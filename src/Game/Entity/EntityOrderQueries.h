@@ -18,8 +18,9 @@ namespace Kvar
         EntityOrderQueries(const EntityOrderQueries&) = delete;
         EntityOrderQueries& operator=(const EntityOrderQueries&) = delete;
 
-        // 0 to 11, or -1. Neutral until the user inputs and the selection
-        // (G9): -1, no category, for every entity.
+        // 0 to 11, or -1.
+        // Neutral until the user inputs and the selection (G9): -1, no
+        // category, for every entity.
         virtual int GetSelectionCategory(const Entity& entity) const;
         // Neutral until the user interface's input dispatch (G11): every
         // entity may take the focus.
