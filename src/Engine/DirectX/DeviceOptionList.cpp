@@ -25,7 +25,10 @@ namespace Kvar
     void DeviceOptionList::Select(int index)
     {
         m_TextList.ClearSelection();
-        m_TextList.SetItemSelected(index, true);
+        if (index >= 0 && index < GetItemCount())
+        {
+            m_TextList.SetItemSelected(index, true);
+        }
     }
 
     DeviceOptionList::WantedMode DeviceOptionList::GetWantedMode() const

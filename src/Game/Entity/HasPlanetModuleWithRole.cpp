@@ -10,12 +10,13 @@ namespace Kvar
     bool HasPlanetModuleWithRole::operator()(const Entity* planet) const
     {
         const IPlanet* planetPart = planet != nullptr ? planet->GetIPlanetPtr() : nullptr;
-        if (planetPart == nullptr)
+        const PlanetModules* modules = planetPart != nullptr ? planetPart->GetModules() : nullptr;
+        if (modules == nullptr)
         {
             return false;
         }
         EntityList found;
-        PlanetModules::CollectModulesByRole(found, planetPart->GetPlanetModules(), PlanetModuleRoleType::Enum(role),
+        PlanetModules::CollectModulesByRole(found, modules->GetAllModules(), PlanetModuleRoleType::Enum(role),
                                             onlyFinished);
         return !found.IsEmpty();
     }
