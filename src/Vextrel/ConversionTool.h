@@ -23,6 +23,28 @@
 //   - Converted otherwise.
 // The reasons themselves are reported where they are found; the tool adds
 // the last line and the exit code.
+//
+// src/Vextrel/ConversionTool picks the form ("txt" exactly is text, anything
+// else binary) and the kind from a table of type words; each kind is one
+// ConversionFunction(source, destination, form) that loads through its owning
+// system and writes through ArchiveFileWriter, returning Converted,
+// SourceFailed or DestinationFailed. The tool turns that into exit code 0 or 1
+// and a closing line on standard error; usage and an unknown type stay -1. A
+// source fails when it cannot be found, opened or recognised, when its
+// archive's sticky read-failed state is set after the last read, or when no
+// object came out; a single missing text key is not a failure. Every read
+// failure goes through Archive::FailRead, which sets the sticky state and
+// reports the first failure of a file once, with its place (text: line number,
+// label, line as read; binary: key and byte offset); later reports of that
+// file stay quiet until it closes. The loaders call FileArchive::FinishRead
+// once their object is read: a line or byte that no key read fails the source,
+// so a misspelt key or a file of another kind is never converted into
+// defaults.
+//
+// ArchiveFileWriter writes every output file whole or not at all: a temporary
+// file in the destination's folder, renamed over the destination only after
+// every write succeeded and the file closed cleanly, so a failed conversion
+// leaves an existing destination as it was and a file converts onto itself.
 
 #include <cstdio>
 

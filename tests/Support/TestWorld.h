@@ -35,6 +35,36 @@
 // updates its buffs with the tick's length; then the releases queued meanwhile
 // happen (a released buff leaves its owner's container, and no buff keeps
 // pointing at a released entity).
+//
+// Tests make buffs with TestBuff over the game's BuffDef (definitions written
+// from a record built in the test, TestBuffFile.h); a TestEntity made with
+// TestKind::Buffs carries a container, saved and checksummed with it and
+// writing its "BC:" sync-log line. TestWorld::Tick runs the buff step with the
+// tick's length, then the releases; its players have entity IDs from
+// TestWorld::PLAYER_ENTITY_ID so that saved pointers to them load.
+//
+// TestKind::Damage gives a TestEntity real damage, statistics, scuttling and
+// (with a star base or module kind) construction over time, saved and
+// checksummed with it; TestWorld::Tick runs the damage step (fast and slow
+// updates, UpdateDead, detaching the dead) and the debris step after the buff
+// step. Debris pieces are the Debris class made from the "Debris" definition
+// through the galaxy's CreateEntity (CreateDebrisPiece,
+// src/Game/Galaxy/DebrisCreation.h), so a test that kills a unit with debris
+// loads that definition. A unit drawn in a frame renews its buffs' persistent
+// effects (IBuffContainer::KeepBuffEffectsAlive) from its UpdateMeshState.
+//
+// TestKind::AntiMatter and TestKind::Abilities give a TestEntity a pool and
+// the five slots (abilityContainerDefinition), saved and checksummed with it;
+// tests/Support/TestAbility.h is the ability entity over the game's
+// AbilityDef, whose file RecordFileBody writes from a record built in the
+// test.
+//
+// In the tests a TestEntity with isSquadOwner carries squads
+// (squadOwnerDefinition, maxNumSquads); squads and fighters come from "Squad"
+// and "Fighter" definitions (TestEntityDef::squadDefinition,
+// fighterDefinition) or from TestKind::Squad and TestKind::Fighter.
+// TestWorld::SquadStep and SquadLastKnownBasesStep are the galaxy's squad step
+// and last known bases.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Galaxy/Galaxy.h"

@@ -23,6 +23,27 @@
 // settings down again. The destructor expects a core that was shut down and a
 // deterministic stream that is not locked; it reports otherwise and still
 // frees everything.
+//
+// g_Core (Engine/Core/Core.h) owns the engine-wide services on the heap: the
+// file archive system, the one data file system, the socket, brush, gamepad,
+// movie, port-mapper, gamma and profiler objects, and a shared string list. It
+// holds the deterministic random stream, locked for the length of each
+// OnFrame, and a second free stream, both seeded with 5. Core::StartUp sets up
+// g_Settings (reads "plenthar.user.setting" in the "Setting" user folder,
+// version 1208, and rewrites it when missing or old) and loads g_StringSystem
+// ("<Language>.str" from the "String" data folder; the language comes from
+// KVAR_LANGUAGE and must be a plain name). The 139 settings are listed once in
+// Engine/Core/SettingList.h; that list's order is the file format. There is no
+// graphics device on these machines: the device layer's object is attached to
+// Core only where one exists, and every device operation returns at once
+// without it.
+//
+// Every global is defined in src/Vextrel/Globals.cpp in construction order,
+// with a comment line keeping the place of each global still to come. Their
+// destructors check that the run left things clean (no open file, no open
+// archive, settings shut down, Core stopped, every pool empty); a process test
+// runs the tool and checks that standard error stays silent, and a forked run
+// that leaks each of these sees the reports in reverse order of construction.
 
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/DataStructures/DynamicVector.h"

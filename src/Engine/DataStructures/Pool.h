@@ -22,6 +22,39 @@
 // Delete. A pool built with a capacity releases its block itself; one built
 // without is set up by its owner's Initialize and released by its Shutdown.
 // The destructor reports elements still out. Single-threaded: no locks.
+//
+// Engine/DataStructures holds the engine's containers and its pool allocator;
+// none throws, locks or allocates per access. FixedArray, FixedGrid and
+// FixedVector are inline and never allocate. DynamicVector<T, G> (growth flag
+// G: 1 grows to 2n + 1, 0 means the owner reserves the capacity with
+// SetMaxSize) and DynamicArray own one heap block. InlineVector<T, N> keeps
+// its first N values in place and moves them all to one heap block past N, for
+// short lists walked every tick (a weapon bank's targets live inside the
+// attacker that way, not in pooled list nodes). A DynamicArray block of 1 MiB
+// or more comes from the system's pages (Platform/LargeBlock.h: aligned for
+// huge pages and populated in one call, since faulting fresh memory in page by
+// page costs more than filling it on these virtual machines), and readers that
+// overwrite every element size plain records with SetSizeForOverwrite, which
+// constructs nothing. List is a circular doubly linked ring with a sentinel;
+// its nodes come from a factory that is part of the list type:
+// ListNodeFactory_Dumb uses the heap, ListNodeFactory_Pool<T, COUNT, TAG,
+// CAN_EXCEED> one function-local static Pool of COUNT + 1 nodes shared by
+// every list of that type (give each pooled list type its own TAG). A pool
+// allocates its block at its first allocation and hands out never-used slots
+// in address order from a high-water mark, so an idle pool costs nothing and
+// no slot is touched before it is used. A pool's capacity is the most elements
+// its owner can hold at once by design (the entity lists: 500000); a full pool
+// falls back to the heap, warning once (and asserting when overflow is not
+// allowed), and the pool checks at destruction that every element came back.
+// UIDMap<T> maps IDs read from a saved state back to objects through an open-
+// addressing index (first registration of an ID wins; pending pointers are
+// filled in the order they were read); its registrations and pending pointers
+// live in a GrowingBlocks<Item>, blocks doubling in size that never move, the
+// large ones taken as system pages put in place at once.
+//
+// Every index, position and iterator is checked with Verify. After a failed
+// check the operation stays inside the container: it is refused or redirected
+// to a per-type scratch element, so report-and-go-on code stays memory-safe.
 
 #include "Engine/Debug/Verify.h"
 

@@ -4,6 +4,8 @@ namespace Kvar
 {
     namespace
     {
+        // Neutral until the debug tools (V) set the renderer: debug text
+        // draws nothing.
         constinit DebugTextRender::Renderer* s_pRenderer = nullptr;
 
         constexpr int WHITE = 135;

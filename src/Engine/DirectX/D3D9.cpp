@@ -439,6 +439,8 @@ namespace Kvar
     void D3D9::SetScreenShotServices(ChatSystemMessages* chat, SkyboxSeries* skyboxes,
                                      ScreenShotDebugVariables* debugVariables)
     {
+        // Neutral until the chat window, the skybox tools and the debug
+        // variables (V) are given: NULL ones are skipped.
         m_pChat = chat;
         m_pSkyboxes = skyboxes;
         m_pScreenShotDebugVariables = debugVariables;

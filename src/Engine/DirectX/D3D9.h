@@ -23,6 +23,38 @@
 // the platform's host window. The program's factory enumerates no adapter
 // and makes no device, and its host window has no window: the layer keeps
 // its bookkeeping and drives nothing.
+//
+// D3D9 gets its device from a GraphicsDeviceFactory. The program's
+// (NoGraphicsDeviceFactory) makes none, so every renderer takes its no-device
+// path silently: effects have no technique and no passes, the batchers collect
+// and drop their batches, a viewport change starts nothing. Renderers reach
+// the device through g_Core.GetGraphicsDevice() and check every device result
+// with DirectXVerify. Tests use the recording device of tests/Support
+// (RecordingDeviceScope attaches one to g_Core for a test): locks hand out CPU
+// memory, every draw, state, viewport and effect call is a line of one ordered
+// log, effects declare techniques and parameters from a table per file name,
+// image files answer their format, size and mip levels from a second table,
+// and any call can be made to fail. A new device operation goes into
+// GraphicsDevice and the recording device together.
+//
+// A video settings change goes preferred settings ->
+// D3D9::ApplyPendingSettings -> D3D9Enum::FindBestDeviceSettings (the
+// factory's adapters; none in the program, so nothing changes) ->
+// D3D9::ChangeDevice, which moves the host window (Platform/HostWindow.h)
+// between its styles, resets the device or releases it for the next
+// RenderFrame to make again, sizes a windowed window and sets the keep-awake
+// request (Platform/KeepAwake.h). Tests drive the flow with TestHostWindow,
+// TestSleepAndKeepAwake and adapters given to the recording factory
+// (StandardAdapter). Screenshots are saved by the device and announced through
+// ChatSystemMessages; the skybox series uses SkyboxSeries and
+// ScreenShotDebugVariables (TestScreenShotServices stands in for all three).
+// The option lists (ResolutionList, RefreshRateList, MultiSampleTypeList) are
+// windows holding their text lists (DeviceOptionList.h). Input devices come from Platform/InputDevices.h
+// (TestInputDevices scripts them); TestStringTable loads g_StringSystem with a
+// test's entries. Debug text leaves through DebugTextRender (the debug tools
+// install its renderer) and camera 0's tiled screenshots and marker projection
+// through ViewCamera (the galaxy view installs it); without them nothing is
+// drawn.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Debug/Verify.h"

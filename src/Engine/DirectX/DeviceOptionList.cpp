@@ -6,14 +6,29 @@
 
 namespace Kvar
 {
-    DeviceOptionList::DeviceOptionList(D3D9& device, const char16_t* name)
-        : m_Device(device), m_Name(name)
+    DeviceOptionList::DeviceOptionList(D3D9& device, const char16_t* name, const char16_t* textListName)
+        : Window(name), m_Device(device), m_TextList(textListName, LIST_FONT_INDEX, true, true)
     {
+        AddChild(&m_TextList);
+    }
+
+    DeviceOptionList::~DeviceOptionList()
+    {
+        RemoveChild(&m_TextList);
+    }
+
+    void DeviceOptionList::OnAreaChanged()
+    {
+        m_TextList.SetArea(area);
     }
 
     void DeviceOptionList::Select(int index)
     {
-        m_SelectedIndex = index >= 0 && index < m_Items.Size() ? index : -1;
+        m_TextList.ClearSelection();
+        if (index >= 0 && index < GetItemCount())
+        {
+            m_TextList.SetItemSelected(index, true);
+        }
     }
 
     DeviceOptionList::WantedMode DeviceOptionList::GetWantedMode() const
@@ -31,30 +46,26 @@ namespace Kvar
 
     void DeviceOptionList::Clear()
     {
-        m_Items.Clear();
-        m_SelectedIndex = -1;
+        m_TextList.Clear();
     }
 
     void DeviceOptionList::AddItem(const char16_t* text, int value, int secondValue)
     {
-        Item& item = m_Items.Add(Item());
-        item.text = text;
-        item.value = value;
-        item.secondValue = secondValue;
+        m_TextList.AddItem(TextListItem(text, value, secondValue));
     }
 
     void DeviceOptionList::SelectRememberedOrLast(int remembered)
     {
-        Select(remembered >= 0 ? remembered : m_Items.Size() - 1);
+        Select(remembered >= 0 ? remembered : GetItemCount() - 1);
     }
 
-    const DeviceOptionList::Item& DeviceOptionList::GetSelectedItem(const char16_t* checkText) const
+    int DeviceOptionList::GetSelectedValue(const char16_t* checkText, bool secondValue) const
     {
-        static const Item none;
         if (!VerifyText(HasSelection(), checkText))
         {
-            return none;
+            return 0;
         }
-        return m_Items[m_SelectedIndex];
+        const TextListItem& item = GetItem(GetSelectedIndex());
+        return secondValue ? item.value2 : item.value1;
     }
 }

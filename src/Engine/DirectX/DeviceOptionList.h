@@ -1,35 +1,32 @@
 #pragma once
 // The common part of the options screen's three device lists (resolutions,
-// refresh rates, multisample types): items of a text and up to two values,
-// at most one selected, refilled whenever a device is created.
+// refresh rates, multisample types): a window named after the list holding
+// one child text list, named with "_TextList" appended and sized to the
+// window, whose lines are the items (a text and up to two values) and whose
+// one selected line is the list's selection. Refilled whenever a device is
+// created; the player picks a line in the text list.
 //
 // The lists read what the current device and its adapter offer from the
-// device layer they are given. Drawing them is the window toolkit's: the
-// options screen shows the items in a text list of the list's name plus
-// "_TextList".
+// device layer they are given.
 
-#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
-#include "Engine/String/FixedString.h"
+#include "Engine/Window/TextList.h"
+#include "Engine/Window/Window.h"
 
 namespace Kvar
 {
     class D3D9;
     struct D3D9EnumAdapterInfo;
 
-    class DeviceOptionList : public D3D9DeviceChangeCallback
+    class DeviceOptionList : public Window, public D3D9DeviceChangeCallback
     {
     public:
-        struct Item
-        {
-            // Room for a translated name.
-            FixedString<256> text;
-            int value = 0;
-            int secondValue = 0;
-        };
+        // FontID ListItem.
+        static constexpr int LIST_FONT_INDEX = 1;
 
-        DeviceOptionList(D3D9& device, const char16_t* name);
-        virtual ~DeviceOptionList() = default;
+        // Both names are kept, not copied: literals.
+        DeviceOptionList(D3D9& device, const char16_t* name, const char16_t* textListName);
+        ~DeviceOptionList() override;
         DeviceOptionList(const DeviceOptionList&) = delete;
         DeviceOptionList& operator=(const DeviceOptionList&) = delete;
 
@@ -40,12 +37,15 @@ namespace Kvar
         void OnDeviceReset() override {}
         void OnDeviceLost() override {}
 
-        const char16_t* GetName() const { return m_Name; }
-        int GetItemCount() const { return m_Items.Size(); }
-        const Item& GetItem(int i) const { return m_Items[i]; }
+        void OnAreaChanged() override;
+
+        TextList& GetTextList() { return m_TextList; }
+        int GetItemCount() const { return m_TextList.GetItemCount(); }
+        const TextListItem& GetItem(int i) const { return m_TextList.GetItem(i); }
         // -1 when nothing is selected.
-        int GetSelectedIndex() const { return m_SelectedIndex; }
-        bool HasSelection() const { return m_SelectedIndex >= 0 && m_SelectedIndex < m_Items.Size(); }
+        int GetSelectedIndex() const { return m_TextList.GetFirstSelected(); }
+        // Exactly one line is selected.
+        bool HasSelection() const { return m_TextList.selectedIndexes.Size() == 1; }
         // Any index outside the items selects nothing.
         void Select(int index);
 
@@ -67,15 +67,13 @@ namespace Kvar
         void AddItem(const char16_t* text, int value, int secondValue = 0);
         // The remembered index, or the last item when none was remembered.
         void SelectRememberedOrLast(int remembered);
-        // The selected item, asserting that there is one (reported with
-        // the list's own check text); a zero item without one.
-        const Item& GetSelectedItem(const char16_t* checkText) const;
+        // A value of the selected item, asserting that there is one
+        // (reported with the list's own check text); 0 without one.
+        int GetSelectedValue(const char16_t* checkText, bool secondValue = false) const;
 
         D3D9& m_Device;
 
     private:
-        const char16_t* m_Name;
-        DynamicVector<Item, 1> m_Items;
-        int m_SelectedIndex = -1;
+        TextList m_TextList;
     };
 }

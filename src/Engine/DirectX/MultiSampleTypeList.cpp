@@ -39,6 +39,6 @@ namespace Kvar
 
     int MultiSampleTypeList::GetSelectedMultiSampleType() const
     {
-        return GetSelectedItem(u"HasSelectedMultiSampleType()").value;
+        return GetSelectedValue(u"HasSelectedMultiSampleType()");
     }
 }

@@ -14,7 +14,7 @@ namespace Kvar
         static constexpr int MAX_LISTED_TYPE = 4;
 
         explicit MultiSampleTypeList(D3D9& device)
-            : DeviceOptionList(device, u"MultiSampleTypeList")
+            : DeviceOptionList(device, u"MultiSampleTypeList", u"MultiSampleTypeList_TextList")
         {
         }
 

@@ -37,6 +37,6 @@ namespace Kvar
 
     int RefreshRateList::GetSelectedRefreshRate() const
     {
-        return GetSelectedItem(u"HasSelectedRefreshRate()").value;
+        return GetSelectedValue(u"HasSelectedRefreshRate()");
     }
 }

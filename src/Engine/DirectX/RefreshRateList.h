@@ -11,7 +11,7 @@ namespace Kvar
     {
     public:
         explicit RefreshRateList(D3D9& device)
-            : DeviceOptionList(device, u"RefreshRateList")
+            : DeviceOptionList(device, u"RefreshRateList", u"RefreshRateList_TextList")
         {
         }
 

@@ -34,11 +34,11 @@ namespace Kvar
 
     int ResolutionList::GetSelectedResolution() const
     {
-        return GetSelectedItem(u"HasSelectedResolution()").value;
+        return GetSelectedValue(u"HasSelectedResolution()");
     }
 
     int ResolutionList::GetSelectedResolutionHeight() const
     {
-        return GetSelectedItem(u"HasSelectedResolution()").secondValue;
+        return GetSelectedValue(u"HasSelectedResolution()", true);
     }
 }

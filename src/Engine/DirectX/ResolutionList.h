@@ -12,7 +12,7 @@ namespace Kvar
     {
     public:
         explicit ResolutionList(D3D9& device)
-            : DeviceOptionList(device, u"ResolutionList")
+            : DeviceOptionList(device, u"ResolutionList", u"ResolutionList_TextList")
         {
         }
 

@@ -3,8 +3,13 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/Platform/FindData.h"
+#include "Engine/Platform/FolderScan.h"
+#include "Engine/String/DynamicString.h"
+#include "Engine/String/String.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 
 namespace Kvar
@@ -17,6 +22,85 @@ namespace Kvar
             const bool isBelowEnd = VerifyText(index < int(list.size()), u"i < m_CurrentSize");
             return isAboveFirst && isBelowEnd ? list[size_t(index)] : FixedString<260>();
         }
+
+        // The parts joined by single backslashes, as the folders of a
+        // candidate are ("..\\..\\DataSource\\" keeps its own, so a second
+        // follows it).
+        DynamicString JoinFolders(std::initializer_list<const char16_t*> parts)
+        {
+            DynamicString folder;
+            bool isFirst = true;
+            for (const char16_t* part : parts)
+            {
+                if (!isFirst)
+                {
+                    folder.Append(u"\\");
+                }
+                folder.Append(part);
+                isFirst = false;
+            }
+            return folder;
+        }
+
+        // FileSystem::MakePath without its cap: a separator only where the
+        // folder does not end in one.
+        void MakeCandidate(DynamicString& path, const char16_t* folder, const char16_t* fileName)
+        {
+            path = folder;
+            const int length = String::GetLength(folder);
+            if (length != 0 && folder[length - 1] != u'\\' && folder[length - 1] != u'/')
+            {
+                path.Append(u"\\");
+            }
+            path.Append(fileName);
+        }
+
+        // The search of FileSystem::FindFileInFolderTree (the folder, then
+        // its visible sub-folders depth first), with every path whole.
+        bool FindInFolderTree(DynamicString& found, const DynamicString& folder, const char16_t* fileName)
+        {
+            MakeCandidate(found, folder.Get(), fileName);
+            if (g_FileSystem.DoesFileExist(found.Get(), false))
+            {
+                return true;
+            }
+            Platform::FolderScan scan;
+            if (!scan.Open(folder.Get()))
+            {
+                return false;
+            }
+            bool isFound = false;
+            FindData entry;
+            while (!isFound && scan.Next(entry))
+            {
+                if (entry.m_Kind == FindData::Kind::Folder && !entry.m_IsHidden)
+                {
+                    isFound = FindInFolderTree(found, JoinFolders({folder.Get(), entry.m_Name.Get()}), fileName);
+                }
+            }
+            const bool bFindCloseOK = scan.Close();
+            VerifyText(bFindCloseOK, u"bFindCloseOK == TRUE");
+            return isFound;
+        }
+
+        // A found path the caller's buffer cannot hold whole is refused: a
+        // cut one would name another file, or none.
+        bool Deliver(StringBuffer resultPath, const DynamicString& path)
+        {
+            const int length = String::GetLength(path.Get());
+            if (length >= resultPath.m_BufferSize)
+            {
+                ReportError(u"The data file '%s' has a path of %d characters, more than the %d this use holds; it is not used.\n",
+                            path.Get(), length, resultPath.m_BufferSize - 1);
+                if (resultPath.m_BufferSize >= 1)
+                {
+                    resultPath.m_Buffer[0] = 0;
+                }
+                return false;
+            }
+            String::Copy(resultPath, path.Get());
+            return true;
+        }
     }
 
     bool DataFileSystem::FindDataFile(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName,
@@ -24,29 +108,31 @@ namespace Kvar
     {
         subPath = subPath != nullptr ? subPath : u"";
         fileName = fileName != nullptr ? fileName : u"";
+        // Candidates are built whole, however long; only one that exists
+        // meets the caller's buffer, and it fits or is refused.
+        DynamicString candidate;
         for (int i = 0; i < int(m_EnabledMods.size()); ++i)
         {
-            FileSystem::MakePath(resultPath, GetModFolder(i, subPath).Get(), fileName);
-            if (g_FileSystem.DoesFileExist(resultPath.m_Buffer, false))
+            const DynamicString folder = JoinFolders({GetModsFolder().Get(), m_EnabledMods[size_t(i)].Get(), subPath});
+            MakeCandidate(candidate, folder.Get(), fileName);
+            if (g_FileSystem.DoesFileExist(candidate.Get(), false))
             {
-                return true;
+                return Deliver(resultPath, candidate);
             }
         }
-        for (const FixedString<260>& searchPath : m_SearchPaths)
+        for (const DynamicString& searchPath : m_SearchPaths)
         {
-            FixedString<260> folder;
-            String::Format(folder, u"%s\\%s", searchPath, subPath);
-            FileSystem::MakePath(resultPath, folder.Get(), fileName);
-            if (g_FileSystem.DoesFileExist(resultPath.m_Buffer, false))
+            const DynamicString folder = JoinFolders({searchPath.Get(), subPath});
+            MakeCandidate(candidate, folder.Get(), fileName);
+            if (g_FileSystem.DoesFileExist(candidate.Get(), false))
             {
-                return true;
+                return Deliver(resultPath, candidate);
             }
         }
-        FixedString<260> sourceFolder;
-        String::Format(sourceFolder, u"%s\\%s", u"..\\..\\DataSource\\", subPath);
-        if (g_FileSystem.FindFileInFolderTree(resultPath, sourceFolder.Get(), fileName))
+        const DynamicString sourceFolder = JoinFolders({u"..\\..\\DataSource\\", subPath});
+        if (FindInFolderTree(candidate, sourceFolder, fileName))
         {
-            return true;
+            return Deliver(resultPath, candidate);
         }
         if (reportFailure)
         {
@@ -128,7 +214,7 @@ namespace Kvar
 
     void DataFileSystem::AddSearchPath(const char16_t* path)
     {
-        m_SearchPaths.emplace_back(path);
+        m_SearchPaths.emplace_back(path != nullptr ? path : u"");
     }
 
     void DataFileSystem::AddAvailableMod(const char16_t* name)
@@ -158,11 +244,9 @@ namespace Kvar
     int DataFileSystem::GetSearchPathFolderSize(const char16_t* folderName) const
     {
         uint32_t size = 0;
-        for (const FixedString<260>& searchPath : m_SearchPaths)
+        for (const DynamicString& searchPath : m_SearchPaths)
         {
-            FixedString<260> folder;
-            String::Format(folder, u"%s\\%s", searchPath, folderName);
-            size += g_FileSystem.GetFolderSize(folder.Get());
+            size += g_FileSystem.GetFolderSize(JoinFolders({searchPath.Get(), folderName}).Get());
         }
         return int(size);
     }

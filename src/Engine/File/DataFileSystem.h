@@ -5,6 +5,7 @@
 // "..\..\DataSource\" two levels above the working directory. Core owns the
 // one instance.
 
+#include "Engine/String/DynamicString.h"
 #include "Engine/String/FixedString.h"
 
 #include <vector>
@@ -18,7 +19,9 @@ namespace Kvar
         virtual ~DataFileSystem() = default;
 
         // True, with resultPath set, when the file is found; otherwise
-        // reports the miss when asked to.
+        // reports the miss when asked to. A found path longer than resultPath
+        // holds is refused whole (reported, false, resultPath empty), never
+        // cut: the candidates themselves have no length limit.
         bool FindDataFile(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName,
                           bool reportFailure) const;
 
@@ -55,8 +58,8 @@ namespace Kvar
         bool IsModListApplied() const { return m_ModListApplied; }
 
     private:
-        // The three lists become DynamicVector<FixedString<260>, 1> when the containers arrive.
-        std::vector<FixedString<260>> m_SearchPaths;
+        // Search paths are whole: a cut one would send the search elsewhere.
+        std::vector<DynamicString> m_SearchPaths;
         std::vector<FixedString<260>> m_AvailableMods;
         std::vector<FixedString<260>> m_EnabledMods; // index 0 has the highest priority
         bool m_EnabledModsChanged = false;

@@ -7,6 +7,34 @@
 // case (see Engine/Platform/NativePath.h). Folder scans list entries sorted
 // by name, never enter a link to a folder, and treat names that start with a
 // dot as hidden.
+//
+// The system writes paths its own way: UTF-16 with backslashes
+// ("..\..\DataSource\Mesh"), and reports show them that way. Each platform
+// call converts the path to UTF-8 and turns "\" into "/". Where a path does
+// not exist exactly as written, each missing name is matched against its
+// folder's entries ignoring ASCII case (the first match in byte order wins),
+// because the data was authored on a case-insensitive file system; names that
+// match nothing keep their spelling, so new files are created under the
+// existing folders. A file that replaces another (every file the tool writes,
+// through ArchiveFileWriter) keeps its own name exactly as written, so
+// SAMPLE.bin is made beside sample.bin rather than over it; only its folders
+// are matched. Only regular files (or links to them) open for reading: a pipe
+// or a device is refused at once rather than waited on. Folder scans list
+// entries sorted by the byte order of their UTF-8 names, leave out "." and
+// "..", and never enter a link to a folder.
+//
+// Text files are UTF-8 with a byte-order mark and CR LF line ends, as the
+// original platform's UTF-8 text mode writes them; the reader also takes files
+// without the mark and with bare LF. Invalid bytes fail the read of that line;
+// lone surrogates are written as U+FFFD and fail the write. File buffers its
+// own reads and writes and decodes a line straight into the caller's buffer,
+// so no line costs a heap allocation. Binary files are plain bytes.
+//
+// User files live in "Pellimor Games/Quorvath/<folder>" below the user's local
+// application data folder ($XDG_DATA_HOME, else $HOME/.local/share), or below
+// KVAR_USER_DATA_ROOT when that is set. Data folders ("Mesh", "Textures", ...)
+// are relative names; a data file is looked up in the enabled mods, then below
+// each search path, then anywhere below "..\..\DataSource\".
 
 #include "Engine/File/File.h"
 #include "Engine/File/FileAccess.h"

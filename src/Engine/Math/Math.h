@@ -7,6 +7,36 @@
 // library and report "errno == 0" when the call raised a domain or range
 // error. The result is returned either way. SqrtUnchecked is for the few
 // places that deliberately take roots of values they have not checked.
+//
+// Engine/Math uses row vectors (v M), row-major matrices, orientations whose
+// rows are cross (right), up and forward in a left-handed frame, and the
+// translation in row 3 of a Matrix44. Every draw from a RandomStream advances
+// it by a documented number of steps; the stream is the shuffled minimal-
+// standard generator (16807, 2^31 - 1, Schrage's method, 32-entry table, cap
+// 0.99999988), pinned by known answers. Math::Sqrt, Pow, Exp and Log report
+// "errno == 0" (Sqrt takes the root of a non-negative argument inline and goes
+// through errno only for a negative one); normalising a vector of length 0.01
+// or less gives zero. Color is four floats; its text form (lower-case
+// hexadecimal of the packed A8R8G8B8 value) is the text archive's colour
+// format.
+//
+// Other parts of the code base describe some of these types differently; what
+// is built is deliberate, so do not "fix" it:
+//
+// - Math::IsNear is strict (<), not <=.
+// - Rectangle::GetCenter is left + (right - left) / 2 (so (-5, -5, 0, 0) gives
+//   (-3, -3)), not (left + right) / 2.
+// - The capsule-sphere test has the bare-segment pre-test (which leaves out
+//   the capsule's radius); Capsule::IsOverlappingSphere serves the callers
+//   that name it Math::TestCapsuleSphere.
+// - The oriented-box test pushes along B's row 0, and a draw above 0.5 gives
+//   the positive sign; OrientedBox::IsOverlapping takes the deterministic
+//   stream.
+// - Matrix33::RotateTowards turns by up to twice maxAngle (it compares with
+//   the quaternion's half-angle).
+// - Other names for the same operations: RandomStream::GetRandomDeviation
+//   (also called GetRandomDirectionNearAxis and GetRandomPerpendicular),
+//   GetRandomRotation (RotateRandomlyAbout).
 
 #include <utility>
 

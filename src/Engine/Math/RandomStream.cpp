@@ -1,6 +1,10 @@
 #include "Engine/Math/RandomStream.h"
 
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Matrix33.h"
 
@@ -24,6 +28,40 @@ namespace Kvar
             if (x <= -2147483648.0f) return INT_MIN;
             return int(x);
         }
+
+        // The archive stores the state as unsigned ints; the bits are kept.
+        template <class IO>
+        void TransferBits(IO& io, const char16_t* label, int32_t& value)
+        {
+            unsigned int bits = uint32_t(value);
+            io.UnsignedInt(label, bits);
+            value = int32_t(bits);
+        }
+    }
+
+    template <class IO>
+    void RandomStream::Transfer(IO& io)
+    {
+        TransferBits(io, u"Seed", m_Seed);
+        TransferBits(io, u"IY", m_IY);
+        FixedString<8> key;
+        for (int i = 0; i < NTAB; ++i)
+        {
+            String::Format(key, u"IV%d", i);
+            TransferBits(io, key.Get(), m_IV[i]);
+        }
+    }
+
+    void RandomStream::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void RandomStream::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
     }
 
     void RandomStream::Step()

@@ -9,15 +9,17 @@
 // on that count.
 //
 // The whole state is seed, IY and the table: copying a stream copies its
-// future.
+// future, and a saved game stores all three ("Seed", "IY", "IV0" .. "IV31",
+// as unsigned ints) so that a loaded game draws what the running one would.
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Vector3.h"
 
 #include <cstdint>
 
 namespace Kvar
 {
-    class RandomStream
+    class RandomStream : public Archivable
     {
     public:
         static constexpr int32_t IA = 16807;
@@ -31,6 +33,14 @@ namespace Kvar
 
         // Unseeded: every draw gives 0 until Seed is called.
         RandomStream() = default;
+        virtual ~RandomStream() = default;
+        RandomStream(const RandomStream&) = default;
+        RandomStream& operator=(const RandomStream&) = default;
+
+        // A damaged archive may hold any values: the draws stay defined (an
+        // IY outside the table is reported and replaced at the next draw).
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
 
         // Reports a seed that is not positive and uses it as given.
         void Seed(int seedValue);
@@ -58,6 +68,8 @@ namespace Kvar
         int32_t GetSeed() const { return m_Seed; }
 
     private:
+        template <class IO>
+        void Transfer(IO& io);
         void Step();
 
         int32_t m_Seed = 0;

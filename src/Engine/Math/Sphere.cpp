@@ -1,9 +1,23 @@
 #include "Engine/Math/Sphere.h"
 
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 
 namespace Kvar
 {
+    void Sphere::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void Sphere::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
     Sphere Sphere::FromSegment(const Vector3& start, const Vector3& end)
     {
         const Vector3 half = (end - start) / 2.0f;

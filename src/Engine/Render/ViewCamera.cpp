@@ -4,6 +4,8 @@ namespace Kvar
 {
     namespace
     {
+        // Neutral until the camera system (G11) sets camera 0: none, so no
+        // tiled screenshot and no marker projection.
         constinit const ViewCamera* s_pCamera0 = nullptr;
     }
 

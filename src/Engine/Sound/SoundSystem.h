@@ -30,6 +30,33 @@
 // Life: constructed idle among the engine's globals; the sound pool's block is
 // set up by the first sound the system allocates. The destructor expects no
 // sound playing and every managed sound returned.
+//
+// Engine/Sound holds three globals: g_AudioSystem (the device layer),
+// g_SoundSystem (built right after it, in the engine group) and g_MusicSystem
+// (in the game group). The audio device is reached only through an
+// AudioBackend installed in the audio system; the program's (NoAudioBackend)
+// never starts, so every load gives NULL and every play -1, and the sound
+// system keeps its data but plays nothing. Tests install
+// Kvar::Test::TestAudioBackend, which starts, hands out channels, records
+// calls, ends a channel when told and fails loads on request.
+//
+// The sound data ("SoundMusic.sounddata", "SoundEffects.sounddata",
+// "SoundDialogue.sounddata" in "GameInfo") fills a table of at most 2000
+// entries, allocated by the first load; lookups go through a name index made
+// by the first lookup after a load. An entry counts its playing instances and
+// holds its sample or stream while one plays (or for good when resident); the
+// count never goes below 0. The sound system owns the 64-sound playing list
+// and a pool of the sounds it manages, made by the first one. Every update
+// sweeps the list (ended channels, fades stepped by real time, channel volumes
+// following the volume groups, a handed-over sound stopped once silent).
+//
+// Later subsystems come in through narrow interfaces beside them
+// (SoundPauseState, MovingSoundUpdater, SoundListener, SoundDebugOptions,
+// MusicGameState, SoundDebugText), installed by the game and absent otherwise;
+// Kvar::Test::TestSoundWorld and TestDebugText stand in for them in tests.
+// Randomness (the stress test, announcements) comes from Core's free stream.
+// Unit sound names read from entity files are checked against the sound data
+// only while it is loaded, so the tool stays silent.
 
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/DataStructures/FixedVector.h"
@@ -135,6 +162,10 @@ namespace Kvar
         void SetForcePlay(bool force) { m_ForcePlay = force; }
 
         // The later subsystems; NULL for none.
+        // Neutral until the running core's pause (G2), the game object's
+        // moving sounds (G1), the camera's listener (G11) and the debug tools
+        // (V) set theirs: never paused, no moving sounds, no listener, no
+        // debug options.
         void SetPauseState(const SoundPauseState* state) { m_pPauseState = state; }
         void SetMovingSoundUpdater(MovingSoundUpdater* updater) { m_pMovingSounds = updater; }
         void SetListener(const SoundListener* listener) { m_pListener = listener; }

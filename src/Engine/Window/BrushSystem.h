@@ -18,6 +18,15 @@
 // Textures: every brush read holds uses of its textures. A set gives them
 // back in Clear; the system does not on destruction, which comes after the
 // texture system's (the owner clears the sets first).
+//
+// Engine/Window holds the skin brushes: a Brush has five states (texture and
+// pixel box), stretch margins and content margins; its stored content kind
+// (Simple, Margins, States, MarginsAndStates) is worked out on every write,
+// and "fileName" is written as the texture system's base name. Each state
+// holds one texture use; owners give them back (BrushSet::Clear). BrushSystem
+// (owned by Core) keeps the brush sets and two generation counters; a BrushRef
+// caches a pointer until its counter changes, so whatever moves or removes
+// brushes goes through the system's operations that raise the counters.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/DataStructures/DynamicVector.h"

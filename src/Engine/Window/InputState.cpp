@@ -4,6 +4,8 @@ namespace Kvar
 {
     namespace
     {
+        // Neutral until the user input system (G9) installs its state: no
+        // cursor, no button, no shift.
         class IdleInputState final : public InputState
         {
         public:

@@ -23,6 +23,57 @@
 // window destroyed while still in the tree leaves its parent, its children
 // and its focus group, so nothing keeps a pointer to it.
 // Nothing is allocated before the first child is added.
+//
+// Every piece of the interface is a Window (Engine/Window): a named area with
+// visibility, alpha, a parent and ordered children, rooted in g_MainWindow,
+// under whose proxy child (MainWindow::GetProxyChild) the game hangs its top-
+// level windows. Layout flows down (SetArea -> OnAreaChanged -> each child's
+// OnParentAreaChanged); input is dispatched down to the topmost window under
+// the cursor (children last to first, edges inside) and the first hook
+// answering true handles it; painting walks the visible tree and queues, never
+// draws. Windows own neither children nor names. A window takes its children
+// block at its first child and the main window adds its proxy at the first
+// GetProxyChild, so the globals allocate nothing in a run that shows no
+// window.
+//
+// g_WindowPainter holds the frame's queue in fixed stores (4,000 paint items
+// and brush records, 200 texts, ...), one block taken at the first item ever
+// queued; queuing and flushing never allocate after that
+// (bench/WindowPainterBench.cpp counts). A flush draws in queue order, except
+// that layered items of one key queued together are drawn layer by layer, and
+// keeps Prim2D (alpha or additive) or the font batch started only while items
+// of that kind follow each other. Brushes draw through Brush::Draw, which lays
+// the pieces out (GetDrawPieces) and hands them to Prim2D. Tests read what was
+// queued (GetPaintItems, GetBrushInfo), the painter's log file (one line per
+// item drawn) or the recording device.
+//
+// What the toolkit reads of neighbours it does not own goes through small
+// seams, each with an idle default: InputState (cursor position, cursor
+// buttons, shift; the input layer installs its own), WindowDebugOptions (focus
+// and window outlines, the debug text format; set by the debug tools),
+// WindowImpl (how the standard widgets are painted and measured; the game
+// installs its implementation, tests Kvar::Test::RecordingWindowImpl), and the
+// records KeyEvent and NavigationEvent that the input layer fills. FocusWindow
+// keeps only a focus group's bookkeeping (register, unregister, the focused
+// window); what moves the focus belongs to the screens. Neither side outlives
+// the other in a pointer: a window destroyed while registered (or still in the
+// tree) leaves its group, parent and children, and a destroyed group clears
+// focusWindow in every window that joined it.
+//
+// The widgets paint only through the installed WindowImpl and measure text
+// through the font measurer seam, so tests assert on the recording
+// implementation's calls and on the widgets' state with a fixed advance.
+// Button plays "BUTTONPRESS" through the sound system. ScrollBar takes its
+// arrows and track from the implementation's backdrop brush and repeats held
+// steps from real time. TextEntry keeps its text in a 512-unit buffer (at most
+// 511 characters whatever maxLength says); every character that enters it,
+// typed or pasted, passes IsCharacterAllowed, and a password entry never
+// copies or cuts. Clipboard is the toolkit's face of
+// Platform/SystemClipboard.h. IsPlainFileName (PlainFileName.h) is the one
+// check for screens that turn an entered name into a path. ListWindow<Item> is
+// header-only: a member vertical ScrollBar (a child only when shown), at most
+// 10,000 items, the first visible item kept from the bar's position; TextList
+// is its text-line instance.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/FixedArray.h"

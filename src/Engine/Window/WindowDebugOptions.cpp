@@ -4,6 +4,7 @@ namespace Kvar
 {
     namespace
     {
+        // Neutral until the debug tools (V) set them: every option off.
         constinit WindowDebugOptions g_WindowDebugOptions;
     }
 

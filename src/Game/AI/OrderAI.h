@@ -16,6 +16,8 @@ namespace Kvar
     class Archive;
     class Entity;
 
+    // Neutral until the computer players (A1-A8): no routine runs, no order is popped, nothing is saved or
+    // counted.
     class OrderAI
     {
     public:

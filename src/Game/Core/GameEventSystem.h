@@ -10,6 +10,8 @@ namespace Kvar
     class Entity;
     class GameEvent;
 
+    // Neutral until the game events (G12): every event goes nowhere, nothing is recent, no entity is a visible
+    // ally.
     class GameEventSystem
     {
     public:

@@ -16,6 +16,7 @@ namespace Kvar
     class ParticleSimulationDefinitionRef;
     class PlayerTradeNetworkDef;
 
+    // Neutral until the gameplay constants are loaded (G3): every answer below.
     class GameplayConstants
     {
     public:

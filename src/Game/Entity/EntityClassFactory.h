@@ -18,6 +18,43 @@
 // constructed from its own record type: the definition handed in was built by
 // the definition factory for the same type, so it is that record (a Replace
 // of one table and not the other breaks this).
+//
+// The concrete entity classes (src/Game/Entity/Types/) derive from Entity and
+// their interfaces in declaration order, bind each interface to its part of
+// the record, and route IArchive and ICheckSum through the interfaces in a
+// fixed order; each registers with KVAR_ENTITY_CLASS_FACTORY and comes from
+// its entity pool. Capital ships and frigates share their mesh, effect, sound
+// and death handling through ShipEntityParts and ShipEntityRules, and declare
+// and answer the slots they share once (ShipEntitySlots.h: the shared slot
+// declarations, bodies, accessor pairs and base runs, spliced into each class
+// so that each keeps its own base order); the per-level-mesh caches the
+// records hold but files never carry (ShipMeshLevelCaches) are made on first
+// use. Subsystems not yet built are reached through narrow seams that answer
+// neutrally until installed: IMissionRosterMember, MainViewOverlaySystemDef,
+// FogOfWarSwitch. Every rule looks up an entity's galaxy and players through
+// EntityLookups.h (GalaxyOf, PlayerOf, OwnerPlayerOf), never a copy of its
+// own. Every unit that dies with one death explosion (ships, fighters, mines)
+// takes the same dead-state step (UnitDeathStep.h) and asks its
+// ExplosionEffect whether the wreck is hidden; a holder of a mesh table shared
+// by its definition lets go of it through SharedMeshTable.h. The camera's
+// hand-over from a dead fighter goes through the seam
+// UserInterfaceCameraFocus.
+//
+// The craft classes without a death of their own (CannonShell, EntryVehicle,
+// Squad, Debris) keep to the same pattern: the shell and the vehicle bind
+// their mesh at construction and release it at destruction (the vehicle also
+// stops its moving sounds there, as nothing else does), the squad stands where
+// its fighters were last seen, and a debris piece is drawn only under the
+// "ShowDebris" setting. The mesh-derived data a shell's and a vehicle's record
+// hold (flair, exhaust points) is found at run time and never written. A
+// unit's scuttle state enters its checksum through GetScuttleCheckSum
+// (Support/ScuttleCheckSum.h).
+//
+// The star base (StarBase) takes most of its figures from its upgrades
+// (IStarBase::GetUpgradePropertyValue), dies through the same dead-state step
+// as the units, and keeps its build effect table in its record
+// (Support/BuildEffectCache.h, made on first use, as a ship factory module's
+// record does) beside its per-level-mesh caches.
 
 #include "Engine/DataStructures/Pool.h"
 #include "Game/Entity/Support/EntityType.h"

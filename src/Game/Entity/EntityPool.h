@@ -21,6 +21,24 @@
 //
 // The caller (the galaxy) gives the entity its ID and galaxy, counts it in its
 // definition's instance count, and unregisters it before destroying it.
+//
+// EntityPool builds the game's entities in place. Each class's row in
+// EntityClassFactory gives its size, its heap construction (reference
+// entities, and the planets, players, research subjects and stars) and its
+// typed Pool::New/Pool::Delete; a pool's slot is the largest class registered
+// for its types when the EntityPool is constructed, which reserves nothing
+// until SetPoolCapacities. Until the game's classes exist, the tests register
+// stand-in classes and records (tests/Support/StandInEntities.h). Saved entity
+// pointers are entity IDs: the five wrappers record fix-ups with
+// g_EntityArchive, whose registry lives only while a saved game is read and
+// whose ResolveFixups ends with the galaxy's post-load hook. Every record is
+// pinned by a hand-written text fixture (text -> binary -> text and binary ->
+// text -> binary byte for byte, with matching read and write traces) and by a
+// golden text of its unread defaults: the files <EntityType>.entity and
+// <EntityType>.defaults.entity in tests/Game/Entity/Types/Fixtures/, which
+// DefinitionRecordFileTest.cpp picks up by name; a registered record without a
+// fixture fails that test. .gitattributes keeps the CR LF of every content
+// file in the tree as written.
 
 #include "Engine/DataStructures/Pool.h"
 #include "Game/Entity/EntityPoolKind.h"

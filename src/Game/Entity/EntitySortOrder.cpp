@@ -11,7 +11,15 @@
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+#include <cfloat>
 
 namespace Kvar
 {
@@ -50,6 +58,47 @@ namespace Kvar
 
         int OwnerOf(const Entity& entity) { return entity.GetIPlayerOwnedPtr()->GetPlayerIndex(); }
 
+        const Galaxy* GalaxyOf(const Entity& entity)
+        {
+            return entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        }
+
+        int LocalPlayerOf(const Entity& entity)
+        {
+            const Galaxy* galaxy = GalaxyOf(entity);
+            return galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        }
+
+        bool IsFriendlyToLocalPlayer(const Entity& entity, int localPlayer, int playerIndex)
+        {
+            const Galaxy* galaxy = GalaxyOf(entity);
+            const Entity* local = galaxy != nullptr ? galaxy->GetPlayer(localPlayer) : nullptr;
+            const IPlayer* player = local != nullptr ? local->GetIPlayerPtr() : nullptr;
+            return player != nullptr && player->IsFriendlyPlayer(playerIndex);
+        }
+
+        // A planet the local player knows nothing of was never detected: it
+        // comes after every detected one.
+        float TimeSinceDetectedByLocalPlayer(const Entity& planet, int localPlayer)
+        {
+            const IOrbitBody* orbitBody = planet.GetIOrbitBodyPtr();
+            const PlayerOrbitBodyInfo* info =
+                orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(localPlayer) : nullptr;
+            return info != nullptr ? info->GetTimeSinceDetected() : FLT_MAX;
+        }
+
+        // A squad, or a ship whose physics let it accelerate.
+        bool IsMobile(const Entity& entity)
+        {
+            if (entity.GetISquadPtr() != nullptr)
+            {
+                return true;
+            }
+            const IShipPhysics* physics = entity.GetIShipPhysicsPtr();
+            const IShipPhysicsDefinition* def = physics != nullptr ? physics->GetDefinition() : nullptr;
+            return def != nullptr && (def->maxAccelerationLinear > 0.0f || def->maxAccelerationAngular > 0.0f);
+        }
+
         float CreditsOf(const Entity& entity)
         {
             const IFrigateDefinition* def = entity.GetIFrigatePtr()->GetFrigateDef();
@@ -86,7 +135,7 @@ namespace Kvar
             return categoryA > categoryB;
         }
 
-        const int localPlayer = queries.GetLocalPlayerIndex();
+        const int localPlayer = LocalPlayerOf(a);
         if (a.GetIPlanetPtr() != nullptr && b.GetIPlanetPtr() != nullptr)
         {
             return ComparePlanets(a, b, localPlayer);
@@ -111,27 +160,25 @@ namespace Kvar
         {
             return ByID(a, b);
         }
-        const EntityOrderQueries& queries = EntityOrderQueries::Get();
         const bool isLocalA = ownerA == localPlayer;
         const bool isLocalB = ownerB == localPlayer;
         if (isLocalA && isLocalB)
         {
-            const float changedA = queries.GetLastTimePlayerOwnerChanged(a);
-            const float changedB = queries.GetLastTimePlayerOwnerChanged(b);
+            const float changedA = a.GetIPlanetPtr()->GetLastTimePlayerOwnerChanged();
+            const float changedB = b.GetIPlanetPtr()->GetLastTimePlayerOwnerChanged();
             return changedA != changedB ? changedA < changedB : ByID(a, b);
         }
         if (isLocalA != isLocalB)
         {
             return isLocalA;
         }
-        const float sinceA = queries.GetTimeSinceDetectedByLocalPlayer(a);
-        const float sinceB = queries.GetTimeSinceDetectedByLocalPlayer(b);
+        const float sinceA = TimeSinceDetectedByLocalPlayer(a, localPlayer);
+        const float sinceB = TimeSinceDetectedByLocalPlayer(b, localPlayer);
         return sinceA != sinceB ? sinceA < sinceB : ByID(a, b);
     }
 
     bool EntitySortOrder::ComparePlayerOwned(const Entity& a, const Entity& b, int localPlayer) const
     {
-        const EntityOrderQueries& queries = EntityOrderQueries::Get();
         const int ownerA = OwnerOf(a);
         const int ownerB = OwnerOf(b);
         if (ownerA != ownerB)
@@ -146,8 +193,8 @@ namespace Kvar
             {
                 return isLocalA;
             }
-            const bool isFriendA = queries.IsFriendlyToLocalPlayer(ownerA);
-            const bool isFriendB = queries.IsFriendlyToLocalPlayer(ownerB);
+            const bool isFriendA = IsFriendlyToLocalPlayer(a, localPlayer, ownerA);
+            const bool isFriendB = IsFriendlyToLocalPlayer(a, localPlayer, ownerB);
             if (isFriendA != isFriendB)
             {
                 return isFriendA;
@@ -156,8 +203,8 @@ namespace Kvar
         }
         if (a.GetICapitalShipPtr() != nullptr && b.GetICapitalShipPtr() != nullptr)
         {
-            const int levelA = queries.GetExperienceLevel(a);
-            const int levelB = queries.GetExperienceLevel(b);
+            const int levelA = a.GetICapitalShipPtr()->GetExperienceLevel();
+            const int levelB = b.GetICapitalShipPtr()->GetExperienceLevel();
             return levelA != levelB ? levelA > levelB : ByID(a, b);
         }
         if (a.GetIFrigatePtr() != nullptr && b.GetIFrigatePtr() != nullptr)
@@ -169,9 +216,8 @@ namespace Kvar
 
     bool EntitySortOrder::CompareFrigates(const Entity& a, const Entity& b) const
     {
-        const EntityOrderQueries& queries = EntityOrderQueries::Get();
-        const bool isMobileA = queries.IsMobile(a);
-        const bool isMobileB = queries.IsMobile(b);
+        const bool isMobileA = IsMobile(a);
+        const bool isMobileB = IsMobile(b);
         if (isMobileA != isMobileB)
         {
             return isMobileA;

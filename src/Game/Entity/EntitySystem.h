@@ -26,6 +26,86 @@
 //
 // Entries whose file yielded no record have no name: no lookup matches them
 // and nothing faults on them.
+//
+// Entity is the base of every game object; code asks an entity what it can do
+// only through its 93 GetI<Interface>Ptr accessor pairs, which the base
+// answers with NULL; they are generated from the one list in
+// EntityInterfaces.h. EntityDef is the base of every definition record. An
+// entity file is "entityType" followed by the record's keys; the record's name
+// is the file's base name (at most 79 characters) and is not stored in the
+// file.
+//
+// Records are built by EntityDefFactory, a table indexed by EntityType filled
+// at compile time from one row per type in EntityDefFactory.cpp; a record's
+// own source file defines its create function, and naming it in the row is
+// what keeps the record's object file in the static library (self-registering
+// objects would be dropped by the linker, and libraries define no objects with
+// dynamic initialisation). EntityClassFactory works the same way for entity
+// classes. EntityDef.h says how a record is written: the definition parts are
+// members, never bases; one private Transfer template holds the key list
+// (parts first through TransferPart, whose keys sit at the record's level,
+// then own keys), run by both directions.
+//
+// Definition parts keep their key list once. Where a record's keys depend on a
+// value (a trigger kind, a stage's path type, a modifier type, a flag), the
+// write decides from the value held and the read from the value just read, so
+// a file carries exactly the keys its values ask for. Kinds are data: the 81
+// instant-action kinds, the 17 over-time kinds, the particle emitter and
+// affector kinds are tables consulted by both directions. Definition files
+// hold angles in degrees and memory holds radians (DefinitionAngle, an exact
+// inverse pair of factors). Fixed-capacity lists keep what fits, read the
+// surplus into a scratch item so the file stays in step, report it, and fail
+// the read, so the tool never writes a file that silently lost data.
+//
+// Every type but 29 and 30 has a record in src/Game/Entity/Types/, a plain
+// structure holding its definition parts by value in declaration order and
+// transferring them, with its own keys, in the file's order (which differs
+// from the declaration order in a few records, e.g. the star base's HUD icons
+// before its zoom limit). The orbital module kinds share the abstract
+// PlanetModuleOrbitDef, which owns the seventeen common items; each kind's
+// Read/Write calls the base first, then its own items. FrigateDef keeps one
+// weapon owner, the file's own, and writes it back unchanged; reading builds
+// one working copy per weapon level (0 to 2), scaled by the file's multipliers
+// when "hasWeaponLevels" is set, so a conversion never feeds scaled values
+// back into a file. Level values whose form depends on a flag ("hasLevels",
+// "hasBombingLevels") go through BuffLevelFloatTable::TransferLevels: a sub-
+// object of three levels, or one plain number that fills all three. Research
+// prerequisites are a nested object of the capital ship, frigate and squad
+// parts, of each star base upgrade stage, and of a level-mesh entry whose
+// criterion is Research. A fixed-capacity list that drops items of a file (in
+// either of its two report forms) fails the read, so the tool never writes a
+// file that silently lost data. Run-time caches that files never carry (flair
+// effects, buff attach points, build effects, mesh-derived weapon and exhaust
+// points) are not held by the records yet.
+//
+// A reference entity is built with the mesh system's load-on-get flag off:
+// every level mesh of its change-mesh parts is visited once and the current
+// level's bound, and a weapon owner makes its weapons; the weapons are handed
+// back before the entity is deleted. GetEntityRefForPlayer with player -1, or
+// for a kind without an owner, gives the one shared reference entity; for an
+// owned kind each asking player gets one of his own, built at his first
+// request and owned (IPlayerOwned::SetPlayerIndex) before its weapons are
+// made. Such a late build keeps the game's deterministic random stream as it
+// was, since it may happen on one machine only.
+//
+// After every record is read and every reference entity built, LoadAll runs
+// the post-load helpers, which are bases of EntitySystem in a fixed order: the
+// 14 definition lists (AllDefNameEntitySystemHelper, classified by the first
+// matching interface part, selectable races by priority with a stable sort),
+// the special abilities, the pip cloud per type, 100 empire window nodes made
+// in advance (none, and one report at the first acquire, without the
+// "EmpireWindowNode" definition), the research unlocks, and the relation
+// checks, which report and go on. The helpers read definitions only through
+// the entities' parts (IAbility::GetAbilityDef, IFrigate::GetFrigateDef...),
+// so tests build entities from chosen parts
+// (tests/Support/DefinitionPartsEntity over game records written by
+// RecordDefinitions). UnloadAll clears them first. EntitySortOrder orders
+// definitions by manifest index, never by address; it reads the players,
+// planets and ships themselves, and only the selection category and
+// "focusable" of the user interface through EntityOrderQueries, neutral until
+// the user inputs (G9, G11) install their answers. g_IsWritingLocalState keeps machine-local state
+// (expanded empire window nodes, game event times) out of the state the sync
+// check compares.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/DataStructures/DynamicVector.h"

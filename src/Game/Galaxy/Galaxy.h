@@ -47,6 +47,8 @@ namespace Kvar
         static void SetRunningGalaxy(Galaxy* galaxy) { s_pRunningGalaxy = galaxy; }
 
         // The player entities, by player index (normal players 0 to 9 first).
+        // Neutral until the galaxy core (E1): no players, no local player, no full visibility, no setup, no player
+        // system; GetPlayer asks the player system.
         virtual int GetPlayerCount() const { return 0; }
         // NULL for an index that no player has; by default the player
         // system's player of that index.
@@ -64,36 +66,49 @@ namespace Kvar
         virtual const EntityList* GetPlayerEntities() const { return nullptr; }
         // The active player changed: the HUD sees a new selection and the
         // research, player and relationships screens are built again.
+        // Neutral until the HUD and the screens (V, S): nothing is rebuilt.
         virtual void OnActivePlayerChanged() {}
 
         // After an entity's owner index changed (the per-player entity lists).
+        // Neutral until the galaxy core (E1): the per-player lists are the player system's.
         virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
         // A selected entity changed owner: the user actions and then the HUD
         // see a new selection.
+        // Neutral until the selection and the user actions (G9, G10): nothing sees the change.
         virtual void OnSelectionChanged() {}
         // An entity of the local player changed owner: the bottom bar's
         // action grid is built again.
+        // Neutral until the user actions (G10): no grid to rebuild.
         virtual void RefreshActionGrid() {}
         // The switch that puts every new fleet into a formation by itself.
+        // Neutral until the game options (G3): off.
         virtual bool IsAutomaticFormationOn() const { return false; }
 
+        // Neutral until the gameplay constants are loaded (G3): NULL, and each reader falls back to the neutral
+        // GameplayConstants.
         virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
         // What each player knows of an orbit body, made when the body enters
         // the galaxy; NULL keeps the body without knowledge.
+        // Neutral until the galaxy core (E1) owns the knowledge; by default made here for the players that exist.
         virtual AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody);
         // Whether the galaxy view shows the orbit bodies' view offsets.
+        // Neutral until the galaxy view (V): off.
         virtual bool IsOrbitBodyViewOffsetEnabled() const { return false; }
         // Where game events for the local player go; NULL posts none.
+        // Neutral until the game events (G12): NULL, no event is posted.
         virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
         // The sync log's writer; NULL writes no line.
+        // Neutral until the running core's sync log (G2): NULL, no line is written.
         virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
         // False while a saved game is read: what the state restores is not
         // acted on until the galaxy is started up.
+        // Neutral until the galaxy core and the saved games (E1, G4): always started, never running.
         virtual bool IsStartedUp() const { return true; }
         // The game's simulation runs: the statistics and notices that only
         // the running game adds to act only then.
         virtual bool IsSimulationRunning() const { return false; }
         // The planet connections (phase lanes and wormholes); NULL for none.
+        // Neutral until the galaxy core (E1): no lanes, nothing queued for release.
         virtual const EntityList* GetPlanetConnections() const { return nullptr; }
         // Whether the entity waits in the release queue (effects are no
         // longer hung on it).
@@ -101,6 +116,8 @@ namespace Kvar
 
         // A new entity of the definition, registered with the galaxy; NULL
         // when none can be made.
+        // Neutral until the galaxy core (E1): made without a galaxy to register in; releases, flushes, phase-outs
+        // and buff merges do nothing.
         virtual Entity* CreateEntity(const EntityDefName& name);
         // Queued for release at the end of the tick, once.
         virtual void ReleaseEntity(Entity&) {}
@@ -115,15 +132,18 @@ namespace Kvar
         virtual void OnBuffAdded(Entity&) {}
         // The route finder: a PathFindResult, the route (without the source)
         // appended to route on success. Without one every search fails.
+        // Neutral until the route finder (E5): every search fails.
         virtual int FindPath(EntityList& route, const PathFinderParams& params);
 
         // The damage system: a dead entity joins the dead-entity list, whose
         // entities the galaxy updates until they are released.
+        // Neutral until the galaxy core (E1): no dead-entity list, no debris.
         virtual void AddDeadEntity(Entity&) {}
         // The debris system: the pieces a dead entity leaves (DebrisMeshes).
         virtual void SpawnDebris(Entity&) {}
         // The debug switches: every new damage dropped (a tutorial step sets
         // it too); build and scuttle times of 0.
+        // Neutral until the debug menu (V): every debug switch below is off.
         virtual bool IsDamageDisabled() const { return false; }
         virtual bool AreBuildTimesInstant() const { return false; }
         // The debug menu's "Max Planet Population": every planet grows to its maximum at once.
@@ -139,6 +159,7 @@ namespace Kvar
         virtual bool AreSlotRestrictionsOff() const { return false; }
         // The checksum of the whole galaxy's state (the forced sync-log
         // checksum adds it at the higher detail settings); 0 here.
+        // Neutral until the galaxy core (E1): 0.
         virtual uint32_t GetGalaxyCheckSum() const { return 0; }
         // The debug switch that lets star bases take any number of upgrade stages.
         virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
@@ -146,6 +167,7 @@ namespace Kvar
         // What the creation actions ask of later subsystems, neutral here.
         // The ship spawning: the record's ships for the player, arriving at
         // the gravity well through hyperspace after the delay.
+        // Neutral until the spawning (E6): nothing arrives.
         virtual void SpawnShips(const SpawnShipsWithInternalFleetPoints& /*ships*/, int /*playerIndex*/,
                                 Entity& /*gravityWell*/, float /*minFleetPoints*/, float /*maxFleetPoints*/,
                                 float /*scale*/, float /*arrivalDelay*/, int /*hyperspaceSpawnType*/)
@@ -154,15 +176,18 @@ namespace Kvar
         // An entry vehicle of the type launched from the launcher's point
         // (its galaxy basis) at the planet's surface point (an offset in
         // galaxy axes from the planet's centre); NULL when none was made.
+        // Neutral until the galaxy core (E1): no vehicle.
         virtual Entity* CreateEntryVehicle(const EntityDefName& /*type*/, Entity& /*launcher*/, Entity& /*planet*/,
                                            const GalaxyBasis& /*launchPoint*/, const Vector3& /*aimOffset*/)
         {
             return nullptr;
         }
         // The sensors look at every entity again.
+        // Neutral until the sensor system (E5): nothing is looked at.
         virtual void UpdateVisibility() {}
         // The game core's fleet type of a player's ships at a gravity well
         // (0 for none) and its display text.
+        // Neutral until the game object's fleet names (G1): no type, no text.
         virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
         virtual const char16_t* GetFleetTypeText(int /*fleetType*/) const { return u""; }
 
@@ -172,6 +197,8 @@ namespace Kvar
         // incoming hyperspacers) and out again (a child of the target); the
         // tutorial hears when a player's ship begins a jump and when one
         // leaves hyperspace.
+        // Neutral until the galaxy core's orbit system (E1) and the tutorials (G13): jumps allowed, nothing moved
+        // or told.
         virtual bool IsHyperspaceDisabled() const { return false; }
         virtual void AddShipInHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
         virtual void RemoveShipInHyperspace(Entity& /*ship*/, Entity& /*target*/) {}
@@ -180,6 +207,7 @@ namespace Kvar
         // The galaxy's entity lists in list order, which the pip clouds and
         // the players' knowledge read: every orbit body, every star, every
         // planet, and the orbit system's ships in hyperspace; NULL for none.
+        // Neutral until the galaxy core (E1): no lists.
         virtual const EntityList* GetOrbitBodyEntities() const { return nullptr; }
         virtual const EntityList* GetStarEntities() const { return nullptr; }
         virtual const EntityList* GetPlanetEntities() const { return nullptr; }
@@ -191,6 +219,8 @@ namespace Kvar
         // changed, a rebellion's ships spawned for the rebel player at a
         // planet (the info's strength, kind 2, scale 1), and the tutorial's
         // watched events.
+        // Neutral until the debug menu (V), the game options (G3), the attack and orbit systems (E1), the
+        // rebellions' spawning (E6) and the tutorials (G13): off, unlocked, nothing spawned or told.
         virtual bool IsForceShowSimulationValues() const { return false; }
         virtual bool AreTeamsLocked() const { return false; }
         virtual void OnAllianceChangedAttackSystem() {}
@@ -202,11 +232,13 @@ namespace Kvar
         virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
         // What the players' economy asks of the galaxy: its resource market
         // and its pirate raids (NULL: none).
+        // Neutral until the market and the pirates (E6): none.
         virtual Market* GetMarket() const { return nullptr; }
         virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
 
         // The sensor system's current frame (0 here), which a player's
         // knowledge of the orbit bodies reads.
+        // Neutral until the sensor system (E5): frame 0.
         virtual unsigned int GetSensorFrame() const { return 0; }
 
         // What a planet tells the game core and the HUD, nothing here: a
@@ -215,6 +247,7 @@ namespace Kvar
         // pinned in the empire window; and the galaxy view's render data of
         // a planet: its elevator pips per slot, its asteroid field stepped
         // by game seconds, its dust clouds stepped.
+        // Neutral until the galaxy core's lost-planet record (E1) and the HUD (V): nothing is told or drawn.
         virtual void OnPlanetLostByBombing(int /*ownerPlayerIndex*/) {}
         virtual void AddChatSystemMessage(const char16_t* /*text*/) {}
         virtual void PinInEmpireWindow(Entity& /*entity*/) {}

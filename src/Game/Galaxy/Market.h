@@ -10,6 +10,7 @@
 
 namespace Kvar
 {
+    // Neutral until the market (E6): every answer below.
     class Market
     {
     public:

@@ -6,6 +6,7 @@
 
 namespace Kvar
 {
+    // Neutral until the pirates (E6): state 0, nothing chosen.
     class PirateRaidSystem
     {
     public:

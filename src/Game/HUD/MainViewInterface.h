@@ -20,6 +20,8 @@ namespace Kvar
     class LayeredItem;
     class Rectangle;
 
+    // Neutral until the user inputs (G9), the input dispatch and UI hub (G11), the HUD and the debug tools (V),
+    // the front-end screens (S) and the game object's pip cloud layouts (G1): every answer below.
     class MainViewInterface
     {
     public:

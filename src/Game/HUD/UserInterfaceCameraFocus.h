@@ -8,6 +8,7 @@ namespace Kvar
 {
     class Entity;
 
+    // Neutral until the UI hub and camera (G11) install the focus: nothing is followed.
     class UserInterfaceCameraFocus
     {
     public:

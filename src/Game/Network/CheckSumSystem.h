@@ -6,6 +6,7 @@
 
 namespace Kvar
 {
+    // Neutral until the running core's sync log (G2): no log is open, a line goes nowhere.
     class CheckSumSystem
     {
     public:

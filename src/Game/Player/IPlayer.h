@@ -12,6 +12,47 @@
 // The race definition belongs to the entity system and outlives the player.
 // Nothing of PlayerSimulation, the statistics or the victory kind is saved
 // or enters the checksum.
+//
+// IPlayer gathers the player's parts as bases (PlayerSimulation,
+// PlayerEconomy, PlayerResearch, PlayerShipResurrection, PlayerStats,
+// PlayerEntities); its Read/Write override every part's, so the whole player
+// is one record in a fixed key order, into which the alliance, rates,
+// computer-player, trade and ranking parts slot when they are built. Parts
+// that are Archivables of their own make IPlayer& to Archivable& ambiguous:
+// pass a player through one named part. PlayerEntities keeps the owned lists;
+// the galaxy's owner-change hook and release hook reach every player's part
+// (the test world does this for its players, releasing before it detaches).
+// The galaxy answers its PlayerSetup (Galaxy::GetPlayerSetup) for the in-game
+// checks. The player entity is the game's Player class
+// (src/Game/Entity/Types/), built from a PlayerDef record; tests that need
+// real players with research make them through tests/Support/TestPlayerGame.
+//
+// IPlayer holds all eleven parts; those whose subsystems are still to come
+// (PlayerEconomyRates, PlayerAI, PlayerTradeNetwork, PlayerRanking, and the
+// economy's and statistics' steps) answer neutrally, write no keys and add 0
+// to the checksum, in their places of the saved player. PlayerResearch keeps
+// the research subject entities (ResearchSubject, one per subject of the
+// race), a queue per field, the lab tiers and the current and future modifier
+// sums, which are rebuilt, never saved (the galaxy recalculates them after a
+// load). PlayerAlliance keeps one flag per other player and alliance type; a
+// change reaches the galaxy's attack and orbit systems, the computer player's
+// alliance counts (kept by PlayerAI's stand-in), the local player's game
+// events, a "DIPLOMACY" debug line and both players' pact bonus subjects. What
+// they ask of the game core (tier lab counts, the peace treaty cooldown,
+// rebellions, the research speed, "Force show simulation values",
+// "areTeamsLocked", the tutorial) goes through GameplayConstants and Galaxy,
+// whose test world records it. PlayerSystem (one per galaxy,
+// Galaxy::GetPlayerSystem; PlayerSystem::GetGamePlayerSystem is the running
+// galaxy's) keeps the two setup copies, the normal players, the npc players,
+// every player by index and the active player; it makes players through
+// Galaxy::CreateEntity, walks the galaxy's player list
+// (Galaxy::GetPlayerEntities) for the ownership and release hooks and the
+// periodic steps, and is saved as entity pointers. It allocates nothing when
+// built and keeps no list node after Shutdown. The test world owns one
+// (TestWorld::playerSystem), saves it with its entities and routes its owner
+// changes and releases through it. PlayerDefEntities::Build derives a race's
+// role groups, research fields, squads and fighters from the loaded records
+// when the entity system loads.
 
 #include "Engine/Render/Color.h"
 #include "Engine/String/FixedString.h"
@@ -101,6 +142,7 @@ namespace Kvar
         using PlayerAlliance::IsEnemy;
         // This player shares its vision with the other (its own flag).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
+        // Neutral until the pirates (E6): no player raids.
         virtual bool IsPirateRaider() const { return false; }
         // From its definition: what its ships play where they arrive from
         // hyperspace. NULL and the empty name for none.
@@ -136,6 +178,7 @@ namespace Kvar
         // RecordKill, AddBuiltShipType, AddUpgradedAbility) are PlayerStats'.
         // The computer player: its diplomacy weighs an action of another
         // player, its quests hear of a kill, it taunts about a subject.
+        // Neutral until the computer players (A1-A8): the three hooks below do nothing.
         virtual void OnDiplomaticAction(int /*actionKind*/, int /*otherPlayerIndex*/, const Entity& /*subject*/) {}
         virtual void OnQuestEntityKilled(const Entity& /*deadEntity*/, const Entity& /*killer*/) {}
         virtual void SendTaunt(int /*tauntKind*/, const Entity& /*subject*/) {}
@@ -154,6 +197,7 @@ namespace Kvar
         virtual void RecountUsedShipSlots() { UpdateShipSlots(); }
         virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
         virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }
+        // Neutral until the computer players (A1-A8): none runs.
         virtual bool IsComputerPlayerOn() const { return false; }
         virtual int GetComputerPlayerDifficulty() const { return 0; }
 

@@ -22,6 +22,8 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
+    // Neutral until the computer players (A1-A8): every answer below but the sensor summary (no raids, no rebels,
+    // no relationships, every hook does nothing).
     class PlayerAI : public Archivable
     {
     public:

@@ -6,6 +6,13 @@
 // A reload generation rises whenever the list of groups may change (every
 // load and unload); references that cache a group index resolve again when
 // it differs, so a reload that leaves fewer groups is never indexed past.
+//
+// Player themes and pictures (src/Game/Player/) are groups of brushes cut by
+// BrushLayouts from group files listed in a manifest; the two systems share
+// PlayerBrushGroup and PlayerBrushGroupSystem. References cache a group index
+// tied to the system's reload generation, so a reload that drops groups never
+// leaves a reference indexing past them. The pip cloud brush layouts
+// (PipCloudBrushInfo) hold texture uses through their brushes until released.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"

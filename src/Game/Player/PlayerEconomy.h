@@ -10,6 +10,23 @@
 // are what the local player's sent requests add, read only in the
 // user-interface context. The income per second comes from the rates part
 // (PlayerEconomyRates), which pays through AddResourceAmount too.
+//
+// PlayerEconomy holds the stocks (with the local requests' pending changes,
+// UISimulationValue.h), the bounties (Bounty: amounts saved, notice timers on
+// real time, never saved), the ship slot record and the market bucket's saved
+// data; every stock change goes through AddResourceAmount, which books it in
+// PlayerStats. PlayerEconomyRates gathers the income of the owned planets
+// (IPlanet::GetTaxIncome, GetExtractionIncome), trade ports (ITradePort), star
+// bases and refineries (IRefinery) every game second and pays it; upkeep never
+// takes a player below 0. The player system settles bounties on kills
+// (OnEntityKilled, reached through IPlayer::CollectBounty) and shares
+// purchases' derivative credits. The market and the pirate raids are narrow
+// seams on Galaxy (Market, PirateRaidSystem, NULL until built). Ship building
+// reads the economy's slot record (IPlayer::GetShipSlots) as the player
+// system's update or the last request left it; the highest prices and slot
+// costs are taken from the race's build pages once the galaxy is built
+// (PlayerSystem::OnGalaxyBuilt). A gift of resources is told to the computer
+// players (PlayerAI::OnResourceGift, neutral until they exist).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

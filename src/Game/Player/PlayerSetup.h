@@ -14,6 +14,20 @@
 //
 // Random draws (races, colours, themes, pictures) use Core's deterministic
 // stream, in the order of the operations below.
+//
+// PlayerSetup (src/Game/Player/) is the ten slots of a game before the galaxy
+// exists; it is a value, and the player system will keep two copies. Machines
+// keep their copies in step through one narrow PlayerSetupTransport until the
+// network commands exist: the host alone changes slots, checking each screen
+// request against the edit rules of the machine the transport names as its
+// sender (never a field of the request), and sends the slot to every machine.
+// The program's transport, LocalPlayerSetupTransport, serves one machine: a
+// send executes on the sending setup at once. Tests run a host and clients in
+// one process over tests/Support/LoopbackSetupNetwork (sends are queued and
+// delivered in order to every machine). Races and the sizes of their theme and
+// picture groups come from the installed PlayerRaceCatalog (the game's reads
+// the loaded definitions; tests install TestRaceCatalog). All random draws of
+// the setup use Core's deterministic stream.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

@@ -10,6 +10,23 @@
 // for the player owning the killer. Statistics added through AddMiscStat
 // change only while the galaxy's simulation runs; the counts, and the
 // entries events add directly (GetPlayerMiscStats().Add), change at any time.
+//
+// PlayerStats books every stock change as a magnitude under its
+// ResourceChangeContext (ResourceChangeTotals: contexts 0 to 17 form the
+// gained section, 18 to 30 the lost one, and a share is taken of its section's
+// total), counts units by EntityCountType for their owner (built, current,
+// lost, killed of others' through RecordLoss/RecordKill), and keeps the 45
+// misc statistics: AddMiscStat adds only while Galaxy::IsSimulationRunning,
+// events that always count add through GetPlayerMiscStats(). It is saved
+// between the ship resurrection and the owned entities and stays out of the
+// checksum; a sync error file (CheckSumSystem::IsWritingSyncErrorFile) holds 0
+// user actions. PlayerEconomyDetails writes the ".stats" summary at shut-down
+// through the file layer into the Stats user folder. PlayerTradeNetwork keeps
+// the longest route the galaxy's path finder gives between the player's trade-
+// port orbit bodies ("playerTradeNetworkDef" from GameplayConstants);
+// PlayerRanking::UpdateRankings ranks the players in the game every 5000 ticks
+// (IsRankingTick). Values still to come from the economy's rates and the
+// computer player's diplomacy read 0 there.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"

@@ -11,6 +11,7 @@ namespace Kvar
     class Entity;
     class Rectangle;
 
+    // Neutral until the camera system (G11) installs the queue: every icon is dropped.
     class MainViewIconQueue
     {
     public:

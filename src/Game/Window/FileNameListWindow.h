@@ -8,6 +8,13 @@
 // The definition gives the window's area relative to its parent and the
 // gap between lines; the list fills the window. Write is an assertion: the
 // definition is only read.
+//
+// The periphery windows reach later subsystems through narrow faces:
+// FileNameListWindow lists a save type's files through SavedGames (a type
+// outside 0 to 7 shows nothing and remembers nothing), UIMappingList builds
+// its rows from UserInputCatalog, and WindowInfoCards shows cards through the
+// installed DetailedInfoCardDisplay (none in the tool); tests/Support stands
+// in for each.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

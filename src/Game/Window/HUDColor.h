@@ -15,6 +15,18 @@
 // Getters return a copy; "alpha" multiplies the stored alpha unless a getter
 // says otherwise. Player, alliance and entity colours ask the players
 // through the installed HUDColorGameState.
+//
+// g_HUDColor holds the 144 named colours of "colors.color" (zero until read;
+// the tool never reads them). Player, alliance and hull colours ask the
+// players through HUDColorGameState, which the player system will implement
+// (Kvar::Test::TestHUDColorGameState stands in). The names inside its grouped
+// keys are the enumerations ChatTextContext (Game/HUD), TravelLineType
+// (Game/Render) and BusyEntityUnderlay (Game/HUD). BrushAnimationSystem reads
+// "BrushAnimation.brushanimations" and builds one Brush per frame (at most
+// 1024 per animation); an animation without frames gives no brush and one
+// without a frame rate never steps. Both loaders read into a copy and keep it
+// only when the read did not fail, so a broken file changes nothing; both are
+// fed to fuzz_archive_readers.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/EnumText.h"

@@ -15,6 +15,28 @@
 //
 // The cursor over a button makes it the sound system's hover window (which
 // plays the hover sound when that window changes).
+//
+// The widgets are Windows that are also records, read as sub-objects of their
+// owner's definition (so a reload reaches them through the owner).
+// ScreenButton (an engine Button that is its own button callback) takes its
+// look from ScreenButtonInternals (its own or a shared one) and its content
+// from four virtual operations, and paints one layered item of key 58 with
+// always four layers (underlay, icon, text, overlay; a layer with nothing to
+// draw is an empty sub-item), so buttons of one run draw layer for layer. On
+// it stand FixedIconAndTextScreenButton, StatefulBoolScreenButton and
+// StatefulEnumScreenButton<T> (one state sub-object per value name of the
+// enumeration scope T; its eleven instances are compiled in its source). The
+// option enumerations live with their subsystems (Game/Core,
+// Game/Galaxy/GalaxyScenarioFileLocation.h,
+// Game/Window/Screens/OrvixFriendsOnlyState.h). ScreenWindow places a window
+// by its definition area; the labels, check boxes (one layered item of key 4),
+// labelled scroll bars and text entries and ScreenTextList follow it.
+// TabWindow owns its tab buttons, never its pages; the active indicator comes
+// from the BrushAnimationSystem its owner sets. DialogWindow is a focus group,
+// the enabled callback and button callback of its children and a WindowDef;
+// its window covers the main window and its box is centred in its parent.
+// g_MessageWindow is built with the program: its buttons join it only when it
+// is first laid out or opened, so until then it holds no memory.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Window/Button.h"

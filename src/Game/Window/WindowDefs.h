@@ -20,6 +20,18 @@
 //
 // Windows are laid out again through the installed WindowDefLayout; the
 // registry itself never touches a window.
+//
+// src/Game/Window holds what the game's windows take their look from. A
+// WindowDef is a read-only record (its Write is an assertion for every
+// definition) read from "<name>.window" in the "Window" data folder;
+// WindowDefs is a plain object (the game object will own one, tests make their
+// own) that keeps per name the definitions registered under it and reads them
+// at registration and on every reload. A name that would not fit its 256-unit
+// entry is refused rather than cut, and a reload by a stale index does
+// nothing. The registry never touches a window: it lays a window out again
+// through the WindowDefLayout hook installed in it (the window toolkit's
+// Window supplies it: the window's own area set again, then its parent-area-
+// changed hook when it has a parent); Window is only forward-declared here.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/String/FixedString.h"

@@ -11,6 +11,16 @@
 // margins 0, and brush items carry no brush, so nothing is drawn for them.
 // The game's start-up installs it as the program's WindowImpl (Install);
 // the tool never does.
+//
+// WindowImplForGS is the game's WindowImpl: one function-local instance
+// (WindowImplForGS::Get, installed by WindowImplForGS::Install at the game's
+// start-up, never by the tool) whose ImplDef is registered as "Common" in the
+// game's registry and gives the scroll bars, text entries and text lists their
+// brushes and sizes; ScreenButtonDef inside it is shared by every screen
+// button. It queues everything in g_WindowPainter (a scroll bar as one layered
+// item of key 2) and takes the selection and highlight colours from
+// g_HUDColor. Its records are read only; an unresolved brush draws nothing and
+// gives the area unchanged or zero margins.
 
 #include "Engine/Window/WindowImpl.h"
 #include "Game/Window/ScreenButtonDef.h"

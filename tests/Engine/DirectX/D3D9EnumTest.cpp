@@ -305,6 +305,52 @@ namespace Kvar
         capture.Expect({u"HasSelectedResolution()"});
     }
 
+    // Each list is a window holding its text list: the items are the text
+    // list's lines, and a line the player selects there is the list's choice.
+    TEST_F(OptionLists, EachListIsAWindowHoldingItsTextList)
+    {
+        Start(Adapter(MODES, {Device(DeviceType::HAL, {Combo(false, {D24S8}, {0, 2})})}));
+        ResolutionList resolutions(*layer);
+        RefreshRateList rates(*layer);
+        MultiSampleTypeList types(*layer);
+        const struct
+        {
+            DeviceOptionList* list;
+            const char16_t* name;
+            const char16_t* textListName;
+        } lists[] = {
+            {&resolutions, u"ResolutionList", u"ResolutionList_TextList"},
+            {&rates, u"RefreshRateList", u"RefreshRateList_TextList"},
+            {&types, u"MultiSampleTypeList", u"MultiSampleTypeList_TextList"},
+        };
+        Use(1024, 768, 60, 0);
+        for (const auto& each : lists)
+        {
+            DeviceOptionList& list = *each.list;
+            EXPECT_EQ(std::u16string(list.name), each.name);
+            ASSERT_EQ(list.children.Size(), 1);
+            EXPECT_EQ(list.children[0], &list.GetTextList());
+            EXPECT_EQ(std::u16string(list.GetTextList().name), each.textListName);
+            EXPECT_EQ(list.GetSelectedIndex(), -1);
+            list.SetArea(Rectangle(10, 20, 210, 120));
+            EXPECT_EQ(list.GetTextList().area, Rectangle(10, 20, 210, 120));
+            list.OnDeviceCreated();
+            EXPECT_EQ(list.GetTextList().GetItemCount(), 2) << Kvar::Test::Narrow(each.name);
+        }
+
+        // The player picks the first line: single selection moves there.
+        EXPECT_EQ(1024, resolutions.GetSelectedResolution());
+        resolutions.GetTextList().SetItemSelected(1, true);
+        resolutions.GetTextList().SetItemSelected(0, false);
+        EXPECT_EQ(1280, resolutions.GetSelectedResolution());
+        EXPECT_EQ(1024, resolutions.GetSelectedResolutionHeight());
+        resolutions.Select(0);
+        EXPECT_EQ(768, resolutions.GetSelectedResolutionHeight());
+        resolutions.Select(7);
+        EXPECT_FALSE(resolutions.HasSelection());
+        capture.ExpectNone();
+    }
+
     TEST_F(OptionLists, RefreshRatesAtTheSettingsSize)
     {
         Start(Adapter(MODES, {}));

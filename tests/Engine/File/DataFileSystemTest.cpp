@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -97,6 +99,38 @@ namespace Kvar::Test
         capture.ExpectNone();
         EXPECT_FALSE(m_DataFileSystem.FindDataFile(u"Mesh", path, u"nope.mesh", true));
         capture.Expect({u"Failed to find data file 'nope.mesh'. (SubPath = Mesh)\n"});
+    }
+
+    // A path past 260 characters is found whole where the caller can hold
+    // it, and refused whole (never cut to another name) where it cannot.
+    TEST_F(DataFileSystemTest, ALongDataPathIsFoundOrRefusedWhole)
+    {
+        const std::string longFolder = std::string(120, 'a') + "/" + std::string(120, 'b');
+        m_Folder.WriteBytes("long/" + longFolder + "/Mesh/far.mesh", "L");
+        m_Folder.WriteBytes("DataSource/Mesh/" + longFolder + "/" + std::string(60, 'c') + "/tree.mesh", "T");
+        const std::u16string searchPath = m_Folder.Path("long") + u"\\" + std::u16string(120, u'a') + u"\\" +
+                                          std::u16string(120, u'b');
+        m_DataFileSystem.AddSearchPath(searchPath.c_str());
+        const std::u16string expected = searchPath + u"\\Mesh\\far.mesh";
+        ASSERT_GT(expected.size(), 260u);
+
+        ReportCapture capture;
+        FixedString<1024> wide;
+        ASSERT_TRUE(m_DataFileSystem.FindDataFile(u"Mesh", wide, u"far.mesh", true));
+        EXPECT_EQ(std::u16string(wide.Get()), expected);
+        ASSERT_TRUE(m_DataFileSystem.FindDataFile(u"Mesh", wide, u"tree.mesh", true));
+        EXPECT_EQ(std::u16string(wide.Get()), u"..\\..\\DataSource\\\\Mesh\\" + std::u16string(120, u'a') + u"\\" +
+                                                  std::u16string(120, u'b') + u"\\" + std::u16string(60, u'c') +
+                                                  u"\\tree.mesh");
+        capture.ExpectNone();
+
+        FixedString<260> narrow(u"before");
+        EXPECT_FALSE(m_DataFileSystem.FindDataFile(u"Mesh", narrow, u"far.mesh", false));
+        EXPECT_TRUE(narrow.IsEmpty());
+        const std::string length = std::to_string(expected.size());
+        capture.Expect({u"The data file '" + expected + u"' has a path of " +
+                        std::u16string(length.begin(), length.end()) +
+                        u" characters, more than the 259 this use holds; it is not used.\n"});
     }
 
     TEST_F(DataFileSystemTest, ModListOperations)

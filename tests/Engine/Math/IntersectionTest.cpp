@@ -5,11 +5,13 @@
 #include "Engine/Math/PrimitiveIntersector.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Sphere.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Kvar
@@ -54,6 +56,26 @@ namespace Kvar
         const Sphere s = Sphere::FromSegment(Vector3(2.0f, 0.0f, 0.0f), Vector3(2.0f, 6.0f, 8.0f));
         EXPECT_EQ(s.m_Position, Vector3(2.0f, 3.0f, 4.0f));
         EXPECT_EQ(s.m_Radius, 5.0f);
+    }
+
+    TEST(Sphere, SavesPositionThenRadius)
+    {
+        Kvar::Test::ReportCapture capture;
+        Sphere sphere(Vector3(1.5f, -2.0f, 8.25f), 3.5f);
+        Kvar::Test::ExpectArchiveRoundTrip(sphere, u"sphere", true);
+        const std::string text = Kvar::Test::WriteArchiveFile(sphere, u"sphere", ArchiveForm::Text, true);
+        const size_t position = text.find("Position ");
+        ASSERT_NE(position, std::string::npos);
+        EXPECT_NE(text.find("Radius 3.5", position), std::string::npos) << text;
+        for (const ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            Sphere loaded;
+            Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(sphere, u"sphere", form, true), loaded, u"sphere",
+                                        true);
+            EXPECT_EQ(loaded.m_Position, sphere.m_Position);
+            EXPECT_EQ(loaded.m_Radius, sphere.m_Radius);
+        }
+        capture.ExpectNone();
     }
 
     TEST(Capsule, SphereTestRunsTheBareSegmentPreTestFirst)

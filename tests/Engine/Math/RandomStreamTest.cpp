@@ -1,6 +1,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Kvar
@@ -120,6 +122,41 @@ namespace Kvar
         a.Seed(987);
         RandomStream fresh = Seeded(987);
         EXPECT_EQ(Bits(a.NextUnit()), Bits(fresh.NextUnit()));
+    }
+
+    TEST(RandomStream, ASavedStreamContinuesTheSameSequence)
+    {
+        Kvar::Test::ReportCapture capture;
+        RandomStream running = Seeded(5);
+        for (int i = 0; i < 17; ++i)
+        {
+            running.NextUnit();
+        }
+        for (const ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            RandomStream saved = running;
+            RandomStream loaded;
+            Kvar::Test::ReadArchiveFile(Kvar::Test::WriteArchiveFile(saved, u"stream", form, true), loaded, u"stream",
+                                        true);
+            for (int i = 0; i < 200; ++i)
+            {
+                ASSERT_EQ(Bits(saved.NextUnit()), Bits(loaded.NextUnit())) << i;
+            }
+        }
+        Kvar::Test::ExpectArchiveRoundTrip(running, u"stream", true);
+
+        // The keys, in order: the state, the last table value, the table.
+        const std::string text = Kvar::Test::WriteArchiveFile(running, u"stream", ArchiveForm::Text, true);
+        size_t at = text.find("Seed ");
+        ASSERT_NE(at, std::string::npos);
+        for (int i = -1; i < RandomStream::NTAB; ++i)
+        {
+            const std::string key = i < 0 ? "IY " : "IV" + std::to_string(i) + " ";
+            const size_t next = text.find(key, at);
+            ASSERT_NE(next, std::string::npos) << key;
+            at = next;
+        }
+        capture.ExpectNone();
     }
 
     TEST(RandomStream, UnitValuesStayInsideTheOpenRangeUpToTheCap)

@@ -5,6 +5,7 @@
 #include "Game/Entity/EntitySortOrder.h"
 
 #include "Engine/Render/Mesh/MeshRecords.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/EntityOrderQueries.h"
@@ -26,13 +27,13 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestEntity.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -92,17 +93,19 @@ namespace Kvar
             KVAR_ENTITY_ACCESSORS(ISpatial)
 
             const IFrigateDefinition* GetFrigateDef() const override { return &frigateDef; }
+            int GetExperienceLevel() const override { return experienceLevel; }
             const GalaxyBasis& GetBasis() const override { return basis; }
             float GetRadius() const override { return 1.0f; }
 
             IFrigateDefinition frigateDef;
             GalaxyBasis basis;
+            int experienceLevel = 0;
 
         private:
             unsigned m_Kinds;
         };
 
-        // Answers from tables by entity ID.
+        // The user interface's answers, from tables by entity ID.
         class TableQueries final : public EntityOrderQueries
         {
         public:
@@ -110,29 +113,9 @@ namespace Kvar
             ~TableQueries() override { Install(m_pPrevious); }
 
             int GetSelectionCategory(const Entity& e) const override { return Find(category, e, -1); }
-            int GetLocalPlayerIndex() const override { return localPlayer; }
-            bool IsFriendlyToLocalPlayer(int player) const override { return friends.count(player) != 0; }
-            float GetTimeSinceDetectedByLocalPlayer(const Entity& e) const override
-            {
-                return Find(sinceDetected, e, 0.0f);
-            }
-            float GetLastTimePlayerOwnerChanged(const Entity& e) const override { return Find(ownerChanged, e, 0.0f); }
-            bool IsMobile(const Entity& e) const override { return Find(mobile, e, false); }
-            int GetExperienceLevel(const Entity& e) const override { return Find(experience, e, 0); }
-            bool HasModuleWithRole(const Entity& e, int role, bool onlyFinished) const override
-            {
-                return Find(moduleRole, e, -1) == role && !onlyFinished;
-            }
             bool IsFocusableEntity(const Entity& e) const override { return Find(focusable, e, true); }
 
-            int localPlayer = -1;
-            std::set<int> friends;
             std::map<int, int> category;
-            std::map<int, float> sinceDetected;
-            std::map<int, float> ownerChanged;
-            std::map<int, bool> mobile;
-            std::map<int, int> experience;
-            std::map<int, int> moduleRole;
             std::map<int, bool> focusable;
 
         private:
@@ -147,7 +130,8 @@ namespace Kvar
         };
 
         // Frigate_A, Frigate_B and Planet_A, loaded in that order, as
-        // g_EntitySystem.
+        // g_EntitySystem; a world of six players whose local player the
+        // tests choose (none at first).
         class SortFixture : public ::testing::Test
         {
         protected:
@@ -196,6 +180,7 @@ namespace Kvar
 
             Kvar::Test::ReportCapture m_Capture;
             Kvar::Test::TestDefinitions m_Definitions;
+            Kvar::Test::TestWorld m_World{6};
             std::vector<std::unique_ptr<EntityDef>> m_Records;
             std::vector<std::unique_ptr<SortEntity>> m_Entities;
             TableQueries m_Queries;
@@ -265,8 +250,8 @@ namespace Kvar
              {},
              {2, 1}},
         };
-        m_Queries.localPlayer = 0;
-        m_Queries.friends = {2};
+        m_World.localPlayerIndex = 0;
+        m_World.Player(0).friends = {2};
         for (const auto& c : cases)
         {
             std::vector<Entity*> entities;
@@ -275,41 +260,79 @@ namespace Kvar
                 SortEntity& entity = Make(*entry.def, entry.kinds, entry.entityID, entry.owner);
                 const auto price = c.prices.find(entry.entityID);
                 entity.frigateDef.basePrice.m_Credits = price != c.prices.end() ? price->second : 100.0f;
+                const auto level = c.experience.find(entry.entityID);
+                entity.experienceLevel = level != c.experience.end() ? level->second : 0;
                 entities.push_back(&entity);
             }
-            m_Queries.experience = c.experience;
             EXPECT_EQ(Sorted(entities), c.expected) << c.what;
         }
         m_Capture.ExpectNone();
     }
 
+    // A frigate whose physics let it accelerate (linearly or by turning)
+    // comes before a dearer one that cannot.
     TEST_F(SortFixture, MobileFrigatesComeBeforeOthers)
     {
-        EntityDef& def = Record(u"Frigate_A");
-        SortEntity& still = Make(def, Kind::Owned | Kind::Frigate, 1, 0);
-        SortEntity& moving = Make(def, Kind::Owned | Kind::Frigate, 2, 0);
-        still.frigateDef.basePrice.m_Credits = 100.0f;
-        moving.frigateDef.basePrice.m_Credits = 900.0f;
-        m_Queries.localPlayer = 0;
-        m_Queries.mobile = {{2, true}};
-        EXPECT_EQ(Sorted({&still, &moving}), (std::vector<int>{2, 1}));
+        namespace TestKind = Kvar::Test::TestKind;
+        m_World.localPlayerIndex = 0;
+        std::vector<Entity*> entities;
+        const struct
+        {
+            float linear, angular, price;
+        } frigates[] = {{0.0f, 0.0f, 100.0f}, {2.0f, 0.0f, 900.0f}, {0.0f, 0.0f, 50.0f}, {0.0f, 1.0f, 800.0f}};
+        for (const auto& frigate : frigates)
+        {
+            Kvar::Test::TestEntity& entity = m_World.Create(TestKind::Frigate | TestKind::ShipPhysics);
+            entity.SetPlayerIndex(0, 0);
+            entity.shipPhysicsDefinition.maxAccelerationLinear = frigate.linear;
+            entity.shipPhysicsDefinition.maxAccelerationAngular = frigate.angular;
+            entity.frigateDefinition.basePrice.m_Credits = frigate.price;
+            entities.push_back(&entity);
+        }
+        const int first = entities[0]->GetEntityID();
+        EXPECT_EQ(Sorted(entities), (std::vector<int>{first + 3, first + 1, first + 2, first}));
+        m_Capture.ExpectNone();
     }
 
+    // The local player's planets by when they changed hands, then the others
+    // by how recently the local player's sensors saw them.
     TEST_F(SortFixture, PlanetOrderTable)
     {
-        EntityDef& def = Record(u"Planet_A");
-        SortEntity& enemyOld = Make(def, Kind::Planet, 1, 3);
-        SortEntity& ownLate = Make(def, Kind::Planet, 2, 0);
-        SortEntity& ownEarly = Make(def, Kind::Planet, 3, 0);
-        SortEntity& neutralNew = Make(def, Kind::Planet, 4, 1);
-        m_Queries.ownerChanged = {{2, 50.0f}, {3, 10.0f}};
-        m_Queries.sinceDetected = {{1, 30.0f}, {4, 5.0f}};
-
-        m_Queries.localPlayer = 0;
-        EXPECT_EQ(Sorted({&enemyOld, &ownLate, &ownEarly, &neutralNew}), (std::vector<int>{3, 2, 4, 1}));
+        namespace TestKind = Kvar::Test::TestKind;
+        m_World.localPlayerIndex = 0;
+        const auto planetAt = [&](int owner, int64_t tick)
+        {
+            g_TimeSystem.SetGameTime(int(tick), double(tick) * 0.01);
+            m_World.sensorFrame = unsigned(tick);
+            Kvar::Test::TestEntity& planet = m_World.Create(TestKind::Planet);
+            planet.SetPlayerIndex(owner, 0);
+            m_World.Knowledge(planet).Get(0).MarkDetected();
+            return &planet;
+        };
+        Entity* enemyOld = planetAt(3, 10);
+        Entity* ownLate = planetAt(0, 50);
+        Entity* ownEarly = planetAt(0, 20);
+        Entity* neutralNew = planetAt(1, 40);
+        Kvar::Test::TestEntity& unseen = m_World.Create(TestKind::Planet);
+        unseen.SetPlayerIndex(4, 0);
+        g_TimeSystem.SetGameTime(100, 1.0);
+        m_World.sensorFrame = 100;
+        const auto ids = [](std::vector<Entity*> entities)
+        {
+            std::vector<int> result;
+            for (Entity* entity : entities)
+            {
+                result.push_back(entity->GetEntityID());
+            }
+            return result;
+        };
+        EXPECT_EQ(Sorted({&unseen, enemyOld, ownLate, ownEarly, neutralNew}),
+                  ids({ownEarly, ownLate, neutralNew, enemyOld, &unseen}));
         // By owner, whoever the local player is.
-        EXPECT_EQ(Sorted({&enemyOld, &ownLate, &ownEarly, &neutralNew}, true), (std::vector<int>{2, 3, 4, 1}));
-        m_Capture.ExpectNone();
+        EXPECT_EQ(Sorted({&unseen, enemyOld, ownLate, ownEarly, neutralNew}, true),
+                  ids({ownLate, ownEarly, neutralNew, enemyOld, &unseen}));
+        // What the clock and the owner changes report is theirs to test.
+        m_Capture.TakeAll();
     }
 
     TEST_F(SortFixture, WithoutALocalPlayerTheOrdersFallBackToEntityIDs)
@@ -320,8 +343,7 @@ namespace Kvar
         SortEntity& planetA = Make(planet, Kind::Planet, 1, 5);
         SortEntity& shipB = Make(frigate, Kind::Owned, 4, 0);
         SortEntity& shipA = Make(frigate, Kind::Owned, 3, 5);
-        m_Queries.sinceDetected = {{2, 1.0f}, {1, 9.0f}};
-        m_Queries.friends = {0};
+        m_World.Player(5).friends = {0};
         EXPECT_EQ(Sorted({&planetB, &planetA}), (std::vector<int>{1, 2}));
         EXPECT_EQ(Sorted({&shipB, &shipA}), (std::vector<int>{3, 4}));
         m_Capture.ExpectNone();
@@ -379,11 +401,10 @@ namespace Kvar
         EXPECT_FALSE(IsFrigateWithRole(2)(&notFrigate));
         EXPECT_FALSE(IsFrigateWithRole(2)(nullptr));
 
-        SortEntity& planet = Make(def, Kind::Planet, 3);
-        m_Queries.moduleRole = {{3, 4}};
-        EXPECT_TRUE(HasPlanetModuleWithRole(4, false)(&planet));
-        EXPECT_FALSE(HasPlanetModuleWithRole(4, true)(&planet));
-        EXPECT_FALSE(HasPlanetModuleWithRole(1, false)(&planet));
+        // The module half runs on a planet's real module lists (PlanetModulesTest);
+        // what is no planet has no modules.
+        EXPECT_FALSE(HasPlanetModuleWithRole(0, false)(&notFrigate));
+        EXPECT_FALSE(HasPlanetModuleWithRole(0, false)(nullptr));
         m_Capture.ExpectNone();
     }
 

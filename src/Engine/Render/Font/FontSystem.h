@@ -10,6 +10,16 @@
 //
 // Text is measured through the installed TextMeasurer (the program's
 // measures 0) and drawn only between BeginRendering and EndRendering.
+//
+// Engine/Render/Font holds g_FontSystem (one Font per FontID, each read from
+// "<FontID>.font" in "Font") and the standard drop shadow
+// (g_FontDropShadowStandard). Text is measured through a TextMeasurer
+// installed in the font system: the program's measures 0, tests install
+// Kvar::Test::TestTextMeasurer (fixed advance and line height). Device fonts
+// and the sprite batch exist only with a device; without a device font text
+// draws nothing, while measuring, word wrap and line counting work. A font's
+// TrueType file is installed through Platform::AddPrivateFontResource, which
+// does nothing in the program; tests record it (TestFontResources).
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"

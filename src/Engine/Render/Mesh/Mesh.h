@@ -11,6 +11,13 @@
 // Triangles with a vertex index out of range are left out of it, and a
 // mesh with more vertices than 16-bit indices address gets none (reported
 // once for the mesh).
+//
+// Mesh render data (Mesh::CreateRenderData) exists only with a device: the
+// device mesh (triangles with a vertex index out of range left out, no data at
+// all for more vertices than 16-bit indices address), its attribute table and
+// one texture use per material and kind, all given back by ReleaseRenderData
+// (device destroyed, MeshSystem::Shutdown). The mesh system joins the device
+// callbacks through RegisterDeviceCallback.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Render/Color.h"

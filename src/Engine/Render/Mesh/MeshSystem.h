@@ -25,6 +25,35 @@
 // device layer (RegisterDeviceCallback): device creation makes the render
 // data of every listed mesh, device destruction releases it. Without a
 // device (the program) meshes are loaded and kept, never drawn.
+//
+// Meshes (src/Engine/Render/Mesh/) are owned by g_MeshSystem, shared by
+// resolved path and counted by references; they stay loaded until Shutdown,
+// are found through Core's DataFileSystem and read and written through Core's
+// FileArchiveSystem. A mesh write rebuilds the six cached direction lists and
+// writes every vertex colour as 0. Records whose items are large in memory
+// state their smallest binary size and text line count (SMALLEST_ITEM_BYTES,
+// SMALLEST_ITEM_LINES) so that counts are bounded in both forms. The text form
+// bounds a count by the bytes left, without reading ahead: an item takes at
+// least its label line and two bytes for each further line, so a file of blank
+// lines holds no more items than its lines would. A mesh's vertices and
+// triangles are fixed-layout items: ArchiveFixedField describes each as a
+// table of (kind, key, offset), read and written without a virtual call per
+// value by ReadFixedItem and WriteFixedItem of the text and binary forms. The
+// text form parses an item in the writer's exact shape whole, where it stands
+// in the file's buffer (File::PeekBufferedPlainBytes, TakeBufferedLines), and
+// writes one straight into the output buffer; any other item goes line by
+// line, matching keys eight bytes at a time and reading values with the same
+// code as the typed operations. The binary form copies an item by a layout
+// worked out once per table (adjacent values merged, the floats' checksums
+// four at a time) and goes value by value through the typed reads near the
+// buffer's end. Checks, reports, checksums and bytes written are those of the
+// general path, which the tests compare case by case; other archives (the
+// tests' trace) take the item's archivable record. A float in the writer's
+// usual shape (one or two whole digits, six decimals) is read from one word
+// with its point left out; numbers are written from a constant table of four-
+// digit groups (constant data: nothing to build at start-up); and an integer
+// line with a short plain key (a direction list's "Index" lines) goes straight
+// into the output buffer, as the fixed items do.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/DataStructures/FixedArray.h"

@@ -25,6 +25,21 @@
 //
 // The system must be empty when it is destroyed; the destructor reports
 // every list that is not, then frees what is left.
+//
+// Engine/Render/Texture holds the texture system (g_TextureSystem). It shares
+// file textures by base name, compared exactly; a texture's file is found by
+// the data file search below the texture folder, which the tool sets to
+// "Textures" first thing, ".dds" before ".tga". The last release deletes a
+// texture, and the destructor reports and frees anything left. Textures follow
+// the device through the texture system's device callbacks: with a device a
+// found file's image information is read at its first request and its device
+// texture made leaving out the quality's top mip levels, and sizes are the
+// device texture's; without one (the program) every texture reports size 0.
+// The texture background loader is the system's member; its thread is never
+// started (tests mark it started and run its work by hand with
+// LoadNextQueued), and Core::OnFrame steps it every 0.5 s. A TextureAnimation
+// cuts at most 20 frames from one texture; over a texture of size 0 its
+// coordinates are 0.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"

@@ -11,6 +11,46 @@
 // of 0 or less at the current level means always ready. Level increases and
 // auto-cast switches arrive with the acting player's index and do nothing
 // for a unit that player does not own.
+//
+// An ability is an entity of its own (IAbility,
+// src/Game/Entity/Interfaces/IAbility.h) made by its unit's IAbilityContainer
+// (five slots named by the definition) through Galaxy::CreateEntity and handed
+// back to the galaxy with the unit. CanUseAbility runs its checks in a fixed
+// order and posts at most one game message; UseAbility performs the
+// definition's apply action through PerformBuffInstantAction (no performing
+// buff), pays antimatter or resources, tells the owner's buffs and restarts
+// the cooldown, which Update recovers (a passive ability performs itself there
+// instead). Levels come from the level source and never exceed
+// min(maxNumLevels - 1, 2); the user-interface context adds this machine's
+// pending requests. A cooldown of 0 or less means always ready, so no rate is
+// infinite. Level and auto-cast commands come in two halves (Request... on the
+// requesting machine, Execute... on every machine), both ignoring a player
+// that does not own the unit. IAntiMatterPool keeps its amount within 0 and
+// the maximum and refuses negative amounts (reported); RemoveEntityAntiMatter
+// is the charge that does not need the pool to hold enough (a jump's cost).
+// The damage, repair, antimatter and resource rows of the dispatcher live in
+// Support/DamageAndResourceActions. What they need of players (research
+// subject levels, bounties, AI control) and the ability debug switches are
+// neutral virtuals on the player parts and Galaxy.
+//
+// Auto-cast (IAbilityAutoCast.cpp, the second source of IAbility):
+// GetAutoCastTarget answers an AutoCastStatus (1 to 6 fire, every other value
+// is the reason not to) from the apply action's targetting, the damage taken,
+// the buff exclusivity, the definition's use time and the owner's current
+// order. Only the explore and cannon searches draw from the deterministic
+// stream, once, and only when they have a candidate; their candidate lists
+// (PlayerAI::GetPlanetsToExplore, GetMissionTargetPlanets) are neutral until
+// the computer players fill them. Placing at a chosen position
+// (LocationTarget) asks Support/RaceBuildTable what the owner's race builds
+// for the action (a star base its race lists, a mine type), then draws one
+// place in the well's placement band (src/Game/Galaxy/GravityWellPlacement:
+// the ring that keeps the builder's radius and STAR_BASE_SPACING clear of the
+// body and of the exit radius) and takes it when IAbility::CanUseAtPosition
+// does. ISpaceMine arms after its activation delay (saved as
+// "remainingActivationDelay"), takes the first valid child of its well within
+// its start follow range, in child order, and gives up a target beyond its
+// maximum follow range; IMove::GetCanMoveToStatus answers 7 for a mine's
+// target beyond the start range.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"

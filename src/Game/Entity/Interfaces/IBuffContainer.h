@@ -19,6 +19,41 @@
 // The added list must be empty when the container is saved; a container
 // destroyed with buffs still waiting to be merged lets go of them like of
 // merged ones, so no buff keeps a pointer to a freed owner.
+//
+// A buff is an entity of its own (IBuff, src/Game/Entity/Interfaces/IBuff.h)
+// carried by an entity's IBuffContainer. IBuffContainer::ApplyBuff applies the
+// stacking rules of the definition and creates the buff through the galaxy
+// (Galaxy::CreateEntity) into an added list; the galaxy's buff step merges the
+// added lists (MergeAddedBuffs, the containers it was told of through
+// Galaxy::OnBuffAdded), then calls every container's Update, which updates
+// each merged buff once per game tick and hands finished ones to
+// Galaxy::ReleaseEntity. The galaxy's release step calls RemoveBuff on the
+// owner of a released buff and OnEntityReleased on every container, so no buff
+// points at a freed entity; a container destroyed with buffs (merged or not)
+// clears their owner and queues them for release itself. The modifier tables
+// are rebuilt, never updated, whenever the set of started buffs changes and
+// after a load.
+//
+// What a buff does is data: instant actions go through the one dispatcher
+// PerformBuffInstantAction (Support/PerformBuffInstantAction.h), over-time
+// actions through BuffOverTimeAction::Perform, finish conditions through
+// BuffFinishCondition::IsMet, each a table of rows by kind. A row whose
+// interfaces do not exist yet is empty: the action does nothing, the condition
+// is not met. The subsystem that builds an interface fills the rows that call
+// it. Trigger chances draw from Core's deterministic stream only.
+//
+// Which entities an action may aim at is its TargetFilter
+// (Support/TargetFilter.h): IsValidTarget tests space, ownership, object kind,
+// constraints and range in that order and posts at most one game message
+// (Game/Core/GameMessage.h, the running galaxy's game events); the 30
+// constraints are one table (Support/TargetConstraintTests.cpp) whose rows on
+// later interfaces are not met until those interfaces fill them. Five
+// collectors list the valid targets of a gravity well, a sphere, a cone, a
+// column and an entity's linked units. What actions show goes through the
+// effect pools (Support/BuffActionEffects.h); a buff holds its persistent
+// effects in its BuffReferenceToEffect. Visual draws (stagger, chain spawn
+// points, scatter) use Core's second stream; a travelling buff's start point
+// uses the deterministic one, since its arrival time depends on it.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Debug/DebugTextRender.h"

@@ -17,6 +17,23 @@
 //
 // Saved: "state", "pickupModule", "dropoffModule", "lastFindPickupModuleTime",
 // "lastTardePartnerIndex" (unsigned; -1 reads back as -1).
+//
+// ICargoShip runs the cargo cycle (search every 15 s, pickup, home, trade
+// bonus through PlayerAI::AddTradeTripBonus); the galaxy's release step tells
+// every cargo ship of an entity that goes (OnEntityRemoved) and takes a
+// released ship off its home's list (OnReleased, never its destructor, so that
+// the order in which a world is torn down cannot matter). The galaxy steps its
+// cargo ships on every 100th tick only (src/Game/Galaxy/CargoShipPass; tests
+// run it with CargoShipStep of tests/Support/TestGalaxySteps.h). A pickup
+// module no longer valid sends the ship searching, a lost home kills it, a
+// home that changed hands lets it go. ITradePort and IRefinery hold the
+// controllers and answer neutrally otherwise. FlairEffects<N>
+// (Support/FlairEffects.h) start kept-alive attached effects at a level mesh's
+// "Flair-" points after a visual-stream delay; the table of points lives with
+// the mesh's MeshNameInfo<N>, made at first use so that records read by the
+// tool carry none. Rally orders, order clears and orbit-body caching reach
+// IOrder through Support/ShipBuilderOrders; fleets, formations and the empire
+// window stay neutral there.
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Game/Entity/Support/CargoShipState.h"

@@ -14,6 +14,24 @@
 //
 // Runs on the simulation thread, inside the galaxy tick. Draws only from the
 // deterministic game stream (hit roll, the ignore-shields roll).
+//
+// IDamage (src/Game/Entity/Interfaces/IDamage.h) keeps hull and shield points
+// and works every maximum, rate, armour value and mitigation out when asked,
+// from the concrete type's base values, the owner's research and its buff
+// modifiers. A hit never lands at once: ReceiveDamage rolls the hit (the
+// deterministic stream), splits off shared damage and queues a DamageApplier;
+// the fast update runs the appliers (damage queued while they run is dropped),
+// the slow update regenerates. At zero hull Kill acts once: the galaxy's dead
+// list (Galaxy::AddDeadEntity) takes the entity over, the killer's player
+// collects bounty, friendly capital ships share experience through
+// IExperience, statistics (IStats, the player's) and the computer players hear
+// of it. What the damage model asks of players, the AI, the game core and the
+// constants is declared as neutral virtuals on IPlayer, Galaxy and
+// GameplayConstants. Debris meshes are chosen by ChooseDebrisMeshes
+// (src/Game/Galaxy/DebrisMeshes.h); every mesh name from a data file or a
+// saved game goes through DataMesh::Get, which looks only inside the data
+// folders. Weapon effect choices (WeaponEffects) draw only from the visual
+// stream.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"

@@ -10,6 +10,28 @@
 // Saved (by the fleet entity): "ships" (an entity list), "leader" (the entity
 // ID, -1 for none), "pipCloudContainer" (an object: empty until the pip clouds
 // exist), "iconIndex".
+//
+// IFleet and IFormation (src/Game/Entity/Interfaces/) are the interfaces of
+// the "Fleet" and "Formation" entities the galaxy makes by name; their
+// members' sides are IFleetMember (capital ships, frigates) and
+// IFormationMember (every unit with orders). Only the group's AddShip and
+// RemoveShip attach and detach a member, so the two sides never disagree; a
+// group emptied with release is queued for release. A fleet's followers return
+// to their leader after acting alone (the order queue's pre-auto-action) and
+// keep within the fleet's cohesion distance when attacking by themselves; a
+// leader that leaves hands on the lead and its automatic-attack range. The
+// formation layout puts frigates and the other kinds side by side per rank in
+// the leader's frame; the move queue adds the member's offset to its moves,
+// exit points and arrivals, caps steering at the slowest member's speed, and
+// holds a turned ship until 90 % of the formation's slots there are ready. A
+// ship that arrives by jump or is built joins the best fleet of its player at
+// its well (IFleetMember::AutoJoinFleet). The leader choice puts the most
+// experienced capital ship first, and the pip clouds are saved as an empty
+// object until the galaxy view counts them. The motion, order and ownership
+// instant actions are Support/MotionAndOwnershipActions.h. Tests register the
+// fleet and formation classes with UseFleetsAndFormations
+// (tests/Support/TestFleets.h); the test world's release step takes a released
+// ship out of both.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/CohesionRange.h"

@@ -27,6 +27,25 @@
 // Saved: "state", "chargeUpTimeProgress", "spawnType" and
 // "randomJumpTimeOffset"; the effects come back through
 // UpdateHyperspaceEffects once a switch is on again. No checksum.
+//
+// IHyperspace is the jump drive: the move queue holds a jump as its segment
+// and starts it; the drive's Update, first in every physics step, charges (the
+// charge time takes one draw of the deterministic stream per jump), enters
+// hyperspace, and leaves it when the steering's hyperspace travel step has
+// reached the arrival; a wormhole jump takes two updates. While the drive is
+// in a locked state (Hyperspace, a begun wormhole jump, Wormhole) the jump
+// segment stays reachable and queued whatever the route finder says, and
+// IChild::GetOrbitBody answers the destination. A ship leaves and rejoins the
+// gravity-well tree only through the galaxy's AddShipInHyperspace and
+// RemoveShipInHyperspace (the test world keeps the list and rebuilds it on
+// load). The race data comes from the owner's player (IPlayer::
+// GetHyperspaceData): a ship without one never begins a jump. The exit and
+// arrival geometry never divides by zero: a source without a band between its
+// exit radius and its move area counts as leaving at its exit radius, a jump
+// angle of 0 turns nothing, and a direction without horizontal length takes
+// the well's forward row. The notices reach the players through narrow neutral
+// hooks: IPlayer::SendTaunt, PlayerAI::MarkPlayerDiscovered, GameEventSystem's
+// repeat interval and the entity's IUnitSound.
 
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/Vector3.h"

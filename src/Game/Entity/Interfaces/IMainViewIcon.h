@@ -11,6 +11,22 @@
 // The overlay pass draws the HUD icon, bars, level badge and name over the
 // entities drawn as meshes and over the icons queued this frame, through
 // layered items of the window painter. Nothing here is saved.
+//
+// Main-view icons (IMainViewIcon) share one visibility rule and one drawing
+// rule (the class picks its switches, icon size and rotation); an icon over
+// its orbit body's icon is pushed out in one of 20 directions by entity ID.
+// MainViewIconList (src/Game/Render/) is the icon system's accepting half: at
+// most 1999 icons a camera a frame, each stamping its entity's icon cache.
+// Pings (IPing) post a game event whose text tells only what the local player
+// knows of the place. Pip clouds (IPipCloud, PipCloudContainer,
+// PipCloudContainerSystem in Support/) are refilled from scratch after every
+// visibility update; only the clouds' owners are saved. What these ask of the
+// player interaction, HUD, front end, debug tools and game object goes through
+// MainViewInterface (src/Game/HUD/), neutral until those exist; tests install
+// tests/Support/TestMainView and build the pip cloud and empire window node
+// entities from tests/Support/PipCloudKitEntities; a test that hands the test
+// world its PipCloudContainerSystem has it refilled by each visibility update
+// and told of each released entity.
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/Math/Point.h"

@@ -15,6 +15,23 @@
 // While the owner's drive is in a state other than None every push is
 // dropped, and a jump segment stays queued while the ship is in the locked
 // states (the sync invariant).
+//
+// IMove (src/Game/Entity/Interfaces/IMove.h) is a ship's last-in-first-out
+// queue of move segments (nodes from a pool of 10,000) and the movement step
+// that works its front segment: done rules, routes through Galaxy::FindPath
+// into exit, rotate and jump segments, the hand-over to steering and the 30 s
+// fail-safe. IShipPhysics turns a goal into forces within the ship's effective
+// limits and integrates the rigid body; a zero limit never divides (stopping
+// distance and turn time are then the largest float), so no NaN or infinity
+// reaches state, checksum or save. ICollidable keeps a few volumes per entity,
+// refreshed at each collision pass, and the orbit body groups its units into
+// collision bubbles (a pool of 4,035) so only units sharing a bubble are
+// tested. The passes run in src/Game/Galaxy/MotionPasses in the galaxy's order
+// (movement step, dynamics, collision with its look-ahead on slow passes);
+// TestWorld::MotionStep runs them, and its FindPath answers with the route a
+// test sets. Order targets and carriers answer neutrally until their
+// subsystems fill them. bench/MotionBench.cpp measures one tick of 2,000 ships
+// in 20 wells.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Matrix33.h"

@@ -297,7 +297,7 @@ namespace Kvar
         segment.m_reachTolerance = tolerance;
         segment.m_willAcceptCloser = true;
         PushNewOrder(segment, true, clearMode);
-        // The tutorial's event 19 is told once the tutorial exists.
+        // Neutral until the tutorials (G13): event 19 is not told.
     }
 
     void IOrder::PushForceHyperspaceOrder(Entity* destination)
@@ -322,7 +322,7 @@ namespace Kvar
         OrderSegment segment = MakeSegment(Order::MOVEARBITRARY, target);
         segment.m_offset = offset;
         PushNewOrder(segment, true, clearMode);
-        // The tutorial's event 18 is told once the tutorial exists.
+        // Neutral until the tutorials (G13): event 18 is not told.
     }
 
     void IOrder::PushMoveArbitraryAutoOrder(const Vector3& offset, Entity* target, int clearMode)

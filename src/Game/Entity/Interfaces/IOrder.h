@@ -16,6 +16,25 @@
 // Segments come from one pool shared by every queue. Saved: the order AI's
 // keys, the segments front first, the pre-auto-action target and offset and
 // the last known formation direction.
+//
+// IOrder (src/Game/Entity/Interfaces/IOrder.h) is a unit's queue of orders
+// (segments from a pool of 10,000 shared by every queue); only the front order
+// is ever started, by turning it into moves or handing its target to the
+// combat parts. Those parts are reached only through OrderActions
+// (Interfaces/OrderActions.h), which the combat subsystems install; the
+// default answers neutrally (automatic attacks not allowed, starts and stops
+// do nothing, ability slots looked up in the container's definition). A clear
+// or a pop while the owner's drive is busy keeps a copy of the front order
+// aimed at the jump's destination, so a running jump is never lost. The order
+// geometry (formation direction, an order's move segment, the drawn plan,
+// waypoint chaining) is IOrderMovePlanning.cpp. The per-entity OrderAI
+// (src/Game/AI/) is a stand-in that does nothing until the computer players
+// build it. FrigateRoles.h holds the role queries every later subsystem asks.
+// IEntryVehicle lands a craft on a planet; the galaxy updates entry vehicles
+// on every 10th tick (MotionPasses::RunEntryVehicleStep), and a vehicle whose
+// planet was released is released at its next update. TestWorld::OrderStep and
+// EntryVehicleStep run those steps in tests; the world's release step removes
+// orders aimed at a released entity and detaches its own.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Math/Vector3.h"

@@ -20,6 +20,26 @@
 // What the planet's records ask of one another goes through virtual
 // queries answered from the members, so a test planet can answer some of
 // them itself.
+//
+// IPlanet (src/Game/Entity/Interfaces/) is the run-time planet: it owns the
+// planet's records as members (ruin, resources, modules, bonuses, artifacts,
+// planetUpgrade, in Support/) and runs colonisation, health, bombing,
+// allegiance, culture takeover, envoy bonuses and the owner change. The galaxy
+// steps Update and UpdateEnvoyBonuses; the entity class runs
+// OnPlayerOwnerChanged from its owner-change hook and supplies the ruined
+// forms and the variant's names. Its gameplay constants are
+// GameplayConstants::GetPlanetRuleConstants; what it asks of the computer
+// players (refresh, relationship changes, diplomatic actions, envoy limits) is
+// PlayerAI's, neutral until they exist; the lost-planet record, chat line,
+// empire-window pin and the galaxy view's planet render data are Galaxy hooks.
+// The culture value, the culture leaders and the enemy build-rate penalty come
+// from the orbit body's culture record. A planet is saved with its records as
+// sub-objects; a load restores no render state. PlanetArtifacts moves its
+// subject's ownership count with the owner; PlanetRuin's three timers end in
+// IPlanet::MakeRuined. In the tests a TestEntity of TestKind::Planet carries
+// the real interface (culture values by player, SetPlanetMeshes for the
+// surface radii), and the test world records the planets' notices
+// (planetNotices).
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Time/Timer.h"

@@ -15,6 +15,16 @@
 // spread, then per connection StorePreviousCulturePoints (A, B),
 // UpdateLeader (A, B), ClampCulturePoints and GetDominantPlayer. The orbit
 // bodies read the leaders back (GetCultureValueForPlayer, GetLeaderInfo).
+//
+// IPlanetConnection (src/Game/Entity/Interfaces/) is a phase lane or wormhole
+// with its two ends, its length and one culture side per direction: ten per-
+// player records and at most one leader, the only player holding points there.
+// A stronger challenger first drains the leader at the difference of the rates
+// and takes over below 0; the two sides' leaders share at most 100 points, an
+// excess coming off each side in proportion to the other side's rate. A side
+// read from a file is made whole again before any rule indexes by it (ten
+// records, each at its player's place, a leader among the normal players),
+// with a report.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

@@ -10,6 +10,20 @@
 // One RenderVisibility per camera holds what the view found this frame;
 // whatever is asked of a frame for which nothing was found falls back to
 // the spatial basis. Nothing here is saved: a loaded entity is resampled.
+//
+// Every drawn entity carries IRender (src/Game/Entity/Interfaces/): it samples
+// its spatial basis every 10 or 50 ticks (a modulo test and two copies per
+// tick, nothing allocated) and interpolates between the last two samples by
+// the ticks and the real time since the last simulation tick
+// (SimulationTickTime, marked by the game loop). What the view found for a
+// camera is a RenderVisibility record whose parts are stamped with the camera
+// frame; a part is valid only while its stamp equals the frame of the
+// installed GalaxyViewCamera (GalaxyViewCamera::Install, which is also camera
+// 0 of the batchers). Without a camera nothing is "this frame's", so drawing
+// falls back to the spatial basis. Main-view icons go to the installed
+// MainViewIconQueue; stars draw their icon and far-star clouds as Prim3D
+// billboards. Tests script all three with tests/Support/TestGalaxyView.h
+// (TestCamera, RecordingIconQueue, SkyboxPropertiesTable).
 
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Entity/Interfaces/RenderVisibility.h"

@@ -20,6 +20,27 @@
 // Saved: the requests, both slot arrays and the ten rally points. The
 // pending ("fake") requests of this machine's interface and the rally effect
 // are not saved.
+//
+// Every planet and star carries an IShipBuilder (src/Game/Entity/Interfaces/):
+// the queue of all players' ship requests at that well (nodes from one static
+// pool of 3,750), the slots each player's queued requests take and one rally
+// point per normal player. Requests are checked (CanRequestShipStatus), paid
+// when placed and advanced one per factory per tick on the player's
+// IShipBuilderFactorys (ship-factory modules of a planet the player owns, its
+// star bases in the well); IShipBuilder::CreateShip makes, parents, places (at
+// a factory, or near the well with three draws of the synchronised stream) and
+// rallies the new ship. Commands name the acting player and are refused for
+// any other player or a failed check. What the builder asks of order queues,
+// fleets, formations, steering, the tutorial and the empire window goes
+// through Support/ShipBuilderOrders (the empire window neutral). ICapitalShip
+// keeps experience, level, ability points and bought levels (prices and
+// thresholds from GameplayConstants::GetCapitalShipLevelData); the entity type
+// supplies antimatter, abilities and the rest of a new ship's set-up through
+// its protected hooks. IChangeMesh<N> picks a level mesh (star base values
+// through Support/StarBaseUpgradeValues, neutral until the star bases answer).
+// Support/CargoShips and CargoShipController give cargo capacity, the kill
+// reward and the controllers' respawning. Test planets and stars carry a
+// builder; star bases and modules are factories.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"

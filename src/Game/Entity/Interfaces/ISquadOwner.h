@@ -16,6 +16,25 @@
 // The entity class calls OnDestroy before its parts go (its squads fly on
 // ownerless, empty ones are released) and Forget when a whole galaxy is torn
 // down. It saves Save/Load among its keys and adds GetCheckSum.
+//
+// ISquadOwner (src/Game/Entity/Interfaces/ISquadOwner.h) is every carrier of
+// squads: four squad-type slots, requests counted against its command points
+// (requested, not built), and an Update from the galaxy's squad step that
+// creates missing squads through Galaxy::CreateEntity, scuttles the excess and
+// builds at most one fighter per squad, paying each fighter's share of the
+// slot's antimatter before its build starts. Request changes take the acting
+// player and refuse another player's owner, a refused check and a removal at
+// zero. ISquad lists its fighters (the Squad entity's children; the squad
+// itself hangs in its carrier's well while a fighter is out) and is released
+// the step it has neither owner nor fighter; IFighter links a fighter to its
+// squad, keeps its formation offset (zero for the leader) and illusion expiry,
+// and finds its dock point among the carrier's "Hangar" mesh points
+// (SquadOwnerMeshDefData, shared and reference counted) by entity ID. The
+// links go both ways, so each entity class calls OnDestroy of its squad parts
+// before its parts go, and a galaxy torn down calls Forget first.
+// FighterRoutineSet (src/Game/AI/) is the routines' seam: no state yet. A
+// fighter saves its docked and illusion fields and its formation offset after
+// the routines' keys, so a loaded game keeps the checksum of one never saved.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"

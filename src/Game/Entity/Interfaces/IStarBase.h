@@ -11,6 +11,21 @@
 // through the neutral hooks below, which the star base entity fills. The
 // weapons, abilities and level meshes read the upgrade levels through
 // GetUpgradePropertyValue.
+//
+// IStarBase (src/Game/Entity/Interfaces/) owns up to nine upgrade entities
+// (IStarBaseUpgrade), made through Galaxy::CreateEntity when an ability
+// creates the star base and handed back for release with it; its properties
+// are the sums of the upgrades' current stages (the shield mitigation their
+// largest). One upgrade progresses at a time, the one whose next stage was
+// bought first. Queue and cancel commands act only for the star base's owner
+// and are refused (reported, nothing paid) when a check fails; requests sent
+// but not yet executed count in the user-interface context only. What a stage
+// changes elsewhere (trade port registration, culture) leaves through hooks on
+// IStarBase that the StarBase class answers: a star base is one of its owner's
+// trade ports only while its upgrades give it trade income (ownership lists an
+// entity as a trade port only while its ITradePort reports a rate above 0).
+// The weapons, abilities and level meshes read the levels through
+// GetUpgradePropertyValue.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Entity/Support/StarBaseUpgradeBoolPropertyType.h"

@@ -10,6 +10,37 @@
 // (IWeaponOwnerMeshDefData, held by the concrete owner's definition): the
 // first owner set up fills them, the last one to let go empties them.
 // ReleaseWeapons must run before the owner goes.
+//
+// IWeaponOwner (src/Game/Entity/Interfaces/) creates one weapon entity
+// (IWeapon, definition "Weapon") per weapon of its IWeaponOwnerDefinition and
+// sorts the "Weapon-N" points of its mesh into the four banks by the firing-
+// arc test of Support/FiringArc.h; the points are shared by every owner of a
+// definition (IWeaponOwnerMeshDefData, reference counted). A salvo splits a
+// bank's points over the bank's targets, hands each shot to the target's
+// IDamage::ReceiveDamage and its look to WeaponEffects (visual stream only).
+// IAttacker keeps the taunt, user and AI targets, fills the bank lists and has
+// the owner fire; its choice of targets (status codes, distance bands, armour
+// preference from the constants, focus fire) draws only from the deterministic
+// stream. Weapon definitions and the points are not saved:
+// IWeaponOwner::OnLoaded binds them again after the fix-ups. TestKind::Armed
+// gives a TestEntity both interfaces; bench/CombatBench.cpp measures one tick
+// of a large battle. Within one RefreshTargets, up to its salvo, the owner's
+// status figures and banks are worked out once, the bank assignment reads the
+// offsets the target search measured, and a salvo works its dealer figures
+// (DamageDealerFigures) out once, again after any buff acts on a shot. Bank
+// targets listed again carry their offsets and known status to the assignment;
+// a re-evaluation's second choice finds the tables of its first when no draw
+// filed them. Searches over a player's known entities in a well share each
+// entity's make-up (its interfaces, armour type and kind: what its class and
+// definitions decide), built once per tick and list stamp; whatever a salvo
+// can change (status, pending damage, weapons' damage, squads, the chance to
+// be ignored) is asked at each search. Within a refresh the attack range, the
+// status of the AI target and the player's answer to IsEnemy are taken once,
+// and a re-evaluation keeps its candidates in the search's records (no list
+// nodes), which the bank assignment walks, turning away on the arc bound first
+// those no open bank can hold. CombatBench --state-hash prints one hash of
+// what 60 ticks leave (targets, banks, fire times, queued hits, pending
+// damage, the stream): a change made for speed leaves it as it was.
 
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Entity/Interfaces/IWeapon.h"

@@ -9,6 +9,22 @@
 // Each does nothing when the owner lacks the interface it acts through; a
 // missing first spawner player creates nothing that needs one (no mine, no
 // star base, no extractor) and reads no per-player record.
+//
+// IBombPlanet drops a bomb each cooldown on its planet target
+// (IPlanet::ApplyBombing) and hands each effect of the salvo to
+// SpawnBombEffect; the salvo's impact points come from the deterministic
+// stream on every machine, its first bomb point from the visual one.
+// ICannonShell flies at a planet's centre and hits once the step passes it (or
+// reaches it). IAutoRotate turns stations with their own looping sound;
+// IMovingSound keeps one moving sound playing. The creation actions
+// (Support/EntityCreationActions.h) make frigates, mines, star bases, shells,
+// entry vehicles, colonisations, spawned ships and extractors (the first three
+// bodies leave from the first mesh point of the action's effect attach info,
+// GetFirstAttachPoint of Support/BuffActionEffects.h) through the galaxy and
+// the planet, whose later parts (Galaxy::SpawnShips,
+// Galaxy::CreateEntryVehicle, IPlanet's surface, bombing, colonising and
+// module building) answer neutrally until built; the test world and test
+// planet record them.
 
 namespace Kvar
 {

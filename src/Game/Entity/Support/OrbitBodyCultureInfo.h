@@ -11,6 +11,24 @@
 // culture values and penalties are read back from the lanes' leaders.
 // Every rule reads the owner and its lists through the orbit body entity;
 // one made without a body answers neutrally.
+//
+// OrbitBodyCultureInfo (src/Game/Entity/Support/) is every orbit body's
+// culture record (IOrbitBody::GetCultureInfo, saved as "cultureInfo"): the
+// rate its culture modules, star bases and buffs give each player, of which
+// UpdateDominantCulture keeps only the strongest player's (less the rates of
+// rivals at war with it), the player culture values read back from the lanes'
+// leaders, the repel of its owner and the ships in its well, and the enemy
+// build-rate penalty. A culture buff starting or ending on an orbit body
+// recomputes its dominant culture (IBuffContainer); module and star base
+// changes reach it through their entity classes. The galaxy's culture step is
+// stood in for in the tests by tests/Support/TestCultureStep.h
+// (AddPlanetConnection, CultureStep): the rates reset, every body's spread
+// into its own phase lanes less the far end's repel and on past the lanes its
+// player dominates, each lane's leaders and clamp (wormholes carry but never
+// move culture), the full-connection flags, then the penalties. Module and
+// star-base events reach the record through its static hooks
+// (OnCultureModuleChanged, OnCultureStarBaseChanged); a star base's culture
+// stage recounts its well through IStarBase's own hook.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"

@@ -15,6 +15,25 @@
 // rebuilt when the owner changes. The planet lets every module go before the
 // record is destroyed. Placement draws only from Core's deterministic
 // stream: 1 to 12 values for one placement.
+//
+// PlanetModules (src/Game/Entity/Support/) is the record of one planet's
+// modules, a member of the planet: every module in its well (allModules), the
+// current owner's modules and their two HUD pages, the constructor frigates,
+// the per-player module counts and resource-focus counts. Build checks run in
+// a fixed order and the first failure decides (CanBuildPlanetModuleStatus); an
+// owner index without a player is no owner. A build creates the module through
+// Galaxy::CreateEntity, links it to the planet (IPlanetModule::SetPlanet, and
+// its asteroid for an extractor), places it (1 to 12 draws of the
+// deterministic stream through IPlanet::GetRandomEntryOffset), pays, books and
+// lists it; extra copies of a type are placed by
+// IOrbitBody::FindPlacementPosition and are free. What it needs of the
+// planet's other records (slot counts, constructor maximum, bonus sums, the
+// culture penalty, free asteroids) are neutral virtuals on IPlanet until those
+// records are wired in; a test planet answers them from fields and holds a
+// record after TestEntity::UsePlanetModules, saved with it. Info card lines go
+// through the narrow InfoCard (src/Game/HUD/). A module destroyed while still
+// linked to a planet is reported, so a world torn down lets its planets and
+// modules go first (ForgetModules).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"

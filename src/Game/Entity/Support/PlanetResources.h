@@ -14,6 +14,20 @@
 //
 // Saved: "resourceAsteroids" (entity IDs), "population". The asteroid
 // entities belong to the galaxy.
+//
+// The planet's other records sit beside PlanetModules in
+// src/Game/Entity/Support/: PlanetResources (starting population, the resource
+// asteroids spawned with their fixed order of draws, growth, extraction
+// income) with TaxIncomeFactors; PlanetUpgradePath and PlanetUpgrade (six
+// paths of stages queued, paid, completed and cancelled with refunds; slot
+// counts, constructor maximum, population cap, infrastructure, income bonuses,
+// artifact levels); PlanetBonuses (the bonus entities a planet reveals by
+// upgrade level, summed as factors). Each is built standalone from its planet
+// entity and reads the planet through IPlanet's queries, which answer
+// neutrally until the planet holds them as members; a test planet answers them
+// from fields or from a record the test gives it. The resource interfaces
+// (IResourceAsteroid, IRefinery, ITradePort, IModuleConstructor) hold their
+// run-time links and saved keys; the economy's rates read their income.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"

@@ -3,6 +3,10 @@
 // saved; its checksum is its own and its container owner's IDs plus its
 // members'. It is drawn through its owner's icon, so being asked for an icon
 // of its own is a fault.
+//
+// It derives from ICheckSum but its accessor answers NULL (Entity's), so
+// whoever sums the entities' checksums never asks a pip cloud: a group icon
+// is the view's, whatever its own checksum says.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IArchive.h"
@@ -22,7 +26,6 @@ namespace Kvar
         KVAR_ENTITY_ACCESSORS(IArchive)
         KVAR_ENTITY_ACCESSORS(IMainViewIcon)
         KVAR_ENTITY_ACCESSORS(IPipCloud)
-        KVAR_ENTITY_ACCESSORS(ICheckSum)
 
         void Load(Archive& archive) override { IPipCloud::Load(archive); }
         void Save(Archive& archive) override { IPipCloud::Save(archive); }

@@ -86,7 +86,8 @@ namespace Kvar
         KVAR_ENTITY_ACCESSORS(IParent)
         KVAR_ENTITY_ACCESSORS(IPing)
         KVAR_ENTITY_ACCESSORS(IPipCloudContainer)
-        KVAR_ENTITY_ACCESSORS(IRelease)
+        // A star derives from IRelease but its accessor answers NULL
+        // (Entity's): stars stay for the whole game, nothing releases one.
         KVAR_ENTITY_ACCESSORS(IRender)
         KVAR_ENTITY_ACCESSORS(IShipBuilder)
         KVAR_ENTITY_ACCESSORS(ISpatial)

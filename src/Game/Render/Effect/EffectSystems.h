@@ -23,6 +23,48 @@
 // removes; only a release (kind 1) ends the effects at that entity. A game's
 // release and a particle file's reload call ReleaseAll. Each pool is empty
 // at exit and says so otherwise.
+//
+// Every visual effect is assembled from small bases (src/Game/Render/Effect/):
+// a start delay, membership under a parent effect (at most four children; a
+// child waits while its parent lives), and a back reference to the one outside
+// holder (ReferenceToEffect) that is told, once, before the effect goes. Each
+// kind lives in a global EffectSystem<T, CAPACITY, TAG>: a fixed Pool of T and
+// a list of live effects whose nodes come from a pool per TAG. The tool builds
+// every effect pool on every run, so neither pool takes a block nor a list
+// node before the first effect (the list itself is made then). A full pool
+// recycles its oldest effect; a pool never grows. Creation passes the culling
+// test first: an active camera (GalaxyViewCamera::GetActiveCameraIDs) whose
+// latest pass marked the entity in its RenderVisibility (the examined or the
+// visible mark, equal to the camera's pass stamp), unless
+// g_IsEffectCullingEnabled is off. EffectSystems runs every pass over the
+// twelve pools in their fixed order (the table in EffectSystems.h, the globals
+// in Globals.cpp).
+//
+// An EffectParticleSimulation binds one running particle simulation to a place
+// on an entity and is its controller. It gets simulations only through
+// EffectSimulationFactory, a narrow seam that the particle simulation system
+// installs (tests/Support/TestEffectSimulations stands in for it); without one
+// nothing is created. Attached effects (one-shot or kept alive by their owner)
+// carry one each; sounds at entities play only for entities whose camera-0
+// distance the latest pass took, below the sound's threshold. The game joins
+// the two at start-up (GameEffectServices::Install): the program's factory
+// (ParticleSystemEffectSimulations) takes simulations from
+// g_ParticleSimulationSystem, and a particle file reload releases every effect
+// first.
+//
+// Beams, linear paths and missiles are parents of the hit effects the weapons
+// hang under them; paths and missiles get their simulations through the same
+// factory and are placed by their own controllers. Shield flashes draw the
+// owner's shield mesh (IShield) with "GS_ShieldImpact.fx". Exhaust trails are
+// rings of segments in pooled ExhaustTrailEffect::TrailEffects, held by the
+// ship's ExhaustTrailEffect and drawn through the camera's
+// ExhaustTrailRenderList (the camera's narrow interface also gives camera 0's
+// shake and view direction). Explosions: the game owns an
+// ExplosionEffectSystem ("Explosions.ExplosionData") and installs it; group
+// references resolve against its reload generation, and each dying entity's
+// ExplosionEffect picks its alternative from the deterministic stream and
+// keeps the index across reloads (modulo the group's size). Both run-time data
+// files read through the archive readers' fuzz target.
 
 #include "Game/Render/Effect/AttachedEffect.h"
 #include "Game/Render/Effect/BeamEffect.h"

@@ -7,6 +7,7 @@
 
 namespace Kvar
 {
+    // Neutral until the game object's start-up (G1) calls Install: effects make no simulations.
     class GameEffectServices
     {
     public:

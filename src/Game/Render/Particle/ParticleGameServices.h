@@ -14,6 +14,8 @@ namespace Kvar
     class Entity;
     class PipelineEffect;
 
+    // Neutral until the debug tools, the chat window and the galaxy view's ship shaders (V) install their
+    // services: every request is dropped.
     class ParticleGameServices
     {
     public:

@@ -21,6 +21,62 @@
 //
 // The system is the host of its simulations (their particles and the
 // renderer's group registration come through it) and feeds ParticleStats.
+//
+// A ParticleSimulationDefinition (src/Game/Render/Particle/) is one particle
+// file: the object "ParticleSimulation" with the life-time keys, at most 10
+// emitters, at most 15 affectors and "length". Kinds are data: the emitter and
+// affector factories are tables indexed by the kind enumeration, checked to be
+// in order at compile time, and each kind's class lists its keys once after
+// the base keys. Particle reads never drop data silently: what fixed storage
+// cannot keep is read into scratch, reported, and fails the read; a kind
+// without a class stops the read, because the binary form cannot skip a sub-
+// object. Affectors name the emitters they act on; a rename replaces the name
+// where it stands.
+//
+// At run time a ParticleSimulation runs one definition: one EmitterParticles
+// group per emitter (built in place, never moved, each a ParticleList from the
+// shared node pool), stepped in a fixed order: emission, then per group the
+// affectors, the texture animation and the particle step. Its user is a
+// ParticleSimulationController (the frame to follow, extra affectors, the
+// end); everything else it needs (the particle pool, the refused count, the
+// renderer's group registration) comes through ParticleSimulationHost, which
+// the simulation system implements and tests/Support/TestParticleHost stands
+// in for. The render transform comes through GalaxyViewCamera
+// (src/Game/Render/), the galaxy position of a view camera. Emitters hold
+// their textures, mesh and texture animation from the engine's systems; the
+// definition releases them before it deletes its emitters. Every random draw
+// is from Core's second stream. A step asks the pool for no more than it has
+// free and counts the rest as refused at once, so no emission rate can make it
+// loop long; a particle whose step would not be finite is removed, so no NaN
+// reaches a galaxy position.
+//
+// Three globals serve a running game (the tool builds them and uses none; none
+// allocates before its first use). g_ParticleSimulationDefinitionSystem loads
+// a definition by name on first request ("<name>.particle" in "Particle"), one
+// per file: a second request finds it by name or by its file, and a file that
+// does not read whole still gives its one definition, named from the path and
+// reported once, which a reload of the repaired file fills. At most 500; a
+// name too long for its file name is refused. A reload clears and reads the
+// same object (refused while simulations of it run), so pointers stay valid;
+// the shut-down raises a generation, and
+// ParticleSimulationDefinitionRef::Resolve keeps what it found until then.
+// g_ParticleSimulationSystem is the simulations' host: a particle pool and a
+// simulation pool sized at StartUp from the settings (at least 6000 and 2000),
+// the active vector, the pending time (0.05 s added on every fifth tick) and
+// one UpdateAll per frame that advances every simulation by it. Its
+// ParticleRenderer keeps each group, from registration, either in the mesh
+// list or under its effect and texture pair; the lists are links in the groups
+// (EmitterParticlesList), so registration costs no memory or search. The
+// passes draw only simulations with a valid render transform, skip (and report
+// once per emitter) an effect id outside the table or a facing outside 0..2,
+// and go through PipelineEffect, Mesh::Render and g_Prim3D's billboards.
+// ParticleStats keeps the six counters (fed by the simulation system) and
+// builds the debug tables as text. What the later subsystems provide comes
+// through ParticleGameServices (watched files, the reload's chat line, the
+// ship effect's per-entity set-up; Kvar::Test:: TestParticleServices records
+// them) and the reload's "release every effect" step is
+// ParticleSimulationSystem::SetReleaseAllEffectsHook, which the effect pools
+// fill.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/DataStructures/Pool.h"

@@ -1,6 +1,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/HasPlanetModuleWithRole.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Support/CanBuildPlanetModuleStatus.h"
@@ -378,6 +379,27 @@ namespace Kvar::Test
         EXPECT_EQ(colony.Modules().GetUsedSlotCount(PlanetUpgradeModuleSlotType::Civilian, true), 1.0f);
         EXPECT_EQ(colony.Modules().GetUsedSlotCount(PlanetUpgradeModuleSlotType::Civilian, false), 0.0f);
         EXPECT_EQ(colony.Modules().CountCultureModulesUnderConstruction(), 1);
+        colony.capture.ExpectNone();
+    }
+
+    // The role test reads the planet's own module list: a module under
+    // construction counts unless only finished ones are asked for.
+    TEST(PlanetModules, TheRoleTestCollectsThePlanetsLiveModules)
+    {
+        Colony colony;
+        colony.planet.lastQueuedModuleSlotCounts[0] = 5.0f;
+        const auto has = [&](PlanetModuleRoleType::Enum role, bool onlyFinished)
+        { return HasPlanetModuleWithRole(role, onlyFinished)(&colony.planet); };
+        EXPECT_FALSE(has(PlanetModuleRoleType::CULTURE, false));
+        Entity* lab = colony.Build(LAB, At(500.0f));
+        ASSERT_NE(lab, nullptr);
+        EXPECT_TRUE(has(PlanetModuleRoleType::CULTURE, false));
+        EXPECT_FALSE(has(PlanetModuleRoleType::CULTURE, true));
+        EXPECT_FALSE(has(PlanetModuleRoleType::SPACEMINE, false));
+        ASSERT_NE(colony.Build(LAB, At(-500.0f), true), nullptr);
+        EXPECT_TRUE(has(PlanetModuleRoleType::CULTURE, true));
+        EXPECT_FALSE(has(PlanetModuleRoleType::METALEXTRACTOR, true));
+        EXPECT_FALSE(HasPlanetModuleWithRole(PlanetModuleRoleType::CULTURE, false)(nullptr));
         colony.capture.ExpectNone();
     }
 

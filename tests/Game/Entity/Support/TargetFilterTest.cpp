@@ -55,6 +55,36 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // Abilities and buff actions copy their filters: a copy keeps each of the
+    // four lists (count and entries) and the loaded mark, and writes the same.
+    TEST(TargetFilter, ACopyKeepsEachListAndWritesTheSame)
+    {
+        Kvar::Test::ReportCapture capture;
+        TargetFilter filter;
+        filter.m_IsLoaded = true;
+        filter.ownerships.Add(TargetOwnership::Enemy);
+        filter.objects.Add(TargetObject::Frigate);
+        filter.objects.Add(TargetObject::Planet);
+        filter.constraints.Add(TargetConstraint::NotSelf);
+        TargetFilter copy;
+        copy.spaces.Add(TargetSpace::Normal);
+        copy = filter;
+        TargetFilter constructed(filter);
+        for (TargetFilter* made : {&copy, &constructed})
+        {
+            EXPECT_TRUE(made->m_IsLoaded);
+            EXPECT_EQ(made->ownerships.Size(), 1);
+            EXPECT_EQ(made->objects.Size(), 2);
+            EXPECT_EQ(made->spaces.Size(), 0);
+            EXPECT_EQ(made->constraints.Size(), 1);
+            EXPECT_EQ(Kvar::Test::WriteTextBody(*made, u"targetFilter"),
+                      Kvar::Test::WriteTextBody(filter, u"targetFilter"));
+        }
+        filter.objects.Clear();
+        EXPECT_EQ(copy.objects.Size(), 2);
+        capture.ExpectNone();
+    }
+
     TEST(TargetFilter, ReadMarksItLoadedAndAFilterWithoutObjectsIsReported)
     {
         Kvar::Test::ReportCapture capture;

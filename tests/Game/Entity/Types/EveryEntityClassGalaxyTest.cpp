@@ -2,7 +2,9 @@
 // archive forms, loaded into a fresh galaxy and saved again, it gives the
 // same bytes, the same checksum and the same sync log.
 
+#include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/EntityInterfaces.h"
 #include "Game/Entity/Types/Ability.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/Buff.h"
@@ -70,6 +72,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace Kvar
 {
@@ -83,6 +87,216 @@ namespace Kvar
             records.Register<Class, Record>(type);
             return records.Add<Record>(type, name);
         }
+
+        // One record of every class the game builds, for a game of two players.
+        void AddOneOfEachClass(TestPlayerGame& game)
+        {
+            game.AddSubject(u"SubjectA", ResearchField::Combat, 2);
+            RecordDefinitions& records = game.Records();
+            AddClass<Ability, AbilityDef>(records, EntityType::Ability, u"AbilityA");
+            AddClass<Buff, BuffDef>(records, EntityType::Buff, u"BuffA");
+            AddClass<Weapon, WeaponDef>(records, EntityType::Weapon, u"Weapon");
+            CannonShellDef& shell = AddClass<CannonShell, CannonShellDef>(records, EntityType::CannonShell, u"ShellA");
+            shell.cannonShellDef.startingSpeed = 5.0f;
+            shell.cannonShellDef.maxSpeed = 20.0f;
+            CapitalShipDef& capital =
+                AddClass<CapitalShip, CapitalShipDef>(records, EntityType::CapitalShip, u"CapitalShipA");
+            capital.capitalShipDef.MaxHullPoints.StartValue = 100.0f;
+            FrigateDef& frigate = AddClass<Frigate, FrigateDef>(records, EntityType::Frigate, u"FrigateA");
+            frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
+            DebrisDef& debris = AddClass<Debris, DebrisDef>(records, EntityType::Debris, u"DebrisA");
+            debris.debrisDef.averageLifetime = 30.0f;
+            AddClass<EmpireWindowNode, EmpireWindowNodeDef>(records, EntityType::EmpireWindowNode, u"NodeA");
+            AddClass<EntryVehicle, EntryVehicleDef>(records, EntityType::EntryVehicle, u"VehicleA");
+            AddClass<Fighter, FighterDef>(records, EntityType::Fighter, u"FighterA").maxHullPoints = 10.0f;
+            AddClass<Squad, SquadDef>(records, EntityType::Squad, u"SquadA").squadDef.fighterEntityDef =
+                EntityDefName(u"FighterA");
+            AddClass<Fleet, FleetDef>(records, EntityType::Fleet, u"Fleet");
+            AddClass<Formation, FormationDef>(records, EntityType::Formation, u"Formation");
+            AddClass<PipCloud, PipCloudDef>(records, EntityType::PipCloud, u"CloudA");
+            PlanetDef& planet = AddClass<Planet, PlanetDef>(records, EntityType::Planet, u"PlanetA");
+            planet.planetDef.meshInfos.Clear();
+            planet.planetDef.meshInfos.AddEmpty().nullMeshRadius = 5.0f;
+            AddClass<PlanetBonus, PlanetBonusDef>(records, EntityType::PlanetBonus, u"BonusA");
+            AddClass<PlanetConnection, PlanetConnectionDef>(records, EntityType::PlanetConnection, u"LaneA");
+            AddClass<Quest, QuestDef>(records, EntityType::Quest, u"QuestA");
+            AddClass<ResourceAsteroid, ResourceAsteroidDef>(records, EntityType::ResourceAsteroid, u"AsteroidA");
+            AddClass<SpaceMine, SpaceMineDef>(records, EntityType::SpaceMine, u"MineA");
+            AddClass<Star, StarDef>(records, EntityType::Star, u"StarA");
+            AddClass<StarBaseUpgrade, StarBaseUpgradeDef>(records, EntityType::StarBaseUpgrade, u"UpgradeA")
+                .starBaseUpgradeDef.stages.AddEmpty()
+                .upgradeTime = 1.0f;
+            AddClass<PlanetModuleOrbit_HangarDefense, PlanetModuleOrbit_HangarDefenseDef>(
+                records, EntityType::PlanetModuleHangarDefense, u"HangarA");
+            AddClass<PlanetModuleOrbit_Refinery, PlanetModuleOrbit_RefineryDef>(records, EntityType::PlanetModuleRefinery,
+                                                                                u"RefineryA");
+            AddClass<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
+                records, EntityType::PlanetModuleShipFactory, u"FactoryA");
+            AddClass<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(records, EntityType::PlanetModuleStandard,
+                                                                                u"LabA");
+            AddClass<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
+                records, EntityType::PlanetModuleTradePort, u"PortA");
+            AddClass<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
+                records, EntityType::PlanetModuleWeaponDefense, u"GunA");
+            AddClass<StarBase, StarBaseDef>(records, EntityType::StarBase, u"StarBaseA");
+        }
+
+        // Every class the game builds, with the interfaces it answers. The
+        // galaxy makes them from AddOneOfEachClass's records in this order;
+        // the player and the research subject are the game's own.
+        struct ClassInterfaces
+        {
+            const char* className;
+            const char16_t* definition; // NULL: made by the game (player 0's)
+            const char* interfaces;     // sorted by name
+        };
+        const ClassInterfaces CLASSES[] = {
+            {"Star", u"StarA",
+             "IAbilityContainer IArchive IBuffContainer ICheckSum IChild ICollidable IEmpireWindow "
+             "IGameEvent IHUD IMainViewIcon IMesh IName IOrbitBody IParent IPing IPipCloudContainer "
+             "IRender IShipBuilder ISpatial ISpatialModification IStar IUserInterface"},
+            {"Planet", u"PlanetA",
+             "IAbilityContainer IArchive IBuffContainer ICheckSum IChild ICollidable IEmpireWindow "
+             "IGameEvent IHUD IMainViewIcon IMesh IMovingSound IName IOrbitBody IParent IPing "
+             "IPipCloudContainer IPlanet IPlayerOwned IRelease IRender IScuttle IShield IShipBuilder "
+             "ISpatial ISpatialModification IUserInterface"},
+            {"ResourceAsteroid", u"AsteroidA",
+             "IArchive ICheckSum IChild ICollidable IEmpireWindow IHUD IMainViewIcon IMesh IPing "
+             "IPlayerOwned IRender IResourceAsteroid ISpatial ISpatialModification IUserInterface"},
+            {"PipCloud", u"CloudA",
+             "IArchive IMainViewIcon IPipCloud"},
+            {"PlanetBonus", u"BonusA",
+             "IArchive ICheckSum IHUD IPlanetBonus"},
+            {"PlanetConnection", u"LaneA",
+             "IArchive ICheckSum IPlanetConnection"},
+            {"StarBaseUpgrade", u"UpgradeA",
+             "IArchive ICheckSum IHUD IStarBaseUpgrade"},
+            {"CapitalShip", u"CapitalShipA",
+             "IAbilityContainer IAntiMatterPool IArchive IAttacker IBombPlanet IBuffContainer "
+             "ICapitalShip IChangeMeshCapitalShip ICheckSum IChild ICollidable ICultureRepel IDamage "
+             "IEmpireWindow IExperience IFleetMember IFormationMember IHUD IHyperspace "
+             "ILinearVelocity IMainViewIcon IMesh IMissionRosterMember IMove IMovingSound IName "
+             "IOrbiter IOrder IParent IPing IPlayerOwned IRelease IRender IRigidBody IScuttle IShield "
+             "IShipPhysics ISpatial ISpatialModification ISquadOwner IStats IUnitSound IUserInterface "
+             "IWeaponOwner"},
+            {"Frigate", u"FrigateA",
+             "IAbilityContainer IAntiMatterPool IArchive IAttacker IBombPlanet IBuffContainer "
+             "ICargoShip IChangeMeshFrigate ICheckSum IChild ICollidable IDamage IEmpireWindow IEnvoy "
+             "IFleetMember IFormationMember IFrigate IHUD IHyperspace ILinearVelocity IMainViewIcon "
+             "IMesh IMissionRosterMember IModuleConstructor IMove IMovingSound IOrbiter IOrder "
+             "IParent IPing IPlayerOwned IRelease IRender IRigidBody IScuttle IShield IShipPhysics "
+             "ISpatial ISpatialModification ISquadOwner IStats IUnitSound IUserInterface IWeaponOwner"},
+            {"Squad", u"SquadA",
+             "IAbilityContainer IArchive IAttacker ICheckSum IChild IEmpireWindow IHUD IMainViewIcon "
+             "IMove IOrder IParent IPing IPlayerOwned IRender IScuttle ISpatial ISquad IStats "
+             "IUnitSound IUserInterface"},
+            {"Fighter", u"FighterA",
+             "IArchive IAttacker IBuffContainer ICheckSum IChild IDamage IFighter IHUD "
+             "ILinearVelocity IMesh IMove IMovingSound IPlayerOwned IRender IRigidBody IShipPhysics "
+             "ISpatial ISpatialModification IUserInterface IWeaponOwner"},
+            {"CannonShell", u"ShellA",
+             "IArchive ICannonShell ICheckSum IChild IEmpireWindow IHUD IMainViewIcon IMesh "
+             "IPlayerOwned IRender ISpatial ISpatialModification IUserInterface"},
+            {"EntryVehicle", u"VehicleA",
+             "IArchive ICheckSum IChild IEntryVehicle ILinearVelocity IMesh IMove IMovingSound "
+             "IRender IRigidBody IShipPhysics ISpatial ISpatialModification"},
+            {"Debris", u"DebrisA",
+             "IArchive ICheckSum IChild IDebris IMesh IOrbiter IPlayerOwned IRender ISpatial "
+             "ISpatialModification"},
+            {"SpaceMine", u"MineA",
+             "IAbilityContainer IAntiMatterPool IArchive IBuffContainer ICheckSum IChild IDamage "
+             "IEmpireWindow IHUD ILinearVelocity IMainViewIcon IMesh IMove IOrbiter IOrder "
+             "IPlayerOwned IRender IRigidBody IScuttle IShipPhysics ISpaceMine ISpatial "
+             "ISpatialModification IUnitSound IUserInterface"},
+            {"Ability", u"AbilityA",
+             "IAbility IArchive ICheckSum IHUD"},
+            {"Buff", u"BuffA",
+             "IArchive IBuff ICheckSum"},
+            {"Weapon", u"Weapon",
+             "IArchive ICheckSum IWeapon"},
+            {"Fleet", u"Fleet",
+             "IArchive IEmpireWindow IFleet IMainViewIcon IPipCloudContainer IPlayerOwned"},
+            {"Formation", u"Formation",
+             "IArchive IFormation"},
+            {"EmpireWindowNode", u"NodeA",
+             "IArchive IEmpireWindow IEmpireWindowNode IPipCloudContainer"},
+            {"Quest", u"QuestA",
+             "IArchive ICheckSum IQuest IRelease"},
+            {"PlanetModuleOrbit_HangarDefense", u"HangarA",
+             "IAbilityContainer IAntiMatterPool IArchive IAttacker IAutoRotate IBuffContainer "
+             "IBuildOverTime IChangeMeshPlanetModule ICheckSum IChild ICollidable IDamage "
+             "IEmpireWindow IFormationMember IHUD ILinearVelocity IMainViewIcon IMesh IOrbiter IOrder "
+             "IParent IPing IPlanetModule IPlayerOwned IRelease IRender IScuttle IShield ISpatial "
+             "ISpatialModification ISquadOwner IStats IUnitSound IUserInterface IWeaponOwner"},
+            {"PlanetModuleOrbit_Refinery", u"RefineryA",
+             "IAbilityContainer IAntiMatterPool IArchive IAutoRotate IBuffContainer IBuildOverTime "
+             "IChangeMeshPlanetModule ICheckSum IChild ICollidable IDamage IEmpireWindow "
+             "IFormationMember IHUD ILinearVelocity IMainViewIcon IMesh IOrbiter IOrder IParent IPing "
+             "IPlanetModule IPlayerOwned IRefinery IRelease IRender IScuttle IShield ISpatial "
+             "ISpatialModification IStats IUnitSound IUserInterface"},
+            {"PlanetModuleOrbit_ShipFactory", u"FactoryA",
+             "IAbilityContainer IAntiMatterPool IArchive IAutoRotate IBuffContainer "
+             "IBuildEffectHolder IBuildOverTime IChangeMeshPlanetModule ICheckSum IChild ICollidable "
+             "IDamage IEmpireWindow IFormationMember IHUD ILinearVelocity IMainViewIcon IMesh "
+             "IOrbiter IOrder IParent IPing IPlanetModule IPlayerOwned IRelease IRender IScuttle "
+             "IShield IShipBuilderFactory ISpatial ISpatialModification IStats IUnitSound "
+             "IUserInterface"},
+            {"PlanetModuleOrbit_Standard", u"LabA",
+             "IAbilityContainer IAntiMatterPool IArchive IAutoRotate IBuffContainer IBuildOverTime "
+             "IChangeMeshPlanetModule ICheckSum IChild ICollidable IDamage IEmpireWindow "
+             "IFormationMember IHUD ILinearVelocity IMainViewIcon IMesh IOrbiter IOrder IParent IPing "
+             "IPlanetModule IPlayerOwned IRelease IRender IScuttle IShield ISpatial "
+             "ISpatialModification IStats IUnitSound IUserInterface"},
+            {"PlanetModuleOrbit_TradePort", u"PortA",
+             "IAbilityContainer IAntiMatterPool IArchive IAutoRotate IBuffContainer IBuildOverTime "
+             "IChangeMeshPlanetModule ICheckSum IChild ICollidable IDamage IEmpireWindow "
+             "IFormationMember IHUD ILinearVelocity IMainViewIcon IMesh IOrbiter IOrder IParent IPing "
+             "IPlanetModule IPlayerOwned IRelease IRender IScuttle IShield ISpatial "
+             "ISpatialModification IStats ITradePort IUnitSound IUserInterface"},
+            {"PlanetModuleOrbit_WeaponDefense", u"GunA",
+             "IAbilityContainer IAntiMatterPool IArchive IAttacker IAutoRotate IBuffContainer "
+             "IBuildOverTime IChangeMeshPlanetModule ICheckSum IChild ICollidable IDamage "
+             "IEmpireWindow IFormationMember IHUD ILinearVelocity IMainViewIcon IMesh IOrbiter IOrder "
+             "IParent IPing IPlanetModule IPlayerOwned IRelease IRender IScuttle IShield ISpatial "
+             "ISpatialModification IStats IUnitSound IUserInterface IWeaponOwner"},
+            {"StarBase", u"StarBaseA",
+             "IAbilityContainer IAntiMatterPool IArchive IAttacker IAutoRotate IBuffContainer "
+             "IBuildEffectHolder IBuildOverTime IChangeMeshStarBase ICheckSum IChild ICollidable "
+             "ICultureRepel IDamage IEmpireWindow IFormationMember IHUD ILinearVelocity IMainViewIcon "
+             "IMesh IMove IName IOrbiter IOrder IParent IPing IPlayerOwned IRelease IRender "
+             "IRigidBody IScuttle IShield IShipBuilderFactory IShipPhysics ISpatial "
+             "ISpatialModification ISquadOwner IStarBase IStats ITradePort IUnitSound IUserInterface "
+             "IWeaponOwner"},
+            {"Player", nullptr,
+             "IArchive ICheckSum IPlayer"},
+            {"ResearchSubject", nullptr,
+             "IArchive ICheckSum IHUD IPlayerOwned IResearchSubject"},
+        };
+
+        // The interfaces whose accessor answers, sorted by name and
+        // space-separated; the const and non-const accessor of each must agree.
+        std::string AnsweredInterfaces(Entity& entity)
+        {
+            std::set<std::string> names;
+#define KVAR_ANSWERS(Name)                                                                   \
+    EXPECT_EQ(static_cast<const Entity&>(entity).Get##Name##Ptr(), entity.Get##Name##Ptr()) << #Name; \
+    if (entity.Get##Name##Ptr() != nullptr)                                                  \
+    {                                                                                        \
+        names.insert(#Name);                                                                 \
+    }
+#define KVAR_X(Interface) KVAR_ANSWERS(Interface)
+#define KVAR_XN(Name, Type) KVAR_ANSWERS(Name)
+            KVAR_ENTITY_INTERFACES(KVAR_X, KVAR_XN)
+#undef KVAR_XN
+#undef KVAR_X
+#undef KVAR_ANSWERS
+            std::string text;
+            for (const std::string& name : names)
+            {
+                text += (text.empty() ? "" : " ") + name;
+            }
+            return text;
+        }
     }
 
     TEST(EveryEntityClass, AGalaxyWithOneOfEachSavesLoadsAndSavesAlike)
@@ -92,68 +306,53 @@ namespace Kvar
         // meshes as they go is not this test's business.
         std::optional<TestPlayerGame> holder(std::in_place);
         TestPlayerGame& game = *holder;
-        game.AddSubject(u"SubjectA", ResearchField::Combat, 2);
-        RecordDefinitions& records = game.Records();
-        AddClass<Ability, AbilityDef>(records, EntityType::Ability, u"AbilityA");
-        AddClass<Buff, BuffDef>(records, EntityType::Buff, u"BuffA");
-        AddClass<Weapon, WeaponDef>(records, EntityType::Weapon, u"Weapon");
-        CannonShellDef& shell = AddClass<CannonShell, CannonShellDef>(records, EntityType::CannonShell, u"ShellA");
-        shell.cannonShellDef.startingSpeed = 5.0f;
-        shell.cannonShellDef.maxSpeed = 20.0f;
-        CapitalShipDef& capital =
-            AddClass<CapitalShip, CapitalShipDef>(records, EntityType::CapitalShip, u"CapitalShipA");
-        capital.capitalShipDef.MaxHullPoints.StartValue = 100.0f;
-        FrigateDef& frigate = AddClass<Frigate, FrigateDef>(records, EntityType::Frigate, u"FrigateA");
-        frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
-        DebrisDef& debris = AddClass<Debris, DebrisDef>(records, EntityType::Debris, u"DebrisA");
-        debris.debrisDef.averageLifetime = 30.0f;
-        AddClass<EmpireWindowNode, EmpireWindowNodeDef>(records, EntityType::EmpireWindowNode, u"NodeA");
-        AddClass<EntryVehicle, EntryVehicleDef>(records, EntityType::EntryVehicle, u"VehicleA");
-        AddClass<Fighter, FighterDef>(records, EntityType::Fighter, u"FighterA").maxHullPoints = 10.0f;
-        AddClass<Squad, SquadDef>(records, EntityType::Squad, u"SquadA").squadDef.fighterEntityDef =
-            EntityDefName(u"FighterA");
-        AddClass<Fleet, FleetDef>(records, EntityType::Fleet, u"Fleet");
-        AddClass<Formation, FormationDef>(records, EntityType::Formation, u"Formation");
-        AddClass<PipCloud, PipCloudDef>(records, EntityType::PipCloud, u"CloudA");
-        PlanetDef& planet = AddClass<Planet, PlanetDef>(records, EntityType::Planet, u"PlanetA");
-        planet.planetDef.meshInfos.Clear();
-        planet.planetDef.meshInfos.AddEmpty().nullMeshRadius = 5.0f;
-        AddClass<PlanetBonus, PlanetBonusDef>(records, EntityType::PlanetBonus, u"BonusA");
-        AddClass<PlanetConnection, PlanetConnectionDef>(records, EntityType::PlanetConnection, u"LaneA");
-        AddClass<Quest, QuestDef>(records, EntityType::Quest, u"QuestA");
-        AddClass<ResourceAsteroid, ResourceAsteroidDef>(records, EntityType::ResourceAsteroid, u"AsteroidA");
-        AddClass<SpaceMine, SpaceMineDef>(records, EntityType::SpaceMine, u"MineA");
-        AddClass<Star, StarDef>(records, EntityType::Star, u"StarA");
-        AddClass<StarBaseUpgrade, StarBaseUpgradeDef>(records, EntityType::StarBaseUpgrade, u"UpgradeA")
-            .starBaseUpgradeDef.stages.AddEmpty()
-            .upgradeTime = 1.0f;
-        AddClass<PlanetModuleOrbit_HangarDefense, PlanetModuleOrbit_HangarDefenseDef>(
-            records, EntityType::PlanetModuleHangarDefense, u"HangarA");
-        AddClass<PlanetModuleOrbit_Refinery, PlanetModuleOrbit_RefineryDef>(records, EntityType::PlanetModuleRefinery,
-                                                                            u"RefineryA");
-        AddClass<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
-            records, EntityType::PlanetModuleShipFactory, u"FactoryA");
-        AddClass<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(records, EntityType::PlanetModuleStandard,
-                                                                            u"LabA");
-        AddClass<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
-            records, EntityType::PlanetModuleTradePort, u"PortA");
-        AddClass<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
-            records, EntityType::PlanetModuleWeaponDefense, u"GunA");
-        AddClass<StarBase, StarBaseDef>(records, EntityType::StarBase, u"StarBaseA");
+        AddOneOfEachClass(game);
         game.Start(2);
         TestWorld& world = game.World();
-        for (const char16_t* name :
-             {u"StarA", u"PlanetA", u"AsteroidA", u"CloudA", u"BonusA", u"LaneA", u"UpgradeA", u"CapitalShipA",
-              u"FrigateA", u"SquadA", u"FighterA", u"ShellA", u"VehicleA", u"DebrisA", u"MineA", u"AbilityA",
-              u"BuffA", u"Weapon", u"Fleet", u"Formation", u"NodeA", u"QuestA", u"HangarA", u"RefineryA",
-              u"FactoryA", u"LabA", u"PortA", u"GunA", u"StarBaseA"})
+        for (const ClassInterfaces& row : CLASSES)
         {
-            EXPECT_NE(nullptr, world.Create(name)) << Narrow(name);
+            if (row.definition != nullptr)
+            {
+                EXPECT_NE(nullptr, world.Create(row.definition)) << row.className;
+            }
         }
         // The meshes the records name are not there; what the classes say of
         // that is theirs to test.
         capture.TakeAll();
         ExpectSaveLoadSave(world);
+        holder.reset();
+        capture.TakeAll();
+    }
+
+    // Each class answers exactly the accessors of its interfaces: code asks
+    // an entity what it can do only through them. A pip cloud derives from
+    // ICheckSum and a star from IRelease, yet neither answers that accessor.
+    TEST(EveryEntityClass, EachClassAnswersTheAccessorsOfItsInterfacesAndNoOther)
+    {
+        ReportCapture capture;
+        std::optional<TestPlayerGame> holder(std::in_place);
+        TestPlayerGame& game = *holder;
+        AddOneOfEachClass(game);
+        game.Start(2);
+        for (const ClassInterfaces& row : CLASSES)
+        {
+            Entity* entity = nullptr;
+            if (row.definition != nullptr)
+            {
+                entity = game.World().Create(row.definition);
+            }
+            else if (std::string(row.className) == "Player")
+            {
+                entity = game.World().GetPlayer(0);
+            }
+            else
+            {
+                entity = &game.SubjectEntity(0, u"SubjectA");
+            }
+            ASSERT_NE(nullptr, entity) << row.className;
+            EXPECT_EQ(AnsweredInterfaces(*entity), row.interfaces) << row.className;
+        }
+        capture.TakeAll();
         holder.reset();
         capture.TakeAll();
     }
