@@ -986,13 +986,6 @@ namespace Kvar::Test
         creations.push_back(line);
     }
 
-    Entity* TestWorld::CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
-                                          const GalaxyBasis&, const Vector3&)
-    {
-        creations.push_back("entry " + Narrow16(type.GetText()) + " " + std::to_string(launcher.GetEntityID()) + " " +
-                            std::to_string(planet.GetEntityID()));
-        return entryVehicleKinds != 0 ? &Create(entryVehicleKinds) : nullptr;
-    }
 }
 
 namespace Kvar::Test

@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/EntityLookups.h"
 
@@ -1222,7 +1223,7 @@ namespace Kvar
     bool IHyperspace::CanEntityHyperspace(const Entity& entity)
     {
         return entity.GetIHyperspacePtr() != nullptr && entity.GetISquadPtr() == nullptr &&
-               entity.GetIModuleConstructorPtr() == nullptr && IsEntityMobile(entity);
+               !IsModuleConstructor(&entity) && IsEntityMobile(entity);
     }
 
     bool IHyperspace::CanEntityTravelThroughWormhole(const Entity& owner, const Entity* target)
