@@ -23,7 +23,9 @@ namespace Kvar
     class CheckSumSystem;
     class Entity;
     class EntityDefName;
+    class GalaxyBasis;
     class SpawnShipsWithInternalFleetPoints;
+    class Vector3;
     class GameEventSystem;
     class GameplayConstants;
     class Market;
@@ -148,6 +150,14 @@ namespace Kvar
                                 Entity& /*gravityWell*/, float /*minFleetPoints*/, float /*maxFleetPoints*/,
                                 float /*scale*/, float /*arrivalDelay*/, int /*hyperspaceSpawnType*/)
         {
+        }
+        // An entry vehicle of the type launched from the launcher's point
+        // (its galaxy basis) at the planet's surface point (an offset in
+        // galaxy axes from the planet's centre); NULL when none was made.
+        virtual Entity* CreateEntryVehicle(const EntityDefName& /*type*/, Entity& /*launcher*/, Entity& /*planet*/,
+                                           const GalaxyBasis& /*launchPoint*/, const Vector3& /*aimOffset*/)
+        {
+            return nullptr;
         }
         // The sensors look at every entity again.
         virtual void UpdateVisibility() {}

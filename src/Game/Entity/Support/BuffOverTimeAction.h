@@ -41,7 +41,8 @@ namespace Kvar
         void Write(Archive& archive) override;
 
         // One update of the kind at the params' level. Kinds whose owner or
-        // target lacks the interface they act on do nothing.
+        // target lacks the interface they act on do nothing, as do the kinds
+        // whose interfaces are not built yet.
         void Perform(const BuffOverTimeActionParams& params) const;
 
         // 0 for another kind; an unknown value type is reported and gives 0.

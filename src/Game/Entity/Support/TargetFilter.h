@@ -63,9 +63,7 @@ namespace Kvar
         void GetValidTargetsInColumn(EntityList& targets, const Entity* source, const Entity* targetterPlayerOwner,
                                      const Entity* wellEntity, Entity* endEntity, float columnRadius,
                                      int maxCount) const;
-        // The fighters of the entity's squads, then the cargo ships of its
-        // trade port and of its refinery, tested for its owner player with
-        // the entity as targetter. targets need not be empty.
+        // The entity's own fighters and cargo ships, tested for its owner player.
         void GetValidLinkedTargets(EntityList& targets, const Entity* entity) const;
 
         // Set by a read, never stored: a filter nobody read accepts nothing.
