@@ -1,0 +1,181 @@
+// Units of the game's own classes meeting each other: what a frigate, a
+// capital ship, a squad and a planet answer one another, with no stand-in
+// between them (the test world stays the galaxy).
+
+#include "Game/Entity/Interfaces/FrigateRoles.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/Squad.h"
+#include "Game/Entity/Types/SquadDef.h"
+
+#include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        constexpr auto SIM = UISimulationContext::Simulation;
+        constexpr auto UI = UISimulationContext::UserInterface;
+
+        // Two players of one race: a scout, a constructor and a cargo frigate
+        // (all mobile), a capital ship whose first slot holds a three-level
+        // ability whose levels 1 and 2 want experience level 3, a squad and
+        // a planet.
+        struct RealUnits
+        {
+            RealUnits()
+            {
+                RecordDefinitions& records = game.Records();
+                records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
+                records.Register<Squad, SquadDef>(EntityType::Squad);
+                records.Register<Planet, PlanetDef>(EntityType::Planet);
+                AddFrigate(u"FrigateScout", FrigateRoleType::Scout);
+                AddFrigate(u"FrigateBuilder", FrigateRoleType::ModuleConstructor);
+                AddFrigate(u"FrigateCargo", FrigateRoleType::Cargo).cargoShipDef.cargoType = CargoType::TradeCredits;
+                CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+                capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                capital.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                capital.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityBoost");
+                AbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, u"AbilityBoost");
+                ability.abilityDef.m_levelSourceType = LevelSourceType::Intrinsic;
+                ability.abilityDef.m_maxNumLevels = 3;
+                ability.abilityDef.m_minExperienceLevelRequired.SetValue(1, 3.0f);
+                ability.abilityDef.m_minExperienceLevelRequired.SetValue(2, 3.0f);
+                records.Add<SquadDef>(EntityType::Squad, u"SquadA");
+                records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                game.Start(2);
+                capture.TakeAll();
+            }
+
+            FrigateDef& AddFrigate(const char16_t* name, FrigateRoleType::Enum role)
+            {
+                FrigateDef& def = game.Records().Add<FrigateDef>(EntityType::Frigate, name);
+                def.frigateDef.roles.Add(role);
+                def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                return def;
+            }
+
+            TestWorld& World() { return game.World(); }
+
+            ReportCapture capture;
+            TestPlayerGame game;
+        };
+    }
+
+    // Every frigate carries a module constructor part; only the constructor
+    // role makes one, and only a constructor is kept from jumping.
+    TEST(RealUnits, TheConstructorPredicatesAskTheRoleNotThePart)
+    {
+        RealUnits units;
+        TestWorld& world = units.World();
+        struct Case
+        {
+            const char* name;
+            Entity& unit;
+            bool isConstructor;
+            bool canJump;
+            bool isCargoOrConstructor;
+        };
+        const Case cases[] = {
+            {"scout", world.Create<Frigate>(u"FrigateScout"), false, true, false},
+            {"constructor", world.Create<Frigate>(u"FrigateBuilder"), true, false, true},
+            {"cargo ship", world.Create<Frigate>(u"FrigateCargo"), false, true, true},
+            {"squad", world.Create<Squad>(u"SquadA"), false, false, false},
+            {"capital ship", world.Create<CapitalShip>(u"CapitalA"), false, true, false},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(c.isConstructor, IsModuleConstructor(&c.unit)) << c.name;
+            EXPECT_EQ(c.canJump, IHyperspace::CanEntityHyperspace(c.unit)) << c.name;
+            EXPECT_EQ(c.isCargoOrConstructor, IsCargoOrConstructorShip(&c.unit)) << c.name;
+        }
+        EXPECT_NE(nullptr, cases[0].unit.GetIModuleConstructorPtr());
+        EXPECT_FALSE(IsModuleConstructor(nullptr));
+        units.capture.TakeAll();
+    }
+
+    // The ship's own ability in its slot: raised by its points, refused at
+    // the level the ability asks for, and pending requests seen in the
+    // interface's context only.
+    TEST(RealUnits, ACapitalShipRaisesItsOwnAbility)
+    {
+        RealUnits units;
+        CapitalShip& ship = units.World().Create<CapitalShip>(u"CapitalA");
+        ship.InitializeNewShip(0);
+        Entity* abilityEntity = ship.GetAbility(0);
+        ASSERT_NE(nullptr, abilityEntity);
+        IAbility& ability = *abilityEntity->GetIAbilityPtr();
+        units.capture.TakeAll();
+        const int level = ability.GetLevel(SIM);
+        ASSERT_EQ(1, ship.GetUnspentAbilityPoints(SIM));
+
+        DynamicVector<int, 1>* pending = ship.GetPendingAbilityLevels(0);
+        ASSERT_EQ(&ability.GetPendingLevelIncreases(), pending);
+        ASSERT_TRUE(ability.RequestIncreaseLevel(0));
+        EXPECT_EQ(level + 1, ability.GetLevel(UI));
+        EXPECT_EQ(level, ability.GetLevel(SIM));
+        pending->Clear();
+
+        EXPECT_EQ(CanIncreaseAbilityLevelStatus::CAN_INCREASE, ship.GetCanIncreaseAbilityLevelStatus(0, false, SIM));
+        EXPECT_TRUE(ship.IncreaseAbilityLevel(0, 0));
+        EXPECT_EQ(level + 1, ability.GetLevel(SIM));
+        EXPECT_EQ(0, ship.GetUnspentAbilityPoints(SIM));
+        EXPECT_EQ(CanIncreaseAbilityLevelStatus::REQUIRES_HIGHER_LEVEL,
+                  ship.GetCanIncreaseAbilityLevelStatus(0, false, SIM));
+        EXPECT_FALSE(ship.IncreaseAbilityLevel(0, 0));
+        // Three levels gained, three points; another player cannot spend them.
+        ship.SetExperienceLevel(3, false);
+        EXPECT_FALSE(ship.IncreaseAbilityLevel(0, 1));
+        EXPECT_TRUE(ship.IncreaseAbilityLevel(0, 0));
+        EXPECT_TRUE(ship.IncreaseAbilityLevel(0, 0));
+        EXPECT_EQ(level + 3, ability.GetLevel(SIM));
+        EXPECT_EQ(CanIncreaseAbilityLevelStatus::ALREADY_MAX_LEVEL,
+                  ship.GetCanIncreaseAbilityLevelStatus(0, false, SIM));
+        // An empty slot has no pending list.
+        EXPECT_EQ(nullptr, ship.GetPendingAbilityLevels(1));
+        units.capture.Expect({u"ability != NULL"});
+        ExpectSaveLoadSave(units.World());
+        units.capture.TakeAll();
+    }
+
+    // A constructor the planet builds joins its constructors at once, so the
+    // planet does not make another in its place; other ships do not.
+    TEST(RealUnits, APlanetRegistersTheConstructorsItBuilds)
+    {
+        RealUnits units;
+        TestWorld& world = units.World();
+        Planet& planet = world.Create<Planet>(u"PlanetA");
+        planet.SetPlayerIndex(0, 0);
+        units.capture.TakeAll();
+
+        Entity* scout = IShipBuilder::CreateShip(EntityDefName(u"FrigateScout"), 0, planet, nullptr, true);
+        Entity* builder = IShipBuilder::CreateShip(EntityDefName(u"FrigateBuilder"), 0, planet, nullptr, true);
+        ASSERT_NE(nullptr, scout);
+        ASSERT_NE(nullptr, builder);
+        const EntityList& constructors = planet.GetModules()->GetModuleConstructors();
+        ASSERT_EQ(1, constructors.Size());
+        EXPECT_EQ(builder, constructors[0]);
+        EXPECT_EQ(&planet, builder->GetIModuleConstructorPtr()->GetConstructorPlanet());
+        EXPECT_EQ(nullptr, scout->GetIModuleConstructorPtr()->GetConstructorPlanet());
+        ExpectSaveLoadSave(world);
+        units.capture.TakeAll();
+    }
+}
