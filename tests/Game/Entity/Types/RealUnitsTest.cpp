@@ -8,6 +8,8 @@
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/TargetConstraintTests.h"
+#include "Game/Research/ResearchModifierTable.h"
 #include "Game/Entity/Types/Ability.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/CapitalShip.h"
@@ -20,6 +22,7 @@
 #include "Game/Entity/Types/SquadDef.h"
 
 #include "Support/ReportCapture.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
 
@@ -35,7 +38,7 @@ namespace Kvar::Test
         // Two players of one race: a scout, a constructor and a cargo frigate
         // (all mobile), a capital ship whose first slot holds a three-level
         // ability whose levels 1 and 2 want experience level 3, a squad and
-        // a planet.
+        // a planet; a volcanic planet that wants research before colonists.
         struct RealUnits
         {
             RealUnits()
@@ -60,6 +63,13 @@ namespace Kvar::Test
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(2, 3.0f);
                 records.Add<SquadDef>(EntityType::Squad, u"SquadA");
                 records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                PlanetDef& volcanic = records.Add<PlanetDef>(EntityType::Planet, u"PlanetVolcanic");
+                volcanic.planetDef.planetTypeForResearch = LinkedPlanetType::Volcanic;
+                ResearchSubjectDef& subject = game.AddSubject(u"ResearchVolcanic", ResearchField::Combat, 1);
+                subject.researchSubjectDef.nameStringID = u"IDS_RESEARCH_VOLCANIC";
+                ResearchBoolModifierTable& unlock = subject.researchSubjectDef.boolModifierTables.AddNew();
+                unlock.modifierType = ResearchBoolModifierType::PlanetIsColonizable;
+                unlock.linkedPlanetType = LinkedPlanetType::Volcanic;
                 game.Start(2);
                 capture.TakeAll();
             }
@@ -177,5 +187,23 @@ namespace Kvar::Test
         EXPECT_EQ(nullptr, scout->GetIModuleConstructorPtr()->GetConstructorPlanet());
         ExpectSaveLoadSave(world);
         units.capture.TakeAll();
+    }
+
+    // The constraint's refusal for missing research names the research the
+    // player lacks.
+    TEST(RealUnits, AColonyTargetThatWantsResearchNamesIt)
+    {
+        TestStringTable strings({{"IDS_GAMEMESSAGE_COLONIZENEEDPREREQUISITERESEARCH", "learn %s first"},
+                                 {"IDS_RESEARCH_VOLCANIC", "Volcanic Studies"}});
+        RealUnits units;
+        TestWorld& world = units.World();
+        Planet& planet = world.Create<Planet>(u"PlanetVolcanic");
+        ASSERT_EQ(CanColonizeStatus::NeedPrerequisiteResearch, planet.CanColonize(0, false));
+        const TargetConstraintQuery query{planet, nullptr, world.GetPlayer(0), SIM, true};
+        EXPECT_FALSE(IsTargetConstraintMet(TargetConstraint::IsColonizable, query));
+        ASSERT_EQ(1u, world.GameEvents().events.size());
+        EXPECT_NE(std::string::npos, world.GameEvents().lines[0].find("learn Volcanic Studies first"))
+            << world.GameEvents().lines[0];
+        units.capture.ExpectNone();
     }
 }
