@@ -1,4 +1,6 @@
 #pragma once
+// Stands in for the galaxy until the galaxy's own class exists (E1).
+//
 // A galaxy for the tests: entities by ID in creation order (IDs from 1),
 // players 0 to playerCount - 1, the local player, gameplay constants the test
 // sets, every player's knowledge of each orbit body (made with the body, one
