@@ -8,6 +8,7 @@
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/PlanetUpgradeDef.h"
 #include "Game/Entity/Support/TargetConstraintTests.h"
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Entity/Types/Ability.h"
@@ -38,7 +39,8 @@ namespace Kvar::Test
         // Two players of one race: a scout, a constructor and a cargo frigate
         // (all mobile), a capital ship whose first slot holds a three-level
         // ability whose levels 1 and 2 want experience level 3, a squad and
-        // a planet; a volcanic planet that wants research before colonists.
+        // a planet that keeps one constructor, which the race builds as
+        // "FrigateBuilder"; a volcanic planet that wants research before colonists.
         struct RealUnits
         {
             RealUnits()
@@ -62,7 +64,13 @@ namespace Kvar::Test
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(1, 3.0f);
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(2, 3.0f);
                 records.Add<SquadDef>(EntityType::Squad, u"SquadA");
-                records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                PlanetUpgradePathDef& civilian =
+                    planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::CivilianModules);
+                civilian.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::CivilianModules);
+                civilian.stages[0].maxModuleConstructorCount = 1;
+                game.Race().entities.frigateInfo.roleGroups[FrigateRoleType::ModuleConstructor].Add(
+                    EntityDefName(u"FrigateBuilder"));
                 PlanetDef& volcanic = records.Add<PlanetDef>(EntityType::Planet, u"PlanetVolcanic");
                 volcanic.planetDef.planetTypeForResearch = LinkedPlanetType::Volcanic;
                 ResearchSubjectDef& subject = game.AddSubject(u"ResearchVolcanic", ResearchField::Combat, 1);
@@ -173,14 +181,40 @@ namespace Kvar::Test
         RealUnits units;
         TestWorld& world = units.World();
         Planet& planet = world.Create<Planet>(u"PlanetA");
+        EntityList players;
+        players.PushBack(world.GetPlayer(0));
+        players.PushBack(world.GetPlayer(1));
+        planet.GetAllPlayerOrbitBodyInfo()->Init(players);
         planet.SetPlayerIndex(0, 0);
+        world.constants.moduleConstructorRespawnTime = 10.0f;
+        units.capture.TakeAll();
+        const auto frigates = [&world] {
+            int count = 0;
+            for (const auto& entity : world.Entities())
+            {
+                count += dynamic_cast<const Frigate*>(entity.get()) != nullptr ? 1 : 0;
+            }
+            return count;
+        };
+
+        // The planet's own respawn makes one constructor and, once it is
+        // registered, no second one.
+        PlanetModules& modules = *planet.GetModules();
+        world.TickUntil(10.5);
+        modules.UpdateModuleConstructors();
+        ASSERT_EQ(1, frigates());
+        ASSERT_EQ(1, modules.GetModuleConstructors().Size());
+        world.TickUntil(21.0);
+        modules.UpdateModuleConstructors();
+        EXPECT_EQ(1, frigates());
+        modules.RemoveModuleConstructor(*modules.GetModuleConstructors()[0]);
         units.capture.TakeAll();
 
         Entity* scout = IShipBuilder::CreateShip(EntityDefName(u"FrigateScout"), 0, planet, nullptr, true);
         Entity* builder = IShipBuilder::CreateShip(EntityDefName(u"FrigateBuilder"), 0, planet, nullptr, true);
         ASSERT_NE(nullptr, scout);
         ASSERT_NE(nullptr, builder);
-        const EntityList& constructors = planet.GetModules()->GetModuleConstructors();
+        const EntityList& constructors = modules.GetModuleConstructors();
         ASSERT_EQ(1, constructors.Size());
         EXPECT_EQ(builder, constructors[0]);
         EXPECT_EQ(&planet, builder->GetIModuleConstructorPtr()->GetConstructorPlanet());
