@@ -963,19 +963,6 @@ namespace Kvar::Test
         }
     }
 
-    namespace
-    {
-        std::string Narrow16(const char16_t* text)
-        {
-            std::string narrow;
-            for (; text != nullptr && *text != 0; ++text)
-            {
-                narrow += char(*text);
-            }
-            return narrow;
-        }
-    }
-
     void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints&, int playerIndex, Entity& gravityWell,
                                float minFleetPoints, float maxFleetPoints, float, float arrivalDelay,
                                int hyperspaceSpawnType)
