@@ -219,6 +219,11 @@ namespace Kvar::Test
         EXPECT_EQ(builder, constructors[0]);
         EXPECT_EQ(&planet, builder->GetIModuleConstructorPtr()->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetIModuleConstructorPtr()->GetConstructorPlanet());
+        // A rally point sends the scout on but leaves the constructor to its work.
+        planet.SetRallyPoint(0, &planet, Vector3(100.0f, 0.0f, 0.0f), 0);
+        using Rally = IShipBuilder::RallyResult;
+        EXPECT_EQ(Rally::MovedToOffset, IShipBuilder::SendToRallyPoint(planet, *scout, nullptr, true));
+        EXPECT_NE(Rally::MovedToOffset, IShipBuilder::SendToRallyPoint(planet, *builder, nullptr, true));
         ExpectSaveLoadSave(world);
         units.capture.TakeAll();
     }
