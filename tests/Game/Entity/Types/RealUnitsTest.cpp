@@ -69,7 +69,7 @@ namespace Kvar::Test
                     planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::CivilianModules);
                 civilian.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::CivilianModules);
                 civilian.stages[0].maxModuleConstructorCount = 1;
-                game.Race().entities.frigateInfo.roleGroups[FrigateRoleType::ModuleConstructor].Add(
+                game.Race().playerDef.entities.frigateInfo.roleGroups[FrigateRoleType::ModuleConstructor].Add(
                     EntityDefName(u"FrigateBuilder"));
                 PlanetDef& volcanic = records.Add<PlanetDef>(EntityType::Planet, u"PlanetVolcanic");
                 volcanic.planetDef.planetTypeForResearch = LinkedPlanetType::Volcanic;
@@ -207,7 +207,7 @@ namespace Kvar::Test
         world.TickUntil(21.0);
         modules.UpdateModuleConstructors();
         EXPECT_EQ(1, frigates());
-        modules.RemoveModuleConstructor(*modules.GetModuleConstructors()[0]);
+        modules.RemoveModuleConstructor(**modules.GetModuleConstructors().begin());
         units.capture.TakeAll();
 
         Entity* scout = IShipBuilder::CreateShip(EntityDefName(u"FrigateScout"), 0, planet, nullptr, true);
@@ -216,7 +216,7 @@ namespace Kvar::Test
         ASSERT_NE(nullptr, builder);
         const EntityList& constructors = modules.GetModuleConstructors();
         ASSERT_EQ(1, constructors.Size());
-        EXPECT_EQ(builder, constructors[0]);
+        EXPECT_EQ(builder, *constructors.begin());
         EXPECT_EQ(&planet, builder->GetIModuleConstructorPtr()->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetIModuleConstructorPtr()->GetConstructorPlanet());
         // A rally point sends the scout on but leaves the constructor to its work.
