@@ -540,13 +540,14 @@ namespace Kvar::Test
         TestEntity& planet = world.Create(TestKind::Planet);
         planet.SetPlayerIndex(0, 0);
         const TargetFilter filter =
-            Filter({}, {TargetObject::Fighter, TargetObject::Frigate}, {TargetSpace::Normal}, {});
+            Filter({TargetOwnership::Player}, {TargetObject::Fighter, TargetObject::Frigate}, {TargetSpace::Normal}, {});
 
         TestEntity& carrier = world.Create(SHIP);
         carrier.SetPlayerIndex(0, 0);
         carrier.SetParent(&planet);
         carrier.isSquadOwner = true;
         carrier.maxNumSquads = 2;
+        carrier.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_A";
         std::vector<int> fighters;
         std::vector<TestEntity*> firstSquadFighters;
         for (int squadIndex = 0; squadIndex < 2; ++squadIndex)

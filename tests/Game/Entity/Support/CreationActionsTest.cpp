@@ -11,6 +11,7 @@
 #include "Game/Entity/Types/EntryVehicle.h"
 #include "Game/Entity/Types/EntryVehicleDef.h"
 #include "Support/EntityFixtures.h"
+#include "Support/PointMeshFolder.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TestDefinitions.h"
@@ -41,9 +42,13 @@ namespace Kvar::Test
                 definitions.Add("SpaceMine_Spike", "entityType \"SpaceMine\"\r\nmass 1.000000\r\nradius 1.000000\r\n");
                 definitions.Add("StarBase_Fort", "entityType \"StarBase\"\r\nmass 9.000000\r\nradius 9.000000\r\n");
                 definitions.Add("CannonShell_Slug", "entityType \"CannonShell\"\r\nmass 1.000000\r\nradius 1.000000\r\n");
-                // The game's own entry vehicle, from its hand-written file.
+                // The game's own entry vehicle, from its hand-written file,
+                // with its mesh and without its trail texture.
                 definitions.Register<EntryVehicle, EntryVehicleDef>(EntityType::EntryVehicle);
-                const std::string vehicle = ReadFileBytes(EntityFixtureFolder() / "EntryVehicle.entity");
+                meshes.Add("EntryVehicle_Phase", {}, 2.0f);
+                std::string vehicle = ReadFileBytes(EntityFixtureFolder() / "EntryVehicle.entity");
+                const std::string trail = "\"trail_entryvehicle\"";
+                vehicle.replace(vehicle.find(trail), trail.size(), "\"\"");
                 definitions.Add("EntryVehicle_Pod", vehicle.substr(vehicle.find("entityType")));
                 definitions.Load();
                 // The test star base names no ability that builds it.
@@ -56,9 +61,11 @@ namespace Kvar::Test
                 owner.SetCurrentHullPoints(100.0f);
                 well.orbitBodyDefinition.maxSpaceMineCountPerPlayer = 10;
                 world.onCreated = [](Entity& created) {
-                    TestEntity& entity = static_cast<TestEntity&>(created);
-                    entity.baseMaxHullPoints = 200.0f;
-                    entity.baseMaxShieldPoints = 80.0f;
+                    if (TestEntity* entity = dynamic_cast<TestEntity*>(&created))
+                    {
+                        entity->baseMaxHullPoints = 200.0f;
+                        entity->baseMaxShieldPoints = 80.0f;
+                    }
                 };
             }
             ~CreationActionsTest() override { capture.ExpectNone(); }
@@ -102,6 +109,7 @@ namespace Kvar::Test
             }
 
             ReportCapture capture;
+            PointMeshFolder meshes;
             TestDefinitions definitions;
             IPlayerDef race;
             TestWorld world{2};

@@ -61,6 +61,7 @@ namespace Kvar::Test
                 AbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, u"AbilityBoost");
                 ability.abilityDef.m_levelSourceType = LevelSourceType::Intrinsic;
                 ability.abilityDef.m_maxNumLevels = 3;
+                ability.abilityDef.m_nameStringID = u"IDS_ABILITY_BOOST";
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(1, 3.0f);
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(2, 3.0f);
                 records.Add<SquadDef>(EntityType::Squad, u"SquadA");
@@ -135,6 +136,7 @@ namespace Kvar::Test
     // interface's context only.
     TEST(RealUnits, ACapitalShipRaisesItsOwnAbility)
     {
+        TestStringTable strings({{"IDS_ABILITY_BOOST", "Boost"}});
         RealUnits units;
         CapitalShip& ship = units.World().Create<CapitalShip>(u"CapitalA");
         ship.InitializeNewShip(0);
@@ -200,6 +202,7 @@ namespace Kvar::Test
         // The planet's own respawn makes one constructor and, once it is
         // registered, no second one.
         PlanetModules& modules = *planet.GetModules();
+        ASSERT_EQ(1, planet.GetMaxModuleConstructorCount());
         world.TickUntil(10.5);
         modules.UpdateModuleConstructors();
         ASSERT_EQ(1, frigates());
