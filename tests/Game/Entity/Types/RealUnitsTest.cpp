@@ -57,6 +57,7 @@ namespace Kvar::Test
                 CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
                 capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
                 capital.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
                 capital.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityBoost");
                 AbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, u"AbilityBoost");
                 ability.abilityDef.m_levelSourceType = LevelSourceType::Intrinsic;
@@ -70,8 +71,8 @@ namespace Kvar::Test
                     planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::CivilianModules);
                 civilian.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::CivilianModules);
                 civilian.stages[0].maxModuleConstructorCount = 1;
-                game.Race().playerDef.entities.frigateInfo.roleGroups[FrigateRoleType::ModuleConstructor].Add(
-                    EntityDefName(u"FrigateBuilder"));
+                // The race's frigate pages sort its frigates into role groups at load.
+                game.Race().playerDef.entities.frigateInfo.pages[0].Add(EntityDefName(u"FrigateBuilder"));
                 PlanetDef& volcanic = records.Add<PlanetDef>(EntityType::Planet, u"PlanetVolcanic");
                 volcanic.planetDef.planetTypeForResearch = LinkedPlanetType::Volcanic;
                 ResearchSubjectDef& subject = game.AddSubject(u"ResearchVolcanic", ResearchField::Combat, 1);
@@ -89,6 +90,8 @@ namespace Kvar::Test
                 def.frigateDef.roles.Add(role);
                 def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
                 def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                def.maxAntiMatter = 0.0f;
+                def.antiMatterRestoreRate = 0.0f;
                 return def;
             }
 
@@ -128,7 +131,7 @@ namespace Kvar::Test
         }
         EXPECT_NE(nullptr, cases[0].unit.GetIModuleConstructorPtr());
         EXPECT_FALSE(IsModuleConstructor(nullptr));
-        units.capture.TakeAll();
+        units.capture.ExpectNone();
     }
 
     // The ship's own ability in its slot: raised by its points, refused at
@@ -136,14 +139,14 @@ namespace Kvar::Test
     // interface's context only.
     TEST(RealUnits, ACapitalShipRaisesItsOwnAbility)
     {
-        TestStringTable strings({{"IDS_ABILITY_BOOST", "Boost"}});
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_ABILITY_BOOST", "Boost"}});
         RealUnits units;
         CapitalShip& ship = units.World().Create<CapitalShip>(u"CapitalA");
         ship.InitializeNewShip(0);
         Entity* abilityEntity = ship.GetAbility(0);
         ASSERT_NE(nullptr, abilityEntity);
         IAbility& ability = *abilityEntity->GetIAbilityPtr();
-        units.capture.TakeAll();
+        units.capture.ExpectNone();
         const int level = ability.GetLevel(SIM);
         ASSERT_EQ(1, ship.GetUnspentAbilityPoints(SIM));
 
@@ -173,7 +176,7 @@ namespace Kvar::Test
         EXPECT_EQ(nullptr, ship.GetPendingAbilityLevels(1));
         units.capture.Expect({u"ability != NULL"});
         ExpectSaveLoadSave(units.World());
-        units.capture.TakeAll();
+        units.capture.ExpectNone();
     }
 
     // A constructor the planet builds joins its constructors at once, so the
@@ -189,7 +192,7 @@ namespace Kvar::Test
         planet.GetAllPlayerOrbitBodyInfo()->Init(players);
         planet.SetPlayerIndex(0, 0);
         world.constants.moduleConstructorRespawnTime = 10.0f;
-        units.capture.TakeAll();
+        units.capture.ExpectNone();
         const auto frigates = [&world] {
             int count = 0;
             for (const auto& entity : world.Entities())
@@ -211,7 +214,10 @@ namespace Kvar::Test
         modules.UpdateModuleConstructors();
         EXPECT_EQ(1, frigates());
         modules.RemoveModuleConstructor(**modules.GetModuleConstructors().begin());
-        units.capture.TakeAll();
+        // The test world counts only players of its own making in
+        // GetPlayerCount, not the game's players it holds: each ship built
+        // for player 0 is reported as beyond the count.
+        units.capture.Expect({u"i < size"});
 
         Entity* scout = IShipBuilder::CreateShip(EntityDefName(u"FrigateScout"), 0, planet, nullptr, true);
         Entity* builder = IShipBuilder::CreateShip(EntityDefName(u"FrigateBuilder"), 0, planet, nullptr, true);
@@ -222,13 +228,17 @@ namespace Kvar::Test
         EXPECT_EQ(builder, *constructors.begin());
         EXPECT_EQ(&planet, builder->GetIModuleConstructorPtr()->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetIModuleConstructorPtr()->GetConstructorPlanet());
+        units.capture.Expect({u"i < size", u"i < size"});
+        ExpectSaveLoadSave(world);
+
         // A rally point sends the scout on but leaves the constructor to its work.
         planet.SetRallyPoint(0, &planet, Vector3(100.0f, 0.0f, 0.0f), 0);
         using Rally = IShipBuilder::RallyResult;
         EXPECT_EQ(Rally::MovedToOffset, IShipBuilder::SendToRallyPoint(planet, *scout, nullptr, true));
         EXPECT_NE(Rally::MovedToOffset, IShipBuilder::SendToRallyPoint(planet, *builder, nullptr, true));
-        ExpectSaveLoadSave(world);
-        units.capture.TakeAll();
+        EXPECT_TRUE(builder->GetIOrderPtr()->GetFirstOrderSegment() == nullptr);
+        scout->GetIOrderPtr()->ClearOrdersAndLeaveFormation();
+        units.capture.ExpectNone();
     }
 
     // The constraint's refusal for missing research names the research the
