@@ -1,4 +1,7 @@
 #pragma once
+// Stands in for the entity class of any record type, answering only what
+// the post-load tables and checks ask of its definition parts.
+//
 // A stand-in entity made from a game definition record, answering the
 // interface accessors of the parts the record has: a capital ship record
 // gives ICapitalShip, IAbilityContainer and ISquadOwner; a planet module

@@ -1,5 +1,8 @@
 #pragma once
-// The pip cloud and empire window node entities until their classes exist:
+// Stand in for the game's PipCloud and EmpireWindowNode classes where a
+// test drives the clouds' containers alone.
+//
+// The pip cloud and empire window node entities of the tests:
 // a pip cloud carries its IPipCloud (over the record's part), a main-view
 // icon whose layered items are the cloud's ring, and saves its container
 // owner; a node carries IEmpireWindowNode and a pip cloud container, saved

@@ -1,6 +1,9 @@
 #pragma once
-// Stand-in entity classes for every entity type that has a class, until the
-// game's own classes exist, and a loaded entity system with one definition of
+// Stands in for every entity class at once (Ability to Weapon), for the
+// pools, updaters and saved pointers, which ask nothing of a class but its size.
+//
+// Stand-in entity classes for every entity type that has a class (first
+// made before the game's own classes), and a loaded entity system with one definition of
 // each type (a stand-in record, whose file is its type alone), so that pools,
 // updaters and saved pointers are proven first.
 //

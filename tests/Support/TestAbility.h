@@ -1,4 +1,6 @@
 #pragma once
+// Stands in for the game's Ability class where a test drives one IAbility.
+//
 // The ability entity of the tests: an entity of an ability definition
 // carrying the running ability (IAbility), saved, loaded and checksummed by
 // the test world through it. Registered over the game's ability record:

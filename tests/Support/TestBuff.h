@@ -1,4 +1,6 @@
 #pragma once
+// Stands in for the game's Buff class where a test drives one IBuff.
+//
 // The buff entity of the tests: an entity of a buff definition carrying the
 // running buff (IBuff), saved, loaded and checksummed by the test world
 // through it; it writes no sync-log line. Registered over the game's buff

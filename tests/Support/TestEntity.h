@@ -1,4 +1,9 @@
 #pragma once
+// Stands in for the game's entity classes (Frigate, CapitalShip, Planet,
+// Star, Squad, Fighter, StarBase, SpaceMine, the planet modules...) where a
+// test isolates one interface; a test of behaviour between classes builds
+// the real ones. It has used all 32 kind bits: add no kind.
+//
 // One test entity class for every kind the gravity-well tree, the orbit
 // bodies and the rigid bodies meet: the kinds it is made with decide which
 // interface accessors answer (a frigate answers IFrigate, a planet IPlanet

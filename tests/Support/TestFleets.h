@@ -1,4 +1,7 @@
 #pragma once
+// Stand in for the game's Fleet and Formation classes where a test drives
+// the fleet and formation interfaces alone.
+//
 // The fleet and formation entities of the tests, and the definitions the
 // galaxy makes them from ("Fleet" and "Formation"), so that fleets and
 // formations made by the game code (IFleet::CreateFleetAt,

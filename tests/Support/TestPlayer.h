@@ -1,4 +1,7 @@
 #pragma once
+// Stands in for the game's Player class where a test isolates a unit; the
+// players of TestPlayerGame are real.
+//
 // A player entity for the tests: its index, whom it regards as enemy or
 // friend, with whom it shares its vision, its summed research float
 // modifiers, the research levels it has (and has queued), its stocks and

@@ -1,4 +1,6 @@
 #pragma once
+// Stands in for the game's Weapon class where a test drives one IWeapon.
+//
 // The weapon entity of the tests: an entity of the "Weapon" definition
 // carrying one weapon's state (IWeapon), saved, loaded and checksummed by
 // the test world. Registered over the game's weapon record:

@@ -963,19 +963,6 @@ namespace Kvar::Test
         }
     }
 
-    namespace
-    {
-        std::string Narrow16(const char16_t* text)
-        {
-            std::string narrow;
-            for (; text != nullptr && *text != 0; ++text)
-            {
-                narrow += char(*text);
-            }
-            return narrow;
-        }
-    }
-
     void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints&, int playerIndex, Entity& gravityWell,
                                float minFleetPoints, float maxFleetPoints, float, float arrivalDelay,
                                int hyperspaceSpawnType)
@@ -986,13 +973,6 @@ namespace Kvar::Test
         creations.push_back(line);
     }
 
-    Entity* TestWorld::CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
-                                          const GalaxyBasis&, const Vector3&)
-    {
-        creations.push_back("entry " + Narrow16(type.GetText()) + " " + std::to_string(launcher.GetEntityID()) + " " +
-                            std::to_string(planet.GetEntityID()));
-        return entryVehicleKinds != 0 ? &Create(entryVehicleKinds) : nullptr;
-    }
 }
 
 namespace Kvar::Test

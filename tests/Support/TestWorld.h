@@ -1,4 +1,6 @@
 #pragma once
+// Stands in for the galaxy until the galaxy's own class exists (E1).
+//
 // A galaxy for the tests: entities by ID in creation order (IDs from 1),
 // players 0 to playerCount - 1, the local player, gameplay constants the test
 // sets, every player's knowledge of each orbit body (made with the body, one
@@ -209,14 +211,10 @@ namespace Kvar::Test
         bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
         uint32_t GetGalaxyCheckSum() const override { return GetCheckSum(); }
         bool AreUpgradeSlotsUnrestricted() const override { return areUpgradeSlotsUnrestricted; }
-        // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>"
-        // and "entry <type> <launcher ID> <planet ID>"; an entry vehicle is
-        // made of entryVehicleKinds when they are set.
+        // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>".
         void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
                         float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
                         int hyperspaceSpawnType) override;
-        Entity* CreateEntryVehicle(const EntityDefName& type, Entity& launcher, Entity& planet,
-                                   const GalaxyBasis& launchPoint, const Vector3& aimOffset) override;
         // The sensors' visibility update ends with the pip cloud refill.
         void UpdateVisibility() override;
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
@@ -289,7 +287,6 @@ namespace Kvar::Test
         bool areSlotRestrictionsOff = false;
         bool areUpgradeSlotsUnrestricted = false;
         std::vector<std::string> creations;
-        unsigned entryVehicleKinds = 0;
         int visibilityUpdates = 0;
         // The galaxy's pip cloud system when a test starts one: refilled by
         // every visibility update, told of every released entity.

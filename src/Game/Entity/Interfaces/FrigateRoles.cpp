@@ -6,6 +6,7 @@
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 
 namespace Kvar
 {
@@ -46,7 +47,6 @@ namespace Kvar
                 return true;
             }
         }
-        // A module constructor at work answers once planet modules build.
-        return false;
+        return IsModuleConstructor(entity);
     }
 }

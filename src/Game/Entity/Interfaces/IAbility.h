@@ -172,6 +172,9 @@ namespace Kvar
         // the maximum level is refused.
         bool RequestIncreaseLevel(int actingPlayerIndex);
         void ExecuteIncreaseLevel(int actingPlayerIndex);
+        // This machine's level increases sent and not yet executed (+1 for a
+        // valid request, 0 for a refused one, one entry per command).
+        DynamicVector<int, 1>& GetPendingLevelIncreases() { return m_pendingLevelIncreases; }
         bool RequestSetAutoCast(int actingPlayerIndex, bool enabled);
         void ExecuteSetAutoCast(int actingPlayerIndex, bool enabled);
         bool IsOwnedByPlayer(int playerIndex) const;

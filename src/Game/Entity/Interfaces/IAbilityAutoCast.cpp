@@ -31,6 +31,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -121,7 +122,7 @@ namespace Kvar
 
         bool IsNonCombatShip(const Entity& entity)
         {
-            return IsEntityCargoShip(&entity) || entity.GetIModuleConstructorPtr() != nullptr;
+            return IsEntityCargoShip(&entity) || IsModuleConstructor(&entity);
         }
 
         const IPlanetModuleDefinition* ModuleDefOf(const Entity& entity)

@@ -132,6 +132,22 @@ namespace Kvar
 
         bool IsSpaceMine(const Entity* entity) { return entity->GetISpaceMinePtr() != nullptr; }
 
+        // Where the attack range is measured from: a unit that moves to
+        // attack measures from where it stood before its automatic action
+        // took it away, so that it does not chase on.
+        GalaxyPosition RangeOrigin(const Entity& owner, bool canMoveToAttack)
+        {
+            if (canMoveToAttack)
+            {
+                const IOrder* orders = owner.GetIOrderPtr();
+                if (VerifyText(orders != nullptr, u"m_owner->GetIOrderPtr() != NULL"))
+                {
+                    return orders->GetPreAutoActionPosition();
+                }
+            }
+            return ISpatial::PositionOf(&owner);
+        }
+
         bool CanBombPlanets(const Entity* entity)
         {
             const IBombPlanet* bomber = entity->GetIBombPlanetPtr();
@@ -939,8 +955,9 @@ namespace Kvar
             m_EvalTargetsTimer.Start();
             return;
         }
-        // As IsInRange, with the reach worked out once.
+        // As IsInRange, with the reach and where it is measured from worked out once.
         const float reach = GetAutoAttackDistance() + CurrentAttackRange();
+        const GalaxyPosition rangeOrigin = RangeOrigin(*m_owner, m_canMoveToAttack);
         const StatusContext context = CurrentStatusContext();
         // One offset per target serves the status, the range test and the
         // bank assignment that follows; its records go with the list.
@@ -992,7 +1009,9 @@ namespace Kvar
                 {
                     centreDistance = GetEntityDistance(*m_owner, *target, false);
                 }
-                if (centreDistance - radius <= reach)
+                const float rangeDistance =
+                    m_canMoveToAttack ? GetEntityDistanceToPosition(*target, rangeOrigin, false) : centreDistance;
+                if (rangeDistance - radius <= reach)
                 {
                     if (!inRecordsOnly)
                     {
@@ -1039,10 +1058,34 @@ namespace Kvar
 
     bool IAttacker::IsAutoAttackForced() const
     {
-        // Asked twice in every refresh: the cheapest test, rarely passed, goes first.
+        // Asked twice in every refresh: the role, rarely held, goes first.
+        if (!IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner) || OwnerPlayerOf(m_owner) == nullptr)
+        {
+            return false;
+        }
         const Entity* mainTarget = GetMainTarget();
-        return mainTarget != nullptr && IsSpaceMine(mainTarget) && OwnerPlayerOf(m_owner) != nullptr &&
-               IsFrigateWithRole(FrigateRoleType::AntiMine)(m_owner);
+        if (mainTarget != nullptr && IsSpaceMine(mainTarget))
+        {
+            return true;
+        }
+        const IOrder* orders = m_owner->GetIOrderPtr();
+        const IOrder::OrderSegment* first = orders != nullptr ? orders->GetFirstOrderSegment() : nullptr;
+        if (first != nullptr && first->m_target != nullptr && IsSpaceMine(first->m_target))
+        {
+            return true;
+        }
+        // Mines reported in the well, unless the frigate explores. Neutral
+        // until the computer players' missions: none is of the mine
+        // clearers' kind 5.
+        if (first != nullptr && first->m_order == Order::EXPLORE)
+        {
+            return false;
+        }
+        const Entity* well = GravityWellOf(m_owner);
+        const IOrbitBody* body = well != nullptr ? well->GetIOrbitBodyPtr() : nullptr;
+        const PlayerOrbitBodyInfo* info =
+            body != nullptr ? body->GetConstPlayerOrbitBodyInfo(IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner)) : nullptr;
+        return info != nullptr && info->GetLastDetectedFleetInfoOfEnemyEntities().HasMines();
     }
 
     bool IAttacker::SetAutoAttackEnabled(int actingPlayerIndex, bool enabled)
@@ -1146,7 +1189,12 @@ namespace Kvar
             return true;
         }
         const IWeaponOwner* weapons = m_owner != nullptr ? m_owner->GetIWeaponOwnerPtr() : nullptr;
-        return weapons != nullptr && weapons->IsAnyWeaponCoolingDown();
+        if (weapons != nullptr && weapons->IsAnyWeaponCoolingDown())
+        {
+            return true;
+        }
+        const IBombPlanet* bomber = m_owner != nullptr ? m_owner->GetIBombPlanetPtr() : nullptr;
+        return bomber != nullptr && bomber->IsBombing();
     }
 
     // Eligibility and choice.
@@ -1312,11 +1360,9 @@ namespace Kvar
         {
             return false;
         }
-        // Measured from where the owner stands; the orders give the position
-        // it left for an automatic action.
         const ISpatial* spatial = target->GetISpatialPtr();
         const float radius = spatial != nullptr ? spatial->GetRadius() : 0.0f;
-        const float distance = GetEntityDistance(*m_owner, *target, false) - radius;
+        const float distance = GetEntityDistanceToPosition(*target, RangeOrigin(*m_owner, m_canMoveToAttack), false) - radius;
         return distance <= GetAutoAttackDistance() + range;
     }
 

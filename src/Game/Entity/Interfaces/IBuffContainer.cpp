@@ -956,8 +956,16 @@ namespace Kvar
         {
             return;
         }
-        // The player's refresh of its orbit-body knowledge comes with the players' sensors.
         m_ProxySensorPlayers.PushBackUnique(player);
+        // The sensor shows the player the planet or star it sits on.
+        const IOrbitBody* body = m_pOwnerEntity != nullptr ? m_pOwnerEntity->GetIOrbitBodyPtr() : nullptr;
+        AllPlayerOrbitBodyInfo* knowledge = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr;
+        const IPlayer* playerPart = player->GetIPlayerPtr();
+        const int playerIndex = playerPart != nullptr ? playerPart->GetPlayerIndex() : -1;
+        if (knowledge != nullptr && playerIndex >= 0 && playerIndex < knowledge->Size())
+        {
+            knowledge->Get(playerIndex).MarkDetected();
+        }
     }
 
     float IBuffContainer::GetFloatModifierSumForPlayer(BuffEntityModifierType::Enum type, const Entity* player,

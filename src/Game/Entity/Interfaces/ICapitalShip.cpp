@@ -12,6 +12,8 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IName.h"
@@ -274,6 +276,18 @@ namespace Kvar
             levels += Sum(m_PendingLevelPurchases);
         }
         return levels;
+    }
+
+    DynamicVector<int, 1>* ICapitalShip::GetPendingAbilityLevels(int abilityIndex) const
+    {
+        if (!VerifyText(abilityIndex >= 0, u"i >= 0") || !VerifyText(abilityIndex < MAX_ABILITIES, u"i < MAX_SIZE"))
+        {
+            return nullptr;
+        }
+        const IAbilityContainer* container = m_pThisEntity != nullptr ? m_pThisEntity->GetIAbilityContainerPtr() : nullptr;
+        Entity* entity = container != nullptr ? container->GetAbility(abilityIndex) : nullptr;
+        IAbility* ability = entity != nullptr ? entity->GetIAbilityPtr() : nullptr;
+        return VerifyText(ability != nullptr, u"ability != NULL") ? &ability->GetPendingLevelIncreases() : nullptr;
     }
 
     int ICapitalShip::GetCanIncreaseAbilityLevelStatus(int abilityIndex, bool showMessage,

@@ -95,6 +95,10 @@ namespace Kvar
         void AddPendingLevelPurchase(int change) { m_PendingLevelPurchases.Add(change); }
         void RemovePendingLevelPurchase(int change) { m_PendingLevelPurchases.Remove(change); }
 
+        // The pending level list of the ability in the slot (0 to 4); NULL
+        // (reported) for a slot outside them or without an ability.
+        DynamicVector<int, 1>* GetPendingAbilityLevels(int abilityIndex) const;
+
         int GetCanIncreaseAbilityLevelStatus(int abilityIndex, bool showMessage,
                                              UISimulationContext::Enum context) const;
         // The command: false when refused.
@@ -122,7 +126,8 @@ namespace Kvar
         void WriteCheckSumText() const;
 
     protected:
-        // What the entity type gives; each does nothing (or has nothing) here.
+        // What the entity type gives; each does nothing (or has nothing) here:
+        // a stand-in without abilities.
         virtual AbilityLevels GetAbilityLevels(int /*abilityIndex*/, UISimulationContext::Enum /*context*/) const
         {
             return AbilityLevels();

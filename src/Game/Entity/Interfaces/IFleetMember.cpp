@@ -5,10 +5,8 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
-#include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMemberDefinition.h"
-#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
@@ -96,13 +94,7 @@ namespace Kvar
         }
         // A cargo ship with a cargo to carry, or a module constructor, is on
         // work of its own.
-        const ICargoShip* cargo = m_owner->GetICargoShipPtr();
-        if (cargo != nullptr && cargo->GetCargoType() != CargoType::Invalid)
-        {
-            return false;
-        }
-        const IModuleConstructor* constructor = m_owner->GetIModuleConstructorPtr();
-        if (constructor != nullptr && constructor->IsModuleConstructor())
+        if (IsCargoOrConstructorShip(m_owner))
         {
             return false;
         }

@@ -1,4 +1,5 @@
 #include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/EntityLookups.h"
 
@@ -32,6 +33,7 @@
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IUnitSound.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
@@ -1222,7 +1224,7 @@ namespace Kvar
     bool IHyperspace::CanEntityHyperspace(const Entity& entity)
     {
         return entity.GetIHyperspacePtr() != nullptr && entity.GetISquadPtr() == nullptr &&
-               entity.GetIModuleConstructorPtr() == nullptr && IsEntityMobile(entity);
+               !IsModuleConstructor(&entity) && IsEntityMobile(entity);
     }
 
     bool IHyperspace::CanEntityTravelThroughWormhole(const Entity& owner, const Entity* target)
@@ -1328,5 +1330,39 @@ namespace Kvar
         }
         position = jump->GetDestinationPosition(useRenderPosition);
         return true;
+    }
+
+    bool IHyperspace::IsIncomingByOrder(const Entity& entity, const Entity& target, GalaxyPosition& position,
+                                        bool useRenderPosition)
+    {
+        const Entity* targetWell = OrbitBodyOf(&target);
+        if (targetWell == OrbitBodyOf(&entity))
+        {
+            return false;
+        }
+        const IOrder* orders = entity.GetIOrderPtr();
+        const IOrder::OrderSegment* first = orders != nullptr ? orders->GetFirstOrderSegment() : nullptr;
+        if (first == nullptr || first->m_target != targetWell || IsFormationLeaderOf(target, entity))
+        {
+            return false;
+        }
+        GalaxyBasis basis;
+        if (const IRender* render = target.GetIRenderPtr())
+        {
+            render->GetCurrentBasis(basis, useRenderPosition);
+            position = basis.m_Position;
+        }
+        else
+        {
+            position = ISpatial::PositionOf(&target);
+        }
+        return true;
+    }
+
+    bool IHyperspace::IsHeadingToEntity(const Entity& target, const Entity& entity)
+    {
+        GalaxyPosition position;
+        return IsIncomingByHyperspace(entity, position, target, false) ||
+               IsIncomingByOrder(entity, target, position, false);
     }
 }

@@ -162,6 +162,13 @@ namespace Kvar
         static bool IsTargetInOtherGravityWell(const Entity* target, const Entity& owner);
         static bool IsIncomingByHyperspace(const Entity& entity, GalaxyPosition& position, const Entity& target,
                                            bool useRenderPosition);
+        // The entity's first order leads into the target's well (the target
+        // not being its formation leader): position is the target's, as
+        // drawn with useRenderPosition.
+        static bool IsIncomingByOrder(const Entity& entity, const Entity& target, GalaxyPosition& position,
+                                      bool useRenderPosition);
+        // The entity is on its way into the target's well, by jump or by order.
+        static bool IsHeadingToEntity(const Entity& target, const Entity& entity);
 
     protected:
         Entity* m_owner;

@@ -22,4 +22,10 @@ namespace Kvar
     {
         ArchivableEntityPtr(u"planet", &std::as_const(m_pPlanet)).Write(archive);
     }
+
+    bool IsModuleConstructor(const Entity* entity)
+    {
+        const IModuleConstructor* constructor = entity != nullptr ? entity->GetIModuleConstructorPtr() : nullptr;
+        return constructor != nullptr && constructor->IsModuleConstructor();
+    }
 }

@@ -36,4 +36,8 @@ namespace Kvar
         Entity* m_pOwner;
         Entity* m_pPlanet = nullptr;
     };
+
+    // Every frigate carries the interface; only one whose definition gives
+    // it the constructor role is one. False for NULL.
+    bool IsModuleConstructor(const Entity* entity);
 }

@@ -233,7 +233,7 @@ namespace Kvar
 
     // ---- the segment's step
 
-    GalaxyPosition IMove::MoveSegment::GetTargetPosition(bool, bool& addOffset) const
+    GalaxyPosition IMove::MoveSegment::GetTargetPosition(bool useRenderPosition, bool& addOffset) const
     {
         addOffset = true;
         // A target jumping into the owner's well is met where it arrives
@@ -249,6 +249,14 @@ namespace Kvar
             {
                 return jump->GetArrivalPosition(false);
             }
+        }
+        // A target whose orders bring it here is awaited where the owner is.
+        GalaxyPosition own;
+        if (m_target != nullptr && m_owner != nullptr &&
+            IHyperspace::IsIncomingByOrder(*m_target, *m_owner, own, useRenderPosition))
+        {
+            addOffset = false;
+            return own;
         }
         return ISpatial::PositionOf(m_target);
     }
@@ -337,6 +345,10 @@ namespace Kvar
         if (m_goToPosition)
         {
             GalaxyPosition target = GetTargetPosition(useRenderPosition, addOffset);
+            if (!addOffset)
+            {
+                return target;
+            }
             if (m_useTolerance)
             {
                 // The nearest point of the tolerance sphere.
@@ -353,7 +365,10 @@ namespace Kvar
         if (m_goThruPosition || m_goToMovingPosition || m_avoidCollision)
         {
             GalaxyPosition target = GetTargetPosition(useRenderPosition, addOffset);
-            target += m_offset;
+            if (addOffset)
+            {
+                target += m_offset;
+            }
             target.Normalize();
             return target;
         }

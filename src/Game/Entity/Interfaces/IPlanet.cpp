@@ -38,6 +38,7 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
 #include "Game/Entity/Interfaces/IShield.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
@@ -1150,6 +1151,11 @@ namespace Kvar
             }
         }
         modules.OnPlanetOwnerChanged(oldOwnerIndex);
+        // Requests whose factories the old owner took along are refunded.
+        if (IShipBuilder* builder = m_pPlanet->GetIShipBuilderPtr())
+        {
+            builder->RevalidateRequests();
+        }
         resources.OnPlayerOwnerChanged();
         // The elevator render data starts again from the next render step.
         planetUpgrade.OnPlanetOwnerChanged(oldOwnerIndex);

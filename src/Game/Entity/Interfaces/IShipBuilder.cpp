@@ -1,3 +1,4 @@
+#include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 
 #include "Engine/Archive/ArchiveReader.h"
@@ -1260,7 +1261,7 @@ namespace Kvar
             const IFrigate* frigate = ship->GetIFrigatePtr();
             const IFrigateDefinition* def = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
             const bool isPlainFrigate = frigate != nullptr && !IsCargoShip(*ship) &&
-                                        ship->GetIModuleConstructorPtr() == nullptr &&
+                                        !IsModuleConstructor(ship) &&
                                         (def == nullptr || !def->HasRole(FrigateRoleType::Scout));
             if ((isCapitalShip && IsSettingOn(Settings::Index::AutoPinCapitalShips)) ||
                 (isPlainFrigate && IsSettingOn(Settings::Index::AutoPinFrigates)))
@@ -1289,7 +1290,7 @@ namespace Kvar
                 return RallyResult::JoinedFleet;
             }
         }
-        if (target != nullptr && ship.GetIModuleConstructorPtr() == nullptr && !IsCargoShip(ship))
+        if (target != nullptr && !IsModuleConstructor(&ship) && !IsCargoShip(ship))
         {
             if (rally->useRallyOffset)
             {

@@ -1,11 +1,19 @@
 #include "Game/Entity/Interfaces/OrderActions.h"
 
+#include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
+#include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
 
 namespace Kvar
 {
@@ -15,6 +23,34 @@ namespace Kvar
         {
             const IAbilityContainer* container = owner.GetIAbilityContainerPtr();
             return container != nullptr ? container->GetAbilityContainerDef() : nullptr;
+        }
+
+        // The ability in the slot; NULL for none or a slot outside 0 to 4.
+        IAbility* AbilityAt(const Entity& owner, int abilityIndex)
+        {
+            const IAbilityContainer* container = owner.GetIAbilityContainerPtr();
+            if (container == nullptr || abilityIndex < 0 || abilityIndex >= IAbilityContainer::SLOT_COUNT)
+            {
+                return nullptr;
+            }
+            Entity* ability = container->GetAbility(abilityIndex);
+            return ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+        }
+
+        const IAbilityDef* AbilityDefAt(const Entity& owner, int abilityIndex)
+        {
+            const IAbility* ability = AbilityAt(owner, abilityIndex);
+            return ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        }
+
+        BuffInstantActionTargetting::Enum TargettingOf(const IAbilityDef& def)
+        {
+            return def.m_buffApplyAction.GetTargetting();
+        }
+
+        const EntityDefName& DecloakBuffName()
+        {
+            return g_EntitySystem->GetConstDefName(ConstDefNameEntitySystemHelper::Index::BuffDecloakMineForMovement);
         }
     }
 
@@ -60,10 +96,40 @@ namespace Kvar
         bomber->SetTarget(target);
     }
 
-    // The ability side of a use order waits for the abilities' own start.
-    void OrderActions::StartAbility(Entity&, int, Entity*, bool) {}
+    void OrderActions::StartAbility(Entity& owner, int abilityIndex, Entity* target, bool automatic)
+    {
+        IAbility* ability = AbilityAt(owner, abilityIndex);
+        const IAbilityDef* def = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        if (!VerifyText(def != nullptr, u"ability != NULL"))
+        {
+            return;
+        }
+        switch (TargettingOf(*def))
+        {
+        case BuffInstantActionTargetting::SingleTarget:
+        {
+            const IOrder* orders = owner.GetIOrderPtr();
+            const bool sameWell = orders != nullptr && orders->IsAutoOrderWithRangedAbility(abilityIndex);
+            if (!ability->CanUseAtTarget(target, UISimulationContext::UserInterface, false, sameWell, automatic))
+            {
+                return;
+            }
+            ability->SetTarget(target);
+            // A mine that moves to use its ability shows itself.
+            IBuffContainer* buffs = owner.GetIBuffContainerPtr();
+            if (owner.GetISpaceMinePtr() != nullptr && buffs != nullptr && g_EntitySystem != nullptr)
+            {
+                buffs->ApplyBuff(DecloakBuffName(), &owner, IPlayerOwned::GetEntityPlayerOwner(&owner), &owner, &owner,
+                                 0, 0.0f, 0.0f);
+            }
+            return;
+        }
+        case BuffInstantActionTargetting::LocationTarget: return;
+        default: VerifyText(target == nullptr, u"m_target == NULL"); return;
+        }
+    }
 
-    void OrderActions::StopActions(Entity& entity, int)
+    void OrderActions::StopActions(Entity& entity, int abilityIndex)
     {
         if (IAttacker* attacker = entity.GetIAttackerPtr())
         {
@@ -73,6 +139,18 @@ namespace Kvar
         if (IBombPlanet* bomber = entity.GetIBombPlanetPtr())
         {
             bomber->ClearTarget();
+        }
+        IAbility* ability = AbilityAt(entity, abilityIndex);
+        const IAbilityDef* def = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        if (def == nullptr || TargettingOf(*def) != BuffInstantActionTargetting::SingleTarget)
+        {
+            return;
+        }
+        ability->SetTarget(nullptr);
+        IBuffContainer* buffs = entity.GetIBuffContainerPtr();
+        if (entity.GetISpaceMinePtr() != nullptr && buffs != nullptr && g_EntitySystem != nullptr)
+        {
+            buffs->RemoveBuffOfType(DecloakBuffName());
         }
     }
 
@@ -103,9 +181,21 @@ namespace Kvar
         return definition->abilities[abilityIndex].GetText();
     }
 
-    bool OrderActions::CanCollideWithAbilityTarget(const Entity&, int) const { return true; }
+    bool OrderActions::CanCollideWithAbilityTarget(const Entity& owner, int abilityIndex) const
+    {
+        const IAbilityDef* def = AbilityDefAt(owner, abilityIndex);
+        return def == nullptr || def->m_canCollideWithTarget;
+    }
 
-    bool OrderActions::HasAbilityRange(const Entity&, int) const { return false; }
+    bool OrderActions::HasAbilityRange(const Entity& owner, int abilityIndex) const
+    {
+        const IAbilityDef* def = AbilityDefAt(owner, abilityIndex);
+        return def != nullptr && def->m_buffApplyAction.HasRange();
+    }
 
-    bool OrderActions::DoesAbilityTargetPosition(const Entity&, int) const { return false; }
+    bool OrderActions::DoesAbilityTargetPosition(const Entity& owner, int abilityIndex) const
+    {
+        const IAbilityDef* def = AbilityDefAt(owner, abilityIndex);
+        return def != nullptr && TargettingOf(*def) == BuffInstantActionTargetting::LocationTarget;
+    }
 }

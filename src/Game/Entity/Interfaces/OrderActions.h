@@ -2,11 +2,10 @@
 // What an order does to the parts that fight: an attack or bombing order
 // hands its target to the attacker or the bomber, and stopping a unit takes
 // those targets away again. The order queue reaches them only through this
-// seam, so a test can record what the orders hand over (Install). The
-// ability side (a use order's target, an ability's range and collision)
-// answers neutrally until the abilities' order start is joined: no range,
-// the user collides with its target, the slots are looked up in the
-// container's definition.
+// seam, so a test can record what the orders hand over (Install). A use
+// order aims a single-target ability at its target (a mine that does so
+// decloaks), and stopping takes that target away again; the range,
+// collision and position answers are the slot's ability's.
 
 namespace Kvar
 {
@@ -31,7 +30,8 @@ namespace Kvar
         virtual void StartAttack(Entity& owner, Entity* target, bool automatic);
         // BOMB / BOMBAUTO: the target becomes the bombing target when it is valid.
         virtual void StartBombing(Entity& owner, Entity* target, bool automatic);
-        // USETARGETABILITY / USETARGETABILITYAUTO with a slot in 0..4.
+        // USETARGETABILITY / USETARGETABILITYAUTO with a slot in 0..4: a
+        // single-target ability takes the target when it may be used on it.
         virtual void StartAbility(Entity& owner, int abilityIndex, Entity* target, bool automatic);
         // The attacker, bomber and the front order's ability (slot, -1 for
         // none) of a stopped entity lose their targets.
@@ -41,7 +41,8 @@ namespace Kvar
         virtual int FindAbilityIndex(const Entity& owner, const char16_t* abilityDefName) const;
         // The definition name of the ability in the slot; empty for none.
         virtual const char16_t* GetAbilityDefName(const Entity& owner, int abilityIndex) const;
-        // The ability's definition lets its user touch the target.
+        // The ability's definition lets its user touch the target (true
+        // without an ability in the slot).
         virtual bool CanCollideWithAbilityTarget(const Entity& owner, int abilityIndex) const;
         // The ability's instant action has a range.
         virtual bool HasAbilityRange(const Entity& owner, int abilityIndex) const;

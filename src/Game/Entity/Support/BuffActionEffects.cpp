@@ -10,6 +10,7 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/BuffInstantAction.h"
 #include "Game/Entity/Support/BuffInstantActionParams.h"
@@ -29,6 +30,9 @@ namespace Kvar
 {
     namespace
     {
+        // 55 degrees around the way to the origin.
+        constexpr float PLANET_IMPACT_VARIANCE = 0.9599310f;
+
         int LevelOf(const BuffInstantActionParams& params) { return params.level < 0 ? 0 : params.level; }
 
         bool IsBeingReleased(const Entity& entity)
@@ -235,8 +239,20 @@ namespace Kvar
                 }
                 return;
             }
-            // A planet's surface points come with the planets: the impact is its centre.
-            VerifyText(target->GetIPlanetPtr() != nullptr, u"false");
+            if (const IPlanet* planet = target->GetIPlanetPtr())
+            {
+                // The side facing the origin; a shield shows while the
+                // planet soaks up bombing.
+                const IBuffContainer* buffs = target->GetIBuffContainerPtr();
+                shieldsHit = buffs != nullptr &&
+                             buffs->GetFloatModifierValue(BuffEntityModifierType::PlanetBombingDamageAbsorption) > 0.0f;
+                const float variance =
+                    impactOffsetType == WeaponEffectImpactOffsetType::RandomMesh ? PLANET_IMPACT_VARIANCE : 0.0f;
+                hitInfo.impactOffset = planet->GetRandomSurfaceOffset(GetEntityOffset(*positionOffsetEntity, *target),
+                                                                      variance, false);
+                return;
+            }
+            VerifyText(false, u"false");
             hitInfo.impactOffset = GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
             return;
         case WeaponEffectImpactOffsetType::RandomSpatialRadius:

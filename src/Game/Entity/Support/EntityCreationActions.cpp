@@ -11,6 +11,7 @@
 #include "Game/Entity/Interfaces/ICannonShell.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IEntryVehicle.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
@@ -453,10 +454,15 @@ namespace Kvar
             random.GetRandomDeviation(spatial->GetOrientation().GetForward(), ENTRY_LAUNCH_CONE);
             const Vector3 towardsOwner = planetSpatial->GetPosition().GetVectorTo(spatial->GetPosition()).GetNormalized();
             const GalaxyPositionOffset aim = planet->GetRandomSurfaceOffset(towardsOwner, ENTRY_AIM_CONE, false);
-            GalaxyBasis launch;
-            launch.m_Position = spatial->GetPosition();
-            galaxy->CreateEntryVehicle(action.entityTypeToCreate, *owner, *planetEntity, launch,
-                                       aim.GetOffsetVector(planetSpatial->GetOrientation()));
+            GalaxyPositionOffset launchOffset(GalaxyPositionOffset::LOCAL_SPACE, Vector3());
+            Matrix33 launchOrientation;
+            if (const MeshPoint* point = GetFirstAttachPoint(*owner, action.effectInfo.effectAttachInfo))
+            {
+                launchOffset.m_Offset = point->m_Position;
+                launchOrientation = point->m_Orientation;
+            }
+            IEntryVehicle::CreateEntryVehicle(action.entityTypeToCreate, *owner, planetEntity, launchOffset,
+                                              launchOrientation, aim);
         }
     }
 

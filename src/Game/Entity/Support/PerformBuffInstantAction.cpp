@@ -384,7 +384,7 @@ namespace Kvar
             Step step;
             Shown shown;
         };
-        // The kinds filled so far, in kind order.
+        // Every kind, in kind order.
         constexpr Row ROWS[] = {
             {Type::ApplyBuffToSelf, &ToSelf, Shown::Effect},
             {Type::ApplyBuffToSelfWithFilter, &ToSelfWithFilter, Shown::None},

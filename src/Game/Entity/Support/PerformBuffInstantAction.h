@@ -1,8 +1,7 @@
 #pragma once
 // The one way an instant action of a buff or an ability is carried out: the
 // action's kind picks its row of one table, a step and the effect shown at
-// the owner afterwards. A kind whose row is not filled yet (its interfaces
-// come with later subsystems) does nothing.
+// the owner afterwards. Every kind has its row.
 //
 // The buff-applying kinds apply to the owner, to one target, or to the
 // targets a collector of the action's filter finds (for the first spawner's
@@ -27,7 +26,7 @@ namespace Kvar
     // (the performing buff's, or the ability's).
     void PerformBuffInstantAction(const BuffInstantActionParams& params, const BuffInstantAction& action,
                                   BuffReferenceToEffect& effectReference);
-    // Whether the kind's row is filled (false: the kind does nothing yet).
+    // Whether the kind has a row (false for a value outside the kinds).
     bool HasBuffInstantActionStep(BuffInstantActionType::Enum type);
 
     // The shared steps of the buff-applying kinds.

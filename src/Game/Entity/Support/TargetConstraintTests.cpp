@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/TargetConstraintTests.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/StringSystem.h"
 #include "Game/Core/GameMessage.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
@@ -23,6 +24,8 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -262,7 +265,7 @@ namespace Kvar
             }
             if (query.postMessages)
             {
-                PostColonizeStatusMessage(status, query.target);
+                PostColonizeStatusMessage(status, query.target, PlayerIndexOf(query.targetterPlayerOwner));
             }
             return Outcome::UnmetQuietly;
         }
@@ -439,19 +442,26 @@ namespace Kvar
         return outcome == Outcome::Met;
     }
 
-    void PostColonizeStatusMessage(int status, const Entity& planet)
+    void PostColonizeStatusMessage(int status, const Entity& planet, int playerIndex)
     {
         if (status < 1 || status > int(sizeof(COLONIZE_MESSAGES) / sizeof(COLONIZE_MESSAGES[0])))
         {
             return;
         }
-        // Its text names the research subject the planet requires, which
-        // comes with the planets' colonisation; without one nothing is posted.
-        if (status == NEED_RESEARCH_STATUS)
+        const ColonizeMessage& message = COLONIZE_MESSAGES[status - 1];
+        if (status != NEED_RESEARCH_STATUS)
         {
+            PostGameMessageWithText(message.event, message.textKey, DisplayNameOf(planet));
             return;
         }
-        const ColonizeMessage& message = COLONIZE_MESSAGES[status - 1];
-        PostGameMessageWithText(message.event, message.textKey, DisplayNameOf(planet));
+        // This one names the research the player lacks rather than the planet.
+        const IPlanet* planetPart = planet.GetIPlanetPtr();
+        const Entity* subject = planetPart != nullptr ? planetPart->GetRequiredColonizeResearch(playerIndex) : nullptr;
+        const IResearchSubject* research = subject != nullptr ? subject->GetIResearchSubjectPtr() : nullptr;
+        const IResearchSubjectDefinition* def = research != nullptr ? research->GetResearchSubjectDef() : nullptr;
+        if (VerifyText(def != nullptr, u"researchSubject != NULL"))
+        {
+            PostGameMessageWithText(message.event, message.textKey, g_StringSystem.GetString(def->nameStringID.Get()));
+        }
     }
 }

@@ -25,6 +25,7 @@ namespace Kvar
 
     // A value outside the list is reported and skipped (met).
     bool IsTargetConstraintMet(TargetConstraint::Enum constraint, const TargetConstraintQuery& query);
-    // The messages of the planet's colonisation answers 1 to 7; the others post nothing.
-    void PostColonizeStatusMessage(int status, const Entity& planet);
+    // The messages of the planet's colonisation answers 1 to 7 for the
+    // player (4 names the research it lacks); the others post nothing.
+    void PostColonizeStatusMessage(int status, const Entity& planet, int playerIndex);
 }

@@ -19,7 +19,11 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRefinery.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/TargetConstraintTests.h"
 #include "Game/Player/IPlayer.h"
@@ -517,9 +521,36 @@ namespace Kvar
         {
             return;
         }
-        // The fighters of the entity's squads and the cargo ships of its
-        // trade port and refinery are listed by their interfaces, which come
-        // with squads and cargo ships; until then nothing is linked.
-        (void)targets;
+        Collector collector(*this, targets, IPlayerOwned::GetEntityPlayerOwner(entity), entity, entity,
+                            TargetFilterRange(), -1);
+        if (ISquadOwner::EntityHasSquads(entity))
+        {
+            for (Entity* squad : entity->GetISquadOwnerPtr()->GetSquads())
+            {
+                const ISquad* squadPart = squad != nullptr ? squad->GetISquadPtr() : nullptr;
+                if (squadPart == nullptr)
+                {
+                    continue;
+                }
+                for (Entity* fighter : squadPart->GetFighters())
+                {
+                    collector.Test(fighter, EVERYWHERE);
+                }
+            }
+        }
+        if (const ITradePort* port = entity->GetITradePortPtr())
+        {
+            for (Entity* ship : port->GetCargoShipController().GetCargoShips())
+            {
+                collector.Test(ship, EVERYWHERE);
+            }
+        }
+        if (const IRefinery* refinery = entity->GetIRefineryPtr())
+        {
+            for (Entity* ship : refinery->GetCargoShipController().GetCargoShips())
+            {
+                collector.Test(ship, EVERYWHERE);
+            }
+        }
     }
 }

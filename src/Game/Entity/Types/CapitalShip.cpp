@@ -14,6 +14,8 @@
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Support/ShipEntityRules.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
@@ -24,6 +26,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Window/HUDColor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kvar
@@ -152,6 +155,36 @@ namespace Kvar
         SetUpAttackMobility(IsEntityMobile(*this), GetAutoAttackRange());
         UpdateMesh(*this);
         CreateWeapons();
+    }
+
+    ICapitalShip::AbilityLevels CapitalShip::GetAbilityLevels(int abilityIndex, UISimulationContext::Enum context) const
+    {
+        AbilityLevels levels;
+        const Entity* entity = GetAbility(abilityIndex);
+        const IAbility* ability = entity != nullptr ? entity->GetIAbilityPtr() : nullptr;
+        const IAbilityDef* def = ability != nullptr ? ability->GetAbilityDef() : nullptr;
+        if (def == nullptr)
+        {
+            return levels;
+        }
+        levels.exists = true;
+        levels.level = ability->GetLevel(context);
+        levels.levelCount = std::min(int(def->m_maxNumLevels), IAbilityDef::MAX_LEVELS);
+        levels.requiredExperienceLevel = int(ability->GetMinExperienceLevelForNextLevel(context));
+        const EntityDefName& name = m_pDef->abilityContainerDef.abilities[abilityIndex];
+        name.Resolve();
+        levels.definitionIndex = name.GetCachedIndex();
+        levels.displayName = g_StringSystem.GetString(def->m_nameStringID.Get());
+        return levels;
+    }
+
+    void CapitalShip::RaiseAbilityLevel(int abilityIndex)
+    {
+        Entity* entity = GetAbility(abilityIndex);
+        if (IAbility* ability = entity != nullptr ? entity->GetIAbilityPtr() : nullptr)
+        {
+            ability->IncreaseLevel();
+        }
     }
 
     // Icons.

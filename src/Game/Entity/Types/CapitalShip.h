@@ -138,8 +138,11 @@ namespace Kvar
         // IExperience
         int GetExperienceLevelIndex() const override { return GetExperienceLevel(); }
         void AddExperience(float amount) override { ICapitalShip::AddExperience(amount); }
-        // ICapitalShip: a new ship's abilities, attack mobility, mesh and weapons.
+        // ICapitalShip: a new ship's abilities, attack mobility, mesh and
+        // weapons; the levels of the abilities in its own slots.
         void FinishNewShip() override;
+        AbilityLevels GetAbilityLevels(int abilityIndex, UISimulationContext::Enum context) const override;
+        void RaiseAbilityLevel(int abilityIndex) override;
         // ICultureRepel
         float GetBaseCultureRepelRate() const override;
         // IEmpireWindow

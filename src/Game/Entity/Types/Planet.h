@@ -198,8 +198,10 @@ namespace Kvar
         std::u16string GetScuttleDisplayName() const override;
         float GetBaseScuttleTime() const override;
 
-        // IShipBuilder
+        // IShipBuilder: a constructor frigate built here joins the planet's
+        // module constructors.
         float GetBuildTimeMultiplier() const override;
+        void OnShipCreated(Entity& ship) override { AddModuleConstructor(ship); }
 
         // ISpatial, ISpatialModification
         const GalaxyBasis& GetBasis() const override { return m_Basis; }

@@ -444,6 +444,32 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // Only an anti-mine frigate of a player is forced to attack, and an
+    // ordered mine target forces it.
+    TEST_F(AttackTargeting, AnAntiMineFrigateIsForcedByAMineItIsOrderedAt)
+    {
+        TestEntity& hunter = world.Create(ARMED | TestKind::Frigate | TestKind::Orders);
+        hunter.SetPlayerIndex(0, 0);
+        hunter.SetParent(&star);
+        TestEntity& mine = world.Create(TestKind::SpaceMine | TestKind::Damage);
+        mine.SetPlayerIndex(1, 0);
+        mine.SetParent(&star);
+        IOrder::OrderSegment order;
+        order.m_order = Order::MOVEARBITRARY;
+        order.m_target = &mine;
+        static_cast<IOrder&>(hunter).PushNewOrder(order, true, 2);
+        ASSERT_EQ(hunter.GetFirstOrderSegment()->m_target, &mine);
+        EXPECT_FALSE(hunter.IsAutoAttackForced()) << "no anti-mine role";
+        hunter.frigateDefinition.roles.Add(FrigateRoleType::AntiMine);
+        EXPECT_TRUE(hunter.IsAutoAttackForced());
+        hunter.SetPlayerIndex(-1, 0);
+        EXPECT_FALSE(hunter.IsAutoAttackForced()) << "no player";
+        hunter.SetPlayerIndex(0, 0);
+        hunter.ClearOrdersAndLeaveFormation();
+        EXPECT_FALSE(hunter.IsAutoAttackForced()) << "no mine ordered or reported";
+        capture.ExpectNone();
+    }
+
     // The switches are the owner's: another player's command changes
     // nothing, and a range outside the three is refused.
     TEST_F(AttackTargeting, AutoAttackSwitchesTakeTheActingPlayer)

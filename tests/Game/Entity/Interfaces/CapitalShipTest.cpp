@@ -189,7 +189,7 @@ namespace Kvar::Test
         EXPECT_FALSE(fleet.Capital().GetIsPurchasingNextLevel(SIM));
         fleet.Capital().RemovePendingAbilityPointChange(-1);
         EXPECT_EQ(fleet.Capital().GetUnspentAbilityPoints(UI), 1);
-        // Abilities come with the entity type: without one nothing is raised.
+        // A stand-in has no abilities: nothing is raised.
         EXPECT_FALSE(fleet.Capital().IncreaseAbilityLevel(0, 0));
         fleet.capture.Expect({u"ability != NULL"});
     }

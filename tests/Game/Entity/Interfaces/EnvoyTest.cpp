@@ -77,13 +77,16 @@ namespace Kvar::Test
             // The frigate's movement reaches its goal.
             void Arrive() { frigate->IMove::Stop(); }
 
+            // Where its moves end: the last segment's target (each planet is
+            // a well of its own, so the jump there comes first).
             Entity* Destination() const
             {
+                Entity* last = nullptr;
                 for (const IMove::MoveSegment& segment : frigate->GetMoveSegments())
                 {
-                    return segment.m_target;
+                    last = segment.m_target;
                 }
-                return nullptr;
+                return last;
             }
 
             ReportCapture capture;

@@ -781,6 +781,34 @@ namespace Kvar
         w.ship.hyperspaceState = HyperspaceState::None;
     }
 
+    // A ship whose first order leads into another's well heads for it; the
+    // place given is where that other one stands.
+    TEST(HyperspaceTest, AShipWhoseFirstOrderLeadsIntoAWellHeadsThere)
+    {
+        JumpWorld w;
+        TestEntity& waiting = w.world.Create(Frigate | Move);
+        waiting.SetParent(&w.starB);
+        waiting.basis.m_Position = GalaxyPosition() + Vector3(20300.0f, 0.0f, 0.0f);
+        TestEntity& neighbour = w.world.Create(Frigate | Move);
+        neighbour.SetParent(&w.starA);
+        GalaxyPosition where;
+        EXPECT_FALSE(IHyperspace::IsIncomingByOrder(w.ship, waiting, where, false));
+        EXPECT_FALSE(IHyperspace::IsHeadingToEntity(waiting, w.ship));
+
+        IOrder::OrderSegment order;
+        order.m_order = Order::MOVEARBITRARY;
+        order.m_target = &w.starB;
+        IOrder& orders = w.ship;
+        orders.PushNewOrder(order, true, 2);
+        ASSERT_EQ(orders.GetFirstOrderSegment()->m_target, &w.starB);
+        ASSERT_TRUE(IHyperspace::IsIncomingByOrder(w.ship, waiting, where, false));
+        EXPECT_EQ(where, waiting.basis.m_Position);
+        EXPECT_TRUE(IHyperspace::IsHeadingToEntity(waiting, w.ship));
+        // Not for one in its own well.
+        EXPECT_FALSE(IHyperspace::IsIncomingByOrder(w.ship, neighbour, where, false));
+        EXPECT_FALSE(IHyperspace::IsHeadingToEntity(neighbour, w.ship));
+    }
+
     TEST(HyperspaceTest, TheCanMoveCodesForOtherWells)
     {
         JumpWorld w;

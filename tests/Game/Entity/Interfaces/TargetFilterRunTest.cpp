@@ -2,6 +2,7 @@
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Support/TargetFilter.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -516,6 +517,82 @@ namespace Kvar::Test
         targets.Clear();
         filter.GetValidTargetsInColumn(targets, &source, nullptr, &source, &end, 10.0f, 1);
         EXPECT_EQ(IDsOf(targets), (std::vector<int>{end.GetEntityID()}));
+        capture.ExpectNone();
+    }
+
+    // What instant action kind 20 aims at: the fighters of the unit's
+    // squads in squad order, then the cargo ships its trade port or its
+    // refinery keeps; the dead are passed over.
+    TEST(TargetFilterRun, LinkedTargetsAreTheSquadsFightersAndThePortsOrTheRefinerysCargoShips)
+    {
+        ReportCapture capture;
+        TestDefinitions definitions;
+        for (EntityType::Enum type : {EntityType::Frigate, EntityType::Squad, EntityType::Fighter})
+        {
+            definitions.UseTestEntity(type);
+        }
+        definitions.Add("Frigate_Trader", "entityType \"Frigate\"\r\nmass 1\r\nradius 2\r\n");
+        definitions.Add("Squad_A", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Add("Fighter_A", "entityType \"Fighter\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Load();
+        TestWorld world(1);
+        world.areBuildTimesInstant = true;
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetPlayerIndex(0, 0);
+        const TargetFilter filter =
+            Filter({TargetOwnership::Player}, {TargetObject::Fighter, TargetObject::Frigate}, {TargetSpace::Normal}, {});
+
+        TestEntity& carrier = world.Create(SHIP);
+        carrier.SetPlayerIndex(0, 0);
+        carrier.SetParent(&planet);
+        carrier.isSquadOwner = true;
+        carrier.maxNumSquads = 2;
+        carrier.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_A";
+        std::vector<int> fighters;
+        std::vector<TestEntity*> firstSquadFighters;
+        for (int squadIndex = 0; squadIndex < 2; ++squadIndex)
+        {
+            TestEntity& squad = world.Create<TestEntity>(u"Squad_A");
+            carrier.AddSquad(&squad);
+            for (int i = 0; i < 2; ++i)
+            {
+                TestEntity& fighter = world.Create<TestEntity>(u"Fighter_A");
+                fighter.SetPlayerIndex(0, 0);
+                static_cast<ISquad&>(squad).AddFighter(&fighter);
+                fighters.push_back(fighter.GetEntityID());
+                if (squadIndex == 0)
+                {
+                    firstSquadFighters.push_back(&fighter);
+                }
+            }
+        }
+        EntityList targets;
+        filter.GetValidLinkedTargets(targets, &carrier);
+        EXPECT_EQ(IDsOf(targets), fighters);
+        firstSquadFighters[0]->isDead = true;
+        fighters.erase(fighters.begin());
+        targets.Clear();
+        filter.GetValidLinkedTargets(targets, &carrier);
+        EXPECT_EQ(IDsOf(targets), fighters);
+
+        for (const bool isPort : {true, false})
+        {
+            TestEntity& home = world.Create(TestKind::PlanetModule);
+            home.SetPlayerIndex(0, 0);
+            home.SetParent(&planet);
+            home.isTradePort = isPort;
+            home.isRefinery = !isPort;
+            home.cargoShipControllerDefinition.cargoShipType = EntityDefName(u"Frigate_Trader");
+            home.cargoShipControllerDefinition.maxCargoShipCount = 2;
+            CargoShipController& controller =
+                isPort ? home.ITradePort::GetCargoShipController() : home.IRefinery::GetCargoShipController();
+            controller.Update(planet);
+            controller.Update(planet);
+            ASSERT_EQ(controller.GetCargoShips().Size(), 2) << isPort;
+            EntityList linked;
+            filter.GetValidLinkedTargets(linked, &home);
+            EXPECT_EQ(IDsOf(linked), IDsOf(controller.GetCargoShips())) << isPort;
+        }
         capture.ExpectNone();
     }
 }

@@ -8,6 +8,10 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshData.h"
 #include "Game/Entity/Interfaces/IBuffContainerDef.h"
+#include "Game/Entity/Types/EntryVehicle.h"
+#include "Game/Entity/Types/EntryVehicleDef.h"
+#include "Support/EntityFixtures.h"
+#include "Support/PointMeshFolder.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TestDefinitions.h"
@@ -38,6 +42,14 @@ namespace Kvar::Test
                 definitions.Add("SpaceMine_Spike", "entityType \"SpaceMine\"\r\nmass 1.000000\r\nradius 1.000000\r\n");
                 definitions.Add("StarBase_Fort", "entityType \"StarBase\"\r\nmass 9.000000\r\nradius 9.000000\r\n");
                 definitions.Add("CannonShell_Slug", "entityType \"CannonShell\"\r\nmass 1.000000\r\nradius 1.000000\r\n");
+                // The game's own entry vehicle, from its hand-written file,
+                // with its mesh and without its trail texture.
+                definitions.Register<EntryVehicle, EntryVehicleDef>(EntityType::EntryVehicle);
+                meshes.Add("EntryVehicle_Phase", {}, 2.0f);
+                std::string vehicle = ReadFileBytes(EntityFixtureFolder() / "EntryVehicle.entity");
+                const std::string trail = "\"trail_entryvehicle\"";
+                vehicle.replace(vehicle.find(trail), trail.size(), "\"\"");
+                definitions.Add("EntryVehicle_Pod", vehicle.substr(vehicle.find("entityType")));
                 definitions.Load();
                 // The test star base names no ability that builds it.
                 capture.Expect({u"starBase->GetIStarBasePtr()->GetDef().creationSourceAbility.IsValid()"});
@@ -49,9 +61,11 @@ namespace Kvar::Test
                 owner.SetCurrentHullPoints(100.0f);
                 well.orbitBodyDefinition.maxSpaceMineCountPerPlayer = 10;
                 world.onCreated = [](Entity& created) {
-                    TestEntity& entity = static_cast<TestEntity&>(created);
-                    entity.baseMaxHullPoints = 200.0f;
-                    entity.baseMaxShieldPoints = 80.0f;
+                    if (TestEntity* entity = dynamic_cast<TestEntity*>(&created))
+                    {
+                        entity->baseMaxHullPoints = 200.0f;
+                        entity->baseMaxShieldPoints = 80.0f;
+                    }
                 };
             }
             ~CreationActionsTest() override { capture.ExpectNone(); }
@@ -95,6 +109,7 @@ namespace Kvar::Test
             }
 
             ReportCapture capture;
+            PointMeshFolder meshes;
             TestDefinitions definitions;
             IPlayerDef race;
             TestWorld world{2};
@@ -250,9 +265,18 @@ namespace Kvar::Test
         RandomStream expected = g_Core.GetDeterministicRandomStream();
         Perform(Params(&planet), action);
         EXPECT_EQ(planet.GetColonizingPlayerIndex(), -1);
-        const std::string launch = "entry EntryVehicle_Pod " + std::to_string(owner.GetEntityID()) + " " +
-                                   std::to_string(planet.GetEntityID());
-        EXPECT_EQ(world.creations, (std::vector<std::string>{launch, launch}));
+        // Both vehicles leave from the owner's centre (its mesh has no
+        // launch point) and head for the planet, which expects them.
+        ASSERT_EQ(planet.GetIncomingEntryVehicles().Size(), 2);
+        for (Entity* made : planet.GetIncomingEntryVehicles())
+        {
+            const EntryVehicle* vehicle = dynamic_cast<const EntryVehicle*>(made);
+            ASSERT_NE(vehicle, nullptr);
+            EXPECT_EQ(vehicle->GetTargetEntity(), &planet);
+            EXPECT_EQ(vehicle->GetEntryState(), IEntryVehicle::APPROACHING);
+            EXPECT_EQ(vehicle->GetParent(), &planet);
+            EXPECT_EQ(vehicle->GetPosition(), owner.GetPosition());
+        }
         // Per vehicle: the unused float, the launch direction, the aim point.
         for (int i = 0; i < 2; ++i)
         {

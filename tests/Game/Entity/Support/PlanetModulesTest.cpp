@@ -553,6 +553,9 @@ namespace Kvar::Test
         EXPECT_EQ(near.GetLastOrderTarget(), module);
         EXPECT_EQ(far.GetCurrentOrder(), Order::NONE);
         EXPECT_EQ(dead.GetCurrentOrder(), Order::NONE);
+        // The stand-ins name an ability they never made: starting the use
+        // order reports it.
+        colony.capture.Expect({u"ability != NULL"});
         // The next step finds one on its way and sends nobody else.
         near.basis.m_Position = At(-900.0f);
         colony.Modules().UpdateConstruction(0.01f);
