@@ -65,6 +65,10 @@ namespace Kvar
 
         int GetLineNumber() const { return m_LineNumber; }
 
+        // The text, then the file, the label, the line number and the line
+        // as read (see ArchiveValueReport.h).
+        void ReportWhere(const char16_t* label, const char16_t* text);
+
         // Without a virtual call per value; each key matched eight bytes at a
         // time and written with one store, and a line in the writer's own
         // shape read in one step.
@@ -204,7 +208,9 @@ namespace Kvar
         int m_WrittenLineTabs = -1;
 
         int m_TabDepth = 0;
-        int m_LineNumber = 0;
+        // The number of the line last read as an editor counts it: the
+        // header, read before the archive starts, is line 1.
+        int m_LineNumber = 1;
         bool m_CurrentLineUnread = false;
         // The file had no line left when one was last asked for: the last
         // line is being served again.

@@ -23,6 +23,16 @@ namespace Kvar
         Clear();
         ArchiveReader io{archive};
         Transfer(io);
+        // The last read found nothing in a text file: its count ("onlyLoadOnDemand"
+        // alone is no brush set, though it would read as an empty one), or a
+        // brush the count says is there (the file was cut, and the brush made
+        // up for it would be written back as if it held it).
+        if (archive.WasValueMissing() && !archive.HasReadFailed())
+        {
+            archive.FailRead(brushes.Size() == 0 ? u"brushCount" : u"brush",
+                             brushes.Size() == 0 ? u"Brush set without its brush count."
+                                                 : u"Brush set holds fewer brushes than its count says.");
+        }
     }
 
     void BrushSystem::BrushSet::WriteContents(Archive& archive)
@@ -33,12 +43,17 @@ namespace Kvar
 
     bool BrushSystem::BrushSet::Read()
     {
+        return ReadFrom(fileName.Get());
+    }
+
+    bool BrushSystem::BrushSet::ReadFrom(const char16_t* path)
+    {
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
         if (archives == nullptr)
         {
             return false;
         }
-        FileArchive* archive = archives->OpenForRead(fileName.Get(), false);
+        FileArchive* archive = archives->OpenForRead(path, false);
         if (archive == nullptr)
         {
             return false;

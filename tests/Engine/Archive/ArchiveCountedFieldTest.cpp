@@ -304,7 +304,7 @@ namespace Kvar
                                 ? Kvar::Test::BinaryReadFailure(BadCount(u"itemCount", row.count), files.Path(),
                                                                 u"itemCount", 4)
                                 : Kvar::Test::TextReadFailure(BadCount(u"itemCount", row.count), files.Path(),
-                                                              u"itemCount", 1, row.line)});
+                                                              u"itemCount", 2, row.line)});
             EXPECT_TRUE(archive->HasReadFailed());
             if constexpr (IS_FIXED_ARRAY<TypeParam>)
             {
@@ -397,7 +397,7 @@ namespace Kvar
                 std::vector<std::u16string> expected(row.reports.begin(), row.reports.end() - 1);
                 expected.push_back(form == ArchiveForm::Text
                                        ? Kvar::Test::TextReadFailure(row.reports.back(), files.Path(),
-                                                                     u"levelRequirementCount", 1,
+                                                                     u"levelRequirementCount", 2,
                                                                      u"levelRequirementCount 5\n")
                                        : Kvar::Test::BinaryReadFailure(row.reports.back(), files.Path(),
                                                                        u"levelRequirementCount", 4));
@@ -496,15 +496,7 @@ namespace Kvar
             EXPECT_EQ((std::vector<int>{7, 8}), Contents(items));
             EXPECT_EQ(2, items.GetMaxSize());
             EXPECT_FALSE(archive->HasReadFailed());
-            if (row.lastLineWithoutBreak)
-            {
-                capture.Expect(
-                    {u"Missing \\n in " + files.Path() +
-                     u"\n\nThis is a mostly harmless error message usually caused by forgetting to hit enter at the "
-                     u"end of an archive file.\nIt is only here to verify that the buffer given to read the string "
-                     u"is big enough to hold the string read from the file.\nIf there is no \\n character then this "
-                     u"particular bug can't be properly detected.\n\nto fix - put a newline at the end of this file."});
-            }
+            // A last line without its break is harmless, and nothing is said.
             files.Close(archive);
         }
     }
@@ -536,7 +528,7 @@ namespace Kvar
             else
             {
                 capture.Expect({Kvar::Test::TextReadFailure(BadCount(u"secondCount", 3), files.Path(), u"secondCount",
-                                                            4, u"secondCount 3\n")});
+                                                            5, u"secondCount 3\n")});
                 EXPECT_EQ(0, rest.Size());
                 EXPECT_TRUE(archive->HasReadFailed());
             }

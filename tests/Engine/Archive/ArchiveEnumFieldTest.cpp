@@ -174,7 +174,7 @@ namespace Kvar
                 if (row.reported)
                 {
                     capture.Expect({form == ArchiveForm::Text
-                                        ? Kvar::Test::TextReadFailure(Conversion(row.stored), files.Path(), u"tree", 1,
+                                        ? Kvar::Test::TextReadFailure(Conversion(row.stored), files.Path(), u"tree", 2,
                                                                       u"tree \"" + row.stored + u"\"\n")
                                         : Kvar::Test::BinaryReadFailure(Conversion(row.stored), files.Path(), u"tree",
                                                                         4)});
