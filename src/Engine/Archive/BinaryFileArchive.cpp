@@ -102,6 +102,11 @@ namespace Kvar
 
     void BinaryFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
     {
+        ReportWhere(label, text);
+    }
+
+    void BinaryFileArchive::ReportWhere(const char16_t* label, const char16_t* text)
+    {
         ReportError(u"%s\n\nFile: %s\nKey: %s\nByte Offset: %lld\n", text,
                     m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
                     m_ValueOffset);

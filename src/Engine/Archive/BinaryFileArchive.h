@@ -42,8 +42,11 @@ namespace Kvar
         void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                             const void* record) override;
 
+        // The text, then the file, the key and the byte offset of the value
+        // last read (see ArchiveValueReport.h).
+        void ReportWhere(const char16_t* label, const char16_t* text);
+
     protected:
-        // The text, then the file, the key and the byte offset of the value.
         void ReportReadFailure(const char16_t* label, const char16_t* text) override;
 
     private:

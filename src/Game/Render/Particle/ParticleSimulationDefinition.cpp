@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
@@ -47,9 +48,14 @@ namespace Kvar
         if constexpr (IO::IS_READING)
         {
             // Reported only: the values read stay.
-            if (Verify(m_TotalLifeTime >= 0.f) && !m_HasInfiniteLifeTime)
+            if (m_TotalLifeTime < 0.f)
             {
-                Verify(m_HasInfiniteLifeTime || m_TotalLifeTime > 0.f);
+                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime", u"Particle simulation life time below 0 (kept as read).");
+            }
+            else if (!m_HasInfiniteLifeTime && !(m_TotalLifeTime > 0.f))
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime", u"Particle simulation life time 0 for a simulation that "
+                                                              u"does not live forever (kept as read).");
             }
             Verify(m_Emitters.Size() == 0);
         }

@@ -351,7 +351,7 @@ namespace Kvar
         const std::vector<std::u16string> texts = capture.TakeTexts();
         ASSERT_EQ(1u, texts.size());
         EXPECT_EQ(0u, texts[0].find(u"Text FileArchive line never read")) << Narrow(texts[0].c_str());
-        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: ParticleSimulation\nLine Number:1\n"))
+        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: ParticleSimulation\nLine Number:2\n"))
             << Narrow(texts[0].c_str());
         EXPECT_FALSE(definition.m_HasInfiniteLifeTime);
         EXPECT_EQ(0, archives.GetArchiveCount());
