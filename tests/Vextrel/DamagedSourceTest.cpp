@@ -177,10 +177,11 @@ namespace Kvar
              "mainViewIconAreaOffsetFromCenter"},
             {"a vector without its closing bracket", &MESH, "MaxBoundingExtents [ 1.000000 0.500000 1.000000 ]",
              "MaxBoundingExtents [ 1.000000 0.500000 1.000000", "MaxBoundingExtents"},
-            {"a vector without its closing bracket", &PARTICLE, "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000 ]",
+            {"a vector without its closing bracket", &PARTICLE,
+             "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000 ]",
              "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000", "MeshParticleRotationAxis"},
-            {"a box without its closing bracket", &BRUSHES, "pixelBox [ 0 , 0 , 16 , 16 ]", "pixelBox [ 0 , 0 , 16 , 16",
-             "pixelBox"},
+            {"a box without its closing bracket", &BRUSHES, "pixelBox [ 0 , 0 , 16 , 16 ]",
+             "pixelBox [ 0 , 0 , 16 , 16", "pixelBox"},
             {"a box without its closing bracket", &PIP_CLOUD, "[ -16 , -8 , 32 , 16 ]", "[ -16 , -8 , 32 , 16 ,",
              "mainViewIconAreaOffsetFromCenter"},
             {"text after the value", &MESH, "BoundingRadius 2.000000", "BoundingRadius 2,5", "BoundingRadius"},
@@ -455,7 +456,8 @@ namespace Kvar
             {&PARTICLE, "TotalLifeTime 4.500000", "TotalLifeTime -1.000000", "TotalLifeTime",
              "Particle simulation life time below 0 (kept as read)."},
             {&PARTICLE, "TotalLifeTime 4.500000", "TotalLifeTime 0.000000", "TotalLifeTime",
-             "Particle simulation life time 0 for a simulation that does not live forever (kept as read)."},
+             "Particle simulation life time not above 0 for a simulation that does not live forever "
+             "(kept as read)."},
             {&PARTICLE, "ParticleMaxStartLinearSpeed 55.000000", "ParticleMaxStartLinearSpeed 39.000000",
              "ParticleMaxStartLinearSpeed",
              "Particle emitter start linear speed: the minimum is above the maximum (both kept as read)."},
@@ -503,6 +505,7 @@ namespace Kvar
         {
             const std::string sample = ReadSample(kind->sample);
             const std::string cut = sample.substr(0, sample.size() - 2);
+            const std::string name = std::string(kind->sample).substr(std::string(kind->sample).rfind('/') + 1);
             ASSERT_EQ("\r\n", sample.substr(cut.size()));
             const struct
             {
@@ -510,7 +513,7 @@ namespace Kvar
                 std::string bytes;
                 std::string at;
             } sources[] = {
-                {"a long path", sample, deep + "/" + std::string(kind->sample).substr(std::string(kind->sample).rfind('/') + 1)},
+                {"a long path", sample, deep + "/" + name},
                 {"no final line break", cut, std::string("cut") + kind->extension},
             };
             for (const auto& source : sources)

@@ -138,7 +138,8 @@ namespace Kvar
         EXPECT_TRUE(junk->GetData().IsLoaded());
         EXPECT_TRUE(junk->GetData().HasLoadFailed());
         // "nothing"
-        capture.Expect({Kvar::Test::UnknownFormReport(junk->GetData().GetFileName().Get(), u"6E 6F 74 68 69 6E 67 20")});
+        capture.Expect(
+            {Kvar::Test::UnknownFormReport(junk->GetData().GetFileName().Get(), u"6E 6F 74 68 69 6E 67 20")});
         EXPECT_EQ(junk, meshes.GetMesh(u"Junk", Mesh::TextureOptions()));
         capture.ExpectNone();
         meshes.ReleaseMesh(junk);

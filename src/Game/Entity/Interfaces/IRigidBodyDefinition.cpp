@@ -16,8 +16,9 @@ namespace Kvar
         // conversion.
         if (!(m_mass >= MIN_MASS) || !std::isfinite(m_mass))
         {
-            ArchiveValueReport::Report(archive, u"mass", u"Mass below 0.001, infinite or not a number: raised to 0.001, the least "
-                                         u"mass an entity moves with.");
+            ArchiveValueReport::Report(archive, u"mass",
+                                       u"Mass below 0.001, infinite or not a number: raised to 0.001, the least mass "
+                                       u"an entity moves with.");
             m_mass = MIN_MASS;
         }
     }

@@ -50,12 +50,14 @@ namespace Kvar
             // Reported only: the values read stay.
             if (m_TotalLifeTime < 0.f)
             {
-                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime", u"Particle simulation life time below 0 (kept as read).");
+                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime",
+                                           u"Particle simulation life time below 0 (kept as read).");
             }
             else if (!m_HasInfiniteLifeTime && !(m_TotalLifeTime > 0.f))
             {
-                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime", u"Particle simulation life time 0 for a simulation that "
-                                                              u"does not live forever (kept as read).");
+                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime",
+                                           u"Particle simulation life time not above 0 for a simulation that does not "
+                                           u"live forever (kept as read).");
             }
             Verify(m_Emitters.Size() == 0);
         }
