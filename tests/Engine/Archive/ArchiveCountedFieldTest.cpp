@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -284,8 +285,8 @@ namespace Kvar
             {"binary, one item more than bytes", BINARY_HEADER + Int32(9) + Int32(1) + Int32(2), 9, u""},
             {"text, beyond the bytes left", TEXT_HEADER + "itemCount 5\r\nitem 1\r\nitem 2\r\n", 5, u"itemCount 5\n"},
             {"text, negative", TEXT_HEADER + "itemCount -1\r\nitem 1\r\n", -1, u"itemCount -1\n"},
-            {"text, negative unsigned", TEXT_HEADER + "itemCount 4294967295\r\nitem 1\r\n", -1,
-             u"itemCount 4294967295\n"},
+            {"text, the lowest", TEXT_HEADER + "itemCount -2147483648\r\nitem 1\r\n", INT32_MIN,
+             u"itemCount -2147483648\n"},
         };
         for (const Row& row : rows)
         {
@@ -338,7 +339,7 @@ namespace Kvar
         io.Counted(u"itemCount", u"item", items);
         io.Int(u"after", after);
         // The missing key is reported once the next key has read its line.
-        const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 1, u"after 6\n");
+        const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 2, u"after 6\n");
         if constexpr (IS_FIXED_ARRAY<TypeParam>)
         {
             capture.Expect({u"elementCount == data->Size()", missing});

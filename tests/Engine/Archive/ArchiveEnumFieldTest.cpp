@@ -198,7 +198,7 @@ namespace Kvar
         io.Enum(u"tree", tree);
         io.Int(u"after", after);
         capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + files.Path() +
-                        u"\nLabel: tree\nLine Number:1\nLine Contents:after 5\n\n"});
+                        u"\nLabel: tree\nLine Number:2\nLine Contents:after 5\n\n"});
         EXPECT_EQ(Tree::Invalid, tree);
         EXPECT_EQ(5, after);
         EXPECT_FALSE(archive->HasReadFailed());

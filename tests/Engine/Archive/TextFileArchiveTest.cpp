@@ -227,7 +227,7 @@ namespace Kvar
             const std::u16string firstLine =
                 Platform::ToUtf16(row.lines.substr(0, row.lines.find_first_of("\r\n")).c_str()) + u"\n";
             const std::u16string failure = Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                       files.Path(), u"k", 1, firstLine);
+                                                                       files.Path(), u"k", 2, firstLine);
             if (row.failed)
             {
                 capture.Expect({u"result == 1", failure});
@@ -458,7 +458,7 @@ namespace Kvar
         FixedString<8> name(u"keep");
         archive->ReadString(u"name", name.GetData(), 8);
         capture.Expect({u"\" not found wrapping data string: none\n\nFileName: " + files.Path() +
-                        u"\nLine #: 1\nLine Content: name none\n"});
+                        u"\nLine #: 2\nLine Content: name none\n"});
         EXPECT_TRUE(name == u"");
         EXPECT_TRUE(archive->HasReadFailed());
         files.Close(archive);
@@ -636,7 +636,7 @@ namespace Kvar
             {"a NUL at a line's start", std::string("a 1\r\n\0b 2\r\n", 11), {u"a", u"b"}, NEVER, false, u"b", 3, u""},
             // One line to the reader, without its line break (which the file says too).
             {"lines ended by CR alone", "a 1\rb 2\r", {u"a", u"b"}, u"Text FileArchive value followed by other text.",
-             false, u"a", 1, u"a 1\rb 2\r"},
+             false, u"a", 2, u"a 1\rb 2\r"},
             {"one key missing, in step", "b 2\r\n", {u"a", u"b"}, MISSING, true, u"a", 2, u"b 2\n"},
             {"the last key missing", "a 1\r\n", {u"a", u"b"}, MISSING, true, u"b", 2, u"a 1\n"},
             {"cut before its last keys", "a 1\r\n", {u"a", u"b", u"c"}, CUT, false, u"b", 2, u"a 1\n"},

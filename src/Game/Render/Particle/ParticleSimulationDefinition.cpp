@@ -47,13 +47,14 @@ namespace Kvar
         io.Float(u"TotalLifeTime", m_TotalLifeTime);
         if constexpr (IO::IS_READING)
         {
-            // Reported only: the values read stay.
-            if (m_TotalLifeTime < 0.f)
+            // Reported only: the values read stay (a missing key was said already).
+            const bool isRead = !io.GetArchive().WasValueMissing();
+            if (isRead && m_TotalLifeTime < 0.f)
             {
                 ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime",
                                            u"Particle simulation life time below 0 (kept as read).");
             }
-            else if (!m_HasInfiniteLifeTime && !(m_TotalLifeTime > 0.f))
+            else if (isRead && !m_HasInfiniteLifeTime && !(m_TotalLifeTime > 0.f))
             {
                 ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime",
                                            u"Particle simulation life time not above 0 for a simulation that does not "
