@@ -15,11 +15,11 @@ namespace Kvar::ArchiveValueReport
         // Only the file forms know a place a user can go to.
         if (auto* textFile = dynamic_cast<TextFileArchive*>(&archive))
         {
-            textFile->ReportWhere(label, text);
+            textFile->HoldValueReport(label, text);
         }
         else if (auto* binaryFile = dynamic_cast<BinaryFileArchive*>(&archive))
         {
-            binaryFile->ReportWhere(label, text);
+            binaryFile->HoldValueReport(label, text);
         }
         else
         {

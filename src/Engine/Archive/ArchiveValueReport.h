@@ -4,8 +4,9 @@
 // failed read is, with where the read stands in a file (the file, the line
 // number, the label and the line; or the file, the key and the byte offset),
 // but the read goes on and does not fail. Call it right after the value's
-// read, so that the place is the value's. Quiet once the read failed: what a
-// failed read goes on to find is mostly an echo of the failure.
+// read, so that the place is the value's. A file form holds the report until
+// the file closes and gives it only if the read did not fail: a file that
+// fails is said by its failure alone.
 
 namespace Kvar
 {

@@ -260,18 +260,30 @@ namespace Kvar
         return true;
     }
 
-    void TextFileArchive::ReportWhere(const char16_t* label, const char16_t* text)
+    void TextFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
     {
         LineText line;
         ToLineText(line, m_pLine);
-        ReportError(u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
-                    line.Get());
+        String::Format(out, u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
+                       m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
+                       m_LineNumber, line.Get());
+    }
+
+    void TextFileArchive::HoldValueReport(const char16_t* label, const char16_t* text)
+    {
+        if (m_HeldValueReports.size() < HELD_LABELS)
+        {
+            ReportText report;
+            FormatWhere(report, label, text);
+            m_HeldValueReports.emplace_back(report.Get());
+        }
     }
 
     void TextFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
     {
-        ReportWhere(label, text);
+        ReportText report;
+        FormatWhere(report, label, text);
+        ReportErrorText(report.Get());
         // What was held back belongs to the reading that just failed.
         m_MissedLabels.clear();
         m_MissedLabelCount = 0;
@@ -1861,6 +1873,14 @@ namespace Kvar
     void TextFileArchive::DeliverHeldReports()
     {
         DeliverMissedLabels();
+        if (!HasReadFailed())
+        {
+            for (const std::u16string& report : m_HeldValueReports)
+            {
+                ReportErrorText(report.c_str());
+            }
+        }
+        m_HeldValueReports.clear();
     }
 
     int64_t TextFileArchive::GetMaxItemsLeft(int, int smallestItemLines, int firstLineBytes)

@@ -27,6 +27,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/TextLineBuilder.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/String/FixedString.h"
 
 #include <string>
@@ -65,9 +66,10 @@ namespace Kvar
 
         int GetLineNumber() const { return m_LineNumber; }
 
-        // The text, then the file, the label, the line number and the line
-        // as read (see ArchiveValueReport.h).
-        void ReportWhere(const char16_t* label, const char16_t* text);
+        // A report on a value read (see ArchiveValueReport.h): the text, then
+        // the file, the label, the line number and the line as read, held
+        // until the file closes and given only if the read did not fail.
+        void HoldValueReport(const char16_t* label, const char16_t* text);
 
         // Without a virtual call per value; each key matched eight bytes at a
         // time and written with one store, and a line in the writer's own
@@ -224,6 +226,11 @@ namespace Kvar
         static constexpr size_t HELD_LABELS = 4096;
         std::vector<std::u16string> m_MissedLabels;
         int m_MissedLabelCount = 0;
+        // The reports on odd or repaired values, finished, in order (at most
+        // HELD_LABELS): a file that fails is said by its failure alone.
+        std::vector<std::u16string> m_HeldValueReports;
+        // The text, then where the read stands.
+        void FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const;
         // The line last read, UTF-8, line feed included. Most lines are read
         // where they stand in the file's buffer, which saves a copy per line;
         // the others (and a line that must outlive a refill of that buffer)

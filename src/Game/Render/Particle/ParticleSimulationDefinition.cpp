@@ -9,6 +9,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/String/String.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
@@ -204,7 +205,16 @@ namespace Kvar
 
     void ParticleSimulationDefinition::SetNameFromPath(const char16_t* path)
     {
-        m_FilePath = path;
+        // A path longer than a definition keeps (a converted file's may be)
+        // is not kept cut short: it would name another file.
+        if (String::GetLength(path) < m_FilePath.CAPACITY)
+        {
+            m_FilePath = path;
+        }
+        else
+        {
+            m_FilePath.Clear();
+        }
         Path fileName;
         FileSystem::RemoveFolder(fileName, path);
         FileSystem::RemoveExtension(m_Name, fileName.Get());
