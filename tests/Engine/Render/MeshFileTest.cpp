@@ -211,11 +211,12 @@ namespace Kvar
             else
             {
                 // Enough lines: the count is taken and its items read, though
-                // from lines no key reads (which fails the load, for that reason).
+                // the lines hold no item (which fails the load, for that reason).
                 EXPECT_FALSE(loaded) << c.key << " " << c.linesAfter;
                 // (Default triangles also name a vertex that is not there.)
                 ASSERT_FALSE(reports.empty());
-                EXPECT_EQ(0u, reports.back().find(u"Text FileArchive line never read"))
+                EXPECT_EQ(0u, reports.back().find(u"Text FileArchive item missing: the file holds fewer items than "
+                                                  u"its count says."))
                     << Kvar::Test::Narrow(reports.back());
                 EXPECT_EQ(c.count, data.GetMaterials().Size() + data.GetPoints().Size() + data.GetVertices().Size() +
                                        data.GetTriangles().Size());
