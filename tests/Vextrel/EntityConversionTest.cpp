@@ -159,7 +159,7 @@ namespace Kvar
             {"type in the wrong case", "Thing.entity", BINARY_HEADER + BinaryString(u"planetConnection"),
              "Failed to convert 'planetConnection' to an enum value.\n"},
             {"a type without a record", "Thing.entity", TEXT_HEADER + "entityType \"PlanetModuleSpaceMine\"\r\n",
-             "false"},
+             "Entity file of a type that has no record: nothing can read it.\n\nFile: "},
             {"no type at all", "Thing.entity", TEXT_HEADER + "somethingElse 1\r\n",
              "Entity file without its type: its first key is \"entityType\".\n\nFile: "},
             {"base name of 80 characters", tooLong + ".entity", ReadSample(),
