@@ -1,24 +1,17 @@
 #include "Vextrel/BrushesConversion.h"
 
 #include "Engine/Archive/ArchiveForm.h"
-#include "Engine/Debug/Report.h"
-#include "Engine/String/String.h"
 #include "Engine/Window/BrushSystem.h"
 
 namespace Kvar
 {
     ConversionResult ConvertBrushes(const char16_t* source, const char16_t* destination, ArchiveForm form)
     {
+        // Read from the path as given: the set's own file name holds fewer
+        // characters than a path may have, and a path cut short names another file.
         BrushSystem::BrushSet set;
-        // A path cut to fit the set's file name would name another file.
-        if (String::GetLength(source) >= set.fileName.CAPACITY)
-        {
-            ReportError(u"Brush set path longer than %d characters: %s\n", set.fileName.CAPACITY - 1, source);
-            return ConversionResult::SourceFailed;
-        }
-        set.fileName = source;
         ConversionResult result = ConversionResult::SourceFailed;
-        if (set.Read())
+        if (set.ReadFrom(source))
         {
             result = set.Write(form, destination) ? ConversionResult::Converted : ConversionResult::DestinationFailed;
         }

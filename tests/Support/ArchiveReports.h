@@ -26,6 +26,15 @@ namespace Kvar::Test
                Platform::ToUtf16(std::to_string(offset).c_str()) + u"\n";
     }
 
+    // A file of no known form: its first bytes as shown (hexadecimal, or
+    // that it is empty).
+    inline std::u16string UnknownFormReport(const std::u16string& path, const std::u16string& shown)
+    {
+        return u"Could not detect if Archive File is Binary or Text: " + path + u"\nIt starts with " + shown +
+               u"; expected the line \"TXT\" (text, after a byte-order mark) or the bytes 42 49 4E 0A (\"BIN\" and "
+               u"a line break, binary).\n";
+    }
+
     inline std::u16string MissingLabelReport(const std::u16string& path, const std::u16string& label, int lineNumber,
                                              const std::u16string& line)
     {

@@ -178,10 +178,12 @@ namespace Kvar
         ExpectCleanExit(run, 1);
         EXPECT_EQ("old", folder.ReadBytes("kept.brushes"));
 
-        // A path too long for the set's file name would name another file once cut.
+        // A path longer than the set's file name holds is looked for whole
+        // (this one's name is longer than the system takes).
         const Kvar::Test::ProcessResult tooLong = RunTool(folder, {"brushes", longName, folder.Native("out.brushes")});
         ExpectCleanExit(tooLong, 1);
-        EXPECT_NE(std::string::npos, tooLong.standardError.find("Brush set path longer than 255 characters"));
+        EXPECT_NE(std::string::npos, tooLong.standardError.find("Failed to Open File: '" + longName + "'\n"))
+            << tooLong.standardError;
         EXPECT_FALSE(folder.Exists("out.brushes"));
     }
 

@@ -3,6 +3,7 @@
 // writes nothing, and says once what failed and where (the file, the line and
 // the key, or the key and the byte offset), then gives its closing line.
 
+#include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
 
@@ -21,8 +22,14 @@ namespace Kvar
     {
         const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
 
+        // A sample, or a hand-written record file ("Fixtures/<name>").
         std::string ReadSample(const std::string& relative)
         {
+            const std::string fixtures = "Fixtures/";
+            if (relative.compare(0, fixtures.size(), fixtures) == 0)
+            {
+                return Kvar::Test::ReadFileBytes(Kvar::Test::EntityFixtureFolder() / relative.substr(fixtures.size()));
+            }
             std::ifstream file(std::string(VEXTREL_SAMPLES) + "/" + relative, std::ios::binary);
             std::ostringstream bytes;
             bytes << file.rdbuf();
@@ -39,6 +46,9 @@ namespace Kvar
         const Kind PARTICLE{"particle", "Particle/EngineTrail.particle", ".particle"};
         const Kind BRUSHES{"brushes", "Brushes/Sample.brushes", ".brushes"};
         const Kind ENTITY{"entity", "Entity/Overcharge.entity", ".entity"};
+        const Kind AURA{"entity", "Entity/Aura.entity", ".entity"};
+        const Kind PIP_CLOUD{"entity", "Fixtures/PipCloud.entity", ".entity"};
+        const Kind CAPITAL_SHIP{"entity", "Fixtures/CapitalShip.entity", ".entity"};
 
         // The tool run in a folder whose "..\..\DataSource" does not exist.
         Kvar::Test::ProcessResult RunTool(const Kvar::Test::TempFolder& folder, const std::vector<std::string>& arguments)
@@ -65,12 +75,12 @@ namespace Kvar
                                end - (start == std::string::npos ? 0 : start + 1));
         }
 
-        // The number the text reader gives the line holding `part` (the
-        // header is line 0).
+        // The number of the line holding `part`, as an editor counts (the
+        // header is line 1).
         int LineNumberOf(const std::string& file, const std::string& part)
         {
             const size_t at = file.find(part);
-            return at == std::string::npos ? -1 : int(CountOf(file.substr(0, at), "\n"));
+            return at == std::string::npos ? -1 : int(CountOf(file.substr(0, at), "\n")) + 1;
         }
 
         std::string Replaced(std::string text, const std::string& from, const std::string& to)
@@ -85,10 +95,12 @@ namespace Kvar
         }
 
         // Fails, writes nothing and names the place once: one report with the
-        // file, one with the label and line (or key and offset), and the
-        // closing line last.
+        // file (fileMark, or the file's own line for a header no form has),
+        // one with the label and line (or key and offset), and the closing
+        // line last.
         void ExpectRefused(const Kvar::Test::TempFolder& folder, const Kind& kind, const std::string& source,
-                           const std::string& where, const std::string& name)
+                           const std::string& where, const std::string& name,
+                           const std::string& fileMark = "\nFile: ")
         {
             const std::string sourcePath = folder.Native(std::string("source") + kind.extension);
             folder.WriteBytes(std::string("source") + kind.extension, source);
@@ -100,7 +112,7 @@ namespace Kvar
                 EXPECT_EQ(1, run.exitCode) << run.standardError;
                 EXPECT_FALSE(folder.Exists("out"));
                 EXPECT_EQ("", run.standardOutput);
-                EXPECT_EQ(1u, CountOf(run.standardError, "\nFile: ")) << run.standardError;
+                EXPECT_EQ(1u, CountOf(run.standardError, fileMark)) << run.standardError;
                 EXPECT_EQ(1u, CountOf(run.standardError, where)) << where << "\n" << run.standardError;
                 EXPECT_EQ("vextrel: could not read '" + sourcePath + "'; nothing was written.",
                           LastLine(run.standardError));
@@ -152,6 +164,26 @@ namespace Kvar
             {"an integer out of range", &PARTICLE, "NumEmitters 3", "NumEmitters 4294967299", "NumEmitters"},
             {"an integer out of range", &BRUSHES, "brushCount 4", "brushCount 4294967300", "brushCount"},
             {"an integer out of range", &ENTITY, "maxNumLevels 3", "maxNumLevels -2147483649", "maxNumLevels"},
+            // The text form writes every 32-bit field as the signed number:
+            // past 2147483647 a number would wrap to a negative one.
+            {"an integer that would wrap", &MESH, "iMaterial 0", "iMaterial 2147483648", "iMaterial"},
+            {"an integer that would wrap", &MESH, "iMaterial 1", "iMaterial -2147483649", "iMaterial"},
+            {"an integer that would wrap", &PARTICLE, "MaxEmitCount 120", "MaxEmitCount 2147483648", "MaxEmitCount"},
+            {"an integer that would wrap", &PARTICLE, "MaxEmitCount 1", "MaxEmitCount -2147483649", "MaxEmitCount"},
+            {"an integer that would wrap", &BRUSHES, "left 8", "left 4294967295", "left"},
+            {"an integer that would wrap", &BRUSHES, "top 12", "top -2147483649", "top"},
+            {"an integer that would wrap", &AURA, "stackingLimit 0", "stackingLimit 2147483648", "stackingLimit"},
+            {"an integer that would wrap", &PIP_CLOUD, "[ -16 , -8 , 32 , 16 ]", "[ -16 , -8 , 32 , 2147483648 ]",
+             "mainViewIconAreaOffsetFromCenter"},
+            {"a vector without its closing bracket", &MESH, "MaxBoundingExtents [ 1.000000 0.500000 1.000000 ]",
+             "MaxBoundingExtents [ 1.000000 0.500000 1.000000", "MaxBoundingExtents"},
+            {"a vector without its closing bracket", &PARTICLE,
+             "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000 ]",
+             "MeshParticleRotationAxis [ 0.000000 0.100000 0.000000", "MeshParticleRotationAxis"},
+            {"a box without its closing bracket", &BRUSHES, "pixelBox [ 0 , 0 , 16 , 16 ]",
+             "pixelBox [ 0 , 0 , 16 , 16", "pixelBox"},
+            {"a box without its closing bracket", &PIP_CLOUD, "[ -16 , -8 , 32 , 16 ]", "[ -16 , -8 , 32 , 16 ,",
+             "mainViewIconAreaOffsetFromCenter"},
             {"text after the value", &MESH, "BoundingRadius 2.000000", "BoundingRadius 2,5", "BoundingRadius"},
             {"text after the value", &PARTICLE, "TotalLifeTime 4.500000", "TotalLifeTime 4.5x", "TotalLifeTime"},
             {"text after the value", &BRUSHES, "left 8", "left 8zz", "left"},
@@ -204,7 +236,7 @@ namespace Kvar
         for (const Case& c : cases)
         {
             // The first line of the other kind is where the keys stop matching.
-            ExpectRefused(folder, *c.kind, ReadSample(c.foreignSample), TextWhere(c.firstKey, 1),
+            ExpectRefused(folder, *c.kind, ReadSample(c.foreignSample), TextWhere(c.firstKey, 2),
                           std::string("a file of another kind: ") + c.foreignSample);
         }
         for (const Kind* kind : {&MESH, &PARTICLE, &BRUSHES, &ENTITY})
@@ -213,13 +245,90 @@ namespace Kvar
                                          : kind == &PARTICLE ? "ParticleSimulation"
                                          : kind == &BRUSHES  ? "onlyLoadOnDemand"
                                                              : "entityType";
-            ExpectRefused(folder, *kind, TEXT_HEADER, TextWhere(firstKey, 0), "a header alone");
+            ExpectRefused(folder, *kind, TEXT_HEADER, TextWhere(firstKey, 1), "a header alone");
         }
         // A root label and nothing after it: the file ends before its keys.
-        ExpectRefused(folder, MESH, TEXT_HEADER + "MeshData\r\n", TextWhere("hasValidTangents", 1),
+        ExpectRefused(folder, MESH, TEXT_HEADER + "MeshData\r\n", TextWhere("hasValidTangents", 2),
                       "cut after the root label");
-        ExpectRefused(folder, PARTICLE, TEXT_HEADER + "ParticleSimulation\r\n", TextWhere("HasInfiniteLifeTime", 1),
+        ExpectRefused(folder, PARTICLE, TEXT_HEADER + "ParticleSimulation\r\n", TextWhere("HasInfiniteLifeTime", 2),
                       "cut after the root label");
+    }
+
+    TEST(DamagedSource, AFileCutShortFailsWhereItEnds)
+    {
+        struct Cut
+        {
+            const char* name;
+            const Kind* kind;
+            std::string source;
+            std::string label; // the first key the file does not hold
+            int lineNumber;    // its last line
+        };
+        // The brush set cut after its third brush, its count of 4 kept.
+        std::string cutBrushes;
+        {
+            const std::string sample = ReadSample(BRUSHES.sample);
+            size_t at = 0;
+            for (int line = 0; line < 41; ++line)
+            {
+                at = sample.find('\n', at) + 1;
+            }
+            cutBrushes = sample.substr(0, at);
+        }
+        const Cut cuts[] = {
+            {"a count the items do not fill", &BRUSHES, cutBrushes, "brush", 41},
+            {"a lone key", &MESH, TEXT_HEADER + "MeshData\r\n\thasValidTangents TRUE\r\n", "BoundingRadius", 3},
+            {"a lone key", &PARTICLE, TEXT_HEADER + "ParticleSimulation\r\n\tHasInfiniteLifeTime FALSE\r\n",
+             "TotalLifeTime", 3},
+            {"a lone key", &BRUSHES, TEXT_HEADER + "onlyLoadOnDemand FALSE\r\n", "brushCount", 2},
+            {"a lone key", &AURA, TEXT_HEADER + "entityType \"Buff\"\r\n", "onReapplyDuplicateType", 2},
+        };
+        Kvar::Test::TempFolder folder;
+        for (const Cut& cut : cuts)
+        {
+            ExpectRefused(folder, *cut.kind, cut.source, TextWhere(cut.label, cut.lineNumber), cut.name);
+        }
+    }
+
+    TEST(DamagedSource, AHeaderWithAnythingAfterItIsNoHeader)
+    {
+        // What stands after "TXT" or "BIN" and what the report shows of the
+        // first bytes (the byte-order mark is part of a text file's).
+        const struct
+        {
+            std::string from;
+            std::string to;
+            std::string shown;
+        } headers[] = {
+            {"TXT\r\n", "TXTjunk\r\n", "EF BB BF 54 58 54 6A 75"},
+            {"TXT\r\n", "TXT x\r\n", "EF BB BF 54 58 54 20 78"},
+            {"TXT\r\n", "TXT\x01\r\n", "EF BB BF 54 58 54 01 0D"},
+        };
+        Kvar::Test::TempFolder folder;
+        for (const Kind* kind : {&MESH, &PARTICLE, &BRUSHES, &ENTITY})
+        {
+            const std::string sample = ReadSample(kind->sample);
+            const std::string sourcePath = folder.Native(std::string("source") + kind->extension);
+            const std::string expected = "\nIt starts with %s; expected the line \"TXT\" (text, after a byte-order "
+                                         "mark) or the bytes 42 49 4E 0A (\"BIN\" and a line break, binary).\n";
+            for (const auto& header : headers)
+            {
+                const size_t mark = expected.find("%s");
+                ExpectRefused(folder, *kind, Replaced(sample, header.from, header.to),
+                              expected.substr(0, mark) + header.shown + expected.substr(mark + 2), "header junk",
+                              "Could not detect if Archive File is Binary or Text: " + sourcePath + "\n");
+            }
+            // The binary form with a byte other than the line feed after "BIN".
+            folder.WriteBytes(std::string("sample") + kind->extension, sample);
+            ASSERT_EQ(0, RunTool(folder, {kind->typeWord, folder.Native(std::string("sample") + kind->extension),
+                                          folder.Native("sample.bin")})
+                             .exitCode);
+            std::string binary = folder.ReadBytes("sample.bin");
+            folder.WriteBytes("sample.bin", "");
+            binary[3] = 'x';
+            ExpectRefused(folder, *kind, binary, "\nIt starts with 42 49 4E 78 ", "a binary header with junk",
+                          "Could not detect if Archive File is Binary or Text: " + sourcePath + "\n");
+        }
     }
 
     TEST(DamagedSource, BinaryDamageFailsOnceWithTheKeyAndOffset)
@@ -327,6 +436,117 @@ namespace Kvar
 
 namespace Kvar
 {
+    // A value that converts but is odd, or that its reader repairs, is said
+    // once, with the file, the line and the key, and the conversion goes on.
+    TEST(DamagedSource, AnOddOrRepairedValueConvertsWithOneReport)
+    {
+        struct Odd
+        {
+            const Kind* kind;
+            std::string from;
+            std::string to;
+            std::string label; // the line the report names is the one holding `to`
+            std::string what;
+        };
+        const Odd odds[] = {
+            {&CAPITAL_SHIP, "mass 500.000000", "mass 0.000000", "mass",
+             "Mass below 0.001, infinite or not a number: raised to 0.001, the least mass an entity moves with."},
+            {&CAPITAL_SHIP, "mass 500.000000", "mass -3.000000", "mass",
+             "Mass below 0.001, infinite or not a number: raised to 0.001, the least mass an entity moves with."},
+            {&PARTICLE, "TotalLifeTime 4.500000", "TotalLifeTime -1.000000", "TotalLifeTime",
+             "Particle simulation life time below 0 (kept as read)."},
+            {&PARTICLE, "TotalLifeTime 4.500000", "TotalLifeTime 0.000000", "TotalLifeTime",
+             "Particle simulation life time not above 0 for a simulation that does not live forever "
+             "(kept as read)."},
+            {&PARTICLE, "ParticleMaxStartLinearSpeed 55.000000", "ParticleMaxStartLinearSpeed 39.000000",
+             "ParticleMaxStartLinearSpeed",
+             "Particle emitter start linear speed: the minimum is above the maximum (both kept as read)."},
+            {&PARTICLE, "ParticleMaxStartAngularSpeed 0.750000", "ParticleMaxStartAngularSpeed -1.000000",
+             "ParticleMaxStartAngularSpeed",
+             "Particle emitter start angular speed: the minimum is above the maximum (both kept as read)."},
+            {&PARTICLE, "ParticleFacing 0", "ParticleFacing 9", "ParticleFacing",
+             "Particle emitter facing names no facing (kept as read)."},
+            {&PARTICLE, "BillboardAnchor 0", "BillboardAnchor 99", "BillboardAnchor",
+             "Particle emitter billboard anchor names no anchor (kept as read)."},
+        };
+        Kvar::Test::TempFolder folder;
+        for (const Odd& odd : odds)
+        {
+            const std::string source = Replaced(ReadSample(odd.kind->sample), odd.from, odd.to);
+            const std::string sourcePath = folder.Native(std::string("odd") + odd.kind->extension);
+            folder.WriteBytes(std::string("odd") + odd.kind->extension, source);
+            const std::string where = odd.what + "\n\nFile: " + sourcePath + "\nLabel: " + odd.label +
+                                      "\nLine Number:" + std::to_string(LineNumberOf(source, odd.to)) + "\n";
+            for (const char* form : {"txt", "bin"})
+            {
+                SCOPED_TRACE(odd.to + ", " + form);
+                folder.WriteBytes("out", "");
+                const Kvar::Test::ProcessResult run =
+                    RunTool(folder, {odd.kind->typeWord, sourcePath, folder.Native("out"), form});
+                EXPECT_EQ(0, run.exitCode) << run.standardError;
+                EXPECT_NE("", folder.ReadBytes("out"));
+                EXPECT_EQ(1u, CountOf(run.standardError, where)) << run.standardError;
+                EXPECT_EQ(1u, CountOf(run.standardError, "\nFile: ")) << run.standardError;
+                EXPECT_EQ(std::string::npos, run.standardError.find("assert!")) << run.standardError;
+            }
+        }
+    }
+
+    // Every sample converts from a path longer than a file name used to
+    // hold, and from a copy without its final line break, with nothing said
+    // but what the samples always say (the brush set's missing textures).
+    // A mesh keeps its path, and is refused for a longer one, by name.
+    TEST(DamagedSource, LongPathsAndALastLineWithoutItsBreakConvertQuietly)
+    {
+        Kvar::Test::TempFolder folder;
+        const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+        folder.MakeFolder(deep);
+        for (const Kind* kind : {&MESH, &PARTICLE, &BRUSHES, &ENTITY, &AURA})
+        {
+            const std::string sample = ReadSample(kind->sample);
+            const std::string cut = sample.substr(0, sample.size() - 2);
+            const std::string name = std::string(kind->sample).substr(std::string(kind->sample).rfind('/') + 1);
+            ASSERT_EQ("\r\n", sample.substr(cut.size()));
+            const struct
+            {
+                std::string name;
+                std::string bytes;
+                std::string at;
+            } sources[] = {
+                {"a long path", sample, deep + "/" + name},
+                {"no final line break", cut, std::string("cut") + kind->extension},
+            };
+            for (const auto& source : sources)
+            {
+                folder.WriteBytes(source.at, source.bytes);
+                const std::string sourcePath = folder.Native(source.at);
+                for (const char* form : {"txt", "bin"})
+                {
+                    SCOPED_TRACE(std::string(kind->sample) + ", " + source.name + ", " + form);
+                    const Kvar::Test::ProcessResult run =
+                        RunTool(folder, {kind->typeWord, sourcePath, folder.Native("out"), form});
+                    if (kind == &MESH && source.name == "a long path")
+                    {
+                        EXPECT_EQ(1, run.exitCode);
+                        EXPECT_EQ("Mesh path is too long (" + std::to_string(sourcePath.size()) +
+                                      " characters, at most 255): " + sourcePath + "\nvextrel: could not read '" +
+                                      sourcePath + "'; nothing was written.\n",
+                                  run.standardError);
+                        continue;
+                    }
+                    EXPECT_EQ(0, run.exitCode) << run.standardError;
+                    std::string said = run.standardError;
+                    for (size_t at = said.find("*** TextureSystem could not find file ("); at != std::string::npos;
+                         at = said.find("*** TextureSystem could not find file ("))
+                    {
+                        said.erase(at, said.find('\n', at) + 1 - at);
+                    }
+                    EXPECT_EQ("", said);
+                }
+            }
+        }
+    }
+
     // A path longer than a report holds: the closing line still names it
     // whole, and the open failure keeps the system's reason.
     TEST(DamagedSource, ALongPathIsNamedWholeWithTheReason)

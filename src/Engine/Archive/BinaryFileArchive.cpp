@@ -100,11 +100,40 @@ namespace Kvar
         return done;
     }
 
+    void BinaryFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
+    {
+        String::Format(out, u"%s\n\nFile: %s\nKey: %s\nByte Offset: %lld\n", text,
+                       m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
+                       m_ValueOffset);
+    }
+
     void BinaryFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
     {
-        ReportError(u"%s\n\nFile: %s\nKey: %s\nByte Offset: %lld\n", text,
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
-                    m_ValueOffset);
+        ReportText report;
+        FormatWhere(report, label, text);
+        ReportErrorText(report.Get());
+    }
+
+    void BinaryFileArchive::HoldValueReport(const char16_t* label, const char16_t* text)
+    {
+        if (m_HeldValueReports.size() < HELD_VALUE_REPORTS)
+        {
+            ReportText report;
+            FormatWhere(report, label, text);
+            m_HeldValueReports.emplace_back(report.Get());
+        }
+    }
+
+    void BinaryFileArchive::DeliverHeldReports()
+    {
+        if (!HasReadFailed())
+        {
+            for (const std::u16string& report : m_HeldValueReports)
+            {
+                ReportErrorText(report.c_str());
+            }
+        }
+        m_HeldValueReports.clear();
     }
 
     void BinaryFileArchive::FailAt(const char16_t* label, const char16_t* text, long long offset)

@@ -15,8 +15,11 @@
 
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Archive/FileArchive.h"
+#include "Engine/Debug/Report.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -42,9 +45,21 @@ namespace Kvar
         void WriteFixedItem(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count,
                             const void* record) override;
 
+        // A report on the value last read (see ArchiveValueReport.h): the
+        // text, then the file, the key and the byte offset, held until the
+        // file closes and given only if the read did not fail.
+        void HoldValueReport(const char16_t* label, const char16_t* text);
+        void DeliverHeldReports() override;
+
     protected:
-        // The text, then the file, the key and the byte offset of the value.
         void ReportReadFailure(const char16_t* label, const char16_t* text) override;
+
+    private:
+        void FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const;
+        // The reports on odd or repaired values, finished, in order (a
+        // bounded few): a file that fails is said by its failure alone.
+        static constexpr size_t HELD_VALUE_REPORTS = 4096;
+        std::vector<std::u16string> m_HeldValueReports;
 
     private:
         // Where the next value starts in the file.

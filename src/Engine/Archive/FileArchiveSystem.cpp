@@ -6,6 +6,9 @@
 #include "Engine/File/File.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+
+#include <cstring>
 
 namespace Kvar
 {
@@ -18,19 +21,40 @@ namespace Kvar
             return form == ArchiveForm::Text ? FileTranslation::Text : FileTranslation::Binary;
         }
 
+        // What ends a text header line besides its line break.
+        bool IsHeaderSpace(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n'; }
+
+        // Names what the file starts with and what it should, so that a
+        // header that is almost right can be told from a file of another kind.
+        void ReportUnknownForm(const char16_t* fileName, const FileArchiveSystem::FirstBytes& first)
+        {
+            FixedString<4 * FileArchiveSystem::FirstBytes::CAPACITY + 16> shown;
+            if (first.count == 0)
+            {
+                String::Copy(shown, u"nothing (the file is empty)");
+            }
+            for (int i = 0; i < first.count; ++i)
+            {
+                FixedString<8> hex;
+                String::Format(hex, i == 0 ? u"%02X" : u" %02X", unsigned(first.bytes[i]));
+                String::Append(shown, hex.Get());
+            }
+            ReportFormattedError(u"Could not detect if Archive File is Binary or Text: %s\n"
+                                 u"It starts with %s; expected the line \"TXT\" (text, after a byte-order mark) "
+                                 u"or the bytes 42 49 4E 0A (\"BIN\" and a line break, binary).\n",
+                                 fileName, shown.Get());
+        }
+
         // Four single-byte reads; a file that ends first is reported once, as
-        // the file layer's item reads are, unless the caller only probes.
-        void ReadFourBytes(File* file, unsigned char (&bytes)[4], bool isProbe)
+        // the file layer's item reads are.
+        void ReadFourBytes(File* file, unsigned char (&bytes)[4])
         {
             for (unsigned char& byte : bytes)
             {
                 if (file->Read(&byte, 1) != 1)
                 {
-                    if (!isProbe)
-                    {
-                        ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
-                                    file->GetName().Get(), 1, 0);
-                    }
+                    ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n",
+                                file->GetName().Get(), 1, 0);
                     return;
                 }
             }
@@ -48,7 +72,7 @@ namespace Kvar
         return DetectForm(fileName, isOpened);
     }
 
-    ArchiveForm FileArchiveSystem::DetectForm(const char16_t* fileName, bool& isOpened)
+    ArchiveForm FileArchiveSystem::DetectForm(const char16_t* fileName, bool& isOpened, FirstBytes* first)
     {
         ArchiveForm form = ArchiveForm::Unknown;
         isOpened = false;
@@ -57,11 +81,18 @@ namespace Kvar
             isOpened = true;
             // A file too short for a header is said once, by the caller, as
             // a file of no known form.
-            unsigned char bytes[4] = {};
-            ReadFourBytes(file, bytes, true);
-            if (bytes[0] == 'B' && bytes[1] == 'I' && bytes[2] == 'N')
+            FirstBytes probe;
+            while (probe.count < FirstBytes::CAPACITY && file->Read(&probe.bytes[probe.count], 1) == 1)
+            {
+                ++probe.count;
+            }
+            if (probe.count >= 4 && std::memcmp(probe.bytes, BINARY_HEADER, 4) == 0)
             {
                 form = ArchiveForm::Binary;
+            }
+            if (first != nullptr)
+            {
+                *first = probe;
             }
             g_FileSystem.Close(file);
         }
@@ -76,13 +107,14 @@ namespace Kvar
                 FixedString<256> line;
                 int length = 0;
                 file->ReadLine(line.GetData(), line.CAPACITY, length);
-                for (const char16_t* p = line.Get(); *p != 0; ++p)
+                while (length > 0 && IsHeaderSpace(line.Get()[length - 1]))
                 {
-                    if (p[0] == u'T' && p[1] == u'X' && p[2] == u'T')
-                    {
-                        form = ArchiveForm::Text;
-                        break;
-                    }
+                    --length;
+                }
+                const char16_t* end = line.Get() + length;
+                if (length >= 3 && end[-3] == u'T' && end[-2] == u'X' && end[-1] == u'T')
+                {
+                    form = ArchiveForm::Text;
                 }
                 g_FileSystem.Close(file);
             }
@@ -93,12 +125,13 @@ namespace Kvar
     FileArchive* FileArchiveSystem::OpenForRead(const char16_t* fileName, bool useExactFloats)
     {
         bool isOpened = false;
-        const ArchiveForm form = DetectForm(fileName, isOpened);
+        FirstBytes first;
+        const ArchiveForm form = DetectForm(fileName, isOpened, &first);
         if (form == ArchiveForm::Unknown)
         {
             if (isOpened)
             {
-                ReportFormattedError(u"Could not detect if Archive File is Binary or Text: %s", fileName);
+                ReportUnknownForm(fileName, first);
             }
             return nullptr;
         }
@@ -143,7 +176,7 @@ namespace Kvar
         case FileTranslation::Binary:
         {
             unsigned char bytes[4];
-            ReadFourBytes(file, bytes, false);
+            ReadFourBytes(file, bytes);
             break;
         }
         default:

@@ -44,9 +44,21 @@ namespace Kvar
         // the archive over it; NULL when the file cannot be opened.
         FileArchive* OpenForWrite(const char16_t* fileName, ArchiveForm form, bool useExactFloats);
 
+        // The first bytes of a file, as far as the form's detection read them.
+        struct FirstBytes
+        {
+            static constexpr int CAPACITY = 8;
+            unsigned char bytes[CAPACITY];
+            int count = 0;
+        };
+
+        // Binary for the bytes "BIN" and a line feed; text for a first line
+        // that ends in "TXT" (white space aside; a byte-order mark or other
+        // text may stand before it). Anything after either is no header:
+        // the file is of no known form.
         static ArchiveForm DetectForm(const char16_t* fileName);
         // isOpened: false when the file would not open at all (reported).
-        static ArchiveForm DetectForm(const char16_t* fileName, bool& isOpened);
+        static ArchiveForm DetectForm(const char16_t* fileName, bool& isOpened, FirstBytes* first = nullptr);
         // Passes over the header of a file opened for reading.
         static void ReadHeader(File* file);
         static void WriteHeader(File* file, ArchiveForm form);

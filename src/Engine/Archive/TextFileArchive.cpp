@@ -225,16 +225,12 @@ namespace Kvar
             ++m_LineNumber;
             // A full line without its break was cut: the rest comes as the
             // next line and neither reads as intended. The last line of a
-            // file without a final break is harmless.
+            // file without a final break is harmless, and nothing is said.
             if (CountUnits(m_Line, bytes) >= LINE_CAPACITY - 1)
             {
                 ReportText text;
                 String::Format(text, u"Text FileArchive line longer than %d characters.", LINE_CAPACITY - 1);
                 FailRead(label, text.Get());
-            }
-            else
-            {
-                m_pFile->ReportLineResult(result);
             }
             break;
         case File::LineResult::Error:
@@ -264,13 +260,30 @@ namespace Kvar
         return true;
     }
 
-    void TextFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
+    void TextFileArchive::FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const
     {
         LineText line;
         ToLineText(line, m_pLine);
-        ReportError(u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
-                    m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"", m_LineNumber,
-                    line.Get());
+        String::Format(out, u"%s\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", text,
+                       m_pFile != nullptr ? m_pFile->GetName().Get() : u"", label != nullptr ? label : u"",
+                       m_LineNumber, line.Get());
+    }
+
+    void TextFileArchive::HoldValueReport(const char16_t* label, const char16_t* text)
+    {
+        if (m_HeldValueReports.size() < HELD_LABELS)
+        {
+            ReportText report;
+            FormatWhere(report, label, text);
+            m_HeldValueReports.emplace_back(report.Get());
+        }
+    }
+
+    void TextFileArchive::ReportReadFailure(const char16_t* label, const char16_t* text)
+    {
+        ReportText report;
+        FormatWhere(report, label, text);
+        ReportErrorText(report.Get());
         // What was held back belongs to the reading that just failed.
         m_MissedLabels.clear();
         m_MissedLabelCount = 0;
@@ -582,9 +595,19 @@ namespace Kvar
 
     bool TextFileArchive::CheckFields(const TextLineScanner& scan, int expected, const char16_t* label)
     {
-        if (scan.Fields() == expected)
+        if (scan.Fields() == expected && scan.MissedLiteral() == 0)
         {
             return CheckValueEnd(scan.Position(), label);
+        }
+        if (scan.Fields() == expected)
+        {
+            // Every number is there but the value is not closed ("[ 1 2 3"):
+            // a line cut short, or what follows it belongs to the value.
+            ReportText text;
+            String::Format(text, u"Text FileArchive value not closed: '%c' expected after its numbers.",
+                           char16_t(scan.MissedLiteral()));
+            FailRead(label, text.Get());
+            return false;
         }
         if (scan.IsOutOfRange())
         {
@@ -1014,6 +1037,8 @@ namespace Kvar
             return;
         }
         value.Read(*this);
+        // The object was found; a missing key inside it is its own report.
+        SetValueMissing(false);
     }
 
     bool TextFileArchive::IsWholeItemTable(const ArchiveFixedField& item, const ArchiveFixedField* fields, int count)
@@ -1281,6 +1306,8 @@ namespace Kvar
                 break;
             }
         }
+        // The item was found; a missing key inside it is its own report.
+        SetValueMissing(false);
     }
 
     // Writing ---------------------------------------------------------------
@@ -1846,6 +1873,14 @@ namespace Kvar
     void TextFileArchive::DeliverHeldReports()
     {
         DeliverMissedLabels();
+        if (!HasReadFailed())
+        {
+            for (const std::u16string& report : m_HeldValueReports)
+            {
+                ReportErrorText(report.c_str());
+            }
+        }
+        m_HeldValueReports.clear();
     }
 
     int64_t TextFileArchive::GetMaxItemsLeft(int, int smallestItemLines, int firstLineBytes)

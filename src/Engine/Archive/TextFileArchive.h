@@ -27,6 +27,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/TextLineBuilder.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/String/FixedString.h"
 
 #include <string>
@@ -64,6 +65,11 @@ namespace Kvar
         int64_t GetMaxItemsLeft(int smallestItemBytes, int smallestItemLines, int firstLineBytes) override;
 
         int GetLineNumber() const { return m_LineNumber; }
+
+        // A report on a value read (see ArchiveValueReport.h): the text, then
+        // the file, the label, the line number and the line as read, held
+        // until the file closes and given only if the read did not fail.
+        void HoldValueReport(const char16_t* label, const char16_t* text);
 
         // Without a virtual call per value; each key matched eight bytes at a
         // time and written with one store, and a line in the writer's own
@@ -204,7 +210,9 @@ namespace Kvar
         int m_WrittenLineTabs = -1;
 
         int m_TabDepth = 0;
-        int m_LineNumber = 0;
+        // The number of the line last read as an editor counts it: the
+        // header, read before the archive starts, is line 1.
+        int m_LineNumber = 1;
         bool m_CurrentLineUnread = false;
         // The file had no line left when one was last asked for: the last
         // line is being served again.
@@ -218,6 +226,11 @@ namespace Kvar
         static constexpr size_t HELD_LABELS = 4096;
         std::vector<std::u16string> m_MissedLabels;
         int m_MissedLabelCount = 0;
+        // The reports on odd or repaired values, finished, in order (at most
+        // HELD_LABELS): a file that fails is said by its failure alone.
+        std::vector<std::u16string> m_HeldValueReports;
+        // The text, then where the read stands.
+        void FormatWhere(ReportText& out, const char16_t* label, const char16_t* text) const;
         // The line last read, UTF-8, line feed included. Most lines are read
         // where they stand in the file's buffer, which saves a copy per line;
         // the others (and a line that must outlive a refill of that buffer)

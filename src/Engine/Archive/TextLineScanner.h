@@ -49,6 +49,7 @@ namespace Kvar
                 else
                 {
                     m_Failed = true;
+                    m_MissedLiteral = c;
                 }
             }
             return *this;
@@ -57,15 +58,17 @@ namespace Kvar
         TextLineScanner& Literal(const char* text);
         // Integers must fit their type: a number outside its range is not
         // converted (where the C scanner would let it wrap) and IsOutOfRange
-        // tells so. Unsigned takes the signed form of the same bits too (the
-        // text form writes 4294967295 as -1).
+        // tells so. Unsigned takes what the text form writes for it, the
+        // signed number with the same bits (4294967295 is written -1), and
+        // nothing above: records read signed fields through it, and
+        // 2147483648 there would wrap to -2147483648.
         TextLineScanner& Int(int32_t& value)
         {
             return Integer(value, uint64_t(1) << 31, uint64_t(INT32_MAX));
         }
         TextLineScanner& Unsigned(uint32_t& value)
         {
-            return Integer(value, uint64_t(1) << 31, uint64_t(UINT32_MAX));
+            return Integer(value, uint64_t(1) << 31, uint64_t(INT32_MAX));
         }
         TextLineScanner& Int64(int64_t& value)
         {
@@ -100,6 +103,9 @@ namespace Kvar
         const char* Position() const { return m_P; }
         // The scan stopped at a number too large (or too small) for its type.
         bool IsOutOfRange() const { return m_IsOutOfRange; }
+        // The literal the scan stopped at (the closing ']' of a vector whose
+        // numbers were all there), or 0 where it stopped elsewhere or not at all.
+        char MissedLiteral() const { return m_MissedLiteral; }
 
     private:
         template <class T>
@@ -182,5 +188,6 @@ namespace Kvar
         int m_Fields = 0;
         bool m_Failed = false;
         bool m_IsOutOfRange = false;
+        char m_MissedLiteral = 0;
     };
 }

@@ -37,7 +37,7 @@ namespace Kvar
             u"It is only here to verify that the buffer given to read the string is big enough to hold the string "
             u"read from the file.\n"
             u"If there is no \\n character then this particular bug can't be properly detected.\n\n"
-            u"to fix - put a newline at the end of this file.";
+            u"to fix - put a newline at the end of this file.\n";
 
         bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
         bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }

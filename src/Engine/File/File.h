@@ -199,7 +199,11 @@ namespace Kvar
         // Hands the written bytes to the system; false on an error.
         bool Flush();
 
-        const FixedString<256>& GetName() const { return m_FileName; }
+        // The longest path the system takes (4096 bytes, so at most as many
+        // units) and its terminator: a name cut to fit would name another file.
+        static constexpr int NAME_CAPACITY = 4096 + 1;
+        using Name = FixedString<NAME_CAPACITY>;
+        const Name& GetName() const { return m_FileName; }
         FileAccess GetAccess() const { return m_Access; }
         FileTranslation GetTranslation() const { return m_Translation; }
         // Set by a failed read or write and by a lone surrogate written; stays set.
@@ -250,7 +254,7 @@ namespace Kvar
         Platform::FileHandle m_Handle;
         FileAccess m_Access;
         FileTranslation m_Translation;
-        FixedString<256> m_FileName;
+        Name m_FileName;
 
         std::unique_ptr<unsigned char[]> m_pBuffer;
         size_t m_BufferSize = 0;

@@ -169,7 +169,7 @@ namespace Kvar
         }
         // A shown name too long to keep whole gives way to the file's own,
         // which the caller made to fit: a cut name would name another file.
-        const bool fits = String::GetLength(shownName) < FixedString<256>::CAPACITY;
+        const bool fits = String::GetLength(shownName) < File::NAME_CAPACITY;
         File* file = new File(fits ? shownName : fileName, FileAccess::Write, translation);
         if (!file->m_Handle.CreateNew(fileName, copied) || !file->Open(fileName))
         {

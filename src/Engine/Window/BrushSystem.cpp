@@ -14,7 +14,24 @@ namespace Kvar
     void BrushSystem::BrushSet::Transfer(IO& io)
     {
         io.Bool(u"onlyLoadOnDemand", onlyLoadOnDemand);
+        const bool isSetFile = !io.GetArchive().WasValueMissing();
         io.Counted(u"brushCount", u"brush", brushes);
+        if constexpr (IO::IS_READING)
+        {
+            // In a file that starts as a brush set, the last read finding
+            // nothing is its count missing ("onlyLoadOnDemand" alone would
+            // read as an empty set) or a brush the count says is there (the
+            // file was cut, and the brush made up for it would be written
+            // back as if the file held it). A file that is no brush set at
+            // all fails when it is finished, at its first line.
+            Archive& archive = io.GetArchive();
+            if (isSetFile && archive.WasValueMissing() && !archive.HasReadFailed())
+            {
+                archive.FailRead(brushes.Size() == 0 ? u"brushCount" : u"brush",
+                                 brushes.Size() == 0 ? u"Brush set without its brush count."
+                                                     : u"Brush set holds fewer brushes than its count says.");
+            }
+        }
     }
 
     void BrushSystem::BrushSet::ReadContents(Archive& archive)
@@ -33,12 +50,17 @@ namespace Kvar
 
     bool BrushSystem::BrushSet::Read()
     {
+        return ReadFrom(fileName.Get());
+    }
+
+    bool BrushSystem::BrushSet::ReadFrom(const char16_t* path)
+    {
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
         if (archives == nullptr)
         {
             return false;
         }
-        FileArchive* archive = archives->OpenForRead(fileName.Get(), false);
+        FileArchive* archive = archives->OpenForRead(path, false);
         if (archive == nullptr)
         {
             return false;

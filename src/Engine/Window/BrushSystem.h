@@ -51,6 +51,9 @@ namespace Kvar
             // before are replaced (their textures given back) by what was
             // read, also when the read failed part way.
             bool Read();
+            // Read from another path, which may be longer than fileName
+            // holds (the conversion tool's source).
+            bool ReadFrom(const char16_t* path);
             // Writes the set in the form, whole or not at all: true when the
             // file at path now holds it.
             bool Write(ArchiveForm form, const char16_t* path);

@@ -241,6 +241,18 @@ namespace Kvar
         {
             ReportError(u"EntityDefName is too long: %s\n", name);
         }
+        else if (archive->HasReadFailed())
+        {
+            // The type's name was not read (said where it failed).
+        }
+        else if (EntityDefFactory::GetCreateFunction(type) == nullptr)
+        {
+            // Said with where the type stands rather than as the factory's
+            // assertion: the file is fine as a file, but nothing reads its type.
+            archive->FailRead(u"entityType", archive->WasValueMissing()
+                                                 ? u"Entity file without its type: its first key is \"entityType\"."
+                                                 : u"Entity file of a type that has no record: nothing can read it.");
+        }
         else
         {
             def = CreateEntityDef(type, name.Get());

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -284,8 +285,8 @@ namespace Kvar
             {"binary, one item more than bytes", BINARY_HEADER + Int32(9) + Int32(1) + Int32(2), 9, u""},
             {"text, beyond the bytes left", TEXT_HEADER + "itemCount 5\r\nitem 1\r\nitem 2\r\n", 5, u"itemCount 5\n"},
             {"text, negative", TEXT_HEADER + "itemCount -1\r\nitem 1\r\n", -1, u"itemCount -1\n"},
-            {"text, negative unsigned", TEXT_HEADER + "itemCount 4294967295\r\nitem 1\r\n", -1,
-             u"itemCount 4294967295\n"},
+            {"text, the lowest", TEXT_HEADER + "itemCount -2147483648\r\nitem 1\r\n", INT32_MIN,
+             u"itemCount -2147483648\n"},
         };
         for (const Row& row : rows)
         {
@@ -304,7 +305,7 @@ namespace Kvar
                                 ? Kvar::Test::BinaryReadFailure(BadCount(u"itemCount", row.count), files.Path(),
                                                                 u"itemCount", 4)
                                 : Kvar::Test::TextReadFailure(BadCount(u"itemCount", row.count), files.Path(),
-                                                              u"itemCount", 1, row.line)});
+                                                              u"itemCount", 2, row.line)});
             EXPECT_TRUE(archive->HasReadFailed());
             if constexpr (IS_FIXED_ARRAY<TypeParam>)
             {
@@ -338,7 +339,7 @@ namespace Kvar
         io.Counted(u"itemCount", u"item", items);
         io.Int(u"after", after);
         // The missing key is reported once the next key has read its line.
-        const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 1, u"after 6\n");
+        const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 2, u"after 6\n");
         if constexpr (IS_FIXED_ARRAY<TypeParam>)
         {
             capture.Expect({u"elementCount == data->Size()", missing});
@@ -397,7 +398,7 @@ namespace Kvar
                 std::vector<std::u16string> expected(row.reports.begin(), row.reports.end() - 1);
                 expected.push_back(form == ArchiveForm::Text
                                        ? Kvar::Test::TextReadFailure(row.reports.back(), files.Path(),
-                                                                     u"levelRequirementCount", 1,
+                                                                     u"levelRequirementCount", 2,
                                                                      u"levelRequirementCount 5\n")
                                        : Kvar::Test::BinaryReadFailure(row.reports.back(), files.Path(),
                                                                        u"levelRequirementCount", 4));
@@ -496,15 +497,7 @@ namespace Kvar
             EXPECT_EQ((std::vector<int>{7, 8}), Contents(items));
             EXPECT_EQ(2, items.GetMaxSize());
             EXPECT_FALSE(archive->HasReadFailed());
-            if (row.lastLineWithoutBreak)
-            {
-                capture.Expect(
-                    {u"Missing \\n in " + files.Path() +
-                     u"\n\nThis is a mostly harmless error message usually caused by forgetting to hit enter at the "
-                     u"end of an archive file.\nIt is only here to verify that the buffer given to read the string "
-                     u"is big enough to hold the string read from the file.\nIf there is no \\n character then this "
-                     u"particular bug can't be properly detected.\n\nto fix - put a newline at the end of this file."});
-            }
+            // A last line without its break is harmless, and nothing is said.
             files.Close(archive);
         }
     }
@@ -536,7 +529,7 @@ namespace Kvar
             else
             {
                 capture.Expect({Kvar::Test::TextReadFailure(BadCount(u"secondCount", 3), files.Path(), u"secondCount",
-                                                            4, u"secondCount 3\n")});
+                                                            5, u"secondCount 3\n")});
                 EXPECT_EQ(0, rest.Size());
                 EXPECT_TRUE(archive->HasReadFailed());
             }

@@ -174,7 +174,7 @@ namespace Kvar
                 if (row.reported)
                 {
                     capture.Expect({form == ArchiveForm::Text
-                                        ? Kvar::Test::TextReadFailure(Conversion(row.stored), files.Path(), u"tree", 1,
+                                        ? Kvar::Test::TextReadFailure(Conversion(row.stored), files.Path(), u"tree", 2,
                                                                       u"tree \"" + row.stored + u"\"\n")
                                         : Kvar::Test::BinaryReadFailure(Conversion(row.stored), files.Path(), u"tree",
                                                                         4)});
@@ -198,7 +198,7 @@ namespace Kvar
         io.Enum(u"tree", tree);
         io.Int(u"after", after);
         capture.Expect({u"Text FileArchive missing Label.\n\nFile: " + files.Path() +
-                        u"\nLabel: tree\nLine Number:1\nLine Contents:after 5\n\n"});
+                        u"\nLabel: tree\nLine Number:2\nLine Contents:after 5\n\n"});
         EXPECT_EQ(Tree::Invalid, tree);
         EXPECT_EQ(5, after);
         EXPECT_FALSE(archive->HasReadFailed());

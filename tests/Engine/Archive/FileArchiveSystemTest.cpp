@@ -4,6 +4,7 @@
 #include "Engine/File/FileSystem.h"
 
 #include "ArchiveTestFiles.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,14 @@ namespace Kvar
         };
         const Row rows[] = {
             {"byte-order mark and TXT", "\xEF\xBB\xBFTXT\r\nkey 1\r\n", ArchiveForm::Text},
-            {"TXT inside the first line", "xxTXTyy\r\n", ArchiveForm::Text},
+            {"TXT ending the first line", "xxTXT \t\r\n", ArchiveForm::Text},
+            // Anything after the header is no header.
+            {"text after TXT", "xxTXTyy\r\n", ArchiveForm::Unknown},
+            {"a word after TXT", "\xEF\xBB\xBFTXT x\r\n", ArchiveForm::Unknown},
+            {"a control byte after TXT", "\xEF\xBB\xBFTXT\x01\r\n", ArchiveForm::Unknown},
             {"TXT only on a later line", "header\r\nTXT\r\n", ArchiveForm::Unknown},
             {"the binary header", "BIN\n\x01\x00\x00\x00", ArchiveForm::Binary},
-            {"a hand-written text starting BIN", "BINARY looking text\r\nTXT\r\n", ArchiveForm::Binary},
+            {"BIN and no line feed", "BINARY looking text\r\nTXT\r\n", ArchiveForm::Unknown},
             {"lower case is no header", "bin\ntxt\n", ArchiveForm::Unknown},
             {"three bytes", "TXT", ArchiveForm::Text},
             {"an empty file", "", ArchiveForm::Unknown},
@@ -51,7 +56,9 @@ namespace Kvar
         capture.Expect({u"Failed to Open File: '" + missing + u"'\nNo such file or directory\n"});
 
         EXPECT_EQ(nullptr, files.Read(""));
-        capture.Expect({u"Could not detect if Archive File is Binary or Text: " + files.Path()});
+        capture.Expect({Kvar::Test::UnknownFormReport(files.Path(), u"nothing (the file is empty)")});
+        EXPECT_EQ(nullptr, files.Read("BIN \x01\x02\x03\x04\x05"));
+        capture.Expect({Kvar::Test::UnknownFormReport(files.Path(), u"42 49 4E 20 01 02 03 04")});
         EXPECT_EQ(0, files.Archives().GetArchiveCount());
     }
 

@@ -79,7 +79,7 @@ namespace Kvar
         // Said once the next key read the line: the file is in step.
         capture.ExpectNone();
         archive->ReadInt(u"count", count);
-        capture.Expect({MissingLabel(files.Path(), u"missing", 1, u"count 3\n")});
+        capture.Expect({MissingLabel(files.Path(), u"missing", 2, u"count 3\n")});
         archive->ReadInt(u"size", size);
         EXPECT_EQ(9, missing);
         EXPECT_EQ(3, count);
@@ -100,7 +100,7 @@ namespace Kvar
         archive->ReadInt(u"coun", value);
         EXPECT_EQ(-1, value);
         archive->ReadInt(u"count", value);
-        capture.Expect({MissingLabel(files.Path(), u"coun", 1, u"count 3\n")});
+        capture.Expect({MissingLabel(files.Path(), u"coun", 2, u"count 3\n")});
         EXPECT_EQ(3, value);
         files.Close(archive);
     }
@@ -175,7 +175,7 @@ namespace Kvar
         EXPECT_EQ(5, c);
         // One key missing at the end is one missing key.
         EXPECT_TRUE(archive->FinishRead());
-        capture.Expect({MissingLabel(files.Path(), u"c", 2, u"b 2\n")});
+        capture.Expect({MissingLabel(files.Path(), u"c", 3, u"b 2\n")});
         files.Close(archive);
 
         // To a loader that reads a file whole, a second one means the file
@@ -191,7 +191,7 @@ namespace Kvar
         EXPECT_FALSE(archive->FinishRead());
         files.Close(archive);
         capture.Expect({Kvar::Test::TextReadFailure(u"Text FileArchive file ends before this label.", files.Path(),
-                                                    u"c", 2, u"b 2\n")});
+                                                    u"c", 3, u"b 2\n")});
     }
 
     TEST(TextFileArchive, ValuesEndAtTheirLineWhateverFollows)
@@ -227,7 +227,7 @@ namespace Kvar
             const std::u16string firstLine =
                 Platform::ToUtf16(row.lines.substr(0, row.lines.find_first_of("\r\n")).c_str()) + u"\n";
             const std::u16string failure = Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                       files.Path(), u"k", 1, firstLine);
+                                                                       files.Path(), u"k", 2, firstLine);
             if (row.failed)
             {
                 capture.Expect({u"result == 1", failure});
@@ -278,7 +278,8 @@ namespace Kvar
         EXPECT_FALSE(archive->HasReadFailed());
         EXPECT_EQ(sum + uint32_t(count - 1), archive->GetCheckSum());
         files.Close(archive);
-        capture.Expect({MissingLabel(files.Path(), u"missing", count, u"\tvalue 39999\n")});
+        // The header is line 1.
+        capture.Expect({MissingLabel(files.Path(), u"missing", count + 1, u"\tvalue 39999\n")});
     }
 
     TEST(TextFileArchive, ExactModeKeepsEveryFloatBitForBit)
@@ -393,7 +394,7 @@ namespace Kvar
             // The assertion, then where.
             const std::string line(row.line);
             capture.Expect({row.report, Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                    files.Path(), u"k", 1,
+                                                                    files.Path(), u"k", 2,
                                                                     Platform::ToUtf16(line.substr(0, line.size() - 2).c_str()) + u"\n")});
             EXPECT_TRUE(archive->HasReadFailed()) << row.line;
             files.Close(archive);
@@ -444,7 +445,7 @@ namespace Kvar
                 const bool hasNul = row.line.find('\0') != std::string::npos;
                 const std::u16string line =
                     hasNul ? u"name \"a" : Platform::ToUtf16(row.line.substr(0, row.line.size() - 2).c_str()) + u"\n";
-                expected.back() = Kvar::Test::TextReadFailure(expected.back(), files.Path(), u"name", 1, line);
+                expected.back() = Kvar::Test::TextReadFailure(expected.back(), files.Path(), u"name", 2, line);
             }
             EXPECT_EQ(expected, capture.TakeTexts()) << row.line;
             files.Close(archive);
@@ -457,7 +458,7 @@ namespace Kvar
         FixedString<8> name(u"keep");
         archive->ReadString(u"name", name.GetData(), 8);
         capture.Expect({u"\" not found wrapping data string: none\n\nFileName: " + files.Path() +
-                        u"\nLine #: 1\nLine Content: name none\n"});
+                        u"\nLine #: 2\nLine Content: name none\n"});
         EXPECT_TRUE(name == u"");
         EXPECT_TRUE(archive->HasReadFailed());
         files.Close(archive);
@@ -537,8 +538,15 @@ namespace Kvar
         };
         const char16_t* const RANGE = u"Text FileArchive number out of range for its type.";
         const char16_t* const AFTER = u"Text FileArchive value followed by other text.";
+        const char16_t* const UNCLOSED = u"Text FileArchive value not closed: ']' expected after its numbers.";
         const Row rows[] = {
-            {"k 4294967295", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            // An unsigned int is written as the signed number with the same
+            // bits, and records read signed fields through it: above
+            // 2147483647 the number would wrap.
+            {"k -1", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k 2147483647", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
+            {"k 2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
+            {"k 4294967295", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
             {"k -2147483648", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, nullptr},
             {"k 4294967296", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
             {"k -2147483649", [](Archive& a) { unsigned v = 0; a.ReadUnsignedInt(u"k", v); }, RANGE},
@@ -564,6 +572,12 @@ namespace Kvar
             {"k 0x1p3", [](Archive& a) { double v = 0; a.ReadDouble(u"k", v); }, AFTER},
             {"k ff00ff00 1", [](Archive& a) { Color v; a.ReadColor(u"k", v); }, AFTER},
             {"k [ 1 2 3 ] x", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, AFTER},
+            // Every number there, the closing bracket not.
+            {"k [ 1 2 3", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, UNCLOSED},
+            {"k [ 1 2 3 4 ]", [](Archive& a) { Vector3 v; a.ReadVector3(u"k", v); }, UNCLOSED},
+            {"k [ 1 , 2 , 3 , 4", [](Archive& a) { Rectangle v; a.ReadIntRect(u"k", v); }, UNCLOSED},
+            {"k [ 1 , 2", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, UNCLOSED},
+            {"k [ 1 2 3 4", [](Archive& a) { Quaternion v; a.ReadVector4(u"k", v); }, UNCLOSED},
             {"k [ 1 , 2 ] ,", [](Archive& a) { Point v; a.ReadIntPoint(u"k", v); }, AFTER},
             {"k TRUE ", [](Archive& a) { bool v = false; a.ReadBool(u"k", v); }, nullptr},
             {"k FALSE!", [](Archive& a) { bool v = true; a.ReadBool(u"k", v); }, AFTER},
@@ -586,7 +600,7 @@ namespace Kvar
             EXPECT_EQ(row.what != nullptr, archive->HasReadFailed());
             if (row.what != nullptr)
             {
-                capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"k", 1,
+                capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"k", 2,
                                                             Platform::ToUtf16(row.line.c_str()) + u"\n")});
             }
             files.Close(archive);
@@ -616,16 +630,16 @@ namespace Kvar
         const Row rows[] = {
             {"every line read", "a 1\r\nb 2\r\n", {u"a", u"b"}, nullptr, true, u"", 0, u""},
             {"blank lines at the end", "a 1\r\nb 2\r\n\r\n \t\r\n", {u"a", u"b"}, nullptr, true, u"", 0, u""},
-            {"a misspelt key", "a 1\r\nbb 2\r\nc 3\r\n", {u"a", u"b", u"c"}, NEVER, false, u"b", 2, u"bb 2\n"},
-            {"a line of its own", "a 1\r\nx 9\r\nb 2\r\n", {u"a", u"b"}, NEVER, false, u"b", 2, u"x 9\n"},
-            {"a line after the object", "a 1\r\nb 2\r\nextra 3\r\n", {u"a", u"b"}, AFTER, false, u"", 3, u"extra 3\n"},
-            {"a NUL at a line's start", std::string("a 1\r\n\0b 2\r\n", 11), {u"a", u"b"}, NEVER, false, u"b", 2, u""},
+            {"a misspelt key", "a 1\r\nbb 2\r\nc 3\r\n", {u"a", u"b", u"c"}, NEVER, false, u"b", 3, u"bb 2\n"},
+            {"a line of its own", "a 1\r\nx 9\r\nb 2\r\n", {u"a", u"b"}, NEVER, false, u"b", 3, u"x 9\n"},
+            {"a line after the object", "a 1\r\nb 2\r\nextra 3\r\n", {u"a", u"b"}, AFTER, false, u"", 4, u"extra 3\n"},
+            {"a NUL at a line's start", std::string("a 1\r\n\0b 2\r\n", 11), {u"a", u"b"}, NEVER, false, u"b", 3, u""},
             // One line to the reader, without its line break (which the file says too).
             {"lines ended by CR alone", "a 1\rb 2\r", {u"a", u"b"}, u"Text FileArchive value followed by other text.",
-             false, u"a", 1, u"a 1\rb 2\r"},
-            {"one key missing, in step", "b 2\r\n", {u"a", u"b"}, MISSING, true, u"a", 1, u"b 2\n"},
-            {"the last key missing", "a 1\r\n", {u"a", u"b"}, MISSING, true, u"b", 1, u"a 1\n"},
-            {"cut before its last keys", "a 1\r\n", {u"a", u"b", u"c"}, CUT, false, u"b", 1, u"a 1\n"},
+             false, u"a", 2, u"a 1\rb 2\r"},
+            {"one key missing, in step", "b 2\r\n", {u"a", u"b"}, MISSING, true, u"a", 2, u"b 2\n"},
+            {"the last key missing", "a 1\r\n", {u"a", u"b"}, MISSING, true, u"b", 2, u"a 1\n"},
+            {"cut before its last keys", "a 1\r\n", {u"a", u"b", u"c"}, CUT, false, u"b", 2, u"a 1\n"},
         };
         for (const Row& row : rows)
         {
@@ -671,7 +685,7 @@ namespace Kvar
         EXPECT_FALSE(archive->FinishRead());
         files.Close(archive);
         capture.Expect({u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                   files.Path(), u"a", 1, u"a x\n")});
+                                                                   files.Path(), u"a", 2, u"a x\n")});
     }
 
     // A line that cannot be read as the file's text is said as what it is,
@@ -702,7 +716,7 @@ namespace Kvar
             archive->ReadString(u"b", text.GetData(), 2000);
             EXPECT_FALSE(archive->FinishRead());
             files.Close(archive);
-            capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"b", 2, row.line)});
+            capture.Expect({Kvar::Test::TextReadFailure(row.what, files.Path(), u"b", 3, row.line)});
         }
     }
 }

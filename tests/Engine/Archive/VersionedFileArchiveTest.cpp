@@ -169,7 +169,7 @@ namespace Kvar
             {
                 EXPECT_EQ((std::vector<std::u16string>{
                               u"result == 1", Kvar::Test::TextReadFailure(u"Text FileArchive could not read the value.",
-                                                                          path, u"Version", 1, u"Version many\n")}),
+                                                                          path, u"Version", 2, u"Version many\n")}),
                           reports)
                     << row.name;
             }
@@ -205,7 +205,8 @@ namespace Kvar
         CameraValues values;
         CameraFile file(archives, path, values);
         EXPECT_TRUE(file.Load());
-        capture.Expect({u"Could not detect if Archive File is Binary or Text: " + path,
+        // "garbage" and its CR
+        capture.Expect({Kvar::Test::UnknownFormReport(path, u"67 61 72 62 61 67 65 0D"),
                         Message(u"%s failed to open... New Version being created.\n", path)});
         EXPECT_EQ(CURRENT, folder.ReadBytes("camera.setting"));
         EXPECT_EQ(std::vector<int>{34}, file.m_VersionsRead);

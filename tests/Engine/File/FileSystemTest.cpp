@@ -69,7 +69,9 @@ namespace Kvar::Test
         EXPECT_TRUE(fileSystem.GetOpenFiles().empty());
     }
 
-    TEST(FileSystemTest, NameLongerThanTheFileKeepsIsReportedButOpens)
+    // A file keeps its name whole, however long the path: a name cut short
+    // would name another file in every report about it.
+    TEST(FileSystemTest, ALongNameIsKeptWhole)
     {
         ReportCapture capture;
         TempFolder folder;
@@ -79,10 +81,8 @@ namespace Kvar::Test
         FileSystem fileSystem;
         File* file = fileSystem.Open(name.c_str(), FileAccess::Read, FileTranslation::Text);
         ASSERT_NE(file, nullptr);
-        const std::vector<std::u16string> reports = capture.TakeTexts();
-        ASSERT_FALSE(reports.empty());
-        EXPECT_EQ(reports[0], u"GetLength( source ) < destination.m_BufferSize");
-        EXPECT_EQ(std::u16string(file->GetName().Get()), name.substr(0, 255));
+        capture.ExpectNone();
+        EXPECT_EQ(std::u16string(file->GetName().Get()), name);
         fileSystem.Close(file);
     }
 

@@ -19,7 +19,7 @@ namespace Kvar::Test
             u"\n\nThis is a mostly harmless error message usually caused by forgetting to hit enter at the end of an "
             u"archive file.\nIt is only here to verify that the buffer given to read the string is big enough to "
             u"hold the string read from the file.\nIf there is no \\n character then this particular bug can't be "
-            u"properly detected.\n\nto fix - put a newline at the end of this file.";
+            u"properly detected.\n\nto fix - put a newline at the end of this file.\n";
 
         std::u16string MissingLineBreakReport(const std::u16string& fileName)
         {

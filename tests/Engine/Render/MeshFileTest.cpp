@@ -211,12 +211,20 @@ namespace Kvar
             else
             {
                 // Enough lines: the count is taken and its items read, though
-                // from lines no key reads (which fails the load, for that reason).
+                // from lines that hold no item, which fails the load: at the
+                // first plain item (vertices, triangles) that is not there, or
+                // at the first line no key reads.
                 EXPECT_FALSE(loaded) << c.key << " " << c.linesAfter;
                 // (Default triangles also name a vertex that is not there.)
                 ASSERT_FALSE(reports.empty());
-                EXPECT_EQ(0u, reports.back().find(u"Text FileArchive line never read"))
-                    << Kvar::Test::Narrow(reports.back());
+                size_t failures = 0;
+                for (const std::u16string& report : reports)
+                {
+                    failures += report.find(u"Text FileArchive item missing: the file holds fewer items than its "
+                                            u"count says.") == 0 ||
+                                report.find(u"Text FileArchive line never read") == 0;
+                }
+                EXPECT_EQ(1u, failures) << Kvar::Test::Narrow(reports.back());
                 EXPECT_EQ(c.count, data.GetMaterials().Size() + data.GetPoints().Size() + data.GetVertices().Size() +
                                        data.GetTriangles().Size());
             }

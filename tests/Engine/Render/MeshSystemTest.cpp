@@ -2,6 +2,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Support/ArchiveReports.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 
@@ -136,7 +137,9 @@ namespace Kvar
         ASSERT_NE(nullptr, junk);
         EXPECT_TRUE(junk->GetData().IsLoaded());
         EXPECT_TRUE(junk->GetData().HasLoadFailed());
-        capture.Expect({u"Could not detect if Archive File is Binary or Text: " + std::u16string(junk->GetData().GetFileName().Get())});
+        // "nothing"
+        capture.Expect(
+            {Kvar::Test::UnknownFormReport(junk->GetData().GetFileName().Get(), u"6E 6F 74 68 69 6E 67 20")});
         EXPECT_EQ(junk, meshes.GetMesh(u"Junk", Mesh::TextureOptions()));
         capture.ExpectNone();
         meshes.ReleaseMesh(junk);

@@ -189,15 +189,19 @@ namespace Kvar
             std::string bytes;
             std::vector<std::u16string> reports;
         };
+        // Said with where the type stands, as a failed read.
+        const std::u16string NO_RECORD = u"Entity file of a type that has no record: nothing can read it.\n";
         const Case cases[] = {
             {"wrong case", TEXT_HEADER + "entityType \"debris\"\r\n",
-             {u"Failed to convert 'debris' to an enum value.\n", u"false"}},
+             {u"Failed to convert 'debris' to an enum value.\n"}},
             {"trailing space", TEXT_HEADER + "entityType \"Frigate \"\r\n",
-             {u"Failed to convert 'Frigate ' to an enum value.\n", u"false"}},
-            {"Invalid", TEXT_HEADER + "entityType \"Invalid\"\r\n", {u"false"}},
-            {"a type that never has a record", TEXT_HEADER + "entityType \"PlanetModuleSpaceMine\"\r\n", {u"false"}},
-            {"the other one", BINARY_HEADER + BinaryString(u"PlanetModuleUserAbilityModule"), {u"false"}},
-            {"a type whose record is not registered", TEXT_HEADER + "entityType \"Frigate\"\r\n", {u"false"}},
+             {u"Failed to convert 'Frigate ' to an enum value.\n"}},
+            {"Invalid", TEXT_HEADER + "entityType \"Invalid\"\r\n", {NO_RECORD}},
+            {"a type that never has a record", TEXT_HEADER + "entityType \"PlanetModuleSpaceMine\"\r\n", {NO_RECORD}},
+            {"the other one", BINARY_HEADER + BinaryString(u"PlanetModuleUserAbilityModule"), {NO_RECORD}},
+            {"a type whose record is not registered", TEXT_HEADER + "entityType \"Frigate\"\r\n", {NO_RECORD}},
+            {"no type", TEXT_HEADER + "name \"x\"\r\n",
+             {u"Entity file without its type: its first key is \"entityType\".\n"}},
         };
         const EntityDefFactory::CreateFunction noFrigate = EntityDefFactory::Replace(EntityType::Frigate, nullptr);
         for (const Case& c : cases)
@@ -240,13 +244,13 @@ namespace Kvar
             single[i] = alone.system.GetCheckSum();
             EXPECT_NE(0u, single[i]) << "binary strings and floats add to the checksum";
         }
-        capture.ExpectWhat({u"false"});
+        capture.ExpectWhat({u"Entity file of a type that has no record: nothing can read it.\n"});
 
         Fixture both;
         both.Load("A.entity", binary);
         both.Load("B.entity", other);
         EXPECT_EQ(single[0] + single[1], both.system.GetCheckSum());
-        capture.ExpectWhat({u"false"});
+        capture.ExpectWhat({u"Entity file of a type that has no record: nothing can read it.\n"});
     }
 
     TEST(EntitySystemFile, ReportsAFailedReadAndStillReturnsTheRecord)

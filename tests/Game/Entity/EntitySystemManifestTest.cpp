@@ -197,7 +197,7 @@ namespace Kvar
         data.AddDef("Frigate_A.entity", GadgetFile(1.0f));
         data.system.LoadAll();
         capture.ExpectWhat({u"Failed to find data file 'Missing.entity'. (SubPath = GameInfo)\n",
-                        u"Failed to convert 'Oddity' to an enum value.\n", u"false",
+                        u"Failed to convert 'Oddity' to an enum value.\n",
                         u"Failed to find data file 'Missing2.entity'. (SubPath = GameInfo)\n"});
 
         ASSERT_EQ(2, data.system.GetManifestCount());

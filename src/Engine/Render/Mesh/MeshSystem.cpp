@@ -72,6 +72,15 @@ namespace Kvar
         {
             return CreateMockMesh(name, options);
         }
+        // A file named by a path longer than a mesh can keep is refused for
+        // its length, not looked for elsewhere under its base name.
+        if (String::GetLength(name) > MAX_PATH_LENGTH && m_MeshSubFolder.IsEmpty() &&
+            g_FileSystem.DoesFileExist(name, false))
+        {
+            ReportError(u"Mesh path is too long (%d characters, at most %d): %s\n", int(String::GetLength(name)),
+                        MAX_PATH_LENGTH, name);
+            return NULL;
+        }
         FixedString<260> path;
         if (!ResolveMeshFile(name, path))
         {

@@ -1,7 +1,7 @@
 #include "Game/Entity/Interfaces/IRigidBodyDefinition.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Engine/Debug/Verify.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 
 #include <cmath>
 
@@ -14,9 +14,11 @@ namespace Kvar
         // below the minimum is raised too: the text form writes the smallest
         // ones as 0, so keeping them would change a file on its second
         // conversion.
-        if (!VerifyText(m_mass > 0.0f, u"m_mass > 0.f") || !VerifyText(std::isfinite(m_mass), u"isfinite(m_mass)") ||
-            !VerifyText(m_mass >= MIN_MASS, u"m_mass >= MIN_MASS"))
+        if (!(m_mass >= MIN_MASS) || !std::isfinite(m_mass))
         {
+            ArchiveValueReport::Report(archive, u"mass",
+                                       u"Mass below 0.001, infinite or not a number: raised to 0.001, the least mass "
+                                       u"an entity moves with.");
             m_mass = MIN_MASS;
         }
     }

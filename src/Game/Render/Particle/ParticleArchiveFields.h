@@ -22,6 +22,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveEnumField.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Debug/Report.h"
@@ -109,9 +110,8 @@ namespace Kvar
             }
         }
 
-        // A count other than N is reported as the general field does
-        // ("elementCount == data->Size()"); fewer names leave the later slots
-        // as they were, more fail the read.
+        // A count other than N is reported with where it stands: fewer names
+        // leave the later slots as they were, more fail the read.
         template <class IO, int M, int N>
         void NameArray(IO& io, const char16_t* countKey, const char16_t* itemKey, FixedArray<FixedString<M>, N>& names)
         {
@@ -123,9 +123,19 @@ namespace Kvar
                 {
                     return;
                 }
-                if (!VerifyText(count == N, u"elementCount == data->Size()") && count > N)
+                if (count != N)
                 {
-                    archive.FailRead(countKey, u"More items than the list holds.");
+                    ReportText text;
+                    String::Format(text, u"%d names where the list holds %d: %s", count, N,
+                                   count > N ? u"the others would be lost." : u"the others keep their names.");
+                    if (count > N)
+                    {
+                        archive.FailRead(countKey, text.Get());
+                    }
+                    else
+                    {
+                        ArchiveValueReport::Report(archive, countKey, text.Get());
+                    }
                 }
                 FixedString<M> scratch;
                 for (int i = 0; i < count; ++i)

@@ -28,6 +28,7 @@
 // order per particle.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/Debug/Verify.h"
@@ -230,18 +231,32 @@ namespace Kvar
         io.Float(u"emitIntervalRunDuration", m_EmitIntervalRunDuration);
         io.Float(u"emitIntervalWaitDuration", m_EmitIntervalWaitDuration);
         io.Float(u"ParticleLifeTime", m_ParticleLifeTime);
+        // Crossed ranges are reported (at the maximum's line) and kept as they
+        // are; the draws take them in order.
         io.Float(u"ParticleMinStartLinearSpeed", m_ParticleMinStartLinearSpeed);
         io.Float(u"ParticleMaxStartLinearSpeed", m_ParticleMaxStartLinearSpeed);
-        io.Float(u"ParticleMinStartAngularSpeed", m_ParticleMinStartAngularSpeed);
-        io.Float(u"ParticleMaxStartAngularSpeed", m_ParticleMaxStartAngularSpeed);
-        io.Float(u"ParticleMinStartRotation", m_ParticleMinStartRotation);
-        io.Float(u"ParticleMaxStartRotation", m_ParticleMaxStartRotation);
         if constexpr (IO::IS_READING)
         {
-            // Crossed ranges are kept as they are; the draws take them in order.
-            Verify(m_ParticleMinStartAngularSpeed <= m_ParticleMaxStartAngularSpeed);
-            Verify(m_ParticleMinStartLinearSpeed <= m_ParticleMaxStartLinearSpeed);
+            if (!(m_ParticleMinStartLinearSpeed <= m_ParticleMaxStartLinearSpeed))
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"ParticleMaxStartLinearSpeed",
+                                            u"Particle emitter start linear speed: the minimum is above the maximum "
+                                            u"(both kept as read).");
+            }
         }
+        io.Float(u"ParticleMinStartAngularSpeed", m_ParticleMinStartAngularSpeed);
+        io.Float(u"ParticleMaxStartAngularSpeed", m_ParticleMaxStartAngularSpeed);
+        if constexpr (IO::IS_READING)
+        {
+            if (!(m_ParticleMinStartAngularSpeed <= m_ParticleMaxStartAngularSpeed))
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"ParticleMaxStartAngularSpeed",
+                                            u"Particle emitter start angular speed: the minimum is above the maximum "
+                                            u"(both kept as read).");
+            }
+        }
+        io.Float(u"ParticleMinStartRotation", m_ParticleMinStartRotation);
+        io.Float(u"ParticleMaxStartRotation", m_ParticleMaxStartRotation);
         io.Float(u"ParticleStartMass", m_ParticleStartMass);
         io.Color(u"ParticleStartColor", m_ParticleStartColor);
         io.Float(u"ParticleWidth", m_ParticleWidth);
@@ -258,12 +273,30 @@ namespace Kvar
         ParticleArchiveFields::UnsignedOrAbsent(io, u"BillboardAnchor", m_BillboardAnchor);
         if constexpr (IO::IS_READING)
         {
-            SetBillboardAnchor(m_BillboardAnchor);
+            if (m_BillboardAnchor >= 0 && m_BillboardAnchor < BillboardAnchor::EnumSize)
+            {
+                SetBillboardAnchor(m_BillboardAnchor);
+            }
+            else
+            {
+                // Kept as read and drawn without an anchor's offset; a missing
+                // key was said already.
+                if (!io.GetArchive().WasValueMissing())
+                {
+                    ArchiveValueReport::Report(io.GetArchive(), u"BillboardAnchor",
+                                                u"Particle emitter billboard anchor names no anchor (kept as read).");
+                }
+                m_AnchorRect = BillboardAnchorRect();
+            }
         }
         ParticleArchiveFields::UnsignedOrAbsent(io, u"ParticleFacing", m_ParticleFacing);
         if constexpr (IO::IS_READING)
         {
-            Verify(m_ParticleFacing > -1 && m_ParticleFacing < ParticleFacing::EnumSize);
+            if (!(m_ParticleFacing > -1 && m_ParticleFacing < ParticleFacing::EnumSize) &&
+                !io.GetArchive().WasValueMissing())
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"ParticleFacing", u"Particle emitter facing names no facing (kept as read).");
+            }
         }
         io.Enum(u"PipelineEffectID", m_PipelineEffectID);
         io.Bool(u"AreParticlesAttached", m_AreParticlesAttached);

@@ -2,12 +2,14 @@
 
 #include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/String/String.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleArchiveFields.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
@@ -46,10 +48,18 @@ namespace Kvar
         io.Float(u"TotalLifeTime", m_TotalLifeTime);
         if constexpr (IO::IS_READING)
         {
-            // Reported only: the values read stay.
-            if (Verify(m_TotalLifeTime >= 0.f) && !m_HasInfiniteLifeTime)
+            // Reported only: the values read stay (a missing key was said already).
+            const bool isRead = !io.GetArchive().WasValueMissing();
+            if (isRead && m_TotalLifeTime < 0.f)
             {
-                Verify(m_HasInfiniteLifeTime || m_TotalLifeTime > 0.f);
+                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime",
+                                           u"Particle simulation life time below 0 (kept as read).");
+            }
+            else if (isRead && !m_HasInfiniteLifeTime && !(m_TotalLifeTime > 0.f))
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"TotalLifeTime",
+                                           u"Particle simulation life time not above 0 for a simulation that does not "
+                                           u"live forever (kept as read).");
             }
             Verify(m_Emitters.Size() == 0);
         }
@@ -195,7 +205,16 @@ namespace Kvar
 
     void ParticleSimulationDefinition::SetNameFromPath(const char16_t* path)
     {
-        m_FilePath = path;
+        // A path longer than a definition keeps (a converted file's may be)
+        // is not kept cut short: it would name another file.
+        if (String::GetLength(path) < m_FilePath.CAPACITY)
+        {
+            m_FilePath = path;
+        }
+        else
+        {
+            m_FilePath.Clear();
+        }
         Path fileName;
         FileSystem::RemoveFolder(fileName, path);
         FileSystem::RemoveExtension(m_Name, fileName.Get());

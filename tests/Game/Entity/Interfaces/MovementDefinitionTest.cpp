@@ -155,17 +155,17 @@ namespace Kvar
         {
             float mass;
             float kept;
-            std::u16string report;
+            bool isRepaired;
         };
         const Case cases[] = {
-            {50.0f, 50.0f, u""},
-            {0.0f, IRigidBodyDefinition::MIN_MASS, u"m_mass > 0.f"},
-            {-5.0f, IRigidBodyDefinition::MIN_MASS, u"m_mass > 0.f"},
+            {50.0f, 50.0f, false},
+            {0.0f, IRigidBodyDefinition::MIN_MASS, true},
+            {-5.0f, IRigidBodyDefinition::MIN_MASS, true},
             // Written as text it would read as 0 next time.
-            {1e-7f, IRigidBodyDefinition::MIN_MASS, u"m_mass >= MIN_MASS"},
-            {IRigidBodyDefinition::MIN_MASS, IRigidBodyDefinition::MIN_MASS, u""},
-            {std::numeric_limits<float>::quiet_NaN(), IRigidBodyDefinition::MIN_MASS, u"m_mass > 0.f"},
-            {std::numeric_limits<float>::infinity(), IRigidBodyDefinition::MIN_MASS, u"isfinite(m_mass)"},
+            {1e-7f, IRigidBodyDefinition::MIN_MASS, true},
+            {IRigidBodyDefinition::MIN_MASS, IRigidBodyDefinition::MIN_MASS, false},
+            {std::numeric_limits<float>::quiet_NaN(), IRigidBodyDefinition::MIN_MASS, true},
+            {std::numeric_limits<float>::infinity(), IRigidBodyDefinition::MIN_MASS, true},
         };
         for (const Case& c : cases)
         {
@@ -176,13 +176,15 @@ namespace Kvar
             IRigidBodyDefinition read;
             Kvar::Test::ReadArchiveFile(file, read, u"Part", true);
             EXPECT_EQ(c.kept, read.GetMass()) << c.mass;
-            if (c.report.empty())
+            if (!c.isRepaired)
             {
                 capture.ExpectNone();
             }
             else
             {
-                capture.Expect({c.report});
+                // Said with where it stands, as a failed read is, but the read goes on.
+                capture.ExpectWhat({u"Mass below 0.001, infinite or not a number: raised to 0.001, the least mass an "
+                                    u"entity moves with.\n"});
             }
         }
     }

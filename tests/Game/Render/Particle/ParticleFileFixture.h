@@ -472,7 +472,7 @@ namespace Kvar::Test::ParticleFixture
              [](File& f) {
                  f.emitters[0][u"numTextures"] = Names{u"textureName", {u"A", u"B", u"C"}};
              },
-             {u"elementCount == data->Size()", u"More items than the list holds.\n"}, 3, 11, true},
+             {u"3 names where the list holds 2: the others would be lost.\n"}, 3, 11, true},
             {"eleven attached emitter names",
              [](File& f) {
                  f.affectors[2][u"numAttachedEmitters"] =

@@ -1,5 +1,6 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Platform/TextConversion.h"
 #include "Game/Render/Particle/ParticleAffectorKinds.h"
 #include "Game/Render/Particle/ParticleEmitterKinds.h"
 #include "Game/Render/Particle/ParticleSimulationDefinition.h"
@@ -188,8 +189,8 @@ namespace Kvar
             std::vector<std::u16string> extraReports;
         };
         const Case cases[] = {
-            {u"ParticleFacing", &ParticleEmitter::m_ParticleFacing,
-             {u"m_ParticleFacing > -1 && m_ParticleFacing < ParticleFacing::EnumSize"}},
+            // An absent facing is said as the missing key alone.
+            {u"ParticleFacing", &ParticleEmitter::m_ParticleFacing, {}},
             {u"MeshParticleRotationAxisType", &ParticleEmitter::m_MeshParticleRotationAxisType, {}},
             {u"RotationDirectionType", &ParticleEmitter::m_RotationDirectionType, {}},
         };
@@ -229,9 +230,9 @@ namespace Kvar
         ParticleSimulationDefinition definition;
         EXPECT_TRUE(Load(Bytes(file, ArchiveForm::Text), definition));
         std::vector<std::u16string> texts = capture.TakeTexts();
-        ASSERT_EQ(2u, texts.size());
-        EXPECT_EQ(u"anchor >= 0 && anchor < BillboardAnchor::EnumSize", texts[0]);
-        EXPECT_NE(std::u16string::npos, texts[1].find(u"\nLabel: BillboardAnchor\n"));
+        // Said as the missing key alone.
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: BillboardAnchor\n"));
         const ParticleEmitter& emitter = *definition.GetEmitters()[0];
         EXPECT_EQ(-1, emitter.GetBillboardAnchor());
         EXPECT_EQ(BillboardAnchorRect(), emitter.GetAnchorRect());
@@ -264,7 +265,8 @@ namespace Kvar
                 EXPECT_TRUE(Load(Bytes(file, form), definition));
                 if (c.stored.size() != 2)
                 {
-                    capture.ExpectWhat({u"elementCount == data->Size()"});
+                    capture.ExpectWhat({Platform::ToUtf16(std::to_string(c.stored.size()).c_str()) +
+                                        u" names where the list holds 2: the others keep their names.\n"});
                 }
                 Fixture::File expected = Fixture::EveryKind(true);
                 expected.emitters[2][u"numTextures"] = Fixture::Names{u"textureName", c.written};
@@ -351,7 +353,7 @@ namespace Kvar
         const std::vector<std::u16string> texts = capture.TakeTexts();
         ASSERT_EQ(1u, texts.size());
         EXPECT_EQ(0u, texts[0].find(u"Text FileArchive line never read")) << Narrow(texts[0].c_str());
-        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: ParticleSimulation\nLine Number:1\n"))
+        EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: ParticleSimulation\nLine Number:2\n"))
             << Narrow(texts[0].c_str());
         EXPECT_FALSE(definition.m_HasInfiniteLifeTime);
         EXPECT_EQ(0, archives.GetArchiveCount());
@@ -383,12 +385,16 @@ namespace Kvar
             float totalLifeTime;
             std::vector<std::u16string> reports;
         };
+        // Said with where the value stands, when the file closes.
+        const std::u16string NOT_ABOVE_0 =
+            u"Particle simulation life time not above 0 for a simulation that does not live forever (kept as read).\n";
+        const std::u16string BELOW_0 = u"Particle simulation life time below 0 (kept as read).\n";
         const Case cases[] = {
             {false, 2.0f, {}},
             {true, 0.0f, {}},
-            {false, 0.0f, {u"m_HasInfiniteLifeTime || m_TotalLifeTime > 0.f"}},
-            {true, -1.0f, {u"m_TotalLifeTime >= 0.f"}},
-            {false, -1.0f, {u"m_TotalLifeTime >= 0.f"}},
+            {false, 0.0f, {NOT_ABOVE_0}},
+            {true, -1.0f, {BELOW_0}},
+            {false, -1.0f, {BELOW_0}},
         };
         for (const Case& c : cases)
         {
