@@ -326,6 +326,7 @@ namespace Kvar::Test
         {
             for (const Case& c : cases)
             {
+                world.Player(1).SetHomePlanet(nullptr);
                 TestEntity& subject = world.Create(PLANET);
                 SetUpgradePaths(subject, 100.0f);
                 subject.SetPlayerIndex(1, 0);
@@ -337,10 +338,8 @@ namespace Kvar::Test
                 if (distance != -1)
                 {
                     TestEntity& home = world.Create(PLANET);
-                    world.Player(1).SetHomePlanet(&home);
                     world.pathRoute.assign(size_t(distance), &home);
-                    subject.UpdateHomePlanetDistance();
-                    world.Player(1).SetHomePlanet(nullptr);
+                    world.Player(1).SetHomePlanet(&home);
                 }
                 ASSERT_EQ(subject.GetHomePlanetDistance(), distance);
                 EXPECT_FLOAT_EQ(subject.GetBaseAllegianceAtDistance(distance), 0.4f);

@@ -281,7 +281,7 @@ namespace Kvar::Test
         EXPECT_FALSE(subject.HasCaptureableResourceAsteroid(1)) << "not explored";
         for (int player : {0, 1})
         {
-            planet.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player).SetExplored(true);
+            planet.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player)->SetExplored(true);
         }
         EXPECT_TRUE(subject.HasCaptureableResourceAsteroid(1)) << "a neutral extractor";
         EXPECT_TRUE(subject.HasCaptureableResourceAsteroid(0));

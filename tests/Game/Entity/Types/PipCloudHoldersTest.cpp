@@ -73,22 +73,24 @@ namespace Kvar::Test
         game.Start(2);
         TestWorld& world = game.World();
         world.localPlayerIndex = 0;
+        world.isFullVisibilityEnabled = true;
 
         Star& star = world.Create<Star>(u"StarA");
         Planet& planet = world.Create<Planet>(u"PlanetA");
         planet.SetParent(&star);
         planet.SetPlayerIndex(0, 0);
         EntityList ships;
-        for (int i = 0; i < 2; ++i)
+        Entity* twoShips[2] = {};
+        for (Entity*& made : twoShips)
         {
             TestEntity& ship = world.Create(TestKind::Frigate | TestKind::Orders);
             ship.SetPlayerIndex(0, 0);
-            ship.SetParent(&planet);
             ships.PushBack(&ship);
+            made = &ship;
         }
         Fleet& fleet = world.Create<Fleet>(u"Fleet");
         EXPECT_FALSE(fleet.GetPipCloudContainer().IsSetup()) << "no clouds before its first ship";
-        fleet.SetShips(ships[0], ships);
+        fleet.SetShips(twoShips[0], ships);
         star.GetPipCloudContainer().AddEntityToPipCloud(planet, false);
         for (Entity* ship : ships)
         {
@@ -109,7 +111,13 @@ namespace Kvar::Test
         EXPECT_EQ(2, CountIn(planet, PipCloudType::FriendlyShips));
         EXPECT_EQ(2, CountIn(fleet, PipCloudType::FriendlyShips));
 
-        ExpectSaveLoadSave(world);
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            const std::string saved = WriteArchiveFile(world, u"world", form, true);
+            TestWorld loaded(world.GetPlayerCount());
+            ReadArchiveFile(saved, loaded, u"world", true);
+            EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
+        }
 
         // The loaded places hold the same clouds, each owned by its place;
         // the lists wait for the next refill.
@@ -129,10 +137,10 @@ namespace Kvar::Test
 
         // A fleet's ship leaves its cloud with it; the fleet emptied lets its
         // clouds go.
-        fleet.RemoveShip(ships[1], true);
+        fleet.RemoveShip(twoShips[1], true);
         EXPECT_EQ(1, CountIn(fleet, PipCloudType::FriendlyShips));
         const std::array<int, PipCloudType::EnumSize> fleetClouds = CloudIDs(fleet);
-        fleet.RemoveShip(ships[0], true);
+        fleet.RemoveShip(twoShips[0], true);
         for (int id : fleetClouds)
         {
             EXPECT_TRUE(world.IsEntityBeingReleased(*world.Find(id)));

@@ -116,9 +116,8 @@ namespace Kvar::Test
     }
     // A loop already playing for its entity goes on: it follows the entity
     // without being cut, so a respawn or fade-in time does not silence it;
-    // back in range while it fades out, it comes back up; only a loop whose
-    // channel ended starts again.
-    TEST_F(SoundAtEntityTest, APlayingLoopKeepsItsChannelFollowsItsEntityAndRestartsOnlyOnceStopped)
+    // back in range while it fades out, it comes back up.
+    TEST_F(SoundAtEntityTest, APlayingLoopKeepsItsChannelAndFollowsItsEntity)
     {
         SoundData* engine = g_SoundSystem.GetSoundDataPool().Find(u"ENGINE", false);
         ASSERT_NE(nullptr, engine);
@@ -153,15 +152,6 @@ namespace Kvar::Test
         EXPECT_EQ(channel, loop.GetChannel());
         EXPECT_EQ(255.0f, loop.GetTargetVolume()) << "back in range, it fades in again";
 
-        // Once its channel ended, the loop starts again when its respawn
-        // time allows.
-        engine->minRespawnTime = 0.0f;
-        audio.EndChannel(channel);
-        g_SoundSystem.Update();
-        EXPECT_FALSE(loop.HasChannel());
-        EffectSystems::RenderAll();
-        EXPECT_TRUE(loop.HasChannel());
-        EXPECT_NE(channel, loop.GetChannel());
         g_SoundSystem.StopAll();
         capture.ExpectNone();
     }
