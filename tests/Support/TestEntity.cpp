@@ -376,10 +376,6 @@ namespace Kvar::Test
         {
             IRefinery::Save(archive);
         }
-        if (GetIPipCloudContainerPtr() != nullptr)
-        {
-            const_cast<PipCloudContainer&>(pipClouds).Write(archive);
-        }
         SaveSquadParts(archive);
         SavePlanetModuleParts(archive);
         SaveResourceParts(archive);
@@ -533,10 +529,6 @@ namespace Kvar::Test
         if (isRefinery)
         {
             IRefinery::Load(archive);
-        }
-        if (GetIPipCloudContainerPtr() != nullptr)
-        {
-            pipClouds.Read(archive);
         }
         LoadSquadParts(archive);
         LoadPlanetModuleParts(archive);

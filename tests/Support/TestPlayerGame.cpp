@@ -2,6 +2,8 @@
 
 #include "Game/Entity/Types/Player.h"
 #include "Game/Entity/Types/ResearchSubject.h"
+#include "Engine/Sound/MusicSystem.h"
+#include "Game/Window/HUDColor.h"
 
 #include <stdexcept>
 
@@ -16,6 +18,11 @@ namespace Kvar::Test
 
     TestPlayerGame::~TestPlayerGame()
     {
+        if (m_pColorState != nullptr)
+        {
+            g_HUDColor.SetGameState(nullptr);
+            g_MusicSystem.SetGameState(nullptr);
+        }
         // The world's entities go before their definitions.
         m_pWorld.reset();
     }
@@ -51,6 +58,10 @@ namespace Kvar::Test
             Player(i).SetPlayerCount(playerCount);
             Player(i).CreateResearchSubjects();
         }
+        m_pColorState = std::make_unique<PlayerHUDColorState>(m_pWorld->playerSystem);
+        m_pMusicState = std::make_unique<PlayerMusicState>(m_pWorld->playerSystem);
+        g_HUDColor.SetGameState(m_pColorState.get());
+        g_MusicSystem.SetGameState(m_pMusicState.get());
     }
 
     IPlayer& TestPlayerGame::Player(int index)

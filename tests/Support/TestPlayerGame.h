@@ -4,7 +4,8 @@
 // game's Player and ResearchSubject classes over them, then a TestWorld
 // whose player system makes the normal players 0 to count - 1 of a race in
 // AI slots, each with its per-player alliance infos and its research
-// subjects.
+// subjects. While it runs, the interface colours and the music ask its
+// player system (PlayerHUDColorState, PlayerMusicState).
 //
 //     TestPlayerGame game;
 //     game.AddSubject(u"Armor", ResearchField::Combat, 3);
@@ -16,6 +17,8 @@
 #include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/ResearchSubjectDef.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerHUDColorState.h"
+#include "Game/Player/PlayerMusicState.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/TestWorld.h"
 
@@ -48,5 +51,7 @@ namespace Kvar::Test
         RecordDefinitions m_Records;
         PlayerDef* m_pRace;
         std::unique_ptr<TestWorld> m_pWorld;
+        std::unique_ptr<PlayerHUDColorState> m_pColorState;
+        std::unique_ptr<PlayerMusicState> m_pMusicState;
     };
 }

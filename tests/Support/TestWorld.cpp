@@ -876,11 +876,13 @@ namespace Kvar::Test
         {
             g_EntityArchive.RegisterEntity(player.get(), player->GetEntityID());
         }
+        m_IsLoading = true;
         for (int i = 0; i < count && !archive.HasReadFailed(); ++i)
         {
             SavedEntity saved(*this, nullptr);
             archive.ReadObject(u"entity", saved);
         }
+        m_IsLoading = false;
         archive.ReadObject(u"playerSystem", playerSystem);
         g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();

@@ -178,6 +178,8 @@ namespace Kvar::Test
         const EntityList* GetPlayerEntities() const override { return &m_PlayerEntities; }
         void OnActivePlayerChanged() override { ++activePlayerChanges; }
         void ProcessReleases() override { ReleaseQueued(); }
+        // While Read makes the saved entities.
+        bool IsLoadingSavedGame() const override { return m_IsLoading; }
         Entity* GetPlayer(int playerIndex) const override;
         int GetLocalPlayerIndex() const override { return localPlayerIndex; }
         bool IsFullVisibilityEnabled() const override { return isFullVisibilityEnabled; }
@@ -357,6 +359,7 @@ namespace Kvar::Test
         EntityList m_StarEntities;
         EntityList m_PlanetEntities;
         int m_NextEntityID = 1;
+        bool m_IsLoading = false;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;
         int m_PreviousGameTimeTick;

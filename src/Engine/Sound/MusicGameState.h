@@ -1,8 +1,8 @@
 #pragma once
 // What the music system needs of the players and the galaxy: the local
 // player, the players' music, scare and announcement themes, and the names of
-// the places music contexts belong to. The player system implements it;
-// without it there is no local player and no player themes.
+// the places music contexts belong to. The game layer answers it from its
+// player system; without it there is no local player and no player themes.
 
 namespace Kvar
 {

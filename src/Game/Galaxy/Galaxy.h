@@ -123,6 +123,9 @@ namespace Kvar
         virtual void ReleaseEntity(Entity&) {}
         // The creations still pending are finished now.
         virtual void FlushCreatedEntities() {}
+        // A saved game's entities are being made: what they own comes from
+        // the save, not made anew. Neutral until the galaxy: nothing loads here.
+        virtual bool IsLoadingSavedGame() const { return false; }
         // The queued releases happen now.
         virtual void ProcessReleases() {}
         // The entity phases out: the galaxy and the players let go of it.

@@ -9,6 +9,7 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
@@ -76,9 +77,6 @@ namespace Kvar
             }
             return IDamage::GetEntityArmorType(&entity);
         }
-
-        // A frigate fights when it carries weapons or squads.
-        bool IsCombatFrigate(const Entity& entity) { return GetEntityWeaponCount(entity) > 0 || HasSquads(entity); }
 
         float SlotCountOfFrigate(const Entity& frigate)
         {
@@ -173,7 +171,7 @@ namespace Kvar
         }
         const bool attacker = entity->GetIAttackerPtr() != nullptr;
         const bool mine = IsMine(*entity);
-        const bool passiveFrigate = entity->GetIFrigatePtr() != nullptr && !IsCombatFrigate(*entity);
+        const bool passiveFrigate = entity->GetIFrigatePtr() != nullptr && !IsCombatFrigate(entity);
         float hitPoints = 0.0f;
         if (damage != nullptr)
         {

@@ -10,6 +10,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
@@ -289,5 +290,29 @@ namespace Kvar
     {
         const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
         return race != nullptr ? &race->hyperspaceData : nullptr;
+    }
+
+    const ParticleSimulationDefinitionRef* IPlayer::GetHyperspaceEffect() const
+    {
+        const PlayerHyperspaceData* data = GetHyperspaceData();
+        return data != nullptr ? &data->exitEffectName : nullptr;
+    }
+
+    const char16_t* IPlayer::GetHyperspaceSound() const
+    {
+        const PlayerHyperspaceData* data = GetHyperspaceData();
+        return data != nullptr ? data->exitEffectSoundID.GetName() : u"";
+    }
+
+    Color IPlayer::GetPlayerColor() const
+    {
+        const PlayerShieldData* data = GetShieldData();
+        return data != nullptr ? data->shieldColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+
+    float IPlayer::GetCultureValueAt(const Entity& orbitBody) const
+    {
+        const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
+        return body != nullptr ? body->GetCultureInfo().GetPlayerCulture(GetPlayerIndex()) : 0.0f;
     }
 }

@@ -144,13 +144,13 @@ namespace Kvar
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
         // Neutral until the pirates (E6): no player raids.
         virtual bool IsPirateRaider() const { return false; }
-        // From its definition: what its ships play where they arrive from
-        // hyperspace. NULL and the empty name for none.
-        virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const { return nullptr; }
-        virtual const char16_t* GetHyperspaceSound() const { return u""; }
-        // The player's colour from its definition (a shield flash glows in
-        // it); opaque white until the players give it.
-        virtual Color GetPlayerColor() const { return Color(1.0f, 1.0f, 1.0f, 1.0f); }
+        // From its race's hyperspace data: the exit effect and sound its
+        // ships play where they arrive. NULL and the empty name without a race.
+        virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const;
+        virtual const char16_t* GetHyperspaceSound() const;
+        // The race's shield colour (a shield flash glows in it); opaque white
+        // without a race.
+        virtual Color GetPlayerColor() const;
         // The race definition the player plays; NULL until the players give
         // it (the definition tables then skip the player).
         virtual IPlayerDef* GetPlayerDef() const { return nullptr; }
@@ -170,8 +170,8 @@ namespace Kvar
             return GetWeaponClassAdjustment(weaponClass, type);
         }
         // What weapons ask of a player: its culture value at an orbit body
-        // (none until culture spreads).
-        virtual float GetCultureValueAt(const Entity& /*orbitBody*/) const { return 0.0f; }
+        // (-1 to 1; 0 for an entity that is no orbit body).
+        virtual float GetCultureValueAt(const Entity& orbitBody) const;
         // The bounty on the dead entity's owner is paid to this player, its killer.
         virtual void CollectBounty(Entity& deadEntity);
         // The statistics hooks (AddMiscStat, CountEntity, RecordLoss,

@@ -4,9 +4,15 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GameEvent.h"
+#include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -16,11 +22,14 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/MainViewInterface.h"
 
 #include <algorithm>
 #include <string_view>
@@ -498,6 +507,84 @@ namespace Kvar
         }
         Entity* const self = const_cast<Entity*>(&entity);
         return IsOwnedByThisPlayer(entity) || m_DetectedShips.Contains(self);
+    }
+
+    void PlayerEntities::SetHomePlanet(Entity* planet)
+    {
+        m_pHomePlanet = planet;
+        if (planet != nullptr)
+        {
+            PostHomePlanetChanged(*planet);
+        }
+        for (Entity* owned : m_OwnedPlanets)
+        {
+            if (IPlanet* ownedPlanet = owned->GetIPlanetPtr())
+            {
+                ownedPlanet->UpdateHomePlanetDistance();
+            }
+        }
+    }
+
+    void PlayerEntities::PostHomePlanetChanged(Entity& planet) const
+    {
+        const Galaxy* galaxy = GalaxyOf(m_pPlayer);
+        GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
+        if (events == nullptr || galaxy->GetLocalPlayerIndex() != GetOwnPlayerIndex())
+        {
+            return;
+        }
+        FixedString<256> text;
+        String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_HOMEPLANETCHANGED"),
+                       MainViewInterface::Get().GetEntityDisplayName(planet).Get());
+        events->AddGameEvent(GameEvent(GameEventType::PlayerCapitalPlanetChanged, text.Get(), &planet));
+    }
+
+    void PlayerEntities::GetOwnedCombatFrigates(EntityList& destination) const
+    {
+        for (Entity* frigate : m_OwnedFrigates)
+        {
+            if (IsCombatFrigate(frigate))
+            {
+                destination.PushBack(frigate);
+            }
+        }
+    }
+
+    int PlayerEntities::CountOwnedPlanetModules(PlanetModuleRoleType::Enum role, bool onlyFinished) const
+    {
+        EntityList found;
+        PlanetModules::CollectModulesByRole(found, m_OwnedPlanetModules, role, onlyFinished);
+        return found.Size();
+    }
+
+    int PlayerEntities::CountOwnedFunctionalModules(PlanetUpgradeModuleSlotType::Enum slotType) const
+    {
+        EntityList found;
+        PlanetModules::CollectFunctionalModulesBySlotType(found, m_OwnedPlanetModules, slotType);
+        return found.Size();
+    }
+
+    int PlayerEntities::CountCapitalShipRequests() const { return CountShipRequests(true, -1); }
+
+    int PlayerEntities::CountFrigateRequests(int page) const { return CountShipRequests(false, page); }
+
+    int PlayerEntities::CountShipRequests(bool isCapitalShip, int page) const
+    {
+        const int playerIndex = GetOwnPlayerIndex();
+        int count = 0;
+        const auto countAt = [&](const Entity* builder) {
+            if (const IShipBuilder* ships = builder->GetIShipBuilderPtr())
+            {
+                count += ships->CountRequests(isCapitalShip, playerIndex, page, UISimulationContext::Simulation);
+            }
+        };
+        std::for_each(m_OwnedPlanets.begin(), m_OwnedPlanets.end(), countAt);
+        const Galaxy* galaxy = GalaxyOf(m_pPlayer);
+        if (const EntityList* stars = galaxy != nullptr ? galaxy->GetStarEntities() : nullptr)
+        {
+            std::for_each(stars->begin(), stars->end(), countAt);
+        }
+        return count;
     }
 
     void PlayerEntities::GetOwnedFrigatesWithRole(EntityList& destination, int role) const

@@ -14,6 +14,8 @@
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
+#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 
 #include <cstdint>
 
@@ -43,7 +45,10 @@ namespace Kvar
         void OnEntityRemoved(Entity& entity);
 
         Entity* GetHomePlanet() const { return m_pHomePlanet; }
-        void SetHomePlanet(Entity* planet) { m_pHomePlanet = planet; }
+        // Tells the local player of a new home planet, then every owned
+        // planet measures its jumps to the home again (its base allegiance
+        // follows from them).
+        void SetHomePlanet(Entity* planet);
         void AddDetectedOrbitBody(Entity& orbitBody);
         void AddDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
@@ -74,8 +79,19 @@ namespace Kvar
         // Owned frigates whose definition lists the role (a FrigateRoleType),
         // appended in list order.
         void GetOwnedFrigatesWithRole(EntityList& destination, int role) const;
+        // Owned frigates that fight, appended in list order.
+        void GetOwnedCombatFrigates(EntityList& destination) const;
+        // Living owned planet modules of the role; with onlyFinished, only
+        // those not under construction.
+        int CountOwnedPlanetModules(PlanetModuleRoleType::Enum role, bool onlyFinished) const;
+        // Living, functional owned planet modules of the upgrade slot type.
+        int CountOwnedFunctionalModules(PlanetUpgradeModuleSlotType::Enum slotType) const;
         // Owned planets with a living trade port module, finished or not.
         int CountOwnedPlanetsWithTradePort() const;
+        // The player's ship requests queued at its planets and at the stars;
+        // the frigates only those on the race's build page.
+        int CountCapitalShipRequests() const;
+        int CountFrigateRequests(int page) const;
 
         const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
         const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
@@ -116,6 +132,8 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        void PostHomePlanetChanged(Entity& planet) const;
+        int CountShipRequests(bool isCapitalShip, int page) const;
         void RefreshPhaseGateEndPoints() const;
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);

@@ -105,6 +105,12 @@ namespace Kvar
         return player != nullptr ? player->GetPlayerIndex() : -1;
     }
 
+    float PlayerOrbitBodyInfo::GetCultureValue() const
+    {
+        const IOrbitBody* body = m_pOrbitBody != nullptr ? m_pOrbitBody->GetIOrbitBodyPtr() : nullptr;
+        return body != nullptr ? body->GetCultureInfo().GetPlayerCulture(GetPlayerIndex()) : 0.0f;
+    }
+
     void PlayerOrbitBodyInfo::OnEntityAdded(Entity& entity)
     {
         const int playerIndex = GetPlayerIndex();

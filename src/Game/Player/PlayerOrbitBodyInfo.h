@@ -116,8 +116,9 @@ namespace Kvar
         // (across every body's info), so a copy taken under one stamp is
         // current while the stamp holds.
         uint64_t GetKnownEntitiesStamp() const { return m_KnownEntitiesStamp; }
-        // The player's culture at the body; none until culture spreads.
-        float GetCultureValue() const { return 0.0f; }
+        // The player's culture at the body (-1 to 1), read from the body's
+        // lanes; 0 without a body or a normal player.
+        float GetCultureValue() const;
         // Planned routes through the body are made again.
         void ClearRouteCaches();
 

@@ -22,6 +22,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 
 #include <algorithm>
 
@@ -274,8 +275,10 @@ namespace Kvar
 
     void PlayerStats::UpdatePopulationStat()
     {
-        // The economy's population comes with the economy; until then the
-        // entry keeps what it holds.
+        if (const IPlayer* player = PlayerOf(m_pOwner))
+        {
+            m_PlayerMiscStats.Set(MISC_PLANET_POPULATION, player->GetPopulation());
+        }
     }
 
     void PlayerStats::UpdateHighestCapitalShipLevelStat()
@@ -311,8 +314,17 @@ namespace Kvar
 
     void PlayerStats::UpdateIncomeStats()
     {
-        // The income rates come with the economy's rates; until then the
-        // entries keep what they hold.
+        const IPlayer* player = PlayerOf(m_pOwner);
+        if (player == nullptr)
+        {
+            return;
+        }
+        m_PlayerMiscStats.Set(MISC_CREDIT_INCOME_RATE, player->GetIncomeRate(Resource::Credits, true));
+        // Metal and crystal come from extractors and refineries alike.
+        const auto resourceIncome = [player](Resource::Enum resource)
+        { return player->GetExtractionRate(resource, true) + player->GetRefineryIncomeRate(resource, true); };
+        m_PlayerMiscStats.Set(MISC_METAL_INCOME_RATE, resourceIncome(Resource::Metal));
+        m_PlayerMiscStats.Set(MISC_CRYSTAL_INCOME_RATE, resourceIncome(Resource::Crystal));
     }
 
     void PlayerStats::UpdateResourceStats()
@@ -329,8 +341,14 @@ namespace Kvar
 
     void PlayerStats::UpdateBountyStat()
     {
-        // The bounties on the player come with the economy; until then the
-        // entry keeps what it holds.
+        const IPlayer* player = PlayerOf(m_pOwner);
+        const Galaxy* galaxy = GalaxyOf(m_pOwner);
+        const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+        if (player != nullptr && players != nullptr)
+        {
+            m_PlayerMiscStats.Set(MISC_BOUNTY_ON_HEAD,
+                                  players->GetBountyOnPlayer(player->GetPlayerIndex(), UISimulationContext::Simulation));
+        }
     }
 
     void PlayerStats::UpdateCulturePercentages(Galaxy& galaxy)

@@ -1,9 +1,9 @@
 #pragma once
 // What the interface colours need of the players and the galaxy: the local
 // player, the colour of each player's setup slot, who is friendly with whom,
-// and an entity's owner and hull. The player system implements it once it
-// exists; until one is installed there is no local player, every player
-// colour is the non-player one and no entity has an owner or hull.
+// and an entity's owner and hull. PlayerHUDColorState answers it from a
+// player system; until one is installed there is no local player, every
+// player colour is the non-player one and no entity has an owner or hull.
 
 namespace Kvar
 {

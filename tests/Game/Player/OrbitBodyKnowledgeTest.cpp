@@ -252,6 +252,7 @@ namespace Kvar::Test
             {"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS", "A %s world by %s"},
             {"IDS_PLANETTYPE_ICE", "frozen"},
             {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
+            {"IDS_GAMEMESSAGE_HOMEPLANETCHANGED", "Home %s"},
         }};
         struct Row
         {

@@ -605,10 +605,16 @@ namespace Kvar
         EXPECT_EQ(1u, slots.numCapitalShipRequests);
         EXPECT_EQ(3u, slots.numFrigateRequests) << "the type on no page is not counted";
         EXPECT_EQ(1.0f, game.Player(2).GetShipSlotRecord().supplySlotsUsedByFrigateRequests);
+        // The player's own count of its queues agrees, page by page.
+        EXPECT_EQ(1, game.Player(1).CountCapitalShipRequests());
+        EXPECT_EQ(3, game.Player(1).CountFrigateRequests(0));
+        EXPECT_EQ(0, game.Player(1).CountFrigateRequests(1));
+        EXPECT_EQ(1, game.Player(2).CountFrigateRequests(0));
 
         ASSERT_TRUE(second.RemoveFrigateRequest(scout, 1, 1));
         EXPECT_EQ(4.0f, slots.supplySlotsUsedByFrigates);
         EXPECT_EQ(2u, slots.numFrigateRequests);
+        EXPECT_EQ(2, game.Player(1).CountFrigateRequests(0));
         // The full update keeps the queues' share.
         game.Player(1).UpdateShipSlots();
         EXPECT_EQ(8.0f, slots.GetUsedSupplySlots(UISimulationContext::Simulation));

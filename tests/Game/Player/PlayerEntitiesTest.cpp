@@ -367,4 +367,47 @@ namespace Kvar
         }
         capture.ExpectNone();
     }
+
+    // The counts the computer players ask for: the frigates that fight
+    // (armed or carrying squads), the living modules of a role and the
+    // functional modules of an upgrade slot, each over the owned lists only.
+    TEST(PlayerEntities, CombatFrigatesAndModulesAreCountedFromTheOwnedLists)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestWorld world(2);
+        const auto frigate = [&](bool carriesSquads, int owner) -> TestEntity& {
+            TestEntity& ship = world.Create(TestKind::Frigate);
+            ship.isSquadOwner = carriesSquads;
+            ship.SetPlayerIndex(owner, 0);
+            return ship;
+        };
+        TestEntity& carrier = frigate(true, 0);
+        frigate(false, 0);
+        frigate(true, 1);
+        EntityList found;
+        world.Player(0).GetOwnedCombatFrigates(found);
+        EXPECT_EQ(IDs(found), std::vector<int>{carrier.GetEntityID()});
+
+        using Role = PlanetModuleRoleType;
+        using Slot = PlanetUpgradeModuleSlotType;
+        const auto module = [&](Role::Enum role, Slot::Enum slot, bool isDead, int owner) {
+            TestEntity& built = world.Create(TestKind::PlanetModule);
+            built.planetModuleDefinition.planetModuleRoleType = role;
+            built.planetModuleDefinition.planetUpgradeSlotType = slot;
+            built.isDead = isDead;
+            built.SetPlayerIndex(owner, 0);
+        };
+        module(Role::CANNON, Slot::Tactical, false, 0);
+        module(Role::CANNON, Slot::Tactical, true, 0);
+        module(Role::TRADEPORT, Slot::Civilian, false, 0);
+        module(Role::CANNON, Slot::Tactical, false, 1);
+        const IPlayer& player = world.Player(0);
+        EXPECT_EQ(1, player.CountOwnedPlanetModules(Role::CANNON, false));
+        EXPECT_EQ(1, player.CountOwnedPlanetModules(Role::CANNON, true));
+        EXPECT_EQ(1, player.CountOwnedPlanetModules(Role::TRADEPORT, false));
+        EXPECT_EQ(0, player.CountOwnedPlanetModules(Role::REFINERY, false));
+        EXPECT_EQ(1, player.CountOwnedFunctionalModules(Slot::Tactical));
+        EXPECT_EQ(1, player.CountOwnedFunctionalModules(Slot::Civilian));
+        capture.ExpectNone();
+    }
 }

@@ -15,6 +15,8 @@
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
 
+#include "EconomyTestGame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -396,26 +398,102 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST(PlayerStats, RefreshersSetTheSampledEntries)
+    // Each sample's refreshers copy what the economy holds now: over a few
+    // economy ticks every "set" entry follows its source, and only when its
+    // refresher runs; the best capital ship level never goes down.
+    TEST(PlayerStats, EveryRefresherSetsItsEntriesFromTheEconomyAtEachSample)
     {
         Kvar::Test::ReportCapture capture;
-        Kvar::Test::TestPlayerGame game;
-        game.Start(1);
-        Kvar::Test::TestWorld& world = game.World();
-        IPlayer& player = game.Player(0);
+        Kvar::Test::EconomyTestGame game;
+        Kvar::Test::TestWorld& world = *game.world;
+        Kvar::Test::EconomyPlayer& player = game.Player(0);
+        player.research[ResearchFloatModifierType::ShipMaxSlots] = 40.0f;
+        player.research[ResearchFloatModifierType::CapitalShipMaxSlots] = 2.0f;
+        player.research[ResearchFloatModifierType::IncomePercLost] = 0.5f;
+        const auto addPlanet = [&](float tax, float population, float metal, float crystal) {
+            TestEntity& planet = world.Create(TestKind::Planet);
+            planet.taxIncome = tax;
+            planet.population = population;
+            planet.extractionIncome[Resource::Metal] = metal;
+            planet.extractionIncome[Resource::Crystal] = crystal;
+            planet.SetPlayerIndex(0, 0);
+            TestEntity& extractor = world.Create(TestKind::PlanetModule);
+            extractor.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::METALEXTRACTOR;
+            extractor.SetParent(&planet);
+            extractor.SetPlayerIndex(0, 0);
+            return &planet;
+        };
         TestEntity& flagship = world.Create(TestKind::CapitalShip);
         flagship.SetPlayerIndex(0, 0);
         flagship.SetExperienceLevel(3, false);
-        world.Create(TestKind::Planet).SetPlayerIndex(0, 0);
 
+        using Refresher = void (PlayerStats::*)();
+        using Source = std::function<float()>;
+        const struct
+        {
+            const char* name;
+            Refresher refresh;
+            int entry;
+            Source source;
+        } rows[] = {
+            {"planets owned", &PlayerStats::UpdatePlanetsOwnedStat, PlayerStats::MISC_PLANETS_OWNED,
+             [&] { return float(player.GetOwnedPlanets().Size()); }},
+            {"population", &PlayerStats::UpdatePopulationStat, PlayerStats::MISC_PLANET_POPULATION,
+             [&] { return player.GetPopulation(); }},
+            {"best capital ship level", &PlayerStats::UpdateHighestCapitalShipLevelStat,
+             PlayerStats::MISC_HIGHEST_CAPITAL_SHIP_LEVEL, [] { return 4.0f; }},
+            {"ship slots", &PlayerStats::UpdateShipSlotStats, PlayerStats::MISC_MAX_SHIP_SLOTS,
+             [&] { return player.GetShipSlots().maxSupplySlots; }},
+            {"capital ship slots", &PlayerStats::UpdateShipSlotStats, PlayerStats::MISC_MAX_CAPITAL_SHIP_SLOTS,
+             [&] { return float(player.GetShipSlots().maxCapitalShipSlots); }},
+            {"credit income", &PlayerStats::UpdateIncomeStats, PlayerStats::MISC_CREDIT_INCOME_RATE,
+             [&] { return player.GetIncomeRate(Resource::Credits, true); }},
+            {"metal income", &PlayerStats::UpdateIncomeStats, PlayerStats::MISC_METAL_INCOME_RATE,
+             [&] { return player.GetExtractionRate(Resource::Metal, true); }},
+            {"crystal income", &PlayerStats::UpdateIncomeStats, PlayerStats::MISC_CRYSTAL_INCOME_RATE,
+             [&] { return player.GetExtractionRate(Resource::Crystal, true); }},
+            {"credits", &PlayerStats::UpdateResourceStats, PlayerStats::MISC_CREDITS_AVAILABLE,
+             [&] { return player.GetResourceAmount(Resource::Credits); }},
+            {"metal", &PlayerStats::UpdateResourceStats, PlayerStats::MISC_METAL_AVAILABLE,
+             [&] { return player.GetResourceAmount(Resource::Metal); }},
+            {"bounty", &PlayerStats::UpdateBountyStat, PlayerStats::MISC_BOUNTY_ON_HEAD,
+             [&] { return world.playerSystem.GetBountyOnPlayer(0, UISimulationContext::Simulation); }},
+        };
+        // Each tick the economy grows: a planet more, then a bounty.
+        const std::function<void()> changes[] = {
+            [&] { addPlanet(10.0f, 3.0f, 2.0f, 1.0f); },
+            [&] { addPlanet(6.0f, 4.5f, 4.0f, 0.0f); },
+            [&] { game.Player(1).ChangeBountyOnPlayer(0, 75.0f, false); },
+        };
+        for (size_t tick = 0; tick < std::size(changes); ++tick)
+        {
+            changes[tick]();
+            world.playerSystem.UpdatePlayers(1.0f);
+            for (const auto& row : rows)
+            {
+                (player.*row.refresh)();
+                EXPECT_FLOAT_EQ(row.source(), player.GetMiscStat(row.entry)) << row.name << " at tick " << tick;
+            }
+        }
+        // What the sample saw, worked out by hand: two planets, half the
+        // income lost, a bounty of 75.
+        EXPECT_FLOAT_EQ(2.0f, player.GetMiscStat(PlayerStats::MISC_PLANETS_OWNED));
+        EXPECT_FLOAT_EQ(7.5f, player.GetMiscStat(PlayerStats::MISC_PLANET_POPULATION));
+        EXPECT_FLOAT_EQ(8.0f, player.GetMiscStat(PlayerStats::MISC_CREDIT_INCOME_RATE));
+        EXPECT_FLOAT_EQ(3.0f, player.GetMiscStat(PlayerStats::MISC_METAL_INCOME_RATE));
+        EXPECT_FLOAT_EQ(0.5f, player.GetMiscStat(PlayerStats::MISC_CRYSTAL_INCOME_RATE));
+        EXPECT_FLOAT_EQ(75.0f, player.GetMiscStat(PlayerStats::MISC_BOUNTY_ON_HEAD));
+
+        // Entries wait for their refresher; the best level stays when the
+        // ship is gone.
+        addPlanet(1.0f, 1.0f, 0.0f, 0.0f);
+        flagship.SetPlayerIndex(-1, 0);
+        world.playerSystem.UpdatePlayers(1.0f);
+        EXPECT_FLOAT_EQ(2.0f, player.GetMiscStat(PlayerStats::MISC_PLANETS_OWNED));
         player.UpdatePlanetsOwnedStat();
         player.UpdateHighestCapitalShipLevelStat();
-        EXPECT_EQ(1.0f, player.GetMiscStat(PlayerStats::MISC_PLANETS_OWNED));
-        EXPECT_EQ(4.0f, player.GetMiscStat(PlayerStats::MISC_HIGHEST_CAPITAL_SHIP_LEVEL));
-        // The best level stays when the ship is gone.
-        flagship.SetPlayerIndex(-1, 0);
-        player.UpdateHighestCapitalShipLevelStat();
-        EXPECT_EQ(4.0f, player.GetMiscStat(PlayerStats::MISC_HIGHEST_CAPITAL_SHIP_LEVEL));
+        EXPECT_FLOAT_EQ(3.0f, player.GetMiscStat(PlayerStats::MISC_PLANETS_OWNED));
+        EXPECT_FLOAT_EQ(4.0f, player.GetMiscStat(PlayerStats::MISC_HIGHEST_CAPITAL_SHIP_LEVEL));
         capture.ExpectNone();
     }
 

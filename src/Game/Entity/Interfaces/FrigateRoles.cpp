@@ -7,6 +7,8 @@
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Interfaces/IWeaponOwner.h"
 
 namespace Kvar
 {
@@ -22,6 +24,12 @@ namespace Kvar
     bool IsFrigateAntiMine(const Entity* entity) { return DoesFrigateHaveRole(entity, FrigateRoleType::AntiMine); }
 
     bool IsFrigateEnvoy(const Entity* entity) { return DoesFrigateHaveRole(entity, FrigateRoleType::Envoy); }
+
+    bool IsCombatFrigate(const Entity* entity)
+    {
+        return entity != nullptr && entity->GetIFrigatePtr() != nullptr &&
+               (GetEntityWeaponCount(*entity) > 0 || ISquadOwner::EntityHasSquads(entity));
+    }
 
     bool CanEntityBombPlanets(const Entity* entity)
     {

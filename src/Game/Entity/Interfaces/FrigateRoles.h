@@ -14,6 +14,8 @@ namespace Kvar
     bool IsFrigateAntiModule(const Entity* entity);
     bool IsFrigateAntiMine(const Entity* entity);
     bool IsFrigateEnvoy(const Entity* entity);
+    // A frigate that fights: it carries weapons or squads.
+    bool IsCombatFrigate(const Entity* entity);
     // A frigate whose bombing definition can bomb.
     bool CanEntityBombPlanets(const Entity* entity);
     // A cargo ship that carries a cargo type, or an entity whose module

@@ -13,11 +13,13 @@
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Entity/Support/ShipGroups.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
@@ -30,8 +32,7 @@ namespace Kvar
 {
     namespace
     {
-        // The pip clouds are drawn by the galaxy view, which does not count
-        // them yet: the fleet saves their object empty.
+        // A fleet entity without a container saves the object empty.
         class EmptyPipCloudContainer final : public Archivable
         {
         public:
@@ -76,6 +77,34 @@ namespace Kvar
         }
         ships.PushBack(ship);
         member->m_fleet = m_owner;
+        if (PipCloudContainer* pipClouds = GetPipClouds())
+        {
+            Galaxy* galaxy = m_owner->GetGalaxy();
+            if (!pipClouds->IsSetup() && galaxy != nullptr)
+            {
+                pipClouds->CreatePipClouds(*galaxy, *m_owner);
+            }
+            pipClouds->AddEntityToPipCloud(*ship, false);
+        }
+    }
+
+    PipCloudContainer* IFleet::GetPipClouds() const
+    {
+        IPipCloudContainer* holder = m_owner != nullptr ? m_owner->GetIPipCloudContainerPtr() : nullptr;
+        return holder != nullptr ? &holder->GetPipCloudContainer() : nullptr;
+    }
+
+    void IFleet::RebuildPipClouds()
+    {
+        PipCloudContainer* pipClouds = GetPipClouds();
+        if (pipClouds == nullptr || !VerifyText(pipClouds->IsEmpty(), u"pipCloudContainer.IsEmpty()"))
+        {
+            return;
+        }
+        for (Entity* ship : ships)
+        {
+            pipClouds->AddEntityToPipCloud(*ship, false);
+        }
     }
 
     void IFleet::RemoveShip(Entity* ship, bool releaseWhenEmpty)
@@ -93,6 +122,11 @@ namespace Kvar
         }
         ships.Erase(found);
         member->m_fleet = nullptr;
+        PipCloudContainer* pipClouds = GetPipClouds();
+        if (pipClouds != nullptr)
+        {
+            pipClouds->RemoveEntity(*ship);
+        }
         if (IOrder* orders = ship->GetIOrderPtr())
         {
             orders->CacheCurrentOrbitBody();
@@ -115,6 +149,10 @@ namespace Kvar
         m_leader = nullptr;
         if (releaseWhenEmpty)
         {
+            if (pipClouds != nullptr)
+            {
+                pipClouds->ReleasePipClouds();
+            }
             ShipGroups::ReleaseGroup(*m_owner);
         }
     }
@@ -127,6 +165,10 @@ namespace Kvar
 
     void IFleet::SetShips(Entity* leader, const EntityList& newShips)
     {
+        if (PipCloudContainer* pipClouds = GetPipClouds())
+        {
+            pipClouds->ResetAll();
+        }
         if (newShips.IsEmpty())
         {
             RemoveAllShips(true);
@@ -348,8 +390,9 @@ namespace Kvar
     {
         ArchivableEntityPtrList(u"ships", &ships).Write(archive);
         EntityIDField::Write(archive, u"leader", m_leader);
-        EmptyPipCloudContainer pipClouds;
-        archive.WriteObject(u"pipCloudContainer", pipClouds);
+        EmptyPipCloudContainer empty;
+        PipCloudContainer* pipClouds = GetPipClouds();
+        archive.WriteObject(u"pipCloudContainer", pipClouds != nullptr ? *pipClouds : (Archivable&)empty);
         unsigned int iconIndex = unsigned(m_iconIndex);
         archive.WriteUnsignedInt(u"iconIndex", iconIndex);
     }
@@ -360,8 +403,9 @@ namespace Kvar
         ArchivableEntityPtrList(u"ships", &ships).Read(archive);
         m_leader = nullptr;
         g_EntityArchive.AddFixup(&m_leader, EntityIDField::Read(archive, u"leader"));
-        EmptyPipCloudContainer pipClouds;
-        archive.ReadObject(u"pipCloudContainer", pipClouds);
+        EmptyPipCloudContainer empty;
+        PipCloudContainer* pipClouds = GetPipClouds();
+        archive.ReadObject(u"pipCloudContainer", pipClouds != nullptr ? *pipClouds : (Archivable&)empty);
         unsigned int iconIndex = unsigned(m_iconIndex);
         archive.ReadUnsignedInt(u"iconIndex", iconIndex);
         m_iconIndex = int(iconIndex);

@@ -7,9 +7,14 @@
 // the galaxy forms fleets up by itself). A fleet emptied with release is
 // queued for release.
 //
+// The fleet's pip clouds (the fleet entity's container) are made with its
+// first ship and stand for its ships: a ship joins its cloud when it joins
+// the fleet and leaves it when it leaves; a fleet released empty lets its
+// clouds go. The clouds' lists are not saved: RebuildPipClouds refills them.
+//
 // Saved (by the fleet entity): "ships" (an entity list), "leader" (the entity
-// ID, -1 for none), "pipCloudContainer" (an object: empty until the pip clouds
-// exist), "iconIndex".
+// ID, -1 for none), "pipCloudContainer" (the container's object),
+// "iconIndex".
 //
 // IFleet and IFormation (src/Game/Entity/Interfaces/) are the interfaces of
 // the "Fleet" and "Formation" entities the galaxy makes by name; their
@@ -26,8 +31,7 @@
 // holds a turned ship until 90 % of the formation's slots there are ready. A
 // ship that arrives by jump or is built joins the best fleet of its player at
 // its well (IFleetMember::AutoJoinFleet). The leader choice puts the most
-// experienced capital ship first, and the pip clouds are saved as an empty
-// object until the galaxy view counts them. The motion, order and ownership
+// experienced capital ship first. The motion, order and ownership
 // instant actions are Support/MotionAndOwnershipActions.h. Tests register the
 // fleet and formation classes with UseFleetsAndFormations
 // (tests/Support/TestFleets.h); the test world's release step takes a released
@@ -43,6 +47,7 @@ namespace Kvar
     class Archive;
     class Entity;
     class IFleetDefinition;
+    class PipCloudContainer;
 
     // 2500 for None, 5000 for Near, 7500 for Far; 0 (reported) for any other.
     float GetCohesionRangeDistance(int range);
@@ -73,6 +78,9 @@ namespace Kvar
         void SetShips(Entity* leader, const EntityList& newShips);
         void SetLeader(Entity* leader);
         void UpdateFollowers();
+        // Every ship with a pip type joins its cloud again; the clouds must
+        // be empty.
+        void RebuildPipClouds();
 
         // From the gravity well (or jump destination) that holds most of the
         // ships, the leader a formation would choose. NULL for no ships.
@@ -89,6 +97,9 @@ namespace Kvar
         uint32_t GetCheckSum() const;
 
     private:
+        // The fleet entity's container; NULL for an owner without one.
+        PipCloudContainer* GetPipClouds() const;
+
         Entity* m_owner;
         const IFleetDefinition* m_def;
         EntityList ships;

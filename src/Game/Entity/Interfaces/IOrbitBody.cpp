@@ -11,6 +11,7 @@
 #include "Game/Entity/Interfaces/IMesh.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
 #include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IPipCloudContainer.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
@@ -19,6 +20,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
+#include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -80,13 +82,24 @@ namespace Kvar
 
     void IOrbitBody::OnAddedToGalaxy()
     {
-        // The pip-cloud container is bound here once the pip clouds exist.
         Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
         if (!Verify(galaxy != nullptr) || m_pPlayerInfo != nullptr)
         {
             return;
         }
+        // A loaded body reads its clouds back instead.
+        PipCloudContainer* pipClouds = GetPipCloudContainer();
+        if (pipClouds != nullptr && !pipClouds->IsSetup() && !galaxy->IsLoadingSavedGame())
+        {
+            pipClouds->CreatePipClouds(*galaxy, *m_pOwnerEntity);
+        }
         m_pPlayerInfo = galaxy->CreateAllPlayerOrbitBodyInfo(*m_pOwnerEntity);
+    }
+
+    PipCloudContainer* IOrbitBody::GetPipCloudContainer() const
+    {
+        IPipCloudContainer* holder = m_pOwnerEntity->GetIPipCloudContainerPtr();
+        return holder != nullptr ? &holder->GetPipCloudContainer() : nullptr;
     }
 
     void IOrbitBody::Load(Archive& archive)
@@ -97,7 +110,8 @@ namespace Kvar
         ArchivableEntityPtrList(u"incomingHyperspacers", &m_IncomingHyperspacers).Read(archive);
         EmptyRecord empty;
         archive.ReadObject(u"playerOrbitBodyInfo", m_pPlayerInfo != nullptr ? *m_pPlayerInfo : (Archivable&)empty);
-        archive.ReadObject(u"pipCloudContainer", empty);
+        PipCloudContainer* pipClouds = GetPipCloudContainer();
+        archive.ReadObject(u"pipCloudContainer", pipClouds != nullptr ? *pipClouds : (Archivable&)empty);
         archive.ReadObject(u"cultureInfo", m_CultureInfo);
         archive.ReadBool(u"isAvailableHyperspaceNode", m_IsAvailableHyperspaceNode);
     }
@@ -111,7 +125,8 @@ namespace Kvar
         ArchivableEntityPtrList(u"incomingHyperspacers", &m_IncomingHyperspacers).Write(archive);
         EmptyRecord empty;
         archive.WriteObject(u"playerOrbitBodyInfo", m_pPlayerInfo != nullptr ? *m_pPlayerInfo : (Archivable&)empty);
-        archive.WriteObject(u"pipCloudContainer", empty);
+        PipCloudContainer* pipClouds = GetPipCloudContainer();
+        archive.WriteObject(u"pipCloudContainer", pipClouds != nullptr ? *pipClouds : (Archivable&)empty);
         archive.WriteObject(u"cultureInfo", const_cast<OrbitBodyCultureInfo&>(m_CultureInfo));
         bool isAvailable = m_IsAvailableHyperspaceNode;
         archive.WriteBool(u"isAvailableHyperspaceNode", isAvailable);

@@ -6,7 +6,9 @@
 //
 // The per-player knowledge is made by the galaxy when the body enters it
 // (OnAddedToGalaxy); a body in no galaxy has none, and saves an empty record
-// in its place. Placement draws only from the stream it is given.
+// in its place. Entering a galaxy also makes the pip clouds of the owner's
+// container (unless a saved game is being loaded, which reads them back);
+// the body saves that container as "pipCloudContainer". Placement draws only from the stream it is given.
 
 #include "Engine/Math/Matrix33.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
@@ -25,6 +27,7 @@ namespace Kvar
     class Entity;
     class IOrbitBodyDefinition;
     class IsPlanetValid;
+    class PipCloudContainer;
     class PlayerOrbitBodyInfo;
     class RandomStream;
 
@@ -124,6 +127,8 @@ namespace Kvar
                                    GalaxyPosition& out) const;
 
     private:
+        // The owner's container; NULL for an owner without one.
+        PipCloudContainer* GetPipCloudContainer() const;
         GalaxyPosition GetOwnPosition() const;
         Vector3 GetOwnUp() const;
         float GetOwnRadius() const;

@@ -36,6 +36,7 @@
 #include "Game/Entity/Interfaces/IPlanetDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IResearchSubjectDefinition.h"
 #include "Game/Entity/Interfaces/IShield.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
@@ -270,7 +271,34 @@ namespace Kvar
     }
 
     const EntityList& IPlanet::GetResourceAsteroids() const { return resources.GetResourceAsteroids(); }
-    bool IPlanet::HasCaptureableResourceAsteroid(int) const { return false; }
+
+    bool IPlanet::HasCaptureableResourceAsteroid(int playerIndex) const
+    {
+        const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* info =
+            body != nullptr && playerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        const IPlayer* player = PlayerAt(GalaxyOf(m_pPlanet), playerIndex);
+        if (info == nullptr || !info->IsExplored() || player == nullptr)
+        {
+            return false;
+        }
+        for (const Entity* asteroid : GetResourceAsteroids())
+        {
+            const IResourceAsteroid* resource = asteroid->GetIResourceAsteroidPtr();
+            const Entity* holder = resource != nullptr ? resource->GetExtractor() : nullptr;
+            const IBuffContainer* buffs = holder != nullptr ? holder->GetIBuffContainerPtr() : nullptr;
+            if (buffs == nullptr || !buffs->IsBoolModifierOn(BuffEntityBoolModifierType::CanBeCaptured))
+            {
+                continue;
+            }
+            const int holderOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(holder);
+            if (holderOwner == -1 || !player->IsFriendlyPlayer(holderOwner))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
 
     int IPlanet::GetCanBuildModuleStatus(const EntityDefName& moduleType, int /*playerIndex*/) const
     {

@@ -106,7 +106,9 @@ namespace Kvar
 
         // Answered by the planet's other records: the population the planet
         // can hold now, its module and resource-asteroid lists, a capturable
-        // asteroid, the module
+        // asteroid (the player explored the planet, and an asteroid's
+        // extractor is marked capturable by its buffs and is not owned by a
+        // friend of the player), the module
         // construction (0 when the type can be built now for the player;
         // the module built on the asteroid, NULL for none; a frigate that
         // builds modules joins the constructors), the first free asteroid of

@@ -128,7 +128,8 @@ namespace Kvar
             events->AddGameEvent(event);
             return;
         }
-        if (ownerIndex == -1 || !local->IsAllied(ownerIndex, AllianceType::PeaceTreaty, UISimulationContext::Simulation))
+        if (ownerIndex == -1 || !events->IsVisibleAllyEntity(*this) ||
+            !local->IsAllied(ownerIndex, AllianceType::PeaceTreaty, UISimulationContext::Simulation))
         {
             return;
         }

@@ -63,7 +63,7 @@ namespace Kvar
         void OnPlayerIndexChangeFinished() override {}
 
     private:
-        // Refilled from the fleet's ships by the galaxy view; not saved.
+        // Kept and saved by IFleet.
         PipCloudContainer m_PipClouds;
     };
 }

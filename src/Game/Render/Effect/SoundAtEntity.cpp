@@ -1,5 +1,6 @@
 #include "Game/Render/Effect/SoundAtEntity.h"
 
+#include "Engine/Sound/AudioSystem.h"
 #include "Engine/Sound/Sound.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Game/Entity/Entity.h"
@@ -46,7 +47,19 @@ namespace Kvar
         if (IsWithinThreshold(entity, *data))
         {
             sound.m_Position = GetListenerRelativePositionOfEntity(*entity, offset);
-            g_SoundSystem.PlaySound(sound);
+            // Starting again would cut the loop and wait out its respawn and
+            // fade-in time: a loop that still plays only moves, and comes
+            // back up if it was fading out of range.
+            if (!sound.HasChannel() && !g_SoundSystem.PlaySound(sound))
+            {
+                return;
+            }
+            g_AudioSystem.SetChannelPosition(sound.GetChannel(), sound.m_Position);
+            const float fullVolume = float(AudioSystem::Constants::MAX_CHANNEL_VOLUME);
+            if (sound.GetTargetVolume() < fullVolume)
+            {
+                sound.FadeTo(fullVolume, data->fadeInTime);
+            }
         }
         else if (sound.HasChannel())
         {

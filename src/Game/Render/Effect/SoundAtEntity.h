@@ -13,7 +13,8 @@ namespace Kvar
 
     // Fire and forget, at the entity plus the offset.
     void PlaySoundAtEntity(const char16_t* soundName, const Entity* entity, const GalaxyPositionOffset& offset);
-    // A looping sound that follows the entity: (re)started at its place while
-    // in range, faded out over its data's fade-out time once out of range.
+    // A looping sound that follows the entity: started at its place when in
+    // range and silent, moved along while it plays (faded back in if it was
+    // fading out), faded out over its data's fade-out time once out of range.
     void UpdateLoopingSoundAtEntity(Sound3D& sound, const Entity* entity, const GalaxyPositionOffset& offset);
 }

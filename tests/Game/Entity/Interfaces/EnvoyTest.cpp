@@ -72,7 +72,13 @@ namespace Kvar::Test
 
             void TearDown() override { world.reset(); }
 
-            void UseHomePlanet() { world->Player(0).SetHomePlanet(home); }
+            // The local player hears of its new home.
+            void UseHomePlanet()
+            {
+                TestStringTable strings(
+                    std::vector<std::pair<std::string, std::string>>{{"IDS_GAMEMESSAGE_HOMEPLANETCHANGED", "Home %s"}});
+                world->Player(0).SetHomePlanet(home);
+            }
 
             // The frigate's movement reaches its goal.
             void Arrive() { frigate->IMove::Stop(); }

@@ -107,6 +107,7 @@ namespace Kvar::Test
                 {"IDS_GAMEMESSAGE_PLAYERPLANETLOST", "Lost %s"},
                 {"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", "Attacked %s"},
                 {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
+                {"IDS_GAMEMESSAGE_HOMEPLANETCHANGED", "Home %s"},
             }};
             BuffDefinitions definitions;
             TestWorld world{3};
@@ -325,6 +326,7 @@ namespace Kvar::Test
         {
             for (const Case& c : cases)
             {
+                world.Player(1).SetHomePlanet(nullptr);
                 TestEntity& subject = world.Create(PLANET);
                 SetUpgradePaths(subject, 100.0f);
                 subject.SetPlayerIndex(1, 0);
@@ -336,10 +338,8 @@ namespace Kvar::Test
                 if (distance != -1)
                 {
                     TestEntity& home = world.Create(PLANET);
-                    world.Player(1).SetHomePlanet(&home);
                     world.pathRoute.assign(size_t(distance), &home);
-                    subject.UpdateHomePlanetDistance();
-                    world.Player(1).SetHomePlanet(nullptr);
+                    world.Player(1).SetHomePlanet(&home);
                 }
                 ASSERT_EQ(subject.GetHomePlanetDistance(), distance);
                 EXPECT_FLOAT_EQ(subject.GetBaseAllegianceAtDistance(distance), 0.4f);
@@ -351,6 +351,51 @@ namespace Kvar::Test
         }
         EXPECT_FLOAT_EQ(planet.GetBaseAllegianceAtDistance(3), 0.75f);
         EXPECT_FLOAT_EQ(planet.GetBaseAllegianceAtMaxDistance(), 0.4f);
+    }
+
+    // A new home planet is told to its player once, when it is the local
+    // player, and every planet it owns measures its jumps to the new home at
+    // once, so its base allegiance follows; another player's planet does not.
+    TEST_F(PlanetTest, AMovedHomePlanetIsToldOnceAndEveryOwnedPlanetFollowsIt)
+    {
+        world.localPlayerIndex = 1;
+        planet.SetPlayerIndex(1, 0);
+        TestEntity& second = world.Create(PLANET);
+        SetUpgradePaths(second, 100.0f);
+        second.SetPlayerIndex(1, 0);
+        TestEntity& foreign = world.Create(PLANET);
+        SetUpgradePaths(foreign, 100.0f);
+        foreign.SetPlayerIndex(2, 0);
+        TestEntity& home = world.Create(PLANET);
+        TakeEventTypes();
+        const PlanetRuleConstants& rules = world.constants.planetRules;
+
+        struct Case
+        {
+            int localPlayer;
+            int jumps;
+            std::vector<std::string> events;
+        };
+        for (const Case& c : {Case{1, 3, {"PlayerCapitalPlanetChanged"}}, Case{2, 5, {}}})
+        {
+            world.localPlayerIndex = c.localPlayer;
+            world.pathRoute.assign(size_t(c.jumps), &home);
+            world.Player(1).SetHomePlanet(&home);
+            EXPECT_EQ(TakeEventTypes(), c.events) << c.localPlayer;
+            for (TestEntity* owned : {&planet, &second})
+            {
+                EXPECT_EQ(c.jumps, owned->GetHomePlanetDistance());
+                EXPECT_FLOAT_EQ(rules.planetBaseAllegianceAtDistance[c.jumps],
+                                owned->GetBaseAllegianceAtDistance(owned->GetHomePlanetDistance()));
+            }
+            EXPECT_EQ(-1, foreign.GetHomePlanetDistance());
+        }
+        // No home: no event, and the owned planets are as far as can be.
+        world.localPlayerIndex = 1;
+        world.Player(1).SetHomePlanet(nullptr);
+        EXPECT_TRUE(TakeEventTypes().empty());
+        EXPECT_EQ(-1, planet.GetHomePlanetDistance());
+        EXPECT_EQ(-1, second.GetHomePlanetDistance());
     }
 
     TEST_F(PlanetTest, EnemyCultureWarnsOnceAtTheCrossingAndTakesThePlanetAtZero)

@@ -62,10 +62,11 @@ namespace Kvar
             }
             ~PipCloudTest() override { g_WindowPainter.Flush(); }
 
+            // Its clouds are made as it enters the world.
             TestEntity& OrbitBody(unsigned kind)
             {
                 TestEntity& body = world.Create(kind);
-                body.pipClouds.CreatePipClouds(world, body);
+                EXPECT_TRUE(body.pipClouds.IsSetup());
                 return body;
             }
             TestEntity& Unit(unsigned kinds, int playerIndex, TestEntity* parent)

@@ -267,6 +267,30 @@ namespace Kvar::Test
         EXPECT_EQ(planet.planetEvents.size(), 2u);
     }
 
+    // What the computer players' capture missions look for: a planet the
+    // player explored with an asteroid whose extractor buffs mark capturable
+    // and whose owner is not the player's friend.
+    TEST_F(PlanetResourcesTest, AnExploredPlanetWithAnUnfriendlyCapturableExtractorHasACaptureableAsteroid)
+    {
+        planet.SetPlayerIndex(0, 0);
+        ASSERT_EQ(Spawn(u"ResourceAsteroidMetal", AsteroidSetup(1, 1), true), 1);
+        world.BuffStep(0.01f);
+        Entity* extractor = Asteroids()[0]->GetExtractor();
+        ASSERT_NE(extractor, nullptr);
+        const IPlanet& subject = *planet.GetIPlanetPtr();
+        EXPECT_FALSE(subject.HasCaptureableResourceAsteroid(1)) << "not explored";
+        for (int player : {0, 1})
+        {
+            planet.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(player)->SetExplored(true);
+        }
+        EXPECT_TRUE(subject.HasCaptureableResourceAsteroid(1)) << "a neutral extractor";
+        EXPECT_TRUE(subject.HasCaptureableResourceAsteroid(0));
+        extractor->GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
+        EXPECT_FALSE(subject.HasCaptureableResourceAsteroid(0)) << "its own";
+        EXPECT_TRUE(subject.HasCaptureableResourceAsteroid(1)) << "another player's";
+        EXPECT_FALSE(subject.HasCaptureableResourceAsteroid(-1));
+    }
+
     TEST_F(PlanetResourcesTest, FreeAsteroidsAreThoseOfTheResourceWithoutAnExtractor)
     {
         Spawn(u"ResourceAsteroidMetal", AsteroidSetup(2, 2));

@@ -207,7 +207,7 @@ namespace Kvar::Test
         EXPECT_TRUE(capture.TakeAll().empty());
     }
 
-    TEST_F(ShipEntityTest, ALostCapitalShipIsToldToItsOwnerAndToAnAllyUnderAMutualPeaceTreaty)
+    TEST_F(ShipEntityTest, ALostCapitalShipIsToldToItsOwnerAndToAnAllyUnderAMutualPeaceTreatyThatSeesIt)
     {
         TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOST", "Lost %s"},
                                  {"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOSTDETAILS", "Level %d %s at %s"},
@@ -223,18 +223,25 @@ namespace Kvar::Test
             std::vector<std::string> lines;
             std::string details;
             size_t taunts;
+            bool visibleAlly = true;
         };
         for (const Case& c : {Case{0, {"PlayerCapitalShipLost -1 Lost ShipA"}, "Level 1 ClassA at ", 0},
                               Case{1, {"AllyCapitalShipLost -1 Ally lost ShipA level 1 ClassA"}, "", 1},
-                              Case{2, {}, "", 0}})
+                              Case{1, {}, "", 0, false}, Case{2, {}, "", 0}})
         {
             world->GameEvents().lines.clear();
             world->GameEvents().events.clear();
+            world->Player(c.owner).taunts.clear();
             CapitalShip& ship = Make<CapitalShip>(u"CapitalShipQuiet");
+            world->GameEvents().visibleAllyEntities.clear();
+            if (c.visibleAlly)
+            {
+                world->GameEvents().visibleAllyEntities.insert(ship.GetEntityID());
+            }
             ship.SetName(u"ShipA");
             ship.SetPlayerIndex(c.owner, 0);
             ship.Kill(nullptr, true);
-            EXPECT_EQ(c.lines, world->GameEvents().lines) << c.owner;
+            EXPECT_EQ(c.lines, world->GameEvents().lines) << c.owner << " visible " << c.visibleAlly;
             if (!world->GameEvents().events.empty())
             {
                 const std::u16string details = world->GameEvents().events[0].detailsString.Get();

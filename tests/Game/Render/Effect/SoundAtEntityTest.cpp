@@ -114,4 +114,45 @@ namespace Kvar::Test
         g_SoundSystem.StopAll();
         capture.ExpectNone();
     }
+    // A loop already playing for its entity goes on: it follows the entity
+    // without being cut, so a respawn or fade-in time does not silence it;
+    // back in range while it fades out, it comes back up.
+    TEST_F(SoundAtEntityTest, APlayingLoopKeepsItsChannelAndFollowsItsEntity)
+    {
+        SoundData* engine = g_SoundSystem.GetSoundDataPool().Find(u"ENGINE", false);
+        ASSERT_NE(nullptr, engine);
+        engine->minRespawnTime = 30.0f;
+        engine->fadeInTime = 1.0f;
+        TestEntity& ship = galaxy.Create(0u);
+        SetCameraDistance(ship, 10.0f);
+        AttachedEffect* effect = CreateKeptAlive(ship, u"ENGINE");
+        ASSERT_NE(nullptr, effect);
+        const Sound3D& loop = effect->GetLoopingSound();
+        EffectSystems::RenderAll();
+        ASSERT_TRUE(loop.HasChannel());
+        const int channel = loop.GetChannel();
+
+        for (float z : {5.0f, 9.0f, 13.0f})
+        {
+            ship.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(0.0f, 0.0f, z));
+            EffectSystems::UpdateAll(0.1f);
+            EffectSystems::RenderAll();
+            EXPECT_EQ(channel, loop.GetChannel()) << z;
+            ASSERT_NE(nullptr, audio.FindChannel(channel));
+            EXPECT_FLOAT_EQ(z, audio.FindChannel(channel)->position.z) << z;
+        }
+        EXPECT_EQ(0, audio.CountCalls("StopChannel"));
+        EXPECT_EQ(255.0f, loop.GetTargetVolume());
+
+        SetCameraDistance(ship, 5000.0f);
+        EffectSystems::UpdateAll(0.1f);
+        EXPECT_EQ(0.0f, loop.GetTargetVolume());
+        SetCameraDistance(ship, 10.0f);
+        EffectSystems::UpdateAll(0.1f);
+        EXPECT_EQ(channel, loop.GetChannel());
+        EXPECT_EQ(255.0f, loop.GetTargetVolume()) << "back in range, it fades in again";
+
+        g_SoundSystem.StopAll();
+        capture.ExpectNone();
+    }
 }
