@@ -25,8 +25,7 @@
 // the longest route the galaxy's path finder gives between the player's trade-
 // port orbit bodies ("playerTradeNetworkDef" from GameplayConstants);
 // PlayerRanking::UpdateRankings ranks the players in the game every 5000 ticks
-// (IsRankingTick). Values still to come from the economy's rates and the
-// computer player's diplomacy read 0 there.
+// (IsRankingTick).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"

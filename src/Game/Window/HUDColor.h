@@ -18,8 +18,8 @@
 //
 // g_HUDColor holds the 144 named colours of "colors.color" (zero until read;
 // the tool never reads them). Player, alliance and hull colours ask the
-// players through HUDColorGameState, which the player system will implement
-// (Kvar::Test::TestHUDColorGameState stands in). The names inside its grouped
+// players through HUDColorGameState, which PlayerHUDColorState (Game/Player)
+// implements over a PlayerSystem. The names inside its grouped
 // keys are the enumerations ChatTextContext (Game/HUD), TravelLineType
 // (Game/Render) and BusyEntityUnderlay (Game/HUD). BrushAnimationSystem reads
 // "BrushAnimation.brushanimations" and builds one Brush per frame (at most
