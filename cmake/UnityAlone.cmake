@@ -62,15 +62,21 @@ set(KVAR_UNITY_ALONE
   tests/Game/Entity/Interfaces/AutoCastTest.cpp
   tests/Game/Entity/Interfaces/BuffContainerTest.cpp
   tests/Game/Entity/Interfaces/BuffLifeCycleTest.cpp
+  tests/Game/Entity/Interfaces/CollisionTest.cpp
   tests/Game/Entity/Interfaces/DamageTest.cpp
+  tests/Game/Entity/Interfaces/EntryVehicleTest.cpp
   tests/Game/Entity/Interfaces/FleetAndFormationTest.cpp
   tests/Game/Entity/Interfaces/HyperspaceTest.cpp
   tests/Game/Entity/Interfaces/MoveQueueTest.cpp
+  tests/Game/Entity/Interfaces/OrderQueueTest.cpp
   tests/Game/Entity/Interfaces/PlanetBombingTest.cpp
   tests/Game/Entity/Interfaces/QuestDefinitionTest.cpp
   tests/Game/Entity/Interfaces/RenderBasisTest.cpp
   tests/Game/Entity/Interfaces/ResourceIncomeTest.cpp
+  tests/Game/Entity/Interfaces/StarBaseTest.cpp
+  tests/Game/Entity/Interfaces/SteeringTest.cpp
   tests/Game/Entity/Interfaces/UnitSoundDefinitionTest.cpp
+  tests/Game/Entity/Support/BuffInstantActionTest.cpp
   tests/Game/Entity/Support/MotionAndOwnershipActionsTest.cpp
   tests/Game/Entity/Support/PlanetResourcesTest.cpp
   tests/Game/Entity/Support/PlanetUpgradeTest.cpp
