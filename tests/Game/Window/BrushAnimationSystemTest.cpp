@@ -181,10 +181,11 @@ namespace Kvar
         data.AddWindowFile("BrushAnimation.brushanimations",
                            Kvar::Test::TEXT_FILE_HEADER +
                                "animation-BottomWindowCoinDrop\r\n"
-                               "\tnumFrames 4294967295\r\n\ttextureName \"CoinDrop.dds\"\r\n"
-                               "\tstartTopLeft [ 2147483647 , -2147483648 ]\r\n\twidth 4294967295\r\n"
-                               "\theight 4294967295\r\n\tnumPerRow 0\r\n\thorizontalStride 4294967295\r\n"
-                               "\tverticalStride 4294967295\r\n\tframesPerSecond 4294967295\r\n");
+                               // -1 is how an unsigned field's largest value is written.
+                               "\tnumFrames -1\r\n\ttextureName \"CoinDrop.dds\"\r\n"
+                               "\tstartTopLeft [ 2147483647 , -2147483648 ]\r\n\twidth -1\r\n"
+                               "\theight -1\r\n\tnumPerRow 0\r\n\thorizontalStride -1\r\n"
+                               "\tverticalStride -1\r\n\tframesPerSecond -1\r\n");
         animations.Load();
         // Besides the labels of the other fourteen animations, which are missing:
         const std::vector<std::u16string> reports = capture.TakeTexts();

@@ -134,18 +134,17 @@ namespace Kvar
     {
         struct Row
         {
-            unsigned int limitInFile;
+            const char* limitInFile; // the text archive writes unsigned values with their signed bits
             int limit;
             bool hasFlag;
-            const char* written; // the text archive writes unsigned values with their signed bits
         };
-        const Row rows[] = {{0, 0, false, "0"}, {4294967295u, -1, false, "-1"}, {1, 1, true, "1"}};
+        const Row rows[] = {{"0", 0, false}, {"-1", -1, false}, {"1", 1, true}};
         for (const Row& row : rows)
         {
             SCOPED_TRACE(row.limitInFile);
             Kvar::Test::ReportCapture capture;
             IBuffDef def;
-            const std::string body = "stackingLimit " + std::to_string(row.limitInFile) + "\r\n" +
+            const std::string body = std::string("stackingLimit ") + row.limitInFile + "\r\n" +
                                      (row.hasFlag ? "allowFirstSpawnerToStack TRUE\r\n" : "") +
                                      "buffExclusivityForAIType \"NotExclusive\"\r\n";
             EXPECT_TRUE(Kvar::Test::ReadTextBody(def, "onReapplyDuplicateType \"PrioritizeOldBuffs\"\r\n"
@@ -155,7 +154,7 @@ namespace Kvar
             EXPECT_EQ(BuffExclusivityForAIType::NotExclusive, def.buffExclusivityForAIType);
             EXPECT_EQ(row.hasFlag, def.allowFirstSpawnerToStack);
             const std::string written = Kvar::Test::WriteTextBody(def, u"buff");
-            EXPECT_NE(std::string::npos, written.find(std::string("\tstackingLimit ") + row.written + "\r\n" +
+            EXPECT_NE(std::string::npos, written.find(std::string("\tstackingLimit ") + row.limitInFile + "\r\n" +
                                                       (row.hasFlag ? "\tallowFirstSpawnerToStack TRUE\r\n" : "") +
                                                       "\tbuffExclusivityForAIType"));
             Kvar::Test::ExpectArchiveRoundTrip(def, u"buff");

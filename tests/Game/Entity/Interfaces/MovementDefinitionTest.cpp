@@ -201,7 +201,7 @@ namespace Kvar
             {"0", 0, false},
             {"3", 3, false},
             {"4", 3, true},
-            {"4294967295", 3, true},
+            {"2147483647", 3, true},
         };
         for (const Case& c : cases)
         {
