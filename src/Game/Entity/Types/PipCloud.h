@@ -3,6 +3,11 @@
 // saved; its checksum is its own and its container owner's IDs plus its
 // members'. It is drawn through its owner's icon, so being asked for an icon
 // of its own is a fault.
+//
+// Though it has a checksum, its ICheckSum accessor answers NULL: the member
+// list follows what the local player sees and is refilled, not saved, so a
+// synchronisation checksum that asked the cloud would differ between peers
+// and between a game and the same game loaded.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IArchive.h"
@@ -22,7 +27,6 @@ namespace Kvar
         KVAR_ENTITY_ACCESSORS(IArchive)
         KVAR_ENTITY_ACCESSORS(IMainViewIcon)
         KVAR_ENTITY_ACCESSORS(IPipCloud)
-        KVAR_ENTITY_ACCESSORS(ICheckSum)
 
         void Load(Archive& archive) override { IPipCloud::Load(archive); }
         void Save(Archive& archive) override { IPipCloud::Save(archive); }
