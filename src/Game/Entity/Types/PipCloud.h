@@ -4,9 +4,10 @@
 // members'. It is drawn through its owner's icon, so being asked for an icon
 // of its own is a fault.
 //
-// It derives from ICheckSum but its accessor answers NULL (Entity's), so
-// whoever sums the entities' checksums never asks a pip cloud: a group icon
-// is the view's, whatever its own checksum says.
+// Though it has a checksum, its ICheckSum accessor answers NULL: the member
+// list follows what the local player sees and is refilled, not saved, so a
+// synchronisation checksum that asked the cloud would differ between peers
+// and between a game and the same game loaded.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IArchive.h"

@@ -91,11 +91,15 @@ namespace Kvar::Test
         Fleet& fleet = world.Create<Fleet>(u"Fleet");
         EXPECT_FALSE(fleet.GetPipCloudContainer().IsSetup()) << "no clouds before its first ship";
         fleet.SetShips(twoShips[0], ships);
+        // What a cloud holds is the local player's view: the synchronisation
+        // checksum does not see it.
+        const uint32_t beforeFilling = world.GetCheckSum();
         star.GetPipCloudContainer().AddEntityToPipCloud(planet, false);
         for (Entity* ship : ships)
         {
             planet.GetPipCloudContainer().AddEntityToPipCloud(*ship, false);
         }
+        EXPECT_EQ(beforeFilling, world.GetCheckSum());
         capture.TakeAll();
 
         for (Entity* holder : std::initializer_list<Entity*>{&star, &planet, &fleet})
@@ -111,13 +115,7 @@ namespace Kvar::Test
         EXPECT_EQ(2, CountIn(planet, PipCloudType::FriendlyShips));
         EXPECT_EQ(2, CountIn(fleet, PipCloudType::FriendlyShips));
 
-        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
-        {
-            const std::string saved = WriteArchiveFile(world, u"world", form, true);
-            TestWorld loaded(world.GetPlayerCount());
-            ReadArchiveFile(saved, loaded, u"world", true);
-            EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
-        }
+        ExpectSaveLoadSave(world);
 
         // The loaded places hold the same clouds, each owned by its place;
         // the lists wait for the next refill.

@@ -116,16 +116,19 @@ namespace Kvar
         g.capture.Expect({u"false", u"false"});
     }
 
-    TEST(ThinEntityClasses, APipCloudCountsItselfItsOwnerAndItsMembers)
+    TEST(ThinEntityClasses, APipCloudCountsItselfItsOwnerAndItsMembersButNotForTheSynchronisation)
     {
         ThinGame g;
         TestEntity& star = g.world.Create(TestKind::Star);
         TestEntity& ship = g.world.Create(TestKind::Frigate);
+        const uint32_t withoutCloud = g.world.GetCheckSum();
         PipCloud& cloud = g.world.Create<PipCloud>(u"CloudA");
         EXPECT_EQ(uint32_t(cloud.GetEntityID()), cloud.GetCheckSum());
         cloud.SetContainerOwner(&star);
         cloud.AddEntity(ship);
         EXPECT_EQ(uint32_t(cloud.GetEntityID() + star.GetEntityID() + ship.GetEntityID()), cloud.GetCheckSum());
+        EXPECT_EQ(nullptr, cloud.GetICheckSumPtr());
+        EXPECT_EQ(withoutCloud, g.world.GetCheckSum());
         g.capture.Expect({});
     }
 
