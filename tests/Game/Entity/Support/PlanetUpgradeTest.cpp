@@ -118,6 +118,7 @@ namespace Kvar::Test
                 {"IDS_BONUS_RICHSOIL", "Rich Soil"},
                 {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
                 {"IDS_GAMEMESSAGE_PLAYERPLANETLOST", "Lost %s"},
+                {"IDS_GAMEMESSAGE_HOMEPLANETCHANGED", "Home %s"},
             }};
             TestWorld world{2};
         };
