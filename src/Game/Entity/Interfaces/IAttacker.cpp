@@ -1488,6 +1488,9 @@ namespace Kvar
         const ISpatial* ownSpatial = m_owner->GetISpatialPtr();
         const float ownRadius = ownSpatial != nullptr ? ownSpatial->GetRadius() : 0.0f;
         const GalaxyPosition ownPosition = ownSpatial != nullptr ? ownSpatial->GetPosition() : GalaxyPosition();
+        // As IsInRange: a unit that moves to attack measures from where it stood before.
+        const bool fromPlaceBefore = m_canMoveToAttack && !ignoreRange;
+        const GalaxyPosition rangeOrigin = RangeOrigin(*m_owner, fromPlaceBefore);
         OwnerResearchMemo owners;
         bool anyIgnoreChance = false;
         for (const TargetMakeUp& makeUp : entities)
@@ -1514,8 +1517,10 @@ namespace Kvar
             {
                 continue;
             }
+            const float rangeDistance =
+                fromPlaceBefore ? GetEntityDistanceToPosition(*entity, rangeOrigin, false) : centreDistance;
             if (!ignoreRange &&
-                (centreDistance - radius > reach || IsDoomed(parts.damage, *entity, parts.owned, owners)))
+                (rangeDistance - radius > reach || IsDoomed(parts.damage, *entity, parts.owned, owners)))
             {
                 continue;
             }

@@ -367,7 +367,7 @@ namespace Kvar
 
     // The damage-data factor index of a target kind: 0 for planet modules,
     // space mines, capital ships, frigates and star bases; 1 for squads and
-    // fighters (2 for anti-very-heavy attackers comes with squads); -1,
+    // fighters, 2 for those whose fighters attack anti-very-heavy; -1,
     // reported, for anything else.
     int GetDamageTargetCategory(const Entity* entity);
 }

@@ -40,9 +40,9 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
-        // One update of the kind at the params' level. Kinds whose owner or
-        // target lacks the interface they act on do nothing, as do the kinds
-        // whose interfaces are not built yet.
+        // One update of the kind at the params' level.
+        // Kinds whose owner or target lacks the interface
+        // they act on do nothing.
         void Perform(const BuffOverTimeActionParams& params) const;
 
         // 0 for another kind; an unknown value type is reported and gives 0.

@@ -470,6 +470,64 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A unit that moves to attack measures its range from where it stood
+    // before its automatic action, so that it does not chase on; one that
+    // does not measures from itself. The search picks its targets alike.
+    TEST_F(AttackTargeting, AUnitThatMovesToAttackMeasuresFromItsPlaceBeforeTheAutomaticAction)
+    {
+        TestEntity& enemy = Target(world, star, At(0, 0, 3000));
+        TestEntity& mover = Armed(world, star, &points.mesh, {Gun(100.0f, 1000.0f)}, At(0, 0, 2500));
+        mover.AddKinds(TestKind::Orders | TestKind::Move | TestKind::ShipPhysics);
+        mover.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+        const auto before = [](float z) { return GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE, Vector3(0, 0, z)); };
+        struct Case
+        {
+            const char* name;
+            bool canMoveToAttack;
+            Entity* beforeTarget;
+            float beforeZ;
+            bool inRange;
+        };
+        const Case cases[] = {
+            {"fixed, measured from itself", false, &star, 0.0f, true},
+            {"moving, from its place before", true, &star, 0.0f, false},
+            {"moving, before near the enemy", true, &star, 2800.0f, true},
+            {"moving, no place before", true, nullptr, 0.0f, true},
+        };
+        for (const Case& c : cases)
+        {
+            mover.SetUpAttackMobility(c.canMoveToAttack, AutoAttackRange::None);
+            mover.SetPreAutoAction(c.beforeTarget, before(c.beforeZ));
+            EXPECT_EQ(c.inRange, mover.IsInRange(&enemy, 1000.0f)) << c.name;
+        }
+
+        // The target search: the local area reaches 7500 past the weapon's 1000.
+        mover.SetUpAttackMobility(true, AutoAttackRange::LocalArea);
+        ASSERT_TRUE(mover.SetAutoAttackEnabled(0, true));
+        mover.SetPreAutoAction(&star, before(-30000.0f));
+        mover.RefreshTargets();
+        EXPECT_EQ(mover.GetAITarget(), nullptr);
+        mover.SetPreAutoAction(&star, before(-5000.0f));
+        mover.RefreshTargets();
+        EXPECT_EQ(mover.GetAITarget(), &enemy);
+        // Chased out of its reach, it still finds the enemy near its place before.
+        mover.basis.m_Position = At(0, 0, -20000);
+        mover.SetPreAutoAction(&star, before(2800.0f));
+        mover.SetAITarget(nullptr);
+        // A second enemy shares the front bank with the chosen one; before
+        // the next evaluation the bank keeps the targets still in range.
+        TestEntity& second = Target(world, star, At(100, 0, 3000));
+        mover.weaponOwnerDefinition.m_TargetCountPerBank[WeaponBank::FRONT] = 2;
+        mover.RefreshTargets();
+        Entity* chosen = mover.GetAITarget();
+        ASSERT_TRUE(chosen == &enemy || chosen == &second);
+        Entity* other = chosen == &enemy ? &second : &enemy;
+        ASSERT_TRUE(mover.DoesBankHaveTarget(other, WeaponBank::FRONT));
+        mover.RefreshTargets();
+        EXPECT_TRUE(mover.DoesBankHaveTarget(other, WeaponBank::FRONT));
+        capture.ExpectNone();
+    }
+
     // The switches are the owner's: another player's command changes
     // nothing, and a range outside the three is refused.
     TEST_F(AttackTargeting, AutoAttackSwitchesTakeTheActingPlayer)

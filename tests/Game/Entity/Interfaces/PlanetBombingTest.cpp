@@ -236,6 +236,31 @@ namespace Kvar::Test
         EXPECT_TRUE(attacker.IBombPlanet::IsValidTarget(&planet, false, true)) << "the local area is in reach";
     }
 
+    // A unit bombing a planet is in combat until its bombing cooldown runs
+    // out or it drops the target, though no weapon fires and nothing hits it.
+    TEST_F(PlanetBombingTest, BombingCountsAsCombat)
+    {
+        TestEntity& attacker = world.Create(BOMBER | TestKind::Armed);
+        attacker.SetPlayerIndex(0, 0);
+        attacker.SetParent(&planet);
+        attacker.basis.m_Position = bomber.basis.m_Position;
+        attacker.bombPlanetDefinition = bomber.bombPlanetDefinition;
+        world.TickUntil(5.0);
+        EXPECT_FALSE(attacker.IAttacker::IsInCombat());
+        attacker.SetTarget(&planet);
+        EXPECT_TRUE(attacker.IAttacker::IsInCombat());
+        attacker.ClearTarget();
+        EXPECT_FALSE(attacker.IAttacker::IsInCombat());
+        attacker.SetTarget(&planet);
+        world.TickUntil(10.0);
+        attacker.TryBomb();
+        EXPECT_FLOAT_EQ(DamageTaken(), 40.0f);
+        EXPECT_TRUE(attacker.IAttacker::IsInCombat());
+        EXPECT_FALSE(attacker.IsAnyWeaponCoolingDown());
+        world.TickUntil(21.0);
+        EXPECT_FALSE(attacker.IAttacker::IsInCombat()) << "the cooldown is over";
+    }
+
     TEST_F(PlanetBombingTest, WithoutAPlanetNoBombFalls)
     {
         world.TickUntil(20.0);

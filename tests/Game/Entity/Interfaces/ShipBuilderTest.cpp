@@ -471,6 +471,20 @@ namespace Kvar::Test
         yard.capture.ExpectNone();
     }
 
+    // The planet's owner change alone refunds the requests whose factories
+    // went with the old owner.
+    TEST(ShipBuilder, AnOwnerChangeOfThePlanetRevalidatesItsRequests)
+    {
+        Yard yard;
+        yard.Module(PlanetModuleRoleType::FRIGATEFACTORY);
+        ASSERT_TRUE(yard.Builder().RequestFrigate(FRIGATE, 0, 0));
+        ASSERT_EQ(yard.planet.GetRequests().Size(), 1);
+        yard.planet.SetPlayerIndex(1, 0);
+        EXPECT_TRUE(yard.planet.GetRequests().IsEmpty());
+        EXPECT_EQ(yard.Payments(0).back(), "refund -1 100 20 0 0");
+        yard.capture.ExpectNone();
+    }
+
     TEST(ShipBuilder, RequestsAndRallyPointsSaveLoadAndSaveAlike)
     {
         Yard yard;

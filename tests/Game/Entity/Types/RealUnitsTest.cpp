@@ -13,6 +13,8 @@
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Entity/Types/Ability.h"
 #include "Game/Entity/Types/AbilityDef.h"
+#include "Game/Entity/Types/Buff.h"
+#include "Game/Entity/Types/BuffDef.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Frigate.h"
@@ -21,7 +23,12 @@
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Squad.h"
 #include "Game/Entity/Types/SquadDef.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestPlayerGame.h"
@@ -40,7 +47,8 @@ namespace Kvar::Test
         // (all mobile), a capital ship whose first slot holds a three-level
         // ability whose levels 1 and 2 want experience level 3, a squad and
         // a planet that keeps one constructor, which the race builds as
-        // "FrigateBuilder"; a volcanic planet that wants research before colonists.
+        // "FrigateBuilder"; a volcanic planet that wants research before
+        // colonists; a star; a proxy sensor buff.
         struct RealUnits
         {
             RealUnits()
@@ -51,6 +59,12 @@ namespace Kvar::Test
                 records.Register<Ability, AbilityDef>(EntityType::Ability);
                 records.Register<Squad, SquadDef>(EntityType::Squad);
                 records.Register<Planet, PlanetDef>(EntityType::Planet);
+                records.Register<Star, StarDef>(EntityType::Star);
+                records.Register<Buff, BuffDef>(EntityType::Buff);
+                records.Add<StarDef>(EntityType::Star, u"StarA");
+                IBuffDef sensor = PlainBuff();
+                sensor.entityBoolModifiers.Add(BuffEntityBoolModifierType::ProxySensor);
+                records.Add<BuffDef>(EntityType::Buff, u"BuffSensor").buffDef = sensor;
                 AddFrigate(u"FrigateScout", FrigateRoleType::Scout);
                 AddFrigate(u"FrigateBuilder", FrigateRoleType::ModuleConstructor);
                 AddFrigate(u"FrigateCargo", FrigateRoleType::Cargo).cargoShipDef.cargoType = CargoType::TradeCredits;
@@ -238,6 +252,33 @@ namespace Kvar::Test
         EXPECT_NE(Rally::MovedToOffset, IShipBuilder::SendToRallyPoint(planet, *builder, nullptr, true));
         EXPECT_TRUE(builder->GetIOrderPtr()->GetFirstOrderSegment() == nullptr);
         scout->GetIOrderPtr()->ClearOrdersAndLeaveFormation();
+        units.capture.ExpectNone();
+    }
+
+    // A proxy sensor on a planet or a star shows it to the sensor's player,
+    // and only to that player.
+    TEST(RealUnits, AProxySensorShowsItsPlanetOrStarToItsPlayer)
+    {
+        RealUnits units;
+        TestWorld& world = units.World();
+        Entity* bodies[] = {&world.Create<Planet>(u"PlanetA"), &world.Create<Star>(u"StarA")};
+        // The star has no mesh file; it goes on without one.
+        units.capture.Expect({u"m_pMesh != NULL"});
+        EntityList players;
+        players.PushBack(world.GetPlayer(0));
+        players.PushBack(world.GetPlayer(1));
+        for (Entity* body : bodies)
+        {
+            AllPlayerOrbitBodyInfo& knowledge = *body->GetIOrbitBodyPtr()->GetAllPlayerOrbitBodyInfo();
+            knowledge.Init(players);
+            EXPECT_FALSE(knowledge.Get(1).IsDetected());
+            body->GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"BuffSensor"), nullptr, world.GetPlayer(1), nullptr,
+                                                    nullptr, 0, 0.0f, 0.0f);
+            world.Tick();
+            world.Tick();
+            EXPECT_TRUE(knowledge.Get(1).IsDetected()) << body->GetEntityID();
+            EXPECT_FALSE(knowledge.Get(0).IsDetected()) << body->GetEntityID();
+        }
         units.capture.ExpectNone();
     }
 
