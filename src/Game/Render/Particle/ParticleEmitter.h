@@ -196,6 +196,11 @@ namespace Kvar
 
     private:
         bool HasResources() const;
+        // A crossed range is reported (at the maximum's line) and kept as it
+        // is; the draws take it in order.
+        template <class IO>
+        static void SpeedRange(IO& io, const char16_t* minKey, float& min, const char16_t* maxKey, float& max,
+                               const char16_t* crossedText);
 
         ParticleEmitterType::Enum m_Kind;
         ParticleSimulationDefinition* m_pDefinition;
@@ -209,6 +214,21 @@ namespace Kvar
         // Made anew by each load: an animation is loaded once in its life.
         std::optional<TextureAnimation> m_TextureAnimation;
     };
+
+    template <class IO>
+    void ParticleEmitter::SpeedRange(IO& io, const char16_t* minKey, float& min, const char16_t* maxKey, float& max,
+                                     const char16_t* crossedText)
+    {
+        io.Float(minKey, min);
+        io.Float(maxKey, max);
+        if constexpr (IO::IS_READING)
+        {
+            if (!(min <= max))
+            {
+                ArchiveValueReport::Report(io.GetArchive(), maxKey, crossedText);
+            }
+        }
+    }
 
     template <class IO>
     void ParticleEmitter::TransferBase(IO& io)
@@ -231,30 +251,12 @@ namespace Kvar
         io.Float(u"emitIntervalRunDuration", m_EmitIntervalRunDuration);
         io.Float(u"emitIntervalWaitDuration", m_EmitIntervalWaitDuration);
         io.Float(u"ParticleLifeTime", m_ParticleLifeTime);
-        // Crossed ranges are reported (at the maximum's line) and kept as they
-        // are; the draws take them in order.
-        io.Float(u"ParticleMinStartLinearSpeed", m_ParticleMinStartLinearSpeed);
-        io.Float(u"ParticleMaxStartLinearSpeed", m_ParticleMaxStartLinearSpeed);
-        if constexpr (IO::IS_READING)
-        {
-            if (!(m_ParticleMinStartLinearSpeed <= m_ParticleMaxStartLinearSpeed))
-            {
-                ArchiveValueReport::Report(io.GetArchive(), u"ParticleMaxStartLinearSpeed",
-                                            u"Particle emitter start linear speed: the minimum is above the maximum "
-                                            u"(both kept as read).");
-            }
-        }
-        io.Float(u"ParticleMinStartAngularSpeed", m_ParticleMinStartAngularSpeed);
-        io.Float(u"ParticleMaxStartAngularSpeed", m_ParticleMaxStartAngularSpeed);
-        if constexpr (IO::IS_READING)
-        {
-            if (!(m_ParticleMinStartAngularSpeed <= m_ParticleMaxStartAngularSpeed))
-            {
-                ArchiveValueReport::Report(io.GetArchive(), u"ParticleMaxStartAngularSpeed",
-                                            u"Particle emitter start angular speed: the minimum is above the maximum "
-                                            u"(both kept as read).");
-            }
-        }
+        SpeedRange(io, u"ParticleMinStartLinearSpeed", m_ParticleMinStartLinearSpeed, u"ParticleMaxStartLinearSpeed",
+                   m_ParticleMaxStartLinearSpeed,
+                   u"Particle emitter start linear speed: the minimum is above the maximum (both kept as read).");
+        SpeedRange(io, u"ParticleMinStartAngularSpeed", m_ParticleMinStartAngularSpeed, u"ParticleMaxStartAngularSpeed",
+                   m_ParticleMaxStartAngularSpeed,
+                   u"Particle emitter start angular speed: the minimum is above the maximum (both kept as read).");
         io.Float(u"ParticleMinStartRotation", m_ParticleMinStartRotation);
         io.Float(u"ParticleMaxStartRotation", m_ParticleMaxStartRotation);
         io.Float(u"ParticleStartMass", m_ParticleStartMass);
@@ -295,7 +297,8 @@ namespace Kvar
             if (!(m_ParticleFacing > -1 && m_ParticleFacing < ParticleFacing::EnumSize) &&
                 !io.GetArchive().WasValueMissing())
             {
-                ArchiveValueReport::Report(io.GetArchive(), u"ParticleFacing", u"Particle emitter facing names no facing (kept as read).");
+                ArchiveValueReport::Report(io.GetArchive(), u"ParticleFacing",
+                                            u"Particle emitter facing names no facing (kept as read).");
             }
         }
         io.Enum(u"PipelineEffectID", m_PipelineEffectID);
