@@ -14,6 +14,7 @@
 // that is in no galaxy; there is none until one is set.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/EntityType.h"
 
 #include <cstdint>
 
@@ -211,6 +212,11 @@ namespace Kvar
         // the players' knowledge read: every orbit body, every star, every
         // planet, and the orbit system's ships in hyperspace; NULL for none.
         // Neutral until the galaxy core (E1): no lists.
+        // Every live entity of one type, in order of registration; NULL for a
+        // type outside the table. The systems that hold only a back pointer
+        // walk these.
+        // Neutral until the galaxy core (E1): no lists.
+        virtual const EntityList* GetEntityListOfType(EntityType::Enum /*type*/) const { return nullptr; }
         virtual const EntityList* GetOrbitBodyEntities() const { return nullptr; }
         virtual const EntityList* GetStarEntities() const { return nullptr; }
         virtual const EntityList* GetPlanetEntities() const { return nullptr; }
