@@ -48,6 +48,23 @@ namespace Kvar::ArchiveCountedField
         archive.FailRead(countKey, text.Get());
     }
 
+    bool CheckItemFound(Archive& archive, const char16_t* itemKey)
+    {
+        if (!archive.WasValueMissing())
+        {
+            return true;
+        }
+        archive.FailRead(itemKey, u"Text FileArchive item missing: the file holds fewer items than its count says.");
+        return false;
+    }
+
+    void ReportFixedCount(Archive& archive, const char16_t* countKey, int count, int fixedCount)
+    {
+        ReportText text;
+        String::Format(text, u"%s: the list always holds %d items, not %d.", countKey, fixedCount, count);
+        archive.FailRead(countKey, text.Get());
+    }
+
     int ReadCount(Archive& archive, const char16_t* countKey, int smallestItemBytes, int smallestItemLines,
                   const char16_t* itemKey, bool itemLineHoldsValue)
     {

@@ -20,9 +20,8 @@
 //                 read-failed state, since what they drop would be lost by
 //                 writing the record again.
 //   FixedArray    always written with N items; a count other than N is
-//                 reported ("elementCount == data->Size()"), elements past a
-//                 short count keep their values; a count above N also fails
-//                 the read.
+//                 reported ("... always holds N items, not ...") and fails
+//                 the read (a missing count is a missing key).
 //   DynamicVector contents discarded, capacity exactly the count.
 //   DynamicArray  contents discarded, count default elements made.
 //   List          cleared, one default element pushed per item.
@@ -34,7 +33,8 @@
 // hold (Archive::GetMaxItemsLeft) before anything is reserved. A negative
 // count, or one the input cannot hold, is reported (Archive::FailRead), sets
 // the archive's read-failed state and reads no item: the container is left empty (a
-// FixedArray unchanged). A count key missing from a text file reads as 0.
+// FixedArray unchanged). A count key missing from a text file reads as 0; an
+// item missing from it (the file holds fewer than its count) fails the read.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
@@ -212,6 +212,14 @@ namespace Kvar
                         int smallestItemLines = 1, const char16_t* itemKey = nullptr,
                         bool itemLineHoldsValue = false);
         void WriteCount(Archive& archive, const char16_t* countKey, int count);
+        // After an item's read: false when a text file held no item where
+        // its count says one stands (the file holds fewer items than its
+        // count). The item made up for it would be written back as if the
+        // file held it, so the read fails there (reported once).
+        bool CheckItemFound(Archive& archive, const char16_t* itemKey);
+        // A count other than the fixed number of items a list always holds:
+        // reported with where the read stands, read failed.
+        void ReportFixedCount(Archive& archive, const char16_t* countKey, int count, int fixedCount);
         // More items under countKey than the storage keeps ("... exceeds the
         // maximum allowed ..."): reported with where the read stands, read
         // failed. For the lists that keep their items themselves.
@@ -261,6 +269,10 @@ namespace Kvar
             for (int i = 0; i < kept; ++i)
             {
                 ReadItem(archive, itemKey, data.AddEmpty());
+                if (!CheckItemFound(archive, itemKey))
+                {
+                    return;
+                }
             }
             SkipItems<T>(archive, itemKey, count - kept);
         }
@@ -274,16 +286,23 @@ namespace Kvar
             {
                 return;
             }
-            // Fewer items lose nothing; more would be dropped, which fails
-            // the read as for a FixedVector.
-            if (!VerifyText(count == N, u"elementCount == data->Size()") && count > N)
+            // More items would be dropped, which fails the read as for a
+            // FixedVector; fewer would leave the others as they were, and
+            // the list is always written with N. Those there are still read,
+            // so that the read stays in step with the file. A count missing
+            // from a text file is one missing key: the list keeps its items.
+            if (count != N && !(count == 0 && archive.WasValueMissing()))
             {
-                archive.FailRead(countKey, u"More items than the list holds.");
+                ReportFixedCount(archive, countKey, count, N);
             }
             const int kept = count < N ? count : N;
             for (int i = 0; i < kept; ++i)
             {
                 ReadItem(archive, itemKey, data[i]);
+                if (!CheckItemFound(archive, itemKey))
+                {
+                    return;
+                }
             }
             SkipItems<T>(archive, itemKey, count - kept);
         }
@@ -297,6 +316,10 @@ namespace Kvar
             for (int i = 0; i < count; ++i)
             {
                 ReadItem(archive, itemKey, data.AddNew());
+                if (!CheckItemFound(archive, itemKey))
+                {
+                    return;
+                }
             }
         }
 
@@ -309,6 +332,10 @@ namespace Kvar
             for (int i = 0; i < count; ++i)
             {
                 ReadItem(archive, itemKey, data[i]);
+                if (!CheckItemFound(archive, itemKey))
+                {
+                    return;
+                }
             }
         }
 
@@ -321,6 +348,10 @@ namespace Kvar
             for (int i = 0; i < count; ++i)
             {
                 ReadItem(archive, itemKey, data.PushBack());
+                if (!CheckItemFound(archive, itemKey))
+                {
+                    return;
+                }
             }
         }
 

@@ -18,18 +18,15 @@ namespace Kvar
         io.Counted(u"brushCount", u"brush", brushes);
         if constexpr (IO::IS_READING)
         {
-            // In a file that starts as a brush set, the last read finding
-            // nothing is its count missing ("onlyLoadOnDemand" alone would
-            // read as an empty set) or a brush the count says is there (the
-            // file was cut, and the brush made up for it would be written
-            // back as if the file held it). A file that is no brush set at
-            // all fails when it is finished, at its first line.
+            // In a file that starts as a brush set, a count missing
+            // ("onlyLoadOnDemand" alone would read as an empty set) fails; a
+            // brush the count says is there and the file lacks fails in the
+            // list's read. A file that is no brush set at all fails when it
+            // is finished, at its first line.
             Archive& archive = io.GetArchive();
-            if (isSetFile && archive.WasValueMissing() && !archive.HasReadFailed())
+            if (isSetFile && archive.WasValueMissing())
             {
-                archive.FailRead(brushes.Size() == 0 ? u"brushCount" : u"brush",
-                                 brushes.Size() == 0 ? u"Brush set without its brush count."
-                                                     : u"Brush set holds fewer brushes than its count says.");
+                archive.FailRead(u"brushCount", u"Brush set without its brush count.");
             }
         }
     }

@@ -342,7 +342,7 @@ namespace Kvar
         const std::u16string missing = MissingLabel(files.Path(), u"itemCount", 2, u"after 6\n");
         if constexpr (IS_FIXED_ARRAY<TypeParam>)
         {
-            capture.Expect({u"elementCount == data->Size()", missing});
+            capture.Expect({missing});
             EXPECT_EQ(before, Contents(items));
         }
         else
@@ -428,7 +428,8 @@ namespace Kvar
         EXPECT_EQ(BINARY_HEADER + Int32(0) + Int32(3) + Int32(5) + Int32(-1) + Int32(0) + Int32(0),
                   Kvar::Test::WriteArchiveFile(whole, u"Holder", ArchiveForm::Binary, false));
 
-        // Fewer items than N keep the rest; more are read past, in both forms.
+        // Fewer items than N keep the rest, more are read past, in both
+        // forms; either fails the read, since the list always holds N.
         struct Row
         {
             int stored;
@@ -452,18 +453,11 @@ namespace Kvar
                 FileArchive* archive = files.Read(Kvar::Test::WriteArchiveFile(stored, u"Holder", form, false));
                 ASSERT_NE(nullptr, archive);
                 archive->ReadObject(u"Holder", read);
-                // More than N fail the read: the surplus would be lost.
-                if (row.stored > 3)
-                {
-                    capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
-                }
-                else
-                {
-                    capture.Expect({u"elementCount == data->Size()"});
-                }
+                capture.ExpectWhat({u"itemCount: the list always holds 3 items, not " +
+                                    Platform::ToUtf16(std::to_string(row.stored).c_str()) + u".\n"});
                 EXPECT_EQ(row.expected, Contents(read.m_Items));
                 EXPECT_EQ(8, read.m_After);
-                EXPECT_EQ(row.stored > 3, archive->HasReadFailed());
+                EXPECT_TRUE(archive->HasReadFailed());
                 files.Close(archive);
             }
         }

@@ -785,13 +785,14 @@ namespace Kvar
         const struct
         {
             const char* replacement;
-            bool hasSurplus;
+            const char16_t* failure;
             float second;
         } cases[] = {
-            {"\ttype 1\r\n\tHighestModuleSlotCostArray 4.000000\r\n", false, 7.0f},
+            {"\ttype 1\r\n\tHighestModuleSlotCostArray 4.000000\r\n", u"type: the list always holds 2 items, not 1.\n",
+             7.0f},
             {"\ttype 3\r\n\tHighestModuleSlotCostArray 4.000000\r\n\tHighestModuleSlotCostArray 5.000000\r\n"
              "\tHighestModuleSlotCostArray 6.000000\r\n",
-             true, 5.0f},
+             u"type: the list always holds 2 items, not 3.\n", 5.0f},
         };
         for (const auto& c : cases)
         {
@@ -799,16 +800,10 @@ namespace Kvar
             Kvar::Test::ReadArchiveFile(seeded, loaded, u"economy", false);
             std::string changed = text;
             changed.replace(at, costs.size(), c.replacement);
-            if (c.hasSurplus)
-            {
-                EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(changed, loaded, u"economy"));
-                capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
-            }
-            else
-            {
-                Kvar::Test::ReadArchiveFile(changed, loaded, u"economy", false);
-                capture.Expect({u"elementCount == data->Size()"});
-            }
+            // Fewer or more fail the read; those there are read (the
+            // surplus past the array), so that the read stays in step.
+            EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(changed, loaded, u"economy"));
+            capture.ExpectWhat({c.failure});
             const std::string again = Kvar::Test::WriteArchiveFile(loaded, u"economy", ArchiveForm::Text, false);
             char expected[128];
             std::snprintf(expected, sizeof(expected),

@@ -1,3 +1,4 @@
+#include "Engine/Platform/TextConversion.h"
 #include "Game/Entity/Support/PipCloudType.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Player/Bounty.h"
@@ -60,17 +61,11 @@ namespace Kvar
             }
             Bounty bounty;
             bounty.amountOnPlayers[9] = 9.0f;
-            // Fewer lose nothing; more are read past, dropped, and fail the read.
-            if (c.count > 10)
-            {
-                EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(text, bounty, u"bounty"));
-                capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
-            }
-            else
-            {
-                Kvar::Test::ReadArchiveFile(text, bounty, u"bounty", false);
-                capture.Expect({u"elementCount == data->Size()"});
-            }
+            // Fewer or more fail the read; those there are read (the surplus
+            // past the array), so that the read stays in step.
+            EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(text, bounty, u"bounty"));
+            capture.ExpectWhat({u"playerCount: the list always holds 10 items, not " + Platform::ToUtf16(std::to_string(c.count).c_str()) +
+                                u".\n"});
             EXPECT_FLOAT_EQ(1.0f, bounty.amountOnPlayers[0]);
             EXPECT_FLOAT_EQ(c.lastValue, bounty.amountOnPlayers[9]) << c.count;
         }

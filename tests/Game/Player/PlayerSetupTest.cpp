@@ -9,6 +9,7 @@
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestRaceCatalog.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
@@ -411,15 +412,15 @@ namespace Kvar
         Kvar::Test::ExpectArchiveRoundTrip(setup, u"playerSetup");
         capture.ExpectNone();
 
-        // A short slot list is reported and leaves the slots it does not reach as they were.
+        // A short slot list fails and leaves the slots it does not reach as they were.
         std::string shortList = text;
         shortList.replace(shortList.find("slotCount 10"), 12, "slotCount 9");
         const size_t lastSlot = shortList.rfind("\tslot\r\n");
         shortList.erase(lastSlot, shortList.find("\tgameType") - lastSlot);
         PlayerSetup loaded;
         loaded.GetSlot(9).name = u"Kept";
-        Kvar::Test::ReadArchiveFile(shortList, loaded, u"playerSetup", false);
-        capture.Expect({u"elementCount == data->Size()"});
+        EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(shortList, loaded, u"playerSetup"));
+        capture.ExpectWhat({u"slotCount: the list always holds 10 items, not 9.\n"});
         EXPECT_EQ(std::u16string(u"Kept"), loaded.GetSlot(9).name.Get());
         EXPECT_EQ(setup.GetSlot(8).colorIndex, loaded.GetSlot(8).colorIndex);
         EXPECT_EQ(3, loaded.GetGameType());

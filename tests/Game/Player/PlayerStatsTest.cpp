@@ -189,20 +189,17 @@ namespace Kvar
         // (the totals, the metal array) read from its own place.
         PlayerStats longer;
         EXPECT_TRUE(ReadStats(Recount(text, "resourceChangeContextCount", 33, "context", "99.000000"), longer));
-        const std::vector<std::u16string> reports = capture.TakeWhats();
-        ASSERT_EQ(2u, reports.size());
-        EXPECT_EQ(u"elementCount == data->Size()", reports[0]);
-        EXPECT_NE(std::u16string::npos, reports[1].find(u"More items than the list holds."));
+        capture.ExpectWhat({u"resourceChangeContextCount: the list always holds 31 items, not 33.\n"});
         EXPECT_EQ(4.0f, longer.GetResourceChangeTotals().GetAmount(ResourceChangeContext::GainedFromDebug, Resource::Credits));
         EXPECT_EQ(4.0f, longer.GetResourceChangeTotals().GetTotalGained(Resource::Credits));
         EXPECT_EQ(7.5f, longer.GetResourceChangeTotals().GetTotalLost(Resource::Metal));
         EXPECT_EQ(3.0f, longer.GetMiscStat(PlayerStats::MISC_PLANETS_EXPLORED));
 
-        // Shorter: what it does not hold stays as it was.
+        // Shorter: failed too; what it does not hold stays as it was.
         PlayerStats shorter;
         shorter.GetPlayerMiscStats().Set(PlayerStats::MISC_USER_ACTIONS, 5.0f);
-        EXPECT_FALSE(ReadStats(Recount(text, "miscStatCount", 11, "miscStat", "0.000000"), shorter));
-        capture.Expect({u"elementCount == data->Size()"});
+        EXPECT_TRUE(ReadStats(Recount(text, "miscStatCount", 11, "miscStat", "0.000000"), shorter));
+        capture.ExpectWhat({u"miscStatCount: the list always holds 45 items, not 11.\n"});
         EXPECT_EQ(3.0f, shorter.GetMiscStat(PlayerStats::MISC_PLANETS_EXPLORED));
         EXPECT_EQ(5.0f, shorter.GetMiscStat(PlayerStats::MISC_USER_ACTIONS));
         capture.ExpectNone();

@@ -212,13 +212,7 @@ namespace Kvar
                 {
                     archive.ReadObject(Fields::ITEM.label, item);
                 }
-                // A text file holding fewer items than its count: the
-                // item made up here would be written back as if it held it.
-                if (archive.WasValueMissing() && !archive.HasReadFailed())
-                {
-                    archive.FailRead(Fields::ITEM.label, u"Text FileArchive item missing: the file holds fewer items "
-                                                         u"than its count says.");
-                }
+                ArchiveCountedField::CheckItemFound(archive, Fields::ITEM.label);
                 slot = item;
             }
         }

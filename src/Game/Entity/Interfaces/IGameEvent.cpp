@@ -31,15 +31,14 @@ namespace Kvar
         {
             return;
         }
-        VerifyText(elementCount == lastGameEventTime.Size(), u"elementCount == data->Size()");
-        for (int i = 0; i < elementCount; ++i)
+        if (elementCount != lastGameEventTime.Size())
         {
-            float time = 0.0f;
+            ArchiveCountedField::ReportFixedCount(archive, COUNT_KEY, elementCount, lastGameEventTime.Size());
+            return;
+        }
+        for (float& time : lastGameEventTime)
+        {
             archive.ReadFloat(TIME_KEY, time);
-            if (i < lastGameEventTime.Size())
-            {
-                lastGameEventTime[i] = time;
-            }
         }
     }
 

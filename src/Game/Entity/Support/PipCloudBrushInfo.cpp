@@ -67,6 +67,10 @@ namespace Kvar
         for (Point& offset : segmentOffsets)
         {
             archive.ReadIntPoint(u"segmentOffset", offset);
+            if (!ArchiveCountedField::CheckItemFound(archive, u"segmentOffset"))
+            {
+                return;
+            }
         }
     }
 

@@ -72,6 +72,10 @@ namespace Kvar
         {
             PlanetUpgradePathStageDef stage(pathType);
             archive.ReadObject(u"stage", stage);
+            if (!ArchiveCountedField::CheckItemFound(archive, u"stage"))
+            {
+                return;
+            }
             if (i < MAX_STAGES)
             {
                 stages.Add(stage);

@@ -102,6 +102,10 @@ namespace Kvar
                 for (int i = 0; i < count; ++i)
                 {
                     ReadName(archive, itemKey, i < N ? names.AddEmpty() : scratch);
+                    if (!ArchiveCountedField::CheckItemFound(archive, itemKey))
+                    {
+                        return;
+                    }
                 }
             }
             else
@@ -141,6 +145,10 @@ namespace Kvar
                 for (int i = 0; i < count; ++i)
                 {
                     ReadName(archive, itemKey, i < N ? names[i] : scratch);
+                    if (!ArchiveCountedField::CheckItemFound(archive, itemKey))
+                    {
+                        return;
+                    }
                 }
             }
             else

@@ -336,11 +336,11 @@ namespace Kvar::Test
             capture.ExpectNone();
         }
         {
-            // A short count keeps the defaults of the records it does not reach.
+            // A short count fails; the records it does not reach keep their defaults.
             ReportCapture capture;
             IPlanetConnection::PlayerCultureInfoWithLeader side;
-            ReadArchiveFile(SideText(9, 4), side, u"side", false);
-            capture.Expect({u"elementCount == data->Size()"});
+            EXPECT_TRUE(ReadObjectDroppingItems(SideText(9, 4), side, u"side"));
+            capture.ExpectWhat({u"playerCultureInfoCount: the list always holds 10 items, not 9.\n"});
             EXPECT_EQ(4, side.leaderIndex);
             EXPECT_EQ(2.0f, side.At(8).culturePoints);
             EXPECT_EQ(9, side.At(9).playerIndex);
@@ -352,7 +352,7 @@ namespace Kvar::Test
             ReportCapture capture;
             IPlanetConnection::PlayerCultureInfoWithLeader side;
             EXPECT_TRUE(ReadObjectDroppingItems(SideText(12, 4), side, u"side"));
-            capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
+            capture.ExpectWhat({u"playerCultureInfoCount: the list always holds 10 items, not 12.\n"});
             EXPECT_EQ(4, side.leaderIndex);
             EXPECT_EQ(1, side.At(1).playerIndex);
         }

@@ -1,5 +1,6 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
@@ -620,7 +621,8 @@ namespace Kvar::Test
     }
 
     // A save with more timers than a ruin has keeps the first three and
-    // reads the rest past; one with fewer keeps the timers it does not reach.
+    // reads the rest past; one with fewer keeps the timers it does not
+    // reach; both fail.
     TEST(PlanetRuin, OtherTimerCountsAreReportedAndKeepTheArrayInBounds)
     {
         const std::string header = "\xEF\xBB\xBFTXT\r\n";
@@ -634,18 +636,11 @@ namespace Kvar::Test
             }
             PlanetRuin ruin(nullptr);
             ruin.StartTimer(2, 9.0f);
-            if (count > PlanetRuin::TIMER_COUNT)
-            {
-                EXPECT_TRUE(ReadObjectDroppingItems(text, ruin, u"ruin"));
-                capture.ExpectWhat({u"elementCount == data->Size()", u"More items than the list holds.\n"});
-                EXPECT_FLOAT_EQ(ruin.GetProgress(2).timeRemaining, 3.0f);
-            }
-            else
-            {
-                ReadArchiveFile(text, ruin, u"ruin", false);
-                capture.Expect({u"elementCount == data->Size()"});
-                EXPECT_FLOAT_EQ(ruin.GetProgress(2).timeRemaining, 9.0f);
-            }
+            // Either fails the read: a ruin always has its three timers.
+            EXPECT_TRUE(ReadObjectDroppingItems(text, ruin, u"ruin"));
+            capture.ExpectWhat({u"numProgressInfo: the list always holds 3 items, not " +
+                                Platform::ToUtf16(std::to_string(count).c_str()) + u".\n"});
+            EXPECT_FLOAT_EQ(ruin.GetProgress(2).timeRemaining, count > PlanetRuin::TIMER_COUNT ? 3.0f : 9.0f);
             EXPECT_EQ(ruin.GetCurrentRuinType(), 1);
             EXPECT_FLOAT_EQ(ruin.GetProgress(0).timeRemaining, 1.0f);
         }
