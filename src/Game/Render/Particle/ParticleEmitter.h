@@ -197,7 +197,8 @@ namespace Kvar
     private:
         bool HasResources() const;
         // A crossed range is reported (at the maximum's line) and kept as it
-        // is; the draws take it in order.
+        // is; the draws take it in order. A range with a key missing is not
+        // held to it.
         template <class IO>
         static void SpeedRange(IO& io, const char16_t* minKey, float& min, const char16_t* maxKey, float& max,
                                const char16_t* crossedText);
@@ -220,10 +221,12 @@ namespace Kvar
                                      const char16_t* crossedText)
     {
         io.Float(minKey, min);
+        [[maybe_unused]] const bool isMinMissing = io.GetArchive().WasValueMissing();
         io.Float(maxKey, max);
         if constexpr (IO::IS_READING)
         {
-            if (!(min <= max))
+            // A missing key was said already; its default is no odd value.
+            if (!isMinMissing && !io.GetArchive().WasValueMissing() && !(min <= max))
             {
                 ArchiveValueReport::Report(io.GetArchive(), maxKey, crossedText);
             }

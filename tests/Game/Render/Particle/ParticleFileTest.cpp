@@ -240,6 +240,38 @@ namespace Kvar
         EXPECT_EQ(Billboard::GetAnchorRect(BillboardAnchor::Center), definition.GetEmitters()[1]->GetAnchorRect());
     }
 
+    // A speed key that is missing keeps its default, which may cross the
+    // other end of its range: that is the missing key, said alone.
+    TEST(ParticleFile, AMissingSpeedKeyIsNoCrossedRange)
+    {
+        struct Case
+        {
+            const char16_t* missing;
+            const char16_t* other;
+            float otherValue;
+        };
+        const Case cases[] = {
+            // The minimum 10 stays; the maximum falls back to 0.
+            {u"ParticleMaxStartLinearSpeed", u"ParticleMinStartLinearSpeed", 10.0f},
+            // The minimum falls back to 0, above the maximum.
+            {u"ParticleMinStartAngularSpeed", u"ParticleMaxStartAngularSpeed", -1.5f},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(Kvar::Test::Narrow(c.missing));
+            Kvar::Test::ReportCapture capture;
+            Fixture::File file = Fixture::EveryKind(false);
+            file.emitters[0].Remove(c.missing);
+            file.emitters[0][c.other] = c.otherValue;
+            ParticleSimulationDefinition definition;
+            EXPECT_TRUE(Load(Bytes(file, ArchiveForm::Text), definition));
+            const std::vector<std::u16string> texts = capture.TakeTexts();
+            ASSERT_EQ(1u, texts.size());
+            EXPECT_NE(std::u16string::npos, texts[0].find(u"missing Label"));
+            EXPECT_NE(std::u16string::npos, texts[0].find(u"\nLabel: "s + c.missing + u"\n"));
+        }
+    }
+
     TEST(ParticleFile, TexturesAreAlwaysWrittenAsTwo)
     {
         struct Case
