@@ -74,73 +74,73 @@ namespace Kvar
 
     ArchiveForm FileArchiveSystem::DetectForm(const char16_t* fileName, bool& isOpened, FirstBytes* first)
     {
-        ArchiveForm form = ArchiveForm::Unknown;
-        isOpened = false;
-        if (File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Binary))
+        // A file that would not open is reported, with the system's reason.
+        File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Binary);
+        isOpened = file != nullptr;
+        if (file == nullptr)
         {
-            isOpened = true;
-            // A file too short for a header is said once, by the caller, as
-            // a file of no known form.
-            FirstBytes probe;
-            while (probe.count < FirstBytes::CAPACITY && file->Read(&probe.bytes[probe.count], 1) == 1)
-            {
-                ++probe.count;
-            }
-            if (probe.count >= 4 && std::memcmp(probe.bytes, BINARY_HEADER, 4) == 0)
-            {
-                form = ArchiveForm::Binary;
-            }
-            if (first != nullptr)
-            {
-                *first = probe;
-            }
-            g_FileSystem.Close(file);
+            return ArchiveForm::Unknown;
         }
-        // A file that would not open (reported, with the system's reason) is
-        // not tried again in the other mode.
-        if (form == ArchiveForm::Unknown && isOpened)
+        FirstBytes probe;
+        const ArchiveForm form = DetectForm(file, probe);
+        if (first != nullptr)
         {
-            if (File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Text))
-            {
-                // Quietly: a first line that is too long or not text is
-                // reported as a file of no known form.
-                FixedString<256> line;
-                int length = 0;
-                file->ReadLine(line.GetData(), line.CAPACITY, length);
-                while (length > 0 && IsHeaderSpace(line.Get()[length - 1]))
-                {
-                    --length;
-                }
-                const char16_t* end = line.Get() + length;
-                if (length >= 3 && end[-3] == u'T' && end[-2] == u'X' && end[-1] == u'T')
-                {
-                    form = ArchiveForm::Text;
-                }
-                g_FileSystem.Close(file);
-            }
+            *first = probe;
         }
+        g_FileSystem.Close(file);
         return form;
+    }
+
+    ArchiveForm FileArchiveSystem::DetectForm(File* file, FirstBytes& first)
+    {
+        // A file too short for a header is said once, by the caller, as a
+        // file of no known form.
+        first.count = int(file->PeekFirstBytes(first.bytes, FirstBytes::CAPACITY));
+        if (first.count >= 4 && std::memcmp(first.bytes, BINARY_HEADER, 4) == 0)
+        {
+            return ArchiveForm::Binary;
+        }
+        file->SetTranslation(FileTranslation::Text);
+        // Quietly: a first line that is too long or not text is reported as a
+        // file of no known form. The line read is the header, which a text
+        // archive's reading passes over.
+        FixedString<HEADER_LINE_CAPACITY> line;
+        int length = 0;
+        const File::LineResult result = file->ReadLine(line.GetData(), line.CAPACITY, length);
+        while (length > 0 && IsHeaderSpace(line.Get()[length - 1]))
+        {
+            --length;
+        }
+        const char16_t* end = line.Get() + length;
+        if (length >= 3 && end[-3] == u'T' && end[-2] == u'X' && end[-1] == u'T')
+        {
+            // What reading the header says of its line.
+            file->ReportLineResult(result);
+            return ArchiveForm::Text;
+        }
+        return ArchiveForm::Unknown;
     }
 
     FileArchive* FileArchiveSystem::OpenForRead(const char16_t* fileName, bool useExactFloats)
     {
-        bool isOpened = false;
-        FirstBytes first;
-        const ArchiveForm form = DetectForm(fileName, isOpened, &first);
-        if (form == ArchiveForm::Unknown)
-        {
-            if (isOpened)
-            {
-                ReportUnknownForm(fileName, first);
-            }
-            return nullptr;
-        }
-        File* file = g_FileSystem.Open(fileName, FileAccess::Read, TranslationOf(form));
+        // One open finds the form and reads the file.
+        File* file = g_FileSystem.Open(fileName, FileAccess::Read, FileTranslation::Binary);
         if (file == nullptr)
         {
             return nullptr;
         }
-        ReadHeader(file);
+        FirstBytes first;
+        const ArchiveForm form = DetectForm(file, first);
+        if (form == ArchiveForm::Unknown)
+        {
+            g_FileSystem.Close(file);
+            ReportUnknownForm(fileName, first);
+            return nullptr;
+        }
+        if (form == ArchiveForm::Binary)
+        {
+            ReadHeader(file);
+        }
         return CreateArchive(useExactFloats, file, form);
     }
 
@@ -169,7 +169,7 @@ namespace Kvar
         {
         case FileTranslation::Text:
         {
-            FixedString<256> line;
+            FixedString<HEADER_LINE_CAPACITY> line;
             file->GetString(line);
             break;
         }

@@ -44,6 +44,9 @@ namespace Kvar
         // the archive over it; NULL when the file cannot be opened.
         FileArchive* OpenForWrite(const char16_t* fileName, ArchiveForm form, bool useExactFloats);
 
+        // The most units of a text header line read, line break included.
+        static constexpr int HEADER_LINE_CAPACITY = 256;
+
         // The first bytes of a file, as far as the form's detection read them.
         struct FirstBytes
         {
@@ -59,6 +62,11 @@ namespace Kvar
         static ArchiveForm DetectForm(const char16_t* fileName);
         // isOpened: false when the file would not open at all (reported).
         static ArchiveForm DetectForm(const char16_t* fileName, bool& isOpened, FirstBytes* first = nullptr);
+        // The same on a file just opened for reading in binary: a binary
+        // file is left before its header, a text file after it (its line's
+        // reports given, as ReadHeader gives them) and read as text from
+        // there; the first bytes are the file's whatever its form.
+        static ArchiveForm DetectForm(File* file, FirstBytes& first);
         // Passes over the header of a file opened for reading.
         static void ReadHeader(File* file);
         static void WriteHeader(File* file, ArchiveForm form);

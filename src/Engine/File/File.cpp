@@ -16,6 +16,12 @@ namespace Kvar
         // Large enough that a file of tens of megabytes costs few system
         // calls, small enough to keep a few files open at once.
         constexpr size_t BUFFER_SIZE = 128 * 1024;
+        // A file written holds less: the archives hand it their bytes in
+        // blocks that go straight to the system, so its buffer takes only
+        // the header and text written line by line. A block as large as the
+        // reading's would be mapped and unmapped by the allocator on every
+        // open of a file for writing.
+        constexpr size_t WRITE_BUFFER_SIZE = 16 * 1024;
 
         // Bytes past the buffer's end that are never filled but can be read,
         // so that a line handed out by TakeBufferedLine can be scanned in
@@ -101,7 +107,7 @@ namespace Kvar
         {
             return false;
         }
-        m_BufferSize = BUFFER_SIZE;
+        m_BufferSize = m_Access == FileAccess::Read ? BUFFER_SIZE : WRITE_BUFFER_SIZE;
         // Most files read are small (a definition file is a few kilobytes):
         // their buffer holds the whole file and one byte more, so the read
         // after the last sees the end without first growing the buffer. A
@@ -576,6 +582,28 @@ namespace Kvar
             }
         }
         return lines + (last != '\n' ? 1 : 0);
+    }
+
+    size_t File::PeekFirstBytes(void* destination, size_t bytes)
+    {
+        if (!m_AtStart || m_Access != FileAccess::Read || !m_Handle.IsOpen())
+        {
+            return 0;
+        }
+        MakeAvailable(bytes);
+        const size_t count = std::min(bytes, m_End - m_Begin);
+        std::memcpy(destination, m_pBuffer.get() + m_Begin, count);
+        return count;
+    }
+
+    bool File::SetTranslation(FileTranslation translation)
+    {
+        if (!m_AtStart || m_Access != FileAccess::Read)
+        {
+            return false;
+        }
+        m_Translation = translation;
+        return true;
     }
 
     size_t File::Read(void* destination, size_t bytes)

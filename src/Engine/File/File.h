@@ -183,6 +183,14 @@ namespace Kvar
         // Raw bytes; the result is the number of bytes moved, fewer than asked
         // at the end of the file or on an error.
         size_t Read(void* destination, size_t bytes);
+        // Reading, before anything was taken: up to `bytes` of the file's
+        // first bytes, left to be read; the result is the number copied. With
+        // SetTranslation, one open serves to find a file's form and to read it.
+        size_t PeekFirstBytes(void* destination, size_t bytes);
+        // Reading, before anything was taken: the file reads from here on as
+        // a file opened in that translation would. False (nothing changed)
+        // once something was read.
+        bool SetTranslation(FileTranslation translation);
         size_t Write(const void* source, size_t bytes);
 
         // Reading: the bytes not read yet, whether already buffered or still
