@@ -275,8 +275,20 @@ namespace Kvar
             }
             cutBrushes = sample.substr(0, at);
         }
+        // A list whose count says one item more than the file holds: its
+        // missing item is where the next key, or the end of the file, stands.
+        const std::string aura = ReadSample(AURA.sample);
+        const std::string particle = ReadSample(PARTICLE.sample);
+        const std::string longerAttached = Replaced(particle, "numAttachedEmitters 1", "numAttachedEmitters 2");
         const Cut cuts[] = {
             {"a count the items do not fill", &BRUSHES, cutBrushes, "brush", 41},
+            {"a count the items do not fill", &AURA, Replaced(aura, "numFinishConditions 0", "numFinishConditions 1"),
+             "finishCondition", LineNumberOf(aura, "numFinishConditions")},
+            {"a count the items do not fill", &AURA,
+             Replaced(aura, "numEntityBoolModifiers 1", "numEntityBoolModifiers 2"), "entityBoolModifier",
+             LineNumberOf(aura, "numFinishConditions")},
+            {"a count the items do not fill", &PARTICLE, longerAttached, "attachedEmitterName",
+             LineNumberOf(longerAttached, "numAttachedEmitters 2") + 2},
             {"a lone key", &MESH, TEXT_HEADER + "MeshData\r\n\thasValidTangents TRUE\r\n", "BoundingRadius", 3},
             {"a lone key", &PARTICLE, TEXT_HEADER + "ParticleSimulation\r\n\tHasInfiniteLifeTime FALSE\r\n",
              "TotalLifeTime", 3},
@@ -447,7 +459,9 @@ namespace Kvar
             std::string to;
             std::string label; // the line the report names is the one holding `to`
             std::string what;
+            std::string at = ""; // or, where the check needs later keys, the one holding this
         };
+        const std::string autoCastAt = "useCostType \"Passive\"";
         const Odd odds[] = {
             {&CAPITAL_SHIP, "mass 500.000000", "mass 0.000000", "mass",
              "Mass below 0.001, infinite or not a number: raised to 0.001, the least mass an entity moves with."},
@@ -468,6 +482,23 @@ namespace Kvar
              "Particle emitter facing names no facing (kept as read)."},
             {&PARTICLE, "BillboardAnchor 0", "BillboardAnchor 99", "BillboardAnchor",
              "Particle emitter billboard anchor names no anchor (kept as read)."},
+            {&ENTITY, "instantActionTriggerType \"AlwaysPerform\"", "instantActionTriggerType \"OnAbilityUsed\"",
+             "instantActionTriggerType",
+             "An ability's action is performed when it is used: its trigger is not \"AlwaysPerform\" (kept as read).",
+             "moveThruTarget FALSE"},
+            {&ENTITY, "needsToFaceTarget FALSE", "needsToFaceTarget TRUE", "needsToFaceTarget",
+             "Facing or moving through a target, for an action that has no single target (kept as read).",
+             "moveThruTarget FALSE"},
+            {&ENTITY, "aiUseTime \"Invalid\"", "aiUseTime \"Anytime\"", "aiUseTime",
+             "An AI use time for an ability that is not cast automatically (kept as read).", autoCastAt},
+            {&ENTITY, "isAutoCastOnByDefault FALSE", "isAutoCastOnByDefault TRUE", "isAutoCastOnByDefault",
+             "Cast automatically by default, but not castable automatically (kept as read).", autoCastAt},
+            {&ENTITY, autoCastAt, "useCostType \"Invalid\"", "useCostType",
+             "Use cost type names no cost (kept as read)."},
+            {&AURA, "buffInstantActionType \"MakeDead\"", "buffInstantActionType \"Invalid\"",
+             "buffInstantActionType",
+             "Buff instant action type names no action: the action has no keys after its trigger (kept as read).",
+             "instantActionTriggerType \"AlwaysPerform\""},
         };
         Kvar::Test::TempFolder folder;
         for (const Odd& odd : odds)
@@ -476,7 +507,8 @@ namespace Kvar
             const std::string sourcePath = folder.Native(std::string("odd") + odd.kind->extension);
             folder.WriteBytes(std::string("odd") + odd.kind->extension, source);
             const std::string where = odd.what + "\n\nFile: " + sourcePath + "\nLabel: " + odd.label +
-                                      "\nLine Number:" + std::to_string(LineNumberOf(source, odd.to)) + "\n";
+                                      "\nLine Number:" +
+                                      std::to_string(LineNumberOf(source, odd.at.empty() ? odd.to : odd.at)) + "\n";
             for (const char* form : {"txt", "bin"})
             {
                 SCOPED_TRACE(odd.to + ", " + form);

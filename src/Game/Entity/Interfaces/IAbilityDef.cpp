@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IAbilityDef.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
@@ -16,6 +17,10 @@ namespace Kvar
         io.Bool(u"needsToFaceTarget", m_needsToFaceTarget);
         io.Bool(u"canCollideWithTarget", m_canCollideWithTarget);
         io.Bool(u"moveThruTarget", m_moveThruTarget);
+        if constexpr (IO::IS_READING)
+        {
+            ReportOddAction(io.GetArchive());
+        }
         io.Bool(u"isUltimateAbility", m_isUltimateAbility);
         io.UnsignedInt(u"maxNumLevels", m_maxNumLevels);
 
@@ -31,6 +36,10 @@ namespace Kvar
             break;
         case LevelSourceType::Intrinsic:
             io.Object(u"minExperienceLevelRequired", m_minExperienceLevelRequired);
+            if constexpr (IO::IS_READING)
+            {
+                ReportOddLevels(io.GetArchive());
+            }
             break;
         case LevelSourceType::StarBaseUpgradeLevel:
             io.Enum(u"sourcePropertyType", m_sourcePropertyType);
@@ -84,6 +93,10 @@ namespace Kvar
         io.Float(u"onlyAutoCastWhenDamageTakenExceedsPerc", m_onlyAutoCastWhenDamageTakenExceedsPerc);
 
         io.Enum(u"useCostType", m_useCostType);
+        if constexpr (IO::IS_READING)
+        {
+            ReportOddAutoCast(io.GetArchive());
+        }
         switch (m_useCostType)
         {
         case UseCostType::AntiMatter:
@@ -94,10 +107,7 @@ namespace Kvar
             break;
         case UseCostType::None:
             break;
-        case UseCostType::Passive:
-            break;
         default:
-            VerifyText(false, u"false");
             break;
         }
         if (m_useCostType == UseCostType::AntiMatter || m_useCostType == UseCostType::None ||
@@ -108,6 +118,10 @@ namespace Kvar
         }
 
         io.Object(u"researchPrerequisites", m_researchPrerequisites);
+        if constexpr (IO::IS_READING)
+        {
+            ReportOddResearch(io.GetArchive());
+        }
         io.String(u"nameStringID", m_nameStringID);
         io.String(u"descStringID", m_descStringID);
     }
@@ -116,7 +130,6 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Validate();
     }
 
     void IAbilityDef::Write(Archive& archive)
@@ -131,47 +144,83 @@ namespace Kvar
         return m_buffApplyAction.HasRange();
     }
 
-    void IAbilityDef::Validate() const
+    void IAbilityDef::ReportOddAction(Archive& archive) const
     {
-        VerifyText(m_buffApplyAction.instantActionTriggerType == InstantActionTriggerType::AlwaysPerform,
-                   u"m_buffApplyAction.instantActionTriggerType == InstantActionTriggerType::AlwaysPerform");
-        if (m_needsToFaceTarget || m_moveThruTarget)
+        if (m_buffApplyAction.instantActionTriggerType != InstantActionTriggerType::AlwaysPerform)
         {
-            Verify(NeedsSingleTarget());
+            ArchiveValueReport::Report(archive, u"instantActionTriggerType",
+                                       u"An ability's action is performed when it is used: its trigger is not "
+                                       u"\"AlwaysPerform\" (kept as read).");
         }
+        if ((m_needsToFaceTarget || m_moveThruTarget) && !NeedsSingleTarget())
+        {
+            ArchiveValueReport::Report(archive, m_needsToFaceTarget ? u"needsToFaceTarget" : u"moveThruTarget",
+                                       u"Facing or moving through a target, for an action that has no single "
+                                       u"target (kept as read).");
+        }
+    }
+
+    void IAbilityDef::ReportOddLevels(Archive& archive) const
+    {
         // The table has three levels whatever maxNumLevels claims.
         const unsigned int levels = m_maxNumLevels < unsigned(MAX_LEVELS) ? m_maxNumLevels : unsigned(MAX_LEVELS);
         for (unsigned int i = 1; i < levels; ++i)
         {
-            VerifyText(m_minExperienceLevelRequired.GetValue(int(i) - 1) <=
-                           m_minExperienceLevelRequired.GetValue(int(i)),
-                       u"m_minExperienceLevelRequired.GetValueAtLevel(i - 1) <= "
-                       u"m_minExperienceLevelRequired.GetValueAtLevel(i)");
+            if (!(m_minExperienceLevelRequired.GetValue(int(i) - 1) <= m_minExperienceLevelRequired.GetValue(int(i))))
+            {
+                ArchiveValueReport::Report(archive, u"minExperienceLevelRequired",
+                                           u"A level needs less experience than the level before it (kept as read).");
+                return;
+            }
         }
-        if (m_levelSourceType == LevelSourceType::ResearchWithBase)
+    }
+
+    void IAbilityDef::ReportOddAutoCast(Archive& archive) const
+    {
+        if (m_useCostType < 0 || m_useCostType >= UseCostType::EnumSize)
         {
-            Verify(m_researchPrerequisites.HasSubject(m_baseSourceResearchSubject));
+            ArchiveValueReport::Report(archive, u"useCostType", u"Use cost type names no cost (kept as read).");
         }
-        const UseCostType::Enum useCostType = m_useCostType;
-        const AIUseTargetCondition::Enum aiUseTargetCondition = m_aiUseTargetCondition;
-        if (m_isAutoCastAvailable)
+        const bool isPassive = m_useCostType == UseCostType::Passive;
+        if (m_isAutoCastAvailable && isPassive)
         {
-            Verify(useCostType != UseCostType::Passive);
-            Verify(m_aiUseTime != AIUseTime::Invalid);
-            Verify(aiUseTargetCondition != AIUseTargetCondition::Invalid);
+            ArchiveValueReport::Report(archive, u"isAutoCastAvailable",
+                                       u"A passive ability cannot be cast automatically (kept as read).");
         }
-        else
+        // A passive ability is never cast, automatically or not: it has no
+        // AI use time, target condition or automatic casting either.
+        const bool needsAIUse = m_isAutoCastAvailable && !isPassive;
+        if (needsAIUse != (m_aiUseTime != AIUseTime::Invalid))
         {
-            Verify(m_aiUseTime == AIUseTime::Invalid);
-            Verify(aiUseTargetCondition == AIUseTargetCondition::Invalid);
-            Verify(!m_isAutoCastOnByDefault);
+            ArchiveValueReport::Report(archive, u"aiUseTime",
+                                       needsAIUse ? u"An ability cast automatically has no AI use time (kept as read)."
+                                                  : u"An AI use time for an ability that is not cast automatically "
+                                                    u"(kept as read).");
         }
-        if (useCostType == UseCostType::Passive)
+        if (needsAIUse != (m_aiUseTargetCondition != AIUseTargetCondition::Invalid))
         {
-            Verify(!m_isAutoCastAvailable);
-            Verify(m_aiUseTime == AIUseTime::Invalid);
-            Verify(aiUseTargetCondition == AIUseTargetCondition::Invalid);
-            Verify(!m_isAutoCastOnByDefault);
+            ArchiveValueReport::Report(archive, u"aiUseTargetCondition",
+                                       needsAIUse ? u"An ability cast automatically has no AI target condition "
+                                                    u"(kept as read)."
+                                                  : u"An AI target condition for an ability that is not cast "
+                                                    u"automatically (kept as read).");
+        }
+        if (m_isAutoCastOnByDefault && !needsAIUse)
+        {
+            ArchiveValueReport::Report(archive, u"isAutoCastOnByDefault",
+                                       u"Cast automatically by default, but not castable automatically "
+                                       u"(kept as read).");
+        }
+    }
+
+    void IAbilityDef::ReportOddResearch(Archive& archive) const
+    {
+        if (m_levelSourceType == LevelSourceType::ResearchWithBase &&
+            !m_researchPrerequisites.HasSubject(m_baseSourceResearchSubject))
+        {
+            ArchiveValueReport::Report(archive, u"baseSourceResearchSubject",
+                                       u"The base research subject is not among the research prerequisites "
+                                       u"(kept as read).");
         }
     }
 

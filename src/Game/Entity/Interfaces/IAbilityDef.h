@@ -78,7 +78,13 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        void Validate() const;
+        // What a file may say that the game cannot use as written: each is
+        // said with its key where the reading stands (the values are kept).
+        // Each is called right after the last key it looks at was read.
+        void ReportOddAction(Archive& archive) const;
+        void ReportOddLevels(Archive& archive) const;
+        void ReportOddAutoCast(Archive& archive) const;
+        void ReportOddResearch(Archive& archive) const;
     };
 
     // The range table that limits the ability, and the target filter it aims

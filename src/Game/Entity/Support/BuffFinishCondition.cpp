@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/BuffFinishCondition.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
@@ -46,9 +47,14 @@ namespace Kvar
             io.Object(u"researchPrerequisites", researchPrerequisites);
             break;
         default:
-            if (finishConditionType < 0 || finishConditionType >= Type::EnumSize)
+            // A condition of no type has no keys after its type, in either direction.
+            if constexpr (IO::IS_READING)
             {
-                VerifyText(false, u"false");
+                if (finishConditionType < 0 || finishConditionType >= Type::EnumSize)
+                {
+                    ArchiveValueReport::Report(io.GetArchive(), u"finishConditionType",
+                                               u"Buff finish condition type names no condition (kept as read).");
+                }
             }
             break;
         }

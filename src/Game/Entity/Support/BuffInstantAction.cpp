@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/BuffInstantAction.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
@@ -248,7 +249,7 @@ namespace Kvar
                 io.Object(u"targetCentricEffectPointSpawnInfo", a.targetCentricEffectPointSpawnInfo);
                 break;
             default:
-                VerifyText(false, u"false");
+                // No origin: said once the action is read.
                 break;
             }
             io.Enum(u"weaponEffectImpactOffsetType", a.weaponEffectImpactOffsetType);
@@ -385,7 +386,13 @@ namespace Kvar
         const KindRow* kind = FindKind(buffInstantActionType);
         if (kind == nullptr)
         {
-            VerifyText(false, u"false");
+            // An action of no kind has no keys after its trigger, in either direction.
+            if constexpr (IO::IS_READING)
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"buffInstantActionType",
+                                           u"Buff instant action type names no action: the action has no keys "
+                                           u"after its trigger (kept as read).");
+            }
             return;
         }
         for (ActionKey key : kind->keys)
@@ -402,7 +409,7 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Validate();
+        ReportOddValues(archive);
     }
 
     void BuffInstantAction::Write(Archive& archive)
@@ -411,48 +418,58 @@ namespace Kvar
         Transfer(io);
     }
 
-    void BuffInstantAction::Validate() const
+    void BuffInstantAction::ReportOddValues(Archive& archive) const
     {
         using Type = BuffInstantActionType;
         const Type::Enum type = buffInstantActionType;
-        if (type == Type::ApplyBuffToTargetsLinked)
+        const auto report = [&archive](const char16_t* key, const char16_t* text) {
+            ArchiveValueReport::Report(archive, key, text);
+        };
+        if (type == Type::ApplyBuffToTargetsLinked &&
+            !(targetFilter.ownerships.Size() == 1 && targetFilter.ownerships[0] == TargetOwnership::Player &&
+              (Contains(targetFilter, TargetConstraint::LinkedSquad) ||
+               Contains(targetFilter, TargetConstraint::LinkedCargoShip))))
         {
-            const bool isFilterValid = targetFilter.ownerships.Size() == 1 &&
-                                       targetFilter.ownerships[0] == TargetOwnership::Player &&
-                                       (Contains(targetFilter, TargetConstraint::LinkedSquad) ||
-                                        Contains(targetFilter, TargetConstraint::LinkedCargoShip));
-            Verify(isFilterValid);
+            report(u"targetFilter", u"A buff for linked targets needs a filter of the player's own linked squads or "
+                                    u"cargo ships (kept as read).");
         }
-        if (type == Type::RetaliateDamage || type == Type::ConvertDamageToAntiMatter)
+        if ((type == Type::RetaliateDamage || type == Type::ConvertDamageToAntiMatter) &&
+            instantActionTriggerType != InstantActionTriggerType::OnDamageTaken)
         {
-            Verify(instantActionTriggerType == InstantActionTriggerType::OnDamageTaken);
+            report(u"instantActionTriggerType",
+                   u"An action on damage taken has another trigger than \"OnDamageTaken\" (kept as read).");
         }
         if (weaponEffectImpactOffsetType != WeaponEffectImpactOffsetType::RandomMesh &&
             weaponEffectImpactOffsetType != WeaponEffectImpactOffsetType::CenterOffsetBySpatialRadius &&
             (canWeaponEffectHitHull || canWeaponEffectHitShields))
         {
-            ReportError(u"'canWeaponEffectHitHull' and 'canWeaponEffectHitShields' only make sense whent then "
-                        u"ImpactOffsetType is 'RandomMesh'. If the impact isn't on the mesh then these values are "
-                        u"ignored.");
+            report(canWeaponEffectHitHull ? u"canWeaponEffectHitHull" : u"canWeaponEffectHitShields",
+                   u"Hitting the hull or the shields counts only for an impact on the mesh (\"RandomMesh\" or "
+                   u"\"CenterOffsetBySpatialRadius\"); ignored here (kept as read).");
         }
-        if (type >= Type::EnumSize)
+        const bool needsWeaponEffects = type == Type::ApplyBuffToTargetWithTravel ||
+                                        type == Type::ApplyBuffToTargetWithTravelNoFilterNoRange ||
+                                        type == Type::PlayPersistantBeamEffect ||
+                                        type == Type::ApplyBuffToTargetsInRadiusWithChainTravel ||
+                                        type == Type::ApplyBuffToTargetsInRadiusOfTargetWithTravel;
+        if (needsWeaponEffects && !hasWeaponEffects)
         {
-            VerifyText(false, u"false");
+            report(u"hasWeaponEffects", u"An action that travels or plays a beam has no weapon effects (kept as read).");
         }
-        if (type == Type::ApplyBuffToTargetWithTravel || type == Type::ApplyBuffToTargetWithTravelNoFilterNoRange)
+        else if (hasWeaponEffects && (type == Type::ApplyBuffToTargetWithTravel ||
+                                      type == Type::ApplyBuffToTargetWithTravelNoFilterNoRange) &&
+                 weaponEffectsDef.weaponType == WeaponType::Beam)
         {
-            Verify(hasWeaponEffects);
-            Verify(weaponEffectsDef.weaponType != WeaponType::Beam);
+            report(u"weaponType", u"An action that travels has a beam for its weapon effects (kept as read).");
         }
-        if (type == Type::PlayPersistantBeamEffect)
+        else if (hasWeaponEffects && type == Type::PlayPersistantBeamEffect &&
+                 weaponEffectsDef.weaponType != WeaponType::Beam)
         {
-            Verify(hasWeaponEffects);
-            Verify(weaponEffectsDef.weaponType == WeaponType::Beam);
+            report(u"weaponType", u"An action that plays a beam has weapon effects of another kind (kept as read).");
         }
-        if (type == Type::ApplyBuffToTargetsInRadiusWithChainTravel ||
-            type == Type::ApplyBuffToTargetsInRadiusOfTargetWithTravel)
+        if (hasWeaponEffects && (weaponEffectOriginType < 0 || weaponEffectOriginType >= WeaponEffectOriginType::EnumSize))
         {
-            Verify(hasWeaponEffects);
+            report(u"weaponEffectOriginType", u"Weapon effect origin names no origin (kept as read).");
         }
     }
 

@@ -154,6 +154,8 @@ namespace Kvar
         void Transfer(IO& io);
         template <class IO>
         void TransferWeaponEffects(IO& io);
-        void Validate() const;
+        // What a file may say that the game cannot use as written, each said
+        // with its key where the action ends (the values are kept).
+        void ReportOddValues(Archive& archive) const;
     };
 }

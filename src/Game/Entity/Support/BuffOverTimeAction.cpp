@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/BuffOverTimeAction.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
@@ -121,7 +122,12 @@ namespace Kvar
         io.Enum(u"buffOverTimeActionType", buffOverTimeActionType);
         if (buffOverTimeActionType < 0 || buffOverTimeActionType >= BuffOverTimeActionType::EnumSize)
         {
-            VerifyText(false, u"false");
+            // An action of no type has no keys after its type, in either direction.
+            if constexpr (IO::IS_READING)
+            {
+                ArchiveValueReport::Report(io.GetArchive(), u"buffOverTimeActionType",
+                                           u"Buff over-time action type names no action (kept as read).");
+            }
             return;
         }
         for (OverTimeKey key : KINDS[buffOverTimeActionType])

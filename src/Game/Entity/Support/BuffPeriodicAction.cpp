@@ -1,8 +1,8 @@
 #include "Game/Entity/Support/BuffPeriodicAction.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityDef.h"
 
 namespace Kvar
@@ -23,14 +23,19 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // The interval paces the action: a delay or another trigger has no use here.
         if (instantAction.delayTime != 0.0f)
         {
-            VerifyText(false, u"instantAction.delayTime == 0.f");
+            ArchiveValueReport::Report(archive, u"delayTime",
+                                       u"A periodic action has a delay of its own (kept as read, not used).");
         }
-        VerifyText(instantAction.instantActionTriggerType == InstantActionTriggerType::AlwaysPerform ||
-                       instantAction.instantActionTriggerType == InstantActionTriggerType::OnChance,
-                   u"(instantAction.instantActionTriggerType == InstantActionTriggerType::AlwaysPerform) || "
-                   u"(instantAction.instantActionTriggerType == InstantActionTriggerType::OnChance)");
+        if (instantAction.instantActionTriggerType != InstantActionTriggerType::AlwaysPerform &&
+            instantAction.instantActionTriggerType != InstantActionTriggerType::OnChance)
+        {
+            ArchiveValueReport::Report(archive, u"instantActionTriggerType",
+                                       u"A periodic action's trigger is neither \"AlwaysPerform\" nor \"OnChance\" "
+                                       u"(kept as read).");
+        }
     }
 
     void BuffPeriodicAction::Write(Archive& archive)

@@ -165,8 +165,8 @@ namespace Kvar
                                                        "instantActionTriggerType \"OnDelay\"\r\n"
                                                        "delayTime 2.0\r\n"));
         EXPECT_EQ(2.0f, periodic.instantAction.delayTime);
-        capture.Expect({u"instantAction.delayTime == 0.f",
-                        u"(instantAction.instantActionTriggerType == InstantActionTriggerType::AlwaysPerform) || "
-                        u"(instantAction.instantActionTriggerType == InstantActionTriggerType::OnChance)"});
+        capture.ExpectWhat({u"A periodic action has a delay of its own (kept as read, not used).\n",
+                            u"A periodic action's trigger is neither \"AlwaysPerform\" nor \"OnChance\" "
+                            u"(kept as read).\n"});
     }
 }

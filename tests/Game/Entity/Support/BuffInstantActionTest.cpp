@@ -259,18 +259,18 @@ namespace Kvar
             WeaponEffectImpactOffsetType::Enum impact;
             std::vector<std::u16string> reports;
         };
-        const std::u16string impactText =
-            u"'canWeaponEffectHitHull' and 'canWeaponEffectHitShields' only make sense whent then ImpactOffsetType "
-            u"is 'RandomMesh'. If the impact isn't on the mesh then these values are ignored.";
+        // Said with the file, the key and the line where the action ends.
         const Row rows[] = {
             {"retaliate on chance", BuffInstantActionType::RetaliateDamage, InstantActionTriggerType::OnChance, true,
              WeaponEffectImpactOffsetType::RandomMesh,
-             {u"instantActionTriggerType == InstantActionTriggerType::OnDamageTaken"}},
+             {u"An action on damage taken has another trigger than \"OnDamageTaken\" (kept as read).\n"}},
             {"travel without effects", BuffInstantActionType::ApplyBuffToTargetWithTravelNoFilterNoRange,
              InstantActionTriggerType::AlwaysPerform, false, WeaponEffectImpactOffsetType::RandomMesh,
-             {u"hasWeaponEffects"}},
+             {u"An action that travels or plays a beam has no weapon effects (kept as read).\n"}},
             {"hit hull at the centre", BuffInstantActionType::PlayPersistantBeamEffect,
-             InstantActionTriggerType::AlwaysPerform, true, WeaponEffectImpactOffsetType::Center, {impactText}},
+             InstantActionTriggerType::AlwaysPerform, true, WeaponEffectImpactOffsetType::Center,
+             {u"Hitting the hull or the shields counts only for an impact on the mesh (\"RandomMesh\" or "
+              u"\"CenterOffsetBySpatialRadius\"); ignored here (kept as read).\n"}},
         };
         for (const Row& row : rows)
         {
@@ -283,7 +283,7 @@ namespace Kvar
             const std::string text = Kvar::Test::WriteArchiveFile(action, u"action", ArchiveForm::Text, false);
             BuffInstantAction read;
             Kvar::Test::ReadArchiveFile(text, read, u"action", false);
-            const std::vector<std::u16string> reports = capture.TakeTexts();
+            const std::vector<std::u16string> reports = capture.TakeWhats();
             EXPECT_EQ(row.reports, reports);
             EXPECT_EQ(text, Kvar::Test::WriteArchiveFile(read, u"action", ArchiveForm::Text, false));
         }
