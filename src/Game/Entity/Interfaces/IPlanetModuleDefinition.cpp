@@ -44,6 +44,11 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // A file that failed is said by its failure alone.
+        if (archive.HasReadFailed())
+        {
+            return;
+        }
         VerifyText(farPlacementDistOffset >= 0.0f, u"m_farPlacementDistOffset >= 0.f");
         VerifyText(nearPlacementDistOffset >= 0.0f, u"m_nearPlacementDistOffset >= 0.f");
         VerifyText(static_cast<int>(spawnCount) > 0, u"spawnCount > 0");

@@ -50,7 +50,11 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Validate();
+        // A file that failed is said by its failure alone.
+        if (!archive.HasReadFailed())
+        {
+            Validate();
+        }
     }
 
     void IQuestDefinition::Write(Archive& archive)

@@ -51,7 +51,11 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Validate();
+        // A file that failed is said by its failure alone.
+        if (!archive.HasReadFailed())
+        {
+            Validate();
+        }
     }
 
     void IResearchSubjectDefinition::Write(Archive& archive)

@@ -16,7 +16,11 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Verify(stages.Size() > 0);
+        // A file that failed is said by its failure alone.
+        if (!archive.HasReadFailed())
+        {
+            Verify(stages.Size() > 0);
+        }
     }
 
     void IStarBaseUpgradeDef::Write(Archive& archive)

@@ -86,7 +86,11 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        Validate();
+        // A file that failed is said by its failure alone.
+        if (!archive.HasReadFailed())
+        {
+            Validate();
+        }
     }
 
     void IWeaponDefinition::Write(Archive& archive)
