@@ -61,6 +61,35 @@ namespace Kvar
         }
     }
 
+    namespace
+    {
+        // The form of a file just opened for reading in binary, quietly: a
+        // binary file is left before its header, a text file after its
+        // header line (whose result is given) and read as text from there.
+        ArchiveForm DetectOpenedForm(File* file, FileArchiveSystem::FirstBytes& first, File::LineResult& headerLine)
+        {
+            // A file too short for a header is said once, by the caller, as
+            // a file of no known form.
+            first.count = int(file->PeekFirstBytes(first.bytes, FileArchiveSystem::FirstBytes::CAPACITY));
+            if (first.count >= 4 && std::memcmp(first.bytes, BINARY_HEADER, 4) == 0)
+            {
+                return ArchiveForm::Binary;
+            }
+            file->SetTranslation(FileTranslation::Text);
+            // A first line that is too long or not text is a file of no known form.
+            FixedString<FileArchiveSystem::HEADER_LINE_CAPACITY> line;
+            int length = 0;
+            headerLine = file->ReadLine(line.GetData(), line.CAPACITY, length);
+            while (length > 0 && IsHeaderSpace(line.Get()[length - 1]))
+            {
+                --length;
+            }
+            const char16_t* end = line.Get() + length;
+            return length >= 3 && end[-3] == u'T' && end[-2] == u'X' && end[-1] == u'T' ? ArchiveForm::Text
+                                                                                       : ArchiveForm::Unknown;
+        }
+    }
+
     FileArchiveSystem::~FileArchiveSystem()
     {
         Verify(fileArchiveCount == 0);
@@ -81,8 +110,10 @@ namespace Kvar
         {
             return ArchiveForm::Unknown;
         }
+        // Only a look: what the header line holds is the reader's to say.
         FirstBytes probe;
-        const ArchiveForm form = DetectForm(file, probe);
+        File::LineResult headerLine = File::LineResult::Nothing;
+        const ArchiveForm form = DetectOpenedForm(file, probe, headerLine);
         if (first != nullptr)
         {
             *first = probe;
@@ -93,32 +124,14 @@ namespace Kvar
 
     ArchiveForm FileArchiveSystem::DetectForm(File* file, FirstBytes& first)
     {
-        // A file too short for a header is said once, by the caller, as a
-        // file of no known form.
-        first.count = int(file->PeekFirstBytes(first.bytes, FirstBytes::CAPACITY));
-        if (first.count >= 4 && std::memcmp(first.bytes, BINARY_HEADER, 4) == 0)
-        {
-            return ArchiveForm::Binary;
-        }
-        file->SetTranslation(FileTranslation::Text);
-        // Quietly: a first line that is too long or not text is reported as a
-        // file of no known form. The line read is the header, which a text
-        // archive's reading passes over.
-        FixedString<HEADER_LINE_CAPACITY> line;
-        int length = 0;
-        const File::LineResult result = file->ReadLine(line.GetData(), line.CAPACITY, length);
-        while (length > 0 && IsHeaderSpace(line.Get()[length - 1]))
-        {
-            --length;
-        }
-        const char16_t* end = line.Get() + length;
-        if (length >= 3 && end[-3] == u'T' && end[-2] == u'X' && end[-1] == u'T')
+        File::LineResult headerLine = File::LineResult::Nothing;
+        const ArchiveForm form = DetectOpenedForm(file, first, headerLine);
+        if (form == ArchiveForm::Text)
         {
             // What reading the header says of its line.
-            file->ReportLineResult(result);
-            return ArchiveForm::Text;
+            file->ReportLineResult(headerLine);
         }
-        return ArchiveForm::Unknown;
+        return form;
     }
 
     FileArchive* FileArchiveSystem::OpenForRead(const char16_t* fileName, bool useExactFloats)

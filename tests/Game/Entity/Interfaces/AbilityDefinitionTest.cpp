@@ -149,8 +149,8 @@ namespace Kvar
             void (*set)(IAbilityDef&);
             std::vector<std::u16string> reports;
         };
-        const std::u16string order =
-            u"m_minExperienceLevelRequired.GetValueAtLevel(i - 1) <= m_minExperienceLevelRequired.GetValueAtLevel(i)";
+        // Each said once, with its key, where the read stands when the check can be made.
+        const std::u16string order = u"A level needs less experience than the level before it (kept as read).\n";
         const Row rows[] = {
             {"five levels, falling at level 2",
              [](IAbilityDef& d) {
@@ -165,12 +165,12 @@ namespace Kvar
                  d.m_levelSourceType = LevelSourceType::ResearchWithBase;
                  d.m_baseSourceResearchSubject = EntityDefName(u"Base");
              },
-             {u"m_researchPrerequisites.HasSubject(m_baseSourceResearchSubject)"}},
+             {u"The base research subject is not among the research prerequisites (kept as read).\n"}},
             {"passive auto-cast",
              [](IAbilityDef& d) { d.m_isAutoCastAvailable = true; },
-             {u"useCostType != UseCostType::Passive", u"m_aiUseTime != AIUseTime::Invalid",
-              u"aiUseTargetCondition != AIUseTargetCondition::Invalid", u"!m_isAutoCastAvailable"}},
-            {"facing a self action", [](IAbilityDef& d) { d.m_needsToFaceTarget = true; }, {u"NeedsSingleTarget()"}},
+             {u"A passive ability cannot be cast automatically (kept as read).\n"}},
+            {"facing a self action", [](IAbilityDef& d) { d.m_needsToFaceTarget = true; },
+             {u"Facing or moving through a target, for an action that has no single target (kept as read).\n"}},
         };
         for (const Row& row : rows)
         {
@@ -181,7 +181,7 @@ namespace Kvar
             const std::string text = Kvar::Test::WriteArchiveFile(def, u"ability", ArchiveForm::Text, false);
             IAbilityDef read;
             Kvar::Test::ReadArchiveFile(text, read, u"ability", false);
-            EXPECT_EQ(row.reports, capture.TakeTexts());
+            EXPECT_EQ(row.reports, capture.TakeWhats());
             EXPECT_EQ(text, Kvar::Test::WriteArchiveFile(read, u"ability", ArchiveForm::Text, false));
         }
     }
