@@ -31,14 +31,15 @@ namespace Kvar
         {
             return;
         }
-        if (elementCount != lastGameEventTime.Size())
+        VerifyText(elementCount == lastGameEventTime.Size(), u"elementCount == data->Size()");
+        for (int i = 0; i < elementCount; ++i)
         {
-            ArchiveCountedField::ReportFixedCount(archive, COUNT_KEY, elementCount, lastGameEventTime.Size());
-            return;
-        }
-        for (float& time : lastGameEventTime)
-        {
+            float time = 0.0f;
             archive.ReadFloat(TIME_KEY, time);
+            if (i < lastGameEventTime.Size())
+            {
+                lastGameEventTime[i] = time;
+            }
         }
     }
 

@@ -155,7 +155,8 @@ namespace Kvar
         text.replace(text.find("\"ArmorPact\""), 11, "\"ArmourPact\"");
         IResearchSubjectDefinition def;
         EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(text, def, u"subject"));
-        capture.ExpectWhat({u"Failed to convert 'ArmourPact' to an enum value.\n", u"boolModifierTable.HasValidLink()"});
+        // The failure alone: the checks after the read look at no failed read.
+        capture.ExpectWhat({u"Failed to convert 'ArmourPact' to an enum value.\n"});
         EXPECT_FALSE(def.boolModifierTables[0].HasValidLink());
     }
 

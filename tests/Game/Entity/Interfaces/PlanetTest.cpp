@@ -650,12 +650,12 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         PlanetRuin ruin(nullptr);
-        ReadArchiveFile("\xEF\xBB\xBFTXT\r\nruin\r\n\tnumProgressInfo 0\r\n", ruin, u"ruin", false);
-        // The missing label (named with the file) and the short count.
-        const std::vector<std::u16string> reports = capture.TakeTexts();
+        EXPECT_TRUE(ReadObjectDroppingItems("\xEF\xBB\xBFTXT\r\nruin\r\n\tnumProgressInfo 0\r\n", ruin, u"ruin"));
+        // The missing label (named with the file) and the short count, which fails.
+        const std::vector<std::u16string> reports = capture.TakeWhats();
         ASSERT_EQ(reports.size(), 2u);
         EXPECT_EQ(reports[0].substr(0, 32), u"Text FileArchive missing Label.\n");
-        EXPECT_EQ(reports[1], u"elementCount == data->Size()");
+        EXPECT_EQ(reports[1], u"numProgressInfo: the list always holds 3 items, not 0.\n");
         EXPECT_EQ(ruin.GetCurrentRuinType(), -1);
     }
 

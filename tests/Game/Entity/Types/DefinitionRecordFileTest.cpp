@@ -132,12 +132,8 @@ namespace Kvar
             const std::unique_ptr<EntityDef> def(f.system.CreateEntityDef(r.type, u"Unread"));
             ASSERT_NE(nullptr, def);
             EXPECT_EQ(r.defaults, f.Save(*def, ArchiveForm::Text));
-            // An ability built unread has no action or cost kind yet, and says so
-            // where each kind's keys would be written.
-            if (r.type == EntityType::Ability)
-            {
-                capture.Expect({u"false", u"false"});
-            }
+            // An ability built unread has no action or cost kind yet: it is
+            // written as it is, with nothing said.
             capture.ExpectNone();
         }
     }
