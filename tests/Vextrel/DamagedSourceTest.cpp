@@ -282,8 +282,9 @@ namespace Kvar
         const std::string longerAttached = Replaced(particle, "numAttachedEmitters 1", "numAttachedEmitters 2");
         const Cut cuts[] = {
             {"a count the items do not fill", &BRUSHES, cutBrushes, "brush", 41},
+            // Last in the file: the count is more than the rest of the file holds.
             {"a count the items do not fill", &AURA, Replaced(aura, "numFinishConditions 0", "numFinishConditions 1"),
-             "finishCondition", LineNumberOf(aura, "numFinishConditions")},
+             "numFinishConditions", LineNumberOf(aura, "numFinishConditions")},
             {"a count the items do not fill", &AURA,
              Replaced(aura, "numEntityBoolModifiers 1", "numEntityBoolModifiers 2"), "entityBoolModifier",
              LineNumberOf(aura, "numFinishConditions")},
