@@ -633,10 +633,14 @@ namespace Kvar::Fuzz
 
         // The tool as a process, for one input in PROCESS_EVERY, picked by
         // the input's bytes so that a finding replays from its file alone. A
-        // start costs as much as some hundred conversions in process. Its
-        // sanitizers exit with SANITIZER_EXIT, so a finding of theirs is not
-        // taken for a failed conversion.
-        constexpr uint32_t PROCESS_EVERY = 64;
+        // start of the sanitized tool costs as much as some hundred
+        // conversions in process (a profile gave the started tools nearly
+        // half of a run at one in 64). Its sanitizers exit with
+        // SANITIZER_EXIT, so a finding of theirs is not taken for a failed
+        // conversion. Its leak check is off: the same conversions leak-check
+        // in process, and the exit-time scan of a whole process was the
+        // largest part of a start.
+        constexpr uint32_t PROCESS_EVERY = 256;
         constexpr int SANITIZER_EXIT = 86;
 
         bool IsRunAsProcess(const uint8_t* data, size_t size)
@@ -662,7 +666,7 @@ namespace Kvar::Fuzz
                 }
             }
             const std::string exitCode = std::to_string(SANITIZER_EXIT);
-            environment.push_back("ASAN_OPTIONS=exitcode=" + exitCode);
+            environment.push_back("ASAN_OPTIONS=detect_leaks=0:exitcode=" + exitCode);
             environment.push_back("UBSAN_OPTIONS=exitcode=" + exitCode + ":halt_on_error=1");
             std::vector<char*> argv;
             for (const std::string& argument : arguments)

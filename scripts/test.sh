@@ -12,7 +12,7 @@ jobs=${KVAR_JOBS:-$(nproc)}
 # inputs in the same order on every machine, however fast: a longer run with
 # the same seed before a change goes in covers every input its checks will
 # take. Runs with other seeds look for new faults.
-fuzz_runs=${KVAR_FUZZ_RUNS:-12000}
+fuzz_runs=${KVAR_FUZZ_RUNS:-30000}
 fuzz_seconds=${KVAR_FUZZ_SECONDS:-300}
 fuzz_seed=${KVAR_FUZZ_SEED:-1}
 
@@ -97,19 +97,22 @@ fuzz_target() { # name, extra libFuzzer options...
   } >"$tree/fuzz/$name.summary"
 }
 
+# The conversions target runs without entropic scheduling: its bookkeeping of
+# the features' frequencies took a fifth of the run in a profile, and a short
+# run gains little from it.
 run_fuzz() {
   start_phase
   local failed=0
   if [ "$jobs" -ge 2 ]; then
     fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict &
     local readers=$!
-    fuzz_target fuzz_conversions -max_len=32768 &
+    fuzz_target fuzz_conversions -max_len=32768 -entropic=0 &
     local conversions=$!
     wait "$readers" || failed=1
     wait "$conversions" || failed=1
   else
     fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict || failed=1
-    [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 || failed=1
+    [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 -entropic=0 || failed=1
   fi
   [ "$failed" -eq 0 ] || exit 1
   cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary"
