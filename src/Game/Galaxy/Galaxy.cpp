@@ -300,12 +300,15 @@ namespace Kvar
     void Galaxy::FlushCreatedEntities()
     {
         GalaxyContents& contents = GetContents();
-        // Entities created while others register (a carrier's squads) are registered in this flush too.
-        for (auto i = contents.createdEntities.Begin(); i != contents.createdEntities.End(); ++i)
+        // Entities created while others register (a carrier's squads) are
+        // registered in this flush too; each leaves the list before it
+        // registers, so a flush asked for meanwhile never registers it twice.
+        while (!contents.createdEntities.IsEmpty())
         {
-            AddEntityToSystems(**i);
+            Entity* entity = *contents.createdEntities.Begin();
+            contents.createdEntities.PopFront();
+            AddEntityToSystems(*entity);
         }
-        contents.createdEntities.Clear();
         contents.systems.buffs.FlushAddedBuffs();
     }
 

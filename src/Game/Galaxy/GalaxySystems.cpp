@@ -207,7 +207,9 @@ namespace Kvar
     void GalaxySystems::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
     {
         attack.OnTargetInvalidated(entity);
-        if (entity.GetIPlanetModulePtr() != nullptr)
+        // A module not yet placed at a planet has no planet to recount it.
+        const IPlanetModule* module = entity.GetIPlanetModulePtr();
+        if (module != nullptr && module->GetPlanet() != nullptr)
         {
             planets.OnModuleOwnerChanged(entity);
         }

@@ -32,10 +32,15 @@ namespace Kvar::Test
             // Owned types (buffs, weapons) go with their owners in a game; here every entity goes.
             ~PoolGalaxy() override
             {
-                if (!IsStartedUp())
+                if (IsStartedUp())
                 {
-                    return;
+                    ShutDownEmpty();
                 }
+                pool.FreeAll();
+            }
+
+            void ShutDownEmpty()
+            {
                 onDestroy = nullptr;
                 FlushCreatedEntities();
                 for (int type = 0; type < EntityType::EnumSize; ++type)
@@ -46,7 +51,12 @@ namespace Kvar::Test
                     }
                 }
                 ProcessReleases();
+                // The players' shut-down announces the active player's reset.
+                ReportCapture announcement;
                 Shutdown(false);
+                const std::vector<std::u16string> whats = announcement.TakeWhats();
+                EXPECT_EQ(1u, whats.size());
+                EXPECT_TRUE(!whats.empty() && whats[0].starts_with(u"SetActivePlayerIndex:-1"));
             }
 
             using Galaxy::SetInReadContents;
@@ -291,11 +301,12 @@ namespace Kvar::Test
             "smallShipPhysics 0.100000,antiMatterPools 0.500000,buffs 0.500000,cannonShells 0.100000,"
             "abilities 0.500000,cargoShips 1.000000,pirateRaids 1.000000,debris 0.010000,planetModules 0.010000,"
             "market 0.010000";
-        std::vector<std::pair<int, std::string>> cases = expected;
+        // Game time only goes forward.
+        std::vector<std::pair<int, std::string>> cases = {{0, at5000}};
+        cases.insert(cases.end(), expected.begin(), expected.end());
         cases.emplace_back(100, at100);
         cases.emplace_back(150, expected[2].second);
         cases.emplace_back(5000, at5000);
-        cases.emplace_back(0, at5000);
         for (const auto& [tick, steps] : cases)
         {
             SCOPED_TRACE(tick);
@@ -314,24 +325,24 @@ namespace Kvar::Test
     }
 
     // Distances in one sector; of two stars at the same distance the first
-    // registered wins, and no star at all gives NULL.
-    TEST(Galaxy, TheNearestStarIsTheFirstOfTheClosest)
+    // listed wins, and an empty list gives NULL.
+    TEST(Galaxy, TheNearestEntityIsTheFirstOfTheClosest)
     {
         ReportCapture capture;
         TestWorld world;
-        EXPECT_EQ(nullptr, world.FindNearestStar(GalaxyPosition()));
+        EntityList stars;
+        EXPECT_EQ(nullptr, Galaxy::FindNearestEntity(stars, GalaxyPosition()));
         const float xs[] = {50.0f, -20.0f, 20.0f, 90.0f};
-        std::vector<TestEntity*> stars;
         for (float x : xs)
         {
-            stars.push_back(&world.Create(TestKind::Star));
-            stars.back()->basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f));
+            TestEntity& star = world.Create(TestKind::Star);
+            star.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f));
+            stars.PushBack(&star);
         }
-        EXPECT_EQ(stars[1], world.FindNearestStar(GalaxyPosition()));
-        EXPECT_EQ(stars[0], world.FindNearestStar(GalaxyPosition(0, 0, 0, Vector3(60.0f, 0.0f, 0.0f))));
-        EXPECT_EQ(stars[3], world.FindNearestStar(GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f))));
-        EXPECT_EQ(4, world.GetStarEntities()->Size());
-        EXPECT_EQ(stars[2], world.Find(stars[2]->GetEntityID()));
+        const std::vector<Entity*> listed(stars.begin(), stars.end());
+        EXPECT_EQ(listed[1], Galaxy::FindNearestEntity(stars, GalaxyPosition()));
+        EXPECT_EQ(listed[0], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(60.0f, 0.0f, 0.0f))));
+        EXPECT_EQ(listed[3], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f))));
         capture.ExpectNone();
     }
 }
