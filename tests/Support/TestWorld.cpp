@@ -766,7 +766,7 @@ namespace Kvar::Test
     {
         ownerChanges.push_back(std::to_string(entity.GetEntityID()) + ":" + std::to_string(oldPlayerIndex) + "->" +
                                std::to_string(entity.GetIPlayerOwnedPtr()->GetPlayerIndex()));
-        playerSystem.OnEntityOwnerChanged(entity, oldPlayerIndex);
+        // The galaxy's owner-change step tells the players (GetPlayerSystem).
         Galaxy::OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 

@@ -57,6 +57,8 @@ namespace Kvar
         void PostLoad();
 
         int GetEntityCount() const { return entities.Size(); }
+        // In the order they were added.
+        const EntityList& GetEntities() const { return entities; }
         float GetFastUpdateEntityCount() const { return m_FastUpdateEntityCount; }
         // -1 on an empty list.
         int GetFastCursorIndex() const { return IndexOf(m_FastCursor); }

@@ -1,19 +1,499 @@
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Galaxy/PathFinderParams.h"
 
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Sound/SoundSystem.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/EntityPool.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IRelease.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Galaxy/GalaxyContents.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
-#include "Game/Player/PlayerSystem.h"
+
+#include <limits>
 
 namespace Kvar
 {
+    namespace
+    {
+        // Out of its type list, the orbit bodies and the index; no search of a list.
+        void UnregisterGalaxyEntity(GalaxyContents& contents, Entity& entity, GalaxyContents::Record& record)
+        {
+            contents.typeLists[record.type].Erase(record.typePosition);
+            if (record.isOrbitBody)
+            {
+                contents.orbitBodies.Erase(record.orbitBodyPosition);
+                record.isOrbitBody = false;
+            }
+            const auto [first, last] = contents.registeredByID.equal_range(entity.GetEntityID());
+            for (auto i = first; i != last; ++i)
+            {
+                if (i->second == &entity)
+                {
+                    contents.registeredByID.erase(i);
+                    break;
+                }
+            }
+            record.isRegistered = false;
+        }
+    }
+
+    Galaxy::Galaxy(EntityPool* entityPool) : m_pEntityPool(entityPool) {}
+
     Galaxy::~Galaxy()
     {
+        CheckIsEmpty();
         if (s_pRunningGalaxy == this)
         {
             s_pRunningGalaxy = nullptr;
+        }
+    }
+
+    GalaxyContents& Galaxy::GetContents()
+    {
+        if (m_pContents == nullptr)
+        {
+            m_pContents = std::make_unique<GalaxyContents>(*this);
+        }
+        return *m_pContents;
+    }
+
+    void Galaxy::CheckIsEmpty() const
+    {
+        VerifyText(!m_IsStartedUp, u"m_IsStartedUp == false");
+        VerifyText(m_NextEntityID == 0, u"m_NextEntityID == 0");
+        if (m_pContents != nullptr)
+        {
+            for (int i = 0; i < EntityType::EnumSize; ++i)
+            {
+                VerifyText(m_pContents->typeLists[i].Size() == 0, u"m_EntityListOfType.At(i).Size() == 0");
+            }
+        }
+    }
+
+    void Galaxy::StartUpSystems()
+    {
+        CheckIsEmpty();
+        if (!VerifyText(!m_IsStartedUp, u"!m_IsStartedUp"))
+        {
+            return;
+        }
+        VerifyText(GetContents().systems.IsEmpty(), u"m_AntiMatterPoolList.Size() == 0");
+        m_IsStartedUp = true;
+        // Neutral until the tutorial (G13): no tutorial registers with the settings.
+        // Neutral until the market and the pirates (E6): no raids to start, no market to reset.
+        g_Settings.AddCallback(this);
+    }
+
+    void Galaxy::Startup()
+    {
+        // A second start-up is reported (StartUpSystems) and changes nothing.
+        const bool wasStartedUp = m_IsStartedUp;
+        StartUpSystems();
+        if (wasStartedUp)
+        {
+            return;
+        }
+        // Neutral until the galaxy generator (E4): no scenario fills the galaxy.
+        GetContents().systems.pipClouds.StartUp();
+        g_SoundSystem.SetMovingSoundUpdater(&GetContents().systems.soundPositions);
+    }
+
+    void Galaxy::Shutdown(bool isQuitting)
+    {
+        if (!VerifyText(m_IsStartedUp, u"m_IsStartedUp"))
+        {
+            return;
+        }
+        m_IsStartedUp = false;
+        g_Settings.RemoveCallback(this);
+        g_SoundSystem.SetMovingSoundUpdater(nullptr);
+        GalaxyContents& contents = GetContents();
+        FlushCreatedEntities();
+        ProcessReleases();
+        m_NextEntityID = 0;
+        // Owned entities (weapons, buffs, modules, squads) go with their owners' releases.
+        for (EntityType::Enum type :
+             {EntityType::SpaceMine, EntityType::CannonShell, EntityType::Debris, EntityType::CapitalShip,
+              EntityType::Frigate, EntityType::StarBase, EntityType::Squad, EntityType::Fighter,
+              EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star})
+        {
+            ReleaseAllEntitiesOfType(type);
+        }
+        // A galaxy started without its pip clouds (the test world) has no node to release.
+        if (contents.systems.pipClouds.GetHyperspaceNode() != nullptr)
+        {
+            contents.systems.pipClouds.ShutDown();
+        }
+        contents.systems.players.Shutdown(isQuitting);
+        ProcessReleases();
+        VerifyText(m_NextEntityID == 0, u"m_NextEntityID == 0");
+        for (int i = 0; i < EntityType::EnumSize; ++i)
+        {
+            VerifyText(contents.typeLists[i].Size() == 0, u"m_EntityListOfType.At(entityType).Size() == 0");
+        }
+        contents.systems.Reset();
+        // Neutral until the tutorial (G13), the pirates (E6), the sensors (E5) and the skybox's mesh (V3):
+        // nothing to reset or release.
+    }
+
+    void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum type)
+    {
+        for (Entity* entity : GetContents().typeLists[type])
+        {
+            if (VerifyText(entity != nullptr, u"entity != NULL") && !IsEntityBeingReleased(*entity))
+            {
+                ReleaseEntity(*entity);
+            }
+        }
+        ProcessReleases();
+    }
+
+    void Galaxy::Update()
+    {
+        if (m_IsLoadScreenStopPending)
+        {
+            // Neutral until the load screen (G3): nothing to hide.
+            m_IsLoadScreenStopPending = false;
+        }
+        if (!m_IsStartedUp)
+        {
+            return;
+        }
+        GalaxyContents& contents = GetContents();
+        VerifyText(contents.createdEntities.Size() == 0, u"m_CreatedEntities.Size() == 0");
+        VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
+        // Neutral until the route finder (E5): no per-tick route cache.
+        contents.systems.Update(g_TimeSystem.GetGameTimeTick());
+        // Neutral until the galaxy setup (E4): no diplomatic victory, no end-of-game check.
+        contents.systems.DetachDeadEntities();
+        FlushCreatedEntities();
+        ProcessReleases();
+    }
+
+    GalaxySystems* Galaxy::GetSystems() const
+    {
+        return m_pContents != nullptr ? &m_pContents->systems : nullptr;
+    }
+
+    Entity* Galaxy::CreateEntity(const EntityDefName& name)
+    {
+        if (!VerifyText(m_IsStartedUp || m_IsInReadContents, u"m_IsStartedUp || m_isInReadContents"))
+        {
+            return nullptr;
+        }
+        Entity* entity = m_pEntityPool != nullptr ? m_pEntityPool->CreateEntity(name) : nullptr;
+        if (!VerifyText(entity != nullptr, u"entity != NULL"))
+        {
+            return nullptr;
+        }
+        EntityDef* def = entity->GetDef();
+        if (def != nullptr)
+        {
+            ++def->instanceCount;
+        }
+        AddCreatedEntity(*entity, def != nullptr ? def->type : EntityType::Invalid);
+        GetContents().records[entity].joinsSystems = true;
+        // While reading, the reader sets both from the archive.
+        if (!m_IsInReadContents)
+        {
+            entity->SetGalaxy(this);
+            entity->SetEntityID(m_NextEntityID++);
+        }
+        return entity;
+    }
+
+    void Galaxy::AddCreatedEntity(Entity& entity, EntityType::Enum type)
+    {
+        GalaxyContents& contents = GetContents();
+        auto [record, isNew] = contents.records.try_emplace(&entity);
+        if (!VerifyText(isNew, u"the entity is in the galaxy already"))
+        {
+            return;
+        }
+        record->second.type = type;
+        record->second.joinsSystems = false;
+        contents.createdEntities.PushBack(&entity);
+    }
+
+    void Galaxy::UnlistEntity(Entity& entity)
+    {
+        GalaxyContents& contents = GetContents();
+        const auto found = contents.records.find(&entity);
+        if (found == contents.records.end())
+        {
+            return;
+        }
+        if (found->second.isRegistered)
+        {
+            UnregisterGalaxyEntity(contents, entity, found->second);
+        }
+        else
+        {
+            contents.createdEntities.RemoveIfPresent(&entity);
+        }
+        contents.releasedEntities.RemoveIfPresent(&entity);
+        contents.records.erase(found);
+    }
+
+    void Galaxy::AbandonEntitiesAndStop()
+    {
+        if (m_IsStartedUp)
+        {
+            g_Settings.RemoveCallback(this);
+        }
+        m_pContents.reset();
+        m_NextEntityID = 0;
+        m_IsStartedUp = false;
+    }
+
+
+    bool Galaxy::IsEntityListed(const Entity& entity) const
+    {
+        return m_pContents != nullptr && m_pContents->records.contains(&entity);
+    }
+
+    void Galaxy::ReleaseEntity(Entity& entity)
+    {
+        GalaxyContents& contents = GetContents();
+        const auto found = contents.records.find(&entity);
+        if (!VerifyText(found != contents.records.end(), u"the released entity is in the galaxy") ||
+            found->second.isBeingReleased)
+        {
+            return;
+        }
+        found->second.isBeingReleased = true;
+        contents.releasedEntities.PushBack(&entity);
+    }
+
+    bool Galaxy::IsEntityBeingReleased(const Entity& entity) const
+    {
+        if (m_pContents == nullptr)
+        {
+            return false;
+        }
+        const auto found = m_pContents->records.find(&entity);
+        return found != m_pContents->records.end() && found->second.isBeingReleased;
+    }
+
+    int Galaxy::GetCreatedEntityCount() const
+    {
+        return m_pContents != nullptr ? m_pContents->createdEntities.Size() : 0;
+    }
+
+    int Galaxy::GetReleasedEntityCount() const
+    {
+        return m_pContents != nullptr ? m_pContents->releasedEntities.Size() : 0;
+    }
+
+    void Galaxy::FlushCreatedEntities()
+    {
+        GalaxyContents& contents = GetContents();
+        // Entities created while others register (a carrier's squads) are
+        // registered in this flush too; each leaves the list before it
+        // registers, so a flush asked for meanwhile never registers it twice.
+        while (!contents.createdEntities.IsEmpty())
+        {
+            Entity* entity = *contents.createdEntities.Begin();
+            contents.createdEntities.PopFront();
+            AddEntityToSystems(*entity);
+        }
+        contents.systems.buffs.FlushAddedBuffs();
+    }
+
+    void Galaxy::AddEntityToSystems(Entity& entity)
+    {
+        GalaxyContents& contents = GetContents();
+        GalaxyContents::Record& record = contents.records[&entity];
+        if (!VerifyText(record.type >= 0 && record.type < EntityType::EnumSize, u"i < MAX_SIZE"))
+        {
+            record.type = EntityType::Ability;
+        }
+        EntityList& typeList = contents.typeLists[record.type];
+        record.typePosition = typeList.Insert(typeList.End(), &entity);
+        record.isRegistered = true;
+        record.registration = contents.nextRegistration++;
+        contents.registeredByID.emplace(entity.GetEntityID(), &entity);
+        if (IOrbitBody* orbitBody = entity.GetIOrbitBodyPtr())
+        {
+            record.orbitBodyPosition = contents.orbitBodies.Insert(contents.orbitBodies.End(), &entity);
+            record.isOrbitBody = true;
+            orbitBody->OnAddedToGalaxy();
+        }
+        if (record.joinsSystems)
+        {
+            contents.systems.AddEntityToSystems(entity);
+        }
+    }
+
+    void Galaxy::RemoveEntityFromSystems(Entity& entity, bool released)
+    {
+        GetContents().systems.RemoveEntityFromSystems(entity, released);
+    }
+
+    void Galaxy::DetachReleasedEntity(Entity& entity)
+    {
+        GalaxyContents& contents = GetContents();
+        GalaxyContents::Record& record = contents.records[&entity];
+        if (record.isRegistered)
+        {
+            UnregisterGalaxyEntity(contents, entity, record);
+        }
+        if (record.joinsSystems)
+        {
+            RemoveEntityFromSystems(entity, true);
+        }
+        if (IRelease* release = entity.GetIReleasePtr())
+        {
+            release->Release();
+        }
+    }
+
+    void Galaxy::ProcessReleases()
+    {
+        GalaxyContents& contents = GetContents();
+        // A loop where one might recurse: a long chain of owners releasing
+        // owners must not deepen the stack.
+        while (!contents.releasedEntities.IsEmpty())
+        {
+            // Entities released while others detach are walked too.
+            for (auto i = contents.releasedEntities.Begin(); i != contents.releasedEntities.End(); ++i)
+            {
+                DetachReleasedEntity(**i);
+            }
+            EntityList batch;
+            batch.Append(contents.releasedEntities);
+            contents.releasedEntities.Clear();
+            for (Entity* entity : batch)
+            {
+                const auto found = contents.records.find(entity);
+                if (found == contents.records.end())
+                {
+                    continue;
+                }
+                VerifyText(!contents.createdEntities.Contains(entity), u"!m_CreatedEntities.Contains(*i)");
+                DestroyEntity(*entity);
+                // A destruction that asked for this entity's release again is forgotten with it.
+                contents.releasedEntities.RemoveIfPresent(entity);
+                contents.records.erase(found);
+            }
+        }
+    }
+
+    void Galaxy::DestroyEntity(Entity& entity)
+    {
+        if (VerifyText(m_pEntityPool != nullptr, u"an entity of the pool"))
+        {
+            m_pEntityPool->DestroyEntity(&entity);
+        }
+    }
+
+    Entity* Galaxy::GetEntityByID(int entityID) const
+    {
+        if (m_pContents == nullptr)
+        {
+            return nullptr;
+        }
+        // The walk of the type lists in type order ends on the last type with
+        // a match; within a type the first registered matches.
+        const auto [first, last] = m_pContents->registeredByID.equal_range(entityID);
+        Entity* best = nullptr;
+        const GalaxyContents::Record* bestRecord = nullptr;
+        for (auto i = first; i != last; ++i)
+        {
+            const GalaxyContents::Record& record = m_pContents->records.at(i->second);
+            if (bestRecord == nullptr || record.type > bestRecord->type ||
+                (record.type == bestRecord->type && record.registration < bestRecord->registration))
+            {
+                best = i->second;
+                bestRecord = &record;
+            }
+        }
+        return bestRecord != nullptr && !bestRecord->isBeingReleased ? best : nullptr;
+    }
+
+    const EntityList* Galaxy::GetEntityListOfType(EntityType::Enum type) const
+    {
+        if (m_pContents == nullptr || type < 0 || type >= EntityType::EnumSize)
+        {
+            return nullptr;
+        }
+        return &m_pContents->typeLists[type];
+    }
+
+    const EntityList* Galaxy::GetOrbitBodyEntities() const
+    {
+        return m_pContents != nullptr ? &m_pContents->orbitBodies : nullptr;
+    }
+
+    const EntityList* Galaxy::GetShipsInHyperspace() const
+    {
+        return m_pContents != nullptr ? &m_pContents->systems.orbit.GetShipsInHyperspace() : nullptr;
+    }
+
+    Entity* Galaxy::FindNearestEntity(const EntityList& entities, const GalaxyPosition& position)
+    {
+        Entity* nearest = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (Entity* entity : entities)
+        {
+            const ISpatial* spatial = entity->GetISpatialPtr();
+            if (!Verify(spatial != nullptr))
+            {
+                continue;
+            }
+            const float distance = position.GetVectorTo(spatial->GetPosition()).GetLength();
+            if (distance < best)
+            {
+                best = distance;
+                nearest = entity;
+            }
+        }
+        return nearest;
+    }
+
+    Entity* Galaxy::FindNearestStar(const GalaxyPosition& position) const
+    {
+        const EntityList* stars = GetEntityListOfType(EntityType::Star);
+        return stars != nullptr ? FindNearestEntity(*stars, position) : nullptr;
+    }
+
+    void Galaxy::PrintEntityCounts(DebugTextRender::StringList& lines) const
+    {
+        for (int i = 0; i < EntityType::EnumSize; ++i)
+        {
+            const EntityList* list = GetEntityListOfType(EntityType::Enum(i));
+            DebugTextRender::PrintWithColors(lines, u"Type: %s | Count: %d", EntityTypeToString(i),
+                                             list != nullptr ? list->Size() : 0);
+        }
+    }
+
+    void Galaxy::OnSettingChanged(int index)
+    {
+        if (index != Settings::Index::UseColoredSkybox && index != Settings::Index::UseDeepSpaceSkybox)
+        {
+            return;
+        }
+        if (const EntityList* stars = GetEntityListOfType(EntityType::Star))
+        {
+            for (Entity* star : *stars)
+            {
+                if (IStar* s = star->GetIStarPtr())
+                {
+                    s->ChooseSkybox(false);
+                }
+            }
         }
     }
 
@@ -24,10 +504,25 @@ namespace Kvar
                    ? players->GetAnyPlayer(playerIndex)
                    : nullptr;
     }
-    // The last step of an owner change: an orbit body's child is filed again
-    // by every player's knowledge of the body, under its new owner.
-    void Galaxy::OnEntityOwnerChanged(Entity& entity, int)
+
+    int Galaxy::GetPlayerCount() const
     {
+        const PlayerSystem* players = GetPlayerSystem();
+        return players != nullptr ? players->GetAllPlayersCount() : 0;
+    }
+
+    const EntityList* Galaxy::GetPlayerEntities() const { return GetEntityListOfType(EntityType::Player); }
+
+    PlayerSystem* Galaxy::GetPlayerSystem() const
+    {
+        return m_pContents != nullptr ? &m_pContents->systems.players : nullptr;
+    }
+
+    void Galaxy::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
+    {
+        GetContents().systems.OnEntityOwnerChanged(entity, oldPlayerIndex);
+        // An orbit body's child is filed again by every player's knowledge
+        // of the body, under its new owner.
         const IChild* child = entity.GetIChildPtr();
         const Entity* parent = child != nullptr ? child->GetParent() : nullptr;
         const IOrbitBody* body = parent != nullptr ? parent->GetIOrbitBodyPtr() : nullptr;
@@ -37,8 +532,64 @@ namespace Kvar
             knowledge->OnEntityAdded(entity);
         }
     }
-    AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity&) { return nullptr; }
-    bool Galaxy::IsEntityBeingReleased(const Entity&) const { return false; }
-    Entity* Galaxy::CreateEntity(const EntityDefName&) { return nullptr; }
+
+    void Galaxy::OnEntityPhasedOut(Entity& entity)
+    {
+        GetContents().systems.OnEntityLostTargetability(entity);
+    }
+
+    void Galaxy::OnBuffAdded(Entity& container)
+    {
+        GetContents().systems.buffs.OnBuffAdded(container);
+    }
+
+    void Galaxy::AddDeadEntity(Entity& entity)
+    {
+        GetContents().systems.damage.AddDeadEntity(entity);
+    }
+
+    void Galaxy::SpawnDebris(Entity& entity)
+    {
+        GetContents().systems.debris.SpawnDebris(entity);
+    }
+
+    void Galaxy::AddShipInHyperspace(Entity& ship, Entity* destination)
+    {
+        GetContents().systems.orbit.AddShipInHyperspace(ship, destination);
+    }
+
+    void Galaxy::RemoveShipInHyperspace(Entity& ship, Entity& target)
+    {
+        GetContents().systems.orbit.RemoveShipInHyperspace(ship, &target);
+    }
+
+    void Galaxy::OnAllianceChangedAttackSystem()
+    {
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.OnAllianceChangedAttackSystem();
+        }
+    }
+
+    void Galaxy::OnAllianceChangedOrbitSystem()
+    {
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.OnAllianceChangedOrbitSystem();
+        }
+    }
+
+    AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)
+    {
+        EntityList players;
+        for (int i = 0; i < GetPlayerCount(); ++i)
+        {
+            players.PushBack(GetPlayer(i));
+        }
+        AllPlayerOrbitBodyInfo* knowledge = new AllPlayerOrbitBodyInfo(&orbitBody);
+        knowledge->Init(players);
+        return knowledge;
+    }
+
     int Galaxy::FindPath(EntityList&, const PathFinderParams&) { return PathFindResult::Failed; }
 }

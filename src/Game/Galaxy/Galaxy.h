@@ -1,22 +1,41 @@
 #pragma once
-// The part of the galaxy that the entity interfaces reach before the galaxy
-// simulation exists: its players, the local player, the sensor system's
-// full-visibility switch, the owner-change and selection hooks, the gameplay
-// constants, the per-player knowledge of an orbit body, the view switch of
-// the orbit bodies' view offsets, the game events, the sync log, the
-// creation and release of entities and the buff system's merge list. Each
-// operation answers neutrally here
-// (no players, no local player, nothing to notify); the galaxy simulation
-// derives from this class and gives the real answers, as the tests' world
-// does.
+// The world of one game: it owns the bookkeeping of every entity of the
+// running game, registers each with the systems that concern it, finds it by
+// ID, releases it at the end of the tick that asked for it, and runs one
+// simulation tick (Update) in a fixed order of steps (GalaxySystems).
 //
-// The running game's galaxy is the one lookups fall back to for an entity
-// that is in no galaxy; there is none until one is set.
+// How entities flow. CreateEntity makes an entity through the EntityPool the
+// owner handed in (the game object, the test world) and lists it as created:
+// it has its ID and galaxy, but no system and no lookup sees it until
+// FlushCreatedEntities registers it (AddEntityToSystems). ReleaseEntity marks
+// it and lists it once; ProcessReleases (the release flush) detaches every
+// listed entity from its type list and its systems, lets it release what it
+// owns, destroys it, and goes on in a loop while destructions release more.
+// The tick ends with both flushes, so the systems walk their lists while
+// entities come and go.
+//
+// Lookup by ID goes through an index kept at the flushes: an entity is found
+// from its registration until it is destroyed, and answers NULL once its
+// release was asked for. IDs read from a saved game may be anything; the
+// index is keyed, never sized, by them, and with duplicate IDs it answers as
+// a walk of the type lists in type order would (the last type with a match,
+// within a type the earliest registered).
+//
+// Nothing allocates at construction: the lists and the systems are made at
+// start-up (or when a load or an owner first hands in an entity), so an idle
+// galaxy constructs and destructs silently. Two galaxies may live in one
+// process; GetRunningGalaxy is only the fallback for an entity in no galaxy.
+//
+// What later subsystems answer stays in the neutral virtual operations below,
+// each marked with what it waits for.
 
+#include "Engine/Core/SettingsCallback.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/EntityType.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Kvar
 {
@@ -24,9 +43,11 @@ namespace Kvar
     class CheckSumSystem;
     class Entity;
     class EntityDefName;
-    class GalaxyBasis;
+    class EntityPool;
+    struct GalaxyContents;
+    class GalaxySystems;
+    class GalaxyPosition;
     class SpawnShipsWithInternalFleetPoints;
-    class Vector3;
     class GameEventSystem;
     class GameplayConstants;
     class Market;
@@ -36,10 +57,12 @@ namespace Kvar
     class PlayerSystem;
     struct RebellionInfo;
 
-    class Galaxy
+    class Galaxy : public SettingsCallback
     {
     public:
-        Galaxy() = default;
+        // Entities are made by the pool (not owned; NULL makes none).
+        explicit Galaxy(EntityPool* entityPool = nullptr);
+        // The galaxy must be shut down and empty.
         virtual ~Galaxy();
         Galaxy(const Galaxy&) = delete;
         Galaxy& operator=(const Galaxy&) = delete;
@@ -47,10 +70,39 @@ namespace Kvar
         static Galaxy* GetRunningGalaxy() { return s_pRunningGalaxy; }
         static void SetRunningGalaxy(Galaxy* galaxy) { s_pRunningGalaxy = galaxy; }
 
+        // A new galaxy: the systems start, the generator fills it, the pip
+        // clouds start. A galaxy started twice is reported and kept.
+        void Startup();
+        // Every entity goes; the players' shut-down hears the flag.
+        void Shutdown(bool isQuitting);
+        // One simulation tick (GalaxySystems); before start-up only the
+        // pending load screen stop runs.
+        void Update();
+        // Set by the start-game command; the next Update hides the load screen.
+        void RequestLoadScreenStop() { m_IsLoadScreenStopPending = true; }
+        bool IsLoadScreenStopPending() const { return m_IsLoadScreenStopPending; }
+
+        // The entity of the ID: NULL for none, for one created and not yet
+        // flushed, and for one whose release was asked for.
+        Entity* GetEntityByID(int entityID) const;
+        // The entity of the list nearest the position (the first of equals);
+        // NULL for an empty list. Every entity of the list has an ISpatial.
+        static Entity* FindNearestEntity(const EntityList& entities, const GalaxyPosition& position);
+        Entity* FindNearestStar(const GalaxyPosition& position) const;
+        // "Type: <name> | Count: <n>" per entity type, in type order.
+        void PrintEntityCounts(DebugTextRender::StringList& lines) const;
+        // The skybox settings make every star choose and load its skybox again.
+        void OnSettingChanged(int index) override;
+        // The entities created since the last flush, and those whose release
+        // was asked for since the last release flush (empty lists before start-up).
+        int GetCreatedEntityCount() const;
+        int GetReleasedEntityCount() const;
+        int GetNextEntityID() const { return m_NextEntityID; }
+
         // The player entities, by player index (normal players 0 to 9 first).
-        // Neutral until the galaxy core (E1): no players, no local player, no full visibility, no setup, no player
-        // system; GetPlayer asks the player system.
-        virtual int GetPlayerCount() const { return 0; }
+        // Neutral until the game object (G1): no local player, no full visibility, no setup; GetPlayer asks
+        // the player system.
+        virtual int GetPlayerCount() const;
         // NULL for an index that no player has; by default the player
         // system's player of that index.
         virtual Entity* GetPlayer(int playerIndex) const;
@@ -63,15 +115,18 @@ namespace Kvar
 
         // The galaxy's players (NULL before the galaxy simulation) and its
         // list of player entities in creation order (NULL for none).
-        virtual PlayerSystem* GetPlayerSystem() const { return nullptr; }
-        virtual const EntityList* GetPlayerEntities() const { return nullptr; }
+        virtual PlayerSystem* GetPlayerSystem() const;
+        virtual const EntityList* GetPlayerEntities() const;
+        // The systems and their tick; NULL before start-up.
+        GalaxySystems* GetSystems() const;
         // The active player changed: the HUD sees a new selection and the
         // research, player and relationships screens are built again.
         // Neutral until the HUD and the screens (V, S): nothing is rebuilt.
         virtual void OnActivePlayerChanged() {}
 
-        // After an entity's owner index changed (the per-player entity lists).
-        // Neutral until the galaxy core (E1): the per-player lists are the player system's.
+        // After an entity's owner index changed: no attacker keeps it as a
+        // target, a module's planet hears of it, the players refile it, and
+        // an orbit body's knowledge files its child again.
         virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
         // A selected entity changed owner: the user actions and then the HUD
         // see a new selection.
@@ -89,8 +144,7 @@ namespace Kvar
         // GameplayConstants.
         virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
         // What each player knows of an orbit body, made when the body enters
-        // the galaxy; NULL keeps the body without knowledge.
-        // Neutral until the galaxy core (E1) owns the knowledge; by default made here for the players that exist.
+        // the galaxy: one entry per player of GetPlayer(0 .. count - 1).
         virtual AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody);
         // Whether the galaxy view shows the orbit bodies' view offsets.
         // Neutral until the galaxy view (V): off.
@@ -101,39 +155,40 @@ namespace Kvar
         // The sync log's writer; NULL writes no line.
         // Neutral until the running core's sync log (G2): NULL, no line is written.
         virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
-        // False while a saved game is read: what the state restores is not
-        // acted on until the galaxy is started up.
-        // Neutral until the galaxy core and the saved games (E1, G4): always started, never running.
-        virtual bool IsStartedUp() const { return true; }
+        // Between start-up (or a completed load) and shut-down; false while a
+        // saved game is read, so that what the state restores is not acted on.
+        virtual bool IsStartedUp() const { return m_IsStartedUp; }
         // The game's simulation runs: the statistics and notices that only
         // the running game adds to act only then.
+        // Neutral until the game object (G1): not running.
         virtual bool IsSimulationRunning() const { return false; }
-        // The planet connections (phase lanes and wormholes); NULL for none.
-        // Neutral until the galaxy core (E1): no lanes, nothing queued for release.
-        virtual const EntityList* GetPlanetConnections() const { return nullptr; }
-        // Whether the entity waits in the release queue (effects are no
-        // longer hung on it).
+        // The planet connections (phase lanes and wormholes) in registration
+        // order; NULL before start-up.
+        virtual const EntityList* GetPlanetConnections() const { return GetEntityListOfType(EntityType::PlanetConnection); }
+        // Whether the entity's release was asked for and it waits for the
+        // release flush (effects are no longer hung on it).
         virtual bool IsEntityBeingReleased(const Entity& entity) const;
 
-        // A new entity of the definition, registered with the galaxy; NULL
-        // when none can be made.
-        // Neutral until the galaxy core (E1): made without a galaxy to register in; releases, flushes, phase-outs
-        // and buff merges do nothing.
+        // A new entity of the definition from the pool, with its ID and
+        // galaxy, registered at the next flush; NULL (reported) when none can
+        // be made or the galaxy neither runs nor reads.
         virtual Entity* CreateEntity(const EntityDefName& name);
-        // Queued for release at the end of the tick, once.
-        virtual void ReleaseEntity(Entity&) {}
-        // The creations still pending are finished now.
-        virtual void FlushCreatedEntities() {}
+        // Listed for the release flush, once.
+        virtual void ReleaseEntity(Entity& entity);
+        // The entities created since the last flush join their systems.
+        virtual void FlushCreatedEntities();
         // A saved game's entities are being made: what they own comes from
-        // the save, not made anew. Neutral until the galaxy: nothing loads here.
-        virtual bool IsLoadingSavedGame() const { return false; }
-        // The queued releases happen now.
-        virtual void ProcessReleases() {}
-        // The entity phases out: the galaxy and the players let go of it.
-        virtual void OnEntityPhasedOut(Entity&) {}
+        // the save, not made anew.
+        virtual bool IsLoadingSavedGame() const { return m_IsInReadContents; }
+        // The release flush: every listed entity is detached, releases what
+        // it owns and is destroyed, until no release is pending.
+        virtual void ProcessReleases();
+        // The entity can no longer be targeted: the players drop it, no
+        // attacker keeps it, no move queue heads for it.
+        virtual void OnEntityPhasedOut(Entity& entity);
         // The buff system: the container entity received a buff to merge at
         // the next flush (listed once per buff).
-        virtual void OnBuffAdded(Entity&) {}
+        virtual void OnBuffAdded(Entity& container);
         // The route finder: a PathFindResult, the route (without the source)
         // appended to route on success. Without one every search fails.
         // Neutral until the route finder (E5): every search fails.
@@ -141,10 +196,9 @@ namespace Kvar
 
         // The damage system: a dead entity joins the dead-entity list, whose
         // entities the galaxy updates until they are released.
-        // Neutral until the galaxy core (E1): no dead-entity list, no debris.
-        virtual void AddDeadEntity(Entity&) {}
+        virtual void AddDeadEntity(Entity& entity);
         // The debris system: the pieces a dead entity leaves (DebrisMeshes).
-        virtual void SpawnDebris(Entity&) {}
+        virtual void SpawnDebris(Entity& entity);
         // The debug switches: every new damage dropped (a tutorial step sets
         // it too); build and scuttle times of 0.
         // Neutral until the debug menu (V): every debug switch below is off.
@@ -177,15 +231,6 @@ namespace Kvar
                                 float /*scale*/, float /*arrivalDelay*/, int /*hyperspaceSpawnType*/)
         {
         }
-        // An entry vehicle of the type launched from the launcher's point
-        // (its galaxy basis) at the planet's surface point (an offset in
-        // galaxy axes from the planet's centre); NULL when none was made.
-        // Neutral until the galaxy core (E1): no vehicle.
-        virtual Entity* CreateEntryVehicle(const EntityDefName& /*type*/, Entity& /*launcher*/, Entity& /*planet*/,
-                                           const GalaxyBasis& /*launchPoint*/, const Vector3& /*aimOffset*/)
-        {
-            return nullptr;
-        }
         // The sensors look at every entity again.
         // Neutral until the sensor system (E5): nothing is looked at.
         virtual void UpdateVisibility() {}
@@ -201,26 +246,25 @@ namespace Kvar
         // incoming hyperspacers) and out again (a child of the target); the
         // tutorial hears when a player's ship begins a jump and when one
         // leaves hyperspace.
-        // Neutral until the galaxy core's orbit system (E1) and the tutorials (G13): jumps allowed, nothing moved
-        // or told.
+        // Neutral until the debug menu (V) and the tutorials (G13): jumps allowed, nothing told.
         virtual bool IsHyperspaceDisabled() const { return false; }
-        virtual void AddShipInHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
-        virtual void RemoveShipInHyperspace(Entity& /*ship*/, Entity& /*target*/) {}
+        virtual void AddShipInHyperspace(Entity& ship, Entity* destination);
+        virtual void RemoveShipInHyperspace(Entity& ship, Entity& target);
         virtual void OnTutorialHyperspaceBegun(int /*playerIndex*/) {}
         virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
+        // Every registered entity of one type, in order of registration (the
+        // released ones until the release flush); NULL for a type outside the
+        // table and before start-up. The systems that hold only a back
+        // pointer walk these.
+        virtual const EntityList* GetEntityListOfType(EntityType::Enum type) const;
         // The galaxy's entity lists in list order, which the pip clouds and
-        // the players' knowledge read: every orbit body, every star, every
-        // planet, and the orbit system's ships in hyperspace; NULL for none.
-        // Neutral until the galaxy core (E1): no lists.
-        // Every live entity of one type, in order of registration; NULL for a
-        // type outside the table. The systems that hold only a back pointer
-        // walk these.
-        // Neutral until the galaxy core (E1): no lists.
-        virtual const EntityList* GetEntityListOfType(EntityType::Enum /*type*/) const { return nullptr; }
-        virtual const EntityList* GetOrbitBodyEntities() const { return nullptr; }
-        virtual const EntityList* GetStarEntities() const { return nullptr; }
-        virtual const EntityList* GetPlanetEntities() const { return nullptr; }
-        virtual const EntityList* GetShipsInHyperspace() const { return nullptr; }
+        // the players' knowledge read: every orbit body (stars and planets in
+        // registration order), every star, every planet, and the ships in
+        // hyperspace; NULL before start-up.
+        virtual const EntityList* GetOrbitBodyEntities() const;
+        virtual const EntityList* GetStarEntities() const { return GetEntityListOfType(EntityType::Star); }
+        virtual const EntityList* GetPlanetEntities() const { return GetEntityListOfType(EntityType::Planet); }
+        virtual const EntityList* GetShipsInHyperspace() const;
         // What the players ask of the game core and the galaxy's systems:
         // the debug switch "Force show simulation values" (the user interface
         // shows the committed values), the game option "areTeamsLocked", the
@@ -228,12 +272,12 @@ namespace Kvar
         // changed, a rebellion's ships spawned for the rebel player at a
         // planet (the info's strength, kind 2, scale 1), and the tutorial's
         // watched events.
-        // Neutral until the debug menu (V), the game options (G3), the attack and orbit systems (E1), the
-        // rebellions' spawning (E6) and the tutorials (G13): off, unlocked, nothing spawned or told.
+        // Neutral until the debug menu (V), the game options (G3), the rebellions' spawning (E6) and the
+        // tutorials (G13): off, unlocked, nothing spawned or told.
         virtual bool IsForceShowSimulationValues() const { return false; }
         virtual bool AreTeamsLocked() const { return false; }
-        virtual void OnAllianceChangedAttackSystem() {}
-        virtual void OnAllianceChangedOrbitSystem() {}
+        virtual void OnAllianceChangedAttackSystem();
+        virtual void OnAllianceChangedOrbitSystem();
         virtual void SpawnRebellion(const RebellionInfo& /*info*/, int /*rebelPlayerIndex*/,
                                     Entity& /*planet*/)
         {
@@ -264,7 +308,43 @@ namespace Kvar
         virtual void StepPlanetAsteroidField(Entity& /*planet*/, float /*seconds*/) {}
         virtual void StepPlanetDustClouds(Entity& /*planet*/) {}
 
+    protected:
+        // The start-up of the systems alone (no generator, no pip clouds):
+        // the test world starts this way.
+        void StartUpSystems();
+        // An entity made by the owner rather than the pool (of the type),
+        // listed as created; the owner gives it its ID and galaxy, and
+        // destroys it in DestroyEntity.
+        void AddCreatedEntity(Entity& entity, EntityType::Enum type);
+        // Destroys a released entity: the pool's, by default.
+        virtual void DestroyEntity(Entity& entity);
+        // The entity is in the galaxy: created, registered or being released.
+        bool IsEntityListed(const Entity& entity) const;
+        // For an owner that releases an entity itself: it leaves its type
+        // list and the index, and no system step runs.
+        void UnlistEntity(Entity& entity);
+        // The owner destroyed every entity itself (the test world's quiet
+        // teardown): the galaxy forgets them all and stops without a step.
+        void AbandonEntitiesAndStop();
+        // True while a saved game's entities are made (they keep their saved IDs).
+        void SetInReadContents(bool isInReadContents) { m_IsInReadContents = isInReadContents; }
+
     private:
+        GalaxyContents& GetContents();
+        void CheckIsEmpty() const;
+        void AddEntityToSystems(Entity& entity);
+        void RemoveEntityFromSystems(Entity& entity, bool released);
+        void DetachReleasedEntity(Entity& entity);
+        void ReleaseAllEntitiesOfType(EntityType::Enum type);
+
         static inline Galaxy* s_pRunningGalaxy = nullptr;
+
+        EntityPool* m_pEntityPool;
+        // Made at the first start-up, read or hand-in; never before.
+        std::unique_ptr<GalaxyContents> m_pContents;
+        int m_NextEntityID = 0;
+        bool m_IsStartedUp = false;
+        bool m_IsInReadContents = false;
+        bool m_IsLoadScreenStopPending = false;
     };
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The galaxy's attackers (registered alive). Whatever leaves the game, changes
+// sides or can no longer be targeted is taken out of every attacker's
+// targets here, so no attacker keeps aiming at it.
+
+#include "Game/Entity/EntityList.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    class AttackSystem
+    {
+    public:
+        AttackSystem() = default;
+        // The list must be empty ("m_AttackerList.Size() == 0").
+        ~AttackSystem();
+        AttackSystem(const AttackSystem&) = delete;
+        AttackSystem& operator=(const AttackSystem&) = delete;
+
+        void AddEntity(Entity& entity);
+        // A target that can be hurt (or a squad) leaves every attacker's
+        // targets; an attacker leaves the list.
+        void RemoveEntity(Entity& entity);
+        // The entity changed owner or lost its targetability.
+        void OnTargetInvalidated(Entity& entity);
+        // Relations between players changed: every attacker drops the targets
+        // its owner's filter no longer passes.
+        void ValidateTargets();
+
+        const EntityList& GetAttackerList() const { return m_AttackerList; }
+
+    private:
+        EntityList m_AttackerList;
+    };
+}

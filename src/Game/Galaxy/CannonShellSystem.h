@@ -1,0 +1,28 @@
+#pragma once
+// Flies every cannon shell of the galaxy towards its planet.
+
+#include "Game/Entity/EntityList.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    class CannonShellSystem
+    {
+    public:
+        CannonShellSystem() = default;
+        // The list must be empty ("cannonShells.Size() == 0").
+        ~CannonShellSystem();
+        CannonShellSystem(const CannonShellSystem&) = delete;
+        CannonShellSystem& operator=(const CannonShellSystem&) = delete;
+
+        void AddEntity(Entity& entity);
+        void RemoveEntity(Entity& entity);
+        void Update(float timeStep);
+
+        const EntityList& GetCannonShells() const { return cannonShells; }
+
+    private:
+        EntityList cannonShells;
+    };
+}

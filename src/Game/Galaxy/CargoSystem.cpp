@@ -1,0 +1,48 @@
+#include "Game/Galaxy/CargoSystem.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Support/CargoShips.h"
+
+namespace Kvar
+{
+    CargoSystem::~CargoSystem()
+    {
+        VerifyText(cargoShips.Size() == 0, u"cargoShips.Size() == 0");
+    }
+
+    void CargoSystem::AddEntity(Entity& entity)
+    {
+        if (IsEntityCargoShip(&entity))
+        {
+            cargoShips.PushBack(&entity);
+        }
+    }
+
+    void CargoSystem::RemoveEntity(Entity& entity, bool released)
+    {
+        if (released && IsEntityCargoShip(&entity))
+        {
+            cargoShips.RemoveIfPresent(&entity);
+        }
+        // A released ship leaves its home's list; its destructor does not,
+        // so the order in which entities are destroyed cannot matter.
+        if (ICargoShip* cargo = released ? entity.GetICargoShipPtr() : nullptr)
+        {
+            cargo->OnReleased();
+        }
+        for (Entity* ship : cargoShips)
+        {
+            ship->GetICargoShipPtr()->OnEntityRemoved(entity);
+        }
+    }
+
+    void CargoSystem::Update()
+    {
+        for (Entity* ship : cargoShips)
+        {
+            ship->GetICargoShipPtr()->Update();
+        }
+    }
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What a galaxy holds once it runs: its entity lists, the lookup index and its
+// systems. The galaxy makes it at its first start-up (or the first entity a
+// load or an owner hands in), so that constructing a galaxy allocates
+// nothing; it lives until the galaxy goes.
+//
+// The index keeps, per listed entity, its type, its place in its type list
+// (so that no removal searches a list), its registration order and its
+// release mark; and per ID the registered entities of that ID. Both are
+// consulted by key only, never walked, so their order never reaches the
+// simulation.
+
+#include "Engine/DataStructures/FixedArray.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/EntityType.h"
+#include "Game/Galaxy/GalaxySystems.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace Kvar
+{
+    class Galaxy;
+
+    struct GalaxyContents
+    {
+        struct Record
+        {
+            EntityType::Enum type = EntityType::Ability;
+            // Its place in its type list once registered.
+            EntityList::Iterator typePosition;
+            EntityList::Iterator orbitBodyPosition;
+            uint64_t registration = 0;
+            bool isRegistered = false;
+            bool isOrbitBody = false;
+            bool isBeingReleased = false;
+            // An entity an owner hands in (the test world's) joins the type
+            // lists and the index only; its owner runs its steps.
+            bool joinsSystems = true;
+        };
+
+        explicit GalaxyContents(Galaxy& galaxy) : systems(galaxy) {}
+        GalaxyContents(const GalaxyContents&) = delete;
+        GalaxyContents& operator=(const GalaxyContents&) = delete;
+
+        FixedArray<EntityList, EntityType::EnumSize> typeLists;
+        EntityList createdEntities;
+        EntityList releasedEntities;
+        // Stars and planets in registration order.
+        EntityList orbitBodies;
+        std::unordered_map<const Entity*, Record> records;
+        std::unordered_multimap<int, Entity*> registeredByID;
+        uint64_t nextRegistration = 0;
+        GalaxySystems systems;
+    };
+}

@@ -1,0 +1,45 @@
+#include "Game/Galaxy/SoundPositionSystem.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IMovingSound.h"
+
+namespace Kvar
+{
+    SoundPositionSystem::~SoundPositionSystem()
+    {
+        VerifyText(m_SoundEntityList.Size() == 0, u"m_SoundEntityList.Size() == 0");
+    }
+
+    void SoundPositionSystem::AddEntity(Entity& entity)
+    {
+        m_SoundEntityList.PushBack(&entity);
+    }
+
+    void SoundPositionSystem::RemoveEntity(Entity& entity)
+    {
+        const EntityList::Iterator listed = m_SoundEntityList.Find(&entity);
+        if (listed == m_SoundEntityList.End())
+        {
+            return;
+        }
+        if (IMovingSound* sound = entity.GetIMovingSoundPtr())
+        {
+            sound->StopMovingSounds();
+        }
+        m_SoundEntityList.Erase(listed);
+    }
+
+    void SoundPositionSystem::Update()
+    {
+        if (g_TimeSystem.GetTick() % m_UpdateInterval != 0)
+        {
+            return;
+        }
+        for (Entity* entity : m_SoundEntityList)
+        {
+            entity->GetIMovingSoundPtr()->Update();
+        }
+    }
+}

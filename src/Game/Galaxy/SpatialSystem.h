@@ -1,0 +1,31 @@
+#pragma once
+// Every placed entity, sampled once per tick for smooth drawing: each one's
+// render part takes its tick sample of the spatial basis. A dead entity
+// stays sampled until its release.
+
+#include "Game/Entity/EntityList.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    class SpatialSystem
+    {
+    public:
+        SpatialSystem() = default;
+        // The list must be empty.
+        virtual ~SpatialSystem();
+        SpatialSystem(const SpatialSystem&) = delete;
+        SpatialSystem& operator=(const SpatialSystem&) = delete;
+
+        void AddEntity(Entity& entity);
+        // Only for a release.
+        void RemoveEntity(Entity& entity);
+        void Update();
+
+        const EntityList& GetEntities() const { return m_Entities; }
+
+    private:
+        EntityList m_Entities;
+    };
+}

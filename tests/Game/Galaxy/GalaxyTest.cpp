@@ -1,0 +1,348 @@
+#include "Game/Galaxy/Galaxy.h"
+
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/EntityPool.h"
+#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/GalaxySystems.h"
+
+#include "Support/ReportCapture.h"
+#include "Support/StandInEntities.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // A galaxy over a pool of stand-in entities, its systems started
+        // (no generator, no pip clouds). A destruction may ask for further
+        // releases (onDestroy), as an owner's destructor would.
+        class PoolGalaxy final : public Galaxy
+        {
+        public:
+            PoolGalaxy() : Galaxy(&pool) { pool.SetPoolCapacities(); }
+            // Owned types (buffs, weapons) go with their owners in a game; here every entity goes.
+            ~PoolGalaxy() override
+            {
+                if (IsStartedUp())
+                {
+                    ShutDownEmpty();
+                }
+                pool.FreeAll();
+            }
+
+            void ShutDownEmpty()
+            {
+                onDestroy = nullptr;
+                FlushCreatedEntities();
+                for (int type = 0; type < EntityType::EnumSize; ++type)
+                {
+                    for (Entity* entity : *GetEntityListOfType(EntityType::Enum(type)))
+                    {
+                        ReleaseEntity(*entity);
+                    }
+                }
+                ProcessReleases();
+                // The players' shut-down announces the active player's reset.
+                ReportCapture announcement;
+                Shutdown(false);
+                const std::vector<std::u16string> whats = announcement.TakeWhats();
+                EXPECT_EQ(1u, whats.size());
+                EXPECT_TRUE(!whats.empty() && whats[0].starts_with(u"SetActivePlayerIndex:-1"));
+            }
+
+            using Galaxy::SetInReadContents;
+            using Galaxy::StartUpSystems;
+
+            Entity* Make(EntityType::Enum type) { return CreateEntity(EntityDefName(StandInDefName(type).c_str())); }
+
+            void DestroyEntity(Entity& entity) override
+            {
+                ++destroyed;
+                const int id = entity.GetEntityID();
+                Galaxy::DestroyEntity(entity);
+                if (onDestroy)
+                {
+                    onDestroy(id);
+                }
+            }
+
+            EntityPool pool;
+            int destroyed = 0;
+            std::function<void(int id)> onDestroy;
+        };
+
+        // The lookup as a walk of the type lists: in type order, the first
+        // match of each list, the last list's match winning; a match being
+        // released answers NULL.
+        Entity* FindByWalk(const Galaxy& galaxy, int id)
+        {
+            Entity* found = nullptr;
+            for (int type = 0; type < EntityType::EnumSize; ++type)
+            {
+                for (Entity* entity : *galaxy.GetEntityListOfType(EntityType::Enum(type)))
+                {
+                    if (entity->GetEntityID() == id)
+                    {
+                        found = entity;
+                        break;
+                    }
+                }
+            }
+            return found != nullptr && galaxy.IsEntityBeingReleased(*found) ? nullptr : found;
+        }
+
+        struct StepRecorder final : GalaxyTickObserver
+        {
+            void OnStep(const char16_t* name, float timeStep) override
+            {
+                std::string line;
+                for (const char16_t* c = name; *c != 0; ++c)
+                {
+                    line += char(*c);
+                }
+                steps.push_back(line + " " + std::to_string(timeStep));
+            }
+            std::vector<std::string> steps;
+        };
+
+        void SetTick(int tick)
+        {
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(tick, tick * 0.01);
+            announcement.TakeAll();
+        }
+    }
+
+    TEST(Galaxy, AnIdleGalaxyHoldsNothingAndGoesSilently)
+    {
+        ReportCapture capture;
+        {
+            Galaxy galaxy;
+            EXPECT_EQ(nullptr, galaxy.GetEntityListOfType(EntityType::Star));
+            EXPECT_EQ(nullptr, galaxy.GetSystems());
+            EXPECT_EQ(nullptr, galaxy.GetEntityByID(0));
+            EXPECT_EQ(nullptr, galaxy.FindNearestStar(GalaxyPosition()));
+            // An update before start-up only hides a pending load screen.
+            galaxy.RequestLoadScreenStop();
+            galaxy.Update();
+            EXPECT_FALSE(galaxy.IsLoadScreenStopPending());
+            EXPECT_EQ(nullptr, galaxy.GetSystems());
+        }
+        capture.ExpectNone();
+    }
+
+    TEST(Galaxy, CreatedIsFoundFromTheFlushAndReleasedAnswersNullUntilDestroyed)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        galaxy.StartUpSystems();
+
+        Entity* frigate = galaxy.Make(EntityType::Frigate);
+        ASSERT_NE(nullptr, frigate);
+        EXPECT_EQ(0, frigate->GetEntityID());
+        EXPECT_EQ(&galaxy, frigate->GetGalaxy());
+        EXPECT_EQ(1, frigate->GetDef()->instanceCount);
+        EXPECT_EQ(nullptr, galaxy.GetEntityByID(0));
+        EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Frigate)->Size());
+
+        galaxy.FlushCreatedEntities();
+        EXPECT_EQ(frigate, galaxy.GetEntityByID(0));
+        EXPECT_EQ(1, galaxy.GetEntityListOfType(EntityType::Frigate)->Size());
+
+        galaxy.ReleaseEntity(*frigate);
+        galaxy.ReleaseEntity(*frigate);
+        EXPECT_TRUE(galaxy.IsEntityBeingReleased(*frigate));
+        EXPECT_EQ(1, galaxy.GetReleasedEntityCount());
+        EXPECT_EQ(nullptr, galaxy.GetEntityByID(0));
+        EXPECT_EQ(1, galaxy.GetEntityListOfType(EntityType::Frigate)->Size());
+
+        galaxy.ProcessReleases();
+        EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Frigate)->Size());
+        EXPECT_EQ(1, galaxy.destroyed);
+        EXPECT_EQ(0, galaxy.pool.GetNumEntitiesCreated());
+        // IDs are never reused while the galaxy runs.
+        EXPECT_EQ(1, galaxy.Make(EntityType::Frigate)->GetEntityID());
+        capture.ExpectNone();
+    }
+
+    // Each destruction releases the next of a long chain: the one release
+    // flush of the tick keeps going, in a loop, until nothing is left.
+    TEST(Galaxy, ACascadeOfReleasesDuringDestructionEndsInOneTick)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        galaxy.StartUpSystems();
+        constexpr int CHAIN = 5000;
+        for (int i = 0; i < CHAIN; ++i)
+        {
+            galaxy.Make(EntityType::Debris);
+        }
+        galaxy.FlushCreatedEntities();
+        galaxy.onDestroy = [&](int id) {
+            if (Entity* next = galaxy.GetEntityByID(id + 1))
+            {
+                galaxy.ReleaseEntity(*next);
+            }
+        };
+        galaxy.ReleaseEntity(*galaxy.GetEntityByID(0));
+        galaxy.ProcessReleases();
+        EXPECT_EQ(CHAIN, galaxy.destroyed);
+        EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Debris)->Size());
+        EXPECT_EQ(0, galaxy.GetReleasedEntityCount());
+        capture.ExpectNone();
+    }
+
+    // Random scripts of creations (some under IDs a saved game gave:
+    // duplicates, negatives, huge ones), releases and flushes: the index
+    // answers every ID as the walk of the type lists does.
+    TEST(Galaxy, TheIndexAgreesWithTheWalkOnRandomScripts)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        const EntityType::Enum types[] = {EntityType::Frigate, EntityType::Debris, EntityType::Buff,
+                                          EntityType::Weapon, EntityType::Fighter};
+        const int savedIDs[] = {3, 3, 7, -5, 2147483647, 1000000000, 0};
+        for (int seed = 1; seed <= 4; ++seed)
+        {
+            SCOPED_TRACE(seed);
+            PoolGalaxy galaxy;
+            galaxy.StartUpSystems();
+            RandomStream random;
+            random.Seed(seed);
+            std::vector<Entity*> live;
+            for (int step = 0; step < 400; ++step)
+            {
+                const int action = random.RandomIndex(10);
+                if (action < 4)
+                {
+                    live.push_back(galaxy.Make(types[random.RandomIndex(5)]));
+                }
+                else if (action < 6)
+                {
+                    galaxy.SetInReadContents(true);
+                    Entity* read = galaxy.Make(types[random.RandomIndex(5)]);
+                    galaxy.SetInReadContents(false);
+                    read->SetEntityID(savedIDs[random.RandomIndex(7)]);
+                    read->SetGalaxy(&galaxy);
+                    live.push_back(read);
+                }
+                else if (action < 8 && !live.empty())
+                {
+                    const int index = random.RandomIndex(int(live.size()));
+                    galaxy.ReleaseEntity(*live[index]);
+                    live.erase(live.begin() + index);
+                }
+                else if (action == 8)
+                {
+                    galaxy.FlushCreatedEntities();
+                }
+                else
+                {
+                    galaxy.FlushCreatedEntities();
+                    galaxy.ProcessReleases();
+                }
+                for (int id : {0, 1, 2, 3, 7, 20, 100, -5, 2147483647, 1000000000, -1})
+                {
+                    ASSERT_EQ(FindByWalk(galaxy, id), galaxy.GetEntityByID(id)) << "step " << step << " id " << id;
+                }
+            }
+            galaxy.FlushCreatedEntities();
+        }
+        capture.ExpectNone();
+    }
+
+    // The table's steps at the chosen ticks: their order, their intervals
+    // and time steps (10 ticks 0.1 s, 50 ticks 0.5 s, 100 ticks 1 s).
+    TEST(Galaxy, TheTickRunsItsTableInOrderAtItsIntervals)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        galaxy.StartUpSystems();
+        StepRecorder recorder;
+        galaxy.GetSystems()->SetTickObserver(&recorder);
+        const std::string every = "spatial 0.010000,sensor 0.010000,ai 0.010000,stars 0.010000,starBases 0.010000,"
+                                  "damage 0.010000,debris 0.010000,planetModules 0.010000,market 0.010000";
+        const std::vector<std::pair<int, std::string>> expected = {
+            {1, every},
+            {10, "spatial 0.010000,sensor 0.010000,ai 0.010000,stars 0.010000,starBases 0.010000,"
+                 "squadPositions 0.100000,entryVehicles 0.100000,damage 0.010000,shipPhysics 0.100000,"
+                 "collisions 0.100000,smallShipPhysics 0.100000,cannonShells 0.100000,debris 0.010000,"
+                 "planetModules 0.010000,market 0.010000"},
+            {50, "spatial 0.010000,sensor 0.010000,orbit 0.500000,planets 0.500000,ai 0.010000,stars 0.010000,"
+                 "starBases 0.010000,squads 0.500000,squadPositions 0.100000,entryVehicles 0.100000,"
+                 "damage 0.010000,shipPhysics 0.100000,collisions 0.100000,smallShipPhysics 0.100000,"
+                 "antiMatterPools 0.500000,buffs 0.500000,cannonShells 0.100000,abilities 0.500000,"
+                 "debris 0.010000,planetModules 0.010000,market 0.010000"},
+        };
+        const std::string at100 =
+            "spatial 0.010000,sensor 0.010000,research 1.000000,players 1.000000,capitalShips 1.000000,"
+            "orbit 0.500000,planets 0.500000,ai 0.010000,spaceMines 1.000000,stars 0.010000,starBases 0.010000,"
+            "squads 0.500000,squadPositions 0.100000,entryVehicles 0.100000,frigates 1.000000,damage 0.010000,"
+            "shipPhysics 0.100000,collisions 0.100000,smallShipPhysics 0.100000,antiMatterPools 0.500000,"
+            "buffs 0.500000,cannonShells 0.100000,abilities 0.500000,cargoShips 1.000000,pirateRaids 1.000000,"
+            "debris 0.010000,planetModules 0.010000,market 0.010000";
+        const std::string at5000 =
+            "spatial 0.010000,sensor 0.010000,research 1.000000,players 1.000000,rankings 50.000000,"
+            "capitalShips 1.000000,orbit 0.500000,planets 0.500000,ai 0.010000,spaceMines 1.000000,"
+            "stars 0.010000,starBases 0.010000,squads 0.500000,squadPositions 0.100000,entryVehicles 0.100000,"
+            "frigates 1.000000,damage 0.010000,shipPhysics 0.100000,collisions 0.100000,"
+            "smallShipPhysics 0.100000,antiMatterPools 0.500000,buffs 0.500000,cannonShells 0.100000,"
+            "abilities 0.500000,cargoShips 1.000000,pirateRaids 1.000000,debris 0.010000,planetModules 0.010000,"
+            "market 0.010000";
+        // Game time only goes forward.
+        std::vector<std::pair<int, std::string>> cases = {{0, at5000}};
+        cases.insert(cases.end(), expected.begin(), expected.end());
+        cases.emplace_back(100, at100);
+        cases.emplace_back(150, expected[2].second);
+        cases.emplace_back(5000, at5000);
+        for (const auto& [tick, steps] : cases)
+        {
+            SCOPED_TRACE(tick);
+            recorder.steps.clear();
+            SetTick(tick);
+            galaxy.Update();
+            std::string joined;
+            for (const std::string& step : recorder.steps)
+            {
+                joined += (joined.empty() ? "" : ",") + step;
+            }
+            EXPECT_EQ(steps, joined);
+        }
+        SetTick(0);
+        capture.ExpectNone();
+    }
+
+    // Distances in one sector; of two stars at the same distance the first
+    // listed wins, and an empty list gives NULL.
+    TEST(Galaxy, TheNearestEntityIsTheFirstOfTheClosest)
+    {
+        ReportCapture capture;
+        TestWorld world;
+        EntityList stars;
+        EXPECT_EQ(nullptr, Galaxy::FindNearestEntity(stars, GalaxyPosition()));
+        const float xs[] = {50.0f, -20.0f, 20.0f, 90.0f};
+        for (float x : xs)
+        {
+            TestEntity& star = world.Create(TestKind::Star);
+            star.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f));
+            stars.PushBack(&star);
+        }
+        const std::vector<Entity*> listed(stars.begin(), stars.end());
+        EXPECT_EQ(listed[1], Galaxy::FindNearestEntity(stars, GalaxyPosition()));
+        EXPECT_EQ(listed[0], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(60.0f, 0.0f, 0.0f))));
+        EXPECT_EQ(listed[3], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f))));
+        capture.ExpectNone();
+    }
+}
