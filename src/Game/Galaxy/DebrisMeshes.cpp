@@ -47,8 +47,8 @@ namespace Kvar
         const PlayerDebrisData* race = player != nullptr ? player->GetDebrisData() : nullptr;
         if (race != nullptr)
         {
-            AddRandomPieces(meshes, def->numRandomDebrisLarge, race->largeMeshNames);
             AddRandomPieces(meshes, def->numRandomDebrisSmall, race->smallMeshNames);
+            AddRandomPieces(meshes, def->numRandomDebrisLarge, race->largeMeshNames);
         }
         for (int i = 0; i < def->specificDebrisMeshNames.Size(); ++i)
         {

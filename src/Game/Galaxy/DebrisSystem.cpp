@@ -1,6 +1,7 @@
 #include "Game/Galaxy/DebrisSystem.h"
 
-#include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -27,14 +28,22 @@ namespace Kvar
         }
     }
 
+    template <class IO>
+    void DebrisSystem::Transfer(IO& io)
+    {
+        io.Object(u"debrisUpdater", debrisUpdater);
+    }
+
     void DebrisSystem::Read(Archive& archive)
     {
-        archive.ReadObject(u"debrisUpdater", debrisUpdater);
+        ArchiveReader io{archive};
+        Transfer(io);
     }
 
     void DebrisSystem::Write(Archive& archive)
     {
-        archive.WriteObject(u"debrisUpdater", debrisUpdater);
+        ArchiveWriter io{archive};
+        Transfer(io);
     }
 
     void DebrisSystem::Update()

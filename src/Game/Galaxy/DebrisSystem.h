@@ -42,6 +42,9 @@ namespace Kvar
             void Update(Entity* entity) override;
         };
 
+        template <class IO>
+        void Transfer(IO& io);
+
         DebrisUpdateCallback m_Callback;
         EntityStaggerUpdater debrisUpdater;
     };
