@@ -29,13 +29,13 @@ namespace Kvar
         // One degree per second of game time.
         constexpr float PLANET_SPIN_RADIANS_PER_SECOND = 0.017453292f;
 
-        bool IsAffectedByGravity(const Entity& entity)
+        bool IsPulledByGravity(const Entity& entity)
         {
             const IOrbiter* orbiter = entity.GetIOrbiterPtr();
             return orbiter != nullptr && orbiter->IsAffectedByGravity();
         }
 
-        bool IsNormalPlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < MAX_NORMAL_PLAYERS; }
+        bool IsNormalCulturePlayer(int playerIndex) { return playerIndex >= 0 && playerIndex < MAX_NORMAL_PLAYERS; }
 
         void TurnPlanet(Entity& planet, float dt)
         {
@@ -95,7 +95,7 @@ namespace Kvar
                     connection->ClampCulturePoints();
                 }
                 const int dominant = connection->GetDominantPlayer();
-                if (IsNormalPlayer(dominant))
+                if (IsNormalCulturePlayer(dominant))
                 {
                     MarkConnectedByCulture(*connection, dominant);
                 }
@@ -111,7 +111,7 @@ namespace Kvar
 
     void OrbitSystem::AddEntity(Entity& entity)
     {
-        if (IsAffectedByGravity(entity))
+        if (IsPulledByGravity(entity))
         {
             m_orbitersAffectedByGravity.PushBack(&entity);
         }
@@ -123,7 +123,7 @@ namespace Kvar
 
     void OrbitSystem::RemoveEntity(Entity& entity)
     {
-        if (IsAffectedByGravity(entity))
+        if (IsPulledByGravity(entity))
         {
             m_orbitersAffectedByGravity.RemoveIfPresent(&entity);
         }
@@ -231,7 +231,7 @@ namespace Kvar
             float amount = 0.0f;
             body->GetIOrbitBodyPtr()->GetCultureInfo().GetHighestCultureRate(playerIndex, amount);
             // A body no normal player leads has no culture to spread.
-            if (IsNormalPlayer(playerIndex))
+            if (IsNormalCulturePlayer(playerIndex))
             {
                 visited.clear();
                 SpreadCulture(visited, *body, playerIndex, amount);

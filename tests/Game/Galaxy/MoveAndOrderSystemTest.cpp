@@ -1,0 +1,107 @@
+#include "Game/Galaxy/MoveSystem.h"
+#include "Game/Galaxy/OrderSystem.h"
+#include "Game/Galaxy/SpatialSystem.h"
+
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        std::vector<Entity*> MoveTargets(const TestEntity& mover)
+        {
+            std::vector<Entity*> targets;
+            for (const IMove::MoveSegment& segment : mover.GetIMovePtr()->GetMoveSegments())
+            {
+                targets.push_back(segment.m_target);
+            }
+            return targets;
+        }
+    }
+
+    // A mover whose target goes loses the segment that leads to it and goes
+    // on with the next; the removed mover's own queue is cleared and it
+    // leaves the list.
+    TEST(MoveSystem, ARemovedTargetLeavesEveryMoveQueueAndARemovedMoverItsOwn)
+    {
+        ReportCapture capture;
+        TestWorld world;
+        TestEntity& star = world.Create(TestKind::Star | TestKind::Parent);
+        TestEntity& doomed = world.Create(TestKind::Frigate | TestKind::Move);
+        TestEntity& next = world.Create(TestKind::Frigate);
+        TestEntity& mover = world.Create(TestKind::Frigate | TestKind::Move);
+        for (TestEntity* ship : {&doomed, &next, &mover})
+        {
+            ship->SetParent(&star);
+        }
+        // A push without clearing goes ahead of what is queued.
+        mover.PushMoveToPosition(&next, true, 1.0f, false, true, false);
+        mover.PushMoveToPosition(&doomed, true, 1.0f, false, false, false);
+        doomed.PushMoveToPosition(&next, true, 1.0f, false, true, false);
+        MoveSystem moves;
+        moves.AddEntity(doomed);
+        moves.AddEntity(mover);
+        EXPECT_EQ((std::vector<Entity*>{&doomed, &next}), MoveTargets(mover));
+
+        moves.RemoveEntity(doomed);
+        EXPECT_EQ(std::vector<int>{mover.GetEntityID()}, IDs(moves.GetEntities()));
+        EXPECT_FALSE(doomed.GetIMovePtr()->HasMoveSegments());
+        EXPECT_EQ(std::vector<Entity*>{&next}, MoveTargets(mover));
+
+        // Losing targetability: the mover's own queue goes, as does every
+        // segment aimed at it.
+        moves.OnEntityLostTargetability(mover);
+        EXPECT_FALSE(mover.GetIMovePtr()->HasMoveSegments());
+        moves.RemoveEntity(mover);
+        EXPECT_TRUE(moves.GetEntities().IsEmpty());
+        capture.ExpectNone();
+    }
+
+    TEST(OrderSystem, ARemovedTargetLeavesEveryOrderQueueAndARemovedHolderItsOwn)
+    {
+        ReportCapture capture;
+        TestWorld world(1);
+        TestEntity& star = world.Create(TestKind::Star | TestKind::Parent);
+        TestEntity& target = world.Create(TestKind::Frigate | TestKind::Orders | TestKind::Move);
+        TestEntity& holder = world.Create(TestKind::Frigate | TestKind::Orders | TestKind::Move);
+        for (TestEntity* ship : {&target, &holder})
+        {
+            ship->SetParent(&star);
+            ship->SetPlayerIndex(0, 0);
+        }
+        holder.PushForceHyperspaceOrder(&target);
+        OrderSystem orders;
+        orders.AddEntity(target);
+        orders.AddEntity(holder);
+        ASSERT_EQ(1, holder.GetOrderCount());
+
+        orders.RemoveEntity(target);
+        EXPECT_TRUE(target.HasBeenDetachedFromEntity());
+        EXPECT_EQ(0, holder.GetOrderCount());
+        EXPECT_EQ(std::vector<int>{holder.GetEntityID()}, IDs(orders.GetEntities()));
+        orders.RemoveEntity(holder);
+        EXPECT_TRUE(orders.GetEntities().IsEmpty());
+        capture.ExpectNone();
+    }
+
+    // A dead entity stays sampled until its release takes it out.
+    TEST(SpatialSystem, SamplesEveryPlacedEntityUntilItsRelease)
+    {
+        ReportCapture capture;
+        TestWorld world;
+        TestEntity& ship = world.Create(TestKind::Frigate);
+        SpatialSystem spatial;
+        spatial.AddEntity(ship);
+        ship.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(5.0f, 0.0f, 0.0f));
+        spatial.Update();
+        EXPECT_EQ(5.0f, ship.GetCurrentSample().m_Position.GetVectorTo(GalaxyPosition()).GetLength());
+        spatial.RemoveEntity(ship);
+        EXPECT_TRUE(spatial.GetEntities().IsEmpty());
+        capture.ExpectNone();
+    }
+}
