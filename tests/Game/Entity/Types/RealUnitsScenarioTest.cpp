@@ -1,7 +1,7 @@
 // A short game played by script on the game's own classes only: players,
 // planets, a ship factory, frigates and a capital ship, with the test world
-// as the galaxy. Each step asserts what it must do; the world then saves,
-// loads and saves to the same bytes.
+// as the galaxy. Each step asserts what it must do. Where the order AI would
+// act (a cast, a targeting pass, a bomb) the test makes its one call.
 
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAbility.h"
@@ -443,7 +443,7 @@ namespace Kvar::Test
         DropKnownReports();
 
         // The capital ship jumps to the next planet, which player 1 holds
-        // with a frigate; an attack order on the frigate fires on it.
+        // with a frigate; an attack order makes the frigate its target.
         next->SetPlayerIndex(1, 0);
         Entity* enemy = IShipBuilder::CreateShip(EntityDefName(u"FrigateScout"), 1, *next, nullptr, true);
         ASSERT_NE(nullptr, enemy);
@@ -460,7 +460,7 @@ namespace Kvar::Test
         capital->PushAttackOrder(enemy, 0);
         ASSERT_EQ(enemy, capital->GetUserTarget()) << capital->GetCanAttackTargetStatus(enemy);
         // The order AI's targeting pass (Neutral until the computer players
-        // (A1-A8) run it), then the galaxy's damage step.
+        // (A1-A8) run it).
         capital->RefreshTargets();
         DropKnownReports();
 
