@@ -87,7 +87,7 @@ namespace Kvar
     }
 
     // Before the galaxy lets go of the ship: its weapons, its moving sounds,
-    // its formation and its fleet.
+    // its formation, its fleet and its squads.
     template <class Ship>
     void ReleaseShip(Ship& ship)
     {
@@ -95,6 +95,7 @@ namespace Kvar
         ship.StopMovingSounds();
         ship.LeaveFormation();
         LeaveFleet(ship);
+        ship.DisownSquads();
     }
 
     // What a ship must have let go of before it is destroyed; a moving sound

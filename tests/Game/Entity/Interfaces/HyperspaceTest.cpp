@@ -154,12 +154,12 @@ namespace Kvar
             }
 
             // The ships leave as the galaxy lets them go, their orders with
-            // them; the last made first, so that squads go before carriers.
+            // them, in the order they were made: a carrier before its squads.
             ~JumpWorld()
             {
-                for (auto made = ships.rbegin(); made != ships.rend(); ++made)
+                for (Entity* made : ships)
                 {
-                    world.ReleaseEntity(**made);
+                    world.ReleaseEntity(*made);
                 }
                 world.ReleaseQueued();
             }
