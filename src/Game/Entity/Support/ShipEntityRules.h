@@ -202,8 +202,11 @@ namespace Kvar
         }
     }
 
-    // "oldMeshNameIndex": the index in use is written; a load keeps the
-    // index read until the ship binds its mesh again.
+    // "oldMeshNameIndex": the index in use is written. A load binds the
+    // entry read at once, as a built ship binds its own: the ship's radius
+    // (its mesh's) is simulation state, and a loaded game must not wait for
+    // a frame to get it. An index that names no entry is kept for the next
+    // save until the ship binds a mesh.
     template <class IO, class Ship>
     void TransferMeshIndex(IO& io, Ship& ship, ShipEntityParts& parts)
     {
@@ -212,6 +215,7 @@ namespace Kvar
         if constexpr (IO::IS_READING)
         {
             parts.SetLoadedMeshIndex(int(index));
+            ship.RestoreMesh(int(index));
         }
     }
 

@@ -340,11 +340,8 @@ namespace Kvar::Test
         Frigate* constructor = built[1];
         EXPECT_EQ(EntityDefName(u"FrigateScout"), scout->GetDef()->name);
         EXPECT_EQ(EntityDefName(u"FrigateBuilder"), constructor->GetDef()->name);
-        // As the first frame that draws them does.
-        for (Frigate* frigate : built)
-        {
-            frigate->UpdateMesh(*frigate);
-        }
+        // Each took its size from its mesh as it was built.
+        EXPECT_EQ(40.0f, scout->GetRadius());
         EXPECT_EQ(0, scout->GetPlayerIndex());
         EXPECT_EQ(home, GetEntityOrbitBody(scout));
         DropKnownReports();
@@ -409,7 +406,6 @@ namespace Kvar::Test
         Entity* made = IShipBuilder::CreateShip(EntityDefName(u"CapitalA"), 0, *home, nullptr, true);
         CapitalShip* capital = dynamic_cast<CapitalShip*>(made);
         ASSERT_NE(nullptr, capital);
-        capital->UpdateMesh(*capital);
         IAbility& boost = *capital->GetAbility(0)->GetIAbilityPtr();
         const int points = capital->GetUnspentAbilityPoints(UISimulationContext::Simulation);
         const int level = boost.GetLevel(UISimulationContext::Simulation);
@@ -472,6 +468,18 @@ namespace Kvar::Test
         EXPECT_TRUE(next->HasBeenBombed());
         EXPECT_EQ(0, next->GetLastBomberPlayerIndex());
         DropKnownReports();
+
+        // A saved game goes on as the running one: the loaded ships have
+        // their mesh's size at once, as the built ones had.
+        ExpectSaveLoadSave(world);
+        // The loaded copies go without the galaxy's release, so their ships
+        // still hold weapons and orders as they are destroyed.
+        for (const CapturedReport& report : capture.TakeAll())
+        {
+            EXPECT_TRUE(report.text == u"i < size" || report.text == u"m_Weapons.Size() == 0" ||
+                        report.text == u"m_orderSegmentList.Size() == 0")
+                << Narrow(report.text) << " at " << Narrow(report.file) << ":" << report.line;
+        }
 
         // The ships leave the game as the galaxy lets them go.
         for (Entity* ship : {static_cast<Entity*>(scout), static_cast<Entity*>(constructor),
