@@ -6,6 +6,7 @@
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
+#include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/Order.h"
@@ -130,6 +131,11 @@ namespace Kvar::Test
                     civilian.stages[0].maxModuleConstructorCount = 1;
                     civilian.stages[0].maxModuleSlotCount[PlanetUpgradeModuleSlotType::Civilian] = 4.0f;
                     civilian.stages[0].maxHealth = 1000.0f;
+                    // The planet's health is its infrastructure's.
+                    PlanetUpgradePathDef& infrastructure =
+                        planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::Infrastructure);
+                    infrastructure.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::Infrastructure);
+                    infrastructure.stages[0].maxHealth = 1000.0f;
                 }
             }
 
@@ -221,6 +227,8 @@ namespace Kvar::Test
                 GiveEngines(capital.shipPhysicsDef);
                 GiveMesh(capital, u"HullArmed");
                 capital.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f));
+                // A bank without a target count takes no target.
+                capital.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
                 IBombPlanetDefinition& bombs = capital.bombPlanetDef;
                 bombs.canBomb = true;
                 bombs.baseDamage.SetAllLevels(25.0f);
@@ -453,19 +461,33 @@ namespace Kvar::Test
         // The galaxy's sensor pass shows player 0 the well its ship stands in
         // (Neutral until the galaxy (E1) runs it).
         game.Player(0).AddDetectedOrbitBody(*next);
+        // The enemy stands ahead, where the gun's one weapon point looks:
+        // the order AI turns a ship to its target (Neutral until the
+        // computer players (A1-A8) steer it).
+        auto* enemyShip = dynamic_cast<Frigate*>(enemy);
+        ASSERT_NE(nullptr, enemyShip);
+        enemyShip->GetModifiableBasis().m_Position =
+            capital->GetPosition() + capital->GetOrientation().GetRow(2) * 1000.0f;
         capital->PushAttackOrder(enemy, 0);
         ASSERT_EQ(enemy, capital->GetUserTarget()) << capital->GetCanAttackTargetStatus(enemy);
         // The order AI's targeting pass (Neutral until the computer players
-        // (A1-A8) run it).
+        // (A1-A8) run it) puts the enemy in the front bank, and the gun fires.
         capital->RefreshTargets();
+        EXPECT_EQ(enemy, capital->GetMainTarget());
+        EXPECT_TRUE(capital->GetBankTargets()[WeaponBank::FRONT].Contains(enemy));
+        // The gun's shot is on its way to the enemy.
+        EXPECT_GT(enemy->GetIDamagePtr()->GetTotalPendingDamage(), 0.0f);
         DropKnownReports();
 
         // A bomb order on the planet bombs it.
         capital->PushBombOrder(next, 0);
         ASSERT_EQ(next, capital->IBombPlanet::GetTarget());
         // The bombing routine's try (Neutral until the computer players (A1-A8)).
+        next->AdjustHealth(next->GetMaxHealth());
+        ASSERT_EQ(1000.0f, next->GetHealth());
         capital->TryBomb();
         EXPECT_TRUE(next->HasBeenBombed());
+        EXPECT_EQ(1000.0f - 25.0f, next->GetHealth());
         EXPECT_EQ(0, next->GetLastBomberPlayerIndex());
         DropKnownReports();
 
