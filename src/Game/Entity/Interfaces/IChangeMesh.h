@@ -124,6 +124,20 @@ namespace Kvar
             }
         }
 
+        // The entry a saved game names, bound as creation binds one (no
+        // change effect), so that a loaded entity has its size before any
+        // frame is drawn, as the running one had. An index outside the list
+        // binds nothing.
+        void RestoreMesh(int index)
+        {
+            if (m_pDefinition == nullptr || index < 0 || index >= m_pDefinition->meshNameInfos.Size())
+            {
+                return;
+            }
+            Bind(index);
+            m_MeshIndex = index;
+        }
+
         // -1 until a mesh is chosen.
         int GetMeshIndexInUse() const { return m_MeshIndex; }
         const IChangeMeshDef<N>* GetChangeMeshDef() const { return m_pDefinition; }

@@ -105,7 +105,7 @@ namespace Kvar
 
     void ISquad::ReleaseIfAbandoned(Entity* killer)
     {
-        if (m_owner != nullptr || !m_fighters.IsEmpty() || m_entity == nullptr)
+        if (m_owner != nullptr || !m_fighters.IsEmpty() || m_entity == nullptr || m_isBeingDestroyed)
         {
             return;
         }
@@ -371,12 +371,15 @@ namespace Kvar
 
     void ISquad::OnDestroy()
     {
+        // The squad goes now: the last fighter's removal must not ask for
+        // its release again, nor the owner clear a link that is going.
+        m_isBeingDestroyed = true;
         ReleaseFighters();
         if (m_owner != nullptr)
         {
             if (ISquadOwner* owner = m_owner->GetISquadOwnerPtr())
             {
-                owner->RemoveSquad(m_entity);
+                owner->DropSquad(m_entity);
             }
             m_owner = nullptr;
         }

@@ -105,5 +105,6 @@ namespace Kvar
         EntityList m_fighters;
         GalaxyBasis m_lastKnownBasis;
         float m_fighterConstructionPerc = 0.0f;
+        bool m_isBeingDestroyed = false;
     };
 }

@@ -569,19 +569,28 @@ namespace Kvar
 
     void ISquadOwner::RemoveSquad(Entity* squadEntity)
     {
-        if (!m_squads.Contains(squadEntity))
+        if (!DropSquad(squadEntity))
         {
             return;
+        }
+        if (ISquad* squad = SquadOf(squadEntity))
+        {
+            squad->ClearOwner();
+        }
+    }
+
+    bool ISquadOwner::DropSquad(Entity* squadEntity)
+    {
+        if (!m_squads.Contains(squadEntity))
+        {
+            return false;
         }
         m_squads.Remove(squadEntity);
         for (SquadTypeInfo& info : m_squadTypeInfos)
         {
             info.m_squads.RemoveIfPresent(squadEntity);
         }
-        if (ISquad* squad = SquadOf(squadEntity))
-        {
-            squad->ClearOwner();
-        }
+        return true;
     }
 
     void ISquadOwner::SetSquadsPlayer()
@@ -846,6 +855,11 @@ namespace Kvar
     void ISquadOwner::OnDestroy()
     {
         ReleaseMeshDefData();
+        DisownSquads();
+    }
+
+    void ISquadOwner::DisownSquads()
+    {
         while (!m_squads.IsEmpty())
         {
             Entity* squadEntity = *m_squads.Begin();

@@ -138,6 +138,9 @@ namespace Kvar
         const SquadTypeInfo* GetSquadTypeInfo(int squadTypeIndex) const;
         void AddSquad(Entity* squad);
         void RemoveSquad(Entity* squad);
+        // The squad's own destruction: it leaves the lists, and nothing is
+        // asked of it; false when it was not listed.
+        bool DropSquad(Entity* squad);
         // -1 when no slot names the definition.
         int GetSquadTypeIndex(const EntityDefName& definitionName) const;
         int GetSquadTypeIndexOfSquad(const Entity* squad) const;
@@ -170,6 +173,10 @@ namespace Kvar
         const MeshPoint* GetHangarPoint(int index) const;
 
         void OnDestroy();
+        // Every squad loses its owner (an empty one is released, one with
+        // fighters flies on); the owner's release calls it, so that no
+        // squad released in the same flush, before or after, reads it.
+        void DisownSquads();
         void Forget();
 
         void Save(Archive& archive) const;

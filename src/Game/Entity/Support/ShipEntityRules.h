@@ -87,7 +87,7 @@ namespace Kvar
     }
 
     // Before the galaxy lets go of the ship: its weapons, its moving sounds,
-    // its formation and its fleet.
+    // its formation, its fleet and its squads.
     template <class Ship>
     void ReleaseShip(Ship& ship)
     {
@@ -95,6 +95,7 @@ namespace Kvar
         ship.StopMovingSounds();
         ship.LeaveFormation();
         LeaveFleet(ship);
+        ship.DisownSquads();
     }
 
     // What a ship must have let go of before it is destroyed; a moving sound
@@ -201,8 +202,11 @@ namespace Kvar
         }
     }
 
-    // "oldMeshNameIndex": the index in use is written; a load keeps the
-    // index read until the ship binds its mesh again.
+    // "oldMeshNameIndex": the index in use is written. A load binds the
+    // entry read at once, as a built ship binds its own: the ship's radius
+    // (its mesh's) is simulation state, and a loaded game must not wait for
+    // a frame to get it. An index that names no entry is kept for the next
+    // save until the ship binds a mesh.
     template <class IO, class Ship>
     void TransferMeshIndex(IO& io, Ship& ship, ShipEntityParts& parts)
     {
@@ -211,6 +215,7 @@ namespace Kvar
         if constexpr (IO::IS_READING)
         {
             parts.SetLoadedMeshIndex(int(index));
+            ship.RestoreMesh(int(index));
         }
     }
 

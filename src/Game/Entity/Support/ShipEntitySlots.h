@@ -115,7 +115,7 @@
     void OnPlayerIndexChanged(int oldPlayerIndex, int reason) override;                                      \
     void OnPlayerIndexChangeFinished() override;                                                             \
     /* IRelease: the weapons and the moving sounds go, the ship leaves its */                                \
-    /* formation and its fleet. */                                                                           \
+    /* formation and its fleet, its squads lose their owner. */                                              \
     void Release() override;                                                                                 \
     /* IRender */                                                                                            \
     float GetRenderRadius() const override { return m_Parts.GetMeshRadius(); }                               \
@@ -152,6 +152,7 @@
         ClearMeshInfo();                                                                                     \
         ReleaseMesh();                                                                                       \
         CheckShipReleased(*this);                                                                            \
+        ISquadOwner::OnDestroy();                                                                            \
     }                                                                                                        \
     bool Ship::CanRestoreAntiMatter() const { return CanShipRegenerate(*this); }                             \
     bool Ship::CanRegenerate() const { return CanShipRegenerate(*this); }                                    \

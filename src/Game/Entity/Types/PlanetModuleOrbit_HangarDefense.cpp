@@ -28,6 +28,7 @@ namespace Kvar
         // The base's destructor no longer reaches this kind's points.
         ClearMeshInfo();
         ReleaseMesh();
+        ISquadOwner::OnDestroy();
     }
 
     void PlanetModuleOrbit_HangarDefense::Load(Archive& archive)
@@ -72,6 +73,7 @@ namespace Kvar
     {
         PlanetModuleOrbit::Release();
         ReleaseWeapons();
+        DisownSquads();
     }
 
     bool PlanetModuleOrbit_HangarDefense::CanBuildSquads() const

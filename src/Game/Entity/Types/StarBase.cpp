@@ -89,6 +89,7 @@ namespace Kvar
         {
             ReleaseMesh();
         }
+        ISquadOwner::OnDestroy();
     }
 
     const IStarBaseDef* StarBase::GetStarBaseDef() const { return &m_pDef->starBaseDef; }
@@ -400,6 +401,7 @@ namespace Kvar
     {
         ReleaseWeapons();
         LeaveFormation();
+        DisownSquads();
     }
 
     void StarBase::OnNameChosen(int nameIndex)

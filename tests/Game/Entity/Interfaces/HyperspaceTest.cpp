@@ -1,21 +1,32 @@
-// The jump drive on the test world: the charge and its random offset, the
+// The jump drive of real frigates: the charge and its random offset, the
 // travel and wormhole jumps through the physics step, the travel speed, the
 // exit and arrival geometry, the notices to the players, and a jump saved in
-// the middle.
+// the middle. The wells are test stars and the players test players: each
+// stands in for the one neighbour the drive asks.
 
 #include "Game/Entity/Interfaces/IHyperspace.h"
 
 #include "Engine/Math/Math.h"
 #include "Engine/Math/Matrix33.h"
 #include "Game/AI/TauntType.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IBuffDef.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Fighter.h"
+#include "Game/Entity/Types/FighterDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/Squad.h"
+#include "Game/Entity/Types/SquadDef.h"
 #include "Support/ArchiveRoundTrip.h"
-#include "Support/TestDefinitions.h"
+#include "Support/PointMeshFolder.h"
+#include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
@@ -31,9 +42,7 @@ namespace Kvar
     namespace
     {
         using namespace Kvar::Test;
-        using namespace Kvar::Test::TestKind;
 
-        constexpr unsigned SHIP = Frigate | RigidBody | ShipPhysics | Move | Hyperspace | Orders | Orbiter | Buffs;
         constexpr float THIRTY_DEGREES = 0.5235988f;
 
         // The race data and the rules every world of these tests shares.
@@ -52,38 +61,124 @@ namespace Kvar
             }
         }
 
-        // The definitions, which a saved world does not hold: both stars
-        // with an exit radius of 3000 and a move area of 6000, the ship's
-        // engines.
-        void SetUpDefinitions(TestEntity& starA, TestEntity& starB, TestEntity& ship)
+        // The wells' definitions, which a saved world does not hold: both
+        // stars with an exit radius of 3000 and a move area of 6000.
+        void SetUpDefinitions(TestEntity& starA, TestEntity& starB)
         {
             for (TestEntity* star : {&starA, &starB})
             {
                 star->orbitBodyDefinition.hyperspaceExitRadius = 3000.0f;
                 star->orbitBodyDefinition.moveAreaRadius = 6000.0f;
             }
-            ship.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
-            ship.shipPhysicsDefinition.maxSpeedLinear = 100.0f;
         }
+
+        // The ships' entity files: "FrigateA" (no role) and one per role the
+        // notices tell apart, all with the engines of a ship of radius 10
+        // (its mesh's); "FrigateHulk" without engines; "FrigateRaider" with
+        // an antimatter pool of 100; "FrigateCarrier" with room for one
+        // "SquadA" of "FighterA"s; "CapitalA".
+        class JumpRecords
+        {
+        public:
+            JumpRecords()
+            {
+                meshes.Add("HullA", {}, 10.0f);
+                records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+                AddFrigate(u"FrigateA", {});
+                AddFrigate(u"FrigateHeavy", {FrigateRoleType::Heavy});
+                AddFrigate(u"FrigateScout", {FrigateRoleType::Scout});
+                AddFrigate(u"FrigateColony", {FrigateRoleType::Light, FrigateRoleType::Colony});
+                AddFrigate(u"FrigateEnvoy", {FrigateRoleType::Envoy});
+                AddFrigate(u"FrigateHulk", {}).shipPhysicsDef.maxAccelerationLinear = 0.0f;
+                FrigateDef& raider = AddFrigate(u"FrigateRaider", {});
+                raider.maxAntiMatter = 100.0f;
+                FrigateDef& carrier = AddFrigate(u"FrigateCarrier", {});
+                carrier.maxNumCommandPoints = 1;
+                carrier.squadOwnerDef.squadTypes[0].squadTypeEntityDef = EntityDefName(u"SquadA");
+                records.Register<Squad, SquadDef>(EntityType::Squad);
+                records.Register<Fighter, FighterDef>(EntityType::Fighter);
+                records.Add<SquadDef>(EntityType::Squad, u"SquadA");
+                records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+                CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+                capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
+                GiveMesh(capital);
+                records.Load();
+                reports.TakeAll();
+            }
+
+        private:
+            template <class Def>
+            static void GiveMesh(Def& def)
+            {
+                MeshNameInfo<10>& entry = def.changeMeshDef.meshNameInfos.AddEmpty();
+                entry.meshName = u"HullA";
+                entry.criteriaType = MeshLevelSourceType::None;
+            }
+
+            FrigateDef& AddFrigate(const char16_t* name, std::initializer_list<FrigateRoleType::Enum> roles)
+            {
+                FrigateDef& def = records.Add<FrigateDef>(EntityType::Frigate, name);
+                for (FrigateRoleType::Enum role : roles)
+                {
+                    def.frigateDef.roles.Add(role);
+                }
+                def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                def.shipPhysicsDef.maxSpeedLinear = 100.0f;
+                def.maxAntiMatter = 0.0f;
+                def.antiMatterRestoreRate = 0.0f;
+                GiveMesh(def);
+                return def;
+            }
+
+            PointMeshFolder meshes;
+            ReportCapture reports;
+            RecordDefinitions records;
+        };
 
         // Star A at the origin, star B 20000 along x; a frigate of player 0
         // at A, 500 out towards B.
         struct JumpWorld
         {
-            explicit JumpWorld(int seed = 1)
-                : world(3, seed), starA(world.Create(Star | Buffs)), starB(world.Create(Star | Buffs)),
-                  ship(world.Create(SHIP))
+            explicit JumpWorld(int seed = 1, const char16_t* shipType = u"FrigateA")
+                : world(3, seed), starA(world.Create(TestKind::Star | TestKind::Buffs)), starB(world.Create(TestKind::Star | TestKind::Buffs)),
+                  ship(MakeShip(shipType, starA, 0, Vector3(500.0f, 0.0f, 0.0f)))
             {
                 SetUpPlayers(world);
-                SetUpDefinitions(starA, starB, ship);
+                SetUpDefinitions(starA, starB);
                 starA.radius = 100.0f;
                 starB.radius = 100.0f;
                 starB.basis.m_Position = GalaxyPosition() + Vector3(20000.0f, 0.0f, 0.0f);
-                ship.SetParent(&starA);
-                ship.SetPlayerIndex(0, 0);
-                ship.radius = 10.0f;
-                ship.basis.m_Position = GalaxyPosition() + Vector3(500.0f, 0.0f, 0.0f);
             }
+
+            // The ships leave as the galaxy lets them go, their orders with
+            // them, in the order they were made: a carrier before its squads.
+            ~JumpWorld()
+            {
+                for (Entity* made : ships)
+                {
+                    world.ReleaseEntity(*made);
+                }
+                world.ReleaseQueued();
+            }
+
+            // A ship of the type at the well (its mesh bound), offset from
+            // the galaxy's origin.
+            template <class Ship = Frigate>
+            Ship& MakeShip(const char16_t* type, TestEntity& well, int playerIndex, const Vector3& offset)
+            {
+                Ship& made = world.Create<Ship>(type);
+                ships.push_back(&made);
+                made.UpdateMesh(made);
+                made.SetParent(&well);
+                made.SetPlayerIndex(playerIndex, 0);
+                made.GetModifiableBasis().m_Position = GalaxyPosition() + offset;
+                return made;
+            }
+
+            void SetPosition(const Vector3& offset) { ship.GetModifiableBasis().m_Position = GalaxyPosition() + offset; }
 
             void Jump(bool throughWormhole = false)
             {
@@ -94,15 +189,26 @@ namespace Kvar
             // One physics step of the ship alone.
             void Step(float dt = 0.01f) { ship.IShipPhysics::Update(dt); }
 
-            // A frigate of the player standing at the well: what the
-            // players' knowledge of the well then counts.
-            void Station(TestEntity& well, int playerIndex)
+            // The drive charged and gone into hyperspace, by physics steps
+            // of the ship alone.
+            void ChargeUntilInHyperspace(Frigate& jumper)
             {
-                TestEntity& frigate = world.Create(TestKind::Frigate);
-                frigate.SetPlayerIndex(playerIndex, 0);
-                frigate.SetParent(&well);
+                for (int steps = 0; steps < 1000 && jumper.GetHyperspaceState() != HyperspaceState::Hyperspace; ++steps)
+                {
+                    jumper.IShipPhysics::Update(0.01f);
+                }
+                ASSERT_EQ(jumper.GetHyperspaceState(), HyperspaceState::Hyperspace);
             }
 
+            // A frigate of the player standing at the well: what the
+            // players' knowledge of the well then counts.
+            Frigate& Station(TestEntity& well, int playerIndex)
+            {
+                return MakeShip(u"FrigateA", well, playerIndex,
+                                GalaxyPosition().GetVectorTo(well.basis.m_Position) + Vector3(0.0f, 0.0f, 300.0f));
+            }
+
+            JumpRecords records;
             ReportCapture reports;
             TestStringTable strings{{
                 {"IDS_GAMEMESSAGE_PLAYERFLEETARRIVEDTOFLEETBEACON", "Beacon fleet at %s"},
@@ -117,9 +223,10 @@ namespace Kvar
                 {"IDS_GAMEMESSAGE_HOSTILEFLEETENROUTE", "Hostiles on their way to %s"},
             }};
             TestWorld world;
+            std::vector<Entity*> ships;
             TestEntity& starA;
             TestEntity& starB;
-            TestEntity& ship;
+            Frigate& ship;
         };
 
         Vector3 From(const TestEntity& star, const GalaxyPosition& position)
@@ -248,17 +355,13 @@ namespace Kvar
     TEST(HyperspaceTest, EnteringHyperspacePaysTheAntimatterCostAndDropsAttackTargets)
     {
         JumpWorld w(3);
-        TestEntity& raider = w.world.Create(SHIP | AntiMatter | Armed);
-        TestEntity& spare = w.world.Create(SHIP);
-        SetUpDefinitions(w.starA, w.starB, raider);
-        raider.SetParent(&w.starA);
-        raider.SetPlayerIndex(0, 0);
-        raider.radius = 10.0f;
-        raider.basis.m_Position = GalaxyPosition() + Vector3(500.0f, 0.0f, 0.0f);
-        raider.baseMaxAntiMatter = 100.0f;
+        Frigate& raider = w.MakeShip(u"FrigateRaider", w.starA, 0, Vector3(500.0f, 0.0f, 100.0f));
+        Frigate& spare = w.MakeShip(u"FrigateA", w.starA, 1, Vector3(300.0f, 0.0f, 0.0f));
+        w.world.Player(0).enemies.insert(1);
         raider.SetAntiMatter(100.0f);
-        spare.SetParent(&w.starA);
+        ASSERT_FLOAT_EQ(raider.GetAntiMatter(), 100.0f);
         raider.SetUserTarget(&spare);
+        ASSERT_EQ(raider.GetUserTarget(), &spare);
         IMove& move = raider;
         move.PushHyperspaceToPosition(&w.starB, &w.starA, false, true);
         for (int steps = 0; steps < 200 && raider.GetHyperspaceState() != HyperspaceState::Hyperspace; ++steps)
@@ -274,21 +377,13 @@ namespace Kvar
     // auto-docked ones when it arrives where it was going.
     TEST(HyperspaceTest, ACarrierDocksItsSquadsForTheJumpAndRelaunchesThemOnArrival)
     {
-        TestDefinitions definitions;
-        definitions.UseTestEntity(EntityType::Squad);
-        definitions.UseTestEntity(EntityType::Fighter);
-        definitions.Add("Squad_A", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
-        definitions.Add("Fighter_A", "entityType \"Fighter\"\r\nmass 1\r\nradius 1\r\n");
-        definitions.Load();
-        JumpWorld w(3);
-        w.ship.isSquadOwner = true;
-        w.ship.maxNumSquads = 1;
-        w.ship.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_A";
+        JumpWorld w(3, u"FrigateCarrier");
         ISquadOwner& carrier = w.ship;
-        TestEntity& squadEntity = w.world.Create<TestEntity>(u"Squad_A");
-        TestEntity& fighter = w.world.Create<TestEntity>(u"Fighter_A");
-        carrier.AddSquad(&squadEntity);
-        ISquad& squad = squadEntity;
+        Squad& squad = w.world.Create<Squad>(u"SquadA");
+        Fighter& fighter = w.world.Create<Fighter>(u"FighterA");
+        w.ships.push_back(&squad);
+        w.ships.push_back(&fighter);
+        carrier.AddSquad(&squad);
         squad.AddFighter(&fighter);
         w.Jump();
         for (int steps = 0; steps < 200 && w.ship.GetHyperspaceState() != HyperspaceState::Hyperspace; ++steps)
@@ -297,12 +392,12 @@ namespace Kvar
         }
         ASSERT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::Hyperspace);
         EXPECT_TRUE(fighter.IsDocked());
-        squadEntity.PushAutoDockOrder();
+        squad.PushAutoDockOrder();
         for (int steps = 0; steps < 2000 && w.ship.GetHyperspaceState() != HyperspaceState::None; ++steps)
         {
             w.world.MotionStep(0.1f, false);
         }
-        EXPECT_EQ(squadEntity.GetCurrentOrder(), Order::LAUNCH);
+        EXPECT_EQ(squad.GetCurrentOrderType(), Order::LAUNCH);
     }
 
     TEST(HyperspaceTest, AJumpLeavesTheWellTravelsAndArrivesAtTheExitRadiusFacingTheSource)
@@ -332,7 +427,7 @@ namespace Kvar
         EXPECT_FALSE(w.world.ShipsInHyperspace().Contains(&w.ship));
         EXPECT_FALSE(w.starB.GetIncomingHyperspacers().Contains(&w.ship));
         // Unexplored wells: on B's exit radius on the line towards A.
-        const Vector3 arrival = From(w.starB, w.ship.basis.m_Position);
+        const Vector3 arrival = From(w.starB, w.ship.GetPosition());
         EXPECT_NEAR(arrival.x, -3000.0f, 0.01f);
         EXPECT_NEAR(arrival.z, 0.0f, 0.01f);
         EXPECT_TRUE(w.world.Player(0).HasJumpedBetweenStars());
@@ -354,7 +449,7 @@ namespace Kvar
         w.Step();
         EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::Wormhole);
         // Already placed at the far end, 0.4 of B's exit radius out.
-        EXPECT_NEAR(From(w.starB, w.ship.basis.m_Position).GetLength(), 1200.0f, 0.01f);
+        EXPECT_NEAR(From(w.starB, w.ship.GetPosition()).GetLength(), 1200.0f, 0.01f);
         w.Step();
         EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::None);
         EXPECT_EQ(w.ship.GetParent(), &w.starB);
@@ -369,17 +464,15 @@ namespace Kvar
     {
         JumpWorld w;
         w.starA.orbitBodyDefinition.isWormhole = true;
-        TestEntity& link = w.world.Create(Connection);
+        TestEntity& link = w.world.Create(TestKind::Connection);
         link.endPointA = &w.starA;
         link.endPointB = &w.starB;
         link.connectionType = PlanetConnectionType::Wormhole;
         w.starA.GetAllConnections().PushBack(&link);
         w.starB.GetAllConnections().PushBack(&link);
-        TestEntity& far = w.world.Create(Frigate);
-        far.SetParent(&w.starB);
-        far.basis.m_Position = w.starB.basis.m_Position + Vector3(0.0f, 0.0f, 500.0f);
+        Frigate& far = w.MakeShip(u"FrigateA", w.starB, 1, Vector3(20000.0f, 0.0f, 500.0f));
         // Close enough to the wormhole to enter it.
-        w.ship.basis.m_Position = GalaxyPosition() + Vector3(100.0f, 0.0f, 0.0f);
+        w.SetPosition(Vector3(100.0f, 0.0f, 0.0f));
         IMove& move = w.ship;
 
         // Without the research the wormhole is no way in.
@@ -433,8 +526,8 @@ namespace Kvar
             player.research[R::HyperspaceInSystemSpeedAdjustment] = 1.0f;
             player.research[R::HyperspaceBetweenSystemSpeedAdjustment] = 0.5f;
             player.research[R::HyperspaceSpeedPhaseGateAdjustment] = 1.0f;
-            TestEntity& planetA = w.world.Create(Planet | Buffs);
-            TestEntity& planetB = w.world.Create(Planet | Buffs);
+            TestEntity& planetA = w.world.Create(TestKind::Planet | TestKind::Buffs);
+            TestEntity& planetB = w.world.Create(TestKind::Planet | TestKind::Buffs);
             planetA.SetParent(&w.starA);
             planetB.SetParent(c.sameStar ? &w.starA : &w.starB);
             if (c.friendlyTarget)
@@ -451,10 +544,10 @@ namespace Kvar
             }
             w.ship.SetParent(&planetA);
             IMove& move = w.ship;
-            move.PushHyperspaceToPosition(&planetB, &planetA, false, false);
+            move.PushHyperspaceToPosition(&planetB, &planetA, false, true);
             EXPECT_FLOAT_EQ(w.ship.IHyperspace::GetHyperspaceSpeed(), 1000.0f * 2.0f * 1.5f)
                 << "a ship at rest reports the between-stars speed";
-            w.ship.hyperspaceState = HyperspaceState::Hyperspace;
+            w.ChargeUntilInHyperspace(w.ship);
             EXPECT_FLOAT_EQ(w.ship.IHyperspace::GetHyperspaceSpeed(), c.expected);
             EXPECT_FLOAT_EQ(w.ship.IShipPhysics::GetHyperspaceSpeed(), c.expected);
             // The ship's own buffs and the game speed multiply on top.
@@ -465,8 +558,6 @@ namespace Kvar
             w.ship.AddBuffModifiers(boost, 0);
             w.world.constants.shipScalars[GameplayConstants::ShipScalar::LinearMaxSpeedGameSpeed] = 1.0f;
             EXPECT_FLOAT_EQ(w.ship.IHyperspace::GetHyperspaceSpeed(), c.expected * 0.5f * 2.0f);
-            w.ship.hyperspaceState = HyperspaceState::None;
-            move.Stop();
         }
     }
 
@@ -507,17 +598,17 @@ namespace Kvar
         {
             SCOPED_TRACE(c.name);
             JumpWorld w;
-            w.ship.basis.m_Position = GalaxyPosition() + c.ship;
-            const Vector3 exit = From(w.starA, w.ship.GetHyperspaceExitPoint(w.starA, w.starB, w.ship.basis.m_Position));
+            w.SetPosition(c.ship);
+            const Vector3 exit = From(w.starA, w.ship.GetHyperspaceExitPoint(w.starA, w.starB, w.ship.GetPosition()));
             EXPECT_NEAR(exit.x, c.exit.x, 0.05f);
             EXPECT_NEAR(exit.y, c.exit.y, 0.05f);
             EXPECT_NEAR(exit.z, c.exit.z, 0.05f);
         }
         // Without margin, and from straight above the well (the forward row).
         JumpWorld w;
-        w.ship.basis.m_Position = GalaxyPosition() + Vector3(0.0f, 500.0f, 0.0f);
+        w.SetPosition(Vector3(0.0f, 500.0f, 0.0f));
         const Vector3 above = From(w.starA, IHyperspace::GetHyperspaceExitPoint(w.ship, w.starA, w.starB,
-                                                                                 w.ship.basis.m_Position, true));
+                                                                                 w.ship.GetPosition(), true));
         EXPECT_TRUE(std::isfinite(above.x) && std::isfinite(above.z));
         EXPECT_NEAR(Vector3(above.x, 0.0f, above.z).GetLength(), 3000.0f, 0.05f);
         EXPECT_NEAR(above.y, 500.0f, 0.01f);
@@ -526,16 +617,16 @@ namespace Kvar
     TEST(JumpGeometryTest, AlignmentFailsAtExactlyTheJumpAngle)
     {
         JumpWorld w;
-        w.ship.basis.m_Position = GalaxyPosition() + Vector3(3500.0f, 0.0f, 1500.0f);
-        const float angle = IHyperspace::GetAngleAtOrbitBody(w.starA, w.starB, w.ship.basis.m_Position);
+        w.SetPosition(Vector3(3500.0f, 0.0f, 1500.0f));
+        const float angle = IHyperspace::GetAngleAtOrbitBody(w.starA, w.starB, w.ship.GetPosition());
         w.world.constants.jumpAngle = angle;
         EXPECT_FALSE(w.ship.IsAlignedForJump(w.starA, w.starB));
         w.world.constants.jumpAngle = std::nextafter(angle, 10.0f);
         EXPECT_TRUE(w.ship.IsAlignedForJump(w.starA, w.starB));
         EXPECT_TRUE(w.ship.IsBeyondExitRadius(w.starA));
-        w.ship.basis.m_Position = GalaxyPosition() + Vector3(2990.0f, 0.0f, 0.0f);
+        w.SetPosition(Vector3(2990.0f, 0.0f, 0.0f));
         EXPECT_TRUE(w.ship.IsBeyondExitRadius(w.starA)) << "its sphere just reaches the radius";
-        w.ship.basis.m_Position = GalaxyPosition() + Vector3(2989.0f, 0.0f, 0.0f);
+        w.SetPosition(Vector3(2989.0f, 0.0f, 0.0f));
         EXPECT_FALSE(w.ship.IsBeyondExitRadius(w.starA));
     }
 
@@ -604,26 +695,20 @@ namespace Kvar
         struct Case
         {
             const char* name;
-            std::vector<FrigateRoleType::Enum> roles;
+            const char16_t* type;
             bool announces;
         };
         const Case cases[] = {
-            {"no roles", {}, true},
-            {"heavy", {FrigateRoleType::Heavy}, true},
-            {"scout", {FrigateRoleType::Scout}, false},
-            {"colony", {FrigateRoleType::Light, FrigateRoleType::Colony}, false},
-            {"envoy", {FrigateRoleType::Envoy}, false},
+            {"no roles", u"FrigateA", true},
+            {"heavy", u"FrigateHeavy", true},
+            {"scout", u"FrigateScout", false},
+            {"colony", u"FrigateColony", false},
+            {"envoy", u"FrigateEnvoy", false},
         };
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
-            JumpWorld w;
-            IFrigateDefinition definition;
-            for (FrigateRoleType::Enum role : c.roles)
-            {
-                definition.roles.Add(role);
-            }
-            w.ship.SetFrigateDef(&definition);
+            JumpWorld w(1, c.type);
             w.ship.PostArrivalMessages(w.starB);
             if (c.announces)
             {
@@ -743,12 +828,9 @@ namespace Kvar
     TEST(HyperspaceNoticesTest, TheDepartureVoicePlaysForOwnCapitalShipsAndSelectedShipsOutsideTheRepeat)
     {
         JumpWorld w;
-        w.ship.hasUnitSound = true;
         w.ship.PlayDepartureVoice();
         EXPECT_TRUE(w.world.GameEvents().recent.empty()) << "an unselected frigate is silent";
-        TestEntity& capital = w.world.Create(CapitalShip | Move | Hyperspace);
-        capital.hasUnitSound = true;
-        capital.SetPlayerIndex(0, 0);
+        CapitalShip& capital = w.MakeShip<CapitalShip>(u"CapitalA", w.starA, 0, Vector3(0.0f, 0.0f, -500.0f));
         capital.PlayDepartureVoice();
         EXPECT_EQ(w.world.GameEvents().recent.count({int(GameEventType::PlayerFleetDeparted), capital.GetEntityID()}),
                   1u);
@@ -758,11 +840,9 @@ namespace Kvar
     TEST(HyperspaceTest, GravityWellLookupsSeeThroughHyperspaceAsTheViewerMayKnow)
     {
         JumpWorld w;
-        TestEntity& viewer = w.world.Create(Frigate | Move);
-        viewer.SetPlayerIndex(1, 0);
-        viewer.SetParent(&w.starA);
+        Frigate& viewer = w.MakeShip(u"FrigateA", w.starA, 1, Vector3(0.0f, 0.0f, 400.0f));
         w.Jump();
-        w.ship.hyperspaceState = HyperspaceState::Hyperspace;
+        w.ChargeUntilInHyperspace(w.ship);
         EXPECT_EQ(IHyperspace::GetOrbitBodyOrHyperspaceDestination(&w.ship, &viewer, true), &w.starB);
         EXPECT_EQ(IHyperspace::GetOrbitBodyOrHyperspaceDestination(&w.ship, &viewer, false), nullptr)
             << "a stranger cannot know where the ship is going";
@@ -778,7 +858,6 @@ namespace Kvar
         GalaxyPosition incoming;
         EXPECT_TRUE(IHyperspace::IsIncomingByHyperspace(w.ship, incoming, w.starB, false));
         EXPECT_FALSE(IHyperspace::IsIncomingByHyperspace(w.ship, incoming, w.starA, false));
-        w.ship.hyperspaceState = HyperspaceState::None;
     }
 
     // A ship whose first order leads into another's well heads for it; the
@@ -786,11 +865,8 @@ namespace Kvar
     TEST(HyperspaceTest, AShipWhoseFirstOrderLeadsIntoAWellHeadsThere)
     {
         JumpWorld w;
-        TestEntity& waiting = w.world.Create(Frigate | Move);
-        waiting.SetParent(&w.starB);
-        waiting.basis.m_Position = GalaxyPosition() + Vector3(20300.0f, 0.0f, 0.0f);
-        TestEntity& neighbour = w.world.Create(Frigate | Move);
-        neighbour.SetParent(&w.starA);
+        Frigate& waiting = w.MakeShip(u"FrigateA", w.starB, 1, Vector3(20300.0f, 0.0f, 0.0f));
+        Frigate& neighbour = w.MakeShip(u"FrigateA", w.starA, 1, Vector3(0.0f, 0.0f, 400.0f));
         GalaxyPosition where;
         EXPECT_FALSE(IHyperspace::IsIncomingByOrder(w.ship, waiting, where, false));
         EXPECT_FALSE(IHyperspace::IsHeadingToEntity(waiting, w.ship));
@@ -802,7 +878,7 @@ namespace Kvar
         orders.PushNewOrder(order, true, 2);
         ASSERT_EQ(orders.GetFirstOrderSegment()->m_target, &w.starB);
         ASSERT_TRUE(IHyperspace::IsIncomingByOrder(w.ship, waiting, where, false));
-        EXPECT_EQ(where, waiting.basis.m_Position);
+        EXPECT_EQ(where, waiting.GetPosition());
         EXPECT_TRUE(IHyperspace::IsHeadingToEntity(waiting, w.ship));
         // Not for one in its own well.
         EXPECT_FALSE(IHyperspace::IsIncomingByOrder(w.ship, neighbour, where, false));
@@ -812,16 +888,14 @@ namespace Kvar
     TEST(HyperspaceTest, TheCanMoveCodesForOtherWells)
     {
         JumpWorld w;
-        TestEntity& far = w.world.Create(Frigate);
-        far.SetParent(&w.starB);
+        Frigate& far = w.Station(w.starB, 1);
         // No drive: another well is out of reach.
-        TestEntity& drifter = w.world.Create(Frigate | Move | RigidBody | ShipPhysics);
+        TestEntity& drifter = w.world.Create(TestKind::Frigate | TestKind::Move | TestKind::RigidBody | TestKind::ShipPhysics);
         drifter.SetParent(&w.starA);
         drifter.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
         EXPECT_EQ(drifter.GetCanMoveToStatus(&far, false, true), 1);
         // A drive on an immobile hull is no better.
-        TestEntity& hulk = w.world.Create(Frigate | Move | Hyperspace | RigidBody | ShipPhysics);
-        hulk.SetParent(&w.starA);
+        Frigate& hulk = w.MakeShip(u"FrigateHulk", w.starA, 0, Vector3(0.0f, 0.0f, 400.0f));
         EXPECT_EQ(hulk.GetCanMoveToStatus(&far, false, true), 1);
         // An automatic order other than the arbitrary automatic move stays home.
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&far, false, true), 0);
@@ -844,18 +918,14 @@ namespace Kvar
         // An enemy on its way to a well the owner's player may not know of.
         giveOrder(Order::NONE);
         w.world.Player(0).enemies.insert(2);
-        TestEntity& raider = w.world.Create(Frigate | Move | Hyperspace);
-        raider.SetParent(&w.starA);
-        raider.SetPlayerIndex(2, 0);
+        Frigate& raider = w.MakeShip(u"FrigateA", w.starA, 2, Vector3(0.0f, 0.0f, -400.0f));
         IMove& raiderMove = raider;
-        raiderMove.PushHyperspaceToPosition(&w.starB, &w.starA, false, false);
-        raider.hyperspaceState = HyperspaceState::Hyperspace;
-        raider.SetParent(nullptr);
+        raiderMove.PushHyperspaceToPosition(&w.starB, &w.starA, false, true);
+        w.ChargeUntilInHyperspace(raider);
         EXPECT_EQ(w.ship.GetCanMoveToStatus(&raider, false, true), 4);
         w.world.Player(0).sharedVision.insert(2);
         w.world.Player(2).sharedVision.insert(0);
         EXPECT_NE(w.ship.GetCanMoveToStatus(&raider, false, true), 4);
-        raider.hyperspaceState = HyperspaceState::None;
     }
 
     TEST(HyperspaceTest, AnActiveDriveIsOneThatChargesOrTravels)
@@ -890,10 +960,12 @@ namespace Kvar
             SetUpPlayers(loaded);
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
+            // The loaded ship binds its mesh, and with it its size, as its first frame does.
+            Frigate& ship = dynamic_cast<Frigate&>(*loaded.Find(w.ship.GetEntityID()));
+            ship.UpdateMesh(ship);
             EXPECT_EQ(loaded.GetCheckSum(), w.world.GetCheckSum());
-            TestEntity& ship = static_cast<TestEntity&>(*loaded.Find(w.ship.GetEntityID()));
             SetUpDefinitions(static_cast<TestEntity&>(*loaded.Find(w.starA.GetEntityID())),
-                             static_cast<TestEntity&>(*loaded.Find(w.starB.GetEntityID())), ship);
+                             static_cast<TestEntity&>(*loaded.Find(w.starB.GetEntityID())));
             EXPECT_EQ(ship.GetHyperspaceState(), HyperspaceState::Hyperspace);
             EXPECT_TRUE(loaded.ShipsInHyperspace().Contains(&ship));
             // Both fly on in step: the same checksum after every step.
@@ -908,7 +980,7 @@ namespace Kvar
                     ++steps;
                 }
                 EXPECT_EQ(ship.GetHyperspaceState(), HyperspaceState::None);
-                EXPECT_EQ(ship.basis.m_Position, w.ship.basis.m_Position);
+                EXPECT_EQ(ship.GetPosition(), w.ship.GetPosition());
                 EXPECT_EQ(ship.GetParent(), loaded.Find(w.starB.GetEntityID()));
             }
         }
