@@ -19,7 +19,7 @@ namespace Kvar
 {
     namespace
     {
-        constexpr const char16_t* FILE_NAME = u"colors.color";
+        constexpr const char16_t* COLORS_FILE_NAME = u"colors.color";
 
         bool IsNormalPlayerIndex(int playerIndex)
         {
@@ -157,7 +157,7 @@ namespace Kvar
             return;
         }
         FixedString<260> path;
-        if (!dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Window).Get(), path, FILE_NAME,
+        if (!dataFiles->FindDataFile(g_Core.GetDirectoryPath(Directories::Index::Window).Get(), path, COLORS_FILE_NAME,
                                      true))
         {
             return;
