@@ -121,6 +121,7 @@ namespace Kvar
             ~BenchDefinitions()
             {
                 g_EntitySystem = m_pPrevious;
+                m_System.UnloadAll();
                 for (const Replaced& replaced : m_Replaced)
                 {
                     EntityClassFactory::Replace(replaced.type, replaced.row);
