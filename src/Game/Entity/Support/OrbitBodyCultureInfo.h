@@ -21,8 +21,7 @@
 // build-rate penalty. A culture buff starting or ending on an orbit body
 // recomputes its dominant culture (IBuffContainer); module and star base
 // changes reach it through their entity classes. The galaxy's culture step is
-// stood in for in the tests by tests/Support/TestCultureStep.h
-// (AddPlanetConnection, CultureStep): the rates reset, every body's spread
+// OrbitSystem::UpdateCulture (src/Game/Galaxy/OrbitSystem.h): the rates reset, every body's spread
 // into its own phase lanes less the far end's repel and on past the lanes its
 // player dominates, each lane's leaders and clamp (wormholes carry but never
 // move culture), the full-connection flags, then the penalties. Module and
