@@ -770,18 +770,6 @@ namespace Kvar::Test
         Galaxy::OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
-    AllPlayerOrbitBodyInfo* TestWorld::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)
-    {
-        EntityList players;
-        for (int i = 0; i < GetPlayerCount(); ++i)
-        {
-            players.PushBack(GetPlayer(i));
-        }
-        AllPlayerOrbitBodyInfo* knowledge = new AllPlayerOrbitBodyInfo(&orbitBody);
-        knowledge->Init(players);
-        return knowledge;
-    }
-
     namespace
     {
         // One saved entity: how it is made (its definition name, or its kinds

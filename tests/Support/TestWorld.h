@@ -189,7 +189,6 @@ namespace Kvar::Test
         void RefreshActionGrid() override { ++actionGridRefreshes; }
         bool IsAutomaticFormationOn() const override { return isAutomaticFormationOn; }
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
-        AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody) override;
         unsigned int GetSensorFrame() const override { return sensorFrame; }
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
