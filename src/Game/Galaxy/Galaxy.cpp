@@ -204,7 +204,6 @@ namespace Kvar
             ++def->instanceCount;
         }
         AddCreatedEntity(*entity, def != nullptr ? def->type : EntityType::Invalid);
-        GetContents().records[entity].joinsSystems = true;
         // While reading, the reader sets both from the archive.
         if (!m_IsInReadContents)
         {
@@ -223,45 +222,7 @@ namespace Kvar
             return;
         }
         record->second.type = type;
-        record->second.joinsSystems = false;
         contents.createdEntities.PushBack(&entity);
-    }
-
-    void Galaxy::UnlistEntity(Entity& entity)
-    {
-        GalaxyContents& contents = GetContents();
-        const auto found = contents.records.find(&entity);
-        if (found == contents.records.end())
-        {
-            return;
-        }
-        if (found->second.isRegistered)
-        {
-            UnregisterGalaxyEntity(contents, entity, found->second);
-        }
-        else
-        {
-            contents.createdEntities.RemoveIfPresent(&entity);
-        }
-        contents.releasedEntities.RemoveIfPresent(&entity);
-        contents.records.erase(found);
-    }
-
-    void Galaxy::AbandonEntitiesAndStop()
-    {
-        if (m_IsStartedUp)
-        {
-            g_Settings.RemoveCallback(this);
-        }
-        m_pContents.reset();
-        m_NextEntityID = 0;
-        m_IsStartedUp = false;
-    }
-
-
-    bool Galaxy::IsEntityListed(const Entity& entity) const
-    {
-        return m_pContents != nullptr && m_pContents->records.contains(&entity);
     }
 
     void Galaxy::ReleaseEntity(Entity& entity)
@@ -331,10 +292,7 @@ namespace Kvar
             record.isOrbitBody = true;
             orbitBody->OnAddedToGalaxy();
         }
-        if (record.joinsSystems)
-        {
-            contents.systems.AddEntityToSystems(entity);
-        }
+        contents.systems.AddEntityToSystems(entity);
     }
 
     void Galaxy::RemoveEntityFromSystems(Entity& entity, bool released)
@@ -350,10 +308,7 @@ namespace Kvar
         {
             UnregisterGalaxyEntity(contents, entity, record);
         }
-        if (record.joinsSystems)
-        {
-            RemoveEntityFromSystems(entity, true);
-        }
+        RemoveEntityFromSystems(entity, true);
         if (IRelease* release = entity.GetIReleasePtr())
         {
             release->Release();

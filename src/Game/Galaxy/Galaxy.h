@@ -312,25 +312,15 @@ namespace Kvar
         // The start-up of the systems alone (no generator, no pip clouds):
         // the test world starts this way.
         void StartUpSystems();
-        // An entity made by the owner rather than the pool (of the type),
-        // listed as created; the owner gives it its ID and galaxy, and
-        // destroys it in DestroyEntity.
-        void AddCreatedEntity(Entity& entity, EntityType::Enum type);
         // Destroys a released entity: the pool's, by default.
         virtual void DestroyEntity(Entity& entity);
-        // The entity is in the galaxy: created, registered or being released.
-        bool IsEntityListed(const Entity& entity) const;
-        // For an owner that releases an entity itself: it leaves its type
-        // list and the index, and no system step runs.
-        void UnlistEntity(Entity& entity);
-        // The owner destroyed every entity itself (the test world's quiet
-        // teardown): the galaxy forgets them all and stops without a step.
-        void AbandonEntitiesAndStop();
         // True while a saved game's entities are made (they keep their saved IDs).
         void SetInReadContents(bool isInReadContents) { m_IsInReadContents = isInReadContents; }
 
     private:
         GalaxyContents& GetContents();
+        // Listed as created, of the type.
+        void AddCreatedEntity(Entity& entity, EntityType::Enum type);
         void CheckIsEmpty() const;
         void AddEntityToSystems(Entity& entity);
         void RemoveEntityFromSystems(Entity& entity, bool released);

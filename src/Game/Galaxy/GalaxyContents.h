@@ -34,9 +34,6 @@ namespace Kvar
             bool isRegistered = false;
             bool isOrbitBody = false;
             bool isBeingReleased = false;
-            // An entity an owner hands in (the test world's) joins the type
-            // lists and the index only; its owner runs its steps.
-            bool joinsSystems = true;
         };
 
         explicit GalaxyContents(Galaxy& galaxy) : systems(galaxy) {}
