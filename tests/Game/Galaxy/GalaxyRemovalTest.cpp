@@ -1,0 +1,334 @@
+// Once the release flush is over, nothing in the galaxy keeps a released
+// entity: no type list, no system list, no index entry, and no entity that
+// pointed at it. The entities are the game's own classes made from records
+// through the galaxy's pool; a read of a destroyed one fails the sanitizer
+// build.
+
+#include "Engine/Math/Vector3.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/EntityPool.h"
+#include "Game/Entity/Interfaces/IBuff.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Types/Buff.h"
+#include "Game/Entity/Types/BuffDef.h"
+#include "Game/Entity/Types/Fighter.h"
+#include "Game/Entity/Types/FighterDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_Standard.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_TradePort.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_TradePortDef.h"
+#include "Game/Entity/Types/Squad.h"
+#include "Game/Entity/Types/SquadDef.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
+
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Support/PointMeshFolder.h"
+#include "Support/RecordDefinitions.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // A started galaxy over a pool of the classes the records registered.
+        // It goes with every entity released through its own flush.
+        class RemovalGalaxy final : public Galaxy
+        {
+        public:
+            RemovalGalaxy() : Galaxy(&pool)
+            {
+                pool.SetPoolCapacities();
+                StartUpSystems();
+            }
+
+            ~RemovalGalaxy() override
+            {
+                FlushCreatedEntities();
+                for (int type = 0; type < EntityType::EnumSize; ++type)
+                {
+                    for (Entity* entity : *GetEntityListOfType(EntityType::Enum(type)))
+                    {
+                        ReleaseEntity(*entity);
+                    }
+                }
+                ProcessReleases();
+                {
+                    // The players' shut-down announces the active player's reset.
+                    ReportCapture announcement;
+                    Shutdown(false);
+                    announcement.TakeAll();
+                }
+                pool.FreeAll();
+            }
+
+            // Made and registered at once, as a flush at the end of a tick would.
+            template <class Class>
+            Class& Make(const char16_t* name)
+            {
+                Entity* entity = CreateEntity(EntityDefName(name));
+                FlushCreatedEntities();
+                return dynamic_cast<Class&>(*entity);
+            }
+
+            void Release(Entity& entity)
+            {
+                ReleaseEntity(entity);
+                ProcessReleases();
+            }
+
+            EntityPool pool;
+        };
+
+        // The galaxy's lists that still hold the entity, by name; its address
+        // is only compared, never read.
+        std::vector<std::string> ListsHolding(const Galaxy& galaxy, const Entity* gone)
+        {
+            std::vector<std::string> holders;
+            const auto check = [&](const std::string& name, const EntityList& list) {
+                for (const Entity* entity : list)
+                {
+                    if (entity == gone)
+                    {
+                        holders.push_back(name);
+                        return;
+                    }
+                }
+            };
+            for (int type = 0; type < EntityType::EnumSize; ++type)
+            {
+                check("type " + std::to_string(type), *galaxy.GetEntityListOfType(EntityType::Enum(type)));
+            }
+            check("orbit bodies", *galaxy.GetOrbitBodyEntities());
+            const GalaxySystems& systems = *galaxy.GetSystems();
+            check("attackers", systems.attack.GetAttackerList());
+            check("planet bombers", systems.bombPlanet.GetBombPlanetEntities());
+            check("buff containers", systems.buffs.GetBuffContainers());
+            check("containers with added buffs", systems.buffs.GetContainersWithAddedBuffs());
+            check("cannon shells", systems.cannonShells.GetCannonShells());
+            check("cargo ships", systems.cargo.GetCargoShips());
+            check("dead", systems.damage.GetDeadEntities());
+            check("damage updater", systems.damage.GetDamageUpdater().GetEntities());
+            check("debris updater", systems.debris.GetDebrisUpdater().GetEntities());
+            check("movers", systems.moves.GetEntities());
+            check("ships in hyperspace", systems.orbit.GetShipsInHyperspace());
+            check("orbiters", systems.orbit.GetOrbitersAffectedByGravity());
+            check("orbit system bodies", systems.orbit.GetOrbitBodies());
+            check("order holders", systems.orders.GetEntities());
+            check("modules", systems.planetModules.GetEntities());
+            check("moving sounds", systems.soundPositions.GetEntities());
+            check("spatial", systems.spatial.GetEntities());
+            check("squad owners", systems.squads.GetSquadOwners());
+            check("antimatter pools", systems.antiMatterPools.GetAntiMatterPoolList());
+            return holders;
+        }
+
+        // A planet "PlanetA" with room for civilian modules "ModuleA"; a
+        // carrier with room for one squad of fighters; a trade port "PortA"
+        // and a cargo frigate "CargoA"; a frigate "FrigateA" and a buff
+        // "BuffAimed" that a unit may hold aimed at another.
+        class GalaxyRemovalTest : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                meshes.Add("HullA", {}, 10.0f);
+                records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+                records.Register<Squad, SquadDef>(EntityType::Squad);
+                records.Register<Fighter, FighterDef>(EntityType::Fighter);
+                records.Register<Buff, BuffDef>(EntityType::Buff);
+                records.Register<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
+                    EntityType::PlanetModuleTradePort);
+                records.Register<Planet, PlanetDef>(EntityType::Planet);
+                records.Register<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(
+                    EntityType::PlanetModuleStandard);
+                PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                planet.orbitBodyDef.hyperspaceExitRadius = 3000.0f;
+                planet.orbitBodyDef.moveAreaRadius = 6000.0f;
+                PlanetUpgradePathDef& civilian =
+                    planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::CivilianModules);
+                civilian.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::CivilianModules);
+                civilian.stages[0].maxModuleSlotCount[PlanetUpgradeModuleSlotType::Civilian] = 4.0f;
+                civilian.stages[0].maxHealth = 1000.0f;
+                PlanetModuleOrbit_StandardDef& module =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"ModuleA");
+                module.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
+                module.planetModuleDef.maxHullPoints = 100.0f;
+                module.maxAntiMatter = 0.0f;
+                FrigateDef& carrier = records.Add<FrigateDef>(EntityType::Frigate, u"FrigateCarrier");
+                carrier.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                carrier.maxNumCommandPoints = 1;
+                carrier.squadOwnerDef.squadTypes[0].squadTypeEntityDef = EntityDefName(u"SquadA");
+                MeshNameInfo<10>& mesh = carrier.changeMeshDef.meshNameInfos.AddEmpty();
+                mesh.meshName = u"HullA";
+                mesh.criteriaType = MeshLevelSourceType::None;
+                records.Add<SquadDef>(EntityType::Squad, u"SquadA");
+                records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+                records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                FrigateDef& cargo = records.Add<FrigateDef>(EntityType::Frigate, u"CargoA");
+                cargo.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                cargo.cargoShipDef.cargoType = CargoType::TradeCredits;
+                records.Add<PlanetModuleOrbit_TradePortDef>(EntityType::PlanetModuleTradePort, u"PortA");
+                records.Add<BuffDef>(EntityType::Buff, u"BuffAimed").buffDef = PlainBuff();
+                records.Load();
+                // The pool's slots fit the classes registered before it.
+                galaxy = std::make_unique<RemovalGalaxy>();
+                capture.TakeAll();
+            }
+
+            void TearDown() override
+            {
+                galaxy.reset();
+                capture.TakeAll();
+            }
+
+            // Released and flushed: nothing finds it by ID and no list holds it.
+            void ExpectGone(const Entity* gone, int id)
+            {
+                EXPECT_EQ(nullptr, galaxy->GetEntityByID(id)) << "ID " << id;
+                EXPECT_EQ(std::vector<std::string>{}, ListsHolding(*galaxy, gone)) << "ID " << id;
+            }
+
+            PointMeshFolder meshes;
+            ReportCapture capture;
+            RecordDefinitions records;
+            std::unique_ptr<RemovalGalaxy> galaxy;
+        };
+    }
+
+    // The planet's release lets its modules go in the same flush.
+    TEST_F(GalaxyRemovalTest, APlanetGoesWithItsModules)
+    {
+        Planet& planet = galaxy->Make<Planet>(u"PlanetA");
+        std::vector<std::pair<const Entity*, int>> modules;
+        for (float x : {500.0f, -500.0f})
+        {
+            Entity* module = planet.GetModules()->TryBuildModule(planet.GetPosition() + Vector3(x, 0.0f, 0.0f), nullptr,
+                                                                  EntityDefName(u"ModuleA"), true, true, false, true);
+            ASSERT_NE(nullptr, module);
+            modules.emplace_back(module, module->GetEntityID());
+        }
+        galaxy->FlushCreatedEntities();
+        ASSERT_EQ(2, planet.GetModules()->GetAllModules().Size());
+        ASSERT_EQ(2, galaxy->GetSystems()->planetModules.GetEntities().Size());
+        capture.TakeAll();
+        const int planetID = planet.GetEntityID();
+        const Entity* planetAddress = &planet;
+
+        galaxy->Release(planet);
+
+        ExpectGone(planetAddress, planetID);
+        for (const auto& [module, id] : modules)
+        {
+            ExpectGone(module, id);
+        }
+        EXPECT_EQ(0, galaxy->GetReleasedEntityCount());
+        capture.ExpectNone();
+    }
+
+    // A carrier's release disowns its squads: an empty one goes with it, one
+    // with a fighter flies on and no longer names the carrier.
+    TEST_F(GalaxyRemovalTest, ACarrierGoesAndItsSquadsForgetIt)
+    {
+        for (bool manned : {false, true})
+        {
+            SCOPED_TRACE(manned ? "a fighter in the squad" : "an empty squad");
+            Frigate& carrier = galaxy->Make<Frigate>(u"FrigateCarrier");
+            carrier.UpdateMesh(carrier);
+            Squad& squad = galaxy->Make<Squad>(u"SquadA");
+            carrier.AddSquad(&squad);
+            if (manned)
+            {
+                squad.AddFighter(&galaxy->Make<Fighter>(u"FighterA"));
+            }
+            capture.TakeAll();
+            const int carrierID = carrier.GetEntityID();
+            const int squadID = squad.GetEntityID();
+            const Entity* carrierAddress = &carrier;
+            const Entity* squadAddress = &squad;
+
+            galaxy->Release(carrier);
+
+            ExpectGone(carrierAddress, carrierID);
+            if (manned)
+            {
+                ASSERT_EQ(&squad, galaxy->GetEntityByID(squadID));
+                EXPECT_EQ(nullptr, squad.GetOwner());
+            }
+            else
+            {
+                ExpectGone(squadAddress, squadID);
+            }
+            capture.ExpectNone();
+        }
+    }
+
+    // The home of a cargo ship goes: the ship lets go of it and dies; its
+    // own release later takes it off every list too.
+    TEST_F(GalaxyRemovalTest, ACargoShipsHomeGoesAndTheShipLetsGoOfIt)
+    {
+        PlanetModuleOrbit_TradePort& port = galaxy->Make<PlanetModuleOrbit_TradePort>(u"PortA");
+        Frigate& ship = galaxy->Make<Frigate>(u"CargoA");
+        ship.ICargoShip::SetDropoffModule(&port);
+        ASSERT_TRUE(galaxy->GetSystems()->cargo.GetCargoShips().Contains(&ship));
+        capture.TakeAll();
+        const int portID = port.GetEntityID();
+        const Entity* portAddress = &port;
+
+        galaxy->Release(port);
+
+        ExpectGone(portAddress, portID);
+        EXPECT_EQ(nullptr, ship.GetDropoffModule());
+        EXPECT_EQ(nullptr, ship.GetPickupModule());
+        EXPECT_TRUE(ship.IsDead());
+        capture.TakeAll();
+
+        const int shipID = ship.GetEntityID();
+        const Entity* shipAddress = &ship;
+        galaxy->Release(ship);
+        ExpectGone(shipAddress, shipID);
+        capture.ExpectNone();
+    }
+
+    // A unit that holds a buff and is the target of another unit's buff
+    // goes: its own buff goes with it, the other buff no longer aims at it.
+    TEST_F(GalaxyRemovalTest, ABuffedTargetGoesWithItsBuffsAndNoBuffAimsAtIt)
+    {
+        Frigate& target = galaxy->Make<Frigate>(u"FrigateA");
+        Frigate& aimer = galaxy->Make<Frigate>(u"FrigateA");
+        target.IBuffContainer::ApplyBuff(EntityDefName(u"BuffAimed"), nullptr, nullptr, nullptr, nullptr, 0, 0.0f,
+                                         0.0f);
+        aimer.IBuffContainer::ApplyBuff(EntityDefName(u"BuffAimed"), &aimer, nullptr, &aimer, &target, 0, 0.0f, 0.0f);
+        galaxy->FlushCreatedEntities();
+        ASSERT_EQ(1, target.IBuffContainer::GetBuffs().Size());
+        ASSERT_EQ(1, aimer.IBuffContainer::GetBuffs().Size());
+        const Entity* ownBuff = *target.IBuffContainer::GetBuffs().begin();
+        const IBuff& aimed = *(*aimer.IBuffContainer::GetBuffs().begin())->GetIBuffPtr();
+        ASSERT_EQ(&target, aimed.GetTarget());
+        capture.TakeAll();
+        const int targetID = target.GetEntityID();
+        const int buffID = ownBuff->GetEntityID();
+        const Entity* targetAddress = &target;
+
+        galaxy->Release(target);
+
+        ExpectGone(targetAddress, targetID);
+        ExpectGone(ownBuff, buffID);
+        ASSERT_EQ(1, aimer.IBuffContainer::GetBuffs().Size());
+        EXPECT_EQ(nullptr, aimed.GetTarget());
+        capture.ExpectNone();
+    }
+}
