@@ -26,12 +26,12 @@ namespace Kvar::Test
         return isWhole;
     }
 
-    bool ReadObjectDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label)
+    bool ReadObjectDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label, bool exactFloats)
     {
         TempFolder folder;
         folder.WriteBytes("record", bytes);
         FileArchiveSystem archives;
-        FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
+        FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), exactFloats);
         EXPECT_NE(nullptr, archive);
         if (archive == nullptr)
         {

@@ -17,8 +17,10 @@ namespace Kvar::Test
     bool ReadTextBody(Archivable& record, const std::string& body);
     // Reads a whole file (header included) holding the object under the
     // label, expecting every byte to be consumed even where items were
-    // dropped; gives whether the read failed.
-    bool ReadObjectDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label);
+    // dropped; gives whether the read failed. exactFloats as the record was
+    // written (saved games write theirs exactly).
+    bool ReadObjectDroppingItems(const std::string& bytes, Archivable& object, const char16_t* label,
+                                 bool exactFloats = false);
 
     // The text file a record writes under the label, without the header.
     std::string WriteTextBody(Archivable& record, const char16_t* label);

@@ -47,8 +47,13 @@ namespace Kvar
         const Kind BRUSHES{"brushes", "Brushes/Sample.brushes", ".brushes"};
         const Kind ENTITY{"entity", "Entity/Overcharge.entity", ".entity"};
         const Kind AURA{"entity", "Entity/Aura.entity", ".entity"};
+        const Kind PHASE_LANE{"entity", "Entity/PhaseLane.entity", ".entity"};
         const Kind PIP_CLOUD{"entity", "Fixtures/PipCloud.entity", ".entity"};
         const Kind CAPITAL_SHIP{"entity", "Fixtures/CapitalShip.entity", ".entity"};
+        const Kind FRIGATE{"entity", "Fixtures/Frigate.entity", ".entity"};
+        const Kind QUEST{"entity", "Fixtures/Quest.entity", ".entity"};
+        const Kind RESEARCH_SUBJECT{"entity", "Fixtures/ResearchSubject.entity", ".entity"};
+        const Kind PLANET_MODULE{"entity", "Fixtures/PlanetModuleStandard.entity", ".entity"};
 
         // The tool run in a folder whose "..\..\DataSource" does not exist.
         Kvar::Test::ProcessResult RunTool(const Kvar::Test::TempFolder& folder, const std::vector<std::string>& arguments)
@@ -280,8 +285,30 @@ namespace Kvar
         const std::string aura = ReadSample(AURA.sample);
         const std::string particle = ReadSample(PARTICLE.sample);
         const std::string longerAttached = Replaced(particle, "numAttachedEmitters 1", "numAttachedEmitters 2");
+        // The sample's lines from..to (1 is the header), each with its break.
+        const auto linesOf = [](const std::string& sample, int from, int to) {
+            std::string lines;
+            size_t at = 0;
+            for (int line = 1; line <= to && at < sample.size(); ++line)
+            {
+                const size_t next = sample.find('\n', at) + 1;
+                if (line >= from)
+                {
+                    lines += sample.substr(at, next - at);
+                }
+                at = next;
+            }
+            return lines;
+        };
+        const std::string overcharge = ReadSample(ENTITY.sample);
         const Cut cuts[] = {
             {"a count the items do not fill", &BRUSHES, cutBrushes, "brush", 41},
+            // Keys out of step: the first key that does not find its line.
+            {"a duplicated key", &AURA, linesOf(aura, 1, 5) + linesOf(aura, 5, 18), "buffExclusivityForAIType", 6},
+            {"the type line missing", &AURA, linesOf(aura, 1, 1) + linesOf(aura, 3, 18), "entityType", 2},
+            {"a key after the last", &PHASE_LANE, ReadSample(PHASE_LANE.sample) + "extra 1\r\n", "", 3},
+            {"cut inside a list", &AURA, linesOf(aura, 1, 9), "numInstantActions", 9},
+            {"cut between keys", &ENTITY, linesOf(overcharge, 1, 20), "isAutoCastOnByDefault", 20},
             // Last in the file: the count is more than the rest of the file holds.
             {"a count the items do not fill", &AURA, Replaced(aura, "numFinishConditions 0", "numFinishConditions 1"),
              "numFinishConditions", LineNumberOf(aura, "numFinishConditions")},
@@ -500,6 +527,14 @@ namespace Kvar
              "buffInstantActionType",
              "Buff instant action type names no action: the action has no keys after its trigger (kept as read).",
              "instantActionTriggerType \"AlwaysPerform\""},
+            {&QUEST, "duration 600.000000", "duration 0.000000", "duration",
+             "A quest's duration is not above 0 (kept as read)."},
+            {&RESEARCH_SUBJECT, "Tier 3", "Tier 4", "Tier",
+             "A research subject's tier is not its column on the research screen (kept as read)."},
+            {&FRIGATE, "PointStaggerDelay 0.000000", "PointStaggerDelay -1.000000", "PointStaggerDelay",
+             "A weapon's point stagger delay is below 0 (kept as read)."},
+            {&PLANET_MODULE, "spawnCount 1", "spawnCount 0", "spawnCount",
+             "A module spawns no module: its spawn count is not above 0 (kept as read)."},
         };
         Kvar::Test::TempFolder folder;
         for (const Odd& odd : odds)

@@ -16,5 +16,19 @@ namespace Kvar
     {
         // text is a finished sentence without a line break.
         void Report(Archive& archive, const char16_t* label, const char16_t* text);
+
+        // For a record's one key list: Report when reading and the value just
+        // read is odd; writing says nothing (the record writes what it holds).
+        template <class IO>
+        void ReportIf(IO& io, bool isOdd, const char16_t* label, const char16_t* text)
+        {
+            if constexpr (IO::IS_READING)
+            {
+                if (isOdd)
+                {
+                    Report(io.GetArchive(), label, text);
+                }
+            }
+        }
     }
 }

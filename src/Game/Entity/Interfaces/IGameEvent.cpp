@@ -2,7 +2,6 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveCountedField.h"
-#include "Engine/Debug/Verify.h"
 #include "Game/Entity/LocalState.h"
 
 namespace Kvar
@@ -31,7 +30,12 @@ namespace Kvar
         {
             return;
         }
-        VerifyText(elementCount == lastGameEventTime.Size(), u"elementCount == data->Size()");
+        // Another count than the event types is a damaged file; the times
+        // there are still read, so that the file stays in step.
+        if (elementCount != lastGameEventTime.Size())
+        {
+            ArchiveCountedField::ReportFixedCount(archive, COUNT_KEY, elementCount, lastGameEventTime.Size());
+        }
         for (int i = 0; i < elementCount; ++i)
         {
             float time = 0.0f;

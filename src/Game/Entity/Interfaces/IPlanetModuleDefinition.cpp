@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -35,8 +36,20 @@ namespace Kvar
         io.Bool(u"isAffectedBySimilarModuleCostResearch", isAffectedBySimilarModuleCostResearch);
         io.Float(u"placementRadius", placementRadius);
         io.Float(u"nearPlacementDistOffset", nearPlacementDistOffset);
+        ArchiveValueReport::ReportIf(io, !(nearPlacementDistOffset >= 0.0f), u"nearPlacementDistOffset",
+                                     u"A module's near placement offset is below 0 (kept as read).");
         io.Float(u"farPlacementDistOffset", farPlacementDistOffset);
+        ArchiveValueReport::ReportIf(io, !(farPlacementDistOffset >= 0.0f), u"farPlacementDistOffset",
+                                     u"A module's far placement offset is below 0 (kept as read).");
         io.UnsignedInt(u"spawnCount", spawnCount);
+        // The text form writes the count as a signed number: past 2^31 it is
+        // negative there, and no spawn either.
+        ArchiveValueReport::ReportIf(io, !(static_cast<int>(spawnCount) > 0), u"spawnCount",
+                                     u"A module spawns no module: its spawn count is not above 0 (kept as read).");
+        ArchiveValueReport::ReportIf(io, spawnCount != 1 && resourceExtractionType != Resource::Invalid,
+                                     u"spawnCount",
+                                     u"A module that extracts a resource spawns another number of modules than 1 "
+                                     u"(kept as read).");
         io.SingleLine(u"swapMineType", swapMineType);
     }
 
@@ -44,16 +57,6 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
-        // A file that failed is said by its failure alone.
-        if (archive.HasReadFailed())
-        {
-            return;
-        }
-        VerifyText(farPlacementDistOffset >= 0.0f, u"m_farPlacementDistOffset >= 0.f");
-        VerifyText(nearPlacementDistOffset >= 0.0f, u"m_nearPlacementDistOffset >= 0.f");
-        VerifyText(static_cast<int>(spawnCount) > 0, u"spawnCount > 0");
-        VerifyText(spawnCount == 1 || resourceExtractionType == Resource::Invalid,
-                   u"spawnCount == 1 || m_resourceExtractionType == Resource::Invalid");
     }
 
     void IPlanetModuleDefinition::Write(Archive& archive)

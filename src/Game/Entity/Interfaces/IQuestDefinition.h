@@ -3,8 +3,9 @@
 // earns, how the sender's relationship moves, and which players may receive
 // the quest or be its target. The whole of a quest record's file.
 //
-// Reading never rejects a definition: Validate (run at the end of Read)
-// reports each broken rule and the values stay as read.
+// Reading never rejects a definition for its values: each broken rule is
+// said in words (ArchiveValueReport) right after the value that breaks it,
+// and the values stay as read.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
@@ -41,8 +42,6 @@ namespace Kvar
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
-        // Reports every rule the values break; changes nothing.
-        void Validate() const;
 
         FixedString<256> titleStringId;
         FixedString<256> infoCardDescStringId;

@@ -4,11 +4,12 @@
 // and the modifiers each level grants. The keys sit at the level of the
 // research subject record, after its HUD part.
 //
-// Validate runs after every read and reports what a subject must not be
-// (the values stay as read): a tier past the last, an artifact or pact
-// bonus subject with more than one level, a tier that is not the screen
-// column, more bool tables than there are bool modifier types, and tables
-// whose link is an unknown name (those are never applied).
+// Reading says in words (ArchiveValueReport), right after the value, what a
+// subject must not be (the values stay as read): a tier past the last, an
+// artifact or pact bonus subject with more than one level or with
+// prerequisites, a tier that is not the screen column, more bool tables than
+// there are bool modifier types, and tables whose link names nothing (those
+// are never applied).
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"
@@ -46,7 +47,6 @@ namespace Kvar
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
-        void Validate() const;
 
         FixedString<256> nameStringID;
         FixedString<256> descriptionStringID;

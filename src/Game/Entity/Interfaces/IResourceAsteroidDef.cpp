@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IResourceAsteroidDef.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
 
 namespace Kvar
@@ -18,15 +19,17 @@ namespace Kvar
         io.String(u"nameStringID", nameStringID);
         io.String(u"descStringID", descStringID);
         io.Float(u"nearPlacementDistOffset", nearPlacementDistOffset);
+        ArchiveValueReport::ReportIf(io, !(nearPlacementDistOffset >= 0.0f), u"nearPlacementDistOffset",
+                                     u"An asteroid's near placement offset is below 0 (kept as read).");
         io.Float(u"farPlacementDistOffset", farPlacementDistOffset);
+        ArchiveValueReport::ReportIf(io, !(farPlacementDistOffset >= 0.0f), u"farPlacementDistOffset",
+                                     u"An asteroid's far placement offset is below 0 (kept as read).");
     }
 
     void IResourceAsteroidDef::Read(Archive& archive)
     {
         ArchiveReader io{archive};
         Transfer(io);
-        VerifyText(nearPlacementDistOffset >= 0.0f, u"nearPlacementDistOffset >= 0.f");
-        VerifyText(farPlacementDistOffset >= 0.0f, u"farPlacementDistOffset >= 0.f");
     }
 
     void IResourceAsteroidDef::Write(Archive& archive)

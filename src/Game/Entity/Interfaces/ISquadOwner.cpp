@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
@@ -885,7 +886,18 @@ namespace Kvar
         io.UnsignedInt(u"numSquadTypes", count);
         if constexpr (IO::IS_READING)
         {
-            VerifyText(count == unsigned(SLOT_COUNT), u"elementCount == data->Size()");
+            // Another count than the slots is a damaged file: said in words
+            // where it stands, the read fails, and the entries there are
+            // still read, so that the file stays in step.
+            Archive& archive = io.GetArchive();
+            if (!ArchiveCountedField::CheckCount(archive, u"numSquadTypes", int(count), 1, 1, u"squadTypeInfo"))
+            {
+                return;
+            }
+            if (count != unsigned(SLOT_COUNT))
+            {
+                ArchiveCountedField::ReportFixedCount(archive, u"numSquadTypes", int(count), SLOT_COUNT);
+            }
             const unsigned int read = std::min(count, unsigned(SLOT_COUNT));
             for (unsigned int i = 0; i < read; ++i)
             {
@@ -895,7 +907,7 @@ namespace Kvar
             // stands aside (its pointers are fixed up after the load, so it
             // must outlive this call).
             m_excessSquadTypeInfo.m_squads.Clear();
-            for (unsigned int i = read; i < count && !io.GetArchive().HasReadFailed(); ++i)
+            for (unsigned int i = read; i < count; ++i)
             {
                 io.Object(u"squadTypeInfo", m_excessSquadTypeInfo);
             }

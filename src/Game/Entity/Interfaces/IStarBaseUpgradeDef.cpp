@@ -1,8 +1,8 @@
 #include "Game/Entity/Interfaces/IStarBaseUpgradeDef.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 
 namespace Kvar
 {
@@ -10,17 +10,14 @@ namespace Kvar
     void IStarBaseUpgradeDef::Transfer(IO& io)
     {
         io.Counted(u"stageCount", u"stage", stages);
+        ArchiveValueReport::ReportIf(io, stages.Size() == 0, u"stageCount",
+                                     u"A star base upgrade has no stages (kept as read).");
     }
 
     void IStarBaseUpgradeDef::Read(Archive& archive)
     {
         ArchiveReader io{archive};
         Transfer(io);
-        // A file that failed is said by its failure alone.
-        if (!archive.HasReadFailed())
-        {
-            Verify(stages.Size() > 0);
-        }
     }
 
     void IStarBaseUpgradeDef::Write(Archive& archive)

@@ -1,9 +1,9 @@
 #include "Game/Entity/Interfaces/IWeaponDefinition.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveValueReport.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -62,8 +62,22 @@ namespace Kvar
         io.Bool(u"CanFireAtFighter", m_CanFireAtFighter);
         io.Bool(u"SynchronizedTargeting", m_SynchronizedTargeting);
         io.Float(u"PointStaggerDelay", m_PointStaggerDelay);
+        ArchiveValueReport::ReportIf(io, !(m_PointStaggerDelay >= 0.0f), u"PointStaggerDelay",
+                                     u"A weapon's point stagger delay is below 0 (kept as read).");
+        // A beam strikes at once and lasts; a missile or a projectile
+        // travels and does not.
+        const bool isBeam = m_WeaponType == WeaponType::Beam;
+        const bool travels = m_WeaponType == WeaponType::Missile || m_WeaponType == WeaponType::Projectile;
         io.Float(u"TravelSpeed", m_TravelSpeed);
+        ArchiveValueReport::ReportIf(io, isBeam && !(m_TravelSpeed <= 0.0f), u"TravelSpeed",
+                                     u"A beam weapon has a travel speed above 0 (kept as read).");
+        ArchiveValueReport::ReportIf(io, travels && !(m_TravelSpeed > 0.0f), u"TravelSpeed",
+                                     u"A missile or projectile weapon has no travel speed above 0 (kept as read).");
         io.Float(u"Duration", m_Duration);
+        ArchiveValueReport::ReportIf(io, isBeam && !(m_Duration >= 0.0f), u"Duration",
+                                     u"A beam weapon has a duration below 0 (kept as read).");
+        ArchiveValueReport::ReportIf(io, travels && !(m_Duration <= 0.0f), u"Duration",
+                                     u"A missile or projectile weapon has a duration above 0 (kept as read).");
         io.Enum(u"fireConstraintType", m_FireConstraintType);
         switch (m_FireConstraintType)
         {
@@ -76,43 +90,27 @@ namespace Kvar
             io.UnsignedInt(u"requiredStarBaseWeaponLevel", m_RequiredStarBaseWeaponLevel);
             break;
         default:
-            VerifyText(false, u"false");
+            // "Invalid": no key of a constraint follows, either way.
+            ArchiveValueReport::ReportIf(io, true, u"fireConstraintType",
+                                         u"A weapon's fire constraint names no constraint (kept as read).");
             break;
         }
         io.Object(u"WeaponEffects", m_weaponEffectsDef);
+        ArchiveValueReport::ReportIf(io, m_weaponEffectsDef.weaponType != m_WeaponType, u"WeaponEffects",
+                                     u"A weapon's effects are of another weapon type than the weapon (kept as "
+                                     u"read).");
     }
 
     void IWeaponDefinition::Read(Archive& archive)
     {
         ArchiveReader io{archive};
         Transfer(io);
-        // A file that failed is said by its failure alone.
-        if (!archive.HasReadFailed())
-        {
-            Validate();
-        }
     }
 
     void IWeaponDefinition::Write(Archive& archive)
     {
         ArchiveWriter io{archive};
         Transfer(io);
-    }
-
-    void IWeaponDefinition::Validate() const
-    {
-        Verify(m_PointStaggerDelay >= 0.f);
-        Verify(m_weaponEffectsDef.weaponType == m_WeaponType);
-        if (m_WeaponType == WeaponType::Beam)
-        {
-            Verify(m_TravelSpeed <= 0.f);
-            Verify(m_Duration >= 0.f);
-        }
-        else if (m_WeaponType == WeaponType::Missile || m_WeaponType == WeaponType::Projectile)
-        {
-            Verify(m_TravelSpeed > 0.f);
-            Verify(m_Duration <= 0.f);
-        }
     }
 
     float IWeaponDefinition::GetDamagePerSecond(WeaponBank::Enum bank) const

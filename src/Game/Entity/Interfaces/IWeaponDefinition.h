@@ -22,7 +22,8 @@ namespace Kvar
     public:
         IWeaponDefinition();
 
-        // Read also checks the values against the weapon type (reports only).
+        // Read also checks the values against the weapon type: what is odd is
+        // said in words and kept as read.
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
@@ -58,6 +59,5 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
-        void Validate() const;
     };
 }

@@ -414,7 +414,7 @@ namespace Kvar
         Kvar::Test::ReportCapture capture;
         IStarBaseUpgradeDef upgrade;
         EXPECT_TRUE(Kvar::Test::ReadPartText("stageCount 0\r\n", upgrade));
-        capture.ExpectWhat({u"stages.Size() > 0"});
+        capture.ExpectWhat({u"A star base upgrade has no stages (kept as read).\n"});
     }
 
     TEST(StarBaseDefinitionParts, KeepWhatFitsOfALongListAndReadTheNextKeyInStep)

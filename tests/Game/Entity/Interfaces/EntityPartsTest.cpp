@@ -24,6 +24,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
+#include "Support/TextBody.h"
 #include "Support/TestGalaxyView.h"
 
 #include <gtest/gtest.h>
@@ -213,15 +214,17 @@ namespace Kvar
         const struct
         {
             const std::string* file;
+            const char16_t* count;
             float second;
             float last;
-        } cases[] = {{&longer, 0.0f, 167.0f}, {&shorter, 1.0f, IGameEvent::NEVER}};
+        } cases[] = {{&longer, u"170", 0.0f, 167.0f}, {&shorter, u"2", 1.0f, IGameEvent::NEVER}};
         for (const auto& c : cases)
         {
             Kvar::Test::ReportCapture capture;
             PartsEntity loaded;
-            Kvar::Test::ReadArchiveFile(*c.file, loaded, u"planet", true);
-            capture.Expect({u"elementCount == data->Size()"});
+            EXPECT_TRUE(Kvar::Test::ReadObjectDroppingItems(*c.file, loaded, u"planet", true)) << "the read failed";
+            capture.ExpectWhat(
+                {u"lastGameEventTimeCount: the list always holds 169 items, not " + std::u16string(c.count) + u".\n"});
             EXPECT_EQ(loaded.after, 7);
             EXPECT_EQ(loaded.GetLastGameEventTime(1), c.second);
             EXPECT_EQ(loaded.GetLastGameEventTime(168), c.last);

@@ -43,7 +43,7 @@ namespace Kvar
             const std::string bytes = Kvar::Test::WriteArchiveFile(copy, u"module", ArchiveForm::Binary, false);
             Kvar::Test::ReportCapture capture;
             Kvar::Test::ReadArchiveFile(bytes, def, u"module", false);
-            return capture.TakeTexts();
+            return capture.TakeWhats();
         }
     }
 
@@ -73,30 +73,32 @@ namespace Kvar
             void (*change)(IPlanetModuleDefinition&);
             std::vector<std::u16string> reports;
         };
+        const std::u16string noSpawn = u"A module spawns no module: its spawn count is not above 0 (kept as read).\n";
+        const std::u16string extractorCount =
+            u"A module that extracts a resource spawns another number of modules than 1 (kept as read).\n";
         const Case cases[] = {
             {"valid extractor", [](IPlanetModuleDefinition&) {}, {}},
-            {"extractor built two at a time", [](IPlanetModuleDefinition& d) { d.spawnCount = 2; },
-             {u"spawnCount == 1 || m_resourceExtractionType == Resource::Invalid"}},
+            {"extractor built two at a time", [](IPlanetModuleDefinition& d) { d.spawnCount = 2; }, {extractorCount}},
             {"two at a time, extracting nothing",
              [](IPlanetModuleDefinition& d) {
                  d.spawnCount = 2;
                  d.resourceExtractionType = Resource::Invalid;
              },
              {}},
-            {"no spawn", [](IPlanetModuleDefinition& d) { d.spawnCount = 0; },
-             {u"spawnCount > 0", u"spawnCount == 1 || m_resourceExtractionType == Resource::Invalid"}},
+            {"no spawn", [](IPlanetModuleDefinition& d) { d.spawnCount = 0; }, {noSpawn, extractorCount}},
             {"count read back from a negative int",
              [](IPlanetModuleDefinition& d) {
                  d.spawnCount = 0xFFFFFFFFu;
                  d.resourceExtractionType = Resource::Invalid;
              },
-             {u"spawnCount > 0"}},
+             {noSpawn}},
             {"negative offsets",
              [](IPlanetModuleDefinition& d) {
                  d.nearPlacementDistOffset = -1.0f;
                  d.farPlacementDistOffset = -1.0f;
              },
-             {u"m_farPlacementDistOffset >= 0.f", u"m_nearPlacementDistOffset >= 0.f"}},
+             {u"A module's near placement offset is below 0 (kept as read).\n",
+              u"A module's far placement offset is below 0 (kept as read).\n"}},
         };
         for (const Case& c : cases)
         {

@@ -76,7 +76,9 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST(IResearchSubjectDefinition, ValidateReportsWhatASubjectMustNotBe)
+    // Each is said once, in words, after the value that breaks the rule; the
+    // values are written back as read.
+    TEST(IResearchSubjectDefinition, ReadingSaysWhatASubjectMustNotBe)
     {
         struct Case
         {
@@ -84,13 +86,19 @@ namespace Kvar
             void (*change)(IResearchSubjectDefinition&);
             std::vector<std::u16string> reports;
         };
+        const std::u16string levels =
+            u"An artifact or pact bonus subject has another number of levels than 1 (kept as read).\n";
+        const std::u16string prerequisites =
+            u"An artifact or pact bonus subject has research prerequisites (kept as read).\n";
+        const std::u16string boolLink =
+            u"A bool modifier table names no pact or planet type: it is never applied (kept as read).\n";
         const Case cases[] = {
             {"valid", [](IResearchSubjectDefinition&) {}, {}},
             {"tier past the last",
              [](IResearchSubjectDefinition& d) { d.tier = d.researchWindowLocation.pos.x = 8; },
-             {u"m_Tier < GameConstants::MAX_NUM_RESEARCH_TIERS"}},
+             {u"A research subject's tier is past the last tier (kept as read).\n"}},
             {"tier not the column", [](IResearchSubjectDefinition& d) { d.tier = 2; },
-             {u"m_Tier == researchWindowLocation.pos.m_X"}},
+             {u"A research subject's tier is not its column on the research screen (kept as read).\n"}},
             {"artifact with two levels",
              [](IResearchSubjectDefinition& d) {
                  d.researchField = ResearchField::Artifact;
@@ -98,35 +106,36 @@ namespace Kvar
                  d.maxNumResearchLevels = 2;
                  d.prerequisites.prerequisites.Clear();
              },
-             {u"m_MaxNumResearchLevels == 1"}},
+             {levels}},
             {"artifact without a level",
              [](IResearchSubjectDefinition& d) {
                  d.researchField = ResearchField::Artifact;
                  d.maxNumResearchLevels = 1;
                  d.prerequisites.prerequisites.Clear();
              },
-             {u"m_minimumArtifactLevel >= 0"}},
+             {u"An artifact subject's minimum artifact level is below 0 (kept as read).\n"}},
             {"artifact with a prerequisite",
              [](IResearchSubjectDefinition& d) {
                  d.researchField = ResearchField::Artifact;
                  d.minimumArtifactLevel = 0;
                  d.maxNumResearchLevels = 1;
              },
-             {u"m_Prerequisites.Size() == 0"}},
+             {prerequisites}},
             {"pact bonus with three levels and a prerequisite",
              [](IResearchSubjectDefinition& d) { d.researchField = ResearchField::PactBonus; },
-             {u"m_MaxNumResearchLevels == 1", u"m_Prerequisites.Size() == 0"}},
+             {prerequisites, levels}},
             {"pact table naming no pact",
              [](IResearchSubjectDefinition& d) { d.boolModifierTables[0].allianceType = AllianceType::Invalid; },
-             {u"boolModifierTable.HasValidLink()"}},
+             {boolLink}},
             {"colonisation table naming no planet type",
              [](IResearchSubjectDefinition& d) {
                  d.boolModifierTables[0].modifierType = ResearchBoolModifierType::PlanetIsColonizable;
              },
-             {u"boolModifierTable.HasValidLink()"}},
+             {boolLink}},
             {"weapon table naming no class",
              [](IResearchSubjectDefinition& d) { d.floatModifierTables[1].linkedWeaponClass = WeaponClassType::Invalid; },
-             {u"floatModifierTable.HasValidLink()"}},
+             {u"A float modifier table names no planet type, upgrade path or weapon class: it is never applied (kept "
+              u"as read).\n"}},
             {"a table per bool type and one more",
              [](IResearchSubjectDefinition& d) {
                  for (int i = 0; i < ResearchBoolModifierType::EnumSize; ++i)
@@ -135,15 +144,19 @@ namespace Kvar
                          ResearchBoolModifierType::AllowPacts;
                  }
              },
-             {u"boolModifierTables.Size() <= ResearchBoolModifierType::EnumSize"}},
+             {u"More bool modifier tables than there are bool modifier types (kept as read).\n"}},
         };
         for (const Case& c : cases)
         {
+            SCOPED_TRACE(c.name);
             IResearchSubjectDefinition def = MakeSubject();
             c.change(def);
             Kvar::Test::ReportCapture capture;
-            def.Validate();
-            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.name;
+            const std::string text = Kvar::Test::WriteArchiveFile(def, u"subject", ArchiveForm::Text, false);
+            IResearchSubjectDefinition read;
+            Kvar::Test::ReadArchiveFile(text, read, u"subject", false);
+            EXPECT_EQ(c.reports, capture.TakeWhats());
+            EXPECT_EQ(text, Kvar::Test::WriteArchiveFile(read, u"subject", ArchiveForm::Text, false));
         }
     }
 

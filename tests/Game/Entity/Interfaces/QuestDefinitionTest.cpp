@@ -22,6 +22,13 @@ namespace Kvar
     namespace
     {
         const std::string TEXT_HEADER = "\xEF\xBB\xBFTXT\r\n";
+        const std::u16string DURATION = u"A quest's duration is not above 0 (kept as read).\n";
+        const std::u16string SUCCESS =
+            u"A quest's success does not raise happiness: the change is not above 0 (kept as read).\n";
+        const std::u16string FAILURE =
+            u"A quest's failure does not lower happiness: the change is not below 0 (kept as read).\n";
+        const std::u16string CONSTRAINT =
+            u"A quest constraint's minimum is below 0 or above its maximum (both kept as read).\n";
 
         IQuestDefinition MakeValidQuest()
         {
@@ -124,11 +131,12 @@ namespace Kvar
         ASSERT_EQ(1, quest.receiverConstraints.Size());
         EXPECT_EQ(5.0f, quest.receiverConstraints[0].min);
         EXPECT_EQ(4.0f, quest.receiverConstraints[0].max);
-        capture.ExpectWhat({u"Math::IsBetweenInclusive(min, 0.f, max)", u"happinessChangeForSuccess > 0.f",
-                        u"happinessChangeForFailure < 0.f", u"duration > 0.f"});
+        capture.ExpectWhat({DURATION, SUCCESS, FAILURE, CONSTRAINT});
     }
 
-    TEST(QuestDefinition, ValidateNamesEachBrokenRule)
+    // Each rule a value breaks is said once, after the value, and the values
+    // are written back as read.
+    TEST(QuestDefinition, ReadingNamesEachBrokenRule)
     {
         struct Case
         {
@@ -138,23 +146,28 @@ namespace Kvar
         };
         const Case cases[] = {
             {"valid", [](IQuestDefinition&) {}, {}},
-            {"no gain on success", [](IQuestDefinition& q) { q.happinessChangeForSuccess = 0.0f; },
-             {u"happinessChangeForSuccess > 0.f"}},
-            {"gain on failure", [](IQuestDefinition& q) { q.happinessChangeForFailure = 0.5f; },
-             {u"happinessChangeForFailure < 0.f"}},
-            {"no time", [](IQuestDefinition& q) { q.duration = 0.0f; }, {u"duration > 0.f"}},
-            {"negative kills", [](IQuestDefinition& q) { q.valueToKill = -1.0f; }, {u"valueToKill >= 0.f"}},
+            {"no gain on success", [](IQuestDefinition& q) { q.happinessChangeForSuccess = 0.0f; }, {SUCCESS}},
+            {"gain on failure", [](IQuestDefinition& q) { q.happinessChangeForFailure = 0.5f; }, {FAILURE}},
+            {"no time", [](IQuestDefinition& q) { q.duration = 0.0f; }, {DURATION}},
+            {"negative kills", [](IQuestDefinition& q) { q.valueToKill = -1.0f; },
+             {u"A quest's value to kill is below 0 (kept as read).\n"}},
             {"two resources demanded", [](IQuestDefinition& q) { q.priceDemanded.m_Crystal = 1.0f; },
-             {u"resourceDemandedCount <= 1"}},
+             {u"A quest demands more than one resource (kept as read).\n"}},
+            {"a constraint's minimum below 0", [](IQuestDefinition& q) { q.targetConstraints[0].min = -1.0f; },
+             {CONSTRAINT}},
             {"a negative amount is not a demand", [](IQuestDefinition& q) { q.priceDemanded.m_Metal = -5.0f; }, {}},
         };
         for (const Case& c : cases)
         {
+            SCOPED_TRACE(c.what);
             Kvar::Test::ReportCapture capture;
             IQuestDefinition quest = MakeValidQuest();
             c.change(quest);
-            quest.Validate();
-            EXPECT_EQ(c.reports, capture.TakeWhats()) << c.what;
+            const std::string text = Kvar::Test::WriteArchiveFile(quest, u"quest", ArchiveForm::Text, false);
+            IQuestDefinition read;
+            Kvar::Test::ReadArchiveFile(text, read, u"quest", false);
+            EXPECT_EQ(c.reports, capture.TakeWhats());
+            EXPECT_EQ(text, Kvar::Test::WriteArchiveFile(read, u"quest", ArchiveForm::Text, false));
         }
     }
 }

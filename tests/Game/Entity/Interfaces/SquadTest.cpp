@@ -5,12 +5,17 @@
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/TargetFilter.h"
+#include "Engine/Archive/Archivable.h"
+#include "Engine/Archive/Archive.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
+#include "Support/TextBody.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -737,5 +742,64 @@ namespace Kvar::Test
         SquadAt(0).DockAllFighters();
         world.SquadLastKnownBasesStep();
         ExpectSaveLoadSave(world);
+    }
+
+    // A saved owner holds one entry per slot: another count fails in words,
+    // at its key and line, and the entries there are still read past, so
+    // that what follows is read from its own place.
+    TEST_F(SquadTest, ASquadTypeCountOtherThanTheSlotsFailsInWordsAndReadsInStep)
+    {
+        Request(STRIKE, 2);
+        struct OwnerRecord : Archivable
+        {
+            explicit OwnerRecord(ISquadOwner& o) : of(o) {}
+            void Read(Archive& archive) override
+            {
+                of.Load(archive);
+                archive.ReadInt(u"after", after);
+            }
+            void Write(Archive& archive) override
+            {
+                of.Save(archive);
+                archive.WriteInt(u"after", after);
+            }
+            ISquadOwner& of;
+            int after = 7;
+        } record(owner);
+        const std::string written = WriteArchiveFile(record, u"owner", ArchiveForm::Text, true);
+        const std::string countLine = "numSquadTypes 4";
+        const size_t countAt = written.find(countLine);
+        ASSERT_NE(std::string::npos, countAt);
+        const size_t lastEntry = written.rfind("\tsquadTypeInfo");
+        const size_t afterAt = written.find("\tafter");
+        const std::string entry = written.substr(lastEntry, afterAt - lastEntry);
+        // The header is line 1, as an editor counts.
+        const int countLineNumber = int(std::count(written.begin(), written.begin() + long(countAt), '\n')) + 1;
+        const struct
+        {
+            const char* count;
+            std::string file;
+        } cases[] = {
+            {"5", written.substr(0, afterAt) + entry + written.substr(afterAt)},
+            {"3", written.substr(0, lastEntry) + written.substr(afterAt)},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.count);
+            std::string file = c.file;
+            file.replace(countAt, countLine.size(), std::string("numSquadTypes ") + c.count);
+            record.after = 0;
+            EXPECT_TRUE(ReadObjectDroppingItems(file, record, u"owner", true)) << "the read failed";
+            const std::vector<std::u16string> texts = capture.TakeTexts();
+            ASSERT_EQ(1u, texts.size());
+            const std::string said = Narrow(texts[0]);
+            EXPECT_EQ(0u, said.find(std::string("numSquadTypes: the list always holds 4 items, not ") + c.count + "."))
+                << said;
+            EXPECT_NE(std::string::npos, said.find("\nLabel: numSquadTypes\nLine Number:" +
+                                                   std::to_string(countLineNumber) + "\n"))
+                << said;
+            EXPECT_EQ(7, record.after);
+            EXPECT_EQ(2u, owner.GetNumRequested(STRIKE));
+        }
     }
 }

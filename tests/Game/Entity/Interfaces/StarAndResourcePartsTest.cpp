@@ -81,7 +81,8 @@ namespace Kvar
         def.farPlacementDistOffset = -2.0f;
         IResourceAsteroidDef read;
         ReadRecord(Kvar::Test::WriteArchiveFile(def, u"asteroid", ArchiveForm::Binary, false), read, u"asteroid");
-        capture.ExpectWhat({u"nearPlacementDistOffset >= 0.f", u"farPlacementDistOffset >= 0.f"});
+        capture.ExpectWhat({u"An asteroid's near placement offset is below 0 (kept as read).\n",
+                            u"An asteroid's far placement offset is below 0 (kept as read).\n"});
         EXPECT_FLOAT_EQ(-2.0f, read.farPlacementDistOffset);
     }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Kvar
 {
@@ -108,16 +109,55 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // What is odd for the weapon type is said once each, in words, after the
+    // value; the values are written back as read.
     TEST(IWeaponDefinition, ReadChecksValuesAgainstTheWeaponType)
     {
-        Kvar::Test::ReportCapture capture;
-        IWeaponDefinition weapon = MakeWeapon(WeaponType::Projectile, AttackType::ANTIHEAVY, 1.0f, 0, 0, 0, 1.0f);
-        weapon.m_TravelSpeed = 0.0f;
-        weapon.m_weaponEffectsDef.weaponType = WeaponType::Beam;
-        const std::string text = Kvar::Test::WriteArchiveFile(weapon, u"Weapon", ArchiveForm::Text, false);
-        IWeaponDefinition fresh;
-        Kvar::Test::ReadArchiveFile(text, fresh, u"Weapon", false);
-        capture.ExpectWhat({u"m_weaponEffectsDef.weaponType == m_WeaponType", u"m_TravelSpeed > 0.f"});
+        struct Row
+        {
+            const char* name;
+            WeaponType::Enum type;
+            void (*change)(IWeaponDefinition&);
+            std::vector<std::u16string> reports;
+        };
+        const Row rows[] = {
+            {"a still projectile with a beam's look", WeaponType::Projectile,
+             [](IWeaponDefinition& w) {
+                 w.m_TravelSpeed = 0.0f;
+                 w.m_weaponEffectsDef.weaponType = WeaponType::Beam;
+             },
+             {u"A missile or projectile weapon has no travel speed above 0 (kept as read).\n",
+              u"A weapon's effects are of another weapon type than the weapon (kept as read).\n"}},
+            {"a travelling beam that ends before it starts", WeaponType::Beam,
+             [](IWeaponDefinition& w) {
+                 w.m_TravelSpeed = 10.0f;
+                 w.m_Duration = -1.0f;
+             },
+             {u"A beam weapon has a travel speed above 0 (kept as read).\n",
+              u"A beam weapon has a duration below 0 (kept as read).\n"}},
+            {"a missile that lasts and staggers back", WeaponType::Missile,
+             [](IWeaponDefinition& w) {
+                 w.m_Duration = 2.0f;
+                 w.m_PointStaggerDelay = -0.5f;
+             },
+             {u"A weapon's point stagger delay is below 0 (kept as read).\n",
+              u"A missile or projectile weapon has a duration above 0 (kept as read).\n"}},
+            {"no fire constraint", WeaponType::Projectile,
+             [](IWeaponDefinition& w) { w.m_FireConstraintType = WeaponAvailabilityType::Invalid; },
+             {u"A weapon's fire constraint names no constraint (kept as read).\n"}},
+        };
+        for (const Row& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            Kvar::Test::ReportCapture capture;
+            IWeaponDefinition weapon = MakeWeapon(row.type, AttackType::ANTIHEAVY, 1.0f, 0, 0, 0, 1.0f);
+            row.change(weapon);
+            const std::string text = Kvar::Test::WriteArchiveFile(weapon, u"Weapon", ArchiveForm::Text, false);
+            IWeaponDefinition fresh;
+            Kvar::Test::ReadArchiveFile(text, fresh, u"Weapon", false);
+            EXPECT_EQ(row.reports, capture.TakeWhats());
+            EXPECT_EQ(text, Kvar::Test::WriteArchiveFile(fresh, u"Weapon", ArchiveForm::Text, false));
+        }
     }
 
     TEST(IWeaponOwnerDefinition, AlignmentAndPrimaryAttackTypeAreDerivedFromTheWeapons)
