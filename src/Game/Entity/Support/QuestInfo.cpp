@@ -6,31 +6,20 @@
 
 namespace Kvar
 {
-    namespace
-    {
-        template <class IO>
-        void SignedAsUnsigned(IO& io, const char16_t* label, int& value)
-        {
-            unsigned int bits = static_cast<unsigned int>(value);
-            io.UnsignedInt(label, bits);
-            value = static_cast<int>(bits);
-        }
-    }
-
     template <class IO>
     void QuestInfo::Transfer(IO& io)
     {
-        SignedAsUnsigned(io, u"SenderIndex", senderIndex);
-        SignedAsUnsigned(io, u"ReceiverIndex", receiverIndex);
-        SignedAsUnsigned(io, u"TargetIndex", targetIndex);
-        SignedAsUnsigned(io, u"Type", type);
+        io.IntAsUnsigned(u"SenderIndex", senderIndex);
+        io.IntAsUnsigned(u"ReceiverIndex", receiverIndex);
+        io.IntAsUnsigned(u"TargetIndex", targetIndex);
+        io.IntAsUnsigned(u"Type", type);
         io.Object(u"Reward", reward);
         io.Object(u"Price", price);
         io.Float(u"KillValue", killValue);
         io.Float(u"Duration", duration);
         io.Bool(u"IsPirateQuest", isPirateQuest);
-        SignedAsUnsigned(io, u"PlanetID", planetID);
-        SignedAsUnsigned(io, u"Level", level);
+        io.IntAsUnsigned(u"PlanetID", planetID);
+        io.IntAsUnsigned(u"Level", level);
     }
 
     void QuestInfo::Read(Archive& archive)
