@@ -34,14 +34,6 @@ namespace Kvar
 
         void Int(const char16_t* label, int& value) { m_Archive.ReadInt(label, value); }
         void UnsignedInt(const char16_t* label, unsigned int& value) { m_Archive.ReadUnsignedInt(label, value); }
-        // A signed value kept through the unsigned operation: -1 keeps its
-        // 32-bit pattern (4294967295 in the text form).
-        void IntAsUnsigned(const char16_t* label, int& value)
-        {
-            unsigned int bits = static_cast<unsigned int>(value);
-            m_Archive.ReadUnsignedInt(label, bits);
-            value = static_cast<int>(bits);
-        }
         void Bits(const char16_t* label, unsigned int& value, int bitCount) { m_Archive.ReadBits(label, value, bitCount); }
         void Float(const char16_t* label, float& value) { m_Archive.ReadFloat(label, value); }
         void Double(const char16_t* label, double& value) { m_Archive.ReadDouble(label, value); }

@@ -21,10 +21,6 @@ namespace Kvar
 
         void Int(const char16_t* label, const int& value) { m_Archive.WriteInt(label, value); }
         void UnsignedInt(const char16_t* label, const unsigned int& value) { m_Archive.WriteUnsignedInt(label, value); }
-        void IntAsUnsigned(const char16_t* label, const int& value)
-        {
-            m_Archive.WriteUnsignedInt(label, static_cast<unsigned int>(value));
-        }
         void Bits(const char16_t* label, const unsigned int& value, int bitCount) { m_Archive.WriteBits(label, value, bitCount); }
         void Float(const char16_t* label, const float& value) { m_Archive.WriteFloat(label, value); }
         void Double(const char16_t* label, const double& value) { m_Archive.WriteDouble(label, value); }

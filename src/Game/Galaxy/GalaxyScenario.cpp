@@ -1,5 +1,6 @@
 #include "Game/Galaxy/GalaxyScenario.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Report.h"
@@ -37,14 +38,20 @@ namespace Kvar
         io.Bool(u"randomizeStartingPositions", randomizeStartingPositions);
         io.Float(u"planetArtifactDensity", planetArtifactDensity);
         io.Float(u"planetBonusDensity", planetBonusDensity);
-        for (auto [format, levels] : {std::pair{u"normalStartHomePlanetUpgradeLevel:%s", &normalStartHomePlanetUpgradeLevel},
-                                      std::pair{u"quickStartHomePlanetUpgradeLevel:%s", &quickStartHomePlanetUpgradeLevel}})
+        // One key per upgrade path, named after it: normal start, then quick start.
+        const struct
+        {
+            const char16_t* format;
+            FixedArray<int, PlanetUpgradePathType::EnumSize>* levels;
+        } levelKeys[] = {{u"normalStartHomePlanetUpgradeLevel:%s", &normalStartHomePlanetUpgradeLevel},
+                         {u"quickStartHomePlanetUpgradeLevel:%s", &quickStartHomePlanetUpgradeLevel}};
+        for (const auto& start : levelKeys)
         {
             for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
             {
                 FixedString<64> key;
-                String::Format(key, format, PlanetUpgradePathType::ToName(path));
-                io.IntAsUnsigned(key.Get(), (*levels)[path]);
+                String::Format(key, start.format, PlanetUpgradePathType::ToName(path));
+                IntAsUnsigned(io, key.Get(), (*start.levels)[path]);
             }
         }
         // A file with more than the list holds keeps the first ten; the
@@ -60,8 +67,8 @@ namespace Kvar
         }
         io.Float(u"galaxyWidth", galaxyWidth);
         io.Float(u"galaxyHeight", galaxyHeight);
-        io.IntAsUnsigned(u"nextStarNameUniqueId", nextStarNameUniqueId);
-        io.IntAsUnsigned(u"nextPlanetNameUniqueId", nextPlanetNameUniqueId);
+        IntAsUnsigned(io, u"nextStarNameUniqueId", nextStarNameUniqueId);
+        IntAsUnsigned(io, u"nextPlanetNameUniqueId", nextPlanetNameUniqueId);
         io.Counted(u"starCount", u"star", stars);
         io.Counted(u"interStarConnectionCount", u"interStarConnection", interStarConnections);
         io.Counted(u"playerCount", u"player", players);
@@ -74,7 +81,7 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         int version = 0;
-        io.IntAsUnsigned(u"versionNumber", version);
+        IntAsUnsigned(io, u"versionNumber", version);
         hasValidVersion = version == VERSION;
         if (!hasValidVersion)
         {
@@ -87,7 +94,8 @@ namespace Kvar
     void GalaxyScenario::Write(Archive& archive)
     {
         ArchiveWriter io{archive};
-        io.IntAsUnsigned(u"versionNumber", VERSION);
+        int version = VERSION;
+        IntAsUnsigned(io, u"versionNumber", version);
         Transfer(io);
     }
 

@@ -1,5 +1,6 @@
 #include "Game/Galaxy/GalaxyScenarioConnection.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 
@@ -8,8 +9,8 @@ namespace Kvar
     template <class IO>
     void GalaxyScenarioConnection::Transfer(IO& io)
     {
-        io.IntAsUnsigned(u"planetIndexA", planetIndexA);
-        io.IntAsUnsigned(u"planetIndexB", planetIndexB);
+        IntAsUnsigned(io, u"planetIndexA", planetIndexA);
+        IntAsUnsigned(io, u"planetIndexB", planetIndexB);
         io.Float(u"spawnProbability", spawnProbability);
         io.Enum(u"type", type);
     }
@@ -29,10 +30,10 @@ namespace Kvar
     template <class IO>
     void GalaxyScenarioInterStarConnection::Transfer(IO& io)
     {
-        io.IntAsUnsigned(u"starIndexA", starIndexA);
-        io.IntAsUnsigned(u"planetIndexA", planetIndexA);
-        io.IntAsUnsigned(u"starIndexB", starIndexB);
-        io.IntAsUnsigned(u"planetIndexB", planetIndexB);
+        IntAsUnsigned(io, u"starIndexA", starIndexA);
+        IntAsUnsigned(io, u"planetIndexA", planetIndexA);
+        IntAsUnsigned(io, u"starIndexB", starIndexB);
+        IntAsUnsigned(io, u"planetIndexB", planetIndexB);
         io.Float(u"spawnProbability", spawnProbability);
         io.Enum(u"type", type);
     }

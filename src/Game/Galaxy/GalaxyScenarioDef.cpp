@@ -1,5 +1,6 @@
 #include "Game/Galaxy/GalaxyScenarioDef.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/FileArchive.h"
@@ -103,7 +104,7 @@ namespace Kvar
         io.Counted(u"validPictureGroups", u"pictureGroup", validPictureGroups);
         io.Counted(u"validThemeGroups", u"themeGroup", validThemeGroups);
         io.Counted(u"autoAddPlayers", u"player", autoAddPlayers);
-        io.IntAsUnsigned(u"autoAddMiltiaPlayerCountPerGalaxy", autoAddMiltiaPlayerCountPerGalaxy);
+        IntAsUnsigned(io, u"autoAddMiltiaPlayerCountPerGalaxy", autoAddMiltiaPlayerCountPerGalaxy);
         io.Counted(u"autoAddMilitiaPlayers", u"player", autoAddMilitiaPlayers);
     }
 

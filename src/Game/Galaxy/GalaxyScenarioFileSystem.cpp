@@ -314,7 +314,8 @@ namespace Kvar::GalaxyScenarioFileSystem
             return false;
         }
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
-        FileArchive* archive = archives != nullptr ? archives->OpenForWrite(path.Get(), ArchiveForm::Text, false) : nullptr;
+        FileArchive* archive =
+            archives != nullptr ? archives->OpenForWrite(path.Get(), ArchiveForm::Text, false) : nullptr;
         if (archive == nullptr)
         {
             return false;

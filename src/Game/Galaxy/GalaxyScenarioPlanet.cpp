@@ -1,5 +1,6 @@
 #include "Game/Galaxy/GalaxyScenarioPlanet.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 
@@ -13,16 +14,16 @@ namespace Kvar
         io.IntPoint(u"pos", pos);
         io.String(u"owner", owner);
         io.Bool(u"isHomePlanet", isHomePlanet);
-        io.IntAsUnsigned(u"normalStartUpgradeLevelForPopulation", normalStartUpgradeLevelForPopulation);
-        io.IntAsUnsigned(u"normalStartUpgradeLevelForCivilianModules", normalStartUpgradeLevelForCivilianModules);
-        io.IntAsUnsigned(u"normalStartUpgradeLevelForTacticalModules", normalStartUpgradeLevelForTacticalModules);
-        io.IntAsUnsigned(u"normalStartUpgradeLevelForArtifacts", normalStartUpgradeLevelForArtifacts);
-        io.IntAsUnsigned(u"normalStartUpgradeLevelForInfrastructure", normalStartUpgradeLevelForInfrastructure);
-        io.IntAsUnsigned(u"quickStartUpgradeLevelForPopulation", quickStartUpgradeLevelForPopulation);
-        io.IntAsUnsigned(u"quickStartUpgradeLevelForCivilianModules", quickStartUpgradeLevelForCivilianModules);
-        io.IntAsUnsigned(u"quickStartUpgradeLevelForTacticalModules", quickStartUpgradeLevelForTacticalModules);
-        io.IntAsUnsigned(u"quickStartUpgradeLevelForArtifacts", quickStartUpgradeLevelForArtifacts);
-        io.IntAsUnsigned(u"quickStartUpgradeLevelForInfrastructure", quickStartUpgradeLevelForInfrastructure);
+        IntAsUnsigned(io, u"normalStartUpgradeLevelForPopulation", normalStartUpgradeLevelForPopulation);
+        IntAsUnsigned(io, u"normalStartUpgradeLevelForCivilianModules", normalStartUpgradeLevelForCivilianModules);
+        IntAsUnsigned(io, u"normalStartUpgradeLevelForTacticalModules", normalStartUpgradeLevelForTacticalModules);
+        IntAsUnsigned(io, u"normalStartUpgradeLevelForArtifacts", normalStartUpgradeLevelForArtifacts);
+        IntAsUnsigned(io, u"normalStartUpgradeLevelForInfrastructure", normalStartUpgradeLevelForInfrastructure);
+        IntAsUnsigned(io, u"quickStartUpgradeLevelForPopulation", quickStartUpgradeLevelForPopulation);
+        IntAsUnsigned(io, u"quickStartUpgradeLevelForCivilianModules", quickStartUpgradeLevelForCivilianModules);
+        IntAsUnsigned(io, u"quickStartUpgradeLevelForTacticalModules", quickStartUpgradeLevelForTacticalModules);
+        IntAsUnsigned(io, u"quickStartUpgradeLevelForArtifacts", quickStartUpgradeLevelForArtifacts);
+        IntAsUnsigned(io, u"quickStartUpgradeLevelForInfrastructure", quickStartUpgradeLevelForInfrastructure);
         io.Object(u"planetItems", planetItems);
         io.Float(u"spawnProbability", spawnProbability);
         io.Bool(u"useDefaultTemplate", useDefaultTemplate);

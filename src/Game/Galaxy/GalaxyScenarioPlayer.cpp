@@ -1,5 +1,6 @@
 #include "Game/Galaxy/GalaxyScenarioPlayer.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 
@@ -10,17 +11,17 @@ namespace Kvar
     {
         nameInfo.Transfer(io);
         io.String(u"overrideRaceName", overrideRaceName);
-        io.IntAsUnsigned(u"teamIndex", teamIndex);
-        io.IntAsUnsigned(u"startingCredits", startingCredits);
-        io.IntAsUnsigned(u"startingMetal", startingMetal);
-        io.IntAsUnsigned(u"startingCrystal", startingCrystal);
+        IntAsUnsigned(io, u"teamIndex", teamIndex);
+        IntAsUnsigned(io, u"startingCredits", startingCredits);
+        IntAsUnsigned(io, u"startingMetal", startingMetal);
+        IntAsUnsigned(io, u"startingCrystal", startingCrystal);
         io.Bool(u"isNormalPlayer", isNormalPlayer);
         io.Bool(u"isRaidingPlayer", isRaidingPlayer);
         io.Bool(u"isInsurgentPlayer", isInsurgentPlayer);
         io.String(u"themeGroup", themeGroup);
-        io.IntAsUnsigned(u"themeIndex", themeIndex);
+        IntAsUnsigned(io, u"themeIndex", themeIndex);
         io.String(u"pictureGroup", pictureGroup);
-        io.IntAsUnsigned(u"pictureIndex", pictureIndex);
+        IntAsUnsigned(io, u"pictureIndex", pictureIndex);
     }
 
     void GalaxyScenarioPlayer::Read(Archive& archive)

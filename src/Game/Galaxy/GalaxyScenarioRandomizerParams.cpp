@@ -77,7 +77,8 @@ namespace Kvar
             {
                 return false;
             }
-            const double factor = std::fmax(std::fabs(double(range.minPercentage)), std::fabs(double(range.maxPercentage)));
+            const double factor =
+                std::fmax(std::fabs(double(range.minPercentage)), std::fabs(double(range.maxPercentage)));
             return factor * double(distance) <= double(Randomizer::MAX_DISTANCE);
         }
 
@@ -251,7 +252,8 @@ namespace Kvar
             {
                 return RefuseRandomMap(u"a star radius or lane setting that is not a number or too far");
             }
-            if (!IsRangeInReach(starPosOffsetRange, IsRadiusInReach(centreRadius) ? centreRadius + star.radius : 0.0f) ||
+            const float offsetDistance = IsRadiusInReach(centreRadius) ? centreRadius + star.radius : 0.0f;
+            if (!IsRangeInReach(starPosOffsetRange, offsetDistance) ||
                 !IsRangeInReach(player.homePlanetStarRadiusRange, star.radius))
             {
                 return RefuseRandomMap(u"a star or home planet distance that is not a number or too far");

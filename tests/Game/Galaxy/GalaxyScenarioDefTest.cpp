@@ -10,7 +10,7 @@
 #include "Game/Player/PlayerPictureSystem.h"
 #include "Game/Player/PlayerThemeSystem.h"
 
-#include "ScenarioFiles.h"
+#include "GalaxyScenarioTestSupport.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"

@@ -9,7 +9,7 @@
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Window/MessageWindow.h"
 
-#include "ScenarioFiles.h"
+#include "GalaxyScenarioTestSupport.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -24,9 +24,9 @@ namespace Kvar::Test
 {
     namespace
     {
-        using Location = GalaxyScenarioFileLocation;
+        using ScenarioLocation = GalaxyScenarioFileLocation;
 
-        const std::string USER_FOLDER = "Pellimor Games/Quorvath/MapDesigner/";
+        const std::string SCENARIO_USER_FOLDER = "Pellimor Games/Quorvath/MapDesigner/";
 
         GalaxyScenario MakeScenario(int normalPlayers, int planets, bool isBrowsable = true)
         {
@@ -46,7 +46,7 @@ namespace Kvar::Test
             return scenario;
         }
 
-        std::vector<std::u16string> Names(const GalaxyScenarioFileSystem::NameList& list)
+        std::vector<std::u16string> ListedNames(const GalaxyScenarioFileSystem::NameList& list)
         {
             std::vector<std::u16string> names;
             for (const FixedString<260>& name : list)
@@ -72,7 +72,7 @@ namespace Kvar::Test
             }
             void WriteUser(const std::string& name, GalaxyScenario scenario)
             {
-                user.WriteBytes(USER_FOLDER + name + ".galaxy", WriteWholeFile(scenario, ArchiveForm::Binary));
+                user.WriteBytes(SCENARIO_USER_FOLDER + name + ".galaxy", WriteWholeFile(scenario, ArchiveForm::Binary));
             }
             void WriteManifest(const std::vector<std::string>& names)
             {
@@ -101,21 +101,21 @@ namespace Kvar::Test
             int location;
             std::vector<std::u16string> expected;
         } cases[] = {
-            {Location::BuiltInSmall, {u"Explicit"}},
-            {Location::BuiltInMedium, {u"SixPlayers"}},
-            {Location::BuiltInLarge, {}},
+            {ScenarioLocation::BuiltInSmall, {u"Explicit"}},
+            {ScenarioLocation::BuiltInMedium, {u"SixPlayers"}},
+            {ScenarioLocation::BuiltInLarge, {}},
         };
         for (const auto& c : cases)
         {
             GalaxyScenarioFileSystem::NameList list;
             list.Add(u"Stale");
             GalaxyScenarioFileSystem::GetScenarioList(list, c.location);
-            EXPECT_EQ(c.expected, Names(list)) << c.location;
+            EXPECT_EQ(c.expected, ListedNames(list)) << c.location;
         }
-        EXPECT_TRUE(GalaxyScenarioFileSystem::DoesScenarioExist(Location::BuiltInLarge, u"SixPlayers"))
+        EXPECT_TRUE(GalaxyScenarioFileSystem::DoesScenarioExist(ScenarioLocation::BuiltInLarge, u"SixPlayers"))
             << "every built-in location shares the files";
         FixedString<256> shown(u"unchanged");
-        GalaxyScenarioFileSystem::LoadScenarioInfo(Location::BuiltInSmall, u"Explicit", shown);
+        GalaxyScenarioFileSystem::LoadScenarioInfo(ScenarioLocation::BuiltInSmall, u"Explicit", shown);
         EXPECT_EQ(u"Twin Reach", std::u16string(shown.Get()));
         capture.ExpectNone();
     }
@@ -132,14 +132,14 @@ namespace Kvar::Test
         random.isBrowsable = true;
         ReadWholeFile(ScenarioFixture("Random.galaxy"), random);
         WriteUser("Random", random);
-        user.WriteBytes(USER_FOLDER + "notes.txt", "not a scenario");
+        user.WriteBytes(SCENARIO_USER_FOLDER + "notes.txt", "not a scenario");
 
         GalaxyScenarioFileSystem::NameList list;
-        GalaxyScenarioFileSystem::GetScenarioList(list, Location::UserGenerated);
+        GalaxyScenarioFileSystem::GetScenarioList(list, ScenarioLocation::UserGenerated);
         EXPECT_EQ((std::vector<std::u16string>{u"TwoNine", u"TwoTwelve", u"Bravo", u"bravo", u"Random", u"Four"}),
-                  Names(list))
+                  ListedNames(list))
             << "a random map counts its stars' places and no planets; an unbrowsable one is not listed";
-        GalaxyScenarioFileSystem::GetScenarioList(list, Location::Skelder);
+        GalaxyScenarioFileSystem::GetScenarioList(list, ScenarioLocation::Skelder);
         EXPECT_TRUE(list.IsEmpty());
         capture.ExpectNone();
     }
@@ -149,25 +149,25 @@ namespace Kvar::Test
         GalaxyScenario scenario;
         ReadWholeFile(ScenarioFixture("Explicit.galaxy"), scenario);
         ASSERT_TRUE(GalaxyScenarioFileSystem::SaveScenario(u"Saved Map", scenario));
-        EXPECT_EQ(ScenarioFixture("Explicit.galaxy"), user.ReadBytes(USER_FOLDER + "Saved Map.galaxy"))
+        EXPECT_EQ(ScenarioFixture("Explicit.galaxy"), user.ReadBytes(SCENARIO_USER_FOLDER + "Saved Map.galaxy"))
             << "saved in the text form";
-        EXPECT_TRUE(GalaxyScenarioFileSystem::DoesScenarioExist(Location::UserGenerated, u"Saved Map"));
+        EXPECT_TRUE(GalaxyScenarioFileSystem::DoesScenarioExist(ScenarioLocation::UserGenerated, u"Saved Map"));
 
         GalaxyScenario loaded;
-        ASSERT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Saved Map", Location::UserGenerated, loaded));
+        ASSERT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Saved Map", ScenarioLocation::UserGenerated, loaded));
         EXPECT_EQ(u"Saved Map", std::u16string(loaded.name.Get()));
         EXPECT_NE(0u, loaded.fileChecksum);
         EXPECT_EQ(ReadWholeFile(ScenarioFixture("Explicit.galaxy"), scenario).checkSum, loaded.fileChecksum);
         EXPECT_EQ(WriteWholeFile(scenario, ArchiveForm::Text), WriteWholeFile(loaded, ArchiveForm::Text));
 
         EXPECT_TRUE(GalaxyScenarioFileSystem::DeleteScenario(u"Saved Map"));
-        EXPECT_FALSE(user.Exists(USER_FOLDER + "Saved Map.galaxy"));
+        EXPECT_FALSE(user.Exists(SCENARIO_USER_FOLDER + "Saved Map.galaxy"));
         EXPECT_FALSE(GalaxyScenarioFileSystem::DeleteScenario(u"Saved Map"));
         capture.Expect({u"Failed to DeleteFile: No such file or directory\n"});
 
         GalaxyScenario untouched;
         untouched.browseName = u"Untouched";
-        EXPECT_FALSE(GalaxyScenarioFileSystem::LoadScenario(u"Saved Map", Location::UserGenerated, untouched));
+        EXPECT_FALSE(GalaxyScenarioFileSystem::LoadScenario(u"Saved Map", ScenarioLocation::UserGenerated, untouched));
         capture.ExpectWhat({u"g_FileSystem.DoesFileExist(fullFileName, false)"});
         EXPECT_EQ(u"Untouched", std::u16string(untouched.browseName.Get()));
     }
@@ -180,7 +180,7 @@ namespace Kvar::Test
         Window screen(u"Screen");
         screen.AddChild(&g_MessageWindow);
         // A folder stands where the file would go.
-        user.MakeFolder(USER_FOLDER + "Blocked.galaxy");
+        user.MakeFolder(SCENARIO_USER_FOLDER + "Blocked.galaxy");
         GalaxyScenario scenario = MakeScenario(2, 2);
         EXPECT_FALSE(GalaxyScenarioFileSystem::SaveScenario(u"Blocked", scenario));
         EXPECT_TRUE(g_MessageWindow.IsOpen());
@@ -189,7 +189,7 @@ namespace Kvar::Test
         EXPECT_EQ(0u, message.find(u"Could not save ")) << Narrow(message);
         EXPECT_NE(std::u16string::npos, message.find(u"Blocked.galaxy."));
         EXPECT_EQ(17, g_MessageWindow.fontId);
-        EXPECT_FALSE(user.Exists(USER_FOLDER + "Blocked.galaxy/Blocked.galaxy"));
+        EXPECT_FALSE(user.Exists(SCENARIO_USER_FOLDER + "Blocked.galaxy/Blocked.galaxy"));
         g_MessageWindow.Close();
         screen.RemoveChild(&g_MessageWindow);
         capture.TakeAll(); // the window's own lines
@@ -208,14 +208,14 @@ namespace Kvar::Test
             const char16_t* name;
             int location;
         } cases[] = {
-            {u"..\\Escaped", Location::UserGenerated},
-            {u"a/b", Location::UserGenerated},
-            {u"C:x", Location::UserGenerated},
-            {u"", Location::UserGenerated},
-            {u"a?b", Location::UserGenerated},
-            {u"..", Location::Skelder},
-            {longName.c_str(), Location::UserGenerated},
-            {u"Unlisted", Location::BuiltInSmall},
+            {u"..\\Escaped", ScenarioLocation::UserGenerated},
+            {u"a/b", ScenarioLocation::UserGenerated},
+            {u"C:x", ScenarioLocation::UserGenerated},
+            {u"", ScenarioLocation::UserGenerated},
+            {u"a?b", ScenarioLocation::UserGenerated},
+            {u"..", ScenarioLocation::Skelder},
+            {longName.c_str(), ScenarioLocation::UserGenerated},
+            {u"Unlisted", ScenarioLocation::BuiltInSmall},
             {u"Listed", 5},
             {u"Listed", -1},
         };
@@ -227,7 +227,7 @@ namespace Kvar::Test
             EXPECT_FALSE(GalaxyScenarioFileSystem::LoadScenario(c.name, c.location, scenario));
             EXPECT_EQ(u"Kept", std::u16string(scenario.browseName.Get()));
             EXPECT_FALSE(GalaxyScenarioFileSystem::DoesScenarioExist(c.location, c.name));
-            if (c.location == Location::UserGenerated)
+            if (c.location == ScenarioLocation::UserGenerated)
             {
                 EXPECT_FALSE(GalaxyScenarioFileSystem::SaveScenario(c.name, scenario));
                 EXPECT_FALSE(GalaxyScenarioFileSystem::DeleteScenario(c.name));
@@ -236,7 +236,7 @@ namespace Kvar::Test
         }
         EXPECT_TRUE(user.Exists("Pellimor Games/Quorvath/Escaped.galaxy"));
         GalaxyScenario listed;
-        EXPECT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Listed", Location::BuiltInSmall, listed));
+        EXPECT_TRUE(GalaxyScenarioFileSystem::LoadScenario(u"Listed", ScenarioLocation::BuiltInSmall, listed));
         capture.ExpectNone();
     }
 }

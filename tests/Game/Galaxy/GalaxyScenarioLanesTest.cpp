@@ -6,6 +6,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Game/Galaxy/GalaxyScenarioStar.h"
 
+#include "GalaxyScenarioTestSupport.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ namespace Kvar::Test
             return star;
         }
 
-        std::set<std::pair<int, int>> Lanes(const GalaxyScenarioStar& star)
+        std::set<std::pair<int, int>> LaneSet(const GalaxyScenarioStar& star)
         {
             std::set<std::pair<int, int>> lanes;
             for (const GalaxyScenarioConnection& connection : star.connections)
@@ -65,20 +66,6 @@ namespace Kvar::Test
             return int(reached.size()) == star.planets.Size() + 1;
         }
 
-        int DrawsBetween(const RandomStream& before, const RandomStream& after)
-        {
-            RandomStream walk = before;
-            for (int draws = 0; draws < 1000; ++draws)
-            {
-                if (walk.GetSeed() == after.GetSeed())
-                {
-                    return draws;
-                }
-                walk.NextUnit();
-            }
-            return -1;
-        }
-
         const std::vector<Point> SCATTERED = {Point(120, 40), Point(-90, 150), Point(200, -60), Point(-170, -120),
                                               Point(60, 260), Point(300, 180), Point(-260, 40)};
     }
@@ -99,7 +86,7 @@ namespace Kvar::Test
             stream.Seed(4);
             const RandomStream before = stream;
             LaneMap().Connect(star, c.maxDistance, c.chance, stream);
-            EXPECT_EQ((std::set<std::pair<int, int>>{{-1, 0}}), Lanes(star));
+            EXPECT_EQ((std::set<std::pair<int, int>>{{-1, 0}}), LaneSet(star));
             EXPECT_EQ(c.draws, DrawsBetween(before, stream));
         }
         capture.ExpectNone();
@@ -223,13 +210,13 @@ namespace Kvar::Test
         lanes.AddConnection(0, 1);
         lanes.AddConnection(0, 2);
         lanes.RemoveSharpAngles(0, LaneMap::SHARP_ANGLE);
-        EXPECT_EQ((std::set<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}}), Lanes(star));
+        EXPECT_EQ((std::set<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}}), LaneSet(star));
         EXPECT_TRUE(EveryPlanetReachesTheStar(star));
 
         // Already joined far ends only lose the longer lane.
         lanes.AddConnection(0, 2);
         lanes.RemoveSharpAngles(0, LaneMap::SHARP_ANGLE);
-        EXPECT_EQ((std::set<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}}), Lanes(star));
+        EXPECT_EQ((std::set<std::pair<int, int>>{{-1, 0}, {0, 1}, {1, 2}}), LaneSet(star));
         lanes.Clear();
         capture.ExpectNone();
     }

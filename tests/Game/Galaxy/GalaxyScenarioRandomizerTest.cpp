@@ -8,7 +8,7 @@
 #include "Game/Galaxy/GalaxyScenario.h"
 #include "Game/Player/PlayerSetupScenario.h"
 
-#include "ScenarioFiles.h"
+#include "GalaxyScenarioTestSupport.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ namespace Kvar::Test
             return random.randomizerParams;
         }
 
-        Randomizer::PlanetGroup Group(unsigned minCount, unsigned maxCount, std::initializer_list<const char16_t*> names)
+        Randomizer::PlanetGroup PlanetGroupOf(unsigned minCount, unsigned maxCount,
+                                              std::initializer_list<const char16_t*> names)
         {
             Randomizer::PlanetGroup group;
             group.minCount = minCount;
@@ -75,20 +76,6 @@ namespace Kvar::Test
             params.stars.Add(OneStar(4));
             return params;
         }
-
-        int Draws(const RandomStream& before, const RandomStream& after)
-        {
-            RandomStream walk = before;
-            for (int draws = 0; draws < 10000; ++draws)
-            {
-                if (walk.GetSeed() == after.GetSeed())
-                {
-                    return draws;
-                }
-                walk.NextUnit();
-            }
-            return -1;
-        }
     }
 
     TEST(GalaxyScenarioRandomizer, OneSeedAndOneSetOfParametersGiveOneMap)
@@ -121,7 +108,7 @@ namespace Kvar::Test
                 EXPECT_GE(star.planets[p].pos.y, half);
                 if (star.planets[p].type == u"Wormhole")
                 {
-                    wormholeUses[{s, p}] += 0;
+                    wormholeUses.emplace(std::pair{s, p}, 0);
                 }
             }
         }
@@ -190,13 +177,13 @@ namespace Kvar::Test
         // minCount equal to maxCount: still one draw for the count, then
         // one per name and one per place of the shuffle.
         DynamicVector<Randomizer::PlanetGroup, 1> fixed;
-        fixed.Add(Group(2, 2, {u"PlanetIce"}));
+        fixed.Add(PlanetGroupOf(2, 2, {u"PlanetIce"}));
         const RandomStream before = stream;
         EXPECT_EQ(2, randomizer.BuildPlanetTypeList(fixed).Size());
-        EXPECT_EQ(1 + 2 + 2, Draws(before, stream));
+        EXPECT_EQ(1 + 2 + 2, DrawsBetween(before, stream));
 
         DynamicVector<Randomizer::PlanetGroup, 1> wormholes;
-        wormholes.Add(Group(3, 3, {u"Wormhole"}));
+        wormholes.Add(PlanetGroupOf(3, 3, {u"Wormhole"}));
         const DynamicVector<FixedString<256>, 1> names = randomizer.BuildPlanetTypeList(wormholes);
         ASSERT_EQ(6, names.Size()) << "each pick adds a pair";
         for (const FixedString<256>& name : names)
@@ -216,7 +203,8 @@ namespace Kvar::Test
         for (const GalaxyScenarioInterStarConnection& pair : scenario.interStarConnections)
         {
             EXPECT_EQ(PlanetConnectionType::Wormhole, pair.type);
-            EXPECT_EQ(u"Wormhole", std::u16string(scenario.stars[pair.starIndexB].planets[pair.planetIndexB].type.Get()));
+            const GalaxyScenarioPlanet& end = scenario.stars[pair.starIndexB].planets[pair.planetIndexB];
+            EXPECT_EQ(u"Wormhole", std::u16string(end.type.Get()));
         }
         capture.ExpectNone();
     }
@@ -228,7 +216,7 @@ namespace Kvar::Test
         Randomizer::StarRingParams ring;
         ring.starRadiusRange.minPercentage = 0.7f;
         ring.starRadiusRange.maxPercentage = 0.9f;
-        ring.planetGroups.Add(Group(4, 4, {u"PlanetIce"}));
+        ring.planetGroups.Add(PlanetGroupOf(4, 4, {u"PlanetIce"}));
         params.stars[0].rings.Add(ring);
         // No lanes drawn: the ring's draws alone are counted.
         params.stars[0].connectionChance = 0.0f;
@@ -244,7 +232,7 @@ namespace Kvar::Test
             stream.Seed(33);
             const RandomStream before = stream;
             Randomizer(stream, params).Generate(scenario, 0);
-            return std::pair{scenario, Draws(before, stream)};
+            return std::pair{scenario, DrawsBetween(before, stream)};
         };
         const auto [full, fullDraws] = generate(1.0f, true);
         const auto [none, noneDraws] = generate(0.0f, true);
@@ -272,16 +260,20 @@ namespace Kvar::Test
             const char* what;
             void (*spoil)(Randomizer::Params&);
         } cases[] = {
-            {"a radius that is not a number", [](Randomizer::Params& p) { p.stars[0].radius = std::numeric_limits<float>::quiet_NaN(); }},
+            {"a radius that is not a number",
+             [](Randomizer::Params& p) { p.stars[0].radius = std::numeric_limits<float>::quiet_NaN(); }},
             {"a distance factor of 1e30", [](Randomizer::Params& p) { p.starPosOffsetRange.maxPercentage = 1e30f; }},
-            {"an extra planet radius of 1e30", [](Randomizer::Params& p) { p.playerParams.extraPlanetsMaxRadius = 1e30f; }},
+            {"an extra planet radius of 1e30",
+             [](Randomizer::Params& p) { p.playerParams.extraPlanetsMaxRadius = 1e30f; }},
             {"a ring factor that is infinite",
              [](Randomizer::Params& p) {
                  p.stars[1].rings.AddNew().starRadiusRange.maxPercentage = std::numeric_limits<float>::infinity();
              }},
             {"4294967295 places", [](Randomizer::Params& p) { p.stars[1].maxPlayerCount = 4294967295u; }},
             {"4294967295 planets in a group",
-             [](Randomizer::Params& p) { p.playerParams.extraPlanetGroups.Add(Group(0, 4294967295u, {u"PlanetIce"})); }},
+             [](Randomizer::Params& p) {
+                 p.playerParams.extraPlanetGroups.Add(PlanetGroupOf(0, 4294967295u, {u"PlanetIce"}));
+             }},
             {"201 stars",
              [](Randomizer::Params& p) {
                  while (p.stars.Size() < 201)
@@ -301,7 +293,7 @@ namespace Kvar::Test
             stream.Seed(3);
             const RandomStream before = stream;
             EXPECT_FALSE(Randomizer(stream, params).Generate(scenario, 2));
-            EXPECT_EQ(0, Draws(before, stream));
+            EXPECT_EQ(0, DrawsBetween(before, stream));
             EXPECT_EQ(0, scenario.stars.Size());
             EXPECT_EQ(1, scenario.players.Size());
             const std::vector<std::u16string> reports = capture.TakeTexts();

@@ -10,7 +10,7 @@
 #include "Game/Player/PlayerSetupScenario.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 
-#include "ScenarioFiles.h"
+#include "GalaxyScenarioTestSupport.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestRaceCatalog.h"
 #include "Support/TestStringTable.h"
@@ -62,7 +62,7 @@ namespace Kvar::Test
             return scenario;
         }
 
-        GalaxyScenarioPlayer Player(const char16_t* designName, bool isNormal)
+        GalaxyScenarioPlayer ScenarioPlayer(const char16_t* designName, bool isNormal)
         {
             GalaxyScenarioPlayer player;
             player.nameInfo.designName = designName;
@@ -142,7 +142,7 @@ namespace Kvar::Test
 
         // A map held in memory is not written for a random scenario.
         random.stars.AddNew();
-        random.players.Add(Player(u"Kept", true));
+        random.players.Add(ScenarioPlayer(u"Kept", true));
         GalaxyScenario back;
         ReadWholeFile(WriteWholeFile(random, ArchiveForm::Text), back);
         EXPECT_EQ(0, back.stars.Size());
@@ -255,7 +255,8 @@ namespace Kvar::Test
         EXPECT_EQ(0, source.planetNames.Size());
         RandomStream again;
         again.Seed(11);
-        EXPECT_EQ(source.starNames[0], GalaxyScenarioNameSource(names, {}, again).starNames[0]) << "one stream, one order";
+        EXPECT_EQ(source.starNames[0], GalaxyScenarioNameSource(names, {}, again).starNames[0])
+            << "one stream, one order";
 
         GalaxyScenarioNameInfo nameless;
         GalaxyScenarioNameInfo fixed;
@@ -263,13 +264,15 @@ namespace Kvar::Test
         GalaxyScenarioNameInfo plain;
         plain.inGameName = u"Own Name";
         const char16_t* expected[] = {u"Aldra", u"Brisk", u"Corvel"};
-        EXPECT_EQ(std::u16string(expected[source.starNames[0]]), nameless.GetInGameName(source.starNames, source.starNameCounter));
-        EXPECT_EQ(u"Fixed Star", std::u16string(fixed.GetInGameName(source.starNames, source.starNameCounter)));
-        EXPECT_EQ(u"Own Name", std::u16string(plain.GetInGameName(source.starNames, source.starNameCounter)));
-        EXPECT_EQ(std::u16string(expected[source.starNames[1]]), nameless.GetInGameName(source.starNames, source.starNameCounter));
+        int& counter = source.starNameCounter;
+        EXPECT_EQ(std::u16string(expected[source.starNames[0]]), nameless.GetInGameName(source.starNames, counter));
+        EXPECT_EQ(u"Fixed Star", std::u16string(fixed.GetInGameName(source.starNames, counter)));
+        EXPECT_EQ(u"Own Name", std::u16string(plain.GetInGameName(source.starNames, counter)));
+        EXPECT_EQ(std::u16string(expected[source.starNames[1]]), nameless.GetInGameName(source.starNames, counter));
         EXPECT_EQ(2, source.starNameCounter) << "only the nameless count";
         int planetCounter = 0;
-        EXPECT_EQ(u"", std::u16string(nameless.GetInGameName(source.planetNames, planetCounter))) << "an empty list gives the empty name";
+        EXPECT_EQ(u"", std::u16string(nameless.GetInGameName(source.planetNames, planetCounter)))
+            << "an empty list gives the empty name";
         EXPECT_EQ(0, planetCounter);
         capture.ExpectNone();
     }
@@ -281,9 +284,9 @@ namespace Kvar::Test
         scenario.browseDescription = u"Crowded";
         for (int i = 0; i < 11; ++i)
         {
-            scenario.players.Add(Player(i == 5 ? u"Raiders" : u"Normal", i != 5));
+            scenario.players.Add(ScenarioPlayer(i == 5 ? u"Raiders" : u"Normal", i != 5));
         }
-        scenario.players.Add(Player(u"Last", true));
+        scenario.players.Add(ScenarioPlayer(u"Last", true));
         GalaxyScenario::NormalPlayers normal;
         scenario.GetNormalPlayers(normal);
         capture.Expect({u"Error - Too many normal players in GalaxyScenario - Crowded\n"});
@@ -295,10 +298,10 @@ namespace Kvar::Test
 
         GalaxyScenario small;
         small.name = u"Small";
-        small.players.Add(Player(u"Raiders", false));
+        small.players.Add(ScenarioPlayer(u"Raiders", false));
         GalaxyScenarioPlayerVector added;
-        added.Add(Player(u"Raiders", false));
-        added.Add(Player(u"MilitiaA", false));
+        added.Add(ScenarioPlayer(u"Raiders", false));
+        added.Add(ScenarioPlayer(u"MilitiaA", false));
         small.AddAutoAddPlayers(added);
         capture.Expect({u"Galaxy Scenario found with player name the same as an autoAddPlayer.\n\nFile: Small\n"
                         u"PlayerName: Raiders\n"});

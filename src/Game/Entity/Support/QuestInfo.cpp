@@ -1,5 +1,6 @@
 #include "Game/Entity/Support/QuestInfo.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/Interfaces/IQuestDefinition.h"
@@ -9,17 +10,17 @@ namespace Kvar
     template <class IO>
     void QuestInfo::Transfer(IO& io)
     {
-        io.IntAsUnsigned(u"SenderIndex", senderIndex);
-        io.IntAsUnsigned(u"ReceiverIndex", receiverIndex);
-        io.IntAsUnsigned(u"TargetIndex", targetIndex);
-        io.IntAsUnsigned(u"Type", type);
+        IntAsUnsigned(io, u"SenderIndex", senderIndex);
+        IntAsUnsigned(io, u"ReceiverIndex", receiverIndex);
+        IntAsUnsigned(io, u"TargetIndex", targetIndex);
+        IntAsUnsigned(io, u"Type", type);
         io.Object(u"Reward", reward);
         io.Object(u"Price", price);
         io.Float(u"KillValue", killValue);
         io.Float(u"Duration", duration);
         io.Bool(u"IsPirateQuest", isPirateQuest);
-        io.IntAsUnsigned(u"PlanetID", planetID);
-        io.IntAsUnsigned(u"Level", level);
+        IntAsUnsigned(io, u"PlanetID", planetID);
+        IntAsUnsigned(io, u"Level", level);
     }
 
     void QuestInfo::Read(Archive& archive)

@@ -1,8 +1,9 @@
-#include "ScenarioFiles.h"
+#include "GalaxyScenarioTestSupport.h"
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Math/RandomStream.h"
 #include "Support/EntityFixtures.h"
 #include "Support/TempFolder.h"
 
@@ -52,5 +53,19 @@ namespace Kvar::Test
         result.checkSum = archive->GetCheckSum();
         archives.CloseArchive(archive);
         return result;
+    }
+
+    int DrawsBetween(const RandomStream& before, const RandomStream& after)
+    {
+        RandomStream walk = before;
+        for (int draws = 0; draws <= 10000; ++draws)
+        {
+            if (walk.GetSeed() == after.GetSeed())
+            {
+                return draws;
+            }
+            walk.NextUnit();
+        }
+        return -1;
     }
 }

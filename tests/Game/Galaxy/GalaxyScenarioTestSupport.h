@@ -1,7 +1,8 @@
 #pragma once
-// Scenario files for the scenario tests: the hand-written fixtures of
-// tests/Game/Galaxy/Fixtures, and whole files (no label around the record,
-// as ".galaxy" and definition files are) written and read in either form.
+// For the scenario tests: the hand-written fixtures of
+// tests/Game/Galaxy/Fixtures, whole files (no label around the record, as
+// ".galaxy" and definition files are) written and read in either form, and
+// the number of draws a stream made.
 
 #include "Engine/Archive/ArchiveForm.h"
 
@@ -11,6 +12,7 @@
 namespace Kvar
 {
     class Archivable;
+    class RandomStream;
 }
 
 namespace Kvar::Test
@@ -26,4 +28,8 @@ namespace Kvar::Test
         bool unreadInput = false;
     };
     WholeFileRead ReadWholeFile(const std::string& bytes, Archivable& record);
+
+    // How many draws took the stream from before to after (-1 for more
+    // than 10000).
+    int DrawsBetween(const RandomStream& before, const RandomStream& after);
 }
