@@ -139,8 +139,25 @@ namespace Kvar::Platform
 
     bool DeleteFile(const char16_t* path)
     {
+        unsigned errorCode = 0;
+        return DeleteFile(path, errorCode);
+    }
+
+    bool DeleteFile(const char16_t* path, unsigned& errorCode)
+    {
         const std::string native = ResolveNativeFolders(path);
-        return !native.empty() && ::unlink(native.c_str()) == 0;
+        if (native.empty())
+        {
+            errorCode = unsigned(ENOENT);
+            return false;
+        }
+        if (::unlink(native.c_str()) != 0)
+        {
+            errorCode = unsigned(errno);
+            return false;
+        }
+        errorCode = 0;
+        return true;
     }
 
     bool IsNameTakenError(unsigned errorCode)

@@ -44,6 +44,8 @@ namespace Kvar::Platform
     // Removes a file (never a folder), its last name taken as given; false
     // when there was none to remove or the system refused.
     bool DeleteFile(const char16_t* path);
+    // The same, with errorCode set to the system's reason when it failed.
+    bool DeleteFile(const char16_t* path, unsigned& errorCode);
 
     // Whether a system error code says that a new file's name was taken.
     bool IsNameTakenError(unsigned errorCode);

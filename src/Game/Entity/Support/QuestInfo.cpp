@@ -1,36 +1,26 @@
 #include "Game/Entity/Support/QuestInfo.h"
 
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Entity/Interfaces/IQuestDefinition.h"
 
 namespace Kvar
 {
-    namespace
-    {
-        template <class IO>
-        void SignedAsUnsigned(IO& io, const char16_t* label, int& value)
-        {
-            unsigned int bits = static_cast<unsigned int>(value);
-            io.UnsignedInt(label, bits);
-            value = static_cast<int>(bits);
-        }
-    }
-
     template <class IO>
     void QuestInfo::Transfer(IO& io)
     {
-        SignedAsUnsigned(io, u"SenderIndex", senderIndex);
-        SignedAsUnsigned(io, u"ReceiverIndex", receiverIndex);
-        SignedAsUnsigned(io, u"TargetIndex", targetIndex);
-        SignedAsUnsigned(io, u"Type", type);
+        IntAsUnsigned(io, u"SenderIndex", senderIndex);
+        IntAsUnsigned(io, u"ReceiverIndex", receiverIndex);
+        IntAsUnsigned(io, u"TargetIndex", targetIndex);
+        IntAsUnsigned(io, u"Type", type);
         io.Object(u"Reward", reward);
         io.Object(u"Price", price);
         io.Float(u"KillValue", killValue);
         io.Float(u"Duration", duration);
         io.Bool(u"IsPirateQuest", isPirateQuest);
-        SignedAsUnsigned(io, u"PlanetID", planetID);
-        SignedAsUnsigned(io, u"Level", level);
+        IntAsUnsigned(io, u"PlanetID", planetID);
+        IntAsUnsigned(io, u"Level", level);
     }
 
     void QuestInfo::Read(Archive& archive)
