@@ -44,7 +44,10 @@ namespace Kvar::Test
         race.playerDef.entities.researchInfo.names.Add(EntityDefName(u"SubjectA"));
         m_Records.Add<StarDef>(EntityType::Star, u"StarA");
         m_Records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
-        m_Records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.MaxHullPoints.SetValue(0, 100.0f);
+        FrigateDef& frigate = m_Records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA");
+        frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
+        frigate.maxAntiMatter = 50.0f;
+        frigate.antiMatterRestoreRate = 1.0f;
         IBuffDef buff = PlainBuff();
         buff.entityModifiers.Add(Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));
         m_Records.Add<BuffDef>(EntityType::Buff, u"BuffA").buffDef = buff;
@@ -85,5 +88,15 @@ namespace Kvar::Test
         }
         spatial->GetModifiableBasis().m_Position = position;
         return *entity;
+    }
+}
+
+namespace Kvar::Test
+{
+    Entity& TestGalaxyRecords::PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position)
+    {
+        Entity& entity = Place(galaxy, u"FrigateA", position);
+        static_cast<Frigate&>(entity).InitializeNewShip(playerIndex, 0);
+        return entity;
     }
 }

@@ -8,7 +8,8 @@
 //
 // AddPlayers makes the normal players of RaceA in AI slots, each with its
 // research subjects and researching SubjectA; Place makes an entity at a
-// position (registered at the next flush).
+// position and PlaceFrigate a new ship of the player, as a factory finishes
+// one (each registered at the next flush).
 
 #include "Support/RecordDefinitions.h"
 
@@ -29,6 +30,7 @@ namespace Kvar::Test
 
         static void AddPlayers(TestGalaxy& galaxy, int count);
         static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
+        static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
 
     private:
         RecordDefinitions m_Records;

@@ -5,6 +5,8 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveCountedField.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
@@ -63,6 +65,43 @@ namespace Kvar
             dump.WriteSyncLog(line.Get());
         }
 
+        // Rows 1 to 11, before the entities. Neutral until the galaxy setup
+        // (E4), the market (E6) and the pirates (E6): their rows are empty.
+        // The planet module, capital ship and frigate systems keep no keys.
+        template <class IO>
+        void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySystems& systems, float& spatialRadius,
+                                              GalaxyPosition& center)
+        {
+            GalaxyEmptyRow empty;
+            io.Object(u"galaxySetup", empty);
+            io.Object(u"playerSystem", systems.players);
+            io.Object(u"market", empty);
+            io.Object(u"marketStats", empty);
+            io.Object(u"PlanetModuleSystem", empty);
+            io.Object(u"CapitalShipSystem", systems.capitalShips);
+            io.Object(u"FrigateSystem", systems.frigates);
+            io.Object(u"pirateRaidSystem", empty);
+            io.Object(u"pipCloudContainerSystem", systems.pipClouds);
+            io.Float(u"spatialRadius", spatialRadius);
+            io.Object(u"Center", center);
+        }
+
+        // Rows 17 to 23, after "nextEntityID". Neutral until the sensors and
+        // the computer players' updates (E5) and the skybox renderer's keys
+        // (V3): their rows are empty. The planet system keeps no keys.
+        template <class IO>
+        void TransferGalaxyRowsAfterEntities(IO& io, GalaxySystems& systems)
+        {
+            GalaxyEmptyRow empty;
+            io.Object(u"orbitSystem", systems.orbit);
+            io.Object(u"sensorSystem", empty);
+            io.Object(u"PlanetSystem", empty);
+            io.Object(u"AIUpdateSystem", empty);
+            io.Object(u"damageSystem", systems.damage);
+            io.Object(u"debrisSystem", systems.debris);
+            io.Object(u"skyboxRenderer", empty);
+        }
+
         bool IsSavedDefinitionLoaded(const EntityDefName& name)
         {
             if (g_EntitySystem == nullptr || !name.IsValid())
@@ -90,26 +129,15 @@ namespace Kvar
         }
     }
 
+    // The rows around the entities are one key list each; the entity rows
+    // are written and read by hand, since reading makes the entities.
     void Galaxy::Write(Archive& archive)
     {
         GalaxyContents& contents = GetContents();
         VerifyText(contents.createdEntities.Size() == 0, u"m_CreatedEntities.Size() == 0");
         VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
-        GalaxySystems& systems = contents.systems;
-        GalaxyEmptyRow empty;
-        // Neutral until the galaxy setup (E4), the market (E6) and the pirates (E6): their rows are empty.
-        // The planet module, planet, capital ship and frigate systems keep no keys.
-        archive.WriteObject(u"galaxySetup", empty);
-        archive.WriteObject(u"playerSystem", systems.players);
-        archive.WriteObject(u"market", empty);
-        archive.WriteObject(u"marketStats", empty);
-        archive.WriteObject(u"PlanetModuleSystem", empty);
-        archive.WriteObject(u"CapitalShipSystem", systems.capitalShips);
-        archive.WriteObject(u"FrigateSystem", systems.frigates);
-        archive.WriteObject(u"pirateRaidSystem", empty);
-        archive.WriteObject(u"pipCloudContainerSystem", systems.pipClouds);
-        archive.WriteFloat(u"spatialRadius", m_SpatialRadius);
-        archive.WriteObject(u"Center", m_Center);
+        ArchiveWriter io{archive};
+        TransferGalaxyRowsBeforeEntities(io, contents.systems, m_SpatialRadius, m_Center);
 
         // The type lists joined in type order, then in ID order: a stable
         // sort keeps list order between equal IDs.
@@ -137,15 +165,7 @@ namespace Kvar
 
         const unsigned int nextEntityID = unsigned(m_NextEntityID);
         archive.WriteUnsignedInt(u"nextEntityID", nextEntityID);
-        archive.WriteObject(u"orbitSystem", systems.orbit);
-        // Neutral until the sensors and the computer players' updates (E5): empty rows.
-        archive.WriteObject(u"sensorSystem", empty);
-        archive.WriteObject(u"PlanetSystem", empty);
-        archive.WriteObject(u"AIUpdateSystem", empty);
-        archive.WriteObject(u"damageSystem", systems.damage);
-        archive.WriteObject(u"debrisSystem", systems.debris);
-        // Neutral until the skybox renderer's keys (V3): an empty row.
-        archive.WriteObject(u"skyboxRenderer", empty);
+        TransferGalaxyRowsAfterEntities(io, contents.systems);
     }
 
     void Galaxy::Read(Archive& archive)
@@ -161,19 +181,8 @@ namespace Kvar
         }
         m_IsInReadContents = true;
         const UIDMap<Entity>::Mark mark = g_EntityArchive.GetMark();
-        GalaxySystems& systems = contents.systems;
-        GalaxyEmptyRow empty;
-        archive.ReadObject(u"galaxySetup", empty);
-        archive.ReadObject(u"playerSystem", systems.players);
-        archive.ReadObject(u"market", empty);
-        archive.ReadObject(u"marketStats", empty);
-        archive.ReadObject(u"PlanetModuleSystem", empty);
-        archive.ReadObject(u"CapitalShipSystem", systems.capitalShips);
-        archive.ReadObject(u"FrigateSystem", systems.frigates);
-        archive.ReadObject(u"pirateRaidSystem", empty);
-        archive.ReadObject(u"pipCloudContainerSystem", systems.pipClouds);
-        archive.ReadFloat(u"spatialRadius", m_SpatialRadius);
-        archive.ReadObject(u"Center", m_Center);
+        ArchiveReader io{archive};
+        TransferGalaxyRowsBeforeEntities(io, contents.systems, m_SpatialRadius, m_Center);
 
         if (!ReadEntities(archive) || archive.HasReadFailed())
         {
@@ -191,13 +200,7 @@ namespace Kvar
         }
         FlushCreatedEntities();
 
-        archive.ReadObject(u"orbitSystem", systems.orbit);
-        archive.ReadObject(u"sensorSystem", empty);
-        archive.ReadObject(u"PlanetSystem", empty);
-        archive.ReadObject(u"AIUpdateSystem", empty);
-        archive.ReadObject(u"damageSystem", systems.damage);
-        archive.ReadObject(u"debrisSystem", systems.debris);
-        archive.ReadObject(u"skyboxRenderer", empty);
+        TransferGalaxyRowsAfterEntities(io, contents.systems);
         m_IsInReadContents = false;
         MarkStarted();
         g_EntityArchive.SetPostLoadHook(this);

@@ -7,7 +7,6 @@
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
-#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
@@ -56,9 +55,7 @@ namespace Kvar::Test
                 std::vector<Entity*> frigates;
                 for (int i = 0; i < 5; ++i)
                 {
-                    Entity& frigate = Place(galaxy, u"FrigateA", At(10.0f * float(i)));
-                    frigate.GetIPlayerOwnedPtr()->SetPlayerIndex(i % 2, 0);
-                    frigates.push_back(&frigate);
+                    frigates.push_back(&TestGalaxyRecords::PlaceFrigate(galaxy, i % 2, At(10.0f * float(i))));
                 }
                 galaxy.FlushCreatedEntities();
                 frigates[0]->GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"BuffA"), nullptr, nullptr, nullptr,
