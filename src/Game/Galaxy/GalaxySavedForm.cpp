@@ -239,19 +239,8 @@ namespace Kvar
             const int entityID = EntityIDField::Read(archive, u"entityID");
             newEntity->SetEntityID(entityID);
             newEntity->SetGalaxy(this);
-            if (entityID < 0)
+            if (!IsSavedIDAccepted(archive, entityID, u"entityID"))
             {
-                archive.FailRead(u"entityID", u"a saved entity ID is negative");
-                return false;
-            }
-            const UIDMap<Entity>* registry = g_EntityArchive.GetUIDMap();
-            if (!VerifyText(registry != NULL, u"m_pUIDMap != NULL"))
-            {
-                return false;
-            }
-            if (registry->Find(entityID) != nullptr)
-            {
-                archive.FailRead(u"entityID", u"two saved entities have one ID");
                 return false;
             }
             g_EntityArchive.RegisterEntity(newEntity, entityID);
@@ -286,6 +275,29 @@ namespace Kvar
                 archive.FailRead(u"nextEntityID", u"a saved entity ID is not below the next entity ID");
                 return false;
             }
+        }
+        return true;
+    }
+
+    // False, reported once under the label, for an ID that is negative or
+    // that a saved entity (or anything else of the load) already has.
+    bool Galaxy::IsSavedIDAccepted(Archive& archive, int entityID, const char16_t* label) const
+    {
+        if (entityID < 0)
+        {
+            archive.FailRead(label, u"a saved entity ID is negative");
+            return false;
+        }
+        const UIDMap<Entity>* registry = g_EntityArchive.GetUIDMap();
+        if (!VerifyText(registry != NULL, u"m_pUIDMap != NULL"))
+        {
+            archive.SetReadFailed();
+            return false;
+        }
+        if (registry->Find(entityID) != nullptr)
+        {
+            archive.FailRead(label, u"two saved entities have one ID");
+            return false;
         }
         return true;
     }
