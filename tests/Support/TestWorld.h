@@ -93,7 +93,7 @@ namespace Kvar
 
 namespace Kvar::Test
 {
-    class TestWorld final : public Galaxy, public Archivable
+    class TestWorld final : public Galaxy
     {
     public:
         // The entity ID of player 0; the others follow.

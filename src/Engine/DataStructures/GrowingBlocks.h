@@ -53,6 +53,15 @@ namespace Kvar
             return true;
         }
 
+        // Forgets the items from index size on (their blocks stay for reuse).
+        void Truncate(int size)
+        {
+            if (Verify(size >= 0) && size < m_Size)
+            {
+                m_Size = size;
+            }
+        }
+
         Item& operator[](int i) { return At(i); }
         const Item& operator[](int i) const { return const_cast<GrowingBlocks*>(this)->At(i); }
 

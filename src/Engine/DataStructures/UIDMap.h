@@ -88,6 +88,24 @@ namespace Kvar
             }
         }
 
+        // A point of the read to come back to: what was registered and
+        // recorded before it. A section whose objects are thrown away rolls
+        // back to its mark, so that no pointer is later filled inside them and
+        // no ID finds them.
+        struct Mark
+        {
+            int registrations = 0;
+            int pendingPointers = 0;
+        };
+        Mark GetMark() const { return Mark{m_UIDs.Size(), m_Fixups.Size()}; }
+        void RollBack(const Mark& mark)
+        {
+            m_UIDs.Truncate(mark.registrations);
+            m_Fixups.Truncate(mark.pendingPointers);
+            // The index of fewer registrations fits the index it had.
+            Rebuild(m_Index.Size());
+        }
+
         // Releases every registration, pending pointer and the index.
         void Free()
         {

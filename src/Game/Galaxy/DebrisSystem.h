@@ -33,6 +33,7 @@ namespace Kvar
         // The pieces the dying entity leaves, made in its galaxy.
         void SpawnDebris(Entity& entity);
 
+        EntityStaggerUpdater& GetDebrisUpdater() { return debrisUpdater; }
         const EntityStaggerUpdater& GetDebrisUpdater() const { return debrisUpdater; }
 
     private:

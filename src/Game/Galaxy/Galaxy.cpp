@@ -58,6 +58,11 @@ namespace Kvar
         {
             s_pRunningGalaxy = nullptr;
         }
+        // A load that never resolved its pointers must not call a galaxy that went.
+        if (g_EntityArchive.GetPostLoadHook() == this)
+        {
+            g_EntityArchive.SetPostLoadHook(nullptr);
+        }
     }
 
     GalaxyContents& Galaxy::GetContents()

@@ -28,11 +28,29 @@
 //
 // What later subsystems answer stays in the neutral virtual operations below,
 // each marked with what it waits for.
+//
+// The saved form (GalaxySavedForm.cpp). Write gives the galaxy's rows in a
+// fixed order with every entity in ascending ID order between them; Read
+// makes each entity from its definition name under its saved ID, registers
+// it with the entity archive, reads its state and registers them all at
+// once. The galaxy is the entity archive's post-load hook for the read: once
+// every saved pointer is filled, PostLoadEntities rebinds what a save does
+// not hold; the saved-game reader then runs RecalculateDerivedState and
+// RefreshEntityOwners. A read that names a definition that is not loaded,
+// gives an ID that is negative, repeated or not below the saved next ID, or
+// counts more entities than its input can hold fails the archive's read with
+// one report and leaves the galaxy empty and not started.
+//
+// The checksum sums 32-bit terms that wrap, so the order of entities within
+// their type lists does not change it; the dump follows list order.
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Core/SettingsCallback.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityType.h"
+#include "Game/Galaxy/GalaxyPosition.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +75,7 @@ namespace Kvar
     class PlayerSystem;
     struct RebellionInfo;
 
-    class Galaxy : public SettingsCallback
+    class Galaxy : public Archivable, public SettingsCallback, public EntityArchive::PostLoadHook
     {
     public:
         // Entities are made by the pool (not owned; NULL makes none).
@@ -216,9 +234,8 @@ namespace Kvar
         // The debug switch that lets every ship slot check pass.
         virtual bool AreSlotRestrictionsOff() const { return false; }
         // The checksum of the whole galaxy's state (the forced sync-log
-        // checksum adds it at the higher detail settings); 0 here.
-        // Neutral until the galaxy core (E1): 0.
-        virtual uint32_t GetGalaxyCheckSum() const { return 0; }
+        // checksum adds it at the higher detail settings): the full GetCheckSum.
+        virtual uint32_t GetGalaxyCheckSum() const { return GetCheckSum(true); }
         // The debug switch that lets star bases take any number of upgrade stages.
         virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
 
@@ -308,6 +325,42 @@ namespace Kvar
         virtual void StepPlanetAsteroidField(Entity& /*planet*/, float /*seconds*/) {}
         virtual void StepPlanetDustClouds(Entity& /*planet*/) {}
 
+        // The saved form: the rows in order, the entities by ascending ID.
+        // The galaxy is written shut down or between ticks (no entity waits
+        // for a flush); it is read empty and not started.
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        // The entity archive's post-load hook: PostLoadEntities, once.
+        void OnFixupsResolved() override;
+        // Once every saved pointer is filled: weapons bind again, the stagger
+        // updaters put their cursors back, the bounding spheres are refreshed.
+        void PostLoadEntities();
+        // What a save does not hold and the entities' state decides: every
+        // buff container's modifiers, every player's research sums and slot
+        // tables.
+        void RecalculateDerivedState();
+        // Every owned entity hears that its owner index settled.
+        void RefreshEntityOwners();
+
+        // The state the machines of a game compare: full adds the systems'
+        // terms and every entity's own checksum; short, every entity's basis
+        // and mesh data. 32-bit sums that wrap.
+        uint32_t GetCheckSum(bool full) const;
+        // Adds, over every entity, the entity checksums, the bases, the
+        // damage and the orders (each term of an entity that has it).
+        void GetCheckSumDetail(uint32_t& entities, uint32_t& transforms, uint32_t& damage, uint32_t& orders) const;
+        // The lines of the desynchronisation report, through the galaxy's
+        // check-sum system (the entities write their own there too); nothing
+        // without one.
+        void DumpCheckSums() const;
+
+        // The centre of the stars and the radius about it that holds each
+        // star with its system radius; without stars the radius is 0 and the
+        // centre stays.
+        void UpdateSpatialBounds();
+        float GetSpatialRadius() const { return m_SpatialRadius; }
+        const GalaxyPosition& GetCenter() const { return m_Center; }
+
     protected:
         // The start-up of the systems alone (no generator, no pip clouds):
         // the test world starts this way.
@@ -326,12 +379,23 @@ namespace Kvar
         void RemoveEntityFromSystems(Entity& entity, bool released);
         void DetachReleasedEntity(Entity& entity);
         void ReleaseAllEntitiesOfType(EntityType::Enum type);
+        // The saved form's parts (GalaxySavedForm.cpp).
+        template <class Visit>
+        void ForEachEntity(Visit&& visit) const;
+        bool ReadEntities(Archive& archive);
+        bool IsSavedIDAccepted(Archive& archive, int entityID, const char16_t* text) const;
+        void DiscardCreatedEntities();
+        // Started as a completed load leaves it: registered with the
+        // settings, the moving sounds stepped.
+        void MarkStarted();
 
         static inline Galaxy* s_pRunningGalaxy = nullptr;
 
         EntityPool* m_pEntityPool;
         // Made at the first start-up, read or hand-in; never before.
         std::unique_ptr<GalaxyContents> m_pContents;
+        GalaxyPosition m_Center;
+        float m_SpatialRadius = 0.0f;
         int m_NextEntityID = 0;
         bool m_IsStartedUp = false;
         bool m_IsInReadContents = false;

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -107,6 +108,16 @@ namespace Kvar
     {
         VerifyText(m_orbitersAffectedByGravity.Size() == 0, u"m_orbitersAffectedByGravity.Size() == 0");
         VerifyText(m_shipsInHyperspace.Size() == 0, u"m_shipsInHyperspace.Size() == 0");
+    }
+
+    void OrbitSystem::Read(Archive& archive)
+    {
+        ReadEntityPtrList(archive, u"numShipsInHyperspace", m_shipsInHyperspace);
+    }
+
+    void OrbitSystem::Write(Archive& archive)
+    {
+        WriteEntityPtrList(archive, u"numShipsInHyperspace", m_shipsInHyperspace);
     }
 
     void OrbitSystem::AddEntity(Entity& entity)

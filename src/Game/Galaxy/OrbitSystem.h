@@ -17,7 +17,11 @@
 //
 // A ship in hyperspace has no parent and stands in its destination's list of
 // arriving ships until it drops out there.
+//
+// Saved: the ships in hyperspace, as IDs under "numShipsInHyperspace" (the
+// other lists come back as the loaded entities register).
 
+#include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
 
 #include <vector>
@@ -28,12 +32,12 @@ namespace Kvar
     class Galaxy;
     class Vector3;
 
-    class OrbitSystem
+    class OrbitSystem : public Archivable
     {
     public:
         explicit OrbitSystem(Galaxy& galaxy) : m_Galaxy(galaxy) {}
         // The orbiter and hyperspace lists must be empty.
-        ~OrbitSystem();
+        virtual ~OrbitSystem();
         OrbitSystem(const OrbitSystem&) = delete;
         OrbitSystem& operator=(const OrbitSystem&) = delete;
 
@@ -45,6 +49,10 @@ namespace Kvar
         void AddShipInHyperspace(Entity& ship, Entity* destination);
         // The ship drops out: a child of the destination, no longer arriving.
         void RemoveShipInHyperspace(Entity& ship, Entity* destination);
+
+        // Read appends the saved ships, filled when the load's pointers are.
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
 
         void Update(float dt);
         void UpdateCulture(float dt);

@@ -25,6 +25,19 @@ namespace Kvar
         }
     }
 
+    void AllPlayerOrbitBodyInfo::SetPlayers(const EntityList& players)
+    {
+        int i = 0;
+        for (Entity* player : players)
+        {
+            if (i == m_Infos.Size())
+            {
+                return;
+            }
+            m_Infos[i++].SetOwners(m_pOrbitBody, player);
+        }
+    }
+
     PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::Get(int playerIndex)
     {
         if (!VerifyText(playerIndex >= 0, u"i >= 0") || !VerifyText(playerIndex < Size(), u"i < size"))

@@ -30,6 +30,9 @@ namespace Kvar
 
         // One entry per player of the list, entry i for the list's i-th player.
         void Init(const EntityList& players);
+        // A read keeps what each entry knew but not whose it is: entry i is
+        // the list's i-th player's again (entries beyond the list keep none).
+        void SetPlayers(const EntityList& players);
         int Size() const { return m_Infos.Size(); }
         // 0 <= playerIndex < Size(); a bad index is reported and answered
         // with a scratch entry.

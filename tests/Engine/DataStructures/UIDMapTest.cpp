@@ -98,3 +98,41 @@ namespace Kvar::Test
         EXPECT_EQ(nullptr, map.Find(-500));
     }
 }
+
+namespace Kvar::Test
+{
+    // A section rolled back leaves the map as its mark found it: what it
+    // registered is not found (an ID it registered again finds the earlier
+    // object), and what it recorded is not filled. Rolled back across the
+    // index's growth, the index still finds every earlier registration.
+    TEST(UIDMap, ARollBackForgetsWhatCameAfterTheMark)
+    {
+        ReportCapture capture;
+        std::vector<Thing> things(300);
+        UIDMap<Thing> map;
+        map.Add(nullptr, -1);
+        map.Add(&things[0], 5);
+        Thing* kept = nullptr;
+        map.AddPendingPointer(&kept, 5);
+        const UIDMap<Thing>::Mark mark = map.GetMark();
+        for (int i = 1; i < 300; ++i)
+        {
+            map.Add(&things[size_t(i)], 1000 + i);
+        }
+        map.Add(&things[1], 5);
+        capture.Expect({u"Find(uid) == NULL"});
+        Thing* dropped = &things[2];
+        map.AddPendingPointer(&dropped, 1001);
+
+        map.RollBack(mark);
+        EXPECT_EQ(2, map.GetRegistrationCount());
+        EXPECT_EQ(1, map.GetPendingPointerCount());
+        EXPECT_EQ(nullptr, map.Find(1001));
+        EXPECT_EQ(&things[0], map.Find(5)->pObject);
+        map.Add(&things[3], 1001);
+        map.ResolvePendingPointers();
+        EXPECT_EQ(&things[0], kept);
+        EXPECT_EQ(&things[2], dropped) << "a pointer recorded after the mark is not written";
+        capture.ExpectNone();
+    }
+}

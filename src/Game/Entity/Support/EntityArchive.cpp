@@ -51,6 +51,19 @@ namespace Kvar
         }
     }
 
+    UIDMap<Entity>::Mark EntityArchive::GetMark() const
+    {
+        return m_pUIDMap != nullptr ? m_pUIDMap->GetMark() : UIDMap<Entity>::Mark{};
+    }
+
+    void EntityArchive::RollBack(const UIDMap<Entity>::Mark& mark)
+    {
+        if (m_pUIDMap != nullptr)
+        {
+            m_pUIDMap->RollBack(mark);
+        }
+    }
+
     void EntityArchive::ResolveFixups()
     {
         if (!Verify(m_pUIDMap != NULL))

@@ -53,6 +53,12 @@ namespace Kvar
         void RegisterEntity(Entity* entity, int entityID);
         void AddFixup(Entity** ppEntity, int entityID);
         void ResolveFixups();
+        // A section that throws away what it made (a refused galaxy) rolls
+        // the registry back to the mark taken before it: no pointer is later
+        // filled inside what it threw away, and no ID finds it. Without a
+        // registry the mark is empty and the roll-back does nothing.
+        UIDMap<Entity>::Mark GetMark() const;
+        void RollBack(const UIDMap<Entity>::Mark& mark);
 
         // The galaxy's pass; NULL for none. The hook must outlive its use.
         void SetPostLoadHook(PostLoadHook* hook) { m_pPostLoadHook = hook; }

@@ -1,0 +1,172 @@
+// The lockstep properties on the harness's scenes: two runs agree tick by
+// tick, a run saved, loaded and gone on with agrees with the whole run, and
+// what a load gives saves to the same bytes.
+
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Support/DamageInfo.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/GalaxySystems.h"
+
+#include "Support/DeterminismHarness.h"
+#include "Support/ReportCapture.h"
+#include "Support/SanitizerBuild.h"
+#include "Support/TestGalaxy.h"
+#include "Support/TestGalaxyRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Long in an optimised build; short under the sanitizers and in debug builds.
+#if defined(NDEBUG)
+        constexpr int DETERMINISM_TICKS = UNDER_SANITIZERS ? 300 : 20000;
+#else
+        constexpr int DETERMINISM_TICKS = 300;
+#endif
+
+        RandomStream& SkirmishDraws() { return g_Core.GetDeterministicRandomStream(); }
+
+        GalaxyPosition SkirmishPosition()
+        {
+            const float x = SkirmishDraws().RandomFloat(-2000.0f, 2000.0f);
+            const float z = SkirmishDraws().RandomFloat(-2000.0f, 2000.0f);
+            return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, z));
+        }
+
+        // Two players researching, a star and two planets, frigates of both
+        // players. Before the ticks: hits on random frigates (deaths follow),
+        // a buff, a jump out and in again, moves, new frigates, and the dead
+        // released now and then.
+        class SkirmishScene final : public DeterminismScene
+        {
+        public:
+            void Build(TestGalaxy& galaxy) override
+            {
+                TestGalaxyRecords::AddPlayers(galaxy, 2);
+                TestGalaxyRecords::Place(galaxy, u"StarA", SkirmishPosition());
+                TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
+                TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
+                for (int i = 0; i < 8; ++i)
+                {
+                    AddFrigate(galaxy, i % 2);
+                }
+                galaxy.FlushCreatedEntities();
+            }
+
+            void Act(TestGalaxy& galaxy, int tick) override
+            {
+                const std::vector<Entity*> frigates = Listed(galaxy, EntityType::Frigate);
+                const std::vector<Entity*> planets = Listed(galaxy, EntityType::Planet);
+                if (tick % 7 == 3 && !frigates.empty())
+                {
+                    Entity& target = *frigates[size_t(SkirmishDraws().RandomIndex(int(frigates.size())))];
+                    if (IDamage* damage = target.GetIDamagePtr(); !damage->IsDead())
+                    {
+                        damage->ApplyDamage(nullptr, SkirmishDraws().RandomFloat(5.0f, 30.0f), true, false, DamageInfo());
+                    }
+                }
+                if (tick % 40 == 20)
+                {
+                    AddFrigate(galaxy, (tick / 40) % 2);
+                }
+                if (tick % 90 == 25 && !frigates.empty())
+                {
+                    frigates.front()->GetIBuffContainerPtr()->ApplyBuff(EntityDefName(u"BuffA"), nullptr, nullptr,
+                                                                         nullptr, nullptr, 0, 0.0f, 0.0f);
+                }
+                if (tick % 60 == 11 && frigates.size() > 2)
+                {
+                    frigates[2]->GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(100.0f, 0.0f, 0.0f), planets.front(), 0);
+                }
+                Jump(galaxy, tick, frigates, planets);
+                if (tick % 50 == 49)
+                {
+                    for (Entity* dead : Listed(galaxy.GetSystems()->damage.GetDeadEntities()))
+                    {
+                        galaxy.ReleaseEntity(*dead);
+                    }
+                }
+            }
+
+        private:
+            static void AddFrigate(TestGalaxy& galaxy, int owner)
+            {
+                TestGalaxyRecords::PlaceFrigate(galaxy, owner, SkirmishPosition());
+            }
+
+            // The last living frigate jumps towards the last planet and
+            // drops out there 80 ticks later.
+            static void Jump(TestGalaxy& galaxy, int tick, const std::vector<Entity*>& frigates,
+                             const std::vector<Entity*>& planets)
+            {
+                const EntityList& travelling = galaxy.GetSystems()->orbit.GetShipsInHyperspace();
+                if (tick % 100 == 30 && travelling.IsEmpty())
+                {
+                    for (auto i = frigates.rbegin(); i != frigates.rend(); ++i)
+                    {
+                        if (!(*i)->GetIDamagePtr()->IsDead())
+                        {
+                            galaxy.AddShipInHyperspace(**i, planets.back());
+                            break;
+                        }
+                    }
+                }
+                if (tick % 100 == 10 && !travelling.IsEmpty())
+                {
+                    galaxy.RemoveShipInHyperspace(*Listed(travelling).front(), *planets.back());
+                }
+            }
+
+            static std::vector<Entity*> Listed(const EntityList& list) { return {list.begin(), list.end()}; }
+            static std::vector<Entity*> Listed(TestGalaxy& galaxy, EntityType::Enum type)
+            {
+                return Listed(*galaxy.GetEntityListOfType(type));
+            }
+        };
+    }
+
+    TEST(DeterminismHarness, TheSkirmishHoldsLockstepAcrossRunsAndLoads)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        SkirmishScene scene;
+        DeterminismHarness harness(scene, 7, DETERMINISM_TICKS);
+        const DeterminismTrace whole = harness.Run();
+        ASSERT_EQ(size_t(DETERMINISM_TICKS), whole.checkSums.size());
+        // The scene changes its state: a harness that sums nothing proves nothing.
+        EXPECT_NE(whole.checkSums.front(), whole.checkSums.back());
+        EXPECT_TRUE(whole == harness.Run());
+        // Saved mid-way through the slow steps' intervals, and late.
+        for (const int saveTick : {57, DETERMINISM_TICKS * 2 / 3 + 1})
+        {
+            for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+            {
+                SCOPED_TRACE(std::to_string(saveTick) + (form == ArchiveForm::Text ? " text" : " binary"));
+                bool resaved = false;
+                const DeterminismTrace reloaded = harness.RunWithReload(saveTick, form, resaved);
+                EXPECT_TRUE(resaved);
+                ASSERT_EQ(whole.checkSums.size(), reloaded.checkSums.size());
+                for (size_t tick = 0; tick < whole.checkSums.size(); ++tick)
+                {
+                    ASSERT_EQ(whole.checkSums[tick], reloaded.checkSums[tick]) << "tick " << tick;
+                    ASSERT_EQ(whole.dumps[tick], reloaded.dumps[tick]) << "tick " << tick;
+                }
+            }
+        }
+        // Stars and planets without their meshes say so as they register;
+        // nothing else may be reported.
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            EXPECT_EQ(u"m_pMesh != NULL", what);
+        }
+    }
+}

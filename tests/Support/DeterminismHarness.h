@@ -1,0 +1,80 @@
+#pragma once
+// Holds a seeded scene of the game's classes in the real galaxy to lockstep:
+//   - two runs from one seed and script give the same full checksum and the
+//     same dump (hashed) after every tick;
+//   - a run saved after tick k (the galaxy, the game clock and the
+//     deterministic stream), loaded into a fresh galaxy and gone on with
+//     gives what the uninterrupted run gave at every later tick;
+//   - what the load gives saves again to the same bytes, in both forms.
+// The clock, Core's streams and the entity archive are process-wide, so the
+// runs go one after the other and each seeds and resets them first.
+//
+// A scene builds its entities (drawing only from the deterministic stream)
+// and acts before each tick's update, where the game's commands will run
+// (G1): it may create, hurt, kill, buff and move entities. It must find what
+// it acts on anew each tick (by ID, through the galaxy), since a loaded
+// galaxy holds other objects.
+//
+// To find where two runs part, set KVAR_DETERMINISM_DUMPS to a folder: every
+// run writes its dump after every tick there as "<run>_<tick>" (runs counted
+// from 1), for a diff.
+//
+//     MyScene scene;
+//     DeterminismHarness harness(scene, 7, 300);
+//     const DeterminismTrace whole = harness.Run();
+//     EXPECT_EQ(whole, harness.Run());
+
+#include "Engine/Archive/ArchiveForm.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    class TestGalaxy;
+
+    class DeterminismScene
+    {
+    public:
+        virtual void Build(TestGalaxy& galaxy) = 0;
+        virtual void Act(TestGalaxy& galaxy, int tick) = 0;
+
+    protected:
+        ~DeterminismScene() = default;
+    };
+
+    // Per tick from the first: the full checksum and a hash of the dump.
+    struct DeterminismTrace
+    {
+        std::vector<uint32_t> checkSums;
+        std::vector<uint64_t> dumps;
+
+        bool operator==(const DeterminismTrace& other) const = default;
+    };
+
+    class DeterminismHarness
+    {
+    public:
+        DeterminismHarness(DeterminismScene& scene, int seed, int ticks) : m_Scene(scene), m_Seed(seed), m_Ticks(ticks)
+        {
+        }
+
+        // The uninterrupted run.
+        DeterminismTrace Run();
+        // Saved in the form after tick saveTick and gone on with from a load;
+        // the trace holds every tick, those before the save from the saved
+        // run. resaved tells whether the loaded galaxy saved the same bytes.
+        DeterminismTrace RunWithReload(int saveTick, ArchiveForm form, bool& resaved);
+
+    private:
+        void ResetProcessState() const;
+        void Tick(TestGalaxy& galaxy, int tick, DeterminismTrace& trace);
+
+        DeterminismScene& m_Scene;
+        int m_Seed;
+        int m_Ticks;
+        // Counts the runs, for the dumps' file names.
+        int m_Run = 0;
+    };
+}

@@ -1,0 +1,102 @@
+#include "Support/TestGalaxyRecords.h"
+
+#include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Types/Buff.h"
+#include "Game/Entity/Types/BuffDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/Player.h"
+#include "Game/Entity/Types/PlayerDef.h"
+#include "Game/Entity/Types/ResearchSubject.h"
+#include "Game/Entity/Types/ResearchSubjectDef.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
+#include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
+
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Support/TestGalaxy.h"
+
+#include <stdexcept>
+
+namespace Kvar::Test
+{
+    TestGalaxyRecords::TestGalaxyRecords()
+    {
+        m_Records.Register<Kvar::Player, PlayerDef>(EntityType::Player);
+        m_Records.Register<ResearchSubject, ResearchSubjectDef>(EntityType::ResearchSubject);
+        m_Records.Register<Star, StarDef>(EntityType::Star);
+        m_Records.Register<Planet, PlanetDef>(EntityType::Planet);
+        m_Records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+        m_Records.Register<Buff, BuffDef>(EntityType::Buff);
+        PlayerDef& race = m_Records.Add<PlayerDef>(EntityType::Player, u"RaceA");
+        IResearchSubjectDefinition& subject =
+            m_Records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, u"SubjectA").researchSubjectDef;
+        subject.researchField = ResearchField::Combat;
+        subject.maxNumResearchLevels = 2;
+        subject.baseUpgradeTime = 1.0f;
+        subject.nameStringID = u"SubjectA";
+        race.playerDef.entities.researchInfo.names.Add(EntityDefName(u"SubjectA"));
+        m_Records.Add<StarDef>(EntityType::Star, u"StarA");
+        m_Records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
+        FrigateDef& frigate = m_Records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA");
+        frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
+        frigate.maxAntiMatter = 50.0f;
+        frigate.antiMatterRestoreRate = 1.0f;
+        IBuffDef buff = PlainBuff();
+        buff.entityModifiers.Add(Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));
+        m_Records.Add<BuffDef>(EntityType::Buff, u"BuffA").buffDef = buff;
+        m_Records.Load();
+    }
+
+    void TestGalaxyRecords::AddPlayers(TestGalaxy& galaxy, int count)
+    {
+        PlayerSystem& players = *galaxy.GetPlayerSystem();
+        PlayerSetup setup;
+        for (int i = 0; i < count; ++i)
+        {
+            setup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
+        }
+        players.SetPlayerSetup(setup);
+        for (int i = 0; i < count; ++i)
+        {
+            players.CreateNormalPlayer(i, u"RaceA");
+        }
+        players.OnPlayersCreated();
+        for (int i = 0; i < count; ++i)
+        {
+            IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
+            player.SetPlayerCount(count);
+            player.CreateResearchSubjects();
+            player.GetResearchSubject(EntityDefName(u"SubjectA"))->GetIResearchSubjectPtr()->StartUpgrade(true);
+        }
+    }
+
+    Entity& TestGalaxyRecords::Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position)
+    {
+        Entity* entity = galaxy.Make(definitionName);
+        ISpatialModification* spatial = entity != nullptr ? entity->GetISpatialModificationPtr() : nullptr;
+        // The scene cannot go on without it: GoogleTest fails the test with this.
+        if (spatial == nullptr)
+        {
+            throw std::logic_error("no placeable entity of that definition");
+        }
+        spatial->GetModifiableBasis().m_Position = position;
+        return *entity;
+    }
+}
+
+namespace Kvar::Test
+{
+    Entity& TestGalaxyRecords::PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position)
+    {
+        Entity& entity = Place(galaxy, u"FrigateA", position);
+        static_cast<Frigate&>(entity).InitializeNewShip(playerIndex, 0);
+        return entity;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The records of the real-galaxy scenes (TestGalaxy), loaded as g_EntitySystem
+// while the object lives, each over the game's own class: the race "RaceA"
+// with its research subject "SubjectA" (two levels, one second each), the
+// star "StarA", the planet "PlanetA", the frigate "FrigateA" (100 hull
+// points) and the buff "BuffA" (+50 maximum hull points). Construct it before
+// the galaxy, whose pool is sized for the classes registered.
+//
+// AddPlayers makes the normal players of RaceA in AI slots, each with its
+// research subjects and researching SubjectA; Place makes an entity at a
+// position and PlaceFrigate a new ship of the player, as a factory finishes
+// one (each registered at the next flush).
+
+#include "Support/RecordDefinitions.h"
+
+namespace Kvar
+{
+    class Entity;
+    class GalaxyPosition;
+}
+
+namespace Kvar::Test
+{
+    class TestGalaxy;
+
+    class TestGalaxyRecords
+    {
+    public:
+        TestGalaxyRecords();
+
+        static void AddPlayers(TestGalaxy& galaxy, int count);
+        static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
+        static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
+
+    private:
+        RecordDefinitions m_Records;
+    };
+}
