@@ -11,7 +11,7 @@ namespace Kvar
         const IAntiMatterPool* pool = entity.GetIAntiMatterPoolPtr();
         if (pool != nullptr && pool->GetMaxAntiMatter(entity.GetGalaxy()) > 0.0f && !IDamage::IsEntityDead(&entity))
         {
-            m_AntiMatterPoolList.PushBack(&entity);
+            m_AntiMatterPoolList.PushBack(entity);
         }
     }
 
@@ -21,7 +21,7 @@ namespace Kvar
         // that fell since the entity was listed must not leave it behind.
         if (entity.GetIAntiMatterPoolPtr() != nullptr)
         {
-            m_AntiMatterPoolList.RemoveIfPresent(&entity);
+            m_AntiMatterPoolList.Erase(entity);
         }
     }
 

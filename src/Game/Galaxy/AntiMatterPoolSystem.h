@@ -3,6 +3,7 @@
 // in the order they were registered.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -21,9 +22,9 @@ namespace Kvar
         void Update(float timeStep);
 
         // The galaxy checks at start-up that it is empty.
-        const EntityList& GetAntiMatterPoolList() const { return m_AntiMatterPoolList; }
+        const EntityList& GetAntiMatterPoolList() const { return m_AntiMatterPoolList.GetList(); }
 
     private:
-        EntityList m_AntiMatterPoolList;
+        IndexedEntityList m_AntiMatterPoolList;
     };
 }

@@ -13,7 +13,7 @@ namespace Kvar
 
     void AttackSystem::AddEntity(Entity& entity)
     {
-        m_AttackerList.PushBack(&entity);
+        m_AttackerList.PushBack(entity);
     }
 
     void AttackSystem::RemoveEntity(Entity& entity)
@@ -25,7 +25,7 @@ namespace Kvar
         }
         if (entity.GetIAttackerPtr() != nullptr)
         {
-            m_AttackerList.RemoveIfPresent(&entity);
+            m_AttackerList.Erase(entity);
         }
     }
 

@@ -4,6 +4,7 @@
 // targets here, so no attacker keeps aiming at it.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -28,9 +29,9 @@ namespace Kvar
         // its owner's filter no longer passes.
         void ValidateTargets();
 
-        const EntityList& GetAttackerList() const { return m_AttackerList; }
+        const EntityList& GetAttackerList() const { return m_AttackerList.GetList(); }
 
     private:
-        EntityList m_AttackerList;
+        IndexedEntityList m_AttackerList;
     };
 }

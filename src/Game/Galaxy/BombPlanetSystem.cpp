@@ -13,7 +13,7 @@ namespace Kvar
 
     void BombPlanetSystem::AddEntity(Entity& entity)
     {
-        m_BombPlanetEntities.PushBack(&entity);
+        m_BombPlanetEntities.PushBack(entity);
     }
 
     void BombPlanetSystem::RemoveEntity(Entity& entity)
@@ -31,7 +31,7 @@ namespace Kvar
         }
         if (entity.GetIBombPlanetPtr() != nullptr)
         {
-            m_BombPlanetEntities.RemoveIfPresent(&entity);
+            m_BombPlanetEntities.Erase(entity);
         }
     }
 }

@@ -3,6 +3,7 @@
 // no bomber's target any more.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -20,9 +21,9 @@ namespace Kvar
         void AddEntity(Entity& entity);
         void RemoveEntity(Entity& entity);
 
-        const EntityList& GetBombPlanetEntities() const { return m_BombPlanetEntities; }
+        const EntityList& GetBombPlanetEntities() const { return m_BombPlanetEntities.GetList(); }
 
     private:
-        EntityList m_BombPlanetEntities;
+        IndexedEntityList m_BombPlanetEntities;
     };
 }

@@ -35,7 +35,7 @@ namespace Kvar
 
     void BuffSystem::AddEntity(Entity& entity)
     {
-        m_buffContainers.PushBack(&entity);
+        m_buffContainers.PushBack(entity);
     }
 
     void BuffSystem::RemoveEntity(Entity& entity, bool released)
@@ -57,7 +57,7 @@ namespace Kvar
         }
         if (released && entity.GetIBuffContainerPtr() != nullptr)
         {
-            m_buffContainers.RemoveIfPresent(&entity);
+            m_buffContainers.Erase(entity);
             // A buff applied during the release flush lists its container
             // after the last merge; the container must not outlive its entry.
             if (!VerifyText(buffContainersWithAddedBuffs.Size() == 0, u"buffContainersWithAddedBuffs.Size() == 0"))

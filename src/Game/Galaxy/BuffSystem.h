@@ -10,6 +10,7 @@
 // is released; only then does it leave the list.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -32,11 +33,11 @@ namespace Kvar
         void OnBuffAdded(Entity& buffContainer);
         void FlushAddedBuffs();
 
-        const EntityList& GetBuffContainers() const { return m_buffContainers; }
+        const EntityList& GetBuffContainers() const { return m_buffContainers.GetList(); }
         const EntityList& GetContainersWithAddedBuffs() const { return buffContainersWithAddedBuffs; }
 
     private:
-        EntityList m_buffContainers;
+        IndexedEntityList m_buffContainers;
         EntityList buffContainersWithAddedBuffs;
     };
 }

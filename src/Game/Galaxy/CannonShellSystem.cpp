@@ -13,12 +13,12 @@ namespace Kvar
 
     void CannonShellSystem::AddEntity(Entity& entity)
     {
-        cannonShells.PushBack(&entity);
+        cannonShells.PushBack(entity);
     }
 
     void CannonShellSystem::RemoveEntity(Entity& entity)
     {
-        cannonShells.RemoveIfPresent(&entity);
+        cannonShells.Erase(entity);
     }
 
     void CannonShellSystem::Update(float timeStep)

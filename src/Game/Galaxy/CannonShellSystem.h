@@ -2,6 +2,7 @@
 // Flies every cannon shell of the galaxy towards its planet.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -20,9 +21,9 @@ namespace Kvar
         void RemoveEntity(Entity& entity);
         void Update(float timeStep);
 
-        const EntityList& GetCannonShells() const { return cannonShells; }
+        const EntityList& GetCannonShells() const { return cannonShells.GetList(); }
 
     private:
-        EntityList cannonShells;
+        IndexedEntityList cannonShells;
     };
 }

@@ -16,7 +16,7 @@ namespace Kvar
     {
         if (IsEntityCargoShip(&entity))
         {
-            cargoShips.PushBack(&entity);
+            cargoShips.PushBack(entity);
         }
     }
 
@@ -24,7 +24,7 @@ namespace Kvar
     {
         if (released && IsEntityCargoShip(&entity))
         {
-            cargoShips.RemoveIfPresent(&entity);
+            cargoShips.Erase(entity);
         }
         // A released ship leaves its home's list; its destructor does not,
         // so the order in which entities are destroyed cannot matter.

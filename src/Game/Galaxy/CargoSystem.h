@@ -5,6 +5,7 @@
 // released.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -24,9 +25,9 @@ namespace Kvar
         void RemoveEntity(Entity& entity, bool released);
         void Update();
 
-        const EntityList& GetCargoShips() const { return cargoShips; }
+        const EntityList& GetCargoShips() const { return cargoShips.GetList(); }
 
     private:
-        EntityList cargoShips;
+        IndexedEntityList cargoShips;
     };
 }

@@ -27,19 +27,14 @@ namespace Kvar
 {
     namespace
     {
-        // Out of its type list, the orbit bodies and the index; no search of a list.
+        // Out of its type list and the index; no search of a list.
         void UnregisterGalaxyEntity(GalaxyContents& contents, Entity& entity, GalaxyContents::Record& record)
         {
             contents.typeLists[record.type].Erase(record.typePosition);
-            if (record.isOrbitBody)
-            {
-                contents.orbitBodies.Erase(record.orbitBodyPosition);
-                record.isOrbitBody = false;
-            }
             const auto [first, last] = contents.registeredByID.equal_range(entity.GetEntityID());
             for (auto i = first; i != last; ++i)
             {
-                if (i->second == &entity)
+                if (i->second == &record)
                 {
                     contents.registeredByID.erase(i);
                     break;
@@ -226,8 +221,10 @@ namespace Kvar
         {
             return;
         }
+        record->second.entity = &entity;
         record->second.type = type;
-        contents.createdEntities.PushBack(&entity);
+        record->second.isCreated = true;
+        record->second.createdPosition = contents.createdEntities.Insert(contents.createdEntities.End(), &entity);
     }
 
     void Galaxy::ReleaseEntity(Entity& entity)
@@ -273,6 +270,7 @@ namespace Kvar
         {
             Entity* entity = *contents.createdEntities.Begin();
             contents.createdEntities.PopFront();
+            contents.records[entity].isCreated = false;
             AddEntityToSystems(*entity);
         }
         contents.systems.buffs.FlushAddedBuffs();
@@ -290,11 +288,9 @@ namespace Kvar
         record.typePosition = typeList.Insert(typeList.End(), &entity);
         record.isRegistered = true;
         record.registration = contents.nextRegistration++;
-        contents.registeredByID.emplace(entity.GetEntityID(), &entity);
+        contents.registeredByID.emplace(entity.GetEntityID(), &record);
         if (IOrbitBody* orbitBody = entity.GetIOrbitBodyPtr())
         {
-            record.orbitBodyPosition = contents.orbitBodies.Insert(contents.orbitBodies.End(), &entity);
-            record.isOrbitBody = true;
             orbitBody->OnAddedToGalaxy();
         }
         contents.systems.AddEntityToSystems(entity);
@@ -342,10 +338,15 @@ namespace Kvar
                 {
                     continue;
                 }
-                VerifyText(!contents.createdEntities.Contains(entity), u"!m_CreatedEntities.Contains(*i)");
+                // Released before its flush: reported, and it leaves the
+                // created list too, which would register it after its destruction.
+                if (!VerifyText(!found->second.isCreated, u"!m_CreatedEntities.Contains(*i)"))
+                {
+                    contents.createdEntities.Erase(found->second.createdPosition);
+                }
+                // A destruction that asks for this entity's release again finds
+                // it marked and lists nothing, so no list holds it afterwards.
                 DestroyEntity(*entity);
-                // A destruction that asked for this entity's release again is forgotten with it.
-                contents.releasedEntities.RemoveIfPresent(entity);
                 contents.records.erase(found);
             }
         }
@@ -368,19 +369,17 @@ namespace Kvar
         // The walk of the type lists in type order ends on the last type with
         // a match; within a type the first registered matches.
         const auto [first, last] = m_pContents->registeredByID.equal_range(entityID);
-        Entity* best = nullptr;
-        const GalaxyContents::Record* bestRecord = nullptr;
+        const GalaxyContents::Record* best = nullptr;
         for (auto i = first; i != last; ++i)
         {
-            const GalaxyContents::Record& record = m_pContents->records.at(i->second);
-            if (bestRecord == nullptr || record.type > bestRecord->type ||
-                (record.type == bestRecord->type && record.registration < bestRecord->registration))
+            const GalaxyContents::Record& record = *i->second;
+            if (best == nullptr || record.type > best->type ||
+                (record.type == best->type && record.registration < best->registration))
             {
-                best = i->second;
-                bestRecord = &record;
+                best = &record;
             }
         }
-        return bestRecord != nullptr && !bestRecord->isBeingReleased ? best : nullptr;
+        return best != nullptr && !best->isBeingReleased ? best->entity : nullptr;
     }
 
     const EntityList* Galaxy::GetEntityListOfType(EntityType::Enum type) const
@@ -394,7 +393,7 @@ namespace Kvar
 
     const EntityList* Galaxy::GetOrbitBodyEntities() const
     {
-        return m_pContents != nullptr ? &m_pContents->orbitBodies : nullptr;
+        return m_pContents != nullptr ? &m_pContents->systems.orbit.GetOrbitBodies() : nullptr;
     }
 
     const EntityList* Galaxy::GetShipsInHyperspace() const

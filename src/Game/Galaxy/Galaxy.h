@@ -276,8 +276,8 @@ namespace Kvar
         virtual const EntityList* GetEntityListOfType(EntityType::Enum type) const;
         // The galaxy's entity lists in list order, which the pip clouds and
         // the players' knowledge read: every orbit body (stars and planets in
-        // registration order), every star, every planet, and the ships in
-        // hyperspace; NULL before start-up.
+        // registration order, the orbit system's list), every star, every
+        // planet, and the ships in hyperspace; NULL before start-up.
         virtual const EntityList* GetOrbitBodyEntities() const;
         virtual const EntityList* GetStarEntities() const { return GetEntityListOfType(EntityType::Star); }
         virtual const EntityList* GetPlanetEntities() const { return GetEntityListOfType(EntityType::Planet); }

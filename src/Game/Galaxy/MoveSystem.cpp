@@ -13,18 +13,17 @@ namespace Kvar
 
     void MoveSystem::AddEntity(Entity& entity)
     {
-        m_MoveEntityList.PushBack(&entity);
+        m_MoveEntityList.PushBack(entity);
     }
 
     void MoveSystem::RemoveEntity(Entity& entity)
     {
         if (IMove* move = entity.GetIMovePtr())
         {
-            const EntityList::Iterator listed = m_MoveEntityList.Find(&entity);
-            if (listed != m_MoveEntityList.End())
+            if (m_MoveEntityList.Contains(entity))
             {
                 move->ClearForReleasedOwner(&entity);
-                m_MoveEntityList.Erase(listed);
+                m_MoveEntityList.Erase(entity);
             }
         }
         if (entity.GetISpatialPtr() == nullptr)

@@ -5,6 +5,7 @@
 // other mover's queue.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -28,9 +29,9 @@ namespace Kvar
         // a segment that targets it.
         void OnEntityLostTargetability(Entity& entity);
 
-        const EntityList& GetEntities() const { return m_MoveEntityList; }
+        const EntityList& GetEntities() const { return m_MoveEntityList.GetList(); }
 
     private:
-        EntityList m_MoveEntityList;
+        IndexedEntityList m_MoveEntityList;
     };
 }

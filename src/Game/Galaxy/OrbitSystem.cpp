@@ -124,34 +124,24 @@ namespace Kvar
     {
         if (IsPulledByGravity(entity))
         {
-            m_orbitersAffectedByGravity.PushBack(&entity);
+            m_orbitersAffectedByGravity.PushBack(entity);
         }
         if (entity.GetIOrbitBodyPtr() != nullptr)
         {
-            m_OrbitBodies.PushBack(&entity);
+            m_OrbitBodies.PushBack(entity);
         }
     }
 
     void OrbitSystem::RemoveEntity(Entity& entity)
     {
-        if (IsPulledByGravity(entity))
-        {
-            m_orbitersAffectedByGravity.RemoveIfPresent(&entity);
-        }
-        if (entity.GetIOrbitBodyPtr() != nullptr)
-        {
-            m_OrbitBodies.RemoveIfPresent(&entity);
-        }
-        if (entity.GetIHyperspacePtr() == nullptr)
+        // Whatever its gravity says now: an orbiter whose pull ended since
+        // it was listed must not outlive its release in the list.
+        m_orbitersAffectedByGravity.Erase(entity);
+        m_OrbitBodies.Erase(entity);
+        if (entity.GetIHyperspacePtr() == nullptr || !m_shipsInHyperspace.Erase(entity))
         {
             return;
         }
-        const EntityList::Iterator travelling = m_shipsInHyperspace.Find(&entity);
-        if (travelling == m_shipsInHyperspace.End())
-        {
-            return;
-        }
-        m_shipsInHyperspace.Erase(travelling);
         for (Entity* body : m_OrbitBodies)
         {
             body->GetIOrbitBodyPtr()->GetIncomingHyperspacers().RemoveIfPresent(&entity);
@@ -161,13 +151,13 @@ namespace Kvar
     void OrbitSystem::AddShipInHyperspace(Entity& ship, Entity* destination)
     {
         // A ship listed twice would outlive its release in the second entry.
-        if (!VerifyText(!m_shipsInHyperspace.Contains(&ship),
+        if (!VerifyText(!m_shipsInHyperspace.Contains(ship),
                         u"Algorithm::Find(m_shipsInHyperspace.ConstBegin(), m_shipsInHyperspace.ConstEnd(), ship) == "
                         u"m_shipsInHyperspace.ConstEnd()"))
         {
             return;
         }
-        m_shipsInHyperspace.PushBack(&ship);
+        m_shipsInHyperspace.PushBack(ship);
         const IChild* child = ship.GetIChildPtr();
         if (Entity* parent = child != nullptr ? child->GetParent() : nullptr)
         {
@@ -184,11 +174,7 @@ namespace Kvar
 
     void OrbitSystem::RemoveShipInHyperspace(Entity& ship, Entity* destination)
     {
-        const EntityList::Iterator travelling = m_shipsInHyperspace.Find(&ship);
-        if (VerifyText(travelling != m_shipsInHyperspace.End(), u"i != m_shipsInHyperspace.End()"))
-        {
-            m_shipsInHyperspace.Erase(travelling);
-        }
+        VerifyText(m_shipsInHyperspace.Erase(ship), u"i != m_shipsInHyperspace.End()");
         const IChild* child = ship.GetIChildPtr();
         Entity* parent = child != nullptr ? child->GetParent() : nullptr;
         if (child != nullptr && parent != destination)

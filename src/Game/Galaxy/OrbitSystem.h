@@ -23,6 +23,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 #include <vector>
 
@@ -63,17 +64,18 @@ namespace Kvar
         // False for an empty list.
         bool PlaceShipsAtOrbitBody(const EntityList& ships, Entity& orbitBody, const Vector3& offset);
 
-        const EntityList& GetShipsInHyperspace() const { return m_shipsInHyperspace; }
-        const EntityList& GetOrbitersAffectedByGravity() const { return m_orbitersAffectedByGravity; }
-        const EntityList& GetOrbitBodies() const { return m_OrbitBodies; }
+        const EntityList& GetShipsInHyperspace() const { return m_shipsInHyperspace.GetList(); }
+        const EntityList& GetOrbitersAffectedByGravity() const { return m_orbitersAffectedByGravity.GetList(); }
+        // The galaxy's orbit bodies: the galaxy answers its list of them with this one.
+        const EntityList& GetOrbitBodies() const { return m_OrbitBodies.GetList(); }
 
     private:
         using VisitedBodies = std::vector<const Entity*>;
         void SpreadCulture(VisitedBodies& visited, Entity& body, int playerIndex, float amount);
 
         Galaxy& m_Galaxy;
-        EntityList m_shipsInHyperspace;
-        EntityList m_orbitersAffectedByGravity;
-        EntityList m_OrbitBodies;
+        IndexedEntityList m_shipsInHyperspace;
+        IndexedEntityList m_orbitersAffectedByGravity;
+        IndexedEntityList m_OrbitBodies;
     };
 }

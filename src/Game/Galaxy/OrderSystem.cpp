@@ -18,18 +18,17 @@ namespace Kvar
 
     void OrderSystem::AddEntity(Entity& entity)
     {
-        m_orderList.PushBack(&entity);
+        m_orderList.PushBack(entity);
     }
 
     void OrderSystem::RemoveEntity(Entity& entity)
     {
         if (IOrder* order = entity.GetIOrderPtr())
         {
-            const EntityList::Iterator listed = m_orderList.Find(&entity);
-            if (listed != m_orderList.End())
+            if (m_orderList.Contains(entity))
             {
                 order->DetachFromEntity(&entity);
-                m_orderList.Erase(listed);
+                m_orderList.Erase(entity);
             }
         }
         if (entity.GetISpatialPtr() == nullptr)

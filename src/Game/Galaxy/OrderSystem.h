@@ -4,6 +4,7 @@
 // entity that leaves the galaxy is dropped from every other order queue.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -23,9 +24,9 @@ namespace Kvar
         // order holder keeps an order, of any ability, that targets it.
         void RemoveEntity(Entity& entity);
 
-        const EntityList& GetEntities() const { return m_orderList; }
+        const EntityList& GetEntities() const { return m_orderList.GetList(); }
 
     private:
-        EntityList m_orderList;
+        IndexedEntityList m_orderList;
     };
 }

@@ -70,12 +70,13 @@ namespace Kvar
 
     void PlanetModuleSystem::AddEntity(Entity& entity)
     {
-        allModules.PushBack(&entity);
+        allModules.PushBack(entity);
     }
 
     void PlanetModuleSystem::RemoveEntity(Entity& entity)
     {
-        allModules.Remove(&entity);
+        // It must be listed.
+        Verify(allModules.Erase(entity));
     }
 
     void PlanetModuleSystem::Update()

@@ -6,6 +6,7 @@
 // takes its scuttle step.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -28,12 +29,12 @@ namespace Kvar
         void RemoveEntity(Entity& entity);
         void Update();
 
-        const EntityList& GetEntities() const { return allModules; }
+        const EntityList& GetEntities() const { return allModules.GetList(); }
 
     private:
         void UpdateModule(Entity& module, float dt);
 
-        EntityList allModules;
+        IndexedEntityList allModules;
         float m_TimeStep = TIME_STEP;
         int m_UpdateInterval = UPDATE_INTERVAL;
     };

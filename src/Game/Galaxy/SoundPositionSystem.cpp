@@ -14,13 +14,12 @@ namespace Kvar
 
     void SoundPositionSystem::AddEntity(Entity& entity)
     {
-        m_SoundEntityList.PushBack(&entity);
+        m_SoundEntityList.PushBack(entity);
     }
 
     void SoundPositionSystem::RemoveEntity(Entity& entity)
     {
-        const EntityList::Iterator listed = m_SoundEntityList.Find(&entity);
-        if (listed == m_SoundEntityList.End())
+        if (!m_SoundEntityList.Contains(entity))
         {
             return;
         }
@@ -28,7 +27,7 @@ namespace Kvar
         {
             sound->StopMovingSounds();
         }
-        m_SoundEntityList.Erase(listed);
+        m_SoundEntityList.Erase(entity);
     }
 
     void SoundPositionSystem::Update()

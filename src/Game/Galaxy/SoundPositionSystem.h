@@ -6,6 +6,7 @@
 
 #include "Engine/Sound/MovingSoundUpdater.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -29,10 +30,10 @@ namespace Kvar
         void Update();
         void UpdateMovingSounds() override { Update(); }
 
-        const EntityList& GetEntities() const { return m_SoundEntityList; }
+        const EntityList& GetEntities() const { return m_SoundEntityList.GetList(); }
 
     private:
-        EntityList m_SoundEntityList;
+        IndexedEntityList m_SoundEntityList;
         int m_UpdateInterval = UPDATE_INTERVAL;
     };
 }

@@ -13,14 +13,14 @@ namespace Kvar
 
     void SpatialSystem::AddEntity(Entity& entity)
     {
-        m_Entities.PushBack(&entity);
+        m_Entities.PushBack(entity);
     }
 
     void SpatialSystem::RemoveEntity(Entity& entity)
     {
         if (entity.GetISpatialPtr() != nullptr)
         {
-            m_Entities.RemoveIfPresent(&entity);
+            m_Entities.Erase(entity);
         }
     }
 

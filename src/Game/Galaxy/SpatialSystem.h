@@ -4,6 +4,7 @@
 // stays sampled until its release.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -23,9 +24,9 @@ namespace Kvar
         void RemoveEntity(Entity& entity);
         void Update();
 
-        const EntityList& GetEntities() const { return m_Entities; }
+        const EntityList& GetEntities() const { return m_Entities.GetList(); }
 
     private:
-        EntityList m_Entities;
+        IndexedEntityList m_Entities;
     };
 }

@@ -3,6 +3,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -18,7 +19,7 @@ namespace Kvar
     {
         if (ISquadOwner::EntityHasSquads(&entity))
         {
-            squadOwners.PushBack(&entity);
+            squadOwners.PushBack(entity);
         }
     }
 
@@ -26,12 +27,14 @@ namespace Kvar
     {
         if (ISquadOwner::EntityHasSquads(&entity))
         {
-            squadOwners.RemoveIfPresent(&entity);
+            squadOwners.Erase(entity);
         }
-        // Any entity, not only a carrier: an ability conjures illusion squads
-        // for whatever it targets, and none may keep a released one.
+        // Any unit, not only a carrier: an ability conjures illusion squads
+        // for whatever it targets, and none may keep a released one. What is
+        // not placed in space (a buff, a weapon, an ability) is no squad's
+        // illusion owner, so the many of those released each tick walk no squad.
         const EntityList* squads = m_Galaxy.GetEntityListOfType(EntityType::Squad);
-        if (squads == nullptr)
+        if (squads == nullptr || entity.GetISpatialPtr() == nullptr)
         {
             return;
         }

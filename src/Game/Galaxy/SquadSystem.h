@@ -7,6 +7,7 @@
 // owner.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -25,15 +26,16 @@ namespace Kvar
         // Listed when it is an owner that carries squads.
         void AddEntity(Entity& entity);
         // Called on release. An owner leaves the list; squads whose illusion
-        // owner the entity was lose it and find their parent again.
+        // owner the entity (a unit in space) was lose it and find their parent
+        // again.
         void RemoveEntity(Entity& entity);
         void Update(float timeStep);
         void UpdatePositions();
 
-        const EntityList& GetSquadOwners() const { return squadOwners; }
+        const EntityList& GetSquadOwners() const { return squadOwners.GetList(); }
 
     private:
         Galaxy& m_Galaxy;
-        EntityList squadOwners;
+        IndexedEntityList squadOwners;
     };
 }

@@ -175,6 +175,29 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A release flushed before the entity's creation was: reported, and the
+    // destroyed entity is never registered by a later flush.
+    TEST(Galaxy, AnEntityReleasedBeforeItsFlushIsDestroyedAndNeverRegistered)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        galaxy.StartUpSystems();
+        Entity* early = galaxy.Make(EntityType::Frigate);
+        Entity* kept = galaxy.Make(EntityType::Frigate);
+        ASSERT_NE(nullptr, early);
+        galaxy.ReleaseEntity(*early);
+        galaxy.ProcessReleases();
+        capture.Expect({u"!m_CreatedEntities.Contains(*i)"});
+        EXPECT_EQ(1, galaxy.destroyed);
+        EXPECT_EQ(1, galaxy.GetCreatedEntityCount());
+        galaxy.FlushCreatedEntities();
+        const EntityList& frigates = *galaxy.GetEntityListOfType(EntityType::Frigate);
+        ASSERT_EQ(1, frigates.Size());
+        EXPECT_EQ(kept, *frigates.ConstBegin());
+        capture.ExpectNone();
+    }
+
     // Each destruction releases the next of a long chain: the one release
     // flush of the tick keeps going, in a loop, until nothing is left.
     TEST(Galaxy, ACascadeOfReleasesDuringDestructionEndsInOneTick)
