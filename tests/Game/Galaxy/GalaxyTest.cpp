@@ -2,11 +2,14 @@
 
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/StandInEntities.h"
@@ -112,6 +115,21 @@ namespace Kvar::Test
                 steps.push_back(line + " " + std::to_string(timeStep));
             }
             std::vector<std::string> steps;
+        };
+
+        // What the galaxy itself tells the game object, its options and the
+        // tutorial, in order.
+        struct GalaxyOwnerRecorder final : GalaxyGame, GalaxyGameOptions, GalaxyTutorialNotices
+        {
+            int GetLocalPlayerIndex() const override { return 4; }
+            void OnEntityReleased(Entity& entity) override
+            {
+                lines.push_back("released " + std::to_string(entity.GetEntityID()));
+            }
+            void StopLoadScreen() override { lines.push_back("load screen stopped"); }
+            void OnGalaxyStartup() override { lines.push_back("tutorial started"); }
+            void OnGalaxyShutdown() override { lines.push_back("tutorial shut down"); }
+            std::vector<std::string> lines;
         };
 
         void SetTick(int tick)
@@ -343,6 +361,44 @@ namespace Kvar::Test
         EXPECT_EQ(listed[1], Galaxy::FindNearestEntity(stars, GalaxyPosition()));
         EXPECT_EQ(listed[0], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(60.0f, 0.0f, 0.0f))));
         EXPECT_EQ(listed[3], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f))));
+        capture.ExpectNone();
+    }
+
+    // The galaxy's own steps reach what its owner installed; taking it out
+    // again leaves the neutral answers.
+    TEST(Galaxy, ItsOwnStepsReachTheInstalledGameOptionsAndTutorial)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        GalaxyOwnerRecorder owner;
+        galaxy.SetGame(&owner);
+        galaxy.SetGameOptions(&owner);
+        galaxy.SetTutorialNotices(&owner);
+        EXPECT_EQ(4, galaxy.GetGame().GetLocalPlayerIndex());
+
+        galaxy.StartUpSystems();
+        Entity* frigate = galaxy.Make(EntityType::Frigate);
+        ASSERT_NE(nullptr, frigate);
+        galaxy.FlushCreatedEntities();
+        galaxy.RequestLoadScreenStop();
+        SetTick(1);
+        galaxy.Update();
+        galaxy.ReleaseEntity(*frigate);
+        galaxy.ProcessReleases();
+        galaxy.ShutDownEmpty();
+        SetTick(0);
+        EXPECT_EQ(
+            (std::vector<std::string>{"tutorial started", "load screen stopped", "released 0", "tutorial shut down"}),
+            owner.lines);
+
+        galaxy.SetGame(nullptr);
+        galaxy.SetGameOptions(nullptr);
+        galaxy.SetTutorialNotices(nullptr);
+        EXPECT_EQ(-1, galaxy.GetGame().GetLocalPlayerIndex());
+        galaxy.RequestLoadScreenStop();
+        galaxy.Update();
+        EXPECT_EQ(4u, owner.lines.size());
         capture.ExpectNone();
     }
 }
