@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
@@ -157,6 +158,7 @@ namespace Kvar
         }
         VerifyText(GetContents().systems.IsEmpty(), u"m_AntiMatterPoolList.Size() == 0");
         m_IsStartedUp = true;
+        g_MusicSystem.ResetForNewGame();
         m_pTutorialNotices->OnGalaxyStartup();
         // Neutral until the market and the pirates (E6): no raids to start, no market to reset.
         g_Settings.AddCallback(this);

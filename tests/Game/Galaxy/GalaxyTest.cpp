@@ -1,6 +1,7 @@
 #include "Game/Galaxy/Galaxy.h"
 
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Sound/MusicSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
@@ -399,6 +400,21 @@ namespace Kvar::Test
         galaxy.RequestLoadScreenStop();
         galaxy.Update();
         EXPECT_EQ(4u, owner.lines.size());
+        capture.ExpectNone();
+    }
+
+    // A new game's music: allowed, and a theme change due at once.
+    TEST(Galaxy, StartUpResetsTheMusic)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        g_MusicSystem.SetAllowMusic(false);
+        galaxy.StartUpSystems();
+        EXPECT_TRUE(g_MusicSystem.IsMusicAllowed());
+        EXPECT_TRUE(g_MusicSystem.IsTrackChangePending());
+        g_MusicSystem.SetAllowMusic(false);
+        g_MusicSystem.RestartChangeTimer();
         capture.ExpectNone();
     }
 }
