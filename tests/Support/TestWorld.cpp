@@ -980,6 +980,7 @@ namespace Kvar::Test
     void TestWorld::OnPlanetLostByBombing(int ownerPlayerIndex)
     {
         planetNotices.push_back("lost " + std::to_string(ownerPlayerIndex));
+        Galaxy::OnPlanetLostByBombing(ownerPlayerIndex);
     }
 
     void TestWorld::AddChatSystemMessage(const char16_t* text)

@@ -352,6 +352,7 @@ namespace Kvar::Test
         // "elevators <ID> <pips of the seven slots>", "asteroids <ID> <seconds>",
         // "dust <ID>".
         std::vector<std::string> planetNotices;
+        // Recorded, then kept in the galaxy's lost-planet record.
         void OnPlanetLostByBombing(int ownerPlayerIndex) override;
         void AddChatSystemMessage(const char16_t* text) override;
         void PinInEmpireWindow(Entity& entity) override;

@@ -213,6 +213,8 @@ namespace Kvar
         }
         m_pTutorialNotices->OnGalaxyShutdown();
         contents.systems.Reset();
+        m_IsPlanetLost = false;
+        m_LostPlanetPlayerIndex = -1;
         // Neutral until the pirates (E6), the sensors (E5) and the skybox's mesh (V3): nothing to reset or
         // release.
     }
@@ -601,6 +603,12 @@ namespace Kvar
         {
             m_pContents->systems.OnAllianceChangedOrbitSystem();
         }
+    }
+
+    void Galaxy::OnPlanetLostByBombing(int ownerPlayerIndex)
+    {
+        m_IsPlanetLost = true;
+        m_LostPlanetPlayerIndex = ownerPlayerIndex;
     }
 
     AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)

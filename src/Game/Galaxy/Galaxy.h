@@ -250,9 +250,12 @@ namespace Kvar
         // Neutral until the sensor system (E5): frame 0.
         virtual unsigned int GetSensorFrame() const { return 0; }
 
-        // A planet of the player was lost by bombing.
-        // Neutral until the galaxy core's lost-planet record (E1): nothing is kept.
-        virtual void OnPlanetLostByBombing(int /*ownerPlayerIndex*/) {}
+        // The lost-planet record: a planet of the owner was lost by bombing
+        // (its update sets the record). It holds the last such loss until
+        // the galaxy shuts down; -1 while no planet was lost.
+        virtual void OnPlanetLostByBombing(int ownerPlayerIndex);
+        bool IsPlanetLost() const { return m_IsPlanetLost; }
+        int GetLostPlanetPlayerIndex() const { return m_LostPlanetPlayerIndex; }
 
     protected:
         // The start-up of the systems alone (no generator, no pip clouds):
@@ -292,5 +295,7 @@ namespace Kvar
         bool m_IsStartedUp = false;
         bool m_IsInReadContents = false;
         bool m_IsLoadScreenStopPending = false;
+        bool m_IsPlanetLost = false;
+        int m_LostPlanetPlayerIndex = -1;
     };
 }

@@ -403,8 +403,9 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    // A new game's music: allowed, and a theme change due at once.
-    TEST(Galaxy, StartUpResetsTheMusic)
+    // A new game's music: allowed, and a theme change due at once. The last
+    // planet lost by bombing is kept until the galaxy shuts down.
+    TEST(Galaxy, StartUpResetsTheMusicAndShutDownForgetsTheLostPlanet)
     {
         ReportCapture capture;
         ScopedStandInEntities standIns;
@@ -415,6 +416,16 @@ namespace Kvar::Test
         EXPECT_TRUE(g_MusicSystem.IsTrackChangePending());
         g_MusicSystem.SetAllowMusic(false);
         g_MusicSystem.RestartChangeTimer();
+
+        EXPECT_FALSE(galaxy.IsPlanetLost());
+        EXPECT_EQ(-1, galaxy.GetLostPlanetPlayerIndex());
+        galaxy.OnPlanetLostByBombing(3);
+        galaxy.OnPlanetLostByBombing(1);
+        EXPECT_TRUE(galaxy.IsPlanetLost());
+        EXPECT_EQ(1, galaxy.GetLostPlanetPlayerIndex());
+        galaxy.ShutDownEmpty();
+        EXPECT_FALSE(galaxy.IsPlanetLost());
+        EXPECT_EQ(-1, galaxy.GetLostPlanetPlayerIndex());
         capture.ExpectNone();
     }
 }
