@@ -9,6 +9,7 @@
 // compared and reported. Target: under 5 ms per step (Release).
 
 #include "Engine/Math/Vector3.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -132,11 +133,12 @@ namespace Kvar
             KVAR_ENTITY_ACCESSORS(IPlanetConnection)
         };
 
-        class CultureBenchGalaxy final : public Galaxy
+        class CultureBenchGalaxy final : public Galaxy, public GalaxyGameOptions
         {
         public:
             CultureBenchGalaxy()
             {
+                SetGameOptions(this);
                 for (int i = 0; i < PLAYER_COUNT; ++i)
                 {
                     m_Players.push_back(std::make_unique<CultureBenchPlayer>(i));

@@ -6,6 +6,7 @@
 // ships into its clouds and the ships in hyperspace into the node's.
 // Target: under 5 ms in a Release build.
 
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityList.h"
@@ -123,11 +124,12 @@ namespace Kvar
             KVAR_ENTITY_ACCESSORS(IPlayerOwned)
         };
 
-        class BenchGalaxy final : public Galaxy
+        class BenchGalaxy final : public Galaxy, public GalaxyGame
         {
         public:
             BenchGalaxy()
             {
+                SetGame(this);
                 for (int type = 0; type < PipCloudType::EnumSize; ++type)
                 {
                     cloudDefs[size_t(type)].pipCloudType = PipCloudType::Enum(type);

@@ -102,6 +102,16 @@ namespace Kvar::Test
         g_Core.GetRandomStream().Seed(seed + 1);
         SetGameTime(0, 0.0);
         Galaxy::SetRunningGalaxy(this);
+        SetGame(this);
+        SetGameOptions(this);
+        SetDebugSwitches(this);
+        SetHudNotices(this);
+        SetChatMessages(this);
+        SetSelectionNotices(this);
+        SetTutorialNotices(this);
+        SetViewData(this);
+        SetGameEventSystem(&m_GameEvents);
+        SetCheckSumSystem(&m_SyncLog);
     }
 
     TestWorld::~TestWorld()
@@ -970,6 +980,7 @@ namespace Kvar::Test
     void TestWorld::OnPlanetLostByBombing(int ownerPlayerIndex)
     {
         planetNotices.push_back("lost " + std::to_string(ownerPlayerIndex));
+        Galaxy::OnPlanetLostByBombing(ownerPlayerIndex);
     }
 
     void TestWorld::AddChatSystemMessage(const char16_t* text)

@@ -69,9 +69,17 @@
 // and last known bases.
 
 #include "Engine/Archive/Archivable.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/GalaxyHudNotices.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Render/GalaxyViewData.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Support/TestConstants.h"
 #include "Support/TestEntity.h"
 #include "Support/TestGameEvents.h"
@@ -93,7 +101,17 @@ namespace Kvar
 
 namespace Kvar::Test
 {
-    class TestWorld final : public Galaxy
+    // The world answers what later subsystems answer itself (the switches and
+    // recorders below) and installs itself in its galaxy for each of them.
+    class TestWorld final : public Galaxy,
+                            public GalaxyGame,
+                            public GalaxyGameOptions,
+                            public GalaxyDebugSwitches,
+                            public GalaxyHudNotices,
+                            public GalaxyChatMessages,
+                            public GalaxySelectionNotices,
+                            public GalaxyTutorialNotices,
+                            public GalaxyViewData
     {
     public:
         // The entity ID of player 0; the others follow.
@@ -172,7 +190,7 @@ namespace Kvar::Test
         // log's earlier text is dropped first).
         std::string CaptureSyncLog();
 
-        // Galaxy
+        // Galaxy and what later subsystems answer
         int GetPlayerCount() const override { return int(m_Players.size()); }
         PlayerSystem* GetPlayerSystem() const override { return &playerSystem; }
         const EntityList* GetPlayerEntities() const override { return &m_PlayerEntities; }
@@ -191,8 +209,6 @@ namespace Kvar::Test
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         unsigned int GetSensorFrame() const override { return sensorFrame; }
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
-        GameEventSystem* GetGameEventSystem() const override { return &m_GameEvents; }
-        CheckSumSystem* GetCheckSumSystem() const override { return &m_SyncLog; }
         Entity* CreateEntity(const EntityDefName& name) override;
         void ReleaseEntity(Entity& entity) override;
         bool IsEntityBeingReleased(const Entity& entity) const override;
@@ -335,6 +351,7 @@ namespace Kvar::Test
         // "elevators <ID> <pips of the seven slots>", "asteroids <ID> <seconds>",
         // "dust <ID>".
         std::vector<std::string> planetNotices;
+        // Recorded, then kept in the galaxy's lost-planet record.
         void OnPlanetLostByBombing(int ownerPlayerIndex) override;
         void AddChatSystemMessage(const char16_t* text) override;
         void PinInEmpireWindow(Entity& entity) override;

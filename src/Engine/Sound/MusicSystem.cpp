@@ -33,6 +33,8 @@ namespace Kvar
         constexpr float NEAR_DISTANCE = 5000.0f;
         constexpr float FAR_DISTANCE = 20000.0f;
         constexpr float DIALOGUE_VOLUME_DROP = 0.3f;
+        // Far enough back that the first theme change of a game is due at once.
+        constexpr float NEW_GAME_CHANGE_TIMER_START = -1000000.0f;
 
         // The debug block's distance from the screen's right edge, and its top.
         constexpr int DEBUG_TEXT_MARGIN = 5;
@@ -54,6 +56,13 @@ namespace Kvar
     {
         // Contexts left by a run that never cleared them go with the system.
         ClearContexts();
+    }
+
+    void MusicSystem::ResetForNewGame()
+    {
+        m_ChangeTimer.StartAt(NEW_GAME_CHANGE_TIMER_START);
+        m_AllowMusic = true;
+        m_IsTrackChangePending = true;
     }
 
     void MusicSystem::Load()

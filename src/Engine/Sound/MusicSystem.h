@@ -115,6 +115,9 @@ namespace Kvar
         void SetFrontEnd(bool isFrontEnd) { m_IsFrontEnd = isFrontEnd; }
         void SetExcludeContextThemes(bool exclude) { m_ExcludeContextThemes = exclude; }
         void RestartChangeTimer() { m_ChangeTimer.Start(); }
+        // A new game: music is allowed and a theme change is asked for at
+        // once (the change timer counts as long expired).
+        void ResetForNewGame();
         bool IsTrackChangePending() const { return m_IsTrackChangePending; }
         float GetFadeOutTime() const { return m_FadeOutTime; }
         void SetFadeOutTime(float seconds) { m_FadeOutTime = seconds; }

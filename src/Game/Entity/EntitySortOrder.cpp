@@ -1,6 +1,7 @@
 #include "Game/Entity/EntitySortOrder.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityOrderQueries.h"
@@ -66,7 +67,7 @@ namespace Kvar
         int LocalPlayerOf(const Entity& entity)
         {
             const Galaxy* galaxy = GalaxyOf(entity);
-            return galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+            return galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         }
 
         bool IsFriendlyToLocalPlayer(const Entity& entity, int localPlayer, int playerIndex)

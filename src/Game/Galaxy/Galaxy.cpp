@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
@@ -16,10 +17,18 @@
 #include "Game/Entity/Interfaces/IRelease.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/PathFinderParams.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/GalaxyHudNotices.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyViewData.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <limits>
 
@@ -42,9 +51,67 @@ namespace Kvar
             }
             record.isRegistered = false;
         }
+
+        // What every galaxy answers until its owner installs its own: shared,
+        // stateless, and built before any code runs.
+        constinit GalaxyGame s_NeutralGalaxyGame;
+        constinit GalaxyGameOptions s_NeutralGalaxyGameOptions;
+        constinit GalaxyDebugSwitches s_NeutralGalaxyDebugSwitches;
+        constinit GalaxyHudNotices s_NeutralGalaxyHudNotices;
+        constinit GalaxyChatMessages s_NeutralGalaxyChatMessages;
+        constinit GalaxySelectionNotices s_NeutralGalaxySelectionNotices;
+        constinit GalaxyTutorialNotices s_NeutralGalaxyTutorialNotices;
+        constinit GalaxyViewData s_NeutralGalaxyViewData;
+
+        template <class Interface>
+        Interface* InstalledOrNeutral(Interface* installed, Interface& neutral)
+        {
+            return installed != nullptr ? installed : &neutral;
+        }
     }
 
-    Galaxy::Galaxy(EntityPool* entityPool) : m_pEntityPool(entityPool) {}
+    Galaxy::Galaxy(EntityPool* entityPool)
+        : m_pEntityPool(entityPool)
+        , m_pGame(&s_NeutralGalaxyGame)
+        , m_pGameOptions(&s_NeutralGalaxyGameOptions)
+        , m_pDebugSwitches(&s_NeutralGalaxyDebugSwitches)
+        , m_pHudNotices(&s_NeutralGalaxyHudNotices)
+        , m_pChatMessages(&s_NeutralGalaxyChatMessages)
+        , m_pSelectionNotices(&s_NeutralGalaxySelectionNotices)
+        , m_pTutorialNotices(&s_NeutralGalaxyTutorialNotices)
+        , m_pViewData(&s_NeutralGalaxyViewData)
+    {
+    }
+
+    void Galaxy::SetGame(GalaxyGame* game) { m_pGame = InstalledOrNeutral(game, s_NeutralGalaxyGame); }
+    void Galaxy::SetGameOptions(GalaxyGameOptions* options)
+    {
+        m_pGameOptions = InstalledOrNeutral(options, s_NeutralGalaxyGameOptions);
+    }
+    void Galaxy::SetDebugSwitches(GalaxyDebugSwitches* switches)
+    {
+        m_pDebugSwitches = InstalledOrNeutral(switches, s_NeutralGalaxyDebugSwitches);
+    }
+    void Galaxy::SetHudNotices(GalaxyHudNotices* notices)
+    {
+        m_pHudNotices = InstalledOrNeutral(notices, s_NeutralGalaxyHudNotices);
+    }
+    void Galaxy::SetChatMessages(GalaxyChatMessages* messages)
+    {
+        m_pChatMessages = InstalledOrNeutral(messages, s_NeutralGalaxyChatMessages);
+    }
+    void Galaxy::SetSelectionNotices(GalaxySelectionNotices* notices)
+    {
+        m_pSelectionNotices = InstalledOrNeutral(notices, s_NeutralGalaxySelectionNotices);
+    }
+    void Galaxy::SetTutorialNotices(GalaxyTutorialNotices* notices)
+    {
+        m_pTutorialNotices = InstalledOrNeutral(notices, s_NeutralGalaxyTutorialNotices);
+    }
+    void Galaxy::SetViewData(GalaxyViewData* viewData)
+    {
+        m_pViewData = InstalledOrNeutral(viewData, s_NeutralGalaxyViewData);
+    }
 
     Galaxy::~Galaxy()
     {
@@ -91,7 +158,8 @@ namespace Kvar
         }
         VerifyText(GetContents().systems.IsEmpty(), u"m_AntiMatterPoolList.Size() == 0");
         m_IsStartedUp = true;
-        // Neutral until the tutorial (G13): no tutorial registers with the settings.
+        g_MusicSystem.ResetForNewGame();
+        m_pTutorialNotices->OnGalaxyStartup();
         // Neutral until the market and the pirates (E6): no raids to start, no market to reset.
         g_Settings.AddCallback(this);
     }
@@ -143,9 +211,12 @@ namespace Kvar
         {
             VerifyText(contents.typeLists[i].Size() == 0, u"m_EntityListOfType.At(entityType).Size() == 0");
         }
+        m_pTutorialNotices->OnGalaxyShutdown();
         contents.systems.Reset();
-        // Neutral until the tutorial (G13), the pirates (E6), the sensors (E5) and the skybox's mesh (V3):
-        // nothing to reset or release.
+        m_IsPlanetLost = false;
+        m_LostPlanetPlayerIndex = -1;
+        // Neutral until the pirates (E6), the sensors (E5) and the skybox's mesh (V3): nothing to reset or
+        // release.
     }
 
     void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum type)
@@ -164,8 +235,8 @@ namespace Kvar
     {
         if (m_IsLoadScreenStopPending)
         {
-            // Neutral until the load screen (G3): nothing to hide.
             m_IsLoadScreenStopPending = false;
+            m_pGameOptions->StopLoadScreen();
         }
         if (!m_IsStartedUp)
         {
@@ -536,6 +607,12 @@ namespace Kvar
         {
             m_pContents->systems.OnAllianceChangedOrbitSystem();
         }
+    }
+
+    void Galaxy::OnPlanetLostByBombing(int ownerPlayerIndex)
+    {
+        m_IsPlanetLost = true;
+        m_LostPlanetPlayerIndex = ownerPlayerIndex;
     }
 
     AllPlayerOrbitBodyInfo* Galaxy::CreateAllPlayerOrbitBodyInfo(Entity& orbitBody)

@@ -26,8 +26,12 @@
 // galaxy constructs and destructs silently. Two galaxies may live in one
 // process; GetRunningGalaxy is only the fallback for an entity in no galaxy.
 //
-// What later subsystems answer stays in the neutral virtual operations below,
-// each marked with what it waits for.
+// What later subsystems answer comes through one narrow interface per owner
+// (the game object, its options, the debug menu, the HUD, the chat, the
+// selection, the tutorial, the galaxy view), each neutral until its owner
+// installs its own (SetGame, SetDebugSwitches, ...); the galaxy hands them
+// out. What the E issues fill (routes, sensors, spawns, the market) stays in
+// the galaxy's own virtual operations below.
 //
 // The saved form (GalaxySavedForm.cpp). Write gives the galaxy's rows in a
 // fixed order with every entity in ascending ID order between them; Read
@@ -62,15 +66,21 @@ namespace Kvar
     class Entity;
     class EntityDefName;
     class EntityPool;
+    class GalaxyChatMessages;
     struct GalaxyContents;
+    class GalaxyDebugSwitches;
+    class GalaxyGame;
+    class GalaxyGameOptions;
+    class GalaxyHudNotices;
+    class GalaxySelectionNotices;
     class GalaxySystems;
     class GalaxyPosition;
+    class GalaxyTutorialNotices;
+    class GalaxyViewData;
     class SpawnShipsWithInternalFleetPoints;
     class GameEventSystem;
-    class GameplayConstants;
     class Market;
     class PirateRaidSystem;
-    class PlayerSetup;
     struct PathFinderParams;
     class PlayerSystem;
     struct RebellionInfo;
@@ -117,19 +127,36 @@ namespace Kvar
         int GetReleasedEntityCount() const;
         int GetNextEntityID() const { return m_NextEntityID; }
 
+        // What later subsystems answer, each neutral until its owner installs
+        // its own (not owned; NULL puts the neutral one back).
+        GalaxyGame& GetGame() const { return *m_pGame; }
+        void SetGame(GalaxyGame* game);
+        GalaxyGameOptions& GetGameOptions() const { return *m_pGameOptions; }
+        void SetGameOptions(GalaxyGameOptions* options);
+        GalaxyDebugSwitches& GetDebugSwitches() const { return *m_pDebugSwitches; }
+        void SetDebugSwitches(GalaxyDebugSwitches* switches);
+        GalaxyHudNotices& GetHudNotices() const { return *m_pHudNotices; }
+        void SetHudNotices(GalaxyHudNotices* notices);
+        GalaxyChatMessages& GetChatMessages() const { return *m_pChatMessages; }
+        void SetChatMessages(GalaxyChatMessages* messages);
+        GalaxySelectionNotices& GetSelectionNotices() const { return *m_pSelectionNotices; }
+        void SetSelectionNotices(GalaxySelectionNotices* notices);
+        GalaxyTutorialNotices& GetTutorialNotices() const { return *m_pTutorialNotices; }
+        void SetTutorialNotices(GalaxyTutorialNotices* notices);
+        GalaxyViewData& GetViewData() const { return *m_pViewData; }
+        void SetViewData(GalaxyViewData* viewData);
+        // Where game events for the local player go, and the sync log's
+        // writer; NULL (as until the owner sets them) posts and writes nothing.
+        GameEventSystem* GetGameEventSystem() const { return m_pGameEventSystem; }
+        void SetGameEventSystem(GameEventSystem* events) { m_pGameEventSystem = events; }
+        CheckSumSystem* GetCheckSumSystem() const { return m_pCheckSumSystem; }
+        void SetCheckSumSystem(CheckSumSystem* checkSums) { m_pCheckSumSystem = checkSums; }
+
         // The player entities, by player index (normal players 0 to 9 first).
-        // Neutral until the game object (G1): no local player, no full visibility, no setup; GetPlayer asks
-        // the player system.
         virtual int GetPlayerCount() const;
         // NULL for an index that no player has; by default the player
         // system's player of that index.
         virtual Entity* GetPlayer(int playerIndex) const;
-        // The player whose machine this is, -1 for none (a dedicated host, a replay).
-        virtual int GetLocalPlayerIndex() const { return -1; }
-        virtual bool IsFullVisibilityEnabled() const { return false; }
-        // The setup the in-game checks consult (a slot Human or AI takes
-        // part); NULL before the players exist.
-        virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }
 
         // The galaxy's players (NULL before the galaxy simulation) and its
         // list of player entities in creation order (NULL for none).
@@ -137,49 +164,18 @@ namespace Kvar
         virtual const EntityList* GetPlayerEntities() const;
         // The systems and their tick; NULL before start-up.
         GalaxySystems* GetSystems() const;
-        // The active player changed: the HUD sees a new selection and the
-        // research, player and relationships screens are built again.
-        // Neutral until the HUD and the screens (V, S): nothing is rebuilt.
-        virtual void OnActivePlayerChanged() {}
 
         // After an entity's owner index changed: no attacker keeps it as a
         // target, a module's planet hears of it, the players refile it, and
         // an orbit body's knowledge files its child again.
         virtual void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
-        // A selected entity changed owner: the user actions and then the HUD
-        // see a new selection.
-        // Neutral until the selection and the user actions (G9, G10): nothing sees the change.
-        virtual void OnSelectionChanged() {}
-        // An entity of the local player changed owner: the bottom bar's
-        // action grid is built again.
-        // Neutral until the user actions (G10): no grid to rebuild.
-        virtual void RefreshActionGrid() {}
-        // The switch that puts every new fleet into a formation by itself.
-        // Neutral until the game options (G3): off.
-        virtual bool IsAutomaticFormationOn() const { return false; }
 
-        // Neutral until the gameplay constants are loaded (G3): NULL, and each reader falls back to the neutral
-        // GameplayConstants.
-        virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
         // What each player knows of an orbit body, made when the body enters
         // the galaxy: one entry per player of GetPlayer(0 .. count - 1).
         virtual AllPlayerOrbitBodyInfo* CreateAllPlayerOrbitBodyInfo(Entity& orbitBody);
-        // Whether the galaxy view shows the orbit bodies' view offsets.
-        // Neutral until the galaxy view (V): off.
-        virtual bool IsOrbitBodyViewOffsetEnabled() const { return false; }
-        // Where game events for the local player go; NULL posts none.
-        // Neutral until the game events (G12): NULL, no event is posted.
-        virtual GameEventSystem* GetGameEventSystem() const { return nullptr; }
-        // The sync log's writer; NULL writes no line.
-        // Neutral until the running core's sync log (G2): NULL, no line is written.
-        virtual CheckSumSystem* GetCheckSumSystem() const { return nullptr; }
         // Between start-up (or a completed load) and shut-down; false while a
         // saved game is read, so that what the state restores is not acted on.
         virtual bool IsStartedUp() const { return m_IsStartedUp; }
-        // The game's simulation runs: the statistics and notices that only
-        // the running game adds to act only then.
-        // Neutral until the game object (G1): not running.
-        virtual bool IsSimulationRunning() const { return false; }
         // The planet connections (phase lanes and wormholes) in registration
         // order; NULL before start-up.
         virtual const EntityList* GetPlanetConnections() const { return GetEntityListOfType(EntityType::PlanetConnection); }
@@ -217,27 +213,9 @@ namespace Kvar
         virtual void AddDeadEntity(Entity& entity);
         // The debris system: the pieces a dead entity leaves (DebrisMeshes).
         virtual void SpawnDebris(Entity& entity);
-        // The debug switches: every new damage dropped (a tutorial step sets
-        // it too); build and scuttle times of 0.
-        // Neutral until the debug menu (V): every debug switch below is off.
-        virtual bool IsDamageDisabled() const { return false; }
-        virtual bool AreBuildTimesInstant() const { return false; }
-        // The debug menu's "Max Planet Population": every planet grows to its maximum at once.
-        virtual bool IsMaxPlanetPopulationOn() const { return false; }
-        // The ability debug switches: cooldowns end at the next update, pools
-        // fill at their next update, auto-cast is off, and the user interface
-        // shows committed values only (also while the network asks for them).
-        virtual bool AreAbilityCooldownsInstant() const { return false; }
-        virtual bool IsAntiMatterInfinite() const { return false; }
-        virtual bool IsAutoCastDisabled() const { return false; }
-        virtual bool ShowsSimulationValuesOnly() const { return false; }
-        // The debug switch that lets every ship slot check pass.
-        virtual bool AreSlotRestrictionsOff() const { return false; }
         // The checksum of the whole galaxy's state (the forced sync-log
         // checksum adds it at the higher detail settings): the full GetCheckSum.
         virtual uint32_t GetGalaxyCheckSum() const { return GetCheckSum(true); }
-        // The debug switch that lets star bases take any number of upgrade stages.
-        virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
 
         // What the creation actions ask of later subsystems, neutral here.
         // The ship spawning: the record's ships for the player, arriving at
@@ -251,24 +229,12 @@ namespace Kvar
         // The sensors look at every entity again.
         // Neutral until the sensor system (E5): nothing is looked at.
         virtual void UpdateVisibility() {}
-        // The game core's fleet type of a player's ships at a gravity well
-        // (0 for none) and its display text.
-        // Neutral until the game object's fleet names (G1): no type, no text.
-        virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
-        virtual const char16_t* GetFleetTypeText(int /*fleetType*/) const { return u""; }
 
-        // Hyperspace. The debug menu's "Hyperspace Disabled" switch (off by
-        // default) refuses every jump. The orbit system moves a ship into
-        // hyperspace (out of its parent's children, into its destination's
-        // incoming hyperspacers) and out again (a child of the target); the
-        // tutorial hears when a player's ship begins a jump and when one
-        // leaves hyperspace.
-        // Neutral until the debug menu (V) and the tutorials (G13): jumps allowed, nothing told.
-        virtual bool IsHyperspaceDisabled() const { return false; }
+        // Hyperspace. The orbit system moves a ship into hyperspace (out of
+        // its parent's children, into its destination's incoming
+        // hyperspacers) and out again (a child of the target).
         virtual void AddShipInHyperspace(Entity& ship, Entity* destination);
         virtual void RemoveShipInHyperspace(Entity& ship, Entity& target);
-        virtual void OnTutorialHyperspaceBegun(int /*playerIndex*/) {}
-        virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
         // Every registered entity of one type, in order of registration (the
         // released ones until the release flush); NULL for a type outside the
         // table and before start-up. The systems that hold only a back
@@ -282,24 +248,14 @@ namespace Kvar
         virtual const EntityList* GetStarEntities() const { return GetEntityListOfType(EntityType::Star); }
         virtual const EntityList* GetPlanetEntities() const { return GetEntityListOfType(EntityType::Planet); }
         virtual const EntityList* GetShipsInHyperspace() const;
-        // What the players ask of the game core and the galaxy's systems:
-        // the debug switch "Force show simulation values" (the user interface
-        // shows the committed values), the game option "areTeamsLocked", the
-        // attack and orbit systems' notice that relations between players
-        // changed, a rebellion's ships spawned for the rebel player at a
-        // planet (the info's strength, kind 2, scale 1), and the tutorial's
-        // watched events.
-        // Neutral until the debug menu (V), the game options (G3), the rebellions' spawning (E6) and the
-        // tutorials (G13): off, unlocked, nothing spawned or told.
-        virtual bool IsForceShowSimulationValues() const { return false; }
-        virtual bool AreTeamsLocked() const { return false; }
+        // What the players ask of the galaxy's systems: the attack and orbit
+        // systems' notice that relations between players changed, and a
+        // rebellion's ships spawned for the rebel player at a planet (the
+        // info's strength, kind 2, scale 1).
+        // Neutral until the rebellions' spawning (E6): nothing spawned.
         virtual void OnAllianceChangedAttackSystem();
         virtual void OnAllianceChangedOrbitSystem();
-        virtual void SpawnRebellion(const RebellionInfo& /*info*/, int /*rebelPlayerIndex*/,
-                                    Entity& /*planet*/)
-        {
-        }
-        virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
+        virtual void SpawnRebellion(const RebellionInfo& /*info*/, int /*rebelPlayerIndex*/, Entity& /*planet*/) {}
         // What the players' economy asks of the galaxy: its resource market
         // and its pirate raids (NULL: none).
         // Neutral until the market and the pirates (E6): none.
@@ -311,19 +267,12 @@ namespace Kvar
         // Neutral until the sensor system (E5): frame 0.
         virtual unsigned int GetSensorFrame() const { return 0; }
 
-        // What a planet tells the game core and the HUD, nothing here: a
-        // planet of the player was lost by bombing (the galaxy's lost-planet
-        // record), a line for the chat window's system messages, an entity
-        // pinned in the empire window; and the galaxy view's render data of
-        // a planet: its elevator pips per slot, its asteroid field stepped
-        // by game seconds, its dust clouds stepped.
-        // Neutral until the galaxy core's lost-planet record (E1) and the HUD (V): nothing is told or drawn.
-        virtual void OnPlanetLostByBombing(int /*ownerPlayerIndex*/) {}
-        virtual void AddChatSystemMessage(const char16_t* /*text*/) {}
-        virtual void PinInEmpireWindow(Entity& /*entity*/) {}
-        virtual void SetPlanetElevatorPips(Entity& /*planet*/, const int* /*pipsPerSlot*/, int /*slotCount*/) {}
-        virtual void StepPlanetAsteroidField(Entity& /*planet*/, float /*seconds*/) {}
-        virtual void StepPlanetDustClouds(Entity& /*planet*/) {}
+        // The lost-planet record: a planet of the owner was lost by bombing
+        // (its update sets the record). It holds the last such loss until
+        // the galaxy shuts down; -1 while no planet was lost.
+        virtual void OnPlanetLostByBombing(int ownerPlayerIndex);
+        bool IsPlanetLost() const { return m_IsPlanetLost; }
+        int GetLostPlanetPlayerIndex() const { return m_LostPlanetPlayerIndex; }
 
         // The saved form: the rows in order, the entities by ascending ID.
         // The galaxy is written shut down or between ticks (no entity waits
@@ -392,6 +341,16 @@ namespace Kvar
         static inline Galaxy* s_pRunningGalaxy = nullptr;
 
         EntityPool* m_pEntityPool;
+        GalaxyGame* m_pGame;
+        GalaxyGameOptions* m_pGameOptions;
+        GalaxyDebugSwitches* m_pDebugSwitches;
+        GalaxyHudNotices* m_pHudNotices;
+        GalaxyChatMessages* m_pChatMessages;
+        GalaxySelectionNotices* m_pSelectionNotices;
+        GalaxyTutorialNotices* m_pTutorialNotices;
+        GalaxyViewData* m_pViewData;
+        GameEventSystem* m_pGameEventSystem = nullptr;
+        CheckSumSystem* m_pCheckSumSystem = nullptr;
         // Made at the first start-up, read or hand-in; never before.
         std::unique_ptr<GalaxyContents> m_pContents;
         GalaxyPosition m_Center;
@@ -400,5 +359,7 @@ namespace Kvar
         bool m_IsStartedUp = false;
         bool m_IsInReadContents = false;
         bool m_IsLoadScreenStopPending = false;
+        bool m_IsPlanetLost = false;
+        int m_LostPlanetPlayerIndex = -1;
     };
 }

@@ -1,6 +1,7 @@
 #include "Game/Galaxy/GalaxySystems.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
@@ -156,7 +157,7 @@ namespace Kvar
         {
             galaxyPlayers->OnEntityReleased(entity, released ? 1 : 0);
         }
-        // Neutral until the game object (G1): no window, selection or camera to forget the entity.
+        m_Galaxy.GetGame().OnEntityReleased(entity);
         EffectSystems::OnEntityRemoved(entity, released ? EffectSystems::REMOVAL_KIND_RELEASE : 0);
         abilities.OnEntityRemoved(entity);
         attack.RemoveEntity(entity);

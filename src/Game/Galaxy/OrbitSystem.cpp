@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Matrix33.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -258,7 +259,7 @@ namespace Kvar
             player != nullptr
                 ? player->GetResearchFloatModifier(ResearchFloatModifierType::CultureSpreadDecayAdjustment)
                 : 0.0f;
-        const GameplayConstants* constants = m_Galaxy.GetGameplayConstants();
+        const GameplayConstants* constants = m_Galaxy.GetGameOptions().GetGameplayConstants();
         const float propagation = constants != nullptr ? constants->GetCulturePropagationPerc() : 0.0f;
         const float minimum = constants != nullptr ? constants->GetMinPropagatedCultureRate() : 0.0f;
         const float share = std::min(1.0f, propagation + decayAdjustment * (1.0f - propagation));

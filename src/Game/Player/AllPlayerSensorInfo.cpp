@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -132,7 +133,7 @@ namespace Kvar
                                                         PlayerIndexList& out) const
     {
         out.Clear();
-        const PlayerSetup* setup = galaxy.GetPlayerSetup();
+        const PlayerSetup* setup = galaxy.GetGame().GetPlayerSetup();
         // Indexes past the summary (a galaxy of fewer players) have no entry.
         const int count = m_Infos.Size() < MAX_NORMAL_PLAYER_COUNT ? m_Infos.Size() : MAX_NORMAL_PLAYER_COUNT;
         for (int i = 0; i < count; ++i)

@@ -6,6 +6,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
@@ -426,7 +427,8 @@ namespace Kvar
     float FleetInfo::GetTimeToDestroy(const FleetInfo& attacker) const
     {
         const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         float sum = 0.0f;
         for (int armor = 0; armor < ArmorType::EnumSize; ++armor)
         {

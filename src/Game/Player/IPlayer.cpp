@@ -1,6 +1,7 @@
 #include "Game/Player/IPlayer.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -15,6 +16,7 @@
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
 
@@ -183,7 +185,7 @@ namespace Kvar
     const PlayerSetupSlot* IPlayer::GetPlayerSetupSlot() const
     {
         const Galaxy* galaxy = GalaxyOf(m_pEntity);
-        const PlayerSetup* setup = galaxy != nullptr ? galaxy->GetPlayerSetup() : nullptr;
+        const PlayerSetup* setup = galaxy != nullptr ? galaxy->GetGame().GetPlayerSetup() : nullptr;
         const int index = GetPlayerIndex();
         return setup != nullptr && index >= 0 && index < PlayerSetup::SLOT_COUNT ? &setup->GetSlot(index) : nullptr;
     }
@@ -218,9 +220,10 @@ namespace Kvar
             }
         }
         Galaxy* galaxy = m_pEntity != nullptr ? m_pEntity->GetGalaxy() : nullptr;
-        if (galaxy != nullptr && galaxy->GetLocalPlayerIndex() != -1 && galaxy->GetLocalPlayerIndex() == GetPlayerIndex())
+        if (galaxy != nullptr && galaxy->GetGame().GetLocalPlayerIndex() != -1 &&
+            galaxy->GetGame().GetLocalPlayerIndex() == GetPlayerIndex())
         {
-            galaxy->RefreshActionGrid();
+            galaxy->GetSelectionNotices().RefreshActionGrid();
         }
         for (int other = 0; other < PlayerSetup::SLOT_COUNT; ++other)
         {

@@ -22,7 +22,7 @@
 // pass a player through one named part. PlayerEntities keeps the owned lists;
 // the galaxy's owner-change hook and release hook reach every player's part
 // (the test world does this for its players, releasing before it detaches).
-// The galaxy answers its PlayerSetup (Galaxy::GetPlayerSetup) for the in-game
+// The galaxy answers its PlayerSetup (GalaxyGame::GetPlayerSetup) for the in-game
 // checks. The player entity is the game's Player class
 // (src/Game/Entity/Types/), built from a PlayerDef record; tests that need
 // real players with research make them through tests/Support/TestPlayerGame.

@@ -1,6 +1,9 @@
 #include "Game/Player/PlayerAlliance.h"
 
 #include "Engine/Archive/ArchiveCountedField.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -37,7 +40,7 @@ namespace Kvar
         bool IsForcingSimulationValues(const Entity* entity)
         {
             const Galaxy* galaxy = GalaxyOf(entity);
-            return galaxy != nullptr && galaxy->IsForceShowSimulationValues();
+            return galaxy != nullptr && galaxy->GetDebugSwitches().IsForceShowSimulationValues();
         }
 
         bool IsType(int type) { return type >= 0 && type < AllianceType::EnumSize; }
@@ -222,7 +225,7 @@ namespace Kvar
     bool PlayerAlliance::IsAtPeaceWith(int otherPlayerIndex) const
     {
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
-        if (galaxy != nullptr && galaxy->AreTeamsLocked())
+        if (galaxy != nullptr && galaxy->GetGameOptions().AreTeamsLocked())
         {
             return false;
         }
@@ -256,7 +259,8 @@ namespace Kvar
         const AllianceStatus& status = GetAllianceStatus(otherPlayerIndex, AllianceType::PeaceTreaty);
         VerifyText(status.HasBrokenAlliance(), u"status->HasBrokenAlliance()");
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float cooldown = constants != nullptr ? constants->GetTimeForPeaceTreatyCooldown() : 0.0f;
         return status.lastBrokenAllianceTime + cooldown - float(g_TimeSystem.GetGameSeconds());
     }
@@ -331,7 +335,7 @@ namespace Kvar
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
         const int ownIndex = GetOwnIndex();
         const bool isPact = AllianceType::IsPact(type);
-        if (galaxy != nullptr && galaxy->AreTeamsLocked() && !isPact)
+        if (galaxy != nullptr && galaxy->GetGameOptions().AreTeamsLocked() && !isPact)
         {
             return S::DisabledByGameSettings;
         }
@@ -537,7 +541,8 @@ namespace Kvar
     {
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        if (events == nullptr || galaxy->GetLocalPlayerIndex() == -1 || galaxy->GetLocalPlayerIndex() != otherPlayerIndex)
+        if (events == nullptr || galaxy->GetGame().GetLocalPlayerIndex() == -1 ||
+            galaxy->GetGame().GetLocalPlayerIndex() != otherPlayerIndex)
         {
             return;
         }

@@ -1,6 +1,8 @@
 #include "Game/Player/PlayerEconomy.h"
 
 #include "Engine/Archive/CheckSum.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
@@ -248,7 +250,7 @@ namespace Kvar
                 {
                     Galaxy* galaxy = GalaxyOf(m_pOwner);
                     GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-                    if (events != nullptr && galaxy->GetLocalPlayerIndex() != -1)
+                    if (events != nullptr && galaxy->GetGame().GetLocalPlayerIndex() != -1)
                     {
                         events->AddGameEvent(GameEvent(part.event, g_StringSystem.GetString(part.textKey), m_pOwner));
                     }
@@ -294,7 +296,8 @@ namespace Kvar
             }
         }
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float salvage = constants != nullptr ? constants->GetDefaultSalvageRefundPercent() : 0.0f;
         const float k = (salvage + GetModifier(ResearchFloatModifierType::ScuttleValueAdjustment)) * f * hullFactor;
         auto refund = [&](float part) { return part * (1.0f - f) + part * k; };
@@ -418,7 +421,7 @@ namespace Kvar
     bool PlayerEconomy::IsSimulationRunning() const
     {
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
-        return galaxy != nullptr && galaxy->IsSimulationRunning();
+        return galaxy != nullptr && galaxy->GetGame().IsSimulationRunning();
     }
 
     namespace
@@ -510,7 +513,7 @@ namespace Kvar
         {
             return false;
         }
-        if (galaxy == nullptr || !galaxy->AreTeamsLocked())
+        if (galaxy == nullptr || !galaxy->GetGameOptions().AreTeamsLocked())
         {
             return m_pPlayer->GetVictoryStatus() != IPlayer::VICTORY_LOST;
         }
@@ -533,7 +536,7 @@ namespace Kvar
         }
         const PirateRaidSystem* raids = galaxy->GetPirateRaidSystem();
         const bool isRaidAnnounced = raids != nullptr && raids->GetState() == PirateRaidSystem::STATE_RAID_ANNOUNCED;
-        const int localIndex = galaxy->GetLocalPlayerIndex();
+        const int localIndex = galaxy->GetGame().GetLocalPlayerIndex();
         const IPlayer* local = IsNormalIndex(localIndex) ? PlayerOf(players->GetNormalPlayer(localIndex)) : nullptr;
         const float localBounty = local != nullptr ? local->GetBountyOnPlayer(ownIndex, UISimulationContext::Simulation)
                                                    : 0.0f;
@@ -548,7 +551,7 @@ namespace Kvar
     {
         Galaxy* galaxy = GalaxyOf(m_pOwner);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        const int localIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int localIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         if (events == nullptr || localIndex == -1 || m_pPlayer == nullptr)
         {
             return;
@@ -573,7 +576,8 @@ namespace Kvar
     float PlayerEconomy::GetBountyForDestroying(const Entity& entity, int ownerIndex) const
     {
         const Galaxy* galaxy = GalaxyOf(&entity);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         float experience = 0.0f;
         if (const IDamage* damage = entity.GetIDamagePtr())
         {
@@ -624,7 +628,8 @@ namespace Kvar
             return;
         }
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float supplyScalar = constants != nullptr ? constants->GetFleetSupplyScalar() : 1.0f;
         const IPlayer& player = *m_pPlayer;
         m_ShipSlots.maxSupplySlots =

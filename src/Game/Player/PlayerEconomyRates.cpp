@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerEconomyRates.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -314,7 +315,8 @@ namespace Kvar
     {
         const IStarBase* iStarBase = starBase.GetIStarBasePtr();
         const Galaxy* galaxy = GalaxyOf(&starBase);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         if (iStarBase == nullptr || constants == nullptr)
         {
             return 0.0f;

@@ -7,6 +7,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
@@ -529,7 +530,7 @@ namespace Kvar
     {
         const Galaxy* galaxy = GalaxyOf(m_pPlayer);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        if (events == nullptr || galaxy->GetLocalPlayerIndex() != GetOwnPlayerIndex())
+        if (events == nullptr || galaxy->GetGame().GetLocalPlayerIndex() != GetOwnPlayerIndex())
         {
             return;
         }

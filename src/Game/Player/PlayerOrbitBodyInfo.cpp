@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -247,7 +248,7 @@ namespace Kvar
 
     bool PlayerOrbitBodyInfo::IsLocalPlayer(const Galaxy& galaxy) const
     {
-        const int local = galaxy.GetLocalPlayerIndex();
+        const int local = galaxy.GetGame().GetLocalPlayerIndex();
         if (local < 0 || local >= MAX_NORMAL_PLAYER_COUNT || m_pPlayer == nullptr)
         {
             return false;

@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
@@ -220,7 +221,7 @@ namespace Kvar
     void PlayerRanking::UpdateRankings(Galaxy& galaxy)
     {
         PlayerRankings rankings;
-        const PlayerSetup* setup = galaxy.GetPlayerSetup();
+        const PlayerSetup* setup = galaxy.GetGame().GetPlayerSetup();
         for (int index = 0; index < NORMAL_PLAYER_COUNT; ++index)
         {
             Entity* entity = galaxy.GetPlayer(index);

@@ -1,6 +1,8 @@
 #include "Game/Player/PlayerResearch.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -442,7 +444,8 @@ namespace Kvar
     {
         const IPlayer* player = GetOwnIPlayer();
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         for (int field = 0; field < FIELD_COUNT; ++field)
         {
             FieldInfo& info = m_FieldInfos[field];
@@ -517,7 +520,7 @@ namespace Kvar
         }
         Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        if (galaxy == nullptr || galaxy->GetLocalPlayerIndex() == -1 || events == nullptr)
+        if (galaxy == nullptr || galaxy->GetGame().GetLocalPlayerIndex() == -1 || events == nullptr)
         {
             return false;
         }
@@ -925,7 +928,7 @@ namespace Kvar
         {
             return;
         }
-        const GameplayConstants* constants = galaxy->GetGameplayConstants();
+        const GameplayConstants* constants = galaxy->GetGameOptions().GetGameplayConstants();
         const int count = constants != nullptr ? constants->GetRebellionInfoCount() : 0;
         // A level past the table uses its last rebellion.
         if (level > count && !m_HasReportedRebellionLevel)
@@ -945,7 +948,7 @@ namespace Kvar
         }
         RandomStream& random = g_Core.GetDeterministicRandomStream();
         m_TimeOfNextRebellion = now + random.RandomFloat(info->minInterval, info->maxInterval);
-        const PlayerSetup* setup = galaxy->GetPlayerSetup();
+        const PlayerSetup* setup = galaxy->GetGame().GetPlayerSetup();
         for (int slot = 0; slot < PlayerSetup::SLOT_COUNT; ++slot)
         {
             const int status = setup != nullptr ? int(setup->GetSlot(slot).status) : int(PlayerSetupSlotStatus::Invalid);

@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerStats.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
@@ -30,7 +31,10 @@ namespace Kvar
 {
     namespace
     {
-        bool IsSimulationRunning(const Galaxy* galaxy) { return galaxy != nullptr && galaxy->IsSimulationRunning(); }
+        bool IsSimulationRunning(const Galaxy* galaxy)
+        {
+            return galaxy != nullptr && galaxy->GetGame().IsSimulationRunning();
+        }
 
         // The three count types of an entity, -1 for those it has none of.
         struct CountTypes

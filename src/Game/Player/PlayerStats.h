@@ -16,7 +16,7 @@
 // gained section, 18 to 30 the lost one, and a share is taken of its section's
 // total), counts units by EntityCountType for their owner (built, current,
 // lost, killed of others' through RecordLoss/RecordKill), and keeps the 45
-// misc statistics: AddMiscStat adds only while Galaxy::IsSimulationRunning,
+// misc statistics: AddMiscStat adds only while GalaxyGame::IsSimulationRunning,
 // events that always count add through GetPlayerMiscStats(). It is saved
 // between the ship resurrection and the owned entities and stays out of the
 // checksum; a sync error file (CheckSumSystem::IsWritingSyncErrorFile) holds 0

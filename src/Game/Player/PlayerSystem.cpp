@@ -8,12 +8,15 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerEconomyDetails.h"
@@ -206,7 +209,7 @@ namespace Kvar
         m_ActivePlayerIndex = playerIndex;
         if (m_pGalaxy != nullptr)
         {
-            m_pGalaxy->OnActivePlayerChanged();
+            m_pGalaxy->GetHudNotices().OnActivePlayerChanged();
         }
     }
 
@@ -439,7 +442,7 @@ namespace Kvar
         {
             const IPlayer* owner = GetNormalIPlayer(ownerIndex);
             GameEventSystem* events = m_pGalaxy != nullptr ? m_pGalaxy->GetGameEventSystem() : nullptr;
-            if (events != nullptr && m_pGalaxy->GetLocalPlayerIndex() != -1)
+            if (events != nullptr && m_pGalaxy->GetGame().GetLocalPlayerIndex() != -1)
             {
                 FixedString<512> text;
                 String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_BOUNTYALLDEPLETED"),
@@ -451,7 +454,7 @@ namespace Kvar
 
     void PlayerSystem::OnPirateRaidLaunched()
     {
-        if (m_pGalaxy == nullptr || !m_pGalaxy->AreTeamsLocked())
+        if (m_pGalaxy == nullptr || !m_pGalaxy->GetGameOptions().AreTeamsLocked())
         {
             return;
         }

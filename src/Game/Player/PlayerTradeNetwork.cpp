@@ -1,6 +1,7 @@
 #include "Game/Player/PlayerTradeNetwork.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Game/Core/GameplayConstants.h"
@@ -19,7 +20,8 @@ namespace Kvar
     {
         float BonusPerNode(const Galaxy* galaxy)
         {
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             const PlayerTradeNetworkDef* def = constants != nullptr ? constants->GetPlayerTradeNetworkDef() : nullptr;
             return def != nullptr ? def->incomeRateBonusPerLongestNodeDistanceNode : 0.0f;
         }

@@ -1,5 +1,6 @@
 #include "Game/Player/UISimulationValue.h"
 
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/Galaxy.h"
 
 namespace Kvar
@@ -11,6 +12,6 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
-        return galaxy == nullptr || !galaxy->IsForceShowSimulationValues();
+        return galaxy == nullptr || !galaxy->GetDebugSwitches().IsForceShowSimulationValues();
     }
 }

@@ -142,6 +142,21 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    // The timer starts a million seconds back, so the first change is due at once.
+    TEST_F(MusicSystemTest, ANewGameAllowsMusicAndAsksForAThemeChange)
+    {
+        g_MusicSystem.ResetForNewGame();
+        EXPECT_TRUE(g_MusicSystem.IsMusicAllowed());
+        EXPECT_TRUE(g_MusicSystem.IsTrackChangePending());
+        Kvar::Test::TestDebugText text;
+        g_MusicSystem.GetDebugText(text);
+        ASSERT_LE(2u, text.lines.size());
+        EXPECT_EQ(u"AllowMusic: True IsPlaying: False", text.lines[0]);
+        EXPECT_EQ(u"ChangeTimer: 1000000.00 ", text.lines[1]);
+        g_MusicSystem.RestartChangeTimer();
+        capture.ExpectNone();
+    }
+
     TEST_F(MusicSystemTest, TheDebugTextStarsTheBestFourOfSixChoices)
     {
         g_MusicSystem.SetFrontEnd(false);

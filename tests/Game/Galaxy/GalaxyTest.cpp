@@ -1,12 +1,16 @@
 #include "Game/Galaxy/Galaxy.h"
 
 #include "Engine/Math/RandomStream.h"
+#include "Engine/Sound/MusicSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/StandInEntities.h"
@@ -112,6 +116,21 @@ namespace Kvar::Test
                 steps.push_back(line + " " + std::to_string(timeStep));
             }
             std::vector<std::string> steps;
+        };
+
+        // What the galaxy itself tells the game object, its options and the
+        // tutorial, in order.
+        struct GalaxyOwnerRecorder final : GalaxyGame, GalaxyGameOptions, GalaxyTutorialNotices
+        {
+            int GetLocalPlayerIndex() const override { return 4; }
+            void OnEntityReleased(Entity& entity) override
+            {
+                lines.push_back("released " + std::to_string(entity.GetEntityID()));
+            }
+            void StopLoadScreen() override { lines.push_back("load screen stopped"); }
+            void OnGalaxyStartup() override { lines.push_back("tutorial started"); }
+            void OnGalaxyShutdown() override { lines.push_back("tutorial shut down"); }
+            std::vector<std::string> lines;
         };
 
         void SetTick(int tick)
@@ -366,6 +385,70 @@ namespace Kvar::Test
         EXPECT_EQ(listed[1], Galaxy::FindNearestEntity(stars, GalaxyPosition()));
         EXPECT_EQ(listed[0], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(60.0f, 0.0f, 0.0f))));
         EXPECT_EQ(listed[3], Galaxy::FindNearestEntity(stars, GalaxyPosition(0, 0, 0, Vector3(1000.0f, 0.0f, 0.0f))));
+        capture.ExpectNone();
+    }
+
+    // The galaxy's own steps reach what its owner installed; taking it out
+    // again leaves the neutral answers.
+    TEST(Galaxy, ItsOwnStepsReachTheInstalledGameOptionsAndTutorial)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        GalaxyOwnerRecorder owner;
+        galaxy.SetGame(&owner);
+        galaxy.SetGameOptions(&owner);
+        galaxy.SetTutorialNotices(&owner);
+        EXPECT_EQ(4, galaxy.GetGame().GetLocalPlayerIndex());
+
+        galaxy.StartUpSystems();
+        Entity* frigate = galaxy.Make(EntityType::Frigate);
+        ASSERT_NE(nullptr, frigate);
+        galaxy.FlushCreatedEntities();
+        galaxy.RequestLoadScreenStop();
+        SetTick(1);
+        galaxy.Update();
+        galaxy.ReleaseEntity(*frigate);
+        galaxy.ProcessReleases();
+        galaxy.ShutDownEmpty();
+        SetTick(0);
+        EXPECT_EQ(
+            (std::vector<std::string>{"tutorial started", "load screen stopped", "released 0", "tutorial shut down"}),
+            owner.lines);
+
+        galaxy.SetGame(nullptr);
+        galaxy.SetGameOptions(nullptr);
+        galaxy.SetTutorialNotices(nullptr);
+        EXPECT_EQ(-1, galaxy.GetGame().GetLocalPlayerIndex());
+        galaxy.RequestLoadScreenStop();
+        galaxy.Update();
+        EXPECT_EQ(4u, owner.lines.size());
+        capture.ExpectNone();
+    }
+
+    // A new game's music: allowed, and a theme change due at once. The last
+    // planet lost by bombing is kept until the galaxy shuts down.
+    TEST(Galaxy, StartUpResetsTheMusicAndShutDownForgetsTheLostPlanet)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        g_MusicSystem.SetAllowMusic(false);
+        galaxy.StartUpSystems();
+        EXPECT_TRUE(g_MusicSystem.IsMusicAllowed());
+        EXPECT_TRUE(g_MusicSystem.IsTrackChangePending());
+        g_MusicSystem.SetAllowMusic(false);
+        g_MusicSystem.RestartChangeTimer();
+
+        EXPECT_FALSE(galaxy.IsPlanetLost());
+        EXPECT_EQ(-1, galaxy.GetLostPlanetPlayerIndex());
+        galaxy.OnPlanetLostByBombing(3);
+        galaxy.OnPlanetLostByBombing(1);
+        EXPECT_TRUE(galaxy.IsPlanetLost());
+        EXPECT_EQ(1, galaxy.GetLostPlanetPlayerIndex());
+        galaxy.ShutDownEmpty();
+        EXPECT_FALSE(galaxy.IsPlanetLost());
+        EXPECT_EQ(-1, galaxy.GetLostPlanetPlayerIndex());
         capture.ExpectNone();
     }
 }

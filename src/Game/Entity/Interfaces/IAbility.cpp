@@ -8,6 +8,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameMessage.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IAbilityDef.h"
@@ -123,7 +124,8 @@ namespace Kvar
         {
             level = m_level;
             const Galaxy* galaxy = GalaxyOf(m_owner);
-            if (context == Context::UserInterface && (galaxy == nullptr || !galaxy->ShowsSimulationValuesOnly()))
+            if (context == Context::UserInterface &&
+                (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly()))
             {
                 for (int i = 0; i < m_pendingLevelIncreases.Size(); ++i)
                 {
@@ -281,7 +283,7 @@ namespace Kvar
         const int count = info != nullptr ? info->GetSpaceMineCount() : 0;
         const int limit = body->GetDefinition() != nullptr ? int(body->GetDefinition()->maxSpaceMineCountPerPlayer) : 0;
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        if (count < limit || (galaxy != nullptr && galaxy->AreSlotRestrictionsOff()))
+        if (count < limit || (galaxy != nullptr && galaxy->GetDebugSwitches().AreSlotRestrictionsOff()))
         {
             return true;
         }
@@ -446,7 +448,7 @@ namespace Kvar
         const int count = info != nullptr ? info->GetOwnedStarBases().Size() : 0;
         const int limit = body->GetDefinition() != nullptr ? int(body->GetDefinition()->maxStarBaseCountPerPlayer) : 0;
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        if (count >= limit && (galaxy == nullptr || !galaxy->AreSlotRestrictionsOff()))
+        if (count >= limit && (galaxy == nullptr || !galaxy->GetDebugSwitches().AreSlotRestrictionsOff()))
         {
             if (postMessages)
             {
@@ -619,7 +621,7 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        if (galaxy != nullptr && galaxy->IsAutoCastDisabled())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().IsAutoCastDisabled())
         {
             return false;
         }
@@ -639,7 +641,7 @@ namespace Kvar
                    m_def->m_isUltimateAbility || (placesMines && m_owner->GetISquadPtr() != nullptr);
         }
         if (context == Context::UserInterface && !m_pendingAutoCastStates.IsEmpty() &&
-            (galaxy == nullptr || !galaxy->ShowsSimulationValuesOnly()))
+            (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly()))
         {
             return m_pendingAutoCastStates[m_pendingAutoCastStates.Size() - 1];
         }
@@ -665,7 +667,8 @@ namespace Kvar
     void IAbility::UpdateCooldown(float timeStep)
     {
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        if (IsCooldownInstant(Context::Simulation) || (galaxy != nullptr && galaxy->AreAbilityCooldownsInstant()))
+        if (IsCooldownInstant(Context::Simulation) ||
+            (galaxy != nullptr && galaxy->GetDebugSwitches().AreAbilityCooldownsInstant()))
         {
             m_cooldownRecoveryPerc = 1.0f;
         }

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IAntiMatterPool.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -117,7 +118,7 @@ namespace Kvar
         {
             return;
         }
-        if (galaxy != nullptr && galaxy->IsAntiMatterInfinite())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().IsAntiMatterInfinite())
         {
             AddAntiMatter(maximum);
             return;

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IAttacker.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Core/Core.h"
@@ -44,6 +45,7 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
@@ -120,7 +122,8 @@ namespace Kvar
             {
                 galaxy = Galaxy::GetRunningGalaxy();
             }
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr ? *constants : neutral;
         }
 
@@ -1123,7 +1126,7 @@ namespace Kvar
         m_autoAttackRange = range;
         if (Galaxy* galaxy = m_owner->GetGalaxy())
         {
-            galaxy->RefreshActionGrid();
+            galaxy->GetSelectionNotices().RefreshActionGrid();
         }
         // A unit on its own returns to where it stands now; a follower returns to its leader.
         IOrder* orders = m_owner->GetIOrderPtr();

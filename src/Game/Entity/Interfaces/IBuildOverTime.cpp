@@ -5,6 +5,8 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -13,6 +15,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Render/Effect/AttachedEffect.h"
@@ -88,7 +91,7 @@ namespace Kvar
                 return LocalView::NoPlayer;
             }
             const Galaxy* galaxy = owner.GetGalaxy();
-            const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+            const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
             const bool friendly =
                 player->GetPlayerIndex() == local || player->HasAllianceFlag(local, AllianceType::CeaseFire);
             return friendly ? LocalView::Friendly : LocalView::Other;
@@ -134,9 +137,9 @@ namespace Kvar
         const float buildTime = GetBuildTime();
         const Galaxy* galaxy = m_owner->GetGalaxy();
         // No build time: done in one step (a division would give infinity or NaN).
-        const float step = (galaxy != nullptr && galaxy->AreBuildTimesInstant()) || buildTime <= 0.0f
-                               ? 1.0f
-                               : timeStep / buildTime;
+        const float step = (galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant()) || buildTime <= 0.0f
+            ? 1.0f
+            : timeStep / buildTime;
         if (IDamage* damage = m_owner->GetIDamagePtr())
         {
             damage->AddHullPoints(std::max(0.0f, step * damage->GetMaxHullPoints(galaxy)));
@@ -180,7 +183,7 @@ namespace Kvar
         OnConstructionFinished(player);
         if (Galaxy* galaxy = m_owner->GetGalaxy())
         {
-            galaxy->RefreshActionGrid();
+            galaxy->GetSelectionNotices().RefreshActionGrid();
         }
         StopBuildEffect();
     }

@@ -8,6 +8,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
@@ -58,7 +59,7 @@ namespace Kvar
         }
         Galaxy* galaxy = m_owner->GetGalaxy();
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        if (events != nullptr && playerIndex != galaxy->GetLocalPlayerIndex())
+        if (events != nullptr && playerIndex != galaxy->GetGame().GetLocalPlayerIndex())
         {
             FixedString<512> text;
             const char16_t* launcherName =

@@ -8,9 +8,12 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
@@ -82,7 +85,8 @@ namespace Kvar
     {
         static const GameplayConstants neutral;
         const Galaxy* galaxy = OwnGalaxy();
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return constants != nullptr ? *constants : neutral;
     }
 
@@ -207,7 +211,7 @@ namespace Kvar
         m_ExperienceLevel = level;
 
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pThisEntity);
-        if (galaxy != nullptr && owner != -1 && owner == galaxy->GetLocalPlayerIndex())
+        if (galaxy != nullptr && owner != -1 && owner == galaxy->GetGame().GetLocalPlayerIndex())
         {
             FixedString<256> text;
             String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_CAPITALSHIPLEVELEDUP"),
@@ -471,7 +475,7 @@ namespace Kvar
             return 0.0f;
         }
         const Galaxy* galaxy = OwnGalaxy();
-        if (galaxy != nullptr && galaxy->AreBuildTimesInstant())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant())
         {
             return 1.0f;
         }

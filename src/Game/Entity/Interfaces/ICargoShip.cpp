@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/ICargoShip.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -372,7 +373,7 @@ namespace Kvar
         }
         // The pacts are reconsidered only once the game runs.
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
-        const bool running = galaxy != nullptr && galaxy->IsSimulationRunning();
+        const bool running = galaxy != nullptr && galaxy->GetGame().IsSimulationRunning();
         own->AddTradeTripBonus(partnerPlayerIndex);
         if (running)
         {

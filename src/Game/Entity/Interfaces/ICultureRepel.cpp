@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/ICultureRepel.h"
 
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -34,7 +35,8 @@ namespace Kvar
         const int wellOwnerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(well);
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy() != nullptr ? m_pOwnerEntity->GetGalaxy()
                                                                        : Galaxy::GetRunningGalaxy();
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const GameplayConstants neutralConstants;
         const GameplayConstants& multipliers = constants != nullptr ? *constants : neutralConstants;
         if (wellOwnerIndex == -1 || player == nullptr)

@@ -1,6 +1,9 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -91,7 +94,8 @@ namespace Kvar
         const GameplayConstants& ConstantsOf(const Galaxy* galaxy)
         {
             static const GameplayConstants neutral;
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr ? *constants : neutral;
         }
 
@@ -122,7 +126,7 @@ namespace Kvar
 
         bool LocalHoldsPeaceTreatyWith(const Galaxy& galaxy, int ownerIndex)
         {
-            const IPlayer* localPlayer = PlayerOf(galaxy.GetPlayer(galaxy.GetLocalPlayerIndex()));
+            const IPlayer* localPlayer = PlayerOf(galaxy.GetPlayer(galaxy.GetGame().GetLocalPlayerIndex()));
             return localPlayer != nullptr && localPlayer->HasAllianceFlag(ownerIndex, AllianceType::PeaceTreaty);
         }
 
@@ -884,7 +888,8 @@ namespace Kvar
         run.m_hullHitThroughShields = h > 0.0f;
         run.m_shieldHit = shieldPart > 0.0f && GetShieldPointsPerc() > 0.05f;
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        run.m_isQueued = !(galaxy != nullptr && galaxy->IsDamageDisabled()) && !run.m_dealerFigures.dealsNoDamage;
+        run.m_isQueued =
+            !(galaxy != nullptr && galaxy->GetDebugSwitches().IsDamageDisabled()) && !run.m_dealerFigures.dealsNoDamage;
         run.m_now = Now();
     }
 
@@ -1056,8 +1061,9 @@ namespace Kvar
         const float h = SplitDamageToShields(shieldPart, damage, damageInfo);
         SetHitFlags(outHullHit, ignoresShields || h > 0.0f, outShieldHit, !ignoresShields && shieldPart > 0.0f);
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        AddPendingHit(pDamageDealer, damage, ignoresShields, damageInfo, Now() + timeToDamage, damageDuration,
-                      canDamagePropagate, !(galaxy != nullptr && galaxy->IsDamageDisabled()) && !dealerFigures.dealsNoDamage);
+        AddPendingHit(
+            pDamageDealer, damage, ignoresShields, damageInfo, Now() + timeToDamage, damageDuration, canDamagePropagate,
+            !(galaxy != nullptr && galaxy->GetDebugSwitches().IsDamageDisabled()) && !dealerFigures.dealsNoDamage);
     }
 
     void IDamage::AddPendingHit(Entity* dealer, float damage, bool ignoresShields, const DamageInfo& damageInfo,
@@ -1392,7 +1398,7 @@ namespace Kvar
         (void)dealer;
         const Galaxy* galaxy = GalaxyOf(m_owner);
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(m_owner);
-        const int localIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int localIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         if (galaxy == nullptr || ownerIndex == -1 || localIndex == -1)
         {
             return;
@@ -1407,11 +1413,11 @@ namespace Kvar
         if (m_owner->GetICapitalShipPtr() != nullptr || m_owner->GetIFrigatePtr() != nullptr ||
             m_owner->GetISquadPtr() != nullptr)
         {
-            const int fleetType = well != nullptr ? galaxy->GetFleetTypeAt(ownerIndex, *well) : 0;
+            const int fleetType = well != nullptr ? galaxy->GetGame().GetFleetTypeAt(ownerIndex, *well) : 0;
             if (isOwn && fleetType != 0 && m_owner->GetICargoShipPtr() == nullptr)
             {
                 String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK"),
-                               galaxy->GetFleetTypeText(fleetType), NameOf(well));
+                               galaxy->GetGame().GetFleetTypeText(fleetType), NameOf(well));
                 PostEvent(galaxy, GameEventType::PlayerUnitUnderAttack, text.Get(), m_owner);
             }
             else if (isAlly && fleetType >= 3 && LocalHoldsPeaceTreatyWith(*galaxy, ownerIndex))

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
@@ -240,7 +241,8 @@ namespace Kvar
         {
             leaderFormation->SetShips(m_leader, ships);
         }
-        else if (const Galaxy* galaxy = m_owner->GetGalaxy(); galaxy != nullptr && galaxy->IsAutomaticFormationOn())
+        else if (const Galaxy* galaxy = m_owner->GetGalaxy();
+                 galaxy != nullptr && galaxy->GetGameOptions().IsAutomaticFormationOn())
         {
             IFormation::CreateForShips(ships, m_leader);
         }

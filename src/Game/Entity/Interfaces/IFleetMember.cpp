@@ -17,6 +17,7 @@
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
@@ -166,7 +167,7 @@ namespace Kvar
             ownMember->SetMoveWithFormation(leaderMember->GetMoveWithFormation());
             if (Galaxy* galaxy = m_owner->GetGalaxy())
             {
-                galaxy->RefreshActionGrid();
+                galaxy->GetSelectionNotices().RefreshActionGrid();
             }
         }
         IAttacker* ownAttacker = m_owner->GetIAttackerPtr();

@@ -10,9 +10,12 @@
 #include "Engine/Math/Matrix33.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/EntityWarUnit.h"
@@ -40,12 +43,14 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyOrientation.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerDataDef.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/AI/TauntType.h"
 #include "Game/Render/Particle/ParticleSimulation.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar
 {
@@ -121,7 +126,10 @@ namespace Kvar
 
         int PlayerIndexOf(const Entity* entity) { return IPlayerOwned::GetEntityPlayerOwnerIndex(entity); }
 
-        int LocalPlayerIndexOf(const Galaxy* galaxy) { return galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1; }
+        int LocalPlayerIndexOf(const Galaxy* galaxy)
+        {
+            return galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
+        }
 
         bool IsBuffOn(const Entity* entity, BuffBool::Enum type)
         {
@@ -173,7 +181,8 @@ namespace Kvar
 
         float JumpAngleOf(const Galaxy* galaxy)
         {
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr ? constants->GetJumpAngle() : 0.0f;
         }
 
@@ -226,7 +235,7 @@ namespace Kvar
             Galaxy* galaxy = GalaxyOf(&owner);
             if (ui != nullptr && ui->IsSelected() && galaxy != nullptr)
             {
-                galaxy->OnSelectionChanged();
+                galaxy->GetSelectionNotices().OnSelectionChanged();
             }
         }
 
@@ -242,7 +251,7 @@ namespace Kvar
             if (local != nullptr && !local->IsDetected(owner))
             {
                 ui->isSelected = false;
-                galaxy->OnSelectionChanged();
+                galaxy->GetSelectionNotices().OnSelectionChanged();
             }
         }
 
@@ -333,7 +342,7 @@ namespace Kvar
         }
         if (Galaxy* galaxy = GalaxyOf(m_owner))
         {
-            galaxy->OnTutorialHyperspaceBegun(PlayerIndexOf(m_owner));
+            galaxy->GetTutorialNotices().OnTutorialHyperspaceBegun(PlayerIndexOf(m_owner));
         }
         const IMove* move = m_owner->GetIMovePtr();
         VerifyText(move != nullptr && move->IsIHyperspaceSynced(), u"m_owner->GetIMovePtr()->IsIHyperspaceSynced()");
@@ -510,7 +519,7 @@ namespace Kvar
         Galaxy* galaxy = GalaxyOf(m_owner);
         if (kind == HyperspaceState::Hyperspace && galaxy != nullptr)
         {
-            galaxy->OnTutorialHyperspaceExited(PlayerIndexOf(m_owner));
+            galaxy->GetTutorialNotices().OnTutorialHyperspaceExited(PlayerIndexOf(m_owner));
         }
         if (target != nullptr)
         {
@@ -668,7 +677,7 @@ namespace Kvar
             return true;
         }
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        return galaxy != nullptr && galaxy->IsHyperspaceDisabled();
+        return galaxy != nullptr && galaxy->GetDebugSwitches().IsHyperspaceDisabled();
     }
 
     bool IHyperspace::CanTravelThroughWormhole(const Entity* target) const
@@ -694,7 +703,7 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        return galaxy == nullptr || !galaxy->IsHyperspaceDisabled();
+        return galaxy == nullptr || !galaxy->GetDebugSwitches().IsHyperspaceDisabled();
     }
 
     float IHyperspace::GetHyperspaceSpeed() const
@@ -739,7 +748,8 @@ namespace Kvar
         }
         speed *= BuffMultiplier(m_owner, BuffFloat::HyperspaceSpeed);
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         if (constants != nullptr)
         {
             speed *= MultiplierOf(constants->GetShipScalar(GameplayConstants::ShipScalar::LinearMaxSpeedGameSpeed));

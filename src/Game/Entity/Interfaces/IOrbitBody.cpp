@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
@@ -26,6 +27,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Render/GalaxyViewData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,18 +166,19 @@ namespace Kvar
     PlayerOrbitBodyInfo* IOrbitBody::GetLocalPlayerOrbitBodyInfo()
     {
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
-        const int localPlayerIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int localPlayerIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         return localPlayerIndex == -1 ? nullptr : GetPlayerOrbitBodyInfo(localPlayerIndex);
     }
 
     bool IOrbitBody::IsExploredByLocalPlayer() const
     {
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
-        if (galaxy == nullptr || galaxy->IsFullVisibilityEnabled() || galaxy->GetLocalPlayerIndex() == -1)
+        if (galaxy == nullptr || galaxy->GetGame().IsFullVisibilityEnabled() ||
+            galaxy->GetGame().GetLocalPlayerIndex() == -1)
         {
             return true;
         }
-        const PlayerOrbitBodyInfo* info = GetConstPlayerOrbitBodyInfo(galaxy->GetLocalPlayerIndex());
+        const PlayerOrbitBodyInfo* info = GetConstPlayerOrbitBodyInfo(galaxy->GetGame().GetLocalPlayerIndex());
         return info != nullptr && info->IsExplored();
     }
 
@@ -366,8 +369,9 @@ namespace Kvar
     float IOrbitBody::GetViewOffset() const
     {
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
-        return galaxy != nullptr && galaxy->IsOrbitBodyViewOffsetEnabled() && m_IsViewOffsetSet ? m_ViewOffset
-                                                                                                   : 0.0f;
+        return galaxy != nullptr && galaxy->GetViewData().IsOrbitBodyViewOffsetEnabled() && m_IsViewOffsetSet
+            ? m_ViewOffset
+            : 0.0f;
     }
 
     void IOrbitBody::SetViewOffset(float offset, bool isSet)

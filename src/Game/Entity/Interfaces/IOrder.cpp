@@ -27,6 +27,7 @@
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetupSlot.h"
@@ -203,7 +204,7 @@ namespace Kvar
             // The squads and the order AI dock and launch; the buttons change.
             if (Galaxy* galaxy = m_owner->GetGalaxy())
             {
-                galaxy->RefreshActionGrid();
+                galaxy->GetSelectionNotices().RefreshActionGrid();
             }
             break;
         case Order::FORCEHYPERSPACE:

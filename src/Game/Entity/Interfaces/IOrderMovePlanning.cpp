@@ -8,6 +8,7 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Math.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -204,7 +205,7 @@ namespace Kvar
                 route.Clear();
             }
             // The drawing stops where the local player's knowledge ends.
-            if (galaxy != nullptr && !galaxy->IsFullVisibilityEnabled())
+            if (galaxy != nullptr && !galaxy->GetGame().IsFullVisibilityEnabled())
             {
                 for (EntityList::Iterator i = route.Begin(); i != route.End(); ++i)
                 {

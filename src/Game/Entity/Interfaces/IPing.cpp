@@ -5,6 +5,8 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
@@ -31,7 +33,7 @@ namespace Kvar
         // of the other players, which play no local game).
         Entity* GetLocalPlayer(const Galaxy& galaxy)
         {
-            const int index = galaxy.GetLocalPlayerIndex();
+            const int index = galaxy.GetGame().GetLocalPlayerIndex();
             return index >= 0 && index < NORMAL_PLAYER_COUNT ? galaxy.GetPlayer(index) : nullptr;
         }
 
@@ -78,7 +80,8 @@ namespace Kvar
                 PostPingEvent(entity, pingingPlayer);
             }
         }
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const ParticleSimulationDefinitionRef* effect = constants != nullptr ? constants->GetPingEffect() : nullptr;
         if (galaxy == nullptr || effect == nullptr || galaxy->IsEntityBeingReleased(entity))
         {
@@ -100,7 +103,7 @@ namespace Kvar
         {
             return;
         }
-        const int localIndex = galaxy.GetLocalPlayerIndex();
+        const int localIndex = galaxy.GetGame().GetLocalPlayerIndex();
         const IPlayer* pinging = pingingPlayer != nullptr ? pingingPlayer->GetIPlayerPtr() : nullptr;
         const char16_t* name = pinging != nullptr ? pinging->GetName().Get() : u"";
         const MainViewInterface& ui = MainViewInterface::Get();
@@ -139,7 +142,8 @@ namespace Kvar
     bool IPing::IsPinged() const
     {
         const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float pingTime = constants != nullptr ? constants->GetPingTime() : 0.0f;
         return m_LastPingTime > 0.0f && g_TimeSystem.GetRealTime() - m_LastPingTime < pingTime;
     }

@@ -20,9 +20,12 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
@@ -48,6 +51,8 @@
 #include "Game/Entity/Support/TaxIncomeFactors.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -55,6 +60,7 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
+#include "Game/Render/GalaxyViewData.h"
 
 #include <algorithm>
 
@@ -86,7 +92,8 @@ namespace Kvar
         const PlanetRuleConstants& RulesOf(const Galaxy* galaxy)
         {
             static constexpr PlanetRuleConstants neutral{};
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr ? constants->GetPlanetRuleConstants() : neutral;
         }
 
@@ -132,7 +139,7 @@ namespace Kvar
 
         bool IsLocal(const Galaxy* galaxy, int playerIndex)
         {
-            return galaxy != nullptr && playerIndex != -1 && playerIndex == galaxy->GetLocalPlayerIndex();
+            return galaxy != nullptr && playerIndex != -1 && playerIndex == galaxy->GetGame().GetLocalPlayerIndex();
         }
 
         // The owner's star bases in the orbit body (its per-player list).
@@ -153,11 +160,11 @@ namespace Kvar
             {
                 return false;
             }
-            if (galaxy->IsFullVisibilityEnabled())
+            if (galaxy->GetGame().IsFullVisibilityEnabled())
             {
                 return true;
             }
-            const IPlayer* local = PlayerAt(galaxy, galaxy->GetLocalPlayerIndex());
+            const IPlayer* local = PlayerAt(galaxy, galaxy->GetGame().GetLocalPlayerIndex());
             return local != nullptr && local->IsDetected(entity);
         }
 
@@ -665,7 +672,7 @@ namespace Kvar
         {
             owned->SetPlayerIndex(-1, OWNER_CHANGE_LOST_TO_CULTURE);
         }
-        const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         if (PlayerAt(galaxy, local) != nullptr && IsPlayerLeadingCultureOnAConnection(local))
         {
             const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
@@ -747,7 +754,8 @@ namespace Kvar
     float IPlanet::GetExperienceForDestroying() const
     {
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return constants != nullptr ? constants->GetPlanetExperienceGainedForDestroying() : 0.0f;
     }
 
@@ -895,7 +903,7 @@ namespace Kvar
         if (galaxy != nullptr && g_Settings.GetBool(Settings::Index::AutoPinPlanets) &&
             IsLocal(galaxy, IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet)))
         {
-            GalaxyOf(m_pPlanet)->PinInEmpireWindow(*m_pPlanet);
+            GalaxyOf(m_pPlanet)->GetHudNotices().PinInEmpireWindow(*m_pPlanet);
         }
     }
 
@@ -937,7 +945,7 @@ namespace Kvar
         Galaxy* galaxy = GalaxyOf(m_pPlanet);
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet);
         IPlayer* ownerPlayer = PlayerAt(galaxy, owner);
-        if (ownerPlayer == nullptr || galaxy->IsDamageDisabled())
+        if (ownerPlayer == nullptr || galaxy->GetDebugSwitches().IsDamageDisabled())
         {
             return false;
         }
@@ -966,7 +974,7 @@ namespace Kvar
             bomberPlayer->AddMiscStat(STAT_BOMBING_DAMAGE_DONE, damage);
         }
 
-        const int local = galaxy->GetLocalPlayerIndex();
+        const int local = galaxy->GetGame().GetLocalPlayerIndex();
         const GameEventSystem* events = galaxy->GetGameEventSystem();
         if (IsLocal(galaxy, owner))
         {
@@ -1024,7 +1032,7 @@ namespace Kvar
                     {
                         bomber->AddMiscStat(STAT_PLANETS_DESTROYED, 1.0f);
                     }
-                    const PlayerSetup* setup = galaxy->GetPlayerSetup();
+                    const PlayerSetup* setup = galaxy->GetGame().GetPlayerSetup();
                     for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
                     {
                         IPlayer* player = PlayerAt(galaxy, i);
@@ -1061,7 +1069,7 @@ namespace Kvar
             return;
         }
         owner->ChangeRelationship(playerIndex, amount);
-        if (galaxy->IsSimulationRunning())
+        if (galaxy->GetGame().IsSimulationRunning())
         {
             owner->UpdatePactsWithPlayer(playerIndex);
         }
@@ -1167,7 +1175,7 @@ namespace Kvar
             newOwner->RefreshDiplomacy();
         }
         m_LastTimePlayerOwnerChanged = Now();
-        if (galaxy != nullptr && galaxy->IsSimulationRunning())
+        if (galaxy != nullptr && galaxy->GetGame().IsSimulationRunning())
         {
             if (newOwner != nullptr)
             {
@@ -1197,7 +1205,7 @@ namespace Kvar
     void IPlanet::PostOwnerChangeMessages(int oldOwnerIndex, int reason)
     {
         Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         const IPlayer* localPlayer = PlayerAt(galaxy, local);
         if (localPlayer == nullptr)
         {
@@ -1245,7 +1253,7 @@ namespace Kvar
         {
             FixedString<256> text;
             String::Format(text, g_StringSystem.GetString(u"IDS_NOTIFY_PLANET_ACQUIRED"), NameOf(m_pPlanet));
-            galaxy->AddChatSystemMessage(text.Get());
+            galaxy->GetChatMessages().AddChatSystemMessage(text.Get());
         }
     }
 
@@ -1307,11 +1315,11 @@ namespace Kvar
         }
         if (g_Settings.GetBool(Settings::Index::ShowDustClouds))
         {
-            galaxy->StepPlanetDustClouds(*m_pPlanet);
+            galaxy->GetViewData().StepPlanetDustClouds(*m_pPlanet);
         }
         if (g_Settings.GetBool(Settings::Index::ShowAsteroids))
         {
-            galaxy->StepPlanetAsteroidField(*m_pPlanet, float(g_TimeSystem.GetGameSeconds()));
+            galaxy->GetViewData().StepPlanetAsteroidField(*m_pPlanet, float(g_TimeSystem.GetGameSeconds()));
         }
         if (skipElevators || !g_Settings.GetBool(Settings::Index::ShowElevators) ||
             !IsVisibleToActivePlayer(galaxy, *m_pPlanet))
@@ -1324,7 +1332,7 @@ namespace Kvar
         {
             ++pips[i % ELEVATOR_SLOT_COUNT];
         }
-        galaxy->SetPlanetElevatorPips(*m_pPlanet, pips, ELEVATOR_SLOT_COUNT);
+        galaxy->GetViewData().SetPlanetElevatorPips(*m_pPlanet, pips, ELEVATOR_SLOT_COUNT);
     }
 
     bool IPlanet::IsMainViewIconShown() const

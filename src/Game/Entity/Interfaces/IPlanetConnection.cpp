@@ -7,6 +7,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Vector3.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -26,7 +27,8 @@ namespace Kvar
         {
             static const GameplayConstants neutral;
             const Galaxy* galaxy = GalaxyOf(entity);
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr ? *constants : neutral;
         }
 

@@ -4,6 +4,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
@@ -81,7 +82,7 @@ namespace Kvar
             }
             const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&module);
             const Galaxy* galaxy = GalaxyOf(&module);
-            const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+            const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
             if (owner == -1 || owner == local)
             {
                 return true;

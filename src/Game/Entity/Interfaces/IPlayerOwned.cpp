@@ -1,10 +1,12 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 
 namespace Kvar
 {
@@ -13,7 +15,7 @@ namespace Kvar
         int ActivePlayerIndex()
         {
             const Galaxy* running = Galaxy::GetRunningGalaxy();
-            return running != nullptr ? running->GetLocalPlayerIndex() : -1;
+            return running != nullptr ? running->GetGame().GetLocalPlayerIndex() : -1;
         }
     }
 
@@ -52,11 +54,11 @@ namespace Kvar
         const IUserInterface* userInterface = m_pOwnerEntity->GetIUserInterfacePtr();
         if (userInterface != nullptr && userInterface->IsSelected())
         {
-            galaxy->OnSelectionChanged();
+            galaxy->GetSelectionNotices().OnSelectionChanged();
         }
         if (m_PlayerIndex == ActivePlayerIndex())
         {
-            galaxy->RefreshActionGrid();
+            galaxy->GetSelectionNotices().RefreshActionGrid();
         }
     }
 
@@ -78,11 +80,11 @@ namespace Kvar
     int IPlayerOwned::GetVisiblePlayerIndex() const
     {
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
-        if (galaxy == nullptr || galaxy->IsFullVisibilityEnabled())
+        if (galaxy == nullptr || galaxy->GetGame().IsFullVisibilityEnabled())
         {
             return m_PlayerIndex;
         }
-        const int localPlayerIndex = galaxy->GetLocalPlayerIndex();
+        const int localPlayerIndex = galaxy->GetGame().GetLocalPlayerIndex();
         return localPlayerIndex == -1 ? -1 : GetPlayerIndexSeenBy(localPlayerIndex);
     }
 

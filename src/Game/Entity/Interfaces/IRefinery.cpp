@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -96,7 +97,8 @@ namespace Kvar
                          owner->GetResearchFloatModifier(ResearchFloatModifierType::CargoShipCapacityAdjustment));
         }
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return income * GameplayConstants::ModifierAsMultiplier(
                             constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
     }

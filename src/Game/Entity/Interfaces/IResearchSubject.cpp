@@ -1,6 +1,9 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -24,6 +27,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ModifierMultiplier.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
 
@@ -38,14 +42,15 @@ namespace Kvar
         bool CanPost(const Entity* about)
         {
             const Galaxy* galaxy = GalaxyOf(about);
-            return galaxy != nullptr && galaxy->GetGameEventSystem() != nullptr && galaxy->GetLocalPlayerIndex() != -1;
+            return galaxy != nullptr && galaxy->GetGameEventSystem() != nullptr &&
+                galaxy->GetGame().GetLocalPlayerIndex() != -1;
         }
 
         void Post(const Entity* about, GameEventType::Enum type, const char16_t* text)
         {
             Galaxy* galaxy = GalaxyOf(about);
             GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-            if (events != nullptr && galaxy->GetLocalPlayerIndex() != -1)
+            if (events != nullptr && galaxy->GetGame().GetLocalPlayerIndex() != -1)
             {
                 events->AddGameEvent(GameEvent(type, text, const_cast<Entity*>(about)));
             }
@@ -137,7 +142,7 @@ namespace Kvar
         int levels = m_QueuedLevels;
         const Galaxy* galaxy = GalaxyOf(m_pThisEntity);
         if (context == UISimulationContext::UserInterface &&
-            (galaxy == nullptr || !galaxy->IsForceShowSimulationValues()))
+            (galaxy == nullptr || !galaxy->GetDebugSwitches().IsForceShowSimulationValues()))
         {
             for (int delta : m_PendingQueuedLevelChanges)
             {
@@ -210,7 +215,8 @@ namespace Kvar
             return 0.0f;
         }
         const Galaxy* galaxy = GalaxyOf(m_pThisEntity);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const IPlayer* owner = GetOwner();
         const float speed = constants != nullptr ? constants->GetResearchSpeedModifier() : 0.0f;
         const float rate =
@@ -301,7 +307,8 @@ namespace Kvar
         if (field >= 0 && field < PlayerResearch::FIELD_COUNT && ResearchField::GetLabModuleRoles(field).Size() > 0)
         {
             const Galaxy* galaxy = GalaxyOf(m_pThisEntity);
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             const int needed = constants != nullptr ? constants->GetTierLabCount(m_pDefinition->tier) : 0;
             const int have = levelInProgress ? owner->GetBuiltLabCount(field) : owner->GetBuiltAndQueuedLabCount(field);
             if (have < needed)
@@ -354,8 +361,8 @@ namespace Kvar
         }
         if (galaxy != nullptr && m_pThisEntity->GetDef() != nullptr)
         {
-            galaxy->NotifyTutorialEvent(TUTORIAL_EVENT_RESEARCH_PURCHASED, m_pThisEntity->GetDef()->name,
-                                        owner->GetPlayerIndex());
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_RESEARCH_PURCHASED,
+                                                             m_pThisEntity->GetDef()->name, owner->GetPlayerIndex());
         }
     }
 
@@ -403,7 +410,7 @@ namespace Kvar
         // A level that takes no time (or a time that is not a number above
         // 0) completes at its first step rather than never.
         float step = time > 0.0f ? timeStep / time : 1.0f;
-        if (galaxy != nullptr && galaxy->AreBuildTimesInstant())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant())
         {
             step = 1.0f;
         }
@@ -447,8 +454,8 @@ namespace Kvar
             owner->AddMiscStat(28 + field, 1.0f);
         }
         const Galaxy* galaxy = GalaxyOf(m_pThisEntity);
-        if (galaxy != nullptr && galaxy->GetLocalPlayerIndex() != -1 &&
-            galaxy->GetLocalPlayerIndex() == owner->GetPlayerIndex())
+        if (galaxy != nullptr && galaxy->GetGame().GetLocalPlayerIndex() != -1 &&
+            galaxy->GetGame().GetLocalPlayerIndex() == owner->GetPlayerIndex())
         {
             PostNamed(m_pThisEntity, GameEventType::ResearchComplete, u"IDS_GAMEMESSAGE_RESEARCHCOMPLETE",
                       m_pDefinition->nameStringID.Get());

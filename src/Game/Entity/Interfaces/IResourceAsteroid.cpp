@@ -6,6 +6,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshRecords.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -33,7 +34,8 @@ namespace Kvar
         float IncomeSpeedFactor(const Entity& entity)
         {
             const Galaxy* galaxy = GalaxyOf(&entity);
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return GameplayConstants::ModifierAsMultiplier(
                 constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
         }
@@ -41,7 +43,8 @@ namespace Kvar
         float FarthestBaseAllegiance(const Entity& entity)
         {
             const Galaxy* galaxy = GalaxyOf(&entity);
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr
                        ? constants->GetPlanetRuleConstants()
                              .planetBaseAllegianceAtDistance[PlanetRuleConstants::ALLEGIANCE_DISTANCE_COUNT - 1]

@@ -4,8 +4,10 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
@@ -51,7 +53,7 @@ namespace Kvar
         }
         const Galaxy* galaxy = m_owner->GetGalaxy();
         const float total = GetScuttleTimes().totalTime;
-        const bool notify = galaxy != nullptr && ownerIndex == galaxy->GetLocalPlayerIndex() && total > 0.0f;
+        const bool notify = galaxy != nullptr && ownerIndex == galaxy->GetGame().GetLocalPlayerIndex() && total > 0.0f;
         const bool isPlanet = m_owner->GetIPlanetPtr() != nullptr;
         m_isScuttled = !m_isScuttled;
         if (m_isScuttled)
@@ -108,7 +110,8 @@ namespace Kvar
     {
         Verify(IsScuttled());
         const Galaxy* galaxy = m_owner->GetGalaxy();
-        const float total = galaxy != nullptr && galaxy->AreBuildTimesInstant() ? 0.0f : GetScuttleTimes().totalTime;
+        const float total =
+            galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant() ? 0.0f : GetScuttleTimes().totalTime;
         const float remaining = total - m_scuttleTimer.GetElapsedTime();
         return remaining > 0.0f ? remaining : 0.0f;
     }

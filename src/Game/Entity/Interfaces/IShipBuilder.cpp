@@ -13,9 +13,12 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntitySystem.h"
@@ -54,6 +57,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyOrientation.h"
+#include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerDefEntities.h"
@@ -480,7 +484,7 @@ namespace Kvar
                 return CanRequestShipStatus::ResearchNeeded;
             }
         }
-        const bool slotsOff = galaxy != nullptr && galaxy->AreSlotRestrictionsOff();
+        const bool slotsOff = galaxy != nullptr && galaxy->GetDebugSwitches().AreSlotRestrictionsOff();
         const PlayerShipSlots slots = player != nullptr ? player->GetShipSlots() : PlayerShipSlots();
         if (!slotsOff)
         {
@@ -758,7 +762,8 @@ namespace Kvar
             base = def != nullptr ? def->BuildTime : 0.0f;
         }
         const Galaxy* galaxy = GetOwnGalaxy();
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float speed = Scale(constants != nullptr ? constants->GetShipBuildRateGameSpeedScalar() : 0.0f);
         const IBuffContainer* buffs = m_pThisEntity != nullptr ? m_pThisEntity->GetIBuffContainerPtr() : nullptr;
         const float buff = buffs != nullptr ? buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::ShipBuildTime)
@@ -1042,7 +1047,7 @@ namespace Kvar
                               const char16_t* textKey)
     {
         const Galaxy* galaxy = GetOwnGalaxy();
-        const bool instant = galaxy != nullptr && galaxy->AreBuildTimesInstant();
+        const bool instant = galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant();
         for (int player = 0; player < MAX_NORMAL_PLAYERS; ++player)
         {
             EntityList factories;
@@ -1125,7 +1130,7 @@ namespace Kvar
         player->AddBuiltShipType(type.GetCachedIndex());
         Entity* ship = CreateShip(type, request.requestingPlayerIndex, *m_pThisEntity, factory, false);
         const Galaxy* galaxy = GetOwnGalaxy();
-        if (galaxy == nullptr || request.requestingPlayerIndex != galaxy->GetLocalPlayerIndex())
+        if (galaxy == nullptr || request.requestingPlayerIndex != galaxy->GetGame().GetLocalPlayerIndex())
         {
             return;
         }
@@ -1249,11 +1254,11 @@ namespace Kvar
 
         SendToRallyPoint(builderEntity, *ship, factory, placeAtOnce);
 
-        if (playerIndex == galaxy->GetLocalPlayerIndex())
+        if (playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
         {
             // Ships a saved game or a scenario sets up before the start stay silent.
             IUnitSound* sound = ship->GetIUnitSoundPtr();
-            if (sound != nullptr && galaxy->IsSimulationRunning())
+            if (sound != nullptr && galaxy->GetGame().IsSimulationRunning())
             {
                 sound->PickSoundIndex(UnitSoundType::ONCREATION);
             }
@@ -1266,7 +1271,7 @@ namespace Kvar
             if ((isCapitalShip && IsSettingOn(Settings::Index::AutoPinCapitalShips)) ||
                 (isPlainFrigate && IsSettingOn(Settings::Index::AutoPinFrigates)))
             {
-                ShipBuilderOrders::PinInEmpireWindow(*ship);
+                galaxy->GetHudNotices().PinInEmpireWindow(*ship);
             }
         }
         return ship;
@@ -1336,7 +1341,7 @@ namespace Kvar
         info.rallyOffset = offset;
         info.useRallyOffset = true;
         const Galaxy* galaxy = GetOwnGalaxy();
-        if (galaxy != nullptr && playerIndex == galaxy->GetLocalPlayerIndex())
+        if (galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
         {
             StopRallyEffect();
             m_RallyEffect.offset = GalaxyPositionOffset(GalaxyPositionOffset::LOCAL_SPACE, offset);
@@ -1356,7 +1361,7 @@ namespace Kvar
         info.rallyOffset = Vector3();
         info.useRallyOffset = false;
         const Galaxy* galaxy = GetOwnGalaxy();
-        if (galaxy != nullptr && playerIndex == galaxy->GetLocalPlayerIndex())
+        if (galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
         {
             StopRallyEffect();
             // The rally attach points of the target's mesh come with the
@@ -1381,7 +1386,7 @@ namespace Kvar
     void IShipBuilder::ShowRallyEffect(int playerIndex)
     {
         const Galaxy* galaxy = GetOwnGalaxy();
-        if (galaxy == nullptr || !IsNormalPlayer(playerIndex) || playerIndex != galaxy->GetLocalPlayerIndex())
+        if (galaxy == nullptr || !IsNormalPlayer(playerIndex) || playerIndex != galaxy->GetGame().GetLocalPlayerIndex())
         {
             return;
         }
@@ -1390,7 +1395,7 @@ namespace Kvar
         {
             return;
         }
-        const GameplayConstants* constants = galaxy->GetGameplayConstants();
+        const GameplayConstants* constants = galaxy->GetGameOptions().GetGameplayConstants();
         const ParticleSimulationDefinitionRef* definition =
             constants != nullptr ? constants->GetRallyPointEffect() : nullptr;
         if (definition == nullptr)

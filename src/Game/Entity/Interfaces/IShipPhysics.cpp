@@ -6,6 +6,7 @@
 #include "Engine/Math/Math.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -52,7 +53,7 @@ namespace Kvar
         const GameplayConstants* ConstantsOf(const Entity& entity)
         {
             const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
-            return galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            return galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         }
 
         Entity* GravityWellOf(const Entity& entity)

@@ -1,6 +1,8 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveReader.h"
@@ -38,6 +40,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,8 +204,8 @@ namespace Kvar
             total += int(info.m_numRequested);
         }
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        const bool showsSimulation =
-            galaxy == nullptr || galaxy->IsForceShowSimulationValues() || galaxy->ShowsSimulationValuesOnly();
+        const bool showsSimulation = galaxy == nullptr || galaxy->GetDebugSwitches().IsForceShowSimulationValues() ||
+            galaxy->GetDebugSwitches().ShowsSimulationValuesOnly();
         if (context == UISimulationContext::UserInterface && !showsSimulation)
         {
             for (const SquadTypeInfo& info : m_squadTypeInfos)
@@ -246,7 +249,7 @@ namespace Kvar
         RefreshSelection();
         if (Galaxy* galaxy = GalaxyOf(m_owner))
         {
-            galaxy->NotifyTutorialEvent(11, *SlotName(squadTypeIndex), PlayerIndexOf(m_owner));
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(11, *SlotName(squadTypeIndex), PlayerIndexOf(m_owner));
         }
     }
 
@@ -420,7 +423,7 @@ namespace Kvar
             }
             float rate = squadDef->fighterConstructionTime > 0.0f ? elapsed / squadDef->fighterConstructionTime : 1.0f;
             rate *= GetFighterBuildRateScalar() * GetSquadBuildRateScalar();
-            if ((galaxy != nullptr && galaxy->AreBuildTimesInstant()) ||
+            if ((galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant()) ||
                 IsBoolBuffOn(m_owner, BuffEntityBoolModifierType::InstantBuildFighters))
             {
                 rate = 1.0f;
@@ -446,7 +449,8 @@ namespace Kvar
             return 1.0f;
         }
         const Galaxy* galaxy = GalaxyOf(m_owner);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return Factor(constants != nullptr ? constants->GetInCombatFighterBuildRatePenalty() : 0.0f);
     }
 

@@ -1,6 +1,7 @@
 #include "Game/Entity/Interfaces/IStarBase.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
@@ -308,7 +309,8 @@ namespace Kvar
     {
         Entity* owner = m_pStarBaseOwner;
         const Galaxy* galaxy = owner != nullptr ? owner->GetGalaxy() : nullptr;
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         if (constants == nullptr)
         {
             return 1.0f;

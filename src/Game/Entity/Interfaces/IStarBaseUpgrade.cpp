@@ -1,6 +1,8 @@
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 
 #include "Engine/Archive/ArchiveReader.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
@@ -169,7 +171,7 @@ namespace Kvar
         const int available = int(starBaseDef->maxUpgradeLevelCount) + ComputerPlayerBonusPoints(GetOwnerPlayer());
         const int used = starBase->GetUsedUpgradePoints(true, context);
         const Galaxy* galaxy = GalaxyOf(m_starBase);
-        if (used < available || (galaxy != nullptr && galaxy->AreUpgradeSlotsUnrestricted()))
+        if (used < available || (galaxy != nullptr && galaxy->GetDebugSwitches().AreUpgradeSlotsUnrestricted()))
         {
             return true;
         }
@@ -349,7 +351,7 @@ namespace Kvar
         const float upgradeTime = GetStageUpgradeTime(m_currentStage + 1);
         const Galaxy* galaxy = GalaxyOf(m_starBase);
         float step = 1.0f;
-        if (galaxy == nullptr || !galaxy->AreBuildTimesInstant())
+        if (galaxy == nullptr || !galaxy->GetDebugSwitches().AreBuildTimesInstant())
         {
             // A stage without a time is done in one step rather than never.
             step = VerifyText(upgradeTime > 0.0f, u"upgradeTime > 0.f") ? timeStep / upgradeTime : 1.0f;
@@ -468,7 +470,8 @@ namespace Kvar
         const IStarBase* starBase = StarBaseOf(m_starBase);
         const float scalar = starBase != nullptr ? starBase->GetBuildTimeScalar() : 1.0f;
         const Galaxy* galaxy = GalaxyOf(m_starBase);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float rate = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar() : 0.0f;
         return def->upgradeTime * scalar / GameplayConstants::ModifierAsMultiplier(rate);
     }

@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/ITradePort.h"
 
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -57,7 +58,8 @@ namespace Kvar
             income *= owner->GetIncomeBonusFactor();
         }
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return income * GameplayConstants::ModifierAsMultiplier(
                             constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
     }

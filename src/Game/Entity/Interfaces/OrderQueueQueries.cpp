@@ -1,5 +1,6 @@
 #include "Game/Entity/Interfaces/OrderQueueQueries.h"
 
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -16,7 +17,7 @@ namespace Kvar
             return false;
         }
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
-        const int localIndex = galaxy->GetLocalPlayerIndex();
+        const int localIndex = galaxy->GetGame().GetLocalPlayerIndex();
         if (ownerIndex == localIndex)
         {
             return true;

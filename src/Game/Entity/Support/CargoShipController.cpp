@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -59,7 +60,7 @@ namespace Kvar
         }
         const float now = float(g_TimeSystem.GetGameSeconds());
         const Galaxy* galaxy = m_pOwner->GetGalaxy();
-        const bool instant = galaxy != nullptr && galaxy->AreBuildTimesInstant();
+        const bool instant = galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant();
         if (!(m_NextSpawnTime < now) && !instant)
         {
             return;

@@ -11,6 +11,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Window/BrushDrawMode.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -37,7 +38,8 @@ namespace Kvar
         inline float Constant(const Entity& body, float (GameplayConstants::*get)() const)
         {
             const Galaxy* galaxy = GalaxyOf(&body);
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return constants != nullptr ? (constants->*get)() : 0.0f;
         }
 

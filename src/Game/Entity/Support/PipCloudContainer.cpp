@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
@@ -52,7 +53,7 @@ namespace Kvar
             return -1;
         }
         const Galaxy* galaxy = entity->GetGalaxy() != nullptr ? entity->GetGalaxy() : Galaxy::GetRunningGalaxy();
-        const int localIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int localIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         // Without a normal local player there is no one to classify for.
         if (localIndex < 0 || localIndex >= NORMAL_PLAYER_COUNT)
         {

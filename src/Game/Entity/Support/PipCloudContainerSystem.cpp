@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/PipCloudContainerSystem.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IEmpireWindowNode.h"
@@ -83,7 +84,7 @@ namespace Kvar
                 }
             }
         }
-        const int localIndex = m_Galaxy.GetLocalPlayerIndex();
+        const int localIndex = m_Galaxy.GetGame().GetLocalPlayerIndex();
         if (localIndex != -1)
         {
             FillPlanets();
@@ -130,9 +131,9 @@ namespace Kvar
     void PipCloudContainerSystem::FillOrbitBodies(const Entity& localPlayer)
     {
         const IPlayer* local = localPlayer.GetIPlayerPtr();
-        const EntityList* bodies = m_Galaxy.IsFullVisibilityEnabled() ? m_Galaxy.GetOrbitBodyEntities()
-                                   : local != nullptr                 ? &local->GetDetectedOrbitBodies()
-                                                                      : nullptr;
+        const EntityList* bodies = m_Galaxy.GetGame().IsFullVisibilityEnabled() ? m_Galaxy.GetOrbitBodyEntities()
+            : local != nullptr                                                  ? &local->GetDetectedOrbitBodies()
+                                                                                : nullptr;
         if (bodies == nullptr)
         {
             return;
@@ -178,7 +179,7 @@ namespace Kvar
             return;
         }
         const EntityList* ships =
-            m_Galaxy.IsFullVisibilityEnabled() ? m_Galaxy.GetShipsInHyperspace() : &local->GetDetectedShips();
+            m_Galaxy.GetGame().IsFullVisibilityEnabled() ? m_Galaxy.GetShipsInHyperspace() : &local->GetDetectedShips();
         if (ships == nullptr)
         {
             return;

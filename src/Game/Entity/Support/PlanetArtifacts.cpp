@@ -8,6 +8,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
@@ -134,7 +135,7 @@ namespace Kvar
         if (reference != nullptr && events != nullptr)
         {
             FixedString<256> text;
-            if (playerIndex != -1 && playerIndex == galaxy->GetLocalPlayerIndex())
+            if (playerIndex != -1 && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
             {
                 const IResearchSubject* subject = reference->GetIResearchSubjectPtr();
                 const IResearchSubjectDefinition* def = subject != nullptr ? subject->GetResearchSubjectDef() : nullptr;

@@ -6,6 +6,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
@@ -115,7 +116,7 @@ namespace Kvar
     {
         bool found = false;
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const int localPlayer = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int localPlayer = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         const bool tellsOwner = m_pPlanet != nullptr && localPlayer != -1 &&
                                 IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet) == localPlayer;
         GameEventSystem* events = tellsOwner ? galaxy->GetGameEventSystem() : nullptr;

@@ -10,10 +10,13 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameMessage.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityLookups.h"
@@ -53,6 +56,7 @@
 #include "Game/Player/PlayerResearch.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ResearchPrerequisites.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar
 {
@@ -232,7 +236,8 @@ namespace Kvar
             return 0.0f;
         }
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float speed = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar() : 0.0f;
         const IBuffContainer* buffs = m_pPlanet->GetIBuffContainerPtr();
         const float buffFactor =
@@ -539,7 +544,7 @@ namespace Kvar
         const float free = granted - GetUsedSlotCount(slotType, includeUnderConstruction);
         const bool ok = need == 0.0f || (subtractOwn ? free - need >= 0.0f : free >= 0.0f);
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        if (galaxy != nullptr && galaxy->AreSlotRestrictionsOff())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().AreSlotRestrictionsOff())
         {
             return true;
         }
@@ -751,11 +756,11 @@ namespace Kvar
         }
         if (galaxy != nullptr)
         {
-            galaxy->NotifyTutorialEvent(TUTORIAL_MODULE_BUILT, moduleType, owner);
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_MODULE_BUILT, moduleType, owner);
         }
         // The local player's new module would have its mesh's textures
         // requested here; without a graphics device there is nothing to load.
-        const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         if (definition != nullptr && definition->planetModuleRoleType == PlanetModuleRoleType::CANNON && owner != local)
         {
             GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
@@ -968,7 +973,8 @@ namespace Kvar
             return;
         }
         Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
         const PlayerOrbitBodyInfo* info =
             body != nullptr && owner >= 0 && owner < MAX_NORMAL_PLAYERS ? body->GetConstPlayerOrbitBodyInfo(owner) : nullptr;
@@ -1036,7 +1042,7 @@ namespace Kvar
             return;
         }
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const bool isInstant = galaxy != nullptr && galaxy->AreBuildTimesInstant();
+        const bool isInstant = galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant();
         for (Entity* module : m_ModulesOwnedByPlanet)
         {
             IBuildOverTime* construction = module->GetIBuildOverTimePtr();

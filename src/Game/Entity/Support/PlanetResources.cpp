@@ -6,7 +6,9 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Matrix33.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityLookups.h"
@@ -42,7 +44,7 @@ namespace Kvar
         const GameplayConstants* ConstantsOf(const Entity* entity)
         {
             const Galaxy* galaxy = GalaxyOf(entity);
-            return galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            return galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         }
 
         bool HasExtractor(const Entity& asteroid)
@@ -307,7 +309,7 @@ namespace Kvar
         m_Population += rate * seconds;
         const float maximum = iPlanet->GetMaxPopulation();
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        if (galaxy != nullptr && galaxy->IsMaxPlanetPopulationOn())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().IsMaxPlanetPopulationOn())
         {
             m_Population = maximum;
         }

@@ -8,8 +8,10 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -45,7 +47,7 @@ namespace Kvar
         {
             const Galaxy* galaxy = GalaxyOf(planet);
             GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-            if (events == nullptr || galaxy->GetLocalPlayerIndex() == -1)
+            if (events == nullptr || galaxy->GetGame().GetLocalPlayerIndex() == -1)
             {
                 return;
             }
@@ -137,8 +139,8 @@ namespace Kvar
     int PlanetUpgradePath::GetQueuedStageCount(UISimulationContext::Enum context) const
     {
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const bool pending =
-            ShowsPendingChanges(context) && (galaxy == nullptr || !galaxy->ShowsSimulationValuesOnly());
+        const bool pending = ShowsPendingChanges(context) &&
+            (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly());
         const int count = pending ? m_QueuedStageCount + SumOfPendingChanges(m_PendingQueueChanges)
                                   : m_QueuedStageCount;
         return std::max(count, 0);
@@ -380,7 +382,7 @@ namespace Kvar
         // at once backwards).
         float step = VerifyText(upgradeTime > 0.0f, u"upgradeTime > 0.f") ? timeStep / upgradeTime : 1.0f;
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        if (galaxy != nullptr && galaxy->AreBuildTimesInstant())
+        if (galaxy != nullptr && galaxy->GetDebugSwitches().AreBuildTimesInstant())
         {
             step = 1.0f;
         }
@@ -424,7 +426,7 @@ namespace Kvar
     {
         const int owner = GetOwnerIndex();
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const bool ownerIsLocal = owner != -1 && galaxy != nullptr && owner == galaxy->GetLocalPlayerIndex();
+        const bool ownerIsLocal = owner != -1 && galaxy != nullptr && owner == galaxy->GetGame().GetLocalPlayerIndex();
         if (GetPathType() != PlanetUpgradePathType::ArtifactLevel)
         {
             if (ownerIsLocal)

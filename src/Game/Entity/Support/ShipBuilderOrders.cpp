@@ -15,6 +15,7 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar::ShipBuilderOrders
 {
@@ -139,11 +140,8 @@ namespace Kvar::ShipBuilderOrders
         Galaxy* galaxy = ship.GetGalaxy() != nullptr ? ship.GetGalaxy() : Galaxy::GetRunningGalaxy();
         if (galaxy != nullptr && ship.GetDef() != nullptr)
         {
-            galaxy->NotifyTutorialEvent(TUTORIAL_EVENT_FRIGATE_BUILT, ship.GetDef()->name,
-                                        IPlayerOwned::GetEntityPlayerOwnerIndex(&ship));
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_FRIGATE_BUILT, ship.GetDef()->name,
+                                                             IPlayerOwned::GetEntityPlayerOwnerIndex(&ship));
         }
     }
-
-    // The empire window comes with the interface.
-    void PinInEmpireWindow(Entity&) {}
 }

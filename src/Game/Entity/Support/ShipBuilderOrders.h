@@ -31,7 +31,5 @@ namespace Kvar
         void PrepareNewShipSteering(Entity& ship);
         // The tutorial hears that a frigate was built.
         void TellTutorialOfNewFrigate(Entity& ship);
-        // The local player's new ship is pinned in the empire window.
-        void PinInEmpireWindow(Entity& ship);
     }
 }

@@ -12,6 +12,7 @@
 #include "Engine/Window/BrushDrawMode.h"
 #include "Engine/Window/BrushRef.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -62,7 +63,8 @@ namespace Kvar
     inline float ShipScuttleTime(const Entity& ship, float buildTime)
     {
         const Galaxy* galaxy = GalaxyOf(&ship);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return buildTime * (constants != nullptr ? constants->GetPercOfBuildTimeForScuttleTime() : 0.0f);
     }
 
@@ -132,7 +134,8 @@ namespace Kvar
                            float (GameplayConstants::*radiusMultiplier)() const)
     {
         const Galaxy* galaxy = GalaxyOf(&ship);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float multiplier = constants != nullptr ? (constants->*radiusMultiplier)() : 0.0f;
         const RenderVisibility& visibility = ship.IRender::GetVisibility(cameraID);
         float threshold = multiplier * ship.GetRenderRadius();

@@ -1,5 +1,6 @@
 #include "Game/Entity/Support/TaxIncomeFactors.h"
 
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
@@ -27,7 +28,8 @@ namespace Kvar
             return factors;
         }
         const Galaxy* galaxy = GalaxyOf(&planet);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float taxRate = constants != nullptr ? constants->GetBaseTaxRatePerPopulation() : 0.0f;
         factors.base = taxRate * iPlanet->GetPopulation();
         factors.researchFactor = GameplayConstants::ModifierAsMultiplier(
@@ -47,7 +49,8 @@ namespace Kvar
     {
         float total = (base * researchFactor + bonus) * allegiance + upgradeIncome;
         const Galaxy* galaxy = planet != nullptr ? GalaxyOf(planet) : nullptr;
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         total *= GameplayConstants::ModifierAsMultiplier(
             constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
         // An upkeep is paid in full whatever is stolen.

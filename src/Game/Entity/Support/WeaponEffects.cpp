@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Engine/Debug/Verify.h"
@@ -80,7 +81,8 @@ namespace Kvar
         void SpawnCriticalHitEffect(Entity& target, const WeaponEffects::HitInfo& hit, float delay)
         {
             const Galaxy* galaxy = target.GetGalaxy();
-            const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             const int effectCount = constants != nullptr ? constants->GetNumCriticalHitEffects() : 0;
             if (effectCount <= 0 || IsBeingReleased(&target))
             {

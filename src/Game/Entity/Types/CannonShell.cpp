@@ -8,6 +8,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -130,7 +131,8 @@ namespace Kvar
     bool CannonShell::IsMeshVisible(CameraID::Enum cameraID) const
     {
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float multiplier = constants != nullptr ? constants->GetCannonShellRadiusMultiplier() : 0.0f;
         const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
         if (!visibility.IsDistanceToCameraValid())

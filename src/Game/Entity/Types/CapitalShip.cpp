@@ -8,6 +8,8 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
@@ -78,7 +80,8 @@ namespace Kvar
     float CapitalShip::GetExperienceForDestroying() const
     {
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return constants != nullptr ? constants->GetCapitalShipLevelData(GetExperienceLevel()).experienceGainedForDestroying
                                     : 0.0f;
     }
@@ -104,7 +107,7 @@ namespace Kvar
     {
         Galaxy* galaxy = GalaxyOf(this);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        const int localIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+        const int localIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         const IPlayer* local = localIndex != -1 ? PlayerOf(galaxy->GetPlayer(localIndex)) : nullptr;
         if (events == nullptr || local == nullptr)
         {

@@ -5,6 +5,7 @@
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -75,7 +76,8 @@ namespace Kvar
     bool Debris::IsMeshVisible(CameraID::Enum cameraID) const
     {
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float multiplier = constants != nullptr ? constants->GetDebrisRadiusMultiplier() : 0.0f;
         const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
         if (!visibility.IsDistanceToCameraValid())

@@ -7,6 +7,7 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -147,7 +148,8 @@ namespace Kvar
     bool EntryVehicle::IsMeshVisible(CameraID::Enum cameraID) const
     {
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         // A distance of its own, not a multiple of the radius as for the ships.
         const float distance = constants != nullptr ? constants->GetEntryVehicleRadiusMultiplier() : 0.0f;
         const RenderVisibility& visibility = IRender::GetVisibility(cameraID);

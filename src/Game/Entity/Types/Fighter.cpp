@@ -8,6 +8,7 @@
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -206,7 +207,8 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float multiplier = constants != nullptr ? constants->GetFighterRadiusMultiplier() : 0.0f;
         const RenderVisibility& visibility = GetVisibility(cameraID);
         return visibility.IsDistanceToCameraValid() &&

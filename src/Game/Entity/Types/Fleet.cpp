@@ -4,6 +4,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/Rectangle.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
@@ -93,10 +94,10 @@ namespace Kvar
             return;
         }
         const Galaxy* galaxy = GalaxyOf(this);
-        const bool isFogOfWarOff = galaxy != nullptr && galaxy->IsFullVisibilityEnabled();
+        const bool isFogOfWarOff = galaxy != nullptr && galaxy->GetGame().IsFullVisibilityEnabled();
         if (!isFogOfWarOff)
         {
-            const int localPlayerIndex = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+            const int localPlayerIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
             if (localPlayerIndex < 0 || IPlayerOwned::GetEntityPlayerOwnerIndex(leader) != localPlayerIndex)
             {
                 return;

@@ -7,6 +7,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -198,7 +199,7 @@ namespace Kvar
         {
             return 1.0f;
         }
-        const GameplayConstants* constants = galaxy->GetGameplayConstants();
+        const GameplayConstants* constants = galaxy->GetGameOptions().GetGameplayConstants();
         return MultiplierFromAdjustment(constants != nullptr ? constants->GetEnemyDPSInOrbitBodySquadBuildRateScalar()
                                                                 : 0.0f);
     }

@@ -13,6 +13,7 @@
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
@@ -56,7 +57,7 @@ namespace Kvar
         Brush* GetLocalRaceBrush(const Entity& planet, HUDSkinBrushID::Enum id)
         {
             const Galaxy* galaxy = planet.GetGalaxy();
-            const int local = galaxy != nullptr ? galaxy->GetLocalPlayerIndex() : -1;
+            const int local = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
             if (local < 0 || local >= AllPlayerSensorInfo::MAX_NORMAL_PLAYER_COUNT)
             {
                 return nullptr;
@@ -198,9 +199,9 @@ namespace Kvar
             return nullptr;
         }
         // Heard only where the active player's sensors see the planet now.
-        const int local = galaxy->GetLocalPlayerIndex();
+        const int local = galaxy->GetGame().GetLocalPlayerIndex();
         const PlayerOrbitBodyInfo* info = local != -1 ? GetConstPlayerOrbitBodyInfo(local) : nullptr;
-        if (!galaxy->IsFullVisibilityEnabled() && (info == nullptr || !info->IsDetected()))
+        if (!galaxy->GetGame().IsFullVisibilityEnabled() && (info == nullptr || !info->IsDetected()))
         {
             return nullptr;
         }
@@ -254,10 +255,9 @@ namespace Kvar
             return GetLocalRaceBrush(*this, HUDSkinBrushID::UnknownPlanetMainViewIcon);
         }
         const Galaxy* galaxy = GetGalaxy();
-        const PlayerOrbitBodyInfo* info =
-            galaxy != nullptr && galaxy->GetLocalPlayerIndex() != -1
-                ? GetConstPlayerOrbitBodyInfo(galaxy->GetLocalPlayerIndex())
-                : nullptr;
+        const PlayerOrbitBodyInfo* info = galaxy != nullptr && galaxy->GetGame().GetLocalPlayerIndex() != -1
+            ? GetConstPlayerOrbitBodyInfo(galaxy->GetGame().GetLocalPlayerIndex())
+            : nullptr;
         const bool isCurrent = info == nullptr || info->IsDetected();
         return isCurrent ? GetBrushMeshInfo().mainViewIcon.GetBrush() : GetBrushMeshInfo().undetectedMainViewIcon.GetBrush();
     }

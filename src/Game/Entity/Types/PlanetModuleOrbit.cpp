@@ -11,6 +11,8 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/EntityLookups.h"
@@ -37,6 +39,7 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerResearch.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Game/Window/HUDColor.h"
 
 namespace Kvar
@@ -354,7 +357,7 @@ namespace Kvar
     void PlanetModuleOrbit::PostCompletionMessage()
     {
         Galaxy* galaxy = GetGalaxy();
-        if (galaxy == nullptr || GetPlayerIndex() == -1 || GetPlayerIndex() != galaxy->GetLocalPlayerIndex())
+        if (galaxy == nullptr || GetPlayerIndex() == -1 || GetPlayerIndex() != galaxy->GetGame().GetLocalPlayerIndex())
         {
             return;
         }
@@ -408,8 +411,8 @@ namespace Kvar
         AddAntiMatter(0.5f * GetMaxAntiMatter(galaxy));
         if (galaxy != nullptr)
         {
-            galaxy->NotifyTutorialEvent(TUTORIAL_MODULE_COMPLETED, EntityDefName(m_pDef->name.GetText()),
-                                        GetPlayerIndex());
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_MODULE_COMPLETED,
+                                                             EntityDefName(m_pDef->name.GetText()), GetPlayerIndex());
         }
         if (m_pDef->planetModuleDef.swapMineType.IsValid())
         {
@@ -540,7 +543,8 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = GetGalaxy();
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float multiplier = constants != nullptr ? constants->GetPlanetModuleRadiusMultiplier() : 0.0f;
         if (multiplier <= 0.0f)
         {

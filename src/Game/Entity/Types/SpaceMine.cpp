@@ -12,6 +12,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/Timer.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -232,7 +233,8 @@ namespace Kvar
     bool SpaceMine::IsMeshVisible(CameraID::Enum cameraID) const
     {
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float multiplier = constants != nullptr ? constants->GetSpaceMineRadiusMultiplier() : 0.0f;
         const RenderVisibility& visibility = IRender::GetVisibility(cameraID);
         if (!visibility.IsDistanceToCameraValid())

@@ -8,6 +8,7 @@
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
@@ -149,7 +150,8 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = GalaxyOf(this);
-        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float fighterDistance = constants != nullptr ? constants->GetMaxFighterMeshDistanceToCamera() : 0.0f;
         // Near enough, the fighters are drawn themselves and the icon only
         // shows where the galaxy view asks for icons anyway.

@@ -11,6 +11,8 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Window/BrushDrawMode.h"
 #include "Engine/Window/PaintItems.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameplayConstants.h"
@@ -40,7 +42,7 @@ namespace Kvar
         const GameplayConstants* ConstantsOf(const Entity* entity)
         {
             const Galaxy* galaxy = GalaxyOf(entity);
-            return galaxy != nullptr ? galaxy->GetGameplayConstants() : nullptr;
+            return galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         }
     }
 
@@ -222,7 +224,7 @@ namespace Kvar
         Entity* orbitBody = FindAncestorOfType(ChildAncestorType::OrbitBody, false);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
         if (events != nullptr && orbitBody != nullptr && GetPlayerIndex() != -1 &&
-            GetPlayerIndex() == galaxy->GetLocalPlayerIndex())
+            GetPlayerIndex() == galaxy->GetGame().GetLocalPlayerIndex())
         {
             const MainViewInterface& names = MainViewInterface::Get();
             FixedString<256> text;
@@ -253,7 +255,7 @@ namespace Kvar
     {
         Galaxy* galaxy = GalaxyOf(this);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
-        if (events == nullptr || GetPlayerIndex() == -1 || GetPlayerIndex() != galaxy->GetLocalPlayerIndex())
+        if (events == nullptr || GetPlayerIndex() == -1 || GetPlayerIndex() != galaxy->GetGame().GetLocalPlayerIndex())
         {
             return;
         }

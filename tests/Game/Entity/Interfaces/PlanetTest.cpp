@@ -263,6 +263,8 @@ namespace Kvar::Test
         planet.IPlanet::Update(0.1f);
         EXPECT_EQ(planet.GetPlayerIndex(), -1);
         EXPECT_EQ(world.planetNotices, std::vector<std::string>{"lost 1"});
+        EXPECT_TRUE(world.IsPlanetLost());
+        EXPECT_EQ(world.GetLostPlanetPlayerIndex(), 1);
         EXPECT_FLOAT_EQ(world.Player(0).miscStats[9], 1.0f);
         EXPECT_FLOAT_EQ(world.Player(1).miscStats[8], 1.0f);
         EXPECT_EQ(world.Player(2).diplomacyAI.back(), "action 2 0 0.250000");

@@ -1,0 +1,37 @@
+#pragma once
+// What the galaxy and its entities ask of the game object that embeds the
+// galaxy: whose machine this is, the setup the players came from, whether the
+// simulation runs, the fleets' names, and the entity-released step. The
+// galaxy hands out the one its owner installed (Galaxy::GetGame); the game
+// object derives from this class.
+
+namespace Kvar
+{
+    class Entity;
+    class PlayerSetup;
+
+    // Neutral until the game object (G1): no local player, no full visibility, no setup, not running, no
+    // fleet type, nothing forgets a released entity.
+    class GalaxyGame
+    {
+    public:
+        virtual ~GalaxyGame() = default;
+
+        // The player whose machine this is, -1 for none (a dedicated host, a replay).
+        virtual int GetLocalPlayerIndex() const { return -1; }
+        virtual bool IsFullVisibilityEnabled() const { return false; }
+        // The setup the in-game checks consult (a slot Human or AI takes
+        // part); NULL before the players exist.
+        virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }
+        // The game's simulation runs: the statistics and notices that only
+        // the running game adds act only then.
+        virtual bool IsSimulationRunning() const { return false; }
+        // The fleet type of a player's ships at a gravity well (0 for none)
+        // and its display text.
+        virtual int GetFleetTypeAt(int /*playerIndex*/, const Entity& /*gravityWell*/) const { return 0; }
+        virtual const char16_t* GetFleetTypeText(int /*fleetType*/) const { return u""; }
+        // The galaxy removes the entity from its systems (dead or released):
+        // windows, user interface, selection, camera and game events forget it.
+        virtual void OnEntityReleased(Entity& /*entity*/) {}
+    };
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the galaxy and its entities ask of the game's options, its gameplay
+// constants and its load screen. The galaxy hands out the one its owner
+// installed (Galaxy::GetGameOptions); the game's setup derives from this class.
+
+namespace Kvar
+{
+    class GameplayConstants;
+
+    // Neutral until the game options, the constants file and the load screen (G3): off, unlocked, no
+    // constants, nothing to hide.
+    class GalaxyGameOptions
+    {
+    public:
+        virtual ~GalaxyGameOptions() = default;
+
+        // Every new fleet forms up by itself.
+        virtual bool IsAutomaticFormationOn() const { return false; }
+        // The game option "areTeamsLocked".
+        virtual bool AreTeamsLocked() const { return false; }
+        // The loaded constants; NULL, and each reader falls back to the
+        // neutral GameplayConstants.
+        virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
+        // The first tick after the start-game command hides the load screen.
+        virtual void StopLoadScreen() {}
+    };
+}

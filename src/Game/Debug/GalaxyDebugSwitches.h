@@ -1,0 +1,37 @@
+#pragma once
+// The debug menu's switches that the galaxy's entities consult while the
+// simulation runs. The galaxy hands out the one its owner installed
+// (Galaxy::GetDebugSwitches); the debug menu derives from this class.
+
+namespace Kvar
+{
+    // Neutral until the debug menu (V): every switch is off.
+    class GalaxyDebugSwitches
+    {
+    public:
+        virtual ~GalaxyDebugSwitches() = default;
+
+        // Every new damage is dropped (a tutorial step sets it too).
+        virtual bool IsDamageDisabled() const { return false; }
+        // Build and scuttle times of 0.
+        virtual bool AreBuildTimesInstant() const { return false; }
+        // "Max Planet Population": every planet grows to its maximum at once.
+        virtual bool IsMaxPlanetPopulationOn() const { return false; }
+        // The ability switches: cooldowns end at the next update, pools fill
+        // at their next update, auto-cast is off, and the user interface
+        // shows committed values only (also while the network asks for them).
+        virtual bool AreAbilityCooldownsInstant() const { return false; }
+        virtual bool IsAntiMatterInfinite() const { return false; }
+        virtual bool IsAutoCastDisabled() const { return false; }
+        virtual bool ShowsSimulationValuesOnly() const { return false; }
+        // "Force show simulation values": the players' user interface shows
+        // the committed values.
+        virtual bool IsForceShowSimulationValues() const { return false; }
+        // Every ship slot check passes.
+        virtual bool AreSlotRestrictionsOff() const { return false; }
+        // Star bases take any number of upgrade stages.
+        virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
+        // "Hyperspace Disabled": every jump is refused.
+        virtual bool IsHyperspaceDisabled() const { return false; }
+    };
+}
