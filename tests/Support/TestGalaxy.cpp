@@ -23,6 +23,7 @@ namespace Kvar::Test
     TestGalaxy::TestGalaxy(bool start) : Galaxy(m_pPool.get()), m_pPreviousRunningGalaxy(Galaxy::GetRunningGalaxy())
     {
         Galaxy::SetRunningGalaxy(this);
+        SetCheckSumSystem(&syncLog);
         if (start)
         {
             StartUpSystems();

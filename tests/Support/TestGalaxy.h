@@ -58,7 +58,6 @@ namespace Kvar::Test
         // saved) as a load leaves them: refreshed from the bases.
         void RefreshBoundingSpheres();
 
-        CheckSumSystem* GetCheckSumSystem() const override { return &syncLog; }
         const EntityPool& GetPool() const { return *m_pPool; }
 
         using Galaxy::SetInReadContents;

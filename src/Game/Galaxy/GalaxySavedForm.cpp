@@ -367,6 +367,7 @@ namespace Kvar
         {
             return;
         }
+        m_pContents->systems.orbit.PostLoad();
         // Neutral until the computer players' update system and the sensors (E5): their post-load steps.
         m_pContents->systems.damage.GetDamageUpdater().PostLoad();
         m_pContents->systems.debris.GetDebrisUpdater().PostLoad();

@@ -113,7 +113,20 @@ namespace Kvar
 
     void OrbitSystem::Read(Archive& archive)
     {
-        ReadEntityPtrList(archive, u"numShipsInHyperspace", m_shipsInHyperspace);
+        m_readShipsInHyperspace.Clear();
+        ReadEntityPtrList(archive, u"numShipsInHyperspace", m_readShipsInHyperspace);
+    }
+
+    void OrbitSystem::PostLoad()
+    {
+        for (Entity* ship : m_readShipsInHyperspace)
+        {
+            if (ship != nullptr)
+            {
+                m_shipsInHyperspace.PushBack(*ship);
+            }
+        }
+        m_readShipsInHyperspace.Clear();
     }
 
     void OrbitSystem::Write(Archive& archive)

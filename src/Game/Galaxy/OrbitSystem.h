@@ -64,6 +64,9 @@ namespace Kvar
         // False for an empty list.
         bool PlaceShipsAtOrbitBody(const EntityList& ships, Entity& orbitBody, const Vector3& offset);
 
+        // Once the saved IDs are filled: the read ships in hyperspace are listed again.
+        void PostLoad();
+
         const EntityList& GetShipsInHyperspace() const { return m_shipsInHyperspace.GetList(); }
         const EntityList& GetOrbitersAffectedByGravity() const { return m_orbitersAffectedByGravity.GetList(); }
         // The galaxy's orbit bodies: the galaxy answers its list of them with this one.
@@ -75,6 +78,9 @@ namespace Kvar
 
         Galaxy& m_Galaxy;
         IndexedEntityList m_shipsInHyperspace;
+        // A read's ships in hyperspace until their IDs are filled (an indexed
+        // list cannot hold a pointer that is still to come).
+        EntityList m_readShipsInHyperspace;
         IndexedEntityList m_orbitersAffectedByGravity;
         IndexedEntityList m_OrbitBodies;
     };
