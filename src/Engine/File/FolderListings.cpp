@@ -2,10 +2,30 @@
 
 #include "Engine/Debug/Verify.h"
 #include "Engine/Platform/FolderScan.h"
-#include "Engine/String/String.h"
 
 namespace Kvar
 {
+    namespace
+    {
+        char16_t ToAsciiLowerInListing(char16_t c)
+        {
+            return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        }
+
+        bool IsEqualIgnoringAsciiCaseInListing(const std::u16string& a, const char16_t* b)
+        {
+            size_t i = 0;
+            for (; i < a.size() && b[i] != 0; ++i)
+            {
+                if (ToAsciiLowerInListing(a[i]) != ToAsciiLowerInListing(b[i]))
+                {
+                    return false;
+                }
+            }
+            return i == a.size() && b[i] == 0;
+        }
+    }
+
     bool FolderListings::Listing::HoldsFile(const char16_t* name) const
     {
         const Entry* match = nullptr;
@@ -16,7 +36,7 @@ namespace Kvar
                 match = &entry;
                 break;
             }
-            if (match == nullptr && String::IsEqualNoCase(entry.m_Name.c_str(), name))
+            if (match == nullptr && IsEqualIgnoringAsciiCaseInListing(entry.m_Name, name))
             {
                 match = &entry;
             }
