@@ -4,6 +4,7 @@
 #include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/FindData.h"
+#include "Engine/Platform/FolderScan.h"
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/String.h"
 
@@ -54,51 +55,32 @@ namespace Kvar
             path.Append(fileName);
         }
 
-        bool HasFolderSeparator(const char16_t* name)
-        {
-            for (; *name != 0; ++name)
-            {
-                if (*name == u'\\' || *name == u'/')
-                {
-                    return true;
-                }
-            }
-            return false;
-        }
-
-        // Whether folder\fileName is a file (the candidate path is left in
-        // candidate), from the folder's kept listing; a name with folders of
-        // its own is looked up on disk.
-        bool HoldsDataFile(FolderListings& listings, DynamicString& candidate, const DynamicString& folder,
-                           const char16_t* fileName)
-        {
-            MakeCandidate(candidate, folder.Get(), fileName);
-            if (HasFolderSeparator(fileName))
-            {
-                return g_FileSystem.DoesFileExist(candidate.Get(), false);
-            }
-            return listings.Get(folder.Get()).HoldsFile(fileName);
-        }
-
         // The search of FileSystem::FindFileInFolderTree (the folder, then
-        // its visible sub-folders depth first), with every path whole, over
-        // the kept listings.
-        bool FindInFolderTree(FolderListings& listings, DynamicString& found, const DynamicString& folder,
-                              const char16_t* fileName)
+        // its visible sub-folders depth first), with every path whole.
+        bool FindInFolderTree(DynamicString& found, const DynamicString& folder, const char16_t* fileName)
         {
-            if (HoldsDataFile(listings, found, folder, fileName))
+            MakeCandidate(found, folder.Get(), fileName);
+            if (g_FileSystem.DoesFileExist(found.Get(), false))
             {
                 return true;
             }
-            for (const FolderListings::Entry& entry : listings.Get(folder.Get()).m_Entries)
+            Platform::FolderScan scan;
+            if (!scan.Open(folder.Get()))
             {
-                if (entry.m_Kind == FindData::Kind::Folder && !entry.m_IsHidden &&
-                    FindInFolderTree(listings, found, JoinFolders({folder.Get(), entry.m_Name.c_str()}), fileName))
+                return false;
+            }
+            bool isFound = false;
+            FindData entry;
+            while (!isFound && scan.Next(entry))
+            {
+                if (entry.m_Kind == FindData::Kind::Folder && !entry.m_IsHidden)
                 {
-                    return true;
+                    isFound = FindInFolderTree(found, JoinFolders({folder.Get(), entry.m_Name.Get()}), fileName);
                 }
             }
-            return false;
+            const bool bFindCloseOK = scan.Close();
+            VerifyText(bFindCloseOK, u"bFindCloseOK == TRUE");
+            return isFound;
         }
 
         // A found path the caller's buffer cannot hold whole is refused: a
@@ -129,24 +111,26 @@ namespace Kvar
         // Candidates are built whole, however long; only one that exists
         // meets the caller's buffer, and it fits or is refused.
         DynamicString candidate;
-        m_FolderListings.Refresh();
         for (int i = 0; i < int(m_EnabledMods.size()); ++i)
         {
             const DynamicString folder = JoinFolders({GetModsFolder().Get(), m_EnabledMods[size_t(i)].Get(), subPath});
-            if (HoldsDataFile(m_FolderListings, candidate, folder, fileName))
+            MakeCandidate(candidate, folder.Get(), fileName);
+            if (g_FileSystem.DoesFileExist(candidate.Get(), false))
             {
                 return Deliver(resultPath, candidate);
             }
         }
         for (const DynamicString& searchPath : m_SearchPaths)
         {
-            if (HoldsDataFile(m_FolderListings, candidate, JoinFolders({searchPath.Get(), subPath}), fileName))
+            const DynamicString folder = JoinFolders({searchPath.Get(), subPath});
+            MakeCandidate(candidate, folder.Get(), fileName);
+            if (g_FileSystem.DoesFileExist(candidate.Get(), false))
             {
                 return Deliver(resultPath, candidate);
             }
         }
         const DynamicString sourceFolder = JoinFolders({u"..\\..\\DataSource\\", subPath});
-        if (FindInFolderTree(m_FolderListings, candidate, sourceFolder, fileName))
+        if (FindInFolderTree(candidate, sourceFolder, fileName))
         {
             return Deliver(resultPath, candidate);
         }
@@ -271,6 +255,5 @@ namespace Kvar
     {
         m_ModListApplied = m_EnabledModsChanged;
         m_EnabledModsChanged = false;
-        m_FolderListings.Forget();
     }
 }

@@ -5,7 +5,6 @@
 // "..\..\DataSource\" two levels above the working directory. Core owns the
 // one instance.
 
-#include "Engine/File/FolderListings.h"
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/FixedString.h"
 
@@ -22,10 +21,7 @@ namespace Kvar
         // True, with resultPath set, when the file is found; otherwise
         // reports the miss when asked to. A found path longer than resultPath
         // holds is refused whole (reported, false, resultPath empty), never
-        // cut: the candidates themselves have no length limit. Each folder is
-        // listed once and its listing kept (see FolderListings), so a file
-        // added below a folder already searched is found after the mod list
-        // is next applied.
+        // cut: the candidates themselves have no length limit.
         bool FindDataFile(const char16_t* subPath, StringBuffer resultPath, const char16_t* fileName,
                           bool reportFailure) const;
 
@@ -56,8 +52,7 @@ namespace Kvar
         // The summed size of the folder below every search path.
         int GetSearchPathFolderSize(const char16_t* folderName) const;
 
-        // Done by the mod manager: the changes so far are applied, and the
-        // data folders are listed anew.
+        // Done by the mod manager: the changes so far are applied.
         void ApplyModList();
         bool HaveEnabledModsChanged() const { return m_EnabledModsChanged; }
         bool IsModListApplied() const { return m_ModListApplied; }
@@ -69,8 +64,5 @@ namespace Kvar
         std::vector<FixedString<260>> m_EnabledMods; // index 0 has the highest priority
         bool m_EnabledModsChanged = false;
         bool m_ModListApplied = false;
-        // A cache behind a lookup that callers hold as const: it changes what
-        // a search costs, never what it finds.
-        mutable FolderListings m_FolderListings;
     };
 }

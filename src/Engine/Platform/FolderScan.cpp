@@ -91,14 +91,4 @@ namespace Kvar::Platform
         m_Next = 0;
         return result == 0;
     }
-
-    FolderIdentity GetWorkingFolderIdentity()
-    {
-        struct stat info;
-        if (::stat(".", &info) != 0)
-        {
-            return FolderIdentity{};
-        }
-        return FolderIdentity{uint64_t(info.st_dev), uint64_t(info.st_ino)};
-    }
 }

@@ -2,7 +2,6 @@
 
 #include "Engine/Platform/FindData.h"
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,16 +31,4 @@ namespace Kvar::Platform
         std::vector<std::string> m_Names;
         size_t m_Next = 0;
     };
-
-    // The working folder named by its device and node: the same while the
-    // process stays in one folder, whatever path led there. Relative paths
-    // name other entries once it changes.
-    struct FolderIdentity
-    {
-        uint64_t m_Device = 0;
-        uint64_t m_Node = 0;
-
-        bool operator==(const FolderIdentity&) const = default;
-    };
-    FolderIdentity GetWorkingFolderIdentity();
 }

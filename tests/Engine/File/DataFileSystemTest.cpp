@@ -1,7 +1,5 @@
 #include "Engine/File/DataFileSystem.h"
 
-#include "Engine/File/FileSystem.h"
-
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -198,65 +196,5 @@ namespace Kvar::Test
         m_DataFileSystem.AddSearchPath(m_Folder.Path("search2").c_str());
         EXPECT_EQ(m_DataFileSystem.GetSearchPathFolderSize(u"Mesh"), 1 + 2 + 3 + 1);
         EXPECT_EQ(m_DataFileSystem.GetModsFolder().Get(), m_ModsFolder);
-    }
-
-    // The source tree is searched over folder listings kept from the first
-    // search: it finds what the plain search of the folders finds, in any
-    // case, below visible folders only, and a name with folders of its own.
-    TEST_F(DataFileSystemTest, KeptListingsFindWhatThePlainSearchFinds)
-    {
-        // A name that matches several entries ignoring case is the entry of
-        // that name exactly, else the first in byte order: here a folder.
-        m_Folder.WriteBytes("DataSource/Mesh/x/Twice.mesh/in.mesh", "8");
-        m_Folder.WriteBytes("DataSource/Mesh/x/twice.MESH", "9");
-        ReportCapture capture;
-        const char16_t* names[] = {u"deep.mesh",  u"DEEP.MESH",     u"Ship.MESH",   u"ship.mesh",    u"secret.mesh",
-                                   u"nope.mesh",  u"twice.MESH",    u"twice.mesh",  u"Twice.mesh",   u"in.mesh",
-                                   u"z\\deep.mesh", u"Z/DEEP.mesh", u"x\\nope.mesh"};
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            for (const char16_t* name : names)
-            {
-                SCOPED_TRACE(Narrow(name) + (pass == 0 ? " (listing)" : " (kept)"));
-                FixedString<260> plain;
-                const bool isFound = g_FileSystem.FindFileInFolderTree(plain, u"..\\..\\DataSource\\Mesh", name);
-                // The data file search keeps the sub-path's own separator.
-                std::u16string found = Find(u"Mesh", name);
-                const std::u16string joined = u"..\\..\\DataSource\\\\";
-                if (found.compare(0, joined.size(), joined) == 0)
-                {
-                    found.erase(joined.size() - 1, 1);
-                }
-                EXPECT_EQ(isFound ? std::u16string(plain.Get()) : u"(not found)", found);
-            }
-        }
-        capture.ExpectNone();
-    }
-
-    // Each folder is listed once: a file added below one already searched is
-    // found once the mod list is next applied, or in a search from another
-    // working folder (a relative folder then names another).
-    TEST_F(DataFileSystemTest, AFolderIsListedAgainWhenTheModListIsAppliedOrTheWorkingFolderChanges)
-    {
-        ReportCapture capture;
-        m_DataFileSystem.AddSearchPath(m_Folder.Path("search1").c_str());
-        EXPECT_EQ(Find(u"Mesh", u"late.mesh"), u"(not found)");
-        m_Folder.WriteBytes("DataSource/Mesh/late.mesh", "L");
-        m_Folder.WriteBytes("search1/Mesh/later.mesh", "L");
-        EXPECT_EQ(Find(u"Mesh", u"late.mesh"), u"(not found)");
-        EXPECT_EQ(Find(u"Mesh", u"later.mesh"), u"(not found)");
-        m_DataFileSystem.ApplyModList();
-        EXPECT_EQ(Find(u"Mesh", u"late.mesh"), u"..\\..\\DataSource\\\\Mesh\\late.mesh");
-        EXPECT_EQ(Find(u"Mesh", u"later.mesh"), m_Folder.Path("search1") + u"\\Mesh\\later.mesh");
-
-        m_Folder.WriteBytes("elsewhere/DataSource/Mesh/other.mesh", "O");
-        m_Folder.MakeFolder("elsewhere/run/bin");
-        {
-            ScopedWorkingDirectory elsewhere(m_Folder.Native("elsewhere/run/bin"));
-            EXPECT_EQ(Find(u"Mesh", u"other.mesh"), u"..\\..\\DataSource\\\\Mesh\\other.mesh");
-            EXPECT_EQ(Find(u"Mesh", u"late.mesh"), u"(not found)");
-        }
-        EXPECT_EQ(Find(u"Mesh", u"late.mesh"), u"..\\..\\DataSource\\\\Mesh\\late.mesh");
-        capture.ExpectNone();
     }
 }
