@@ -25,7 +25,7 @@ namespace Kvar
 {
     namespace
     {
-        const IPlanetBonusDefinition* DefinitionOf(const Entity* bonus)
+        const IPlanetBonusDefinition* BonusDefinitionOf(const Entity* bonus)
         {
             const IPlanetBonus* planetBonus = bonus != nullptr ? bonus->GetIPlanetBonusPtr() : nullptr;
             return planetBonus != nullptr ? planetBonus->GetPlanetBonusDef() : nullptr;
@@ -84,7 +84,7 @@ namespace Kvar
         {
             if (bonus != nullptr && Counts(*bonus))
             {
-                sum += DefinitionOf(bonus)->floatBonuses[type];
+                sum += BonusDefinitionOf(bonus)->floatBonuses[type];
             }
         }
         return sum;
@@ -106,7 +106,7 @@ namespace Kvar
         {
             if (bonus != nullptr && Counts(*bonus))
             {
-                sum += DefinitionOf(bonus)->intBonuses[type];
+                sum += BonusDefinitionOf(bonus)->intBonuses[type];
             }
         }
         return sum;
