@@ -22,9 +22,7 @@ namespace Kvar::Test
     {
         setupsMade.emplace_back(saveType, fileName);
         setup = GalaxySetup();
-        const auto found = files.find(saveType);
-        setup.gameOptions = found == files.end() ? 0 : static_cast<int>(found->second.size());
-        setup.fileName.SetTruncated(fileName);
-        setup.saveType = saveType;
+        setup.savedGameFileName.SetTruncated(fileName);
+        setup.savedGameType = static_cast<GameSaveType::Enum>(saveType);
     }
 }

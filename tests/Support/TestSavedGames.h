@@ -1,28 +1,17 @@
 #pragma once
 // Stands in for the game's saved games: per save type a list of file names
 // (already newest first) and a record of every load setup asked for.
-// GalaxySetup here is the stand-in of the game's setup record: it holds
-// only what the load setup fills.
+// A load setup names the file and its save type and keeps the other fields
+// of a default setup.
 
 #include "Engine/String/FixedString.h"
+#include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Window/SavedGames.h"
 
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Kvar
-{
-    class GalaxySetup
-    {
-    public:
-        // What a saved game's header would give; the stand-in writes the save type's file count.
-        int gameOptions = 0;
-        FixedString<256> fileName;
-        int saveType = -1;
-    };
-}
 
 namespace Kvar::Test
 {

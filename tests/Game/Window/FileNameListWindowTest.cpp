@@ -149,8 +149,8 @@ namespace Kvar
 
         GalaxySetup setup;
         window.MakeLoadGameSetup(setup);
-        EXPECT_EQ(4, setup.saveType);
-        EXPECT_EQ(u"r1", std::u16string(setup.fileName.Get()));
+        EXPECT_EQ(GameSaveType::RecordedSinglePlayer, setup.savedGameType);
+        EXPECT_EQ(u"r1", std::u16string(setup.savedGameFileName.Get()));
         ASSERT_EQ(1u, saves.setupsMade.size());
         EXPECT_EQ(4, saves.setupsMade[0].first);
         EXPECT_EQ(u"r1", saves.setupsMade[0].second);
@@ -161,9 +161,9 @@ namespace Kvar
     {
         window.Refresh(0, false);
         GalaxySetup setup;
-        setup.saveType = 77;
+        setup.savedGameType = GameSaveType::AutoRecordedMultiPlayer;
         window.MakeLoadGameSetup(setup);
-        EXPECT_EQ(77, setup.saveType);
+        EXPECT_EQ(GameSaveType::AutoRecordedMultiPlayer, setup.savedGameType);
         EXPECT_TRUE(saves.setupsMade.empty());
         EXPECT_EQ(u"", std::u16string(window.GetSelectedFileName()));
         capture.ExpectWhat({u"IsFileNameSelected()", u"IsFileNameSelected()"});
