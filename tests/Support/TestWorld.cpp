@@ -481,6 +481,11 @@ namespace Kvar::Test
         {
             return findPath(route, params);
         }
+        if (!isPathScripted)
+        {
+            return Galaxy::FindPath(route, params);
+        }
+        route.Clear();
         if (pathResult == PathFindResult::Success)
         {
             for (Entity* stop : pathRoute)

@@ -12,6 +12,8 @@
 #include "Support/ReportCapture.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Support/TestFleets.h"
+#include "Support/TestRoutes.h"
+#include "Support/TestCultureStep.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -466,7 +468,9 @@ namespace Kvar
             {
                 w.world.Knowledge(*star).Get(0).SetExplored(true);
             }
-            w.world.pathRoute = {&w.starB, &starC, &starD};
+            // Lanes all the way; the last star stays unexplored.
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB, &starC});
+            AddPlanetConnection(w.world, starC, starD);
             const IOrder::OrderSegment order = MoveOrder(w.ship, target);
             struct Step
             {

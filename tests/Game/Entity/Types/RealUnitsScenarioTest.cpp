@@ -33,7 +33,6 @@
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
-#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
@@ -360,12 +359,16 @@ namespace Kvar::Test
         EXPECT_EQ(home, constructor->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetConstructorPlanet());
 
-        // The scout jumps to the next planet's well and back; every route
-        // is the one jump.
-        world.findPath = [](EntityList& route, const PathFinderParams& params) {
-            route.PushBack(params.destination);
-            return int(PathFindResult::Success);
-        };
+        // The scout jumps to the next planet's well and back, along the one
+        // lane from its explored home.
+        TestEntity& lane = world.Create(TestKind::Connection);
+        lane.IPlanetConnection::Setup(home, PlanetConnectionType::PhaseLane, next);
+        for (Planet* end : {home, next})
+        {
+            end->GetAllConnections().PushBack(&lane);
+            end->GetPhaseLaneConnections().PushBack(&lane);
+        }
+        world.Knowledge(*home).Get(0).SetExplored(true);
         for (Planet* destination : {next, home})
         {
             SCOPED_TRACE(destination == next ? "there" : "back");
