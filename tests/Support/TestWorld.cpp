@@ -766,6 +766,7 @@ namespace Kvar::Test
     void TestWorld::UpdateVisibility()
     {
         ++visibilityUpdates;
+        Galaxy::UpdateVisibility();
         if (pipCloudSystem != nullptr)
         {
             pipCloudSystem->Update();
