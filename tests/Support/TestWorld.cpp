@@ -771,6 +771,7 @@ namespace Kvar::Test
     void TestWorld::UpdateVisibility()
     {
         ++visibilityUpdates;
+        Galaxy::UpdateVisibility();
         if (pipCloudSystem != nullptr)
         {
             pipCloudSystem->Update();

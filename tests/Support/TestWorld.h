@@ -5,7 +5,7 @@
 // players 0 to playerCount - 1, the local player, gameplay constants the test
 // sets, every player's knowledge of each orbit body (made with the body, one
 // entry per player), the galaxy's star and planet lists (its stars and
-// planets in creation order), the sensor frame the test sets, the players' owned lists
+// planets in creation order), a sensor frame the test may script, the players' owned lists
 // (every owner change reaches every player's PlayerEntities, every release
 // takes the entity out of them), releases queued to the end
 // of the tick, a tick that advances the time system by one tick of 0.01 s,
@@ -90,6 +90,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -200,14 +201,17 @@ namespace Kvar::Test
         bool IsLoadingSavedGame() const override { return m_IsLoading; }
         Entity* GetPlayer(int playerIndex) const override;
         int GetLocalPlayerIndex() const override { return localPlayerIndex; }
-        bool IsFullVisibilityEnabled() const override { return isFullVisibilityEnabled; }
+        // The local viewer is the local player.
+        int GetActivePlayerIndex() const override { return localPlayerIndex; }
+        // "All Entities Visible".
+        bool AreAllEntitiesVisible() const override { return isFullVisibilityEnabled; }
         const PlayerSetup* GetPlayerSetup() const override { return &playerSetup; }
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex) override;
         void OnSelectionChanged() override { ++selectionChanges; }
         void RefreshActionGrid() override { ++actionGridRefreshes; }
         bool IsAutomaticFormationOn() const override { return isAutomaticFormationOn; }
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
-        unsigned int GetSensorFrame() const override { return sensorFrame; }
+        unsigned int GetSensorFrame() const override { return sensorFrame ? *sensorFrame : Galaxy::GetSensorFrame(); }
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         Entity* CreateEntity(const EntityDefName& name) override;
         void ReleaseEntity(Entity& entity) override;
@@ -232,7 +236,7 @@ namespace Kvar::Test
         void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
                         float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
                         int hyperspaceSpawnType) override;
-        // The sensors' visibility update ends with the pip cloud refill.
+        // Counted; the galaxy's detection pass, then the pip cloud refill.
         void UpdateVisibility() override;
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
@@ -345,8 +349,9 @@ namespace Kvar::Test
         // Not owned.
         Market* market = nullptr;
         PirateRaidSystem* pirateRaids = nullptr;
-        // The sensor system's current frame.
-        unsigned int sensorFrame = 0;
+        // A sensor frame the test scripts in place of the sensor system's
+        // (for the knowledge tests); unset, the galaxy's answers.
+        std::optional<unsigned int> sensorFrame;
         // New fleets form up by themselves.
         bool isAutomaticFormationOn = false;
         // What the planets told the game core, the HUD and the galaxy view,

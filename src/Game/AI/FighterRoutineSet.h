@@ -18,6 +18,10 @@ namespace Kvar
 
         Entity* GetFighter() const { return m_fighter; }
 
+        // The fighter's step, once per 50 ticks (the galaxy's AI update system).
+        // Neutral until the fighter routines (A1-A3): no routine flies it.
+        void Update() {}
+
         void Save(Archive& /*archive*/) const {}
         void Load(Archive& /*archive*/) {}
         uint32_t GetCheckSum() const { return 0; }

@@ -4,6 +4,8 @@ namespace Kvar
 {
     void OrderAI::Update(float) {}
 
+    void OrderAI::SlowUpdate() {}
+
     void OrderAI::OnNewOrderStarted() {}
 
     void OrderAI::Forget() {}

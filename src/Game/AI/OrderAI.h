@@ -7,7 +7,8 @@
 // inside the unit's saved state.
 //
 // The computer players build the routines. Until then this stand-in does
-// nothing: it never pops an order, adds 0 to the checksum and saves no key.
+// nothing: it never pops an order, its slow step decides nothing, it adds 0
+// to the checksum and saves no key.
 
 #include <cstdint>
 
@@ -26,6 +27,9 @@ namespace Kvar
         OrderAI& operator=(const OrderAI&) = delete;
 
         void Update(float elapsed);
+        // The slow step, one unit of a kind per tick (the galaxy's AI update
+        // system): the decisions that need not be taken every update.
+        void SlowUpdate();
         void OnNewOrderStarted();
         void Forget();
         uint32_t GetCheckSum() const;

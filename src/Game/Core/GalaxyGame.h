@@ -10,7 +10,7 @@ namespace Kvar
     class Entity;
     class PlayerSetup;
 
-    // Neutral until the game object (G1): no local player, no full visibility, no setup, not running, no
+    // Neutral until the game object (G1): no local player, no setup, not running, no
     // fleet type, nothing forgets a released entity.
     class GalaxyGame
     {
@@ -19,7 +19,6 @@ namespace Kvar
 
         // The player whose machine this is, -1 for none (a dedicated host, a replay).
         virtual int GetLocalPlayerIndex() const { return -1; }
-        virtual bool IsFullVisibilityEnabled() const { return false; }
         // The setup the in-game checks consult (a slot Human or AI takes
         // part); NULL before the players exist.
         virtual const PlayerSetup* GetPlayerSetup() const { return nullptr; }

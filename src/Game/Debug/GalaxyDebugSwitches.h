@@ -33,5 +33,12 @@ namespace Kvar
         virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
         // "Hyperspace Disabled": every jump is refused.
         virtual bool IsHyperspaceDisabled() const { return false; }
+        // "All Entities Visible": the local viewer sees everything.
+        virtual bool AreAllEntitiesVisible() const { return false; }
+        // "All Entities Detected": every player detects every orbit body and
+        // every ship in hyperspace at each detection pass.
+        virtual bool AreAllEntitiesDetected() const { return false; }
+        // "AI Disabled": the computer players make no alliance offers.
+        virtual bool IsAIDisabled() const { return false; }
     };
 }

@@ -28,6 +28,7 @@
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Game/Render/GalaxyViewData.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
@@ -216,8 +217,7 @@ namespace Kvar
         contents.systems.Reset();
         m_IsPlanetLost = false;
         m_LostPlanetPlayerIndex = -1;
-        // Neutral until the pirates (E6), the sensors (E5) and the skybox's mesh (V3): nothing to reset or
-        // release.
+        // Neutral until the pirates (E6) and the skybox's mesh (V3): nothing to reset or release.
     }
 
     void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum type)
@@ -254,6 +254,32 @@ namespace Kvar
         FlushCreatedEntities();
         ProcessReleases();
         GetPathFinder().SetUpdating(false);
+    }
+
+    unsigned int Galaxy::GetSensorFrame() const
+    {
+        return m_pContents != nullptr ? m_pContents->systems.sensors.GetLastUpdateFrame() : 0;
+    }
+
+    void Galaxy::UpdateVisibility()
+    {
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.sensors.UpdateVisibility();
+        }
+    }
+
+    int Galaxy::GetActivePlayerIndex() const
+    {
+        const PlayerSystem* players = GetPlayerSystem();
+        return players != nullptr ? players->GetActivePlayerIndex() : -1;
+    }
+
+    bool Galaxy::IsFullVisibilityEnabled() const { return SensorSystem::IsFullVisibilityEnabled(*this); }
+
+    bool Galaxy::IsVisibleToActivePlayer(const Entity& entity) const
+    {
+        return SensorSystem::IsVisibleToActivePlayer(*this, entity);
     }
 
     GalaxySystems* Galaxy::GetSystems() const

@@ -228,9 +228,15 @@ namespace Kvar
                                 float /*scale*/, float /*arrivalDelay*/, int /*hyperspaceSpawnType*/)
         {
         }
-        // The sensors look at every entity again.
-        // Neutral until the sensor system (E5): nothing is looked at.
-        virtual void UpdateVisibility() {}
+        // The sensors' detection pass now (SensorSystem); nothing before start-up.
+        virtual void UpdateVisibility();
+        // The local viewer's player: the player system's active player
+        // index, -1 for none.
+        virtual int GetActivePlayerIndex() const;
+        // What the local viewer is shown: everything, or what its player
+        // detects (SensorSystem).
+        bool IsFullVisibilityEnabled() const;
+        bool IsVisibleToActivePlayer(const Entity& entity) const;
 
         // Hyperspace. The orbit system moves a ship into hyperspace (out of
         // its parent's children, into its destination's incoming
@@ -264,10 +270,10 @@ namespace Kvar
         virtual Market* GetMarket() const { return nullptr; }
         virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
 
-        // The sensor system's current frame (0 here), which a player's
-        // knowledge of the orbit bodies reads.
-        // Neutral until the sensor system (E5): frame 0.
-        virtual unsigned int GetSensorFrame() const { return 0; }
+        // The sensor system's current frame (the tick of its last detection
+        // pass; 0 before start-up), which a player's knowledge of the orbit
+        // bodies reads.
+        virtual unsigned int GetSensorFrame() const;
 
         // The lost-planet record: a planet of the owner was lost by bombing
         // (its update sets the record). It holds the last such loss until

@@ -86,17 +86,17 @@ namespace Kvar
             io.Object(u"Center", center);
         }
 
-        // Rows 17 to 23, after "nextEntityID". Neutral until the sensors and
-        // the computer players' updates (E5) and the skybox renderer's keys
-        // (V3): their rows are empty. The planet system keeps no keys.
+        // Rows 17 to 23, after "nextEntityID". Neutral until the skybox
+        // renderer's keys (V3): its row is empty. The planet system keeps no
+        // keys.
         template <class IO>
         void TransferGalaxyRowsAfterEntities(IO& io, GalaxySystems& systems)
         {
             GalaxyEmptyRow empty;
             io.Object(u"orbitSystem", systems.orbit);
-            io.Object(u"sensorSystem", empty);
+            io.Object(u"sensorSystem", systems.sensors);
             io.Object(u"PlanetSystem", empty);
-            io.Object(u"AIUpdateSystem", empty);
+            io.Object(u"AIUpdateSystem", systems.ai);
             io.Object(u"damageSystem", systems.damage);
             io.Object(u"debrisSystem", systems.debris);
             io.Object(u"skyboxRenderer", empty);
@@ -368,9 +368,10 @@ namespace Kvar
             return;
         }
         m_pContents->systems.orbit.PostLoad();
-        // Neutral until the computer players' update system and the sensors (E5): their post-load steps.
+        m_pContents->systems.ai.PostLoad();
         m_pContents->systems.damage.GetDamageUpdater().PostLoad();
         m_pContents->systems.debris.GetDebrisUpdater().PostLoad();
+        m_pContents->systems.sensors.PostLoad();
         // Neutral until the HUD (V5): no refresh.
     }
 
@@ -409,9 +410,10 @@ namespace Kvar
             const GalaxySystems& systems = m_pContents->systems;
             sum += CalculateCheckSum(m_SpatialRadius);
             sum += CalculateEntityListCheckSum(systems.orbit.GetShipsInHyperspace());
-            // Neutral until the sensors (E5) and the pirates (E6): no term.
+            sum += systems.sensors.GetCheckSum();
+            // Neutral until the pirates (E6): no term.
             sum += systems.pipClouds.GetCheckSum();
-            // Neutral until the computer players' update system (E5): no term.
+            sum += systems.ai.GetCheckSum();
             sum += systems.damage.GetCheckSum();
             const EntityStaggerUpdater& debris = systems.debris.GetDebrisUpdater();
             sum += uint32_t(debris.GetSlowCursorIndex());
@@ -475,12 +477,11 @@ namespace Kvar
         const uint32_t shipsInHyperspace = CalculateEntityListCheckSum(systems.orbit.GetShipsInHyperspace());
         WriteGalaxyDumpLine(*dump, u"Galaxy:%d\n", GetCheckSum(true));
         WriteGalaxyDumpLine(*dump, u"OrbitSystem Checksum: %d\n", shipsInHyperspace);
-        // Neutral until the sensors (E5): no sensor lines.
+        systems.sensors.DumpCheckSum();
         systems.players.WriteCheckSumDump(*dump);
         WriteGalaxyDumpLine(*dump, u"SpatialRadius:%d\n", CalculateCheckSum(m_SpatialRadius));
         WriteGalaxyDumpLine(*dump, u"OrbitSystem:%d\n", shipsInHyperspace);
-        // Neutral until the sensors (E5): their tick and cursors are 0.
-        WriteGalaxyDumpLine(*dump, u"SensorSystem:%d\n", 0);
+        WriteGalaxyDumpLine(*dump, u"SensorSystem:%d\n", systems.sensors.GetCheckSum());
         for (const char16_t* format : {u"PlayerSystem:%d\n", u"m_planetModuleSystem:%d\n", u"m_PlanetSystem:%d\n",
                                        u"m_CapitalShipSystem:%d\n", u"m_FrigateSystem:%d\n"})
         {

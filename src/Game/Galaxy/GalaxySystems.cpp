@@ -11,6 +11,7 @@
 #include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IMovingSound.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -85,6 +86,8 @@ namespace Kvar
         , frigates(galaxy)
         , orbit(galaxy)
         , planets(galaxy)
+        , sensors(galaxy)
+        , ai(galaxy)
         , squads(galaxy)
         , spaceMines(galaxy)
         , stars(galaxy)
@@ -148,7 +151,11 @@ namespace Kvar
         {
             planetModules.AddEntity(entity);
         }
-        // Neutral until the sensors and the computer players' updates (E5): no orbit-body or AI updater.
+        if (entity.GetIOrbitBodyPtr() != nullptr)
+        {
+            sensors.AddEntity(entity);
+        }
+        ai.AddEntity(entity);
     }
 
     void GalaxySystems::RemoveEntityFromSystems(Entity& entity, bool released)
@@ -189,7 +196,7 @@ namespace Kvar
         }
         if (released)
         {
-            // Neutral until the sensors (E5): no potentially-visible list, no orbit-body updater.
+            sensors.RemoveEntity(entity);
             squads.RemoveEntity(entity);
         }
         stars.RemoveEntity(entity);
@@ -198,7 +205,10 @@ namespace Kvar
             planetModules.RemoveEntity(entity);
         }
         pipClouds.OnEntityRemoved(entity);
-        // Neutral until the computer players' updates (E5).
+        if (released)
+        {
+            ai.RemoveEntity(entity);
+        }
         if (IChild* child = entity.GetIChildPtr())
         {
             child->OnEntityDetached(released ? 1 : 0);
@@ -231,8 +241,7 @@ namespace Kvar
     }
 
     void GalaxySystems::UpdateSpatial(float) { spatial.Update(); }
-    // Neutral until the sensor system (E5): nothing is seen anew.
-    void GalaxySystems::UpdateSensors(float) {}
+    void GalaxySystems::UpdateSensors(float) { sensors.Update(m_Tick); }
     void GalaxySystems::UpdateResearch(float timeStep)
     {
         if (PlayerSystem* galaxyPlayers = m_Galaxy.GetPlayerSystem())
@@ -251,8 +260,7 @@ namespace Kvar
     void GalaxySystems::UpdateCapitalShips(float) { capitalShips.Update(); }
     void GalaxySystems::UpdateOrbits(float timeStep) { orbit.Update(timeStep); }
     void GalaxySystems::UpdatePlanets(float timeStep) { planets.Update(timeStep); }
-    // Neutral until the computer players' update system (E5): no computer player thinks.
-    void GalaxySystems::UpdateAI(float) {}
+    void GalaxySystems::UpdateAI(float) { ai.Update(); }
     void GalaxySystems::UpdateSpaceMines(float timeStep) { spaceMines.Update(timeStep); }
     void GalaxySystems::UpdateStars(float) { stars.Update(); }
     void GalaxySystems::UpdateStarBases(float) { starBases.Update(); }

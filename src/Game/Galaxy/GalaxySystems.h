@@ -11,6 +11,7 @@
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/PipCloudContainerSystem.h"
+#include "Game/Galaxy/AIUpdateSystem.h"
 #include "Game/Galaxy/AbilitySystem.h"
 #include "Game/Galaxy/AntiMatterPoolSystem.h"
 #include "Game/Galaxy/AttackSystem.h"
@@ -29,6 +30,7 @@
 #include "Game/Galaxy/OrderSystem.h"
 #include "Game/Galaxy/PlanetModuleSystem.h"
 #include "Game/Galaxy/PlanetSystem.h"
+#include "Game/Galaxy/SensorSystem.h"
 #include "Game/Galaxy/SoundPositionSystem.h"
 #include "Game/Galaxy/SpaceMineSystem.h"
 #include "Game/Galaxy/SpatialSystem.h"
@@ -71,7 +73,11 @@ namespace Kvar
         // The start-up's check: nothing is left from an earlier game.
         bool IsEmpty() const { return antiMatterPools.GetAntiMatterPoolList().Size() == 0; }
         // The shut-down's reset.
-        void Reset() { damage.ResetLastUpdateTime(); }
+        void Reset()
+        {
+            damage.ResetLastUpdateTime();
+            sensors.ResetLastUpdateFrame();
+        }
 
         // The tick's table of steps at the given tick.
         void Update(int tick);
@@ -105,6 +111,8 @@ namespace Kvar
         OrbitSystem orbit;
         OrderSystem orders;
         PlanetSystem planets;
+        SensorSystem sensors;
+        AIUpdateSystem ai;
         DamageSystem damage;
         DebrisSystem debris;
         SpatialSystem spatial;

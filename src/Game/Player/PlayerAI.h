@@ -35,6 +35,21 @@ namespace Kvar
         PlayerAI();
 
         virtual bool IsRebel() const { return false; }
+
+        // What the galaxy's AI update system and route finder ask of the
+        // computer player. Neutral until the computer players (A1-A3): the
+        // step and the offers decide nothing, the average ship speed is 0
+        // (the route finder counts a speed that is not above 0 as 1), and no
+        // planet is rated.
+        // One AI step of the player, once per 1000 ticks.
+        virtual void Update() {}
+        // The diplomacy AI's alliance offers, one normal player every 5000 ticks.
+        virtual void UpdateAllianceOffers() {}
+        virtual float GetAverageShipSpeed() const { return 0.0f; }
+        // How the attack mission rates a planet on the way to the
+        // destination; RETREAT_PLANET_RATING marks its assembly's retreat planet.
+        static constexpr int RETREAT_PLANET_RATING = 2;
+        virtual int RateAttackMissionPlanet(const Entity& /*planet*/, const Entity& /*destination*/) const { return 0; }
         // The sensor record of another player: that player has been met.
         virtual void MarkPlayerDiscovered(int playerIndex) { m_SensorInfo.SetDiscovered(playerIndex); }
         // The sensor summary: sized when the galaxy has been made, refreshed

@@ -31,6 +31,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 #include <string_view>
@@ -384,6 +385,12 @@ namespace Kvar
         m_OwnedStarBases.RemoveIfPresent(removed);
     }
 
+    void PlayerEntities::ClearDetected()
+    {
+        m_DetectedOrbitBodies.Clear();
+        m_DetectedShips.Clear();
+    }
+
     void PlayerEntities::AddDetectedOrbitBody(Entity& orbitBody)
     {
         if (VerifyText(!m_DetectedOrbitBodies.Contains(&orbitBody),
@@ -490,9 +497,17 @@ namespace Kvar
 
     bool PlayerEntities::IsDetected(const Entity& entity) const
     {
-        // What the sensors stamped on the orbit body itself this frame comes
-        // with the players' knowledge of orbit bodies; until then a body is
-        // detected as its gravity well is.
+        // A body stamped in the current sensor frame (by the detection pass
+        // or a one-off detection since) is seen; otherwise it is seen as its
+        // gravity well is.
+        if (const IOrbitBody* body = entity.GetIOrbitBodyPtr())
+        {
+            const PlayerOrbitBodyInfo* info = body->GetConstPlayerOrbitBodyInfo(GetOwnPlayerIndex());
+            if (info != nullptr && info->IsDetected())
+            {
+                return true;
+            }
+        }
         if (const IChild* child = entity.GetIChildPtr())
         {
             if (Entity* orbitBody = child->FindAncestorOfType(ChildAncestorType::OrbitBody, true))

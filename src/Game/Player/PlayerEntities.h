@@ -49,6 +49,8 @@ namespace Kvar
         // planet measures its jumps to the home again (its base allegiance
         // follows from them).
         void SetHomePlanet(Entity* planet);
+        // The sensors' pass starts both detected lists anew.
+        void ClearDetected();
         void AddDetectedOrbitBody(Entity& orbitBody);
         void AddDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
@@ -72,9 +74,10 @@ namespace Kvar
         int GetNextCapitalShipName();
         int GetNextStarBaseName();
 
-        // Whether the player sees the entity now: a body in its gravity well
-        // when that orbit body is detected; a ship, squad or star base when
-        // the player owns it or detects it in hyperspace.
+        // Whether the player sees the entity now: an orbit body whose
+        // knowledge carries the current sensor frame; a body in its gravity
+        // well when that orbit body is detected; a ship, squad or star base
+        // when the player owns it or detects it in hyperspace.
         virtual bool IsDetected(const Entity& entity) const;
         // Owned frigates whose definition lists the role (a FrigateRoleType),
         // appended in list order.

@@ -112,6 +112,8 @@ namespace Kvar
         const FleetInfo& GetLastDetectedFleetInfoOfAlliedEntities() const { return m_AlliedFleetInfo; }
         const FleetInfo& GetLastDetectedFleetInfoOfEnemyEntities() const { return m_EnemyFleetInfo; }
         unsigned int GetSensorSystemLastDetectedFrame() const { return m_SensorSystemLastDetectedFrame; }
+        // The sensors' pass: the body was seen in that frame.
+        void SetSensorSystemLastDetectedFrame(unsigned int frame) { m_SensorSystemLastDetectedFrame = frame; }
         float GetLastDetectedMaxPopulation() const { return m_LastDetectedMaxPopulation; }
         unsigned int GetStarShipCount() const { return m_StarShipCount; }
         void SetStarShipCount(unsigned int count) { m_StarShipCount = count; }

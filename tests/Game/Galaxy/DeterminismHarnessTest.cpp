@@ -7,10 +7,12 @@
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Player/PlayerSystem.h"
 
 #include "Support/DeterminismHarness.h"
 #include "Support/ReportCapture.h"
@@ -49,9 +51,20 @@ namespace Kvar::Test
         class SkirmishScene final : public DeterminismScene
         {
         public:
+            // The local viewer's player (-1 for none), which no simulated
+            // state may depend on.
+            explicit SkirmishScene(int activePlayer = -1) : m_ActivePlayer(activePlayer) {}
+
             void Build(TestGalaxy& galaxy) override
             {
                 TestGalaxyRecords::AddPlayers(galaxy, 2);
+                if (m_ActivePlayer != -1)
+                {
+                    // The choice is announced; not the scene's business.
+                    ReportCapture announcement;
+                    galaxy.GetPlayerSystem()->SetActivePlayerIndex(m_ActivePlayer);
+                    announcement.TakeAll();
+                }
                 TestGalaxyRecords::Place(galaxy, u"StarA", SkirmishPosition());
                 TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
                 TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition());
@@ -124,6 +137,17 @@ namespace Kvar::Test
                 {
                     galaxy.RemoveShipInHyperspace(*Listed(travelling).front(), *planets.back());
                 }
+                // The jump is scripted, not flown: its move segment, which
+                // the sensors read the destination from, is put back each
+                // tick the ship's moves have finished it.
+                for (Entity* ship : travelling)
+                {
+                    IMove* move = ship->GetIMovePtr();
+                    if (move->GetHyperspaceMoveSegment() == nullptr)
+                    {
+                        move->PushHyperspaceToPosition(planets.back(), nullptr, false, false);
+                    }
+                }
             }
 
             static std::vector<Entity*> Listed(const EntityList& list) { return {list.begin(), list.end()}; }
@@ -131,6 +155,8 @@ namespace Kvar::Test
             {
                 return Listed(*galaxy.GetEntityListOfType(type));
             }
+
+            int m_ActivePlayer;
         };
     }
 
@@ -164,6 +190,31 @@ namespace Kvar::Test
         }
         // Stars and planets without their meshes say so as they register;
         // nothing else may be reported.
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            EXPECT_EQ(u"m_pMesh != NULL", what);
+        }
+    }
+
+    // What the local viewer sees is never simulated: runs that differ only
+    // in the local player give the same checksums and dumps at every tick.
+    TEST(DeterminismHarness, TheLocalPlayerChangesNoChecksum)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        SkirmishScene noViewer;
+        const DeterminismTrace unseen = DeterminismHarness(noViewer, 7, 300).Run();
+        for (const int local : {0, 1})
+        {
+            SkirmishScene viewer(local);
+            const DeterminismTrace seen = DeterminismHarness(viewer, 7, 300).Run();
+            ASSERT_EQ(unseen.checkSums.size(), seen.checkSums.size());
+            for (size_t tick = 0; tick < seen.checkSums.size(); ++tick)
+            {
+                ASSERT_EQ(unseen.checkSums[tick], seen.checkSums[tick]) << local << " tick " << tick;
+                ASSERT_EQ(unseen.dumps[tick], seen.dumps[tick]) << local << " tick " << tick;
+            }
+        }
         for (const std::u16string& what : capture.TakeWhats())
         {
             EXPECT_EQ(u"m_pMesh != NULL", what);

@@ -173,7 +173,7 @@ namespace Kvar
     bool IOrbitBody::IsExploredByLocalPlayer() const
     {
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
-        if (galaxy == nullptr || galaxy->GetGame().IsFullVisibilityEnabled() ||
+        if (galaxy == nullptr || galaxy->IsFullVisibilityEnabled() ||
             galaxy->GetGame().GetLocalPlayerIndex() == -1)
         {
             return true;

@@ -205,7 +205,7 @@ namespace Kvar
                 route.Clear();
             }
             // The drawing stops where the local player's knowledge ends.
-            if (galaxy != nullptr && !galaxy->GetGame().IsFullVisibilityEnabled())
+            if (galaxy != nullptr && !galaxy->IsFullVisibilityEnabled())
             {
                 for (EntityList::Iterator i = route.Begin(); i != route.End(); ++i)
                 {

@@ -154,28 +154,6 @@ namespace Kvar
             return infos->Get(playerIndex).GetOwnedStarBases();
         }
 
-        bool IsVisibleToActivePlayer(const Galaxy* galaxy, const Entity& entity)
-        {
-            if (galaxy == nullptr)
-            {
-                return false;
-            }
-            if (galaxy->GetGame().IsFullVisibilityEnabled())
-            {
-                return true;
-            }
-            const IPlayer* local = PlayerAt(galaxy, galaxy->GetGame().GetLocalPlayerIndex());
-            return local != nullptr && local->IsDetected(entity);
-        }
-
-        // The planet's AI object keeps nothing of its own in a save.
-        class EmptyRecord final : public Archivable
-        {
-        public:
-            void Read(Archive&) override {}
-            void Write(Archive&) override {}
-        };
-
         // The incoming entry vehicles as an object holding the counted list.
         class EntryVehicleList final : public Archivable
         {
@@ -220,6 +198,7 @@ namespace Kvar
     IPlanet::IPlanet(Entity* planet, const IPlanetDefinition* definition)
         : m_pPlanet(planet)
         , m_pDefinition(definition)
+        , m_PlanetAI(planet)
         , ruin(planet)
         , resources(planet)
         , modules(planet)
@@ -1240,7 +1219,7 @@ namespace Kvar
             }
         }
         else if (oldOwner != nullptr && !localPlayer->IsFriendlyPlayer(oldOwnerIndex) &&
-                 IsVisibleToActivePlayer(galaxy, *m_pPlanet) && m_LastBomberPlayerIndex == local)
+                 galaxy->IsVisibleToActivePlayer(*m_pPlanet) && m_LastBomberPlayerIndex == local)
         {
             PostMessage(galaxy, GameEventType::HostilePlanetDestroyed, u"IDS_GAMEMESSAGE_HOSTILEPLANETDESTROYED",
                         displayName.Get(), m_pPlanet);
@@ -1322,7 +1301,7 @@ namespace Kvar
             galaxy->GetViewData().StepPlanetAsteroidField(*m_pPlanet, float(g_TimeSystem.GetGameSeconds()));
         }
         if (skipElevators || !g_Settings.GetBool(Settings::Index::ShowElevators) ||
-            !IsVisibleToActivePlayer(galaxy, *m_pPlanet))
+            !galaxy->IsVisibleToActivePlayer(*m_pPlanet))
         {
             return;
         }
@@ -1396,12 +1375,11 @@ namespace Kvar
     void IPlanet::Transfer(IO& io)
     {
         EntryVehicleList vehicles(m_IncomingEntryVehicles);
-        EmptyRecord planetAI;
         io.Object(u"incomingEntryVehicles", vehicles);
         io.Bool(u"hasBeenBombed", m_HasBeenBombed);
         io.Object(u"hasBeenBombedTimer", m_HasBeenBombedTimer);
         io.Int(u"lastBomberPlayerIndex", m_LastBomberPlayerIndex);
-        io.Object(u"planetAI", planetAI);
+        io.Object(u"planetAI", m_PlanetAI);
         io.Object(u"beingColonizedTimer", m_BeingColonizedTimer);
         io.Float(u"timeUntilColonized", m_TimeUntilColonized);
         io.Int(u"colonizingPlayerIndex", m_ColonizingPlayerIndex);

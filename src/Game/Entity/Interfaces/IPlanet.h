@@ -44,6 +44,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Time/Timer.h"
 #include "Engine/Render/Color.h"
+#include "Game/AI/PlanetAI.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/PlanetBonusType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
@@ -224,6 +225,8 @@ namespace Kvar
         void AdjustAllegiance(float amount);
         void AddEnvoyBonus(int playerIndex, float amount);
         void UpdateEnvoyBonuses();
+        // The planet's computer-player step (the galaxy's AI update system).
+        PlanetAI& GetPlanetAI() { return m_PlanetAI; }
         void Update(float timeStep);
         void UpdateAllegiance(float timeStep);
         void UpdateCultureTakeover(float timeStep);
@@ -252,6 +255,7 @@ namespace Kvar
         bool m_HasBeenBombed = false;
         Timer<1> m_HasBeenBombedTimer;
         int m_LastBomberPlayerIndex = -1;
+        PlanetAI m_PlanetAI;
 
     public:
         PlanetRuin ruin;

@@ -80,7 +80,7 @@ namespace Kvar
     int IPlayerOwned::GetVisiblePlayerIndex() const
     {
         const Galaxy* galaxy = m_pOwnerEntity->GetGalaxy();
-        if (galaxy == nullptr || galaxy->GetGame().IsFullVisibilityEnabled())
+        if (galaxy == nullptr || galaxy->IsFullVisibilityEnabled())
         {
             return m_PlayerIndex;
         }

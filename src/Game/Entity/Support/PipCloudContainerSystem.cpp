@@ -131,7 +131,7 @@ namespace Kvar
     void PipCloudContainerSystem::FillOrbitBodies(const Entity& localPlayer)
     {
         const IPlayer* local = localPlayer.GetIPlayerPtr();
-        const EntityList* bodies = m_Galaxy.GetGame().IsFullVisibilityEnabled() ? m_Galaxy.GetOrbitBodyEntities()
+        const EntityList* bodies = m_Galaxy.IsFullVisibilityEnabled() ? m_Galaxy.GetOrbitBodyEntities()
             : local != nullptr                                                  ? &local->GetDetectedOrbitBodies()
                                                                                 : nullptr;
         if (bodies == nullptr)
@@ -179,7 +179,7 @@ namespace Kvar
             return;
         }
         const EntityList* ships =
-            m_Galaxy.GetGame().IsFullVisibilityEnabled() ? m_Galaxy.GetShipsInHyperspace() : &local->GetDetectedShips();
+            m_Galaxy.IsFullVisibilityEnabled() ? m_Galaxy.GetShipsInHyperspace() : &local->GetDetectedShips();
         if (ships == nullptr)
         {
             return;

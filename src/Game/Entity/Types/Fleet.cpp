@@ -94,7 +94,7 @@ namespace Kvar
             return;
         }
         const Galaxy* galaxy = GalaxyOf(this);
-        const bool isFogOfWarOff = galaxy != nullptr && galaxy->GetGame().IsFullVisibilityEnabled();
+        const bool isFogOfWarOff = galaxy != nullptr && galaxy->IsFullVisibilityEnabled();
         if (!isFogOfWarOff)
         {
             const int localPlayerIndex = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;

@@ -201,7 +201,7 @@ namespace Kvar
         // Heard only where the active player's sensors see the planet now.
         const int local = galaxy->GetGame().GetLocalPlayerIndex();
         const PlayerOrbitBodyInfo* info = local != -1 ? GetConstPlayerOrbitBodyInfo(local) : nullptr;
-        if (!galaxy->GetGame().IsFullVisibilityEnabled() && (info == nullptr || !info->IsDetected()))
+        if (!galaxy->IsFullVisibilityEnabled() && (info == nullptr || !info->IsDetected()))
         {
             return nullptr;
         }

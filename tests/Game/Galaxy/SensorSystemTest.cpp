@@ -1,0 +1,307 @@
+// What the players detect, on the real galaxy: presence at a planet, the
+// vision pacts, the debug switch, hyperspace arrivals, the stamp that
+// IsDetected answers from, the local viewer's lists, and the system's saved
+// row.
+
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/SensorSystem.h"
+#include "Game/Player/AllianceType.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerSystem.h"
+
+#include "Support/ReportCapture.h"
+#include "Support/TestGalaxy.h"
+#include "Support/TestGalaxyRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        void SetSensorTick(int tick)
+        {
+            // Setting the clock is announced; not these tests' business.
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(tick, tick * 0.01);
+            announcement.TakeAll();
+        }
+
+        // Stars and planets without their meshes say so; nothing else may be
+        // reported.
+        void TakeMeshReports(ReportCapture& capture)
+        {
+            for (const std::u16string& what : capture.TakeWhats())
+            {
+                EXPECT_EQ(u"m_pMesh != NULL", what);
+            }
+        }
+
+        struct DetectAllSwitches final : GalaxyDebugSwitches
+        {
+            bool AreAllEntitiesDetected() const override { return allDetected; }
+            bool AreAllEntitiesVisible() const override { return allVisible; }
+            bool allDetected = false;
+            bool allVisible = false;
+        };
+
+        // Three players; a star with planets A and B; a frigate of player 0
+        // at planet A.
+        class SensorScene
+        {
+        public:
+            SensorScene()
+            {
+                // Stars and planets without their meshes say so as they register.
+                ReportCapture building;
+                SetSensorTick(0);
+                TestGalaxyRecords::AddPlayers(galaxy, 3);
+                star = &TestGalaxyRecords::Place(galaxy, u"StarA", GalaxyPosition());
+                planetA = &TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition(0, 0, 0, Vector3(100.0f, 0.0f, 0.0f)));
+                planetB = &TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition(0, 0, 0, Vector3(-100.0f, 0.0f, 0.0f)));
+                frigate = &TestGalaxyRecords::PlaceFrigate(galaxy, 0, GalaxyPosition(0, 0, 0, Vector3(100.0f, 0.0f, 5.0f)));
+                galaxy.FlushCreatedEntities();
+                planetA->GetIChildPtr()->SetParent(star);
+                planetB->GetIChildPtr()->SetParent(star);
+                frigate->GetIChildPtr()->SetParent(planetA);
+                building.TakeAll();
+            }
+            ~SensorScene() { galaxy.ShutDownAndEmpty(); }
+
+            IPlayer& Player(int index) { return *galaxy.GetPlayer(index)->GetIPlayerPtr(); }
+            void Pass(int tick)
+            {
+                SetSensorTick(tick);
+                galaxy.UpdateVisibility();
+            }
+            // "<player>:<A><B><S>" with 1 for each of planet A, planet B and
+            // the star that the player detects now.
+            std::string Seen(int index)
+            {
+                std::string seen = std::to_string(index) + ":";
+                for (const Entity* body : {planetA, planetB, star})
+                {
+                    seen += Player(index).IsDetected(*body) ? "1" : "0";
+                }
+                return seen;
+            }
+
+            TestGalaxyRecords records;
+            TestGalaxy galaxy;
+            Entity* star = nullptr;
+            Entity* planetA = nullptr;
+            Entity* planetB = nullptr;
+            Entity* frigate = nullptr;
+        };
+
+        void FormPact(IPlayer& a, IPlayer& b, AllianceType::Enum type)
+        {
+            a.ChangeAlliance(b.GetPlayerIndex(), type, true);
+            b.ChangeAlliance(a.GetPlayerIndex(), type, true);
+        }
+    }
+
+    // A unit at a planet shows the planet and what is there from the next
+    // pass on, stamped with the pass's tick; between passes the last pass
+    // holds, and the next pass follows the unit.
+    TEST(SensorSystem, AUnitAtAPlanetDetectsItFromTheNextPass)
+    {
+        ReportCapture capture;
+        SensorScene s;
+        EXPECT_EQ("0:000", s.Seen(0));
+
+        s.Pass(50);
+        EXPECT_EQ(50u, s.galaxy.GetSensorFrame());
+        EXPECT_EQ("0:100", s.Seen(0));
+        EXPECT_EQ("1:000", s.Seen(1));
+        EXPECT_TRUE(s.Player(0).IsDetected(*s.frigate));
+        EXPECT_EQ(50u, s.planetA->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->GetSensorSystemLastDetectedFrame());
+        EXPECT_EQ(std::vector<Entity*>{s.planetA},
+                  std::vector<Entity*>(s.Player(0).GetDetectedOrbitBodies().begin(),
+                                       s.Player(0).GetDetectedOrbitBodies().end()));
+
+        s.frigate->GetIChildPtr()->SetParent(s.planetB);
+        EXPECT_EQ("0:100", s.Seen(0));
+        s.Pass(100);
+        EXPECT_EQ("0:010", s.Seen(0));
+        // A one-off detection stamps the current frame and counts until the next pass.
+        s.star->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(1)->MarkDetected();
+        EXPECT_EQ("1:001", s.Seen(1));
+        s.Pass(150);
+        EXPECT_EQ("1:000", s.Seen(1));
+        TakeMeshReports(capture);
+    }
+
+    // A vision partner's presence covers the bodies it owns under an
+    // internal-vision pact and the others under an external-vision pact.
+    TEST(SensorSystem, VisionPactsCoverThePartnersOwnBodiesOrTheOthers)
+    {
+        // Player 0's frigate is at planet A; the owner of a planet also has
+        // presence at its star.
+        struct Case
+        {
+            AllianceType::Enum pact;
+            int planetOwner;
+            const char* seenBy1;
+            const char* seenBy2;
+        };
+        const Case cases[] = {
+            {AllianceType::InternalVision, 0, "1:100", "2:000"},
+            {AllianceType::InternalVision, -1, "1:000", "2:000"},
+            {AllianceType::ExternalVision, 0, "1:001", "2:000"},
+            {AllianceType::ExternalVision, 2, "1:100", "2:101"},
+            {AllianceType::ExternalVision, -1, "1:100", "2:000"},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(int(c.pact)) + " owner " + std::to_string(c.planetOwner));
+            ReportCapture capture;
+            SensorScene s;
+            FormPact(s.Player(0), s.Player(1), c.pact);
+            if (c.planetOwner != -1)
+            {
+                s.planetA->GetIPlayerOwnedPtr()->SetPlayerIndex(c.planetOwner, 0);
+            }
+            s.Pass(50);
+            EXPECT_EQ(c.seenBy1, s.Seen(1));
+            EXPECT_EQ(c.seenBy2, s.Seen(2));
+            capture.TakeAll();
+        }
+    }
+
+    // "All Entities Detected" shows every body and every ship in hyperspace
+    // to every player; a ship jumping to a planet whose arrivals a player
+    // was warned of is detected by that player for the whole jump.
+    TEST(SensorSystem, ArrivalsAndTheDebugSwitchShowShipsInHyperspace)
+    {
+        ReportCapture capture;
+        SensorScene s;
+        s.planetB->GetIBuffContainerPtr()->GetProxyHyperspaceDetectorPlayers().PushBack(s.galaxy.GetPlayer(1));
+        s.frigate->GetIMovePtr()->PushHyperspaceToPosition(s.planetB, s.planetA, false, false);
+        s.galaxy.AddShipInHyperspace(*s.frigate, s.planetB);
+        for (int tick : {50, 100, 150})
+        {
+            s.Pass(tick);
+            EXPECT_TRUE(s.Player(1).IsDetected(*s.frigate)) << tick;
+            EXPECT_FALSE(s.Player(2).IsDetected(*s.frigate)) << tick;
+            EXPECT_EQ(1, s.Player(1).GetDetectedShips().Size());
+        }
+
+        DetectAllSwitches switches;
+        switches.allDetected = true;
+        s.galaxy.SetDebugSwitches(&switches);
+        s.Pass(200);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(std::to_string(i) + ":111", s.Seen(i));
+            EXPECT_TRUE(s.Player(i).IsDetected(*s.frigate));
+        }
+        s.galaxy.SetDebugSwitches(nullptr);
+        s.galaxy.RemoveShipInHyperspace(*s.frigate, *s.planetB);
+        TakeMeshReports(capture);
+    }
+
+    // A ship listed in hyperspace without a jump is skipped with one report.
+    TEST(SensorSystem, AShipInHyperspaceWithoutAJumpIsSkipped)
+    {
+        ReportCapture capture;
+        SensorScene s;
+        s.galaxy.AddShipInHyperspace(*s.frigate, s.planetB);
+        TakeMeshReports(capture);
+        s.Pass(50);
+        capture.Expect({u"segment != NULL"});
+        EXPECT_EQ(0, s.Player(0).GetDetectedShips().Size());
+        s.galaxy.RemoveShipInHyperspace(*s.frigate, *s.planetB);
+        TakeMeshReports(capture);
+    }
+
+    // Without an active player everything is visible and the potentially
+    // visible list is the spatial list; with one, it is what that player
+    // detects, what stands there and the bodies it explored.
+    TEST(SensorSystem, TheLocalViewersListFollowsItsPlayer)
+    {
+        ReportCapture capture;
+        SensorScene s;
+        s.Pass(50);
+        EXPECT_TRUE(s.galaxy.IsFullVisibilityEnabled());
+        const EntityList& spatial = s.galaxy.GetSystems()->spatial.GetEntities();
+        const SensorSystem& sensors = s.galaxy.GetSystems()->sensors;
+        EXPECT_EQ(std::vector<Entity*>(spatial.begin(), spatial.end()),
+                  std::vector<Entity*>(sensors.GetPotentiallyVisibleEntities().begin(),
+                                       sensors.GetPotentiallyVisibleEntities().end()));
+        EXPECT_TRUE(s.galaxy.IsVisibleToActivePlayer(*s.planetB));
+
+        s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(0);
+        capture.TakeAll();
+        s.Pass(100);
+        EXPECT_FALSE(s.galaxy.IsFullVisibilityEnabled());
+        EXPECT_TRUE(sensors.IsPotentiallyVisible(*s.planetA));
+        EXPECT_TRUE(sensors.IsPotentiallyVisible(*s.frigate));
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(*s.planetB));
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(*s.star));
+        EXPECT_TRUE(s.galaxy.IsVisibleToActivePlayer(*s.frigate));
+        EXPECT_FALSE(s.galaxy.IsVisibleToActivePlayer(*s.planetB));
+
+        // An explored body out of sight stays on the list.
+        s.planetB->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->Explore();
+        capture.TakeAll();
+        s.Pass(150);
+        EXPECT_TRUE(sensors.IsPotentiallyVisible(*s.planetB));
+
+        DetectAllSwitches switches;
+        switches.allVisible = true;
+        s.galaxy.SetDebugSwitches(&switches);
+        EXPECT_TRUE(s.galaxy.IsFullVisibilityEnabled());
+        s.galaxy.SetDebugSwitches(nullptr);
+
+        // A released entity leaves the list at once.
+        s.galaxy.ReleaseEntity(*s.frigate);
+        s.galaxy.ProcessReleases();
+        EXPECT_EQ(2, sensors.GetPotentiallyVisibleEntities().Size());
+        s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+        capture.TakeAll();
+    }
+
+    // The saved row, the checksum and the dump lines: the pass's tick and
+    // the knowledge updater's cursors, saved and summed alike.
+    TEST(SensorSystem, TheRowSavesTheFrameAndTheCursors)
+    {
+        ReportCapture capture;
+        SensorScene s;
+        for (int tick = 0; tick < 73; ++tick)
+        {
+            SetSensorTick(tick);
+            s.galaxy.Update();
+        }
+        const SensorSystem& sensors = s.galaxy.GetSystems()->sensors;
+        EXPECT_EQ(50u, sensors.GetLastUpdateFrame());
+        EXPECT_EQ(2, sensors.GetOrbitBodyUpdater().GetSlowCursorIndex());
+        const uint32_t sum = sensors.GetCheckSum();
+        const std::string dump = s.galaxy.CaptureDump();
+        EXPECT_NE(std::string::npos, dump.find("SensorSystem Checksum: " + std::to_string(int(sum)) + "\n"));
+        EXPECT_NE(std::string::npos, dump.find("SensorSystem:" + std::to_string(int(sum)) + "\n"));
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            const std::string saved = SaveGalaxy(s.galaxy, form);
+            TestGalaxy loaded(false);
+            ASSERT_TRUE(LoadGalaxy(saved, loaded));
+            EXPECT_EQ(sum, loaded.GetSystems()->sensors.GetCheckSum());
+            EXPECT_EQ(saved, SaveGalaxy(loaded, form));
+            loaded.ShutDownAndEmpty();
+        }
+        capture.TakeAll();
+    }
+}
