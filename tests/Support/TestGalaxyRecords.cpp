@@ -5,6 +5,8 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Types/Buff.h"
 #include "Game/Entity/Types/BuffDef.h"
+#include "Game/Entity/Types/CannonShell.h"
+#include "Game/Entity/Types/CannonShellDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Planet.h"
@@ -34,6 +36,7 @@ namespace Kvar::Test
         m_Records.Register<Planet, PlanetDef>(EntityType::Planet);
         m_Records.Register<Frigate, FrigateDef>(EntityType::Frigate);
         m_Records.Register<Buff, BuffDef>(EntityType::Buff);
+        m_Records.Register<CannonShell, CannonShellDef>(EntityType::CannonShell);
         PlayerDef& race = m_Records.Add<PlayerDef>(EntityType::Player, u"RaceA");
         IResearchSubjectDefinition& subject =
             m_Records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, u"SubjectA").researchSubjectDef;
@@ -51,10 +54,13 @@ namespace Kvar::Test
         IBuffDef buff = PlainBuff();
         buff.entityModifiers.Add(Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));
         m_Records.Add<BuffDef>(EntityType::Buff, u"BuffA").buffDef = buff;
+        CannonShellDef& shell = m_Records.Add<CannonShellDef>(EntityType::CannonShell, u"ShellA");
+        shell.cannonShellDef.startingSpeed = 5.0f;
+        shell.cannonShellDef.maxSpeed = 20.0f;
         m_Records.Load();
     }
 
-    void TestGalaxyRecords::AddPlayers(TestGalaxy& galaxy, int count)
+    void TestGalaxyRecords::AddPlayers(TestGalaxy& galaxy, int count, int otherCount)
     {
         PlayerSystem& players = *galaxy.GetPlayerSystem();
         PlayerSetup setup;
@@ -66,6 +72,12 @@ namespace Kvar::Test
         for (int i = 0; i < count; ++i)
         {
             players.CreateNormalPlayer(i, u"RaceA");
+        }
+        for (int i = 0; i < otherCount; ++i)
+        {
+            Entity& other = *galaxy.Make(u"RaceA");
+            other.GetIPlayerPtr()->SetIndex(PlayerAlliance::NORMAL_PLAYER_COUNT + i);
+            players.AddNpcPlayer(other);
         }
         players.OnPlayersCreated();
         for (int i = 0; i < count; ++i)

@@ -3,11 +3,13 @@
 // while the object lives, each over the game's own class: the race "RaceA"
 // with its research subject "SubjectA" (two levels, one second each), the
 // star "StarA", the planet "PlanetA", the frigate "FrigateA" (100 hull
-// points) and the buff "BuffA" (+50 maximum hull points). Construct it before
-// the galaxy, whose pool is sized for the classes registered.
+// points), the buff "BuffA" (+50 maximum hull points) and the cannon shell
+// "ShellA". Construct it before the galaxy, whose pool is sized for the
+// classes registered.
 //
 // AddPlayers makes the normal players of RaceA in AI slots, each with its
-// research subjects and researching SubjectA; Place makes an entity at a
+// research subjects and researching SubjectA (and, when asked, players of
+// index 10 and up); Place makes an entity at a
 // position and PlaceFrigate a new ship of the player, as a factory finishes
 // one (each registered at the next flush).
 
@@ -28,7 +30,9 @@ namespace Kvar::Test
     public:
         TestGalaxyRecords();
 
-        static void AddPlayers(TestGalaxy& galaxy, int count);
+        // otherCount players of RaceA with indices 10 and up join as the
+        // generator's other players do.
+        static void AddPlayers(TestGalaxy& galaxy, int count, int otherCount = 0);
         static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
         static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
 

@@ -430,7 +430,9 @@ namespace Kvar
                 const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr();
                 const PlayerOrbitBodyInfo* info =
                     orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(active->GetPlayerIndex()) : nullptr;
-                if (info != nullptr && info->IsExplored() && !active->GetDetectedOrbitBodies().Contains(body))
+                // The pass stamped exactly the bodies it detected.
+                const bool isDetected = info != nullptr && info->GetSensorSystemLastDetectedFrame() == m_LastUpdateFrame;
+                if (info != nullptr && info->IsExplored() && !isDetected)
                 {
                     m_PotentiallyVisibleEntities.PushBack(*body);
                 }

@@ -10,8 +10,6 @@
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerSetup.h"
-#include "Game/Player/PlayerSystem.h"
 #include "Engine/Time/TimeSystem.h"
 
 #include "Support/ReportCapture.h"
@@ -70,27 +68,6 @@ namespace Kvar::Test
             }
         }
 
-        // Normal players 0 .. count - 1 of RaceA and one player of index 10.
-        Entity& AddPlayersAndAnOther(TestGalaxy& galaxy, int count)
-        {
-            PlayerSystem& players = *galaxy.GetPlayerSystem();
-            PlayerSetup setup;
-            for (int i = 0; i < count; ++i)
-            {
-                setup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
-            }
-            players.SetPlayerSetup(setup);
-            for (int i = 0; i < count; ++i)
-            {
-                players.CreateNormalPlayer(i, u"RaceA");
-            }
-            Entity& other = *galaxy.Make(u"RaceA");
-            other.GetIPlayerPtr()->SetIndex(10);
-            players.AddNpcPlayer(other);
-            players.OnPlayersCreated();
-            return other;
-        }
-
         // Entities without their meshes say so as they register; nothing
         // else may be reported.
         void TakeMeshReports(ReportCapture& capture)
@@ -116,7 +93,8 @@ namespace Kvar::Test
         SetAITick(0);
         TestGalaxyRecords records;
         TestGalaxy galaxy;
-        Entity& other = AddPlayersAndAnOther(galaxy, 10);
+        TestGalaxyRecords::AddPlayers(galaxy, 10, 1);
+        Entity& other = *galaxy.GetPlayer(10);
         AIStepRecorder recorder;
         galaxy.GetSystems()->ai.SetStepObserver(&recorder);
 

@@ -255,6 +255,16 @@ namespace Kvar::Test
         EXPECT_TRUE(s.galaxy.IsVisibleToActivePlayer(*s.frigate));
         EXPECT_FALSE(s.galaxy.IsVisibleToActivePlayer(*s.planetB));
 
+        // A cannon shell is shown whoever detects it.
+        Entity& shell = *s.galaxy.Make(u"ShellA");
+        s.galaxy.FlushCreatedEntities();
+        s.Pass(125);
+        EXPECT_TRUE(sensors.IsPotentiallyVisible(shell));
+        EXPECT_FALSE(s.Player(0).IsDetected(shell));
+        s.galaxy.ReleaseEntity(shell);
+        s.galaxy.ProcessReleases();
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(*s.planetB));
+
         // An explored body out of sight stays on the list.
         s.planetB->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->Explore();
         capture.TakeAll();

@@ -129,7 +129,7 @@ namespace Kvar
             player.AddResourceAmount(Resource::Credits, c.credits, ResourceChangeContext::Invalid);
             AddPlanet(*game.world, 0, -2.0f);
             AddPlanet(*game.world, 0, -3.0f);
-            player.Update(1.0f);
+            player.PlayerEconomyRates::Update(1.0f);
             EXPECT_EQ(5.0f, player.GetPlanetUpkeepRate());
             EXPECT_EQ(c.after, Credits(player)) << c.credits;
             EXPECT_EQ(c.booked, player.booked[2]) << c.credits << ": tax, trade, then the upkeep";
@@ -148,7 +148,7 @@ namespace Kvar
         player.AddResourceAmount(Resource::Credits, 1000.0f, ResourceChangeContext::Invalid);
         AddPlanet(*game.world, 1, 100.0f);
         AddPlanet(*game.world, 1, -20.0f);
-        player.Update(1.0f);
+        player.PlayerEconomyRates::Update(1.0f);
         EXPECT_EQ(1055.0f, Credits(player)) << "1000 + 75 - 20";
         EXPECT_EQ(55.0f, player.GetIncomeRate(Resource::Credits, true));
         EXPECT_EQ(80.0f, player.GetIncomeRate(Resource::Credits, false));
@@ -191,7 +191,7 @@ namespace Kvar
             }
             AddPlanet(*game.world, 0, 10.0f, 5.0f, 3.0f);
             AddRefinery(*game.world, 0, 2.0f, 1.0f);
-            game.Player(0).Update(1.0f);
+            game.Player(0).PlayerEconomyRates::Update(1.0f);
             EXPECT_EQ(c.credits, Credits(game.Player(0))) << c.status << " " << c.difficulty;
             EXPECT_EQ(c.metal, game.Player(0).GetResourceAmount(Resource::Metal));
             EXPECT_EQ(c.crystal, game.Player(0).GetResourceAmount(Resource::Crystal));
@@ -250,11 +250,11 @@ namespace Kvar
         EconomyTestGame game;
         AddPlanet(*game.world, 0, 3.0f, 1.0f, 0.5f);
         AddRefinery(*game.world, 0, 0.25f, 0.75f);
-        game.Player(0).Update(1.0f);
+        game.Player(0).PlayerEconomyRates::Update(1.0f);
         // A second player without the refinery, whose world is saved whole.
         EconomyTestGame saved;
         AddPlanet(*saved.world, 1, 3.0f);
-        saved.Player(1).Update(1.0f);
+        saved.Player(1).PlayerEconomyRates::Update(1.0f);
         PlayerEconomyRates& rates = game.Player(0);
         const std::string text = Kvar::Test::WriteArchiveFile(rates, u"rates", ArchiveForm::Text, false);
         const size_t at = text.find("\tplanetTaxIncomeRate");

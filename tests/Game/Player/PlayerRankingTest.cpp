@@ -228,7 +228,7 @@ namespace Kvar
         game.Player(1).research[ResearchFloatModifierType::IncomePercLost] = 0.5f;
         for (int i = 0; i < 3; ++i)
         {
-            game.Player(i).Update(1.0f);
+            game.Player(i).PlayerEconomyRates::Update(1.0f);
         }
         PlayerRanking::UpdateRankings(*game.world);
         const auto info = [&](int player, int category) { return game.Player(player).GetRankingInfo(category); };

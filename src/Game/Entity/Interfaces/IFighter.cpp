@@ -15,7 +15,9 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Galaxy/GalaxySystems.h"
 
 namespace Kvar
 {
@@ -55,9 +57,14 @@ namespace Kvar
 
     void IFighter::SetIsDocked(bool docked)
     {
-        // The camera and the sensors follow once the view and the sensor
-        // system hear of fighters; the flag is what the simulation keeps.
+        const bool isLaunched = m_isDocked && !docked;
         m_isDocked = docked;
+        // A launched fighter is shown wherever its carrier is.
+        const Galaxy* galaxy = m_entity != nullptr ? m_entity->GetGalaxy() : nullptr;
+        if (GalaxySystems* systems = isLaunched && galaxy != nullptr ? galaxy->GetSystems() : nullptr)
+        {
+            systems->sensors.AddLaunchedFighter(*m_entity);
+        }
     }
 
     void IFighter::MakeIllusion(float expiryTime)

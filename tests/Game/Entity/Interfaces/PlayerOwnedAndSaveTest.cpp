@@ -22,7 +22,7 @@ namespace Kvar::Test
         EXPECT_EQ(IPlayerOwned::GetEntityPlayerOwner(&ship), &world.Player(1));
         EXPECT_EQ(world.ownerChanges, std::vector<std::string>{"1:-1->1"});
         EXPECT_EQ(world.actionGridRefreshes, 0);
-        EXPECT_EQ(ship.GetVisiblePlayerIndex(), -1); // no local player
+        EXPECT_EQ(ship.GetVisiblePlayerIndex(), 1); // no local player: everything is shown
         world.localPlayerIndex = 0;
         EXPECT_EQ(ship.GetVisiblePlayerIndex(), 1);
         ship.SetPlayerIndex(0, 0);
