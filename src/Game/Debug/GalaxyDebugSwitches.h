@@ -33,5 +33,8 @@ namespace Kvar
         virtual bool AreUpgradeSlotsUnrestricted() const { return false; }
         // "Hyperspace Disabled": every jump is refused.
         virtual bool IsHyperspaceDisabled() const { return false; }
+        // "IgnoreWinLostConditions": no player loses or wins.
+        // Neutral until the debug variables (V1): off.
+        virtual bool AreWinLostConditionsIgnored() const { return false; }
     };
 }

@@ -164,10 +164,14 @@ namespace Kvar
         g_Settings.AddCallback(this);
     }
 
-    void Galaxy::Startup()
+    void Galaxy::Startup(const GalaxySetup& setup)
     {
         // A second start-up is reported (StartUpSystems) and changes nothing.
         const bool wasStartedUp = m_IsStartedUp;
+        if (!wasStartedUp)
+        {
+            m_GalaxySetup = setup;
+        }
         StartUpSystems();
         if (wasStartedUp)
         {
@@ -211,6 +215,7 @@ namespace Kvar
         {
             VerifyText(contents.typeLists[i].Size() == 0, u"m_EntityListOfType.At(entityType).Size() == 0");
         }
+        m_GalaxySetup = GalaxySetup();
         m_pTutorialNotices->OnGalaxyShutdown();
         contents.systems.Reset();
         m_IsPlanetLost = false;
@@ -247,7 +252,6 @@ namespace Kvar
         VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
         // Neutral until the route finder (E5): no per-tick route cache.
         contents.systems.Update(g_TimeSystem.GetGameTimeTick());
-        // Neutral until the galaxy setup (E4): no diplomatic victory, no end-of-game check.
         contents.systems.DetachDeadEntities();
         FlushCreatedEntities();
         ProcessReleases();
