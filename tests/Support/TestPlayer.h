@@ -255,6 +255,17 @@ namespace Kvar::Test
         float GetPlanetaryEnvoyBonusTimeout() const override { return planetaryEnvoyBonusTimeout; }
         float GetPlanetaryEnvoyBonusDecayRate() const override { return planetaryEnvoyBonusDecayRate; }
         float diplomaticActionWeight = 0.0f;
+        // What the end-of-game rules ask of the diplomacy and the quests: the
+        // points and multiplier are the test's; the diplomatic-victory step,
+        // the computer player's stop and a defeat heard are kept in
+        // diplomacyAI as "victory-step", "stop" and "defeated <player>".
+        float GetDiplomaticPoints() const override { return diplomaticPoints; }
+        float GetDiplomaticVictoryMultiplier() const override { return diplomaticVictoryMultiplier; }
+        void UpdateDiplomaticPoints() override { diplomacyAI.push_back("victory-step"); }
+        void StopComputerPlayer() override { diplomacyAI.push_back("stop"); }
+        void OnPlayerDefeated(int playerIndex) override { diplomacyAI.push_back("defeated " + std::to_string(playerIndex)); }
+        float diplomaticPoints = 0.0f;
+        float diplomaticVictoryMultiplier = 1.0f;
         // Every planet type may be colonised but those listed.
         bool IsPlanetTypeColonizable(LinkedPlanetType::Enum type) const override
         {

@@ -261,7 +261,12 @@ namespace Kvar::Test
         const EntityList* GetPlanetEntities() const override { return &m_PlanetEntities; }
         const EntityList* GetShipsInHyperspace() const override { return &m_ShipsInHyperspace; }
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
-        bool AreTeamsLocked() const override { return areTeamsLocked; }
+        bool IsNetworkGame() const override { return isNetworkGame; }
+        bool IsPlayingBackRecording() const override { return isPlayingBackRecording; }
+        bool AreWinLostConditionsIgnored() const override { return areWinLostConditionsIgnored; }
+        void OnPlayerWon(int playerIndex) override { endOfGame.push_back("achievement won " + std::to_string(playerIndex)); }
+        void OpenGameOverWindow() override { endOfGame.push_back("game over"); }
+        void RebuildPlayerScreen() override { endOfGame.push_back("player screen"); }
         void OnAllianceChangedAttackSystem() override { ++attackSystemAllianceNotices; }
         void OnAllianceChangedOrbitSystem() override { ++orbitSystemAllianceNotices; }
         // Records "<rebel index> <planet ID> <strength>".
@@ -339,9 +344,16 @@ namespace Kvar::Test
         bool isHyperspaceDisabled = false;
         // "begun <player>" and "exited <player>", in order.
         std::vector<std::string> tutorial;
-        // The players' switches and what the galaxy's systems heard of them.
+        // The players' switches and what the galaxy's systems heard of them
+        // (the game options are the galaxy setup's: GetGalaxySetup().gameOptions).
         bool forceShowSimulationValues = false;
-        bool areTeamsLocked = false;
+        // The end-of-game rules' switches, and what they told the game, the
+        // HUD and the screens in order: "achievement won <player>", "game
+        // over", "player screen" (their chat lines are planetNotices').
+        bool isNetworkGame = false;
+        bool isPlayingBackRecording = false;
+        bool areWinLostConditionsIgnored = false;
+        std::vector<std::string> endOfGame;
         int attackSystemAllianceNotices = 0;
         int orbitSystemAllianceNotices = 0;
         std::vector<std::string> rebellions;

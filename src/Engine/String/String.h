@@ -63,6 +63,12 @@ namespace Kvar
             return temp.m_Buffer;
         }
 
+        // A text of the string table used as a format with one text
+        // argument: formatted only when its one conversion is "%s"; any other
+        // text is copied as it stands (cut silently to the capacity), never
+        // used as a format it does not fit.
+        void FormatWithOneText(StringBuffer destination, const char16_t* format, const char16_t* text);
+
         // Reads fields as the C scanner does; see ScanArgument.h.
         template <class... Args>
         int Scan(const char16_t* input, const char16_t* format, Args*... args)

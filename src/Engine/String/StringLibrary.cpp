@@ -302,6 +302,33 @@ namespace Kvar::String
         }
     }
 
+    void FormatWithOneText(StringBuffer destination, const char16_t* format, const char16_t* text)
+    {
+        int conversions = 0;
+        bool isText = false;
+        for (const char16_t* p = format; *p != 0; ++p)
+        {
+            if (*p != u'%')
+            {
+                continue;
+            }
+            ++conversions;
+            isText = p[1] == u's';
+            if (p[1] != 0)
+            {
+                ++p;
+            }
+        }
+        if (conversions == 1 && isText)
+        {
+            Format(destination, format, text);
+        }
+        else if (destination.m_BufferSize >= 1)
+        {
+            CopySubString(0, destination, destination.m_BufferSize - 1, format);
+        }
+    }
+
     const char16_t* FormatValue(int kind, float x)
     {
         static FixedString<256> s_Text;

@@ -11,7 +11,7 @@ namespace Kvar
     class PlayerSetup;
 
     // Neutral until the game object (G1): no local player, no setup, not running, no
-    // fleet type, nothing forgets a released entity.
+    // fleet type, nothing forgets a released entity (the end-of-game answers wait for G8 and G12).
     class GalaxyGame
     {
     public:
@@ -32,5 +32,15 @@ namespace Kvar
         // The galaxy removes the entity from its systems (dead or released):
         // windows, user interface, selection, camera and game events forget it.
         virtual void OnEntityReleased(Entity& /*entity*/) {}
+
+        // What the end-of-game rules ask. Whether the game is played over
+        // the network and whether a recorded game is being played back:
+        // both alike on every machine of a game.
+        // Neutral until the network game and its records (G8): a local game, nothing played back.
+        virtual bool IsNetworkGame() const { return false; }
+        virtual bool IsPlayingBackRecording() const { return false; }
+        // The achievements hear that a player won (they count only the local player's).
+        // Neutral until the achievements (G12): nothing counted.
+        virtual void OnPlayerWon(int /*playerIndex*/) {}
     };
 }

@@ -1,14 +1,15 @@
 #pragma once
 // What the galaxy and its entities ask of the game's options, its gameplay
-// constants and its load screen. The galaxy hands out the one its owner
+// constants and its load screen (the options of the game itself are the
+// galaxy's setup's, Galaxy::GetGalaxySetup). The galaxy hands out the one its owner
 // installed (Galaxy::GetGameOptions); the game's setup derives from this class.
 
 namespace Kvar
 {
     class GameplayConstants;
 
-    // Neutral until the game options, the constants file and the load screen (G3): off, unlocked, no
-    // constants, nothing to hide.
+    // Neutral until the game options, the constants file and the load screen (G3): off, no constants,
+    // nothing to hide.
     class GalaxyGameOptions
     {
     public:
@@ -16,8 +17,6 @@ namespace Kvar
 
         // Every new fleet forms up by itself.
         virtual bool IsAutomaticFormationOn() const { return false; }
-        // The game option "areTeamsLocked".
-        virtual bool AreTeamsLocked() const { return false; }
         // The loaded constants; NULL, and each reader falls back to the
         // neutral GameplayConstants.
         virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }

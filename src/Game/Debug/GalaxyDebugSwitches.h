@@ -40,5 +40,8 @@ namespace Kvar
         virtual bool AreAllEntitiesDetected() const { return false; }
         // "AI Disabled": the computer players make no alliance offers.
         virtual bool IsAIDisabled() const { return false; }
+        // "IgnoreWinLostConditions": no player loses or wins.
+        // Neutral until the debug variables (V1): off.
+        virtual bool AreWinLostConditionsIgnored() const { return false; }
     };
 }

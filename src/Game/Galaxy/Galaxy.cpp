@@ -166,10 +166,14 @@ namespace Kvar
         g_Settings.AddCallback(this);
     }
 
-    void Galaxy::Startup()
+    void Galaxy::Startup(const GalaxySetup& setup)
     {
         // A second start-up is reported (StartUpSystems) and changes nothing.
         const bool wasStartedUp = m_IsStartedUp;
+        if (!wasStartedUp)
+        {
+            m_GalaxySetup = setup;
+        }
         StartUpSystems();
         if (wasStartedUp)
         {
@@ -213,6 +217,7 @@ namespace Kvar
         {
             VerifyText(contents.typeLists[i].Size() == 0, u"m_EntityListOfType.At(entityType).Size() == 0");
         }
+        m_GalaxySetup = GalaxySetup();
         m_pTutorialNotices->OnGalaxyShutdown();
         contents.systems.Reset();
         m_IsPlanetLost = false;
@@ -249,7 +254,6 @@ namespace Kvar
         // Routes asked for during the tick are cached for the tick.
         GetPathFinder().SetUpdating(true);
         contents.systems.Update(g_TimeSystem.GetGameTimeTick());
-        // Neutral until the galaxy setup (E4): no diplomatic victory, no end-of-game check.
         contents.systems.DetachDeadEntities();
         FlushCreatedEntities();
         ProcessReleases();

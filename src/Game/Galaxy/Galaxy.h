@@ -55,6 +55,7 @@
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityType.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/GalaxySetup.h"
 
 #include <cstdint>
 #include <memory>
@@ -99,9 +100,10 @@ namespace Kvar
         static Galaxy* GetRunningGalaxy() { return s_pRunningGalaxy; }
         static void SetRunningGalaxy(Galaxy* galaxy) { s_pRunningGalaxy = galaxy; }
 
-        // A new galaxy: the systems start, the generator fills it, the pip
-        // clouds start. A galaxy started twice is reported and kept.
-        void Startup();
+        // A new galaxy: the galaxy keeps a copy of the setup, the systems
+        // start, the generator fills it, the pip clouds start. A galaxy
+        // started twice is reported and kept, with its setup.
+        void Startup(const GalaxySetup& setup);
         // Every entity goes; the players' shut-down hears the flag.
         void Shutdown(bool isQuitting);
         // One simulation tick (GalaxySystems); before start-up only the
@@ -127,6 +129,13 @@ namespace Kvar
         int GetCreatedEntityCount() const;
         int GetReleasedEntityCount() const;
         int GetNextEntityID() const { return m_NextEntityID; }
+
+        // How this galaxy was set up: its copy from start-up (or a load) to
+        // shut-down, default before and after. Its game options are the
+        // game's: AreTeamsLocked is the option "areTeamsLocked".
+        const GalaxySetup& GetGalaxySetup() const { return m_GalaxySetup; }
+        GalaxySetup& GetGalaxySetup() { return m_GalaxySetup; }
+        bool AreTeamsLocked() const { return m_GalaxySetup.gameOptions.areTeamsLocked; }
 
         // What later subsystems answer, each neutral until its owner installs
         // its own (not owned; NULL puts the neutral one back).
@@ -348,6 +357,7 @@ namespace Kvar
 
         static inline Galaxy* s_pRunningGalaxy = nullptr;
 
+        GalaxySetup m_GalaxySetup;
         EntityPool* m_pEntityPool;
         GalaxyGame* m_pGame;
         GalaxyGameOptions* m_pGameOptions;

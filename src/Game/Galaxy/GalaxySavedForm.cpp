@@ -65,15 +65,15 @@ namespace Kvar
             dump.WriteSyncLog(line.Get());
         }
 
-        // Rows 1 to 11, before the entities. Neutral until the galaxy setup
-        // (E4), the market (E6) and the pirates (E6): their rows are empty.
-        // The planet module, capital ship and frigate systems keep no keys.
+        // Rows 1 to 11, before the entities. Neutral until the market (E6)
+        // and the pirates (E6): their rows are empty. The planet module,
+        // capital ship and frigate systems keep no keys.
         template <class IO>
-        void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySystems& systems, float& spatialRadius,
-                                              GalaxyPosition& center)
+        void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySetup& setup, GalaxySystems& systems,
+                                              float& spatialRadius, GalaxyPosition& center)
         {
             GalaxyEmptyRow empty;
-            io.Object(u"galaxySetup", empty);
+            io.Object(u"galaxySetup", setup);
             io.Object(u"playerSystem", systems.players);
             io.Object(u"market", empty);
             io.Object(u"marketStats", empty);
@@ -137,7 +137,7 @@ namespace Kvar
         VerifyText(contents.createdEntities.Size() == 0, u"m_CreatedEntities.Size() == 0");
         VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
         ArchiveWriter io{archive};
-        TransferGalaxyRowsBeforeEntities(io, contents.systems, m_SpatialRadius, m_Center);
+        TransferGalaxyRowsBeforeEntities(io, m_GalaxySetup, contents.systems, m_SpatialRadius, m_Center);
 
         // The type lists joined in type order, then in ID order: a stable
         // sort keeps list order between equal IDs.
@@ -182,7 +182,7 @@ namespace Kvar
         m_IsInReadContents = true;
         const UIDMap<Entity>::Mark mark = g_EntityArchive.GetMark();
         ArchiveReader io{archive};
-        TransferGalaxyRowsBeforeEntities(io, contents.systems, m_SpatialRadius, m_Center);
+        TransferGalaxyRowsBeforeEntities(io, m_GalaxySetup, contents.systems, m_SpatialRadius, m_Center);
 
         if (!ReadEntities(archive) || archive.HasReadFailed())
         {
@@ -194,6 +194,7 @@ namespace Kvar
             m_NextEntityID = 0;
             m_SpatialRadius = 0.0f;
             m_Center = GalaxyPosition();
+            m_GalaxySetup = GalaxySetup();
             m_IsInReadContents = false;
             archive.SetReadFailed();
             return;

@@ -96,29 +96,6 @@ namespace Kvar::GalaxyScenarioFileSystem
             return String::Compare(a.name.Get(), b.name.Get()) < 0;
         }
 
-        // The save failure's text names the path only when the table's text
-        // takes exactly one "%s"; any other text is shown as it stands,
-        // never used as a format it does not fit.
-        bool TakesOnePath(const char16_t* format)
-        {
-            int conversions = 0;
-            bool isPath = false;
-            for (const char16_t* p = format; *p != 0; ++p)
-            {
-                if (*p != u'%')
-                {
-                    continue;
-                }
-                ++conversions;
-                isPath = p[1] == u's';
-                if (p[1] != 0)
-                {
-                    ++p;
-                }
-            }
-            return conversions == 1 && isPath;
-        }
-
         // Reads the scenario at a path made by this file: the scenario takes
         // the name and the read's checksum. True when read without a fault.
         bool LoadScenarioFrom(const FixedString<260>& path, const char16_t* name, GalaxyScenario& scenario)
@@ -301,14 +278,7 @@ namespace Kvar::GalaxyScenarioFileSystem
         {
             const char16_t* format = g_StringSystem.GetString(u"IDS_NOTIFY_FAILED_TO_OPEN_FILE_FOR_SAVE");
             FixedString<256> message;
-            if (TakesOnePath(format))
-            {
-                String::Format(message, format, path.Get());
-            }
-            else
-            {
-                message.SetTruncated(format);
-            }
+            String::FormatWithOneText(message, format, path.Get());
             g_MessageWindow.Show(g_StringSystem.GetString(u"IDS_MESSAGEWINDOW_TITLETEXT_FILEERROR"), message.Get(),
                                  SAVE_FAILED_MESSAGE_OPTION);
             return false;

@@ -1,8 +1,17 @@
 #include "Game/Galaxy/GalaxySetup.h"
 
+#include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/String/FixedString.h"
+#include "Engine/String/String.h"
+#include "Engine/Window/PlainFileName.h"
+#include "Game/Galaxy/GalaxyScenarioFileSystem.h"
+
+#include <utility>
 
 namespace Kvar
 {
@@ -42,11 +51,74 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        m_IsValid = !archive.HasReadFailed() && IsAcceptable(archive);
     }
 
     void GalaxySetup::Write(Archive& archive)
     {
         ArchiveWriter io{archive};
         Transfer(io);
+    }
+
+    bool GalaxySetup::IsAcceptable(Archive& archive) const
+    {
+        FixedString<256> text;
+        const auto refuse = [&](const char16_t* label, const char16_t* what, int value) {
+            String::Format(text, u"Galaxy setup refused: %s %d is not one of its values.", what, value);
+            archive.FailRead(label, text.Get());
+            return false;
+        };
+        // An empty name is no name (a random map, a new game); any other
+        // must be able to name only a file inside its folder.
+        for (const auto& [label, name] : {std::pair{u"scenarioFileName", &scenarioFileName},
+                                          std::pair{u"savedGameFileName", &savedGameFileName}})
+        {
+            if (!name->IsEmpty() && !IsPlainFileName(name->Get()))
+            {
+                String::Format(text, u"Galaxy setup refused: '%s' is not a plain file name.", name->Get());
+                archive.FailRead(label, text.Get());
+                return false;
+            }
+        }
+        if (scenarioFileLocation < GalaxyScenarioFileLocation::Invalid ||
+            scenarioFileLocation >= GalaxyScenarioFileLocation::EnumSize)
+        {
+            return refuse(u"scenarioFileLocation", u"the scenario location", scenarioFileLocation);
+        }
+        if (savedGameType < GameSaveType::Invalid || savedGameType >= GameSaveType::EnumSize)
+        {
+            return refuse(u"savedGameType", u"the saved-game type", savedGameType);
+        }
+        if (tutorialType < -1 || tutorialType > MAX_TUTORIAL_TYPE)
+        {
+            return refuse(u"tutorialType", u"the tutorial", tutorialType);
+        }
+        // The parameters report their own first fault.
+        if (!randomScenario.randomizerParams.CheckParams())
+        {
+            archive.SetReadFailed();
+            return false;
+        }
+        return true;
+    }
+
+    bool GalaxySetup::GetScenario(GalaxyScenario& scenario) const
+    {
+        VerifyText(savedGameType == GameSaveType::Invalid, u"savedGameType == GameSaveType::Invalid");
+        if (!m_IsValid)
+        {
+            ReportError(u"No scenario from a refused galaxy setup.\n");
+            return false;
+        }
+        if (useRandomScenario)
+        {
+            scenario = randomScenario;
+            return true;
+        }
+        if (!VerifyText(scenarioFileLocation != GalaxyScenarioFileLocation::Invalid, u"false"))
+        {
+            return false;
+        }
+        return GalaxyScenarioFileSystem::LoadScenario(scenarioFileName.Get(), scenarioFileLocation, scenario);
     }
 }

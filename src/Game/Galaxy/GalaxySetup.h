@@ -16,11 +16,52 @@
 
 namespace Kvar
 {
+    class Galaxy;
+    class IPlayer;
+
     class GalaxySetup : public Archivable
     {
     public:
+        // The scripted tutorials are 0 to 3.
+        static constexpr int MAX_TUTORIAL_TYPE = 3;
+
+        // A setup read from a peer or a file is checked once read, alike on
+        // every machine: a scenario or saved-game name that is not a plain
+        // file name, a location, saved-game type or tutorial outside its
+        // values, or random-map parameters out of bounds fail the archive's
+        // read with one report and leave the setup refused (IsValid false),
+        // so that no galaxy is built from it.
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+        // False for a setup whose read was refused or failed; copies keep it.
+        bool IsValid() const { return m_IsValid; }
+
+        // The scenario of a new game: a copy of randomScenario, or the
+        // scenario file of its location. False, with nothing changed, for a
+        // refused setup or one without a location; a file that does not load
+        // leaves what the file system left and gives false.
+        bool GetScenario(GalaxyScenario& scenario) const;
+
+        // The end-of-game rules of a running galaxy (GalaxySetupEndOfGame.cpp).
+        // Every 100 ticks, unless a preview, a tutorial or the debug switch
+        // stops them: the players without planets lose, then the diplomatic
+        // and the allied victory. A decided player (won or lost) is never
+        // decided again. Allied means a mutual peace treaty.
+        void UpdateVictoryConditions(Galaxy& galaxy) const;
+        // The tick's step before them: while the option "diplomaticVictoryEnabled"
+        // is on, the diplomacy of every normal player still playing takes its step.
+        void UpdateDiplomaticVictorySteps(Galaxy& galaxy) const;
+        // In the game, not lost, and a computer player or a human still
+        // present: judged only from what every machine holds alike (the
+        // slot's network player ID, whether the game is networked).
+        static bool IsPlayerStillPlaying(const IPlayer& player);
+        void CheckDiplomaticVictory(Galaxy& galaxy) const;
+        void CheckAlliedVictory(Galaxy& galaxy) const;
+        // Reasons: 1 military, 2 diplomatic.
+        void SetPlayerDefeated(Galaxy& galaxy, int playerIndex, int reason) const;
+        void SetPlayerWon(Galaxy& galaxy, int playerIndex, int reason, bool includeAllies) const;
+        void CheckDefeatedPlayers(Galaxy& galaxy) const;
+        void CheckPlayerDefeated(Galaxy& galaxy, int playerIndex) const;
 
         // Only a preview: no end-of-game checks run.
         bool isPreview = false;
@@ -48,5 +89,9 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        // The peer checks of Read; false after failing the read.
+        bool IsAcceptable(Archive& archive) const;
+
+        bool m_IsValid = true;
     };
 }

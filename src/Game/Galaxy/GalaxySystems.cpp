@@ -54,6 +54,8 @@ namespace Kvar
         {u"debris", 1, &GalaxySystems::UpdateDebris},
         {u"planetModules", 1, &GalaxySystems::UpdatePlanetModules},
         {u"market", 1, &GalaxySystems::UpdateMarket},
+        {u"diplomaticVictory", 1, &GalaxySystems::UpdateDiplomaticVictory},
+        {u"victoryConditions", 1, &GalaxySystems::UpdateVictoryConditions},
     };
     const int GalaxySystems::STEP_COUNT = int(sizeof(STEPS) / sizeof(STEPS[0]));
 
@@ -241,6 +243,15 @@ namespace Kvar
     }
 
     void GalaxySystems::UpdateSpatial(float) { spatial.Update(); }
+    void GalaxySystems::UpdateDiplomaticVictory(float)
+    {
+        m_Galaxy.GetGalaxySetup().UpdateDiplomaticVictorySteps(m_Galaxy);
+    }
+    // The setup's rules act every 100 ticks by themselves.
+    void GalaxySystems::UpdateVictoryConditions(float)
+    {
+        m_Galaxy.GetGalaxySetup().UpdateVictoryConditions(m_Galaxy);
+    }
     void GalaxySystems::UpdateSensors(float) { sensors.Update(m_Tick); }
     void GalaxySystems::UpdateResearch(float timeStep)
     {

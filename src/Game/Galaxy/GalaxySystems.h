@@ -126,6 +126,8 @@ namespace Kvar
 
     private:
         void UpdateSpatial(float);
+        void UpdateDiplomaticVictory(float);
+        void UpdateVictoryConditions(float);
         void UpdateSensors(float);
         void UpdateResearch(float timeStep);
         void UpdatePlayers(float timeStep);

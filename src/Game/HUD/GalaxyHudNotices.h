@@ -18,5 +18,11 @@ namespace Kvar
         virtual void OnActivePlayerChanged() {}
         // The entity is pinned in the empire window.
         virtual void PinInEmpireWindow(Entity& /*entity*/) {}
+        // The local player won or lost: the game-over window opens.
+        // Neutral until the game-over window (V7): nothing opens.
+        virtual void OpenGameOverWindow() {}
+        // A player was defeated: the in-game player screen, when it exists, is drawn again.
+        // Neutral until the player screen (S10): nothing is drawn.
+        virtual void RebuildPlayerScreen() {}
     };
 }

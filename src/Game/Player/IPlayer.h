@@ -130,6 +130,12 @@ namespace Kvar
         const PlayerSetupSlot* GetPlayerSetupSlot() const;
         // Victory status 2 with the kind (1 military, 2 diplomacy).
         void SetLost(int victoryKind);
+        // Victory status 1 with the kind.
+        void SetWon(int victoryKind)
+        {
+            m_VictoryStatus = VICTORY_WON;
+            m_VictoryKind = victoryKind;
+        }
         // The race's value range toward another race (its name key); 0 and 0 for none.
         void GetRaceRelationsModifier(const char16_t* raceNameStringID, float& min, float& max) const;
         // "%d-%-20s": the index and the name of the running galaxy's player

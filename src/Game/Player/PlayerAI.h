@@ -77,6 +77,18 @@ namespace Kvar
         // points, as the rankings measure them; none here.
         virtual float GetRelationshipValue() const { return 0.0f; }
         virtual float GetDiplomaticPoints() const { return 0.0f; }
+        // What the end-of-game rules ask of the diplomacy and the quests: the
+        // race's "diplomaticVictoryMultiplier" (a player wins by diplomacy
+        // with points of at least the player count times it); the galaxy
+        // tick's diplomatic-victory step of a player still playing, while the
+        // game option is on; the player lost, so its computer player stops;
+        // another player (or this one) was defeated, which the quests hear.
+        // Neutral until the diplomacy and the quests (A3): a multiplier of 1, so that the neutral 0 points never
+        // win; no step, nothing stops, no quest hears.
+        virtual float GetDiplomaticVictoryMultiplier() const { return 1.0f; }
+        virtual void UpdateDiplomaticPoints() {}
+        virtual void StopComputerPlayer() {}
+        virtual void OnPlayerDefeated(int /*playerIndex*/) {}
         // A chat taunt of the kind from this player: its text (NULL for
         // none) is drawn from the race's taunts; here it is delivered nowhere.
         virtual void TauntFromPlayer(TauntType::Enum type);

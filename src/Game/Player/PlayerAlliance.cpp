@@ -225,7 +225,7 @@ namespace Kvar
     bool PlayerAlliance::IsAtPeaceWith(int otherPlayerIndex) const
     {
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
-        if (galaxy != nullptr && galaxy->GetGameOptions().AreTeamsLocked())
+        if (galaxy != nullptr && galaxy->AreTeamsLocked())
         {
             return false;
         }
@@ -335,7 +335,7 @@ namespace Kvar
         const Galaxy* galaxy = GalaxyOf(m_pPlayerEntity);
         const int ownIndex = GetOwnIndex();
         const bool isPact = AllianceType::IsPact(type);
-        if (galaxy != nullptr && galaxy->GetGameOptions().AreTeamsLocked() && !isPact)
+        if (galaxy != nullptr && galaxy->AreTeamsLocked() && !isPact)
         {
             return S::DisabledByGameSettings;
         }

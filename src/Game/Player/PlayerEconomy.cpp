@@ -513,7 +513,7 @@ namespace Kvar
         {
             return false;
         }
-        if (galaxy == nullptr || !galaxy->GetGameOptions().AreTeamsLocked())
+        if (galaxy == nullptr || !galaxy->AreTeamsLocked())
         {
             return m_pPlayer->GetVictoryStatus() != IPlayer::VICTORY_LOST;
         }

@@ -9,7 +9,6 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Game/Core/GalaxyGame.h"
-#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
@@ -454,7 +453,7 @@ namespace Kvar
 
     void PlayerSystem::OnPirateRaidLaunched()
     {
-        if (m_pGalaxy == nullptr || !m_pGalaxy->GetGameOptions().AreTeamsLocked())
+        if (m_pGalaxy == nullptr || !m_pGalaxy->AreTeamsLocked())
         {
             return;
         }

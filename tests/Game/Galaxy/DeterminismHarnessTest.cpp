@@ -19,6 +19,7 @@
 #include "Support/SanitizerBuild.h"
 #include "Support/TestGalaxy.h"
 #include "Support/TestGalaxyRecords.h"
+#include "Support/TestStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,9 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         TestGalaxyRecords records;
+        // Neither player holds a planet: the end-of-game rules defeat both at
+        // the first tick and post the defeats to the chat.
+        TestStringTable strings{{{"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"}}};
         SkirmishScene scene;
         DeterminismHarness harness(scene, 7, DETERMINISM_TICKS);
         const DeterminismTrace whole = harness.Run();

@@ -206,6 +206,8 @@ namespace Kvar::Test
         ASSERT_EQ(1, systems.damage.GetDeadEntities().Size());
         ASSERT_EQ(1, systems.orbit.GetShipsInHyperspace().Size());
         ASSERT_GT(systems.damage.GetDamageUpdater().GetSlowCursorIndex(), 0);
+        galaxy.GetGalaxySetup().scenarioFileName = u"MapA";
+        galaxy.GetGalaxySetup().gameOptions.numberOfVictors = NumberOfVictors::Three;
         // A load refreshes the cached bounding spheres the checksums read.
         galaxy.RefreshBoundingSpheres();
         const std::string dump = galaxy.CaptureDump();
@@ -217,6 +219,8 @@ namespace Kvar::Test
             ASSERT_TRUE(LoadGalaxy(saved, loaded));
             EXPECT_TRUE(loaded.IsStartedUp());
             EXPECT_EQ(saved, SaveGalaxy(loaded, form));
+            EXPECT_EQ(std::u16string(u"MapA"), loaded.GetGalaxySetup().scenarioFileName.Get());
+            EXPECT_EQ(NumberOfVictors::Three, loaded.GetGalaxySetup().gameOptions.numberOfVictors);
             EXPECT_EQ(galaxy.GetCheckSum(true), loaded.GetCheckSum(true));
             EXPECT_EQ(galaxy.GetCheckSum(false), loaded.GetCheckSum(false));
             EXPECT_EQ(dump, loaded.CaptureDump());
@@ -311,11 +315,12 @@ namespace Kvar::Test
 
     // A saved galaxy that names no loaded definition, gives an ID that is
     // negative, repeated or not below "nextEntityID", or counts more entities
-    // than the file can hold is refused with one report: no entity is left,
+    // than the file can hold, or whose setup is refused, is refused with one report: no entity is left,
     // no pointer is filled into one that went, the galaxy is not started.
     TEST_F(GalaxySavedForm, ARefusedLoadLeavesNothing)
     {
         std::string saved;
+        std::string savedWithRefusedSetup;
         {
             TestGalaxy galaxy;
             for (int i = 0; i < 3; ++i)
@@ -324,6 +329,8 @@ namespace Kvar::Test
             }
             galaxy.FlushCreatedEntities();
             saved = SaveGalaxy(galaxy, ArchiveForm::Text);
+            galaxy.GetGalaxySetup().tutorialType = 9;
+            savedWithRefusedSetup = SaveGalaxy(galaxy, ArchiveForm::Text);
         }
         ASSERT_EQ(1u, SavedLinesAt(saved, 1, "nextEntityID 3").size()) << saved;
         const struct
@@ -337,6 +344,7 @@ namespace Kvar::Test
             {"repeated ID", ReplaceFirstSaved(saved, "\n\tentityID 2\r", "\n\tentityID 0\r")},
             {"ID not below the next", ReplaceFirstSaved(saved, "\n\tnextEntityID 3\r", "\n\tnextEntityID 2\r")},
             {"count beyond the input", ReplaceFirstSaved(saved, "\n\tentityCount 3\r", "\n\tentityCount 3000\r")},
+            {"refused setup", savedWithRefusedSetup},
         };
         for (const auto& refused : cases)
         {
@@ -346,6 +354,7 @@ namespace Kvar::Test
             EXPECT_FALSE(LoadGalaxy(refused.text, loaded));
             EXPECT_EQ(1u, capture.TakeAll().size());
             EXPECT_FALSE(loaded.IsStartedUp());
+            EXPECT_EQ(-1, loaded.GetGalaxySetup().tutorialType);
             EXPECT_EQ(0, loaded.GetCreatedEntityCount());
             EXPECT_EQ(0, loaded.GetPool().GetNumEntitiesCreated());
             const EntityList* frigates = loaded.GetEntityListOfType(EntityType::Frigate);

@@ -315,18 +315,18 @@ namespace Kvar::Test
         StepRecorder recorder;
         galaxy.GetSystems()->SetTickObserver(&recorder);
         const std::string every = "spatial 0.010000,sensor 0.010000,ai 0.010000,stars 0.010000,starBases 0.010000,"
-                                  "damage 0.010000,debris 0.010000,planetModules 0.010000,market 0.010000";
+                                  "damage 0.010000,debris 0.010000,planetModules 0.010000,market 0.010000,diplomaticVictory 0.010000,victoryConditions 0.010000";
         const std::vector<std::pair<int, std::string>> expected = {
             {1, every},
             {10, "spatial 0.010000,sensor 0.010000,ai 0.010000,stars 0.010000,starBases 0.010000,"
                  "squadPositions 0.100000,entryVehicles 0.100000,damage 0.010000,shipPhysics 0.100000,"
                  "collisions 0.100000,smallShipPhysics 0.100000,cannonShells 0.100000,debris 0.010000,"
-                 "planetModules 0.010000,market 0.010000"},
+                 "planetModules 0.010000,market 0.010000,diplomaticVictory 0.010000,victoryConditions 0.010000"},
             {50, "spatial 0.010000,sensor 0.010000,orbit 0.500000,planets 0.500000,ai 0.010000,stars 0.010000,"
                  "starBases 0.010000,squads 0.500000,squadPositions 0.100000,entryVehicles 0.100000,"
                  "damage 0.010000,shipPhysics 0.100000,collisions 0.100000,smallShipPhysics 0.100000,"
                  "antiMatterPools 0.500000,buffs 0.500000,cannonShells 0.100000,abilities 0.500000,"
-                 "debris 0.010000,planetModules 0.010000,market 0.010000"},
+                 "debris 0.010000,planetModules 0.010000,market 0.010000,diplomaticVictory 0.010000,victoryConditions 0.010000"},
         };
         const std::string at100 =
             "spatial 0.010000,sensor 0.010000,research 1.000000,players 1.000000,capitalShips 1.000000,"
@@ -334,7 +334,7 @@ namespace Kvar::Test
             "squads 0.500000,squadPositions 0.100000,entryVehicles 0.100000,frigates 1.000000,damage 0.010000,"
             "shipPhysics 0.100000,collisions 0.100000,smallShipPhysics 0.100000,antiMatterPools 0.500000,"
             "buffs 0.500000,cannonShells 0.100000,abilities 0.500000,cargoShips 1.000000,pirateRaids 1.000000,"
-            "debris 0.010000,planetModules 0.010000,market 0.010000";
+            "debris 0.010000,planetModules 0.010000,market 0.010000,diplomaticVictory 0.010000,victoryConditions 0.010000";
         const std::string at5000 =
             "spatial 0.010000,sensor 0.010000,research 1.000000,players 1.000000,rankings 50.000000,"
             "capitalShips 1.000000,orbit 0.500000,planets 0.500000,ai 0.010000,spaceMines 1.000000,"
@@ -342,7 +342,7 @@ namespace Kvar::Test
             "frigates 1.000000,damage 0.010000,shipPhysics 0.100000,collisions 0.100000,"
             "smallShipPhysics 0.100000,antiMatterPools 0.500000,buffs 0.500000,cannonShells 0.100000,"
             "abilities 0.500000,cargoShips 1.000000,pirateRaids 1.000000,debris 0.010000,planetModules 0.010000,"
-            "market 0.010000";
+            "market 0.010000,diplomaticVictory 0.010000,victoryConditions 0.010000";
         // Game time only goes forward.
         std::vector<std::pair<int, std::string>> cases = {{0, at5000}};
         cases.insert(cases.end(), expected.begin(), expected.end());
@@ -449,6 +449,36 @@ namespace Kvar::Test
         galaxy.ShutDownEmpty();
         EXPECT_FALSE(galaxy.IsPlanetLost());
         EXPECT_EQ(-1, galaxy.GetLostPlanetPlayerIndex());
+        capture.ExpectNone();
+    }
+
+    // Start-up keeps a copy of the setup, whose options are the game's; a
+    // second start-up keeps the first; shut-down puts a default one back.
+    TEST(Galaxy, StartUpKeepsACopyOfTheSetupUntilShutDown)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        GalaxySetup setup;
+        setup.scenarioFileName = u"MapA";
+        setup.gameOptions.areTeamsLocked = true;
+        setup.isOutOfPlaneMovementEnabled = true;
+        galaxy.Startup(setup);
+        // The stand-in pool makes no pip cloud node; what the pip clouds report of it is theirs.
+        capture.TakeAll();
+        setup.scenarioFileName = u"MapB";
+        EXPECT_EQ(std::u16string(u"MapA"), galaxy.GetGalaxySetup().scenarioFileName.Get());
+        EXPECT_TRUE(galaxy.GetGalaxySetup().isOutOfPlaneMovementEnabled);
+        EXPECT_TRUE(galaxy.AreTeamsLocked());
+
+        galaxy.Startup(setup);
+        capture.ExpectWhat({u"m_IsStartedUp == false", u"!m_IsStartedUp"});
+        EXPECT_EQ(std::u16string(u"MapA"), galaxy.GetGalaxySetup().scenarioFileName.Get());
+
+        galaxy.ShutDownEmpty();
+        EXPECT_TRUE(galaxy.GetGalaxySetup().scenarioFileName.IsEmpty());
+        EXPECT_FALSE(galaxy.GetGalaxySetup().isOutOfPlaneMovementEnabled);
+        EXPECT_FALSE(galaxy.AreTeamsLocked());
         capture.ExpectNone();
     }
 }

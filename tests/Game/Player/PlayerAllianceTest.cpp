@@ -73,12 +73,12 @@ namespace Kvar
         EXPECT_EQ(S::CanChange, status(b, 0, A::PeaceTreaty));
 
         // Teams locked: the alliances proper are closed, pacts go on to their own tests.
-        game.World().areTeamsLocked = true;
+        game.World().GetGalaxySetup().gameOptions.areTeamsLocked = true;
         EXPECT_EQ(S::DisabledByGameSettings, status(a, 1, A::CeaseFire));
         EXPECT_EQ(S::DisabledByGameSettings, status(c, 0, A::Trade));
         EXPECT_EQ(S::NeedMoreResearch, status(a, 1, A::ResearchPact));
         EXPECT_FALSE(a.IsAtPeaceWith(1));
-        game.World().areTeamsLocked = false;
+        game.World().GetGalaxySetup().gameOptions.areTeamsLocked = false;
         EXPECT_TRUE(a.IsAtPeaceWith(1));
 
         // An offer received needs no research to answer; one's own pact blocks a second.

@@ -430,7 +430,7 @@ namespace Kvar
         for (const auto& c : cases)
         {
             EconomyTestGame game;
-            game.world->areTeamsLocked = c.teamsLocked;
+            game.world->GetGalaxySetup().gameOptions.areTeamsLocked = c.teamsLocked;
             if (c.targetLost)
             {
                 game.Player(1).SetLost(1);

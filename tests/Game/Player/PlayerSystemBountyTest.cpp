@@ -152,7 +152,7 @@ namespace Kvar
         game.Player(0).ChangeBountyOnPlayer(1, 300.0f, false);
         game.world->playerSystem.OnPirateRaidLaunched();
         EXPECT_EQ(300.0f, game.Player(1).GetBounty().pendingIncrease);
-        game.world->areTeamsLocked = true;
+        game.world->GetGalaxySetup().gameOptions.areTeamsLocked = true;
         game.world->playerSystem.OnPirateRaidLaunched();
         EXPECT_EQ(0.0f, game.Player(1).GetBounty().pendingIncrease);
         EXPECT_EQ(300.0f, game.world->playerSystem.GetTotalBounty());
