@@ -5,13 +5,16 @@
 // galaxy hands out the one its owner installed (Galaxy::GetGame); the game
 // object derives from this class.
 
+#include <span>
+
 namespace Kvar
 {
     class Entity;
+    class GalaxyScenarioDef;
     class PlayerSetup;
 
     // Neutral until the game object (G1): no local player, no full visibility, no setup, not running, no
-    // fleet type, nothing forgets a released entity.
+    // fleet type, nothing forgets a released entity, no scenario definitions or names.
     class GalaxyGame
     {
     public:
@@ -33,5 +36,11 @@ namespace Kvar
         // The galaxy removes the entity from its systems (dead or released):
         // windows, user interface, selection, camera and game events forget it.
         virtual void OnEntityReleased(Entity& /*entity*/) {}
+        // What a new galaxy is built with: the game's scenario definitions
+        // (NULL: none loaded, no galaxy can be built) and the string-table
+        // indices of the names a name-less star or planet may take.
+        virtual const GalaxyScenarioDef* GetScenarioDef() const { return nullptr; }
+        virtual std::span<const int> GetStarNames() const { return {}; }
+        virtual std::span<const int> GetPlanetNames() const { return {}; }
     };
 }

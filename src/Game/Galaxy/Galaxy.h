@@ -55,6 +55,7 @@
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/EntityType.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/GalaxySetup.h"
 
 #include <cstdint>
 #include <memory>
@@ -98,9 +99,12 @@ namespace Kvar
         static Galaxy* GetRunningGalaxy() { return s_pRunningGalaxy; }
         static void SetRunningGalaxy(Galaxy* galaxy) { s_pRunningGalaxy = galaxy; }
 
-        // A new galaxy: the systems start, the generator fills it, the pip
-        // clouds start. A galaxy started twice is reported and kept.
-        void Startup();
+        // A new galaxy from the setup (kept as the galaxy's own copy): the
+        // systems start, the generator fills it, the pip clouds start. A
+        // galaxy started twice is reported and kept; one whose scenario
+        // cannot be had is reported and left empty and not started.
+        void Startup(const GalaxySetup& setup);
+        const GalaxySetup& GetGalaxySetup() const { return m_GalaxySetup; }
         // Every entity goes; the players' shut-down hears the flag.
         void Shutdown(bool isQuitting);
         // One simulation tick (GalaxySystems); before start-up only the
@@ -353,6 +357,7 @@ namespace Kvar
         CheckSumSystem* m_pCheckSumSystem = nullptr;
         // Made at the first start-up, read or hand-in; never before.
         std::unique_ptr<GalaxyContents> m_pContents;
+        GalaxySetup m_GalaxySetup;
         GalaxyPosition m_Center;
         float m_SpatialRadius = 0.0f;
         int m_NextEntityID = 0;
