@@ -499,12 +499,11 @@ namespace Kvar
         }
     }
 
-    bool GalaxyGenerator::RollSpawn(float probability)
+    bool GalaxyGenerator::RollChance(float probability)
     {
+        // Nothing is drawn for a chance that is not positive.
         return probability > 0.0f && m_Stream.RandomFloat(0.0f, 1.0f) <= probability;
     }
-
-    bool GalaxyGenerator::RollChance(float probability) { return RollSpawn(probability); }
 
     void GalaxyGenerator::CreateStars()
     {
@@ -512,7 +511,7 @@ namespace Kvar
         GalaxyScenarioNameSource names(game.GetStarNames(), game.GetPlanetNames(), m_Stream);
         for (const GalaxyScenarioStar& record : m_pScenario->stars)
         {
-            if (!RollSpawn(record.spawnProbability))
+            if (!RollChance(record.spawnProbability))
             {
                 continue;
             }
@@ -539,24 +538,35 @@ namespace Kvar
         }
     }
 
+    namespace
+    {
+        // A star or planet of the definition, its abilities made and its
+        // orbit body's starting orientation its own; NULL for the empty name.
+        Entity* GeneratorMakeOrbitBody(Galaxy& galaxy, const EntityDefName& name)
+        {
+            Entity* body = name.IsValid() ? galaxy.CreateEntity(name) : nullptr;
+            if (body == nullptr)
+            {
+                return nullptr;
+            }
+            if (IAbilityContainer* abilities = body->GetIAbilityContainerPtr())
+            {
+                abilities->CreateAbilities(true);
+            }
+            if (IOrbitBody* orbitBody = body->GetIOrbitBodyPtr(); orbitBody != nullptr && body->GetISpatialPtr() != nullptr)
+            {
+                orbitBody->SetInitialRot(body->GetISpatialPtr()->GetOrientation());
+            }
+            return body;
+        }
+    }
+
     Entity* GalaxyGenerator::CreateStarEntity(const EntityDefName& name)
     {
-        if (!name.IsValid())
-        {
-            return nullptr;
-        }
-        Entity* star = m_Galaxy.CreateEntity(name);
+        Entity* star = GeneratorMakeOrbitBody(m_Galaxy, name);
         if (star == nullptr)
         {
             return nullptr;
-        }
-        if (IAbilityContainer* abilities = star->GetIAbilityContainerPtr())
-        {
-            abilities->CreateAbilities(true);
-        }
-        if (IOrbitBody* body = star->GetIOrbitBodyPtr(); body != nullptr && star->GetISpatialPtr() != nullptr)
-        {
-            body->SetInitialRot(star->GetISpatialPtr()->GetOrientation());
         }
         if (IStar* settings = star->GetIStarPtr())
         {
@@ -568,22 +578,10 @@ namespace Kvar
 
     Entity* GalaxyGenerator::CreatePlanetEntity(const EntityDefName& name, Entity& star)
     {
-        if (!name.IsValid())
-        {
-            return nullptr;
-        }
-        Entity* planet = m_Galaxy.CreateEntity(name);
+        Entity* planet = GeneratorMakeOrbitBody(m_Galaxy, name);
         if (planet == nullptr)
         {
             return nullptr;
-        }
-        if (IAbilityContainer* abilities = planet->GetIAbilityContainerPtr())
-        {
-            abilities->CreateAbilities(true);
-        }
-        if (IOrbitBody* body = planet->GetIOrbitBodyPtr(); body != nullptr && planet->GetISpatialPtr() != nullptr)
-        {
-            body->SetInitialRot(planet->GetISpatialPtr()->GetOrientation());
         }
         if (IPlanet* settings = planet->GetIPlanetPtr())
         {
@@ -604,7 +602,7 @@ namespace Kvar
         for (const GalaxyScenarioPlanet& planetRecord : record.planets)
         {
             Entity* planet = nullptr;
-            if (RollSpawn(planetRecord.spawnProbability))
+            if (RollChance(planetRecord.spawnProbability))
             {
                 EntityDefName name;
                 m_pScenario->GetPlanetTypeEntityDefName(planetRecord.type.Get(), m_Stream, name);
@@ -712,7 +710,7 @@ namespace Kvar
     {
         for (const GalaxyScenarioConnection& connection : record.connections)
         {
-            if (!RollSpawn(connection.spawnProbability))
+            if (!RollChance(connection.spawnProbability))
             {
                 continue;
             }

@@ -27,7 +27,6 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/PlanetConnectionType.h"
-#include "Game/Galaxy/GalaxyScenarioNameInfo.h"
 
 #include <memory>
 
@@ -97,7 +96,7 @@ namespace Kvar
         void ResetRenderBases();
         Entity* CreateStarEntity(const EntityDefName& name);
         Entity* CreatePlanetEntity(const EntityDefName& name, Entity& star);
-        bool RollSpawn(float probability);
+        // A draw at most the probability.
         bool RollChance(float probability);
         void Colonize(Entity& planet, int playerIndex);
         static void ComputeStarRadius(Entity& star);
