@@ -17,6 +17,7 @@
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
 #include "Game/Galaxy/DebrisCreation.h"
+#include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IDebris.h"
 #include "Game/Entity/Interfaces/IFleet.h"
@@ -250,6 +251,12 @@ namespace Kvar::Test
             m_PlayerEntities.PushBack(&added);
         }
         return added;
+    }
+
+    bool TestWorld::StartUp(const GalaxySetup& setup)
+    {
+        GalaxyGenerator generator(*this);
+        return generator.Generate(setup);
     }
 
     Entity* TestWorld::Find(int entityID) const

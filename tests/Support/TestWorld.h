@@ -97,6 +97,8 @@
 
 namespace Kvar
 {
+    class GalaxyScenarioDef;
+    class GalaxySetup;
     class PipCloudContainerSystem;
 }
 
@@ -132,6 +134,13 @@ namespace Kvar::Test
         // As a load makes them: under a given ID.
         TestEntity& CreateWithID(unsigned kinds, float mass, int entityID);
         Entity* CreateWithID(const char16_t* definitionName, int entityID);
+        // A new galaxy built into the world by the galaxy generator from the
+        // setup and the scenario definitions (scenarioDef), for the players
+        // of the setup the player system holds (SetPlayerSetup); false,
+        // with nothing made, when the scenario cannot be had. The world is
+        // made without test players for it (TestWorld(0)); MiniGalaxy
+        // (Support/MiniGalaxy.h) holds a small galaxy's records.
+        bool StartUp(const GalaxySetup& setup);
         // An entity the test made itself (a player of its own), registered
         // and owned by the world from now on.
         Entity& Adopt(std::unique_ptr<Entity> entity) { return Add(std::move(entity), m_NextEntityID); }
@@ -286,6 +295,14 @@ namespace Kvar::Test
 
         int localPlayerIndex = -1;
         bool isFullVisibilityEnabled = false;
+        // What StartUp builds with (not owned): the scenario definitions and
+        // the string-table indices of star and planet names.
+        const GalaxyScenarioDef* scenarioDef = nullptr;
+        std::vector<int> starNames;
+        std::vector<int> planetNames;
+        const GalaxyScenarioDef* GetScenarioDef() const override { return scenarioDef; }
+        std::span<const int> GetStarNames() const override { return starNames; }
+        std::span<const int> GetPlanetNames() const override { return planetNames; }
         bool isViewOffsetEnabled = false;
         TestConstants constants;
         // Type -1, ten Available slots until the test sets it up.

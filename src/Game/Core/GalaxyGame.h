@@ -5,13 +5,17 @@
 // galaxy hands out the one its owner installed (Galaxy::GetGame); the game
 // object derives from this class.
 
+#include <span>
+
 namespace Kvar
 {
     class Entity;
+    class GalaxyScenarioDef;
     class PlayerSetup;
 
     // Neutral until the game object (G1): no local player, no setup, not running, no
-    // fleet type, nothing forgets a released entity (the end-of-game answers wait for G8 and G12).
+    // fleet type, nothing forgets a released entity, no scenario definitions or names (the
+    // end-of-game answers wait for G8 and G12).
     class GalaxyGame
     {
     public:
@@ -42,5 +46,11 @@ namespace Kvar
         // The achievements hear that a player won (they count only the local player's).
         // Neutral until the achievements (G12): nothing counted.
         virtual void OnPlayerWon(int /*playerIndex*/) {}
+        // What a new galaxy is built with: the game's scenario definitions
+        // (NULL: none loaded, no galaxy can be built) and the string-table
+        // indices of the names a name-less star or planet may take.
+        virtual const GalaxyScenarioDef* GetScenarioDef() const { return nullptr; }
+        virtual std::span<const int> GetStarNames() const { return {}; }
+        virtual std::span<const int> GetPlanetNames() const { return {}; }
     };
 }

@@ -1,6 +1,7 @@
 #include "Game/Galaxy/Galaxy.h"
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
@@ -21,6 +22,7 @@
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/GalaxyContents.h"
+#include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
@@ -179,7 +181,16 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until the galaxy generator (E4): no scenario fills the galaxy.
+        GalaxyGenerator generator(*this);
+        if (!generator.Generate(m_GalaxySetup))
+        {
+            // Nothing was made: the galaxy goes back to where it stood.
+            m_IsStartedUp = false;
+            g_Settings.RemoveCallback(this);
+            m_pTutorialNotices->OnGalaxyShutdown();
+            ReportError(u"The galaxy was not started: it has no scenario to be built from.\n");
+            return;
+        }
         GetContents().systems.pipClouds.StartUp();
         g_SoundSystem.SetMovingSoundUpdater(&GetContents().systems.soundPositions);
     }

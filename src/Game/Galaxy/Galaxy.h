@@ -100,9 +100,10 @@ namespace Kvar
         static Galaxy* GetRunningGalaxy() { return s_pRunningGalaxy; }
         static void SetRunningGalaxy(Galaxy* galaxy) { s_pRunningGalaxy = galaxy; }
 
-        // A new galaxy: the galaxy keeps a copy of the setup, the systems
-        // start, the generator fills it, the pip clouds start. A galaxy
-        // started twice is reported and kept, with its setup.
+        // A new galaxy from the setup (kept as the galaxy's own copy): the
+        // systems start, the generator fills it, the pip clouds start. A
+        // galaxy started twice is reported and kept; one whose scenario
+        // cannot be had is reported and left empty and not started.
         void Startup(const GalaxySetup& setup);
         // Every entity goes; the players' shut-down hears the flag.
         void Shutdown(bool isQuitting);

@@ -119,6 +119,8 @@ namespace Kvar
         void SetIndex(int index);
         // Theme and picture from the race's groups.
         void SetIdentity(const char16_t* name, const char16_t* scenarioName, int themeIndex, int pictureIndex);
+        // A computer player's name, given once the players are made.
+        void SetName(const char16_t* name) { m_Name = name; }
         // Theme and picture chosen in the setup.
         void SetIdentityWithTheme(const char16_t* name, const char16_t* scenarioName, const char16_t* themeGroupName,
                                   int themeIndex, const char16_t* pictureGroupName, int pictureIndex);
@@ -148,8 +150,6 @@ namespace Kvar
         using PlayerAlliance::IsEnemy;
         // This player shares its vision with the other (its own flag).
         virtual bool HasExternalVisionWith(int otherPlayerIndex) const;
-        // Neutral until the pirates (E6): no player raids.
-        virtual bool IsPirateRaider() const { return false; }
         // From its race's hyperspace data: the exit effect and sound its
         // ships play where they arrive. NULL and the empty name without a race.
         virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const;

@@ -1,6 +1,8 @@
 #include "Game/Player/PlayerAI.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
 
 namespace Kvar
@@ -13,9 +15,27 @@ namespace Kvar
         }
     }
 
-    void PlayerAI::Read(Archive& archive) { archive.ReadObject(u"allPlayerSensorInfo", m_SensorInfo); }
+    template <class IO>
+    void PlayerAI::Transfer(IO& io)
+    {
+        io.Bool(u"isPlayerAIControlActive", m_IsPlayerAIControlActive);
+        io.Bool(u"isUnitAIControlActive", m_IsUnitAIControlActive);
+        io.Bool(u"isPirateRaider", m_IsPirateRaider);
+        io.Bool(u"isRebel", m_IsRebel);
+        io.Object(u"allPlayerSensorInfo", m_SensorInfo);
+    }
 
-    void PlayerAI::Write(Archive& archive) { archive.WriteObject(u"allPlayerSensorInfo", m_SensorInfo); }
+    void PlayerAI::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void PlayerAI::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
 
     int PlayerAI::GetAllianceCount(AllianceType::Enum type) const
     {

@@ -2,10 +2,11 @@
 // The computer player as the players see it: its flags, its quest and
 // mission bookkeeping, its dump line, and what the alliances ask of its
 // diplomacy (alliance counts, relationships, pact re-evaluation, taunts). The computer players fill it; here
-// no player raids or rebels and every hook does nothing. It owns the player's
-// sensor summary of the other players (AllPlayerSensorInfo), saved as
-// "allPlayerSensorInfo", which is all it saves and all its checksum counts
-// so far. (Whether a player raids is IPlayer's IsPirateRaider.)
+// every hook does nothing. Its four flags (the computer plays the player,
+// steers its units, the player is the pirate raider, the rebel) are set by
+// the galaxy generator and saved first; then the player's sensor summary of
+// the other players (AllPlayerSensorInfo), saved as "allPlayerSensorInfo",
+// which is all its checksum counts so far.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -22,8 +23,8 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
-    // Neutral until the computer players (A1-A8): every answer below but the sensor summary (no raids, no rebels,
-    // no relationships, every hook does nothing).
+    // Neutral until the computer players (A1-A8): every answer below but the flags and the sensor summary (no
+    // relationships, every hook does nothing).
     class PlayerAI : public Archivable
     {
     public:
@@ -34,7 +35,34 @@ namespace Kvar
 
         PlayerAI();
 
-        virtual bool IsRebel() const { return false; }
+        // The diplomatic action kinds the galaxy generator applies: the
+        // relationship refresh, the player's own aggressiveness, a team mate.
+        static constexpr int DIPLOMATIC_ACTION_REFRESH = -1;
+        static constexpr int DIPLOMATIC_ACTION_AGGRESSIVENESS = 0;
+        static constexpr int DIPLOMATIC_ACTION_TEAM = 13;
+
+        // The flags, false until the galaxy generator sets them.
+        bool IsPlayerAIControlActive() const { return m_IsPlayerAIControlActive; }
+        void SetPlayerAIControlActive(bool active) { m_IsPlayerAIControlActive = active; }
+        bool IsUnitAIControlActive() const { return m_IsUnitAIControlActive; }
+        void SetUnitAIControlActive(bool active) { m_IsUnitAIControlActive = active; }
+        virtual bool IsPirateRaider() const { return m_IsPirateRaider; }
+        void SetPirateRaider(bool isPirateRaider) { m_IsPirateRaider = isPirateRaider; }
+        virtual bool IsRebel() const { return m_IsRebel; }
+        void SetRebel(bool isRebel) { m_IsRebel = isRebel; }
+
+        // What the galaxy generator asks: the computer player's start once
+        // the galaxy is made, the race's range of aggressiveness (its
+        // minimum, maximum and step; equal bounds draw nothing), and the
+        // relationship toward a team mate lifted to the definition's maximum.
+        virtual void OnGalaxyCreated() {}
+        virtual void GetAggressivenessRange(float& minimum, float& maximum, float& step) const
+        {
+            minimum = 0.0f;
+            maximum = 0.0f;
+            step = 0.0f;
+        }
+        virtual void LiftRelationshipToMaximum(int /*otherPlayerIndex*/) {}
 
         // What the galaxy's AI update system and route finder ask of the
         // computer player. Neutral until the computer players (A1-A3): the
@@ -156,7 +184,14 @@ namespace Kvar
         virtual int GetOwnPlayerIndex() const { return -1; }
 
     private:
+        template <class IO>
+        void Transfer(IO& io);
+
         FixedArray<int, AllianceType::EnumSize> m_AllianceCounts;
+        bool m_IsPlayerAIControlActive = false;
+        bool m_IsUnitAIControlActive = false;
+        bool m_IsPirateRaider = false;
+        bool m_IsRebel = false;
         AllPlayerSensorInfo m_SensorInfo;
     };
 }

@@ -91,6 +91,15 @@ namespace Kvar
         }
     }
 
+    void PlayerSystem::SetSlotName(int playerIndex, const char16_t* name)
+    {
+        if (VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
+        {
+            m_CurrentSetup.GetSlot(playerIndex).name = name;
+            m_SavedSetup.GetSlot(playerIndex).name = name;
+        }
+    }
+
     Entity* PlayerSystem::CreateNormalPlayer(int playerIndex, const char16_t* raceDefName)
     {
         if (!VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))

@@ -57,6 +57,8 @@ namespace Kvar
         void SetPlayerSetup(const PlayerSetup& setup);
         const PlayerSetup& GetPlayerSetup() const { return m_CurrentSetup; }
         const PlayerSetup& GetSavedPlayerSetup() const { return m_SavedSetup; }
+        // The name of a normal slot in both copies (a computer player's).
+        void SetSlotName(int playerIndex, const char16_t* name);
 
         // A player entity of the race definition made through the galaxy,
         // stored as normal player index and given that index. An index that

@@ -86,10 +86,12 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
-        // The sensor summary, then the statistics between the ship
-        // resurrection and the owned entities; the trade route and the
-        // rankings after them.
-        EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tallPlayerSensorInfo\r\n"
+        // The computer player's flags and sensor summary, then the
+        // statistics between the ship resurrection and the owned entities;
+        // the trade route and the rankings after them.
+        EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tisPlayerAIControlActive FALSE\r\n"
+                                               "\tisUnitAIControlActive FALSE\r\n\tisPirateRaider FALSE\r\n"
+                                               "\tisRebel FALSE\r\n\tallPlayerSensorInfo\r\n"
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
                                                "\tdeadShipLevelInfoCount 0\r\n"
                                                "\tresourceChangeTotals\r\n\t\tresourceChangeContextCount 31\r\n"))
