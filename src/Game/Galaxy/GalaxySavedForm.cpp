@@ -66,7 +66,7 @@ namespace Kvar
         }
 
         // Rows 1 to 11, before the entities. Neutral until the galaxy setup
-        // (E4), the market (E6) and the pirates (E6): their rows are empty.
+        // (E4) and the pirates (E6): their rows are empty.
         // The planet module, capital ship and frigate systems keep no keys.
         template <class IO>
         void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySystems& systems, float& spatialRadius,
@@ -75,8 +75,8 @@ namespace Kvar
             GalaxyEmptyRow empty;
             io.Object(u"galaxySetup", empty);
             io.Object(u"playerSystem", systems.players);
-            io.Object(u"market", empty);
-            io.Object(u"marketStats", empty);
+            io.Object(u"market", systems.market);
+            io.Object(u"marketStats", systems.marketStats);
             io.Object(u"PlanetModuleSystem", empty);
             io.Object(u"CapitalShipSystem", systems.capitalShips);
             io.Object(u"FrigateSystem", systems.frigates);
@@ -417,7 +417,7 @@ namespace Kvar
             sum += uint32_t(debris.GetSlowCursorIndex());
             sum += uint32_t(debris.GetFastCursorIndex());
             sum += CalculateCheckSum(debris.GetFastUpdateEntityCount());
-            // Neutral until the market (E6): no term.
+            sum += systems.market.GetCheckSum();
         }
         ForEachEntity([&](const Entity& entity) {
             if (full)
