@@ -110,8 +110,9 @@ namespace Kvar::Test
 
         SetDeterminismClock(clockTick, clockSeconds);
         TestGalaxy loaded(false);
+        const bool isLoaded = LoadGalaxy(saved, loaded);
         m_Scene.Prepare(loaded);
-        resaved = LoadGalaxy(saved, loaded) && SaveGalaxy(loaded, form) == saved;
+        resaved = isLoaded && SaveGalaxy(loaded, form) == saved;
         // Made again, the entities draw as they are built: the stream is read
         // after the galaxy, as it was written after it.
         ReadArchiveFile(stream, g_Core.GetDeterministicRandomStream(), u"random", true);

@@ -9,8 +9,9 @@
 // The clock, Core's streams and the entity archive are process-wide, so the
 // runs go one after the other and each seeds and resets them first.
 //
-// A scene prepares every galaxy it runs in, built or loaded, before use (it
-// installs what the game core would: options, constants). It builds its
+// A scene prepares every galaxy it runs in, before it is built or once it is
+// loaded (it installs what the game core would: options, constants, what no
+// save holds yet). It builds its
 // entities (drawing only from the deterministic stream)
 // and acts before each tick's update, where the game's commands will run
 // (G1): it may create, hurt, kill, buff and move entities. It must find what

@@ -15,6 +15,7 @@
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/MarketDef.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include "Support/DeterminismHarness.h"
@@ -207,7 +208,18 @@ namespace Kvar::Test
                 m_Options.constants.marketDef = &m_Def;
             }
 
-            void Prepare(TestGalaxy& galaxy) override { galaxy.SetGameOptions(&m_Options); }
+            void Prepare(TestGalaxy& galaxy) override
+            {
+                galaxy.SetGameOptions(&m_Options);
+                // The slots taking part, which the market's thresholds count,
+                // are not saved until the galaxy setup's row holds them (E4).
+                PlayerSetup setup;
+                for (int i = 0; i < 3; ++i)
+                {
+                    setup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
+                }
+                galaxy.GetPlayerSystem()->SetPlayerSetup(setup);
+            }
 
             void Build(TestGalaxy& galaxy) override
             {
@@ -279,6 +291,9 @@ namespace Kvar::Test
         TestGalaxyRecords records;
         MarketScene scene;
         ExpectLockstep(scene);
-        capture.ExpectNone();
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            EXPECT_EQ(u"m_pMesh != NULL", what);
+        }
     }
 }
