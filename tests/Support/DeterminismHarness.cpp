@@ -73,6 +73,7 @@ namespace Kvar::Test
         ResetProcessState();
         DeterminismTrace trace;
         TestGalaxy galaxy;
+        m_Scene.Prepare(galaxy);
         m_Scene.Build(galaxy);
         for (int tick = 0; tick < m_Ticks; ++tick)
         {
@@ -92,6 +93,7 @@ namespace Kvar::Test
         double clockSeconds = 0.0;
         {
             TestGalaxy galaxy;
+            m_Scene.Prepare(galaxy);
             m_Scene.Build(galaxy);
             for (int tick = 0; tick <= saveTick; ++tick)
             {
@@ -108,7 +110,9 @@ namespace Kvar::Test
 
         SetDeterminismClock(clockTick, clockSeconds);
         TestGalaxy loaded(false);
-        resaved = LoadGalaxy(saved, loaded) && SaveGalaxy(loaded, form) == saved;
+        const bool isLoaded = LoadGalaxy(saved, loaded);
+        m_Scene.Prepare(loaded);
+        resaved = isLoaded && SaveGalaxy(loaded, form) == saved;
         // Made again, the entities draw as they are built: the stream is read
         // after the galaxy, as it was written after it.
         ReadArchiveFile(stream, g_Core.GetDeterministicRandomStream(), u"random", true);

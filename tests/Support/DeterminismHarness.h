@@ -9,7 +9,10 @@
 // The clock, Core's streams and the entity archive are process-wide, so the
 // runs go one after the other and each seeds and resets them first.
 //
-// A scene builds its entities (drawing only from the deterministic stream)
+// A scene prepares every galaxy it runs in, before it is built or once it is
+// loaded (it installs what the game core would: options, constants, what no
+// save holds yet). It builds its
+// entities (drawing only from the deterministic stream)
 // and acts before each tick's update, where the game's commands will run
 // (G1): it may create, hurt, kill, buff and move entities. It must find what
 // it acts on anew each tick (by ID, through the galaxy), since a loaded
@@ -37,6 +40,7 @@ namespace Kvar::Test
     class DeterminismScene
     {
     public:
+        virtual void Prepare(TestGalaxy& /*galaxy*/) {}
         virtual void Build(TestGalaxy& galaxy) = 0;
         virtual void Act(TestGalaxy& galaxy, int tick) = 0;
 

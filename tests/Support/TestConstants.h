@@ -201,5 +201,8 @@ namespace Kvar::Test
         float starBaseRadiusMultiplier = 0.0f;
         float planetModuleRadiusMultiplier = 0.0f;
         float planetScuttleTime = 0.0f;
+        // Not owned; NULL: no market.
+        const MarketDef* GetMarketDef() const override { return marketDef; }
+        const MarketDef* marketDef = nullptr;
     };
 }

@@ -25,6 +25,7 @@
 #include "Support/TestGalaxy.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Kvar::Test
 {
@@ -47,10 +48,14 @@ namespace Kvar::Test
         race.playerDef.entities.researchInfo.names.Add(EntityDefName(u"SubjectA"));
         m_Records.Add<StarDef>(EntityType::Star, u"StarA");
         m_Records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
-        FrigateDef& frigate = m_Records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA");
-        frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
-        frigate.maxAntiMatter = 50.0f;
-        frigate.antiMatterRestoreRate = 1.0f;
+        for (const auto& [name, supply] : {std::pair{u"FrigateA", 0.0f}, {u"FrigateB", 3.0f}, {u"FrigateC", 1.0f}})
+        {
+            FrigateDef& frigate = m_Records.Add<FrigateDef>(EntityType::Frigate, name);
+            frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
+            frigate.frigateDef.slotCount = supply;
+            frigate.maxAntiMatter = 50.0f;
+            frigate.antiMatterRestoreRate = 1.0f;
+        }
         IBuffDef buff = PlainBuff();
         buff.entityModifiers.Add(Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));
         m_Records.Add<BuffDef>(EntityType::Buff, u"BuffA").buffDef = buff;

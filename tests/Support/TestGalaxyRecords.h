@@ -3,7 +3,8 @@
 // while the object lives, each over the game's own class: the race "RaceA"
 // with its research subject "SubjectA" (two levels, one second each), the
 // star "StarA", the planet "PlanetA", the frigate "FrigateA" (100 hull
-// points), the buff "BuffA" (+50 maximum hull points) and the cannon shell
+// points, no supply), the frigates "FrigateB" and "FrigateC" (supply 3 and
+// 1), the buff "BuffA" (+50 maximum hull points) and the cannon shell
 // "ShellA". Construct it before the galaxy, whose pool is sized for the
 // classes registered.
 //

@@ -468,6 +468,7 @@ namespace Kvar::Test
         std::snprintf(strength, sizeof(strength), "%g", double(info.strength));
         rebellions.push_back(std::to_string(rebelPlayerIndex) + " " + std::to_string(planet.GetEntityID()) + " " +
                              strength);
+        Galaxy::SpawnRebellion(info, rebelPlayerIndex, planet);
     }
 
     void TestWorld::NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex)
@@ -976,14 +977,16 @@ namespace Kvar::Test
         }
     }
 
-    void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints&, int playerIndex, Entity& gravityWell,
-                               float minFleetPoints, float maxFleetPoints, float, float arrivalDelay,
+    void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
+                               float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
                                int hyperspaceSpawnType)
     {
         char line[128];
         std::snprintf(line, sizeof(line), "spawn %d %d %g %g %g %d", playerIndex, gravityWell.GetEntityID(),
                       double(minFleetPoints), double(maxFleetPoints), double(arrivalDelay), hyperspaceSpawnType);
         creations.push_back(line);
+        Galaxy::SpawnShips(ships, playerIndex, gravityWell, minFleetPoints, maxFleetPoints, scale, arrivalDelay,
+                           hyperspaceSpawnType);
     }
 
 }

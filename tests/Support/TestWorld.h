@@ -241,7 +241,8 @@ namespace Kvar::Test
         bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
         uint32_t GetGalaxyCheckSum() const override { return GetCheckSum(); }
         bool AreUpgradeSlotsUnrestricted() const override { return areUpgradeSlotsUnrestricted; }
-        // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>".
+        // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>";
+        // then spawned.
         void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
                         float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
                         int hyperspaceSpawnType) override;
@@ -278,13 +279,14 @@ namespace Kvar::Test
         void RebuildPlayerScreen() override { endOfGame.push_back("player screen"); }
         void OnAllianceChangedAttackSystem() override { ++attackSystemAllianceNotices; }
         void OnAllianceChangedOrbitSystem() override { ++orbitSystemAllianceNotices; }
-        // Records "<rebel index> <planet ID> <strength>".
+        // Records "<rebel index> <planet ID> <strength>", then spawns.
         void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet) override;
         // Records "<event> <definition name> <player index>".
         void NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex) override;
         // The economy's seams: a market and pirate raids the test owns (none
-        // by default), and whether the game's simulation has started.
-        Market* GetMarket() const override { return market; }
+        // by default; without its own market the galaxy's, if it has one),
+        // and whether the game's simulation has started.
+        Market* GetMarket() const override { return market != nullptr ? market : Galaxy::GetMarket(); }
         PirateRaidSystem* GetPirateRaidSystem() const override { return pirateRaids; }
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }

@@ -13,6 +13,7 @@
 
 namespace Kvar
 {
+    class MarketDef;
     class ParticleSimulationDefinitionRef;
     class PlayerTradeNetworkDef;
 
@@ -203,6 +204,9 @@ namespace Kvar
         virtual float GetMainViewIconChildrenPlanetRadiusMultiplier() const { return 0.0f; }
         virtual float GetMainViewIconChildrenAsteroidRadiusMultiplier() const { return 0.0f; }
         virtual float GetMainViewIconChildrenStarRadiusMultiplier() const { return 0.0f; }
+        // "marketDef": the resource market's tuning values; NULL for none
+        // (nothing trades and no price moves).
+        virtual const MarketDef* GetMarketDef() const { return nullptr; }
         // "PlanetData": "scuttleTime", the seconds scuttling a planet takes.
         virtual float GetPlanetScuttleTime() const { return 0.0f; }
     };

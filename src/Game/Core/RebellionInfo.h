@@ -1,6 +1,9 @@
 #pragma once
 // One rebellion level of the gameplay constants' research data: the range of
-// seconds between two rebellions and the strength of the ships spawned.
+// seconds between two rebellions, the strength of a rebellion (the seconds
+// its ships take to arrive) and the ships spawned.
+
+#include "Game/Entity/Support/SpawnShipsWithInternalFleetPoints.h"
 
 namespace Kvar
 {
@@ -9,5 +12,6 @@ namespace Kvar
         float minInterval = 0.0f;
         float maxInterval = 0.0f;
         float strength = 0.0f;
+        SpawnShipsWithInternalFleetPoints spawnShips;
     };
 }

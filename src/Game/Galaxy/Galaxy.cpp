@@ -20,12 +20,16 @@
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Core/RebellionInfo.h"
+#include "Game/Entity/Support/HyperspaceSpawnType.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Galaxy/ShipSpawner.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
@@ -164,7 +168,8 @@ namespace Kvar
         m_IsStartedUp = true;
         g_MusicSystem.ResetForNewGame();
         m_pTutorialNotices->OnGalaxyStartup();
-        // Neutral until the market and the pirates (E6): no raids to start, no market to reset.
+        // Neutral until the pirates (E6): no raids to start.
+        GetContents().systems.ResetMarket();
         g_Settings.AddCallback(this);
     }
 
@@ -300,6 +305,36 @@ namespace Kvar
     GalaxySystems* Galaxy::GetSystems() const
     {
         return m_pContents != nullptr ? &m_pContents->systems : nullptr;
+    }
+
+    void Galaxy::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
+                            float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
+                            int hyperspaceSpawnType)
+    {
+        ShipSpawner::Spawn(ships, nullptr, &gravityWell, playerIndex, minFleetPoints, maxFleetPoints, scale,
+                           arrivalDelay, hyperspaceSpawnType);
+    }
+
+    void Galaxy::SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet)
+    {
+        ShipSpawner::Spawn(info.spawnShips, nullptr, &planet, rebelPlayerIndex, info.spawnShips.minFleetPoints,
+                           info.spawnShips.maxFleetPoints, 1.0f, info.strength, HyperspaceSpawnType::Rebellion);
+    }
+
+    Market* Galaxy::GetMarket() const
+    {
+        // Neutral until the gameplay constants (G3): without "marketDef" there is no market to trade at.
+        const GameplayConstants* constants = m_pGameOptions->GetGameplayConstants();
+        if (m_pContents == nullptr || constants == nullptr || constants->GetMarketDef() == nullptr)
+        {
+            return nullptr;
+        }
+        return &m_pContents->systems.market;
+    }
+
+    MarketStats* Galaxy::GetMarketStats() const
+    {
+        return m_pContents != nullptr ? &m_pContents->systems.marketStats : nullptr;
     }
 
     Entity* Galaxy::CreateEntity(const EntityDefName& name)

@@ -81,6 +81,7 @@ namespace Kvar
     class SpawnShipsWithInternalFleetPoints;
     class GameEventSystem;
     class Market;
+    class MarketStats;
     class PirateRaidSystem;
     class PathFinder;
     struct PathFinderParams;
@@ -229,15 +230,12 @@ namespace Kvar
         // checksum adds it at the higher detail settings): the full GetCheckSum.
         virtual uint32_t GetGalaxyCheckSum() const { return GetCheckSum(true); }
 
-        // What the creation actions ask of later subsystems, neutral here.
-        // The ship spawning: the record's ships for the player, arriving at
-        // the gravity well through hyperspace after the delay.
-        // Neutral until the spawning (E6): nothing arrives.
-        virtual void SpawnShips(const SpawnShipsWithInternalFleetPoints& /*ships*/, int /*playerIndex*/,
-                                Entity& /*gravityWell*/, float /*minFleetPoints*/, float /*maxFleetPoints*/,
-                                float /*scale*/, float /*arrivalDelay*/, int /*hyperspaceSpawnType*/)
-        {
-        }
+        // The ship spawning (ShipSpawner) of the creation actions: the
+        // record's ships for the player, arriving at the gravity well
+        // through hyperspace after the delay.
+        virtual void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
+                                float minFleetPoints, float maxFleetPoints, float scale, float arrivalDelay,
+                                int hyperspaceSpawnType);
         // The sensors' detection pass now (SensorSystem); nothing before start-up.
         virtual void UpdateVisibility();
         // The local viewer's player: the player system's active player
@@ -269,15 +267,16 @@ namespace Kvar
         // What the players ask of the galaxy's systems: the attack and orbit
         // systems' notice that relations between players changed, and a
         // rebellion's ships spawned for the rebel player at a planet (the
-        // info's strength, kind 2, scale 1).
-        // Neutral until the rebellions' spawning (E6): nothing spawned.
+        // info's record and fleet points, its strength as the arrival delay,
+        // kind Rebellion, scale 1).
         virtual void OnAllianceChangedAttackSystem();
         virtual void OnAllianceChangedOrbitSystem();
-        virtual void SpawnRebellion(const RebellionInfo& /*info*/, int /*rebelPlayerIndex*/, Entity& /*planet*/) {}
+        virtual void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet);
         // What the players' economy asks of the galaxy: its resource market
-        // and its pirate raids (NULL: none).
-        // Neutral until the market and the pirates (E6): none.
-        virtual Market* GetMarket() const { return nullptr; }
+        // (NULL before start-up) and its pirate raids (NULL: none).
+        virtual Market* GetMarket() const;
+        MarketStats* GetMarketStats() const;
+        // Neutral until the pirates (E6): none.
         virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
 
         // The sensor system's current frame (the tick of its last detection

@@ -65,9 +65,9 @@ namespace Kvar
             dump.WriteSyncLog(line.Get());
         }
 
-        // Rows 1 to 11, before the entities. Neutral until the market (E6)
-        // and the pirates (E6): their rows are empty. The planet module,
-        // capital ship and frigate systems keep no keys.
+        // Rows 1 to 11, before the entities. Neutral until the pirates (E6):
+        // their row is empty. The planet module, capital ship and frigate
+        // systems keep no keys.
         template <class IO>
         void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySetup& setup, GalaxySystems& systems,
                                               float& spatialRadius, GalaxyPosition& center)
@@ -75,8 +75,8 @@ namespace Kvar
             GalaxyEmptyRow empty;
             io.Object(u"galaxySetup", setup);
             io.Object(u"playerSystem", systems.players);
-            io.Object(u"market", empty);
-            io.Object(u"marketStats", empty);
+            io.Object(u"market", systems.market);
+            io.Object(u"marketStats", systems.marketStats);
             io.Object(u"PlanetModuleSystem", empty);
             io.Object(u"CapitalShipSystem", systems.capitalShips);
             io.Object(u"FrigateSystem", systems.frigates);
@@ -420,7 +420,7 @@ namespace Kvar
             sum += uint32_t(debris.GetSlowCursorIndex());
             sum += uint32_t(debris.GetFastCursorIndex());
             sum += CalculateCheckSum(debris.GetFastUpdateEntityCount());
-            // Neutral until the market (E6): no term.
+            sum += systems.market.GetCheckSum();
         }
         ForEachEntity([&](const Entity& entity) {
             if (full)

@@ -94,6 +94,7 @@ namespace Kvar
         , spaceMines(galaxy)
         , stars(galaxy)
         , starBases(galaxy)
+        , market(&galaxy)
         , m_Galaxy(galaxy)
     {
     }
@@ -293,6 +294,9 @@ namespace Kvar
     void GalaxySystems::UpdatePirateRaids(float) {}
     void GalaxySystems::UpdateDebris(float) { debris.Update(); }
     void GalaxySystems::UpdatePlanetModules(float) { planetModules.Update(); }
-    // Neutral until the market (E6): no prices move.
-    void GalaxySystems::UpdateMarket(float) {}
+    void GalaxySystems::UpdateMarket(float)
+    {
+        market.Update();
+        marketStats.Update(market, m_Tick);
+    }
 }

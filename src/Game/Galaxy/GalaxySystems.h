@@ -24,6 +24,8 @@
 #include "Game/Galaxy/DebrisSystem.h"
 #include "Game/Galaxy/DynamicsSystem.h"
 #include "Game/Galaxy/EntryVehicleSystem.h"
+#include "Game/Galaxy/Market.h"
+#include "Game/Galaxy/MarketStats.h"
 #include "Game/Galaxy/FrigateSystem.h"
 #include "Game/Galaxy/MoveSystem.h"
 #include "Game/Galaxy/OrbitSystem.h"
@@ -72,6 +74,12 @@ namespace Kvar
         void OnAllianceChangedOrbitSystem() { orbit.RefreshOrbitBodyInfos(); }
         // The start-up's check: nothing is left from an earlier game.
         bool IsEmpty() const { return antiMatterPools.GetAntiMatterPoolList().Size() == 0; }
+        // The start-up's market step: both prices start again, no samples.
+        void ResetMarket()
+        {
+            market.Reset();
+            marketStats.Reset();
+        }
         // The shut-down's reset.
         void Reset()
         {
@@ -123,6 +131,8 @@ namespace Kvar
         StarBaseSystem starBases;
         CargoSystem cargo;
         PlanetModuleSystem planetModules;
+        Market market;
+        MarketStats marketStats;
 
     private:
         void UpdateSpatial(float);

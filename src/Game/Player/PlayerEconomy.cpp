@@ -55,6 +55,7 @@ namespace Kvar
     PlayerEconomy::PlayerEconomy(Entity* owner, IPlayer* player)
         : m_pOwner(owner)
         , m_pPlayer(player)
+        , m_MarketBucket(this)
     {
         for (float& cost : m_HighestModuleSlotCost)
         {

@@ -11,13 +11,19 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/Market.h"
+#include "Game/Galaxy/MarketDef.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include "Support/DeterminismHarness.h"
 #include "Support/ReportCapture.h"
 #include "Support/SanitizerBuild.h"
 #include "Support/TestGalaxy.h"
+#include "Support/TestConstants.h"
 #include "Support/TestGalaxyRecords.h"
 #include "Support/TestStringTable.h"
 
@@ -161,6 +167,134 @@ namespace Kvar::Test
         };
     }
 
+    namespace
+    {
+        // Two runs agree; saved mid-way through the slow steps' intervals,
+        // and late, in both forms, a loaded run agrees with the whole run
+        // and saves the bytes it loaded.
+        void ExpectLockstep(DeterminismScene& scene)
+        {
+            DeterminismHarness harness(scene, 7, DETERMINISM_TICKS);
+            const DeterminismTrace whole = harness.Run();
+            ASSERT_EQ(size_t(DETERMINISM_TICKS), whole.checkSums.size());
+            // The scene changes its state: a harness that sums nothing proves nothing.
+            EXPECT_NE(whole.checkSums.front(), whole.checkSums.back());
+            EXPECT_TRUE(whole == harness.Run());
+            for (const int saveTick : {57, DETERMINISM_TICKS * 2 / 3 + 1})
+            {
+                for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+                {
+                    SCOPED_TRACE(std::to_string(saveTick) + (form == ArchiveForm::Text ? " text" : " binary"));
+                    bool resaved = false;
+                    const DeterminismTrace reloaded = harness.RunWithReload(saveTick, form, resaved);
+                    EXPECT_TRUE(resaved);
+                    ASSERT_EQ(whole.checkSums.size(), reloaded.checkSums.size());
+                    for (size_t tick = 0; tick < whole.checkSums.size(); ++tick)
+                    {
+                        ASSERT_EQ(whole.checkSums[tick], reloaded.checkSums[tick]) << "tick " << tick;
+                        ASSERT_EQ(whole.dumps[tick], reloaded.dumps[tick]) << "tick " << tick;
+                    }
+                }
+            }
+        }
+
+        class MarketSceneOptions final : public GalaxyGameOptions
+        {
+        public:
+            const GameplayConstants* GetGameplayConstants() const override { return &constants; }
+            TestConstants constants;
+        };
+
+        // Three players with stocks trade at the market every few ticks and
+        // park and take back metal and crystal at drawn prices; the
+        // thresholds are low and the legs short, so booms, crashes and many
+        // legs fall within the run.
+        class MarketScene final : public DeterminismScene
+        {
+        public:
+            MarketScene()
+            {
+                m_Def.sellPrice = 10.0f;
+                m_Def.buyPrice = 20.0f;
+                m_Def.priceIncreaseAtMaxShift = 30.0f;
+                m_Def.minTimeForMarketChange = 0.1f;
+                m_Def.maxTimeForMarketChange = 0.4f;
+                m_Def.minTimeToCrashOrBoom = 0.05f;
+                m_Def.maxTimeToCrashOrBoom = 0.1f;
+                m_Def.minLengthOfCrashOrBoom = 0.3f;
+                m_Def.maxLengthOfCrashOrBoom = 0.8f;
+                m_Def.normalMarketMinShift = 0.3f;
+                m_Def.normalMarketMaxShift = 0.7f;
+                m_Def.boomThresholdPerPlayer = 20.0f;
+                m_Def.crashThresholdPerPlayer = -20.0f;
+                m_Def.boomMinShift = 0.8f;
+                m_Def.crashMaxShift = 0.2f;
+                m_Def.netChangeForCrash = -0.05f;
+                m_Def.netChangeForBoom = 0.05f;
+                m_Options.constants.marketDef = &m_Def;
+            }
+
+            void Prepare(TestGalaxy& galaxy) override
+            {
+                galaxy.SetGameOptions(&m_Options);
+                // The slots taking part, which the market's thresholds count,
+                // are not saved until the galaxy setup's row holds them (E4).
+                PlayerSetup setup;
+                for (int i = 0; i < 3; ++i)
+                {
+                    setup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
+                }
+                galaxy.GetPlayerSystem()->SetPlayerSetup(setup);
+            }
+
+            void Build(TestGalaxy& galaxy) override
+            {
+                TestGalaxyRecords::AddPlayers(galaxy, 3);
+                for (int i = 0; i < 3; ++i)
+                {
+                    IPlayer& player = Trader(galaxy, i);
+                    player.AddResourceAmount(Resource::Credits, 5000.0f, ResourceChangeContext::Invalid);
+                    player.AddResourceAmount(Resource::Metal, 300.0f, ResourceChangeContext::Invalid);
+                    player.AddResourceAmount(Resource::Crystal, 300.0f, ResourceChangeContext::Invalid);
+                }
+                galaxy.FlushCreatedEntities();
+            }
+
+            void Act(TestGalaxy& galaxy, int tick) override
+            {
+                Market& market = *galaxy.GetMarket();
+                const int trader = tick % 3;
+                const Resource::Enum resource = (tick / 3) % 2 == 0 ? Resource::Metal : Resource::Crystal;
+                PlayerMarketBucket& bucket = Trader(galaxy, trader).GetMarketBucket();
+                if (tick % 5 == 1)
+                {
+                    market.BuyResource(trader, resource, SkirmishDraws().RandomFloat(0.0f, 40.0f));
+                }
+                if (tick % 7 == 2)
+                {
+                    market.SellResource(trader, resource, SkirmishDraws().RandomFloat(0.0f, 40.0f));
+                }
+                if (tick % 11 == 3)
+                {
+                    bucket.ChangeBucketAmount(resource, SkirmishDraws().RandomFloat(-10.0f, 20.0f), tick % 2 == 0);
+                }
+                if (tick % 13 == 4)
+                {
+                    bucket.ChangeBucketPricePerc(resource, SkirmishDraws().RandomFloat(-0.4f, 0.4f));
+                }
+            }
+
+        private:
+            static IPlayer& Trader(TestGalaxy& galaxy, int index)
+            {
+                return *galaxy.GetPlayerSystem()->GetNormalPlayer(index)->GetIPlayerPtr();
+            }
+
+            MarketDef m_Def;
+            MarketSceneOptions m_Options;
+        };
+    }
+
     TEST(DeterminismHarness, TheSkirmishHoldsLockstepAcrossRunsAndLoads)
     {
         ReportCapture capture;
@@ -169,29 +303,7 @@ namespace Kvar::Test
         // the first tick and post the defeats to the chat.
         TestStringTable strings{{{"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"}}};
         SkirmishScene scene;
-        DeterminismHarness harness(scene, 7, DETERMINISM_TICKS);
-        const DeterminismTrace whole = harness.Run();
-        ASSERT_EQ(size_t(DETERMINISM_TICKS), whole.checkSums.size());
-        // The scene changes its state: a harness that sums nothing proves nothing.
-        EXPECT_NE(whole.checkSums.front(), whole.checkSums.back());
-        EXPECT_TRUE(whole == harness.Run());
-        // Saved mid-way through the slow steps' intervals, and late.
-        for (const int saveTick : {57, DETERMINISM_TICKS * 2 / 3 + 1})
-        {
-            for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
-            {
-                SCOPED_TRACE(std::to_string(saveTick) + (form == ArchiveForm::Text ? " text" : " binary"));
-                bool resaved = false;
-                const DeterminismTrace reloaded = harness.RunWithReload(saveTick, form, resaved);
-                EXPECT_TRUE(resaved);
-                ASSERT_EQ(whole.checkSums.size(), reloaded.checkSums.size());
-                for (size_t tick = 0; tick < whole.checkSums.size(); ++tick)
-                {
-                    ASSERT_EQ(whole.checkSums[tick], reloaded.checkSums[tick]) << "tick " << tick;
-                    ASSERT_EQ(whole.dumps[tick], reloaded.dumps[tick]) << "tick " << tick;
-                }
-            }
-        }
+        ExpectLockstep(scene);
         // Stars and planets without their meshes say so as they register;
         // nothing else may be reported.
         for (const std::u16string& what : capture.TakeWhats())
@@ -219,6 +331,20 @@ namespace Kvar::Test
                 ASSERT_EQ(unseen.dumps[tick], seen.dumps[tick]) << local << " tick " << tick;
             }
         }
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            EXPECT_EQ(u"m_pMesh != NULL", what);
+        }
+    }
+
+    // Trades, buckets, booms and crashes: the market's rows, its checksum
+    // terms and the players' stocks hold lockstep too.
+    TEST(DeterminismHarness, TradesAtTheMarketHoldLockstepAcrossRunsAndLoads)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        MarketScene scene;
+        ExpectLockstep(scene);
         for (const std::u16string& what : capture.TakeWhats())
         {
             EXPECT_EQ(u"m_pMesh != NULL", what);

@@ -522,7 +522,7 @@ namespace Kvar
         game.Start(2);
         game.Subject(0, u"Unrest").StartUpgrade(false);
         Kvar::Test::TestWorld& world = game.World();
-        world.constants.rebellionInfos = {{10.0f, 20.0f, 3.0f}, {30.0f, 40.0f, 5.0f}};
+        world.constants.rebellionInfos = {{10.0f, 20.0f, 3.0f, {}}, {30.0f, 40.0f, 5.0f, {}}};
         auto rebel = std::make_unique<Kvar::Test::TestPlayer>(12);
         rebel->isRebel = true;
         world.Adopt(std::move(rebel));
@@ -561,7 +561,7 @@ namespace Kvar
                  3.0f, 0.0f);
         game.Start(2);
         Kvar::Test::TestWorld& world = game.World();
-        world.constants.rebellionInfos = {{10.0f, 10.0f, 7.0f}};
+        world.constants.rebellionInfos = {{10.0f, 10.0f, 7.0f, {}}};
         auto rebel = std::make_unique<Kvar::Test::TestPlayer>(11);
         rebel->isRebel = true;
         world.Adopt(std::move(rebel));

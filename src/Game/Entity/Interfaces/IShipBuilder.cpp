@@ -1157,22 +1157,20 @@ namespace Kvar
 
     // Creation.
 
-    Entity* IShipBuilder::CreateShip(const EntityDefName& type, int playerIndex, Entity& builderEntity,
-                                     Entity* factory, bool placeAtOnce)
+    Entity* IShipBuilder::CreateShipEntity(Galaxy& galaxy, const EntityDefName& type, int playerIndex)
     {
-        Galaxy* galaxy = builderEntity.GetGalaxy() != nullptr ? builderEntity.GetGalaxy() : Galaxy::GetRunningGalaxy();
-        if (galaxy == nullptr || !type.IsValid())
+        if (!type.IsValid())
         {
             return nullptr;
         }
         VerifyText(playerIndex >= 0, u"i >= 0");
-        VerifyText(playerIndex < galaxy->GetPlayerCount(), u"i < size");
-        Entity* ship = galaxy->CreateEntity(type);
+        VerifyText(playerIndex < galaxy.GetPlayerCount(), u"i < size");
+        Entity* ship = galaxy.CreateEntity(type);
         if (ship == nullptr)
         {
             return nullptr;
         }
-        Entity* playerEntity = galaxy->GetPlayer(playerIndex);
+        Entity* playerEntity = galaxy.GetPlayer(playerIndex);
         IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
         if (ICapitalShip* capitalShip = ship->GetICapitalShipPtr())
         {
@@ -1207,6 +1205,21 @@ namespace Kvar
         {
             player->CountEntity(*ship);
         }
+
+        return ship;
+    }
+
+    Entity* IShipBuilder::CreateShip(const EntityDefName& type, int playerIndex, Entity& builderEntity,
+                                     Entity* factory, bool placeAtOnce)
+    {
+        Galaxy* galaxy = builderEntity.GetGalaxy() != nullptr ? builderEntity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        Entity* ship = galaxy != nullptr ? CreateShipEntity(*galaxy, type, playerIndex) : nullptr;
+        if (ship == nullptr)
+        {
+            return nullptr;
+        }
+        Entity* playerEntity = galaxy->GetPlayer(playerIndex);
+        IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
 
         if (IShipBuilder* builder = builderEntity.GetIShipBuilderPtr())
         {

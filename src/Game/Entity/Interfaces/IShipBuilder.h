@@ -204,6 +204,11 @@ namespace Kvar
         // One tick of one kind for every player.
         void Update(float timeStep, bool isCapitalShip, GameEventType::Enum eventType, const char16_t* textKey);
 
+        // A new ship of the type for the player, made in the galaxy, initialised,
+        // with no orders and counted by its player, neither parented nor
+        // placed (the ship spawning places its ships itself). NULL, with
+        // nothing changed, for a type that yields no entity.
+        static Entity* CreateShipEntity(Galaxy& galaxy, const EntityDefName& type, int playerIndex);
         // A new ship of the type for the player at the builder entity's well,
         // placed at the factory (or at one of the player's drawn at random,
         // or near the well) and sent to the rally point. NULL, with nothing
