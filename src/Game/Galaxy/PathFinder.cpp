@@ -377,7 +377,7 @@ namespace Kvar
             }
         }
         if (params.failIfAssemblyStateRetreatPlanetFound && isOnTheWay &&
-            player->GetAttackMissionPlanetRating(neighbour, destination) == 2)
+            player->GetAttackMissionPlanetRating(neighbour, destination) == PlayerAI::RETREAT_PLANET_RATING)
         {
             return PathFindResult::AssemblyStateRetreatPlanetFound;
         }

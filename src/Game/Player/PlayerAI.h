@@ -64,20 +64,13 @@ namespace Kvar
         }
         virtual void LiftRelationshipToMaximum(int /*otherPlayerIndex*/) {}
 
-        // What the galaxy's AI update system and route finder ask of the
-        // computer player. Neutral until the computer players (A1-A3): the
-        // step and the offers decide nothing, the average ship speed is 0
-        // (the route finder counts a speed that is not above 0 as 1), and no
-        // planet is rated.
+        // What the galaxy's AI update system asks of the computer player.
+        // Neutral until the computer players (A1-A3): the step and the offers
+        // decide nothing.
         // One AI step of the player, once per 1000 ticks.
         virtual void Update() {}
         // The diplomacy AI's alliance offers, one normal player every 5000 ticks.
         virtual void UpdateAllianceOffers() {}
-        virtual float GetAverageShipSpeed() const { return 0.0f; }
-        // How the attack mission rates a planet on the way to the
-        // destination; RETREAT_PLANET_RATING marks its assembly's retreat planet.
-        static constexpr int RETREAT_PLANET_RATING = 2;
-        virtual int RateAttackMissionPlanet(const Entity& /*planet*/, const Entity& /*destination*/) const { return 0; }
         // The sensor record of another player: that player has been met.
         virtual void MarkPlayerDiscovered(int playerIndex) { m_SensorInfo.SetDiscovered(playerIndex); }
         // The sensor summary: sized when the galaxy has been made, refreshed
@@ -171,9 +164,10 @@ namespace Kvar
         // What the route finder asks: the player's average ship speed
         // ("averageShipSpeed", its speed in gravity wells when no ship
         // travels), and the attack mission's rating of a planet on the way to
-        // a target (2: a planet its fleet retreats to).
+        // a target (RETREAT_PLANET_RATING: a planet its fleet retreats to).
         // Neutral until the computer players (A1-A3): no speed (0), no rating (0).
         virtual float GetAverageShipSpeed() const { return 0.0f; }
+        static constexpr int RETREAT_PLANET_RATING = 2;
         virtual int GetAttackMissionPlanetRating(const Entity& /*planet*/, const Entity& /*target*/) const { return 0; }
         uint32_t GetCheckSum() const { return m_SensorInfo.GetCheckSum(); }
 
