@@ -332,7 +332,7 @@ namespace Kvar
         template <class Visit>
         void ForEachEntity(Visit&& visit) const;
         bool ReadEntities(Archive& archive);
-        bool IsSavedIDAccepted(Archive& archive, int entityID, const char16_t* text) const;
+        bool IsSavedIDAccepted(Archive& archive, int entityID, const char16_t* label) const;
         void DiscardCreatedEntities();
         // Started as a completed load leaves it: registered with the
         // settings, the moving sounds stepped.
