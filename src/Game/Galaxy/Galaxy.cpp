@@ -38,6 +38,7 @@
 #include "Game/Render/GalaxyViewData.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Kvar
@@ -58,6 +59,28 @@ namespace Kvar
                 }
             }
             record.isRegistered = false;
+        }
+
+        // The walk of the type lists in type order ends on the last type with
+        // a match; within a type the first registered matches.
+        const GalaxyContents::Record* FindRegisteredRecord(const GalaxyContents* contents, int entityID)
+        {
+            if (contents == nullptr)
+            {
+                return nullptr;
+            }
+            const auto [first, last] = contents->registeredByID.equal_range(entityID);
+            const GalaxyContents::Record* best = nullptr;
+            for (auto i = first; i != last; ++i)
+            {
+                const GalaxyContents::Record& record = *i->second;
+                if (best == nullptr || record.type > best->type ||
+                    (record.type == best->type && record.registration < best->registration))
+                {
+                    best = &record;
+                }
+            }
+            return best;
         }
 
         // What every galaxy answers until its owner installs its own: shared,
@@ -412,6 +435,12 @@ namespace Kvar
 
     void Galaxy::FlushCreatedEntities()
     {
+        RegisterCreatedEntities();
+        GetContents().systems.buffs.FlushAddedBuffs();
+    }
+
+    void Galaxy::RegisterCreatedEntities()
+    {
         GalaxyContents& contents = GetContents();
         // Entities created while others register (a carrier's squads) are
         // registered in this flush too; each leaves the list before it
@@ -423,7 +452,6 @@ namespace Kvar
             contents.records[entity].isCreated = false;
             AddEntityToSystems(*entity);
         }
-        contents.systems.buffs.FlushAddedBuffs();
     }
 
     void Galaxy::AddEntityToSystems(Entity& entity)
@@ -512,24 +540,35 @@ namespace Kvar
 
     Entity* Galaxy::GetEntityByID(int entityID) const
     {
+        const GalaxyContents::Record* record = FindRegisteredRecord(m_pContents.get(), entityID);
+        return record != nullptr && !record->isBeingReleased ? record->entity : nullptr;
+    }
+
+    Entity* Galaxy::FindRegisteredEntity(int entityID) const
+    {
+        const GalaxyContents::Record* record = FindRegisteredRecord(m_pContents.get(), entityID);
+        return record != nullptr ? record->entity : nullptr;
+    }
+
+    std::vector<Entity*> Galaxy::GetRegisteredEntities() const
+    {
+        std::vector<Entity*> entities;
         if (m_pContents == nullptr)
         {
-            return nullptr;
+            return entities;
         }
-        // The walk of the type lists in type order ends on the last type with
-        // a match; within a type the first registered matches.
-        const auto [first, last] = m_pContents->registeredByID.equal_range(entityID);
-        const GalaxyContents::Record* best = nullptr;
-        for (auto i = first; i != last; ++i)
+        for (const EntityList& list : m_pContents->typeLists)
         {
-            const GalaxyContents::Record& record = *i->second;
-            if (best == nullptr || record.type > best->type ||
-                (record.type == best->type && record.registration < best->registration))
+            for (Entity* entity : list)
             {
-                best = &record;
+                entities.push_back(entity);
             }
         }
-        return best != nullptr && !best->isBeingReleased ? best->entity : nullptr;
+        const auto& records = m_pContents->records;
+        std::sort(entities.begin(), entities.end(), [&records](const Entity* a, const Entity* b) {
+            return records.at(a).registration < records.at(b).registration;
+        });
+        return entities;
     }
 
     const EntityList* Galaxy::GetEntityListOfType(EntityType::Enum type) const

@@ -59,6 +59,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Kvar
 {
@@ -331,15 +332,25 @@ namespace Kvar
         // The start-up of the systems alone (no generator, no pip clouds):
         // the test world starts this way.
         void StartUpSystems();
+        // An entity its owner made rather than the pool (the test world's),
+        // of the type, listed as created; the owner gives it its ID and
+        // galaxy first, and destroys it in DestroyEntity.
+        void AddCreatedEntity(Entity& entity, EntityType::Enum type);
         // Destroys a released entity: the pool's, by default.
         virtual void DestroyEntity(Entity& entity);
+        // The created entities join their systems, without the buff merge
+        // that ends FlushCreatedEntities (an owner that registers at once).
+        void RegisterCreatedEntities();
+        // The entity of the ID from its registration until it is destroyed,
+        // its release asked for or not (GetEntityByID's choice among equal IDs).
+        Entity* FindRegisteredEntity(int entityID) const;
+        // Every registered entity, in order of registration.
+        std::vector<Entity*> GetRegisteredEntities() const;
         // True while a saved game's entities are made (they keep their saved IDs).
         void SetInReadContents(bool isInReadContents) { m_IsInReadContents = isInReadContents; }
 
     private:
         GalaxyContents& GetContents();
-        // Listed as created, of the type.
-        void AddCreatedEntity(Entity& entity, EntityType::Enum type);
         void CheckIsEmpty() const;
         void AddEntityToSystems(Entity& entity);
         void RemoveEntityFromSystems(Entity& entity, bool released);
@@ -349,7 +360,7 @@ namespace Kvar
         template <class Visit>
         void ForEachEntity(Visit&& visit) const;
         bool ReadEntities(Archive& archive);
-        bool IsSavedIDAccepted(Archive& archive, int entityID, const char16_t* text) const;
+        bool IsSavedIDAccepted(Archive& archive, int entityID, const char16_t* label) const;
         void DiscardCreatedEntities();
         // Started as a completed load leaves it: registered with the
         // settings, the moving sounds stepped.

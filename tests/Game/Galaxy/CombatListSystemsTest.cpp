@@ -86,6 +86,22 @@ namespace Kvar::Test
         scene.capture.ExpectNone();
     }
 
+    // Units released in one flush: the first to go looks for a new target
+    // as it leaves and must not take one whose release is under way.
+    TEST(AttackSystem, UnitsReleasedTogetherTakeNoTargetOnTheirWayOut)
+    {
+        Skirmish scene;
+        ASSERT_TRUE(scene.ours->SetAutoAttackEnabled(0, true));
+        const int ours = scene.ours->GetEntityID();
+        const int theirs = scene.theirs->GetEntityID();
+        scene.world.ReleaseEntity(*scene.ours);
+        scene.world.ReleaseEntity(*scene.theirs);
+        scene.world.ProcessReleases();
+        EXPECT_EQ(scene.world.Find(ours), nullptr);
+        EXPECT_EQ(scene.world.Find(theirs), nullptr);
+        scene.capture.ExpectNone();
+    }
+
     // Two buffs received in one tick are merged by the container's first
     // entry, in the order they came; its second entry finds nothing left.
     TEST(BuffSystem, AContainerWithTwoBuffsIsFlushedOnceWithBoth)

@@ -785,7 +785,10 @@ namespace Kvar
         {
             m_UserTarget = nullptr;
             const Galaxy* galaxy = m_owner->GetGalaxy();
-            if (galaxy != nullptr && galaxy->IsStartedUp() && !IDamage::IsEntityDead(m_owner))
+            // An owner on its way out keeps no target: a refresh before the
+            // clearing below would try to attach ones released in the same flush.
+            if (galaxy != nullptr && galaxy->IsStartedUp() && !IDamage::IsEntityDead(m_owner) &&
+                !galaxy->IsEntityBeingReleased(*m_owner))
             {
                 RefreshTargets();
                 PropagateTargetToFighters();
