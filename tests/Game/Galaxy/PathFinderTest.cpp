@@ -207,8 +207,8 @@ namespace Kvar::Test
         AddPlanetConnection(w.world, dark, darker);
         AddPlanetConnection(w.world, darker, goal);
         w.world.Player(0).retreatPlanets.insert(&retreat);
-        TestEntity& ship = w.world.Create(TestKind::Frigate | TestKind::RigidBody | TestKind::ShipPhysics | TestKind::Move |
-                                         TestKind::Orders);
+        TestEntity& ship = w.world.Create(TestKind::Frigate | TestKind::RigidBody | TestKind::ShipPhysics |
+                                          TestKind::Move | TestKind::Orders);
         ship.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
         ship.SetParent(&home);
         ship.SetPlayerIndex(0, 0);
@@ -310,7 +310,8 @@ namespace Kvar::Test
         AddExploredRoute(w.world, 0, {&b, &goal});
         AddExploredRoute(w.world, 0, {&e, &goal});
 
-        EXPECT_EQ(w.Find(w.Request(source, goal, 0, 0)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&e, &goal})}));
+        EXPECT_EQ(w.Find(w.Request(source, goal, 0, 0)),
+                  (std::pair<int, std::vector<int>>{0, RouteIDsOf({&e, &goal})}));
         w.reports.ExpectNone();
     }
 
@@ -355,7 +356,8 @@ namespace Kvar::Test
         TestGalaxy galaxy;
         TestGalaxyRecords::AddPlayers(galaxy, 2);
         Entity& planet = TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition());
-        Entity& other = TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition(0, 0, 0, Vector3(900.0f, 0.0f, 0.0f)));
+        Entity& other =
+            TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition(0, 0, 0, Vector3(900.0f, 0.0f, 0.0f)));
         galaxy.FlushCreatedEntities();
         PathFinder& finder = galaxy.GetPathFinder();
 

@@ -9,7 +9,6 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
-#include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -155,8 +154,6 @@ namespace Kvar
             EXPECT_EQ(move.GetCanMoveToStatus(&friendly, true, true), 0);
             EXPECT_EQ(w.world.pathSearches, 0) << "no route is searched within the well";
 
-            // The caller's reaction to each code: the answers are scripted.
-            w.world.isPathScripted = true;
             w.world.pathResult = PathFindResult::NoPathBetweenStars;
             EXPECT_EQ(move.GetCanMoveToStatus(&far, false, true), 8);
             EXPECT_TRUE(w.world.GameEvents().lines.empty());
@@ -241,7 +238,7 @@ namespace Kvar
         {
             MoveWorld w;
             TestEntity& far = w.MakeTarget(w.starB, Vector3(500.0f, 0.0f, 0.0f));
-            AddExploredRoute(w.world, 0, {&w.starA, &w.starB});
+            w.world.pathRoute = {&w.starB};
             IMove& move = w.ship;
             move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
             EXPECT_EQ(w.Kinds(), (std::vector<std::u16string>{u"m_exitGravityWell", u"m_rotateToCharge",
@@ -266,7 +263,7 @@ namespace Kvar
             TestEntity& starD = w.world.Create(Star);
             starC.orbitBodyDefinition.moveAreaRadius = 700.0f;
             TestEntity& far = w.MakeTarget(starD, Vector3(500.0f, 0.0f, 0.0f));
-            AddExploredRoute(w.world, 0, {&w.starA, &w.starB, &starC, &starD});
+            w.world.pathRoute = {&w.starB, &starC, &starD};
             IMove& move = w.ship;
             move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
             ASSERT_EQ(move.GetMoveSegmentCount(), 3);
@@ -356,7 +353,7 @@ namespace Kvar
         {
             MoveWorld w;
             TestEntity& far = w.MakeTarget(w.starB, Vector3(500.0f, 0.0f, 0.0f));
-            AddExploredRoute(w.world, 0, {&w.starA, &w.starB});
+            w.world.pathRoute = {&w.starB};
             IMove& move = w.ship;
             move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
             ASSERT_EQ(move.GetMoveSegmentCount(), 4);

@@ -12,8 +12,6 @@
 #include "Support/ReportCapture.h"
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Support/TestFleets.h"
-#include "Support/TestRoutes.h"
-#include "Support/TestCultureStep.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -468,9 +466,7 @@ namespace Kvar
             {
                 w.world.Knowledge(*star).Get(0).SetExplored(true);
             }
-            // Lanes all the way; the last star stays unexplored.
-            AddExploredRoute(w.world, 0, {&w.starA, &w.starB, &starC});
-            AddPlanetConnection(w.world, starC, starD);
+            w.world.pathRoute = {&w.starB, &starC, &starD};
             const IOrder::OrderSegment order = MoveOrder(w.ship, target);
             struct Step
             {

@@ -33,6 +33,7 @@
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
+#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
@@ -359,16 +360,12 @@ namespace Kvar::Test
         EXPECT_EQ(home, constructor->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetConstructorPlanet());
 
-        // The scout jumps to the next planet's well and back, along the one
-        // lane from its explored home.
-        TestEntity& lane = world.Create(TestKind::Connection);
-        lane.IPlanetConnection::Setup(home, PlanetConnectionType::PhaseLane, next);
-        for (Planet* end : {home, next})
-        {
-            end->GetAllConnections().PushBack(&lane);
-            end->GetPhaseLaneConnections().PushBack(&lane);
-        }
-        world.Knowledge(*home).Get(0).SetExplored(true);
+        // The scout jumps to the next planet's well and back; every route
+        // is the one jump.
+        world.findPath = [](EntityList& route, const PathFinderParams& params) {
+            route.PushBack(params.destination);
+            return int(PathFindResult::Success);
+        };
         for (Planet* destination : {next, home})
         {
             SCOPED_TRACE(destination == next ? "there" : "back");
