@@ -38,7 +38,7 @@ namespace Kvar
     {
         constexpr int PLACEMENT_TRIES = 25;
         constexpr int NORMAL_PLAYER_COUNT = 10;
-        constexpr float DEGREES_TO_RADIANS = 0.017453293f;
+        constexpr float ORBIT_DEGREES_TO_RADIANS = 0.017453293f;
 
         // Stands in for the records whose own state comes with later parts
         // (the pip clouds, knowledge of a body outside a galaxy): an empty
@@ -471,7 +471,7 @@ namespace Kvar
     GalaxyPosition IOrbitBody::GetRandomPositionAround(RandomStream& stream, float distance, float minDistance,
                                                        float maxDistance) const
     {
-        const float angle = stream.RandomFloat(0.0f, 360.0f) * DEGREES_TO_RADIANS;
+        const float angle = stream.RandomFloat(0.0f, 360.0f) * ORBIT_DEGREES_TO_RADIANS;
         const Vector3 direction = RotateAbout(m_InitialRot.GetRow(2), GetOwnUp(), angle);
         return GetOwnPosition() + direction * (minDistance + std::min(distance, maxDistance));
     }
