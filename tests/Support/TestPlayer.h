@@ -114,6 +114,14 @@ namespace Kvar::Test
         // researchLevels[name]; -1 (no such subject) for a name not listed.
         int GetResearchSubjectLevel(const EntityDefName& subject) const override;
         bool AreUnitsControlledByAI() const override { return areUnitsControlledByAI; }
+        // The attack mission rates the planets of retreatPlanets 2 (its fleet retreats there), any other 0.
+        int GetAttackMissionPlanetRating(const Entity& planet, const Entity&) const override
+        {
+            return retreatPlanets.count(&planet) != 0 ? 2 : 0;
+        }
+        std::set<const Entity*> retreatPlanets;
+        float GetAverageShipSpeed() const override { return averageShipSpeed; }
+        float averageShipSpeed = 0.0f;
 
         // PlayerEconomy, PlayerStats
         float GetResourceAmount(Resource::Enum resource) const override;

@@ -90,6 +90,9 @@ namespace Kvar::Test
         , m_PreviousGameTimeTick(g_TimeSystem.GetGameTimeTick())
         , m_PreviousGameSeconds(g_TimeSystem.GetGameSeconds())
     {
+        // Scripted until the tests that only needed some route build lanes and knowledge (E5): the route
+        // finder's own tests ask the galaxy's PathFinder directly.
+        isPathScripted = true;
         for (int i = 0; i < playerCount; ++i)
         {
             m_Players.push_back(std::make_unique<TestPlayer>(i));
@@ -481,6 +484,11 @@ namespace Kvar::Test
         {
             return findPath(route, params);
         }
+        if (!isPathScripted)
+        {
+            return Galaxy::FindPath(route, params);
+        }
+        route.Clear();
         if (pathResult == PathFindResult::Success)
         {
             for (Entity* stop : pathRoute)

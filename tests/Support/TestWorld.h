@@ -236,7 +236,8 @@ namespace Kvar::Test
         void UpdateVisibility() override;
         int GetFleetTypeAt(int, const Entity&) const override { return fleetType; }
         const char16_t* GetFleetTypeText(int) const override { return u"Fleet"; }
-        // Answers every search with pathResult and, on success, pathRoute.
+        // The galaxy's route finder answers unless the test scripts the
+        // answer (isPathScripted, findPath), for a caller's reaction to a code.
         int FindPath(EntityList& route, const PathFinderParams& params) override;
         bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
         // The orbit system's moves: into hyperspace the ship leaves its
@@ -314,11 +315,13 @@ namespace Kvar::Test
         int fleetType = 0;
         // "<dead ID> <mesh name>" per piece spawned.
         std::vector<std::string> debris;
-        // The route finder's answer, and the searches asked of it.
+        // The searches asked of the route finder; with isPathScripted every
+        // one is answered with pathResult and, on success, pathRoute.
+        bool isPathScripted = false;
         int pathResult = 0;
         std::vector<Entity*> pathRoute;
         int pathSearches = 0;
-        // When set, answers the searches in place of pathResult and pathRoute.
+        // When set, answers the searches in place of the route finder.
         std::function<int(EntityList& route, const PathFinderParams& params)> findPath;
         // The game's simulation runs (statistics that only it adds are kept).
         bool isSimulationRunning = true;

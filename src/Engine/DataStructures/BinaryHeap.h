@@ -57,19 +57,21 @@ namespace Kvar
             {
                 return;
             }
-            int i = m_Size;
-            m_Nodes[i] = value;
+            m_Nodes[m_Size] = value;
             ++m_Size;
-            while (i > 0)
+            SiftUp(m_Size - 1);
+            VerifyText(VerifyOrder(), u"Verify()");
+        }
+
+        // The node at index moves up to its place after its key fell (a
+        // rising key is not handled: the order check reports it).
+        void Reposition(int index)
+        {
+            if (!Verify(index >= 0 && index < m_Size))
             {
-                const int parent = (i - 1) / 2;
-                if (!(Key(parent) > Key(i)))
-                {
-                    break;
-                }
-                std::swap(m_Nodes[parent], m_Nodes[i]);
-                i = parent;
+                return;
             }
+            SiftUp(index);
             VerifyText(VerifyOrder(), u"Verify()");
         }
 
@@ -146,6 +148,21 @@ namespace Kvar
 
     private:
         float Key(int i) const { return m_KeyOf(m_Nodes[i]); }
+
+        // A node passes its parent only with a strictly smaller key.
+        void SiftUp(int i)
+        {
+            while (i > 0)
+            {
+                const int parent = (i - 1) / 2;
+                if (!(Key(parent) > Key(i)))
+                {
+                    break;
+                }
+                std::swap(m_Nodes[parent], m_Nodes[i]);
+                i = parent;
+            }
+        }
 
         DynamicArray<T> m_Nodes;
         KeyOf m_KeyOf;

@@ -21,12 +21,14 @@ namespace Kvar
         inline constexpr int ORDER_SEGMENT_COUNT = 10000;   // an entity's queued orders
         inline constexpr int COLLISION_BUBBLE_COUNT = 4035; // an orbit body's collision bubbles
         inline constexpr int IMPOSTER_COUNT = 1500;         // a formation's imposters
+        inline constexpr int FIND_PATH_CACHE_ITEM_COUNT = 10000; // the routes a player found in a tick
 
         struct ShipRequestTag;
         struct MoveSegmentTag;
         struct OrderSegmentTag;
         struct CollisionBubbleTag;
         struct ImposterTag;
+        struct FindPathCacheItemTag;
     }
 
     template <class T>
@@ -45,4 +47,7 @@ namespace Kvar
     template <class T>
     using ImposterList =
         List<T, ListNodeFactory_Pool<T, PooledNodeLists::IMPOSTER_COUNT, PooledNodeLists::ImposterTag, 1>>;
+    template <class T>
+    using FindPathCacheItemList = List<
+        T, ListNodeFactory_Pool<T, PooledNodeLists::FIND_PATH_CACHE_ITEM_COUNT, PooledNodeLists::FindPathCacheItemTag, 1>>;
 }

@@ -22,6 +22,7 @@
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GalaxyHudNotices.h"
@@ -245,12 +246,14 @@ namespace Kvar
         GalaxyContents& contents = GetContents();
         VerifyText(contents.createdEntities.Size() == 0, u"m_CreatedEntities.Size() == 0");
         VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
-        // Neutral until the route finder (E5): no per-tick route cache.
+        // Routes asked for during the tick are cached for the tick.
+        GetPathFinder().SetUpdating(true);
         contents.systems.Update(g_TimeSystem.GetGameTimeTick());
         // Neutral until the galaxy setup (E4): no diplomatic victory, no end-of-game check.
         contents.systems.DetachDeadEntities();
         FlushCreatedEntities();
         ProcessReleases();
+        GetPathFinder().SetUpdating(false);
     }
 
     GalaxySystems* Galaxy::GetSystems() const
@@ -627,5 +630,17 @@ namespace Kvar
         return knowledge;
     }
 
-    int Galaxy::FindPath(EntityList&, const PathFinderParams&) { return PathFindResult::Failed; }
+    int Galaxy::FindPath(EntityList& route, const PathFinderParams& params)
+    {
+        return GetPathFinder().FindPath(params, &route);
+    }
+
+    PathFinder& Galaxy::GetPathFinder()
+    {
+        if (m_pPathFinder == nullptr)
+        {
+            m_pPathFinder = std::make_unique<PathFinder>(*this);
+        }
+        return *m_pPathFinder;
+    }
 }

@@ -81,6 +81,7 @@ namespace Kvar
     class GameEventSystem;
     class Market;
     class PirateRaidSystem;
+    class PathFinder;
     struct PathFinderParams;
     class PlayerSystem;
     struct RebellionInfo;
@@ -203,10 +204,11 @@ namespace Kvar
         // The buff system: the container entity received a buff to merge at
         // the next flush (listed once per buff).
         virtual void OnBuffAdded(Entity& container);
-        // The route finder: a PathFindResult, the route (without the source)
-        // appended to route on success. Without one every search fails.
-        // Neutral until the route finder (E5): every search fails.
+        // The route finder (PathFinder): a PathFindResult; route is emptied,
+        // then holds the bodies after the source, in travel order.
         virtual int FindPath(EntityList& route, const PathFinderParams& params);
+        // Made at its first use; it allocates its storage at the first search.
+        PathFinder& GetPathFinder();
 
         // The damage system: a dead entity joins the dead-entity list, whose
         // entities the galaxy updates until they are released.
@@ -353,6 +355,7 @@ namespace Kvar
         CheckSumSystem* m_pCheckSumSystem = nullptr;
         // Made at the first start-up, read or hand-in; never before.
         std::unique_ptr<GalaxyContents> m_pContents;
+        std::unique_ptr<PathFinder> m_pPathFinder;
         GalaxyPosition m_Center;
         float m_SpatialRadius = 0.0f;
         int m_NextEntityID = 0;

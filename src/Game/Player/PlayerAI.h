@@ -113,6 +113,13 @@ namespace Kvar
         virtual void GetPlanetsToExplore(const Entity& /*unit*/, bool /*withFallback*/, EntityList& /*planets*/) const {}
         // The target planets of the player's current missions, appended.
         virtual void GetMissionTargetPlanets(EntityList& /*planets*/) const {}
+        // What the route finder asks: the player's average ship speed
+        // ("averageShipSpeed", its speed in gravity wells when no ship
+        // travels), and the attack mission's rating of a planet on the way to
+        // a target (2: a planet its fleet retreats to).
+        // Neutral until the computer players (A1-A3): no speed (0), no rating (0).
+        virtual float GetAverageShipSpeed() const { return 0.0f; }
+        virtual int GetAttackMissionPlanetRating(const Entity& /*planet*/, const Entity& /*target*/) const { return 0; }
         uint32_t GetCheckSum() const { return m_SensorInfo.GetCheckSum(); }
 
     protected:

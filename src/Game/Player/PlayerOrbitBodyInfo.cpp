@@ -432,8 +432,7 @@ namespace Kvar
 
     void PlayerOrbitBodyInfo::ClearRouteCaches()
     {
-        m_FindPathCache.routes.Clear();
-        m_FindPathCache.failedRoutes.Clear();
+        m_FindPathCache.Clear();
     }
 
     uint32_t PlayerOrbitBodyInfo::GetCheckSum() const

@@ -22,6 +22,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/PooledNodeLists.h"
 #include "Game/Player/FleetInfo.h"
 
 #include <cstdint>
@@ -31,12 +32,30 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
-    // The route finder's per-player caches of one body.
+    // The routes one player asked for from one body during one simulation
+    // tick, one list per cache type (PathFinderCacheType): the route finder
+    // empties both when it first looks in a later tick, so a route lives for
+    // the tick that found it.
     struct OrbitBodyFindPathCache
     {
-        EntityList routes;
-        EntityList failedRoutes;
-        int searchID = -1;
+        struct CacheItem
+        {
+            int result = 1;
+            Entity* destination = nullptr;
+            EntityList path;
+        };
+        using CacheItemList = FindPathCacheItemList<CacheItem>;
+
+        void Clear()
+        {
+            for (CacheItemList& items : itemsOfType)
+            {
+                items.Clear();
+            }
+        }
+
+        int lastTick = -1;
+        CacheItemList itemsOfType[2];
     };
 
     class PlayerOrbitBodyInfo : public Archivable
@@ -126,6 +145,7 @@ namespace Kvar
         // detection would have left.
         void SetExplored(bool explored) { m_IsExplored = explored; }
         void SetLastDetectedPlayerOwnerIndex(int index) { m_LastDetectedPlayerOwnerIndex = index; }
+        void SetLastDetectedFleetInfoOfEnemyEntities(const FleetInfo& info) { m_EnemyFleetInfo = info; }
         void SetSpaceMineCount(unsigned int count) { m_SpaceMineCount = count; }
 
     private:

@@ -83,7 +83,7 @@ namespace Kvar
                 params.failIfEnemyPlanetFound = false;
                 params.failIfAssemblyStateRetreatPlanetFound = false;
                 params.failIfTradePortNotFound = true;
-                params.avoidUnsafeWells = false;
+                params.retryWithoutEnemyCheck = false;
                 route.Clear();
                 galaxy->FindPath(route, params);
                 // Strictly longer only: of two equal routes the first found stays.

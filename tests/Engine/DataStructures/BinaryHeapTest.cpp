@@ -97,4 +97,28 @@ namespace Kvar::Test
         EXPECT_EQ(texts[0], u"false");
         EXPECT_EQ(texts[1], u"Verify()");
     }
+
+    // A node whose key fell moves up past every strictly larger key and
+    // stops below an equal one.
+    TEST(BinaryHeap, ARepositionedNodeRisesToItsPlace)
+    {
+        ReportCapture capture;
+        SearchNode nodes[4] = {{1.0f}, {2.0f}, {3.0f}, {4.0f}};
+        BinaryHeap<SearchNode*, ByCost> heap;
+        heap.Initialize(4);
+        for (SearchNode& node : nodes)
+        {
+            heap.Push(&node);
+        }
+        nodes[3].cost = 1.0f;
+        heap.Reposition(heap.IndexOf(&nodes[3]));
+        EXPECT_EQ(heap.Top(), &nodes[0]);
+        EXPECT_EQ(heap.IndexOf(&nodes[3]), 1);
+        nodes[2].cost = 0.5f;
+        heap.Reposition(heap.IndexOf(&nodes[2]));
+        EXPECT_EQ(heap.Top(), &nodes[2]);
+        capture.ExpectNone();
+        heap.Reposition(7);
+        capture.Expect({u"index >= 0 && index < m_Size"});
+    }
 }

@@ -98,7 +98,7 @@ namespace Kvar
             EXPECT_FALSE(request.failIfEnemyPlanetFound);
             EXPECT_FALSE(request.failIfAssemblyStateRetreatPlanetFound);
             EXPECT_TRUE(request.failIfTradePortNotFound);
-            EXPECT_FALSE(request.avoidUnsafeWells);
+            EXPECT_FALSE(request.retryWithoutEnemyCheck);
         }
         EXPECT_EQ((std::vector<std::pair<Entity*, Entity*>>{{body[0], body[2]},
                                                             {body[0], body[4]},

@@ -464,7 +464,7 @@ namespace Kvar
         PathFinderParams params(localOrbitBody, hyperspaceTarget, IPlayerOwned::GetEntityPlayerOwner(m_owner));
         params.traveller = m_owner;
         params.failIfEnemyPlanetFound = !move->AllowsEnemyPlanetsOnRoute();
-        params.avoidUnsafeWells = true;
+        params.retryWithoutEnemyCheck = true;
         EntityList route;
         const int result = galaxy->FindPath(route, params);
         if (!VerifyText(result == PathFindResult::Success, u"findResult == PathFindResult::Success"))

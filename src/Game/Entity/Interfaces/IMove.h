@@ -28,8 +28,8 @@
 // collision bubbles (a pool of 4,035) so only units sharing a bubble are
 // tested. The passes run in src/Game/Galaxy/MotionPasses in the galaxy's order
 // (movement step, dynamics, collision with its look-ahead on slow passes);
-// TestWorld::MotionStep runs them, and its FindPath answers with the route a
-// test sets. Order targets and carriers answer neutrally until their
+// TestWorld::MotionStep runs them, and its FindPath is the galaxy's route
+// finder unless a test scripts the answer. Order targets and carriers answer neutrally until their
 // subsystems fill them. bench/MotionBench.cpp measures one tick of 2,000 ships
 // in 20 wells.
 

@@ -15,6 +15,7 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/PathNode.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Render/MeshVisibilityHelper.h"
 
@@ -53,10 +54,14 @@ namespace Kvar
         const Matrix33& GetInitialRot() const { return m_InitialRot; }
         void SetInitialRot(const Matrix33& rotation) { m_InitialRot = rotation; }
         EntityList& GetAllConnections() { return m_AllConnections; }
+        const EntityList& GetAllConnections() const { return m_AllConnections; }
         EntityList& GetPhaseLaneConnections() { return m_PhaseLaneConnections; }
         EntityList& GetIncomingHyperspacers() { return m_IncomingHyperspacers; }
         bool IsAvailableHyperspaceNode() const { return m_IsAvailableHyperspaceNode; }
         void SetAvailableHyperspaceNode(bool available) { m_IsAvailableHyperspaceNode = available; }
+        // The galaxy's route finder's working record of this body.
+        PathNode& GetPathNode() { return m_PathNode; }
+        const PathNode& GetPathNode() const { return m_PathNode; }
 
         // Per-player knowledge; NULL (after a report) for an index out of range.
         AllPlayerOrbitBodyInfo* GetAllPlayerOrbitBodyInfo() const { return m_pPlayerInfo; }
@@ -145,6 +150,7 @@ namespace Kvar
         float m_ViewOffset = 0.0f;
         bool m_IsViewOffsetSet = true;
         MeshVisibilityHelper::Cache m_childIconVisibility;
+        PathNode m_PathNode;
     };
 
     // The entities of list whose gravity well is orbitBody, in list order.

@@ -774,7 +774,7 @@ namespace Kvar
         params.failIfEnemyPlanetFound = false;
         params.failIfAssemblyStateRetreatPlanetFound = false;
         params.failIfTradePortNotFound = false;
-        params.avoidUnsafeWells = false;
+        params.retryWithoutEnemyCheck = false;
         EntityList route;
         if (galaxy->FindPath(route, params) != PathFindResult::Success)
         {

@@ -145,11 +145,21 @@ namespace Kvar::Test
 
         for (int player : {0, 1})
         {
-            world.Knowledge(body).Get(player).GetFindPathCache().routes.PushBack(&body);
+            OrbitBodyFindPathCache& cache = world.Knowledge(body).Get(player).GetFindPathCache();
+            for (OrbitBodyFindPathCache::CacheItemList& items : cache.itemsOfType)
+            {
+                items.PushBack(OrbitBodyFindPathCache::CacheItem()).destination = &body;
+            }
         }
         body.OnConnectionsChanged();
-        EXPECT_TRUE(world.Knowledge(body).Get(0).GetFindPathCache().routes.IsEmpty());
-        EXPECT_TRUE(world.Knowledge(body).Get(1).GetFindPathCache().routes.IsEmpty());
+        for (int player : {0, 1})
+        {
+            for (const OrbitBodyFindPathCache::CacheItemList& items :
+                 world.Knowledge(body).Get(player).GetFindPathCache().itemsOfType)
+            {
+                EXPECT_TRUE(items.IsEmpty()) << player;
+            }
+        }
     }
 
     TEST(OrbitBody, PredicatesUseWhatThePlayerDetected)

@@ -341,6 +341,8 @@ namespace Kvar::Test
                 if (distance != -1)
                 {
                     TestEntity& home = world.Create(PLANET);
+                    // The route's length is what the allegiance reads: scripted.
+                    world.isPathScripted = true;
                     world.pathRoute.assign(size_t(distance), &home);
                     world.Player(1).SetHomePlanet(&home);
                 }
@@ -382,6 +384,8 @@ namespace Kvar::Test
         for (const Case& c : {Case{1, 3, {"PlayerCapitalPlanetChanged"}}, Case{2, 5, {}}})
         {
             world.localPlayerIndex = c.localPlayer;
+            // The route's length is what the distance reads: scripted.
+            world.isPathScripted = true;
             world.pathRoute.assign(size_t(c.jumps), &home);
             world.Player(1).SetHomePlanet(&home);
             EXPECT_EQ(TakeEventTypes(), c.events) << c.localPlayer;

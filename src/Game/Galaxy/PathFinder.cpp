@@ -1,0 +1,437 @@
+#include "Game/Galaxy/PathFinder.h"
+
+#include "Engine/Debug/Verify.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Research/ResearchBoolModifierType.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kvar
+{
+    namespace
+    {
+        const IPlayer* PathPlayerOf(const PathFinderParams& params)
+        {
+            const Entity* player = params.GetPlayer();
+            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
+        }
+
+        // NULL (without a report) where the body keeps nothing for the player.
+        PlayerOrbitBodyInfo* PathKnowledgeOf(const Entity& body, const IPlayer& player)
+        {
+            const IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
+            AllPlayerOrbitBodyInfo* all = orbitBody != nullptr ? orbitBody->GetAllPlayerOrbitBodyInfo() : nullptr;
+            const int index = player.GetPlayerIndex();
+            return all != nullptr && index >= 0 && index < all->Size() ? &all->Get(index) : nullptr;
+        }
+
+        bool IsPathBodyExplored(const Entity& body, const IPlayer& player)
+        {
+            const PlayerOrbitBodyInfo* info = PathKnowledgeOf(body, player);
+            return info != nullptr && info->IsExplored();
+        }
+
+        // A speed that is not finite or below 1 (a player without ships has
+        // no average speed) counts as 1, so no cost is ever NaN.
+        float PathSpeedOf(float speed) { return std::isfinite(speed) && speed > 1.0f ? speed : 1.0f; }
+
+        // The gravity well's extent: where a ship leaves the well for hyperspace.
+        float PathWellRadiusOf(const Entity& body)
+        {
+            const IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
+            const IOrbitBodyDefinition* definition = orbitBody != nullptr ? orbitBody->GetDefinition() : nullptr;
+            return definition != nullptr ? std::max(definition->hyperspaceExitRadius, 0.0f) : 0.0f;
+        }
+
+        bool IsStarBody(const Entity& body) { return body.GetIStarPtr() != nullptr; }
+
+        float PathTravelTime(const Entity& from, const Entity& to, const PathFinder::TravelSpeeds& speeds)
+        {
+            VerifyText(speeds.phaseGateSpeed > 0.0f, u"speeds.phaseGateSpeed > 0.f");
+            VerifyText(speeds.phaseLaneSpeed > 0.0f, u"speeds.phaseLaneSpeed > 0.f");
+            VerifyText(speeds.subSpaceSpeed > 0.0f, u"speeds.subSpaceSpeed > 0.f");
+            const float distance = ISpatial::PositionOf(&from).GetVectorTo(ISpatial::PositionOf(&to)).GetLength();
+            if (!(distance > 0.0f))
+            {
+                return 0.0f;
+            }
+            const IOrbitBody* fromBody = from.GetIOrbitBodyPtr();
+            const Entity* connection = fromBody != nullptr ? fromBody->GetConnectionTo(&to) : nullptr;
+            const IPlanetConnection* link = connection != nullptr ? connection->GetIPlanetConnectionPtr() : nullptr;
+            if (link != nullptr && link->GetConnectionType() == PlanetConnectionType::Wormhole)
+            {
+                return 0.0f;
+            }
+            const float wells = PathWellRadiusOf(from) + PathWellRadiusOf(to);
+            const float inside = wells / speeds.subSpaceSpeed;
+            const float outside = std::max(distance - wells, 0.0f);
+            float speed = speeds.phaseLaneSpeed;
+            if (connection == nullptr)
+            {
+                speed = speeds.phaseGateSpeed;
+            }
+            else if (IsStarBody(from) && IsStarBody(to))
+            {
+                speed = speeds.betweenSystemSpeed;
+            }
+            return inside + outside / speed;
+        }
+
+        Entity* StarSystemOf(const Entity& body)
+        {
+            const IChild* child = body.GetIChildPtr();
+            return child != nullptr ? child->GetStar() : nullptr;
+        }
+    }
+
+    int PathFinder::FindPath(const PathFinderParams& params, EntityList* path)
+    {
+        if (!VerifyText(params.RunSanityCheck(), u"params.RunSanityCheck()"))
+        {
+            if (path != nullptr)
+            {
+                path->Clear();
+            }
+            return PathFindResult::Failed;
+        }
+        const PathFinderCacheType::Enum cacheType = params.GetCacheType();
+        const int result = m_IsUpdating && cacheType != PathFinderCacheType::Invalid
+                               ? FindCachedPath(params, cacheType, path)
+                               : FindPathDirect(params, path);
+        if (result == PathFindResult::EnemyPlanetFound && params.retryWithoutEnemyCheck)
+        {
+            VerifyText(params.failIfEnemyPlanetFound, u"params.failIfEnemyPlanetFound");
+            PathFinderParams retry = params;
+            retry.failIfEnemyPlanetFound = false;
+            retry.retryWithoutEnemyCheck = false;
+            return FindPath(retry, path);
+        }
+        return result;
+    }
+
+    int PathFinder::FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType,
+                                   EntityList* path)
+    {
+        const IPlayer* player = PathPlayerOf(params);
+        PlayerOrbitBodyInfo* info = player != nullptr ? PathKnowledgeOf(*params.GetSource(), *player) : nullptr;
+        // A body without the player's record has no cache to keep the route in.
+        if (info == nullptr)
+        {
+            return FindPathDirect(params, path);
+        }
+        OrbitBodyFindPathCache& cache = info->GetFindPathCache();
+        OrbitBodyFindPathCache::CacheItemList& items = cache.itemsOfType[cacheType];
+        const int tick = g_TimeSystem.GetGameTimeTick();
+        if (cache.lastTick != tick)
+        {
+            cache.lastTick = tick;
+            cache.Clear();
+        }
+        else
+        {
+            for (const OrbitBodyFindPathCache::CacheItem& item : items)
+            {
+                if (item.destination == params.destination)
+                {
+                    if (path != nullptr)
+                    {
+                        *path = item.path;
+                    }
+                    return item.result;
+                }
+            }
+        }
+        OrbitBodyFindPathCache::CacheItem& item = items.PushBack(OrbitBodyFindPathCache::CacheItem());
+        item.destination = params.destination;
+        item.result = FindPathDirect(params, &item.path);
+        if (path != nullptr)
+        {
+            *path = item.path;
+        }
+        return item.result;
+    }
+
+    int PathFinder::FindPathDirect(const PathFinderParams& params, EntityList* path)
+    {
+        if (path != nullptr)
+        {
+            path->Clear();
+        }
+        Entity* source = params.GetSource();
+        if (params.destination != source && params.traveller != nullptr)
+        {
+            if (!IsEntityMobile(*params.traveller))
+            {
+                return PathFindResult::CannotMove;
+            }
+            if (!IHyperspace::CanEntityHyperspace(*params.traveller))
+            {
+                return PathFindResult::CannotHyperspace;
+            }
+        }
+        return Search(params, source, params.destination, path);
+    }
+
+    void PathFinder::ResizeOpenNodes()
+    {
+        const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();
+        const int count = bodies != nullptr ? bodies->Size() : 0;
+        if (m_OpenNodes.GetCapacity() < count)
+        {
+            m_OpenNodes.Initialize(count);
+        }
+    }
+
+    int PathFinder::Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path)
+    {
+        IOrbitBody* sourceBody = source != nullptr ? source->GetIOrbitBodyPtr() : nullptr;
+        IOrbitBody* destinationBody = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr;
+        if (!VerifyText(sourceBody != nullptr && destinationBody != nullptr, u"srcOrbitBody != 0 && dstOrbitBody != 0"))
+        {
+            return PathFindResult::Failed;
+        }
+        const TravelSpeeds speeds = GetTravelSpeeds(params);
+        const IPlayer* player = PathPlayerOf(params);
+        const int costType = params.requestKind;
+        int result = PathFindResult::Failed;
+        ++m_CheckFrame;
+        ResizeOpenNodes();
+
+        PathNode& start = sourceBody->GetPathNode();
+        destinationBody->GetPathNode().Reset(destination, m_CheckFrame);
+        start.Reset(source, m_CheckFrame);
+        start.f = GetCost(*destination, *source, costType, 0.0f, speeds);
+        start.isOpen = true;
+        m_OpenNodes.Clear();
+        m_OpenNodes.Push(&start);
+
+        while (!m_OpenNodes.IsEmpty())
+        {
+            PathNode* current = m_OpenNodes.Top();
+            m_OpenNodes.Pop();
+            current->isOpen = false;
+            current->isClosed = true;
+            Entity& currentEntity = *current->orbitBody;
+            if (&currentEntity == destination)
+            {
+                if (path != nullptr)
+                {
+                    for (const PathNode* node = current; node->parent != nullptr; node = node->parent)
+                    {
+                        path->PushFront(node->orbitBody);
+                    }
+                }
+                return PathFindResult::Success;
+            }
+            CollectNeighbours(params, player, currentEntity);
+            for (Entity* neighbour : m_Neighbours)
+            {
+                PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
+                if (child.checkFrame != m_CheckFrame)
+                {
+                    child.Reset(neighbour, m_CheckFrame);
+                }
+                const int code = CheckStep(params, player, currentEntity, *neighbour, *destination);
+                if (code != PathFindResult::Success)
+                {
+                    result = std::max(result, code);
+                    continue;
+                }
+                const float g = current->g + GetCost(*neighbour, currentEntity, costType, 1.0f, speeds);
+                if ((child.isOpen || child.isClosed) && g >= child.g)
+                {
+                    continue;
+                }
+                child.g = g;
+                child.isClosed = false;
+                child.parent = current;
+                child.f = g + GetCost(*destination, *neighbour, costType, 0.0f, speeds);
+                if (child.isOpen)
+                {
+                    m_OpenNodes.Reposition(m_OpenNodes.IndexOf(&child));
+                }
+                else
+                {
+                    VerifyText(m_OpenNodes.IndexOf(&child) == -1, u"openNodes.GetIndex(childNode) == -1");
+                    m_OpenNodes.Push(&child);
+                    child.isOpen = true;
+                }
+            }
+        }
+        return result;
+    }
+
+    void PathFinder::CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body)
+    {
+        m_Neighbours.clear();
+        const IOrbitBody& orbitBody = *body.GetIOrbitBodyPtr();
+        for (const Entity* connection : orbitBody.GetAllConnections())
+        {
+            Entity* other = connection != nullptr ? orbitBody.GetOtherEnd(*connection) : nullptr;
+            const IOrbitBody* otherBody = other != nullptr ? other->GetIOrbitBodyPtr() : nullptr;
+            if (otherBody != nullptr && otherBody->IsAvailableHyperspaceNode())
+            {
+                m_Neighbours.push_back(other);
+            }
+        }
+        if (player == nullptr)
+        {
+            return;
+        }
+        if (params.useTravelledWormHoles)
+        {
+            Entity* farEnd = orbitBody.GetWormholeDestination();
+            if (farEnd != nullptr && farEnd->GetIOrbitBodyPtr() != nullptr &&
+                player->HasTravelledWormHole(orbitBody.GetWormholeConnection()))
+            {
+                m_Neighbours.push_back(farEnd);
+            }
+        }
+        const IBuffContainer* buffs = body.GetIBuffContainerPtr();
+        if (!params.usePhaseGates || buffs == nullptr || !buffs->HasPhaseGateEndPointForPlayer(player->GetEntity()))
+        {
+            return;
+        }
+        const int firstGate = int(m_Neighbours.size());
+        for (Entity* endPoint : player->GetPhaseGateEndPoints())
+        {
+            AddGateEndPoint(endPoint, firstGate);
+        }
+        const Entity* starSystem = StarSystemOf(body);
+        const int playerCount = std::min(m_Galaxy.GetPlayerCount(), int(PlayerSystem::NORMAL_PLAYER_COUNT));
+        for (int i = 0; i < playerCount; ++i)
+        {
+            const Entity* allyEntity = i != player->GetPlayerIndex() &&
+                                               player->IsAllied(i, AllianceType::PhaseJumpPact,
+                                                                UISimulationContext::Simulation)
+                                           ? m_Galaxy.GetPlayer(i)
+                                           : nullptr;
+            const IPlayer* ally = allyEntity != nullptr ? allyEntity->GetIPlayerPtr() : nullptr;
+            if (ally == nullptr)
+            {
+                continue;
+            }
+            for (Entity* endPoint : ally->GetPhaseGateEndPoints())
+            {
+                if (endPoint != nullptr && StarSystemOf(*endPoint) == starSystem)
+                {
+                    AddGateEndPoint(endPoint, firstGate);
+                }
+            }
+        }
+    }
+
+    void PathFinder::AddGateEndPoint(Entity* endPoint, int firstGate)
+    {
+        if (endPoint == nullptr || endPoint->GetIOrbitBodyPtr() == nullptr)
+        {
+            return;
+        }
+        const auto gates = m_Neighbours.begin() + firstGate;
+        if (std::find(gates, m_Neighbours.end(), endPoint) == m_Neighbours.end())
+        {
+            m_Neighbours.push_back(endPoint);
+        }
+    }
+
+    int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, Entity& current,
+                              Entity& neighbour, const Entity& destination) const
+    {
+        // Without a player every check is off (RunSanityCheck holds the request to that).
+        if (player == nullptr)
+        {
+            return PathFindResult::Success;
+        }
+        if (params.failIfUnexplored && !IsPathBodyExplored(current, *player) && !IsPathBodyExplored(neighbour, *player))
+        {
+            return PathFindResult::NoPathObserved;
+        }
+        if (params.failIfStarTravelResearchNeeded &&
+            !player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel) && IsStarBody(current) &&
+            IsStarBody(neighbour))
+        {
+            return PathFindResult::NoPathBetweenStars;
+        }
+        const bool isOnTheWay = &neighbour != &current && &neighbour != &destination;
+        if (params.failIfEnemyPlanetFound && isOnTheWay)
+        {
+            const PlayerOrbitBodyInfo* info = PathKnowledgeOf(neighbour, *player);
+            if (info != nullptr && player->IsEnemy(info->GetLastDetectedPlayerOwnerIndex()) &&
+                info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
+            {
+                return PathFindResult::EnemyPlanetFound;
+            }
+        }
+        if (params.failIfAssemblyStateRetreatPlanetFound && isOnTheWay &&
+            player->GetAttackMissionPlanetRating(neighbour, destination) == 2)
+        {
+            return PathFindResult::AssemblyStateRetreatPlanetFound;
+        }
+        if (params.failIfTradePortNotFound)
+        {
+            bool isPort = false;
+            for (const Entity* port : player->GetOwnedTradePortOrbitBodies())
+            {
+                isPort = isPort || port == &neighbour;
+            }
+            if (!isPort)
+            {
+                return PathFindResult::TradePortNotFound;
+            }
+        }
+        return PathFindResult::Success;
+    }
+
+    PathFinder::TravelSpeeds PathFinder::GetTravelSpeeds(const PathFinderParams& params)
+    {
+        TravelSpeeds speeds;
+        const IPlayer* player = PathPlayerOf(params);
+        if (player == nullptr)
+        {
+            return speeds;
+        }
+        speeds.phaseGateSpeed = PathSpeedOf(player->GetHyperspaceSpeed(false, true));
+        speeds.phaseLaneSpeed = PathSpeedOf(player->GetHyperspaceSpeed(false, false));
+        speeds.betweenSystemSpeed = PathSpeedOf(player->GetHyperspaceSpeed(true, false));
+        const IHyperspace* drive = params.traveller != nullptr ? params.traveller->GetIHyperspacePtr() : nullptr;
+        speeds.subSpaceSpeed = PathSpeedOf(params.traveller != nullptr
+                                               ? (drive != nullptr ? drive->GetHyperspaceSpeed() : 0.0f)
+                                               : player->GetAverageShipSpeed());
+        return speeds;
+    }
+
+    float PathFinder::GetCost(const Entity& from, const Entity& to, int costType, float hopCost,
+                              const TravelSpeeds& speeds)
+    {
+        if (&from == &to)
+        {
+            return 0.0f;
+        }
+        switch (costType)
+        {
+        case 0:
+            return hopCost;
+        case 1:
+            return ISpatial::PositionOf(&from).GetVectorTo(ISpatial::PositionOf(&to)).GetLength();
+        case 2:
+            return PathTravelTime(from, to, speeds);
+        default:
+            VerifyText(false, u"false");
+            return 0.0f;
+        }
+    }
+}

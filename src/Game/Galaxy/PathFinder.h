@@ -1,0 +1,100 @@
+#pragma once
+// The galaxy's route finder: an A* search over the orbit bodies from a source
+// to a destination for a player or a travelling ship, weighted by hops,
+// distance or travel time (PathFinderParams::requestKind). A route lists the
+// bodies after the source in travel order; the answer is a PathFindResult, a
+// failed search giving the largest code among the steps it refused (at least
+// 1).
+//
+// Neighbours of a body, in order: the other ends of its phase lanes and
+// wormholes that accept routes; the far end of its wormhole once the player
+// has travelled it; with a phase gate of the player at the body, the player's
+// gate end points and those of its phase-jump partners in the body's star
+// system, each once. A step is refused (first failing check wins) when both
+// ends are unexplored (2), it joins two stars without the research (3), it
+// enters a body held by an enemy with forces there (4), the computer player
+// retreats to it (8), or it leaves the trade ports (5).
+//
+// Each body keeps its search record (PathNode), valid for the search whose
+// number it carries. The open list is a heap on f without a second key, so
+// equal f values leave it in the heap's own order; its storage grows with the
+// galaxy's orbit bodies before a search, so no push meets a full heap.
+//
+// While the galaxy updates (SetUpdating, raised and lowered by Galaxy::Update)
+// a request of a cache type is answered from the player's cache of the source
+// body, which lives for one tick; outside the update nothing is cached.
+
+#include "Engine/DataStructures/BinaryHeap.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Galaxy/PathNode.h"
+
+#include <vector>
+
+namespace Kvar
+{
+    class Entity;
+    class Galaxy;
+    class IPlayer;
+
+    class PathFinder
+    {
+    public:
+        // Every speed is at least 1.
+        struct TravelSpeeds
+        {
+            // Inside gravity wells.
+            float subSpaceSpeed = 1.0f;
+            // Between bodies without a connection.
+            float phaseGateSpeed = 1.0f;
+            // Along a lane that is not star to star.
+            float phaseLaneSpeed = 1.0f;
+            // Along a lane between two stars.
+            float betweenSystemSpeed = 1.0f;
+        };
+
+        explicit PathFinder(Galaxy& galaxy) : m_Galaxy(galaxy) {}
+        PathFinder(const PathFinder&) = delete;
+        PathFinder& operator=(const PathFinder&) = delete;
+
+        // A PathFindResult; path (when given) is emptied, then holds the
+        // route. A retry without the enemy check answers for a request that
+        // asks for it.
+        int FindPath(const PathFinderParams& params, EntityList* path);
+        // The same, never from a cache.
+        int FindPathDirect(const PathFinderParams& params, EntityList* path);
+        static TravelSpeeds GetTravelSpeeds(const PathFinderParams& params);
+        // The weight of the step between two bodies: 0 for one body; by kind
+        // 0 the hop cost, 1 the distance, 2 the travel time.
+        static float GetCost(const Entity& from, const Entity& to, int costType, float hopCost,
+                             const TravelSpeeds& speeds);
+        // The open storage holds every orbit body of the galaxy; it only grows.
+        void ResizeOpenNodes();
+
+        void SetUpdating(bool isUpdating) { m_IsUpdating = isUpdating; }
+        bool IsUpdating() const { return m_IsUpdating; }
+        // The number of the last search, which its path nodes carry.
+        int GetCheckFrame() const { return m_CheckFrame; }
+
+    private:
+        struct ByF
+        {
+            float operator()(const PathNode* node) const { return node->f; }
+        };
+
+        int FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType, EntityList* path);
+        int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path);
+        // Into m_Neighbours, in neighbour order.
+        void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
+        void AddGateEndPoint(Entity* endPoint, int firstGate);
+        int CheckStep(const PathFinderParams& params, const IPlayer* player, Entity& current, Entity& neighbour,
+                      const Entity& destination) const;
+
+        Galaxy& m_Galaxy;
+        int m_CheckFrame = -1;
+        bool m_IsUpdating = false;
+        BinaryHeap<PathNode*, ByF> m_OpenNodes;
+        // Reused by every expansion.
+        std::vector<Entity*> m_Neighbours;
+    };
+}

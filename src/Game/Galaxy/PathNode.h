@@ -1,0 +1,34 @@
+#pragma once
+// The route search's working record of one orbit body, kept in the body. It
+// belongs to the search whose number it carries: a search meeting a record of
+// an older one resets it first, so nothing is cleared between searches. It is
+// neither saved nor checksummed.
+
+namespace Kvar
+{
+    class Entity;
+
+    struct PathNode
+    {
+        // Fresh for the search: no parent, no cost, neither open nor closed.
+        void Reset(Entity* body, int frame)
+        {
+            orbitBody = body;
+            checkFrame = frame;
+            parent = nullptr;
+            g = 0.0f;
+            f = 0.0f;
+            isOpen = false;
+            isClosed = false;
+        }
+
+        Entity* orbitBody = nullptr;
+        int checkFrame = -1;
+        PathNode* parent = nullptr;
+        // The cost from the source, and that plus the estimate to the destination.
+        float g = 0.0f;
+        float f = 0.0f;
+        bool isOpen = false;
+        bool isClosed = false;
+    };
+}

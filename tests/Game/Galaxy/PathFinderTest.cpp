@@ -1,0 +1,404 @@
+#include "Game/Galaxy/PathFinder.h"
+
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Player/FleetInfo.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Research/ResearchBoolModifierType.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestCultureStep.h"
+#include "Support/TestGalaxy.h"
+#include "Support/TestGalaxyRecords.h"
+#include "Support/TestRoutes.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Bodies of a test world for player 0 (two players), placed on a
+        // plane; routes are asked of the world's own route finder.
+        struct RouteFinderWorld
+        {
+            TestEntity& Body(unsigned kind, float x, float z = 0.0f)
+            {
+                TestEntity& body = world.Create(kind);
+                body.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, z));
+                return body;
+            }
+            TestEntity& Planet(float x, float z = 0.0f) { return Body(TestKind::Planet, x, z); }
+
+            // The code and the route's entity IDs.
+            std::pair<int, std::vector<int>> Find(const PathFinderParams& params)
+            {
+                EntityList route;
+                const int code = world.GetPathFinder().FindPath(params, &route);
+                return {code, IDs(route)};
+            }
+            PathFinderParams Request(TestEntity& from, TestEntity& to, int player = 0, int kind = 2)
+            {
+                PathFinderParams params(&from, &to, world.GetPlayer(player));
+                params.requestKind = kind;
+                return params;
+            }
+
+            ReportCapture reports;
+            TestWorld world{2};
+        };
+
+        std::vector<int> RouteIDsOf(const std::vector<TestEntity*>& bodies)
+        {
+            std::vector<int> ids;
+            for (const TestEntity* body : bodies)
+            {
+                ids.push_back(body->GetEntityID());
+            }
+            return ids;
+        }
+    }
+
+    // A body to itself is there at once; by hops the fewest steps win (the
+    // estimate is 0), by distance and by time the short chain does.
+    TEST(PathFinder, ItselfAtOnceAndHopsFindTheFewestSteps)
+    {
+        RouteFinderWorld w;
+        TestEntity& a = w.Planet(0.0f);
+        TestEntity& b = w.Planet(1000.0f);
+        TestEntity& c = w.Planet(2000.0f);
+        TestEntity& d = w.Planet(3000.0f);
+        TestEntity& detour = w.Planet(1500.0f, 40000.0f);
+        AddExploredRoute(w.world, 0, {&a, &b, &c, &d});
+        AddExploredRoute(w.world, 0, {&a, &detour, &d});
+
+        EXPECT_EQ(w.Find(w.Request(a, a)), (std::pair<int, std::vector<int>>{0, {}}));
+        EXPECT_EQ(w.Find(w.Request(a, d, 0, 0)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&detour, &d})}));
+        for (int kind : {1, 2})
+        {
+            EXPECT_EQ(w.Find(w.Request(a, d, 0, kind)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&b, &c, &d})}))
+                << kind;
+        }
+        EXPECT_EQ(w.Find(w.Request(d, a, 0, 2)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&c, &b, &a})}));
+        // Without a lane there is no route, and nothing is refused: 1.
+        TestEntity& island = w.Planet(500.0f, 500.0f);
+        MarkExplored(island, 0);
+        EXPECT_EQ(w.Find(w.Request(a, island)), (std::pair<int, std::vector<int>>{1, {}}));
+        w.reports.ExpectNone();
+    }
+
+    // The two ends of a wormhole are no time apart, however far: once its
+    // near end is taken from the open list, the route by time goes through
+    // it and the route by distance does not (both take the near end before
+    // the detour through c, whose estimate is larger). A lane costs its
+    // length over the speed outside the wells plus the wells at the speed
+    // inside them.
+    TEST(PathFinder, AWormholePairCostsNoTime)
+    {
+        RouteFinderWorld w;
+        TestEntity& a = w.Planet(0.0f);
+        TestEntity& gate = w.Planet(0.0f, 3000.0f);
+        TestEntity& farGate = w.Planet(900100.0f, 3000.0f);
+        TestEntity& b = w.Planet(900100.0f);
+        TestEntity& c = w.Planet(450050.0f, 45059.0f);
+        AddExploredRoute(w.world, 0, {&a, &gate});
+        AddExploredRoute(w.world, 0, {&farGate, &b});
+        AddExploredRoute(w.world, 0, {&a, &c, &b});
+        AddPlanetConnection(w.world, gate, farGate, PlanetConnectionType::Wormhole);
+
+        PathFinder::TravelSpeeds speeds;
+        speeds.subSpaceSpeed = 2.0f;
+        speeds.phaseLaneSpeed = 10.0f;
+        EXPECT_EQ(PathFinder::GetCost(gate, farGate, 2, 1.0f, speeds), 0.0f);
+        a.orbitBodyDefinition.hyperspaceExitRadius = 20.0f;
+        gate.orbitBodyDefinition.hyperspaceExitRadius = 10.0f;
+        EXPECT_FLOAT_EQ(PathFinder::GetCost(a, gate, 2, 1.0f, speeds), 30.0f / 2.0f + 2970.0f / 10.0f);
+        // Without a connection the phase gate speed holds (1 here).
+        EXPECT_FLOAT_EQ(PathFinder::GetCost(a, b, 2, 1.0f, speeds), 20.0f / 2.0f + 900080.0f);
+        EXPECT_EQ(PathFinder::GetCost(a, gate, 0, 1.0f, speeds), 1.0f);
+        EXPECT_EQ(PathFinder::GetCost(a, a, 0, 1.0f, speeds), 0.0f);
+
+        EXPECT_EQ(w.Find(w.Request(a, b, 0, 2)),
+                  (std::pair<int, std::vector<int>>{0, RouteIDsOf({&gate, &farGate, &b})}));
+        EXPECT_EQ(w.Find(w.Request(a, b, 0, 1)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&c, &b})}));
+        w.reports.ExpectNone();
+    }
+
+    // A step between two bodies the player has not explored fails with 2;
+    // the pirate raider and the rebels are not held to it.
+    TEST(PathFinder, UnexploredEndsGiveTwoYetThePirateFindsTheRoute)
+    {
+        RouteFinderWorld w;
+        TestEntity& home = w.Planet(0.0f);
+        TestEntity& dark = w.Planet(1000.0f);
+        TestEntity& darker = w.Planet(2000.0f);
+        AddExploredRoute(w.world, 0, {&home});
+        AddExploredRoute(w.world, 1, {&home});
+        AddPlanetConnection(w.world, home, dark);
+        AddPlanetConnection(w.world, dark, darker);
+
+        EXPECT_EQ(w.Find(w.Request(home, dark)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&dark})}));
+        EXPECT_EQ(w.Find(w.Request(home, darker)), (std::pair<int, std::vector<int>>{2, {}}));
+        w.world.Player(1).isPirateRaider = true;
+        const PathFinderParams pirate = w.Request(home, darker, 1);
+        EXPECT_FALSE(pirate.failIfUnexplored);
+        EXPECT_EQ(w.Find(pirate), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&dark, &darker})}));
+        w.world.Player(1).isPirateRaider = false;
+        w.world.Player(1).isRebel = true;
+        EXPECT_FALSE(w.Request(home, darker, 1).failIfUnexplored);
+        w.reports.ExpectNone();
+    }
+
+    // A body last seen held by an enemy with forces there is refused on the
+    // way (4), never as the destination; a request with the retry gets the
+    // route through it.
+    TEST(PathFinder, AnEnemyPlanetGivesFourAndTheRetryGoesThrough)
+    {
+        RouteFinderWorld w;
+        TestEntity& home = w.Planet(0.0f);
+        TestEntity& held = w.Planet(1000.0f);
+        TestEntity& beyond = w.Planet(2000.0f);
+        AddExploredRoute(w.world, 0, {&home, &held, &beyond});
+        w.world.Player(0).enemies.insert(1);
+        PlayerOrbitBodyInfo& seen = *held.GetPlayerOrbitBodyInfo(0);
+        seen.SetLastDetectedPlayerOwnerIndex(1);
+        FleetInfo forces;
+        forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+
+        PathFinderParams params = w.Request(home, beyond);
+        EXPECT_EQ(w.Find(params).first, 0);
+        params.failIfEnemyPlanetFound = true;
+        EXPECT_EQ(w.Find(params), (std::pair<int, std::vector<int>>{4, {}}));
+        EXPECT_EQ(w.Find(w.Request(home, held)).first, 0);
+        PathFinderParams toHeld = w.Request(home, held);
+        toHeld.failIfEnemyPlanetFound = true;
+        EXPECT_EQ(w.Find(toHeld).first, 0) << "the destination itself is never refused";
+        params.retryWithoutEnemyCheck = true;
+        EXPECT_EQ(w.Find(params), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&held, &beyond})}));
+        // A friend there, or an enemy without forces, is no reason.
+        w.world.Player(0).enemies.clear();
+        params.retryWithoutEnemyCheck = false;
+        EXPECT_EQ(w.Find(params).first, 0);
+        w.reports.ExpectNone();
+    }
+
+    // Each refusal's code, and of several refusals the largest.
+    TEST(PathFinder, RefusedStepsGiveTheirCodesAndTheLargestWins)
+    {
+        RouteFinderWorld w;
+        TestEntity& starA = w.Body(TestKind::Star, 0.0f);
+        TestEntity& starB = w.Body(TestKind::Star, 50000.0f);
+        TestEntity& home = w.Planet(100.0f);
+        TestEntity& retreat = w.Planet(1000.0f);
+        TestEntity& goal = w.Planet(2000.0f);
+        TestEntity& dark = w.Planet(0.0f, 1000.0f);
+        TestEntity& darker = w.Planet(0.0f, 2000.0f);
+        AddExploredRoute(w.world, 0, {&starA, &starB});
+        AddExploredRoute(w.world, 0, {&home, &retreat, &goal});
+        AddPlanetConnection(w.world, home, dark);
+        AddPlanetConnection(w.world, dark, darker);
+        AddPlanetConnection(w.world, darker, goal);
+        w.world.Player(0).retreatPlanets.insert(&retreat);
+        TestEntity& ship = w.world.Create(TestKind::Frigate | TestKind::RigidBody | TestKind::ShipPhysics |
+                                          TestKind::Move | TestKind::Orders);
+        ship.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+        ship.SetParent(&home);
+        ship.SetPlayerIndex(0, 0);
+
+        struct Case
+        {
+            const char* name;
+            std::function<void(PathFinderParams&)> setUp;
+            int code;
+        };
+        const std::vector<Case> cases = {
+            {"stars without the research", [&](PathFinderParams& p) { p.source = &starA, p.destination = &starB; }, 3},
+            {"no trade port", [](PathFinderParams& p) { p.failIfTradePortNotFound = true; }, 5},
+            {"a traveller without a drive", [&](PathFinderParams& p) { p.traveller = &ship; }, 6},
+            {"a traveller that cannot move",
+             [&](PathFinderParams& p) {
+                 ship.shipPhysicsDefinition.maxAccelerationLinear = 0.0f;
+                 p.traveller = &ship;
+             },
+             7},
+            // The retreat planet refuses 8, the unexplored branch 2: 8 wins.
+            {"a retreat planet", [](PathFinderParams& p) { p.failIfAssemblyStateRetreatPlanetFound = true; }, 8},
+        };
+        w.world.Player(0).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = false;
+        for (const Case& c : cases)
+        {
+            PathFinderParams params = w.Request(home, goal);
+            c.setUp(params);
+            EXPECT_EQ(w.Find(params), (std::pair<int, std::vector<int>>{c.code, {}})) << c.name;
+        }
+        w.world.Player(0).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = true;
+        EXPECT_EQ(w.Find(w.Request(starA, starB)).first, 0);
+        w.reports.ExpectNone();
+    }
+
+    // Every speed is at least 1: a speed that is not finite or not above 1
+    // (the average speed of a player without ships is 0 / 0) counts as 1,
+    // so no NaN reaches a cost or the heap.
+    TEST(PathFinder, ASpeedNotFiniteOrBelowOneCountsAsOne)
+    {
+        RouteFinderWorld w;
+        TestEntity& a = w.Planet(0.0f);
+        TestEntity& b = w.Planet(1000.0f);
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float infinity = std::numeric_limits<float>::infinity();
+        for (const auto& [average, expected] : std::vector<std::pair<float, float>>{
+                 {nan, 1.0f}, {infinity, 1.0f}, {0.0f, 1.0f}, {-3.0f, 1.0f}, {0.5f, 1.0f}, {7.5f, 7.5f}})
+        {
+            w.world.Player(0).averageShipSpeed = average;
+            const PathFinder::TravelSpeeds speeds = PathFinder::GetTravelSpeeds(w.Request(a, b));
+            EXPECT_EQ(speeds.subSpaceSpeed, expected) << average;
+            // No race: no hyperspace speed either.
+            EXPECT_EQ(speeds.phaseLaneSpeed, 1.0f);
+        }
+        w.world.Player(0).averageShipSpeed = nan;
+        AddExploredRoute(w.world, 0, {&a, &b});
+        EXPECT_EQ(w.Find(w.Request(a, b)), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&b})}));
+        w.reports.ExpectNone();
+    }
+
+    // The open storage follows the galaxy's orbit bodies: a hub with more
+    // neighbours than any fixed first size fills no heap.
+    TEST(PathFinder, TheOpenStorageGrowsWithTheOrbitBodies)
+    {
+        RouteFinderWorld w;
+        TestEntity& hub = w.Planet(0.0f);
+        MarkExplored(hub, 0);
+        TestEntity* last = nullptr;
+        for (int i = 0; i < 205; ++i)
+        {
+            last = &w.Planet(100.0f + float(i), 50.0f);
+            AddExploredRoute(w.world, 0, {&hub, last});
+        }
+        TestEntity& beyond = w.Planet(0.0f, 9000.0f);
+        AddExploredRoute(w.world, 0, {last, &beyond});
+        EXPECT_EQ(w.Find(w.Request(hub, beyond, 0, 0)),
+                  (std::pair<int, std::vector<int>>{0, RouteIDsOf({last, &beyond})}));
+        w.reports.ExpectNone();
+    }
+
+    // The open list has no second key: of equal f values the heap's own
+    // order decides. The source's four neighbours A, B, C, E (in lane
+    // order) all have f 1 by hops; after A is taken, E moves to the top and
+    // is taken before B, so the destination, behind both B and E, is
+    // reached through E.
+    TEST(PathFinder, EqualFValuesLeaveTheHeapInItsOwnOrder)
+    {
+        RouteFinderWorld w;
+        TestEntity& source = w.Planet(0.0f);
+        TestEntity& a = w.Planet(100.0f);
+        TestEntity& b = w.Planet(200.0f);
+        TestEntity& c = w.Planet(300.0f);
+        TestEntity& e = w.Planet(400.0f);
+        TestEntity& goal = w.Planet(500.0f);
+        for (TestEntity* next : {&a, &b, &c, &e})
+        {
+            AddExploredRoute(w.world, 0, {&source, next});
+        }
+        AddExploredRoute(w.world, 0, {&b, &goal});
+        AddExploredRoute(w.world, 0, {&e, &goal});
+
+        EXPECT_EQ(w.Find(w.Request(source, goal, 0, 0)),
+                  (std::pair<int, std::vector<int>>{0, RouteIDsOf({&e, &goal})}));
+        w.reports.ExpectNone();
+    }
+
+    // During a tick one request of a player from one body is searched once
+    // and answered from the cache after; the next tick searches again; a
+    // request outside the tick, or of no cache type, is never cached.
+    TEST(PathFinder, ARouteIsCachedForTheTickThatFoundIt)
+    {
+        RouteFinderWorld w;
+        TestEntity& a = w.Planet(0.0f);
+        TestEntity& b = w.Planet(1000.0f);
+        AddExploredRoute(w.world, 0, {&a, &b});
+        PathFinder& finder = w.world.GetPathFinder();
+        const auto searchesFor = [&](const PathFinderParams& params) {
+            const int before = finder.GetCheckFrame();
+            EXPECT_EQ(w.Find(params), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&b})}));
+            EXPECT_EQ(w.Find(params), (std::pair<int, std::vector<int>>{0, RouteIDsOf({&b})}));
+            return finder.GetCheckFrame() - before;
+        };
+
+        EXPECT_EQ(searchesFor(w.Request(a, b)), 2) << "outside the tick";
+        finder.SetUpdating(true);
+        EXPECT_EQ(searchesFor(w.Request(a, b)), 1);
+        PathFinderParams avoiding = w.Request(a, b);
+        avoiding.failIfEnemyPlanetFound = true;
+        EXPECT_EQ(searchesFor(avoiding), 1) << "a list of its own";
+        EXPECT_EQ(searchesFor(w.Request(a, b)), 0);
+        PathFinderParams byHops = w.Request(a, b, 0, 0);
+        EXPECT_EQ(searchesFor(byHops), 2) << "no cache type";
+        w.world.Tick();
+        EXPECT_EQ(searchesFor(w.Request(a, b)), 1) << "the next tick";
+        finder.SetUpdating(false);
+        w.reports.ExpectNone();
+    }
+
+    // The galaxy raises the flag for its tick and lowers it after: a route
+    // asked for twice within a step is searched once.
+    TEST(PathFinder, TheGalaxysTickCachesItsRoutes)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        TestGalaxy galaxy;
+        TestGalaxyRecords::AddPlayers(galaxy, 2);
+        Entity& planet = TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition());
+        Entity& other =
+            TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition(0, 0, 0, Vector3(900.0f, 0.0f, 0.0f)));
+        galaxy.FlushCreatedEntities();
+        PathFinder& finder = galaxy.GetPathFinder();
+
+        struct AskTwice final : GalaxyTickObserver
+        {
+            void OnStep(const char16_t* name, float) override
+            {
+                if (std::u16string(name) != u"ai")
+                {
+                    return;
+                }
+                isUpdating = finder->IsUpdating();
+                const int before = finder->GetCheckFrame();
+                for (int i = 0; i < 2; ++i)
+                {
+                    EntityList route;
+                    codes.push_back(galaxy->FindPath(route, *params));
+                }
+                searches = finder->GetCheckFrame() - before;
+            }
+            Galaxy* galaxy = nullptr;
+            PathFinder* finder = nullptr;
+            const PathFinderParams* params = nullptr;
+            bool isUpdating = false;
+            int searches = 0;
+            std::vector<int> codes;
+        };
+        const PathFinderParams params(&planet, &other, galaxy.GetPlayer(0));
+        AskTwice observer;
+        observer.galaxy = &galaxy;
+        observer.finder = &finder;
+        observer.params = &params;
+        galaxy.GetSystems()->SetTickObserver(&observer);
+        galaxy.Update();
+        g_TimeSystem.AdvanceGameTime();
+        galaxy.GetSystems()->SetTickObserver(nullptr);
+
+        EXPECT_TRUE(observer.isUpdating);
+        EXPECT_FALSE(finder.IsUpdating());
+        EXPECT_EQ(observer.searches, 1);
+        EXPECT_EQ(observer.codes, (std::vector<int>{PathFindResult::Failed, PathFindResult::Failed}));
+        capture.TakeAll();
+    }
+}
