@@ -2,6 +2,7 @@
 // which entity, when each step runs, what a dead unit gets, and that a load
 // in the middle of the lists goes on with the same sequence of steps.
 
+#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -78,6 +79,14 @@ namespace Kvar::Test
             }
         }
 
+        // The scenes' players hold no planet: the end-of-game rules would
+        // defeat them at the first tick, which is not what these tests are
+        // about.
+        struct NoEndOfGame final : GalaxyDebugSwitches
+        {
+            bool AreWinLostConditionsIgnored() const override { return true; }
+        };
+
         const EntityStaggerUpdater& Updater(TestGalaxy& galaxy, AIUpdateSystem::UpdaterKind kind)
         {
             return galaxy.GetSystems()->ai.GetUpdater(kind);
@@ -92,7 +101,9 @@ namespace Kvar::Test
         ReportCapture capture;
         SetAITick(0);
         TestGalaxyRecords records;
+        NoEndOfGame switches;
         TestGalaxy galaxy;
+        galaxy.SetDebugSwitches(&switches);
         TestGalaxyRecords::AddPlayers(galaxy, 10, 1);
         Entity& other = *galaxy.GetPlayer(10);
         AIStepRecorder recorder;
@@ -131,7 +142,9 @@ namespace Kvar::Test
         ReportCapture capture;
         SetAITick(0);
         TestGalaxyRecords records;
+        NoEndOfGame switches;
         TestGalaxy galaxy;
+        galaxy.SetDebugSwitches(&switches);
         TestGalaxyRecords::AddPlayers(galaxy, 1);
         Entity& planet = TestGalaxyRecords::Place(galaxy, u"PlanetA", GalaxyPosition());
         Entity& alive = TestGalaxyRecords::PlaceFrigate(galaxy, 0, GalaxyPosition());

@@ -318,6 +318,7 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         TestGalaxyRecords records;
+        TestStringTable strings{{{"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"}}};
         SkirmishScene noViewer;
         const DeterminismTrace unseen = DeterminismHarness(noViewer, 7, 300).Run();
         for (const int local : {0, 1})
@@ -343,6 +344,9 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         TestGalaxyRecords records;
+        // The traders hold no planet: they are defeated at the first tick
+        // and trade on (a defeat takes no stock).
+        TestStringTable strings{{{"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"}}};
         MarketScene scene;
         ExpectLockstep(scene);
         for (const std::u16string& what : capture.TakeWhats())
