@@ -63,13 +63,9 @@ namespace Kvar
 
         // The walk of the type lists in type order ends on the last type with
         // a match; within a type the first registered matches.
-        const GalaxyContents::Record* FindRegisteredRecord(const GalaxyContents* contents, int entityID)
+        const GalaxyContents::Record* FindRegisteredRecord(const GalaxyContents& contents, int entityID)
         {
-            if (contents == nullptr)
-            {
-                return nullptr;
-            }
-            const auto [first, last] = contents->registeredByID.equal_range(entityID);
+            const auto [first, last] = contents.registeredByID.equal_range(entityID);
             const GalaxyContents::Record* best = nullptr;
             for (auto i = first; i != last; ++i)
             {
@@ -111,6 +107,9 @@ namespace Kvar
         , m_pSelectionNotices(&s_NeutralGalaxySelectionNotices)
         , m_pTutorialNotices(&s_NeutralGalaxyTutorialNotices)
         , m_pViewData(&s_NeutralGalaxyViewData)
+        // Made with the galaxy: the game hands the player system its setup
+        // before the galaxy starts up and builds.
+        , m_pContents(std::make_unique<GalaxyContents>(*this))
     {
     }
 
@@ -158,25 +157,15 @@ namespace Kvar
         }
     }
 
-    GalaxyContents& Galaxy::GetContents()
-    {
-        if (m_pContents == nullptr)
-        {
-            m_pContents = std::make_unique<GalaxyContents>(*this);
-        }
-        return *m_pContents;
-    }
+    GalaxyContents& Galaxy::GetContents() { return *m_pContents; }
 
     void Galaxy::CheckIsEmpty() const
     {
         VerifyText(!m_IsStartedUp, u"m_IsStartedUp == false");
         VerifyText(m_NextEntityID == 0, u"m_NextEntityID == 0");
-        if (m_pContents != nullptr)
+        for (int i = 0; i < EntityType::EnumSize; ++i)
         {
-            for (int i = 0; i < EntityType::EnumSize; ++i)
-            {
-                VerifyText(m_pContents->typeLists[i].Size() == 0, u"m_EntityListOfType.At(i).Size() == 0");
-            }
+            VerifyText(m_pContents->typeLists[i].Size() == 0, u"m_EntityListOfType.At(i).Size() == 0");
         }
     }
 
@@ -301,15 +290,12 @@ namespace Kvar
 
     unsigned int Galaxy::GetSensorFrame() const
     {
-        return m_pContents != nullptr ? m_pContents->systems.sensors.GetLastUpdateFrame() : 0;
+        return m_pContents->systems.sensors.GetLastUpdateFrame();
     }
 
     void Galaxy::UpdateVisibility()
     {
-        if (m_pContents != nullptr)
-        {
-            m_pContents->systems.sensors.UpdateVisibility();
-        }
+        m_pContents->systems.sensors.UpdateVisibility();
     }
 
     int Galaxy::GetActivePlayerIndex() const
@@ -327,7 +313,7 @@ namespace Kvar
 
     GalaxySystems* Galaxy::GetSystems() const
     {
-        return m_pContents != nullptr ? &m_pContents->systems : nullptr;
+        return &m_pContents->systems;
     }
 
     void Galaxy::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
@@ -348,7 +334,7 @@ namespace Kvar
     {
         // Neutral until the gameplay constants (G3): without "marketDef" there is no market to trade at.
         const GameplayConstants* constants = m_pGameOptions->GetGameplayConstants();
-        if (m_pContents == nullptr || constants == nullptr || constants->GetMarketDef() == nullptr)
+        if (constants == nullptr || constants->GetMarketDef() == nullptr)
         {
             return nullptr;
         }
@@ -357,7 +343,7 @@ namespace Kvar
 
     MarketStats* Galaxy::GetMarketStats() const
     {
-        return m_pContents != nullptr ? &m_pContents->systems.marketStats : nullptr;
+        return &m_pContents->systems.marketStats;
     }
 
     Entity* Galaxy::CreateEntity(const EntityDefName& name)
@@ -415,22 +401,18 @@ namespace Kvar
 
     bool Galaxy::IsEntityBeingReleased(const Entity& entity) const
     {
-        if (m_pContents == nullptr)
-        {
-            return false;
-        }
         const auto found = m_pContents->records.find(&entity);
         return found != m_pContents->records.end() && found->second.isBeingReleased;
     }
 
     int Galaxy::GetCreatedEntityCount() const
     {
-        return m_pContents != nullptr ? m_pContents->createdEntities.Size() : 0;
+        return m_pContents->createdEntities.Size();
     }
 
     int Galaxy::GetReleasedEntityCount() const
     {
-        return m_pContents != nullptr ? m_pContents->releasedEntities.Size() : 0;
+        return m_pContents->releasedEntities.Size();
     }
 
     void Galaxy::FlushCreatedEntities()
@@ -540,23 +522,19 @@ namespace Kvar
 
     Entity* Galaxy::GetEntityByID(int entityID) const
     {
-        const GalaxyContents::Record* record = FindRegisteredRecord(m_pContents.get(), entityID);
+        const GalaxyContents::Record* record = FindRegisteredRecord(*m_pContents, entityID);
         return record != nullptr && !record->isBeingReleased ? record->entity : nullptr;
     }
 
     Entity* Galaxy::FindRegisteredEntity(int entityID) const
     {
-        const GalaxyContents::Record* record = FindRegisteredRecord(m_pContents.get(), entityID);
+        const GalaxyContents::Record* record = FindRegisteredRecord(*m_pContents, entityID);
         return record != nullptr ? record->entity : nullptr;
     }
 
     std::vector<Entity*> Galaxy::GetRegisteredEntities() const
     {
         std::vector<Entity*> entities;
-        if (m_pContents == nullptr)
-        {
-            return entities;
-        }
         for (const EntityList& list : m_pContents->typeLists)
         {
             for (Entity* entity : list)
@@ -573,7 +551,7 @@ namespace Kvar
 
     const EntityList* Galaxy::GetEntityListOfType(EntityType::Enum type) const
     {
-        if (m_pContents == nullptr || type < 0 || type >= EntityType::EnumSize)
+        if (type < 0 || type >= EntityType::EnumSize)
         {
             return nullptr;
         }
@@ -582,12 +560,12 @@ namespace Kvar
 
     const EntityList* Galaxy::GetOrbitBodyEntities() const
     {
-        return m_pContents != nullptr ? &m_pContents->systems.orbit.GetOrbitBodies() : nullptr;
+        return &m_pContents->systems.orbit.GetOrbitBodies();
     }
 
     const EntityList* Galaxy::GetShipsInHyperspace() const
     {
-        return m_pContents != nullptr ? &m_pContents->systems.orbit.GetShipsInHyperspace() : nullptr;
+        return &m_pContents->systems.orbit.GetShipsInHyperspace();
     }
 
     Entity* Galaxy::FindNearestEntity(const EntityList& entities, const GalaxyPosition& position)
@@ -663,7 +641,7 @@ namespace Kvar
 
     PlayerSystem* Galaxy::GetPlayerSystem() const
     {
-        return m_pContents != nullptr ? &m_pContents->systems.players : nullptr;
+        return &m_pContents->systems.players;
     }
 
     void Galaxy::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
@@ -713,18 +691,12 @@ namespace Kvar
 
     void Galaxy::OnAllianceChangedAttackSystem()
     {
-        if (m_pContents != nullptr)
-        {
-            m_pContents->systems.OnAllianceChangedAttackSystem();
-        }
+        m_pContents->systems.OnAllianceChangedAttackSystem();
     }
 
     void Galaxy::OnAllianceChangedOrbitSystem()
     {
-        if (m_pContents != nullptr)
-        {
-            m_pContents->systems.OnAllianceChangedOrbitSystem();
-        }
+        m_pContents->systems.OnAllianceChangedOrbitSystem();
     }
 
     void Galaxy::OnPlanetLostByBombing(int ownerPlayerIndex)

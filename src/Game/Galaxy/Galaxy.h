@@ -380,7 +380,7 @@ namespace Kvar
         GalaxyViewData* m_pViewData;
         GameEventSystem* m_pGameEventSystem = nullptr;
         CheckSumSystem* m_pCheckSumSystem = nullptr;
-        // Made at the first start-up, read or hand-in; never before.
+        // Made with the galaxy, never NULL; a refused read replaces it.
         std::unique_ptr<GalaxyContents> m_pContents;
         std::unique_ptr<PathFinder> m_pPathFinder;
         GalaxyPosition m_Center;

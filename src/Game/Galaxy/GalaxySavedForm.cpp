@@ -116,10 +116,6 @@ namespace Kvar
     template <class Visit>
     void Galaxy::ForEachEntity(Visit&& visit) const
     {
-        if (m_pContents == nullptr)
-        {
-            return;
-        }
         for (const EntityList& list : m_pContents->typeLists)
         {
             for (Entity* entity : list)
@@ -190,7 +186,7 @@ namespace Kvar
             // registry, no pointer waiting to be filled inside what went.
             DiscardCreatedEntities();
             g_EntityArchive.RollBack(mark);
-            m_pContents.reset();
+            m_pContents = std::make_unique<GalaxyContents>(*this);
             m_NextEntityID = 0;
             m_SpatialRadius = 0.0f;
             m_Center = GalaxyPosition();
@@ -305,10 +301,6 @@ namespace Kvar
 
     void Galaxy::DiscardCreatedEntities()
     {
-        if (m_pContents == nullptr)
-        {
-            return;
-        }
         GalaxyContents& contents = *m_pContents;
         while (!contents.createdEntities.IsEmpty())
         {
@@ -364,10 +356,6 @@ namespace Kvar
                 spatial->RefreshBoundingSphere();
             }
         });
-        if (m_pContents == nullptr)
-        {
-            return;
-        }
         m_pContents->systems.orbit.PostLoad();
         m_pContents->systems.ai.PostLoad();
         m_pContents->systems.damage.GetDamageUpdater().PostLoad();
@@ -406,7 +394,7 @@ namespace Kvar
     uint32_t Galaxy::GetCheckSum(bool full) const
     {
         uint32_t sum = 0;
-        if (full && m_pContents != nullptr)
+        if (full)
         {
             const GalaxySystems& systems = m_pContents->systems;
             sum += CalculateCheckSum(m_SpatialRadius);
@@ -470,7 +458,7 @@ namespace Kvar
     void Galaxy::DumpCheckSums() const
     {
         CheckSumSystem* dump = GetCheckSumSystem();
-        if (dump == nullptr || m_pContents == nullptr)
+        if (dump == nullptr)
         {
             return;
         }

@@ -2,7 +2,6 @@
 // which entity, when each step runs, what a dead unit gets, and that a load
 // in the middle of the lists goes on with the same sequence of steps.
 
-#include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -13,6 +12,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Engine/Time/TimeSystem.h"
 
+#include "Support/EndOfGameIgnoredSwitches.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
 #include "Support/TestGalaxyRecords.h"
@@ -79,14 +79,6 @@ namespace Kvar::Test
             }
         }
 
-        // The scenes' players hold no planet: the end-of-game rules would
-        // defeat them at the first tick, which is not what these tests are
-        // about.
-        struct NoEndOfGame final : GalaxyDebugSwitches
-        {
-            bool AreWinLostConditionsIgnored() const override { return true; }
-        };
-
         const EntityStaggerUpdater& Updater(TestGalaxy& galaxy, AIUpdateSystem::UpdaterKind kind)
         {
             return galaxy.GetSystems()->ai.GetUpdater(kind);
@@ -101,7 +93,7 @@ namespace Kvar::Test
         ReportCapture capture;
         SetAITick(0);
         TestGalaxyRecords records;
-        NoEndOfGame switches;
+        EndOfGameIgnoredSwitches switches;
         TestGalaxy galaxy;
         galaxy.SetDebugSwitches(&switches);
         TestGalaxyRecords::AddPlayers(galaxy, 10, 1);
@@ -142,7 +134,7 @@ namespace Kvar::Test
         ReportCapture capture;
         SetAITick(0);
         TestGalaxyRecords records;
-        NoEndOfGame switches;
+        EndOfGameIgnoredSwitches switches;
         TestGalaxy galaxy;
         galaxy.SetDebugSwitches(&switches);
         TestGalaxyRecords::AddPlayers(galaxy, 1);

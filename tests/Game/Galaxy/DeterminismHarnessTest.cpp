@@ -20,6 +20,7 @@
 #include "Game/Player/PlayerSystem.h"
 
 #include "Support/DeterminismHarness.h"
+#include "Support/EndOfGameIgnoredSwitches.h"
 #include "Support/ReportCapture.h"
 #include "Support/SanitizerBuild.h"
 #include "Support/TestGalaxy.h"
@@ -237,6 +238,7 @@ namespace Kvar::Test
             void Prepare(TestGalaxy& galaxy) override
             {
                 galaxy.SetGameOptions(&m_Options);
+                galaxy.SetDebugSwitches(&m_Switches);
                 // The slots taking part, which the market's thresholds count,
                 // are not saved until the galaxy setup's row holds them (E4).
                 PlayerSetup setup;
@@ -292,6 +294,8 @@ namespace Kvar::Test
 
             MarketDef m_Def;
             MarketSceneOptions m_Options;
+            // The traders hold no planet, and a defeated player may not trade.
+            EndOfGameIgnoredSwitches m_Switches;
         };
     }
 
@@ -344,9 +348,6 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         TestGalaxyRecords records;
-        // The traders hold no planet: they are defeated at the first tick
-        // and trade on (a defeat takes no stock).
-        TestStringTable strings{{{"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"}}};
         MarketScene scene;
         ExpectLockstep(scene);
         for (const std::u16string& what : capture.TakeWhats())

@@ -7,13 +7,16 @@
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityPool.h"
+#include "Game/Entity/Types/EmpireWindowNodeDef.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
+#include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
 #include "Support/StandInEntities.h"
+#include "Support/TestGalaxy.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,20 @@ namespace Kvar::Test
 {
     namespace
     {
+        // The game of a real galaxy built from the mini galaxy's scenario.
+        class MiniGalaxyGame final : public GalaxyGame
+        {
+        public:
+            explicit MiniGalaxyGame(MiniGalaxy& mini) : m_Mini(mini) {}
+            const GalaxyScenarioDef* GetScenarioDef() const override { return &m_Mini.def; }
+            std::span<const int> GetStarNames() const override { return m_Mini.starNames; }
+            std::span<const int> GetPlanetNames() const override { return m_Mini.planetNames; }
+            const PlayerSetup* GetPlayerSetup() const override { return &m_Mini.players; }
+
+        private:
+            MiniGalaxy& m_Mini;
+        };
+
         // A galaxy over a pool of stand-in entities, its systems started
         // (no generator, no pip clouds). A destruction may ask for further
         // releases (onDestroy), as an owner's destructor would.
@@ -146,15 +163,14 @@ namespace Kvar::Test
         ReportCapture capture;
         {
             Galaxy galaxy;
-            EXPECT_EQ(nullptr, galaxy.GetEntityListOfType(EntityType::Star));
-            EXPECT_EQ(nullptr, galaxy.GetSystems());
+            EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Star)->Size());
             EXPECT_EQ(nullptr, galaxy.GetEntityByID(0));
             EXPECT_EQ(nullptr, galaxy.FindNearestStar(GalaxyPosition()));
             // An update before start-up only hides a pending load screen.
             galaxy.RequestLoadScreenStop();
             galaxy.Update();
             EXPECT_FALSE(galaxy.IsLoadScreenStopPending());
-            EXPECT_EQ(nullptr, galaxy.GetSystems());
+            EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Star)->Size());
         }
         capture.ExpectNone();
     }
@@ -452,33 +468,53 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    // Start-up keeps a copy of the setup, whose options are the game's; a
-    // second start-up keeps the first; shut-down puts a default one back.
-    TEST(Galaxy, StartUpKeepsACopyOfTheSetupUntilShutDown)
+    // Start-up builds the galaxy from a copy of the setup, whose options are
+    // the game's; a second start-up keeps the first; shut-down puts a
+    // default one back.
+    TEST(Galaxy, StartUpBuildsFromACopyOfTheSetupUntilShutDown)
     {
         ReportCapture capture;
-        ScopedStandInEntities standIns;
-        PoolGalaxy galaxy;
-        GalaxySetup setup;
-        setup.scenarioFileName = u"MapA";
+        MiniGalaxy mini;
+        // The pip clouds' node, which the start-up makes.
+        mini.Records().Add<EmpireWindowNodeDef>(EntityType::EmpireWindowNode, u"EmpireWindowNode");
+        GalaxySetup setup = mini.setup;
         setup.gameOptions.areTeamsLocked = true;
         setup.isOutOfPlaneMovementEnabled = true;
+        mini.Prepare(setup);
+        MiniGalaxyGame game(mini);
+        TestGalaxy galaxy(false);
+        galaxy.SetGame(&game);
+        {
+            // The player system names the active player as it takes the setup.
+            ReportCapture quiet;
+            galaxy.GetPlayerSystem()->SetPlayerSetup(mini.players);
+            quiet.TakeAll();
+        }
+
         galaxy.Startup(setup);
-        // The stand-in pool makes no pip cloud node; what the pip clouds report of it is theirs.
-        capture.TakeAll();
+        ASSERT_TRUE(galaxy.IsStartedUp());
+        EXPECT_EQ(2, galaxy.GetStarEntities()->Size());
+        EXPECT_EQ(6, galaxy.GetPlanetEntities()->Size());
         setup.scenarioFileName = u"MapB";
-        EXPECT_EQ(std::u16string(u"MapA"), galaxy.GetGalaxySetup().scenarioFileName.Get());
+        EXPECT_EQ(std::u16string(MiniGalaxy::SCENARIO_NAME), galaxy.GetGalaxySetup().scenarioFileName.Get());
         EXPECT_TRUE(galaxy.GetGalaxySetup().isOutOfPlaneMovementEnabled);
         EXPECT_TRUE(galaxy.AreTeamsLocked());
+        capture.ExpectNone();
 
         galaxy.Startup(setup);
-        capture.ExpectWhat({u"m_IsStartedUp == false", u"!m_IsStartedUp"});
-        EXPECT_EQ(std::u16string(u"MapA"), galaxy.GetGalaxySetup().scenarioFileName.Get());
+        // Not empty, not restarted: said as the first and the last report.
+        const std::vector<std::u16string> restart = capture.TakeWhats();
+        ASSERT_FALSE(restart.empty());
+        EXPECT_EQ(u"m_IsStartedUp == false", restart.front());
+        EXPECT_EQ(u"!m_IsStartedUp", restart.back());
+        EXPECT_EQ(std::u16string(MiniGalaxy::SCENARIO_NAME), galaxy.GetGalaxySetup().scenarioFileName.Get());
+        EXPECT_EQ(2, galaxy.GetStarEntities()->Size());
 
-        galaxy.ShutDownEmpty();
+        galaxy.ShutDownAndEmpty();
         EXPECT_TRUE(galaxy.GetGalaxySetup().scenarioFileName.IsEmpty());
         EXPECT_FALSE(galaxy.GetGalaxySetup().isOutOfPlaneMovementEnabled);
         EXPECT_FALSE(galaxy.AreTeamsLocked());
+        galaxy.SetGame(nullptr);
         capture.ExpectNone();
     }
 }
