@@ -63,9 +63,13 @@ namespace Kvar
 
         // The walk of the type lists in type order ends on the last type with
         // a match; within a type the first registered matches.
-        const GalaxyContents::Record* FindRegisteredRecord(const GalaxyContents& contents, int entityID)
+        const GalaxyContents::Record* FindRegisteredRecord(const GalaxyContents* contents, int entityID)
         {
-            const auto [first, last] = contents.registeredByID.equal_range(entityID);
+            if (contents == nullptr)
+            {
+                return nullptr;
+            }
+            const auto [first, last] = contents->registeredByID.equal_range(entityID);
             const GalaxyContents::Record* best = nullptr;
             for (auto i = first; i != last; ++i)
             {
@@ -107,9 +111,6 @@ namespace Kvar
         , m_pSelectionNotices(&s_NeutralGalaxySelectionNotices)
         , m_pTutorialNotices(&s_NeutralGalaxyTutorialNotices)
         , m_pViewData(&s_NeutralGalaxyViewData)
-        // Made with the galaxy: the game hands the player system its setup
-        // before the galaxy starts up and builds.
-        , m_pContents(std::make_unique<GalaxyContents>(*this))
     {
     }
 
@@ -157,15 +158,25 @@ namespace Kvar
         }
     }
 
-    GalaxyContents& Galaxy::GetContents() { return *m_pContents; }
+    GalaxyContents& Galaxy::GetContents() const
+    {
+        if (m_pContents == nullptr)
+        {
+            m_pContents = std::make_unique<GalaxyContents>(*this);
+        }
+        return *m_pContents;
+    }
 
     void Galaxy::CheckIsEmpty() const
     {
         VerifyText(!m_IsStartedUp, u"m_IsStartedUp == false");
         VerifyText(m_NextEntityID == 0, u"m_NextEntityID == 0");
-        for (int i = 0; i < EntityType::EnumSize; ++i)
+        if (m_pContents != nullptr)
         {
-            VerifyText(m_pContents->typeLists[i].Size() == 0, u"m_EntityListOfType.At(i).Size() == 0");
+            for (int i = 0; i < EntityType::EnumSize; ++i)
+            {
+                VerifyText(m_pContents->typeLists[i].Size() == 0, u"m_EntityListOfType.At(i).Size() == 0");
+            }
         }
     }
 
@@ -290,12 +301,15 @@ namespace Kvar
 
     unsigned int Galaxy::GetSensorFrame() const
     {
-        return m_pContents->systems.sensors.GetLastUpdateFrame();
+        return m_pContents != nullptr ? m_pContents->systems.sensors.GetLastUpdateFrame() : 0;
     }
 
     void Galaxy::UpdateVisibility()
     {
-        m_pContents->systems.sensors.UpdateVisibility();
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.sensors.UpdateVisibility();
+        }
     }
 
     int Galaxy::GetActivePlayerIndex() const
@@ -313,7 +327,7 @@ namespace Kvar
 
     GalaxySystems* Galaxy::GetSystems() const
     {
-        return &m_pContents->systems;
+        return m_pContents != nullptr ? &m_pContents->systems : nullptr;
     }
 
     void Galaxy::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,
@@ -334,7 +348,7 @@ namespace Kvar
     {
         // Neutral until the gameplay constants (G3): without "marketDef" there is no market to trade at.
         const GameplayConstants* constants = m_pGameOptions->GetGameplayConstants();
-        if (constants == nullptr || constants->GetMarketDef() == nullptr)
+        if (m_pContents == nullptr || constants == nullptr || constants->GetMarketDef() == nullptr)
         {
             return nullptr;
         }
@@ -343,7 +357,7 @@ namespace Kvar
 
     MarketStats* Galaxy::GetMarketStats() const
     {
-        return &m_pContents->systems.marketStats;
+        return m_pContents != nullptr ? &m_pContents->systems.marketStats : nullptr;
     }
 
     Entity* Galaxy::CreateEntity(const EntityDefName& name)
@@ -401,18 +415,22 @@ namespace Kvar
 
     bool Galaxy::IsEntityBeingReleased(const Entity& entity) const
     {
+        if (m_pContents == nullptr)
+        {
+            return false;
+        }
         const auto found = m_pContents->records.find(&entity);
         return found != m_pContents->records.end() && found->second.isBeingReleased;
     }
 
     int Galaxy::GetCreatedEntityCount() const
     {
-        return m_pContents->createdEntities.Size();
+        return m_pContents != nullptr ? m_pContents->createdEntities.Size() : 0;
     }
 
     int Galaxy::GetReleasedEntityCount() const
     {
-        return m_pContents->releasedEntities.Size();
+        return m_pContents != nullptr ? m_pContents->releasedEntities.Size() : 0;
     }
 
     void Galaxy::FlushCreatedEntities()
@@ -522,19 +540,23 @@ namespace Kvar
 
     Entity* Galaxy::GetEntityByID(int entityID) const
     {
-        const GalaxyContents::Record* record = FindRegisteredRecord(*m_pContents, entityID);
+        const GalaxyContents::Record* record = FindRegisteredRecord(m_pContents.get(), entityID);
         return record != nullptr && !record->isBeingReleased ? record->entity : nullptr;
     }
 
     Entity* Galaxy::FindRegisteredEntity(int entityID) const
     {
-        const GalaxyContents::Record* record = FindRegisteredRecord(*m_pContents, entityID);
+        const GalaxyContents::Record* record = FindRegisteredRecord(m_pContents.get(), entityID);
         return record != nullptr ? record->entity : nullptr;
     }
 
     std::vector<Entity*> Galaxy::GetRegisteredEntities() const
     {
         std::vector<Entity*> entities;
+        if (m_pContents == nullptr)
+        {
+            return entities;
+        }
         for (const EntityList& list : m_pContents->typeLists)
         {
             for (Entity* entity : list)
@@ -551,7 +573,7 @@ namespace Kvar
 
     const EntityList* Galaxy::GetEntityListOfType(EntityType::Enum type) const
     {
-        if (type < 0 || type >= EntityType::EnumSize)
+        if (m_pContents == nullptr || type < 0 || type >= EntityType::EnumSize)
         {
             return nullptr;
         }
@@ -560,12 +582,12 @@ namespace Kvar
 
     const EntityList* Galaxy::GetOrbitBodyEntities() const
     {
-        return &m_pContents->systems.orbit.GetOrbitBodies();
+        return m_pContents != nullptr ? &m_pContents->systems.orbit.GetOrbitBodies() : nullptr;
     }
 
     const EntityList* Galaxy::GetShipsInHyperspace() const
     {
-        return &m_pContents->systems.orbit.GetShipsInHyperspace();
+        return m_pContents != nullptr ? &m_pContents->systems.orbit.GetShipsInHyperspace() : nullptr;
     }
 
     Entity* Galaxy::FindNearestEntity(const EntityList& entities, const GalaxyPosition& position)
@@ -641,7 +663,9 @@ namespace Kvar
 
     PlayerSystem* Galaxy::GetPlayerSystem() const
     {
-        return &m_pContents->systems.players;
+        // The game hands the player system its setup before the galaxy
+        // starts up and builds its players.
+        return &GetContents().systems.players;
     }
 
     void Galaxy::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
@@ -691,12 +715,18 @@ namespace Kvar
 
     void Galaxy::OnAllianceChangedAttackSystem()
     {
-        m_pContents->systems.OnAllianceChangedAttackSystem();
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.OnAllianceChangedAttackSystem();
+        }
     }
 
     void Galaxy::OnAllianceChangedOrbitSystem()
     {
-        m_pContents->systems.OnAllianceChangedOrbitSystem();
+        if (m_pContents != nullptr)
+        {
+            m_pContents->systems.OnAllianceChangedOrbitSystem();
+        }
     }
 
     void Galaxy::OnPlanetLostByBombing(int ownerPlayerIndex)

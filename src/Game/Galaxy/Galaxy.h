@@ -171,8 +171,9 @@ namespace Kvar
         // system's player of that index.
         virtual Entity* GetPlayer(int playerIndex) const;
 
-        // The galaxy's players (NULL before the galaxy simulation) and its
-        // list of player entities in creation order (NULL for none).
+        // The galaxy's players (never NULL: the game hands them their setup
+        // before start-up) and its list of player entities in creation
+        // order (NULL for none).
         virtual PlayerSystem* GetPlayerSystem() const;
         virtual const EntityList* GetPlayerEntities() const;
         // The systems and their tick; NULL before start-up.
@@ -350,7 +351,7 @@ namespace Kvar
         void SetInReadContents(bool isInReadContents) { m_IsInReadContents = isInReadContents; }
 
     private:
-        GalaxyContents& GetContents();
+        GalaxyContents& GetContents() const;
         void CheckIsEmpty() const;
         void AddEntityToSystems(Entity& entity);
         void RemoveEntityFromSystems(Entity& entity, bool released);
@@ -380,8 +381,9 @@ namespace Kvar
         GalaxyViewData* m_pViewData;
         GameEventSystem* m_pGameEventSystem = nullptr;
         CheckSumSystem* m_pCheckSumSystem = nullptr;
-        // Made with the galaxy, never NULL; a refused read replaces it.
-        std::unique_ptr<GalaxyContents> m_pContents;
+        // Made at the first start-up, read, hand-in or reach for the player
+        // system; never before.
+        mutable std::unique_ptr<GalaxyContents> m_pContents;
         std::unique_ptr<PathFinder> m_pPathFinder;
         GalaxyPosition m_Center;
         float m_SpatialRadius = 0.0f;

@@ -116,6 +116,10 @@ namespace Kvar
     template <class Visit>
     void Galaxy::ForEachEntity(Visit&& visit) const
     {
+        if (m_pContents == nullptr)
+        {
+            return;
+        }
         for (const EntityList& list : m_pContents->typeLists)
         {
             for (Entity* entity : list)
@@ -186,7 +190,7 @@ namespace Kvar
             // registry, no pointer waiting to be filled inside what went.
             DiscardCreatedEntities();
             g_EntityArchive.RollBack(mark);
-            m_pContents = std::make_unique<GalaxyContents>(*this);
+            m_pContents.reset();
             m_NextEntityID = 0;
             m_SpatialRadius = 0.0f;
             m_Center = GalaxyPosition();
@@ -301,6 +305,10 @@ namespace Kvar
 
     void Galaxy::DiscardCreatedEntities()
     {
+        if (m_pContents == nullptr)
+        {
+            return;
+        }
         GalaxyContents& contents = *m_pContents;
         while (!contents.createdEntities.IsEmpty())
         {
@@ -356,6 +364,10 @@ namespace Kvar
                 spatial->RefreshBoundingSphere();
             }
         });
+        if (m_pContents == nullptr)
+        {
+            return;
+        }
         m_pContents->systems.orbit.PostLoad();
         m_pContents->systems.ai.PostLoad();
         m_pContents->systems.damage.GetDamageUpdater().PostLoad();
@@ -394,7 +406,7 @@ namespace Kvar
     uint32_t Galaxy::GetCheckSum(bool full) const
     {
         uint32_t sum = 0;
-        if (full)
+        if (full && m_pContents != nullptr)
         {
             const GalaxySystems& systems = m_pContents->systems;
             sum += CalculateCheckSum(m_SpatialRadius);
@@ -458,7 +470,7 @@ namespace Kvar
     void Galaxy::DumpCheckSums() const
     {
         CheckSumSystem* dump = GetCheckSumSystem();
-        if (dump == nullptr)
+        if (dump == nullptr || m_pContents == nullptr)
         {
             return;
         }

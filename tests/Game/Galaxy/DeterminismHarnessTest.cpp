@@ -22,6 +22,7 @@
 #include "Support/DeterminismHarness.h"
 #include "Support/EndOfGameIgnoredSwitches.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestGameOptions.h"
 #include "Support/SanitizerBuild.h"
 #include "Support/TestGalaxy.h"
 #include "Support/TestConstants.h"
@@ -199,13 +200,6 @@ namespace Kvar::Test
             }
         }
 
-        class MarketSceneOptions final : public GalaxyGameOptions
-        {
-        public:
-            const GameplayConstants* GetGameplayConstants() const override { return &constants; }
-            TestConstants constants;
-        };
-
         // Three players with stocks trade at the market every few ticks and
         // park and take back metal and crystal at drawn prices; the
         // thresholds are low and the legs short, so booms, crashes and many
@@ -293,7 +287,7 @@ namespace Kvar::Test
             }
 
             MarketDef m_Def;
-            MarketSceneOptions m_Options;
+            TestGameOptions m_Options;
             // The traders hold no planet, and a defeated player may not trade.
             EndOfGameIgnoredSwitches m_Switches;
         };

@@ -18,6 +18,7 @@
 #include "Support/DeterminismHarness.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestGameOptions.h"
 #include "Support/TestGalaxy.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,10 @@ namespace Kvar::Test
                 mini.Prepare(setup);
             }
 
+            // The generator gives each planet the constants' allegiance at
+            // its distance, which the test world's constants hold full.
+            void Prepare(TestGalaxy& galaxy) override { galaxy.SetGameOptions(&m_Options); }
+
             void Build(TestGalaxy& galaxy) override
             {
                 galaxy.SetGame(this);
@@ -136,6 +141,7 @@ namespace Kvar::Test
         private:
             MiniGalaxy& m_Mini;
             const GalaxySetup& m_Setup;
+            TestGameOptions m_Options;
         };
 
         constexpr int GOLDEN_TICKS = 120;

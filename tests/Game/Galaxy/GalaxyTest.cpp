@@ -163,14 +163,15 @@ namespace Kvar::Test
         ReportCapture capture;
         {
             Galaxy galaxy;
-            EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Star)->Size());
+            EXPECT_EQ(nullptr, galaxy.GetEntityListOfType(EntityType::Star));
+            EXPECT_EQ(nullptr, galaxy.GetSystems());
             EXPECT_EQ(nullptr, galaxy.GetEntityByID(0));
             EXPECT_EQ(nullptr, galaxy.FindNearestStar(GalaxyPosition()));
             // An update before start-up only hides a pending load screen.
             galaxy.RequestLoadScreenStop();
             galaxy.Update();
             EXPECT_FALSE(galaxy.IsLoadScreenStopPending());
-            EXPECT_EQ(0, galaxy.GetEntityListOfType(EntityType::Star)->Size());
+            EXPECT_EQ(nullptr, galaxy.GetSystems());
         }
         capture.ExpectNone();
     }
