@@ -162,7 +162,9 @@ namespace Kvar
     {
         if (m_pContents == nullptr)
         {
-            m_pContents = std::make_unique<GalaxyContents>(*this);
+            // Made at first reach, a const one too (the player system): the
+            // contents are the galaxy's own, its systems act on it.
+            m_pContents = std::make_unique<GalaxyContents>(const_cast<Galaxy&>(*this));
         }
         return *m_pContents;
     }
