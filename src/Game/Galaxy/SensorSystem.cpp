@@ -19,6 +19,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IRender.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -446,10 +447,16 @@ namespace Kvar
         {
             return true;
         }
-        // Neutral until the galaxy setup (E4): no preview, and no full
-        // visibility for a player who lost; and until the record system's
-        // playback (G4): no recorded game is played back.
-        return galaxy.GetActivePlayerIndex() == -1;
+        const GalaxySetup& setup = galaxy.GetGalaxySetup();
+        if (setup.isPreview || galaxy.GetActivePlayerIndex() == -1)
+        {
+            return true;
+        }
+        const IPlayer* active = SensorActivePlayer(galaxy);
+        // Neutral until the record system's playback (G4): no recorded game
+        // is played back.
+        return active != nullptr && active->GetVictoryStatus() == IPlayer::VICTORY_LOST &&
+               setup.isFullVisibilityEnabledWhenLost;
     }
 
     bool SensorSystem::IsVisibleToActivePlayer(const Galaxy& galaxy, const Entity& entity)

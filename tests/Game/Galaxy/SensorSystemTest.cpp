@@ -285,6 +285,45 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    // Beside the debug switch and a galaxy without a local viewer, a preview
+    // shows everything, and so does a defeat while the setup lets the loser
+    // see.
+    TEST(SensorSystem, APreviewOrADefeatedViewerSeesEverything)
+    {
+        struct Case
+        {
+            const char* name;
+            bool isPreview;
+            bool hasLost;
+            bool isFullVisibilityEnabledWhenLost;
+            bool expected;
+        };
+        const Case cases[] = {
+            {"playing", false, false, true, false},
+            {"preview", true, false, false, true},
+            {"lost, loser sees", false, true, true, true},
+            {"lost, loser blind", false, true, false, false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            SensorScene s;
+            s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(0);
+            capture.TakeAll();
+            s.galaxy.GetGalaxySetup().isPreview = c.isPreview;
+            s.galaxy.GetGalaxySetup().isFullVisibilityEnabledWhenLost = c.isFullVisibilityEnabledWhenLost;
+            if (c.hasLost)
+            {
+                s.Player(0).SetLost(1);
+            }
+            EXPECT_EQ(c.expected, s.galaxy.IsFullVisibilityEnabled());
+            EXPECT_EQ(c.expected, s.galaxy.IsVisibleToActivePlayer(*s.planetB));
+            s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+            capture.TakeAll();
+        }
+    }
+
     // The saved row, the checksum and the dump lines: the pass's tick and
     // the knowledge updater's cursors, saved and summed alike.
     TEST(SensorSystem, TheRowSavesTheFrameAndTheCursors)
