@@ -498,6 +498,23 @@ namespace Kvar::Test
         EXPECT_EQ(fighter->GetIFighterPtr()->GetSquad(), nullptr);
     }
 
+    // The fighter leaves the systems first; the squad's release in the same
+    // flush then kills it, and no dead list keeps it past its destruction.
+    TEST_F(SquadTest, AFighterReleasedWithItsSquadDiesWithoutADeadEntry)
+    {
+        Request(STRIKE, 1);
+        owner.Update(10.0f);
+        TestEntity& squad = SquadEntityAt(0);
+        Entity* fighter = SquadAt(0).GetFirstFighter();
+        ASSERT_NE(fighter, nullptr);
+        const int fighterID = fighter->GetEntityID();
+        world.ReleaseEntity(*fighter);
+        world.ReleaseEntity(squad);
+        world.ProcessReleases();
+        EXPECT_EQ(world.Find(fighterID), nullptr);
+        EXPECT_TRUE(world.DeadEntities().IsEmpty());
+    }
+
     TEST_F(SquadTest, TheSquadFliesInItsCarriersWellWhileAFighterIsOut)
     {
         Request(STRIKE, 1);
