@@ -4,7 +4,7 @@
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Support/TestWorld.h"
 
-#include "Game/Galaxy/OrbitSystem.h"
+#include "Game/Galaxy/GalaxySystems.h"
 
 namespace Kvar::Test
 {
@@ -26,17 +26,7 @@ namespace Kvar::Test
 
     std::vector<int> CultureStep(TestWorld& world, float seconds)
     {
-        // The orbit system's own step over the world's orbit bodies, in creation order.
-        OrbitSystem orbits(world);
-        for (Entity* body : *world.GetOrbitBodyEntities())
-        {
-            orbits.AddEntity(*body);
-        }
-        orbits.UpdateCulture(seconds);
-        for (Entity* body : *world.GetOrbitBodyEntities())
-        {
-            orbits.RemoveEntity(*body);
-        }
+        world.GetSystems()->orbit.UpdateCulture(seconds);
         std::vector<int> dominantPlayers;
         for (Entity* entity : world.planetConnections)
         {

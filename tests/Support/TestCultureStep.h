@@ -1,7 +1,7 @@
 #pragma once
-// The galaxy's culture step over a test world, until the test world runs
-// on the galaxy: the orbit system's UpdateCulture over the world's orbit
-// bodies (in creation order) and its planet connections.
+// The galaxy's culture step over a test world: its orbit system's
+// UpdateCulture over the world's orbit bodies (in creation order) and its
+// planet connections.
 //
 //     TestEntity& lane = AddPlanetConnection(world, home, neighbour);
 //     home.GetCultureInfo().UpdateDominantCulture();   // a culture source changed

@@ -9,11 +9,11 @@ namespace Kvar::Test
     void CargoShipStep(TestWorld& world)
     {
         EntityList cargoShips;
-        for (const std::unique_ptr<Entity>& entity : world.Entities())
+        for (Entity* entity : world.Entities())
         {
             if (entity->GetICargoShipPtr() != nullptr)
             {
-                cargoShips.PushBack(entity.get());
+                cargoShips.PushBack(entity);
             }
         }
         CargoShipPass::Run(cargoShips, world.GetTickCount());

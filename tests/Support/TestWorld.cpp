@@ -25,6 +25,7 @@
 #include "Game/Entity/Interfaces/IFormation.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Engine/Platform/TextConversion.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
@@ -77,6 +78,58 @@ namespace Kvar::Test
             return def != nullptr ? def->name.GetText() : u"";
         }
 
+        // The type a test entity made from kinds is registered under: the
+        // first kind that names a type, else one no system steps.
+        EntityType::Enum WorldTypeOfKinds(unsigned kinds)
+        {
+            static constexpr struct
+            {
+                unsigned kind;
+                EntityType::Enum type;
+            } TYPES[] = {
+                {TestKind::Star, EntityType::Star},
+                {TestKind::Planet, EntityType::Planet},
+                {TestKind::CapitalShip, EntityType::CapitalShip},
+                {TestKind::Frigate, EntityType::Frigate},
+                {TestKind::StarBase, EntityType::StarBase},
+                {TestKind::ResourceAsteroid, EntityType::ResourceAsteroid},
+                {TestKind::PlanetModule, EntityType::PlanetModuleStandard},
+                {TestKind::Squad, EntityType::Squad},
+                {TestKind::Fighter, EntityType::Fighter},
+                {TestKind::Connection, EntityType::PlanetConnection},
+                {TestKind::EntryVehicle, EntityType::EntryVehicle},
+                {TestKind::Debris, EntityType::Debris},
+                {TestKind::CannonShell, EntityType::CannonShell},
+                {TestKind::SpaceMine, EntityType::SpaceMine},
+                {TestKind::StarBaseUpgrade, EntityType::StarBaseUpgrade},
+                {TestKind::CargoShip, EntityType::Frigate},
+            };
+            for (const auto& row : TYPES)
+            {
+                if ((kinds & row.kind) != 0)
+                {
+                    return row.type;
+                }
+            }
+            return EntityType::Quest;
+        }
+
+        // A definition's type when it has one; a player part is a player.
+        EntityType::Enum WorldTypeOf(const Entity& entity)
+        {
+            const EntityDef* def = entity.GetDef();
+            if (def != nullptr && def->type >= 0 && def->type < EntityType::EnumSize)
+            {
+                return def->type;
+            }
+            if (entity.GetIPlayerPtr() != nullptr)
+            {
+                return EntityType::Player;
+            }
+            const TestEntity* test = dynamic_cast<const TestEntity*>(&entity);
+            return test != nullptr ? WorldTypeOfKinds(test->GetKinds()) : EntityType::Quest;
+        }
+
         // Setting the game time is announced; the world's tests do not test that.
         void SetGameTime(int tick, double seconds)
         {
@@ -116,13 +169,36 @@ namespace Kvar::Test
         SetViewData(this);
         SetGameEventSystem(&m_GameEvents);
         SetCheckSumSystem(&m_SyncLog);
+        StartUpSystems();
     }
 
     TestWorld::~TestWorld()
     {
+        {
+            // A test states what its scene reports; the world's teardown
+            // (and the players' shut-down, which announces the active
+            // player's reset) is not part of any scene.
+            ReportCapture quiet;
+            ReleaseAll();
+            Shutdown(false);
+            quiet.TakeAll();
+        }
+        SetGameTime(m_PreviousGameTimeTick, m_PreviousGameSeconds);
+        Galaxy::SetRunningGalaxy(m_pPreviousRunningGalaxy);
+    }
+
+    void TestWorld::ReleaseAll()
+    {
+        FlushCreatedEntities();
+        const std::vector<Entity*> entities = Entities();
+        // The players' lists first, while modules still stand at their planets.
+        for (Entity* entity : entities)
+        {
+            playerSystem.OnEntityReleased(*entity, 1);
+        }
         // Squads, their owners and fighters let go of each other quietly:
         // nothing dies or is released while the world goes.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
             if (ISquad* squad = entity->GetISquadPtr())
             {
@@ -143,7 +219,7 @@ namespace Kvar::Test
                 modules->ForgetModules();
             }
         }
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
             IPlanetModule* module = entity->GetIPlanetModulePtr();
             if (module != nullptr && module->GetPlanet() != nullptr)
@@ -151,47 +227,48 @@ namespace Kvar::Test
                 module->SetPlanet(nullptr);
             }
         }
-        // The players' lists first, while modules still stand at their planets.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        // The types the galaxy's shut-down releases, in its order: what each
+        // owns (weapons, buffs, modules, squads) goes with its owner.
+        for (EntityType::Enum type :
+             {EntityType::SpaceMine, EntityType::CannonShell, EntityType::Debris, EntityType::CapitalShip,
+              EntityType::Frigate, EntityType::StarBase, EntityType::Squad, EntityType::Fighter,
+              EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star})
         {
-            playerSystem.OnEntityReleased(*entity, 1);
-        }
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
-        {
-            const IChild* child = entity->GetIChildPtr();
-            if (child != nullptr && child->GetParent() != nullptr)
+            for (Entity* entity : *GetEntityListOfType(type))
             {
-                if (IParent* parent = child->GetParent()->GetIParentPtr())
+                ReleaseEntity(*entity);
+            }
+            ProcessReleases();
+        }
+        // Then every other entity goes through the galaxy's release flush, until what
+        // the releases make is gone too (a few rounds: wreckage makes no
+        // wreckage). As at the galaxy's shut-down the units go before the
+        // wells and bodies they stand in, the pip clouds after the
+        // containers that hold them, and the players last: what goes first
+        // may still ask for its well, its clouds or its player.
+        const auto rank = [](const Entity* entity) {
+            return entity->GetIPlayerPtr() != nullptr     ? 3
+                   : entity->GetIPipCloudPtr() != nullptr ? 2
+                   : entity->GetIParentPtr() != nullptr   ? 1
+                                                          : 0;
+        };
+        int rounds = 0;
+        for (std::vector<Entity*> all = Entities(); !all.empty() && Verify(rounds++ < 12); all = Entities())
+        {
+            int lowest = 3;
+            for (const Entity* entity : all)
+            {
+                lowest = std::min(lowest, rank(entity));
+            }
+            for (Entity* entity : all)
+            {
+                if (rank(entity) == lowest)
                 {
-                    parent->RemoveChild(entity.get());
+                    ReleaseEntity(*entity);
                 }
             }
-            if (IOrbitBody* orbitBody = entity->GetIOrbitBodyPtr())
-            {
-                orbitBody->GetIncomingHyperspacers().Clear();
-            }
+            ProcessReleases();
         }
-        // Buff owners go before the buffs: their containers let go of every
-        // buff, merged or not, which can then go.
-        for (size_t i = m_Entities.size(); i-- > 0;)
-        {
-            if (m_Entities[i]->GetIBuffPtr() == nullptr)
-            {
-                EffectSystems::OnEntityRemoved(*m_Entities[i], EffectSystems::REMOVAL_KIND_RELEASE);
-                m_Entities[i].reset();
-            }
-        }
-        while (!m_Entities.empty())
-        {
-            if (m_Entities.back() != nullptr)
-            {
-                EffectSystems::OnEntityRemoved(*m_Entities.back(), EffectSystems::REMOVAL_KIND_RELEASE);
-            }
-            m_Entities.pop_back();
-        }
-        m_Releases.clear();
-        SetGameTime(m_PreviousGameTimeTick, m_PreviousGameSeconds);
-        Galaxy::SetRunningGalaxy(m_pPreviousRunningGalaxy);
     }
 
     TestEntity& TestWorld::Create(unsigned kinds, float mass)
@@ -231,27 +308,19 @@ namespace Kvar::Test
 
     Entity& TestWorld::Add(std::unique_ptr<Entity> entity, int entityID)
     {
-        Entity& added = *entity;
+        // The galaxy holds it from now on; DestroyEntity gives it back to the heap.
+        Entity& added = *entity.release();
         added.SetEntityID(entityID);
         added.SetGalaxy(this);
         m_NextEntityID = std::max(m_NextEntityID, entityID + 1);
-        m_Entities.push_back(std::move(entity));
-        if (IOrbitBody* orbitBody = added.GetIOrbitBodyPtr())
-        {
-            orbitBody->OnAddedToGalaxy();
-            m_OrbitBodyEntities.PushBack(&added);
-        }
-        if (added.GetIStarPtr() != nullptr)
-        {
-            m_StarEntities.PushBack(&added);
-        }
-        if (added.GetIPlanetPtr() != nullptr)
-        {
-            m_PlanetEntities.PushBack(&added);
-        }
         if (added.GetIPlayerPtr() != nullptr)
         {
             m_PlayerEntities.PushBack(&added);
+        }
+        AddCreatedEntity(added, WorldTypeOf(added));
+        if (!m_DefersRegistration)
+        {
+            RegisterCreatedEntities();
         }
         return added;
     }
@@ -262,17 +331,30 @@ namespace Kvar::Test
         return generator.Generate(setup);
     }
 
-    Entity* TestWorld::Find(int entityID) const
+    void TestWorld::ProcessReleases()
     {
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        // A test entity killed by hand (isDead) never reached the damage
+        // system's dead list, where the release of a dead one looks for it.
+        for (Entity* entity : Entities())
         {
-            if (entity->GetEntityID() == entityID)
+            const IDamage* damage = entity->GetIDamagePtr();
+            if (damage != nullptr && damage->IsDead() && dynamic_cast<TestEntity*>(entity) != nullptr &&
+                IsEntityBeingReleased(*entity) && !DeadEntities().Contains(entity))
             {
-                return entity.get();
+                AddDeadEntity(*entity);
             }
         }
-        return nullptr;
+        const bool defers = m_DefersRegistration;
+        m_DefersRegistration = true;
+        Galaxy::ProcessReleases();
+        m_DefersRegistration = defers;
+        if (!defers)
+        {
+            RegisterCreatedEntities();
+        }
     }
+
+    const EntityList& TestWorld::DeadEntities() const { return GetSystems()->damage.GetDeadEntities(); }
 
     AllPlayerOrbitBodyInfo& TestWorld::Knowledge(Entity& orbitBody)
     {
@@ -281,7 +363,7 @@ namespace Kvar::Test
 
     void TestWorld::RebuildAttackableLists()
     {
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : Entities())
         {
             const IOrbitBody* body = entity->GetIOrbitBodyPtr();
             if (AllPlayerOrbitBodyInfo* knowledge = body != nullptr ? body->GetAllPlayerOrbitBodyInfo() : nullptr)
@@ -293,10 +375,13 @@ namespace Kvar::Test
 
     void TestWorld::Tick()
     {
+        m_DefersRegistration = true;
         BuffStep(0.01f);
         DamageStep(0.01f);
         DebrisStep();
-        ReleaseQueued();
+        m_DefersRegistration = false;
+        FlushCreatedEntities();
+        ProcessReleases();
         ++m_TickCount;
         g_TimeSystem.AdvanceGameTime();
     }
@@ -311,19 +396,9 @@ namespace Kvar::Test
 
     void TestWorld::BuffStep(float timeStep)
     {
-        // A container listed once per buff finds its added list empty after the first merge.
-        for (Entity* container : m_ContainersWithAddedBuffs)
-        {
-            container->GetIBuffContainerPtr()->MergeAddedBuffs();
-        }
-        m_ContainersWithAddedBuffs.clear();
-        for (size_t i = 0; i < m_Entities.size(); ++i)
-        {
-            if (IBuffContainer* container = m_Entities[i]->GetIBuffContainerPtr())
-            {
-                container->Update(timeStep);
-            }
-        }
+        BuffSystem& buffs = GetSystems()->buffs;
+        buffs.FlushAddedBuffs();
+        buffs.Update(timeStep);
     }
 
     bool TestWorld::TakesDamageSteps(const Entity& entity)
@@ -338,44 +413,24 @@ namespace Kvar::Test
 
     void TestWorld::DamageStep(float timeStep)
     {
-        for (size_t i = 0; i < m_Entities.size(); ++i)
+        // Every entity each step, where the tick table spreads the updates
+        // over the ticks: the tests ask for one step of each.
+        for (Entity* entity : Entities())
         {
-            if (TakesDamageSteps(*m_Entities[i]))
+            if (TakesDamageSteps(*entity))
             {
-                m_Entities[i]->GetIDamagePtr()->FastUpdate();
-                m_Entities[i]->GetIDamagePtr()->SlowUpdate();
+                entity->GetIDamagePtr()->FastUpdate();
+                entity->GetIDamagePtr()->SlowUpdate();
             }
         }
         // The dead play out their deaths (debris, then their release) while
-        // still in their gravity wells; then they are detached.
-        const std::vector<Entity*> dead = m_DeadEntities;
-        for (Entity* entity : dead)
+        // still in their gravity wells; then they leave the living-only systems.
+        GalaxySystems& systems = *GetSystems();
+        for (Entity* entity : systems.damage.GetDeadEntities())
         {
             entity->GetIDamagePtr()->UpdateDead(timeStep);
         }
-        for (Entity* entity : dead)
-        {
-            IDamage* damage = entity->GetIDamagePtr();
-            if (damage->IsGalaxyDetachPending())
-            {
-                if (IChild* child = entity->GetIChildPtr())
-                {
-                    if (Entity* parent = child->GetParent(); parent != nullptr && parent->GetIParentPtr() != nullptr)
-                    {
-                        parent->GetIParentPtr()->RemoveChild(entity);
-                    }
-                }
-                damage->ClearGalaxyDetachPending();
-                damage->OnDetachedFromGalaxy();
-            }
-        }
-    }
-
-    void TestWorld::AddDeadEntity(Entity& entity)
-    {
-        Verify(std::find(m_DeadEntities.begin(), m_DeadEntities.end(), &entity) == m_DeadEntities.end());
-        Verify(entity.GetIDamagePtr() != nullptr && entity.GetIDamagePtr()->IsDead());
-        m_DeadEntities.push_back(&entity);
+        systems.DetachDeadEntities();
     }
 
     void TestWorld::SpawnDebris(Entity& entity)
@@ -388,79 +443,66 @@ namespace Kvar::Test
                 line += char(*c);
             }
             debris.push_back(line);
-            CreateDebrisPiece(*this, entity, mesh);
         }
+        Galaxy::SpawnDebris(entity);
     }
 
     void TestWorld::DebrisStep()
     {
-        for (size_t i = 0; i < m_Entities.size(); ++i)
+        // Every piece each tick, where the debris system looks at each once
+        // every 50: the tests follow a piece's flight tick by tick.
+        if (const EntityList* pieces = GetEntityListOfType(EntityType::Debris))
         {
-            if (IDebris* piece = m_Entities[i]->GetIDebrisPtr(); piece != nullptr && piece->Update())
+            for (Entity* entity : *pieces)
             {
-                ReleaseEntity(*m_Entities[i]);
+                if (IDebris* piece = entity->GetIDebrisPtr(); piece != nullptr && piece->Update())
+                {
+                    ReleaseEntity(*entity);
+                }
             }
-        }
-    }
-
-    void TestWorld::ReleaseQueued()
-    {
-        std::vector<Entity*> releases;
-        releases.swap(m_Releases);
-        for (Entity* entity : releases)
-        {
-            Destroy(*entity);
         }
     }
 
     void TestWorld::SquadStep(float elapsed)
     {
-        // Entities made during the step (squads, fighters) join from the next one.
-        const size_t count = m_Entities.size();
-        for (size_t i = 0; i < count; ++i)
+        // A test entity may become a squad owner after it was made and
+        // registered: it joins the owners now (once).
+        SquadSystem& squads = GetSystems()->squads;
+        for (Entity* entity : Entities())
         {
-            ISquadOwner* owner = m_Entities[i] != nullptr ? m_Entities[i]->GetISquadOwnerPtr() : nullptr;
-            if (owner != nullptr && owner->HasSquads())
+            if (dynamic_cast<TestEntity*>(entity) != nullptr)
             {
-                owner->Update(elapsed);
+                squads.AddEntity(*entity);
             }
         }
-        const size_t squads = m_Entities.size();
-        for (size_t i = 0; i < squads; ++i)
+        // What the step makes (squads, fighters) registers after it, as in a tick.
+        const bool defers = m_DefersRegistration;
+        m_DefersRegistration = true;
+        squads.Update(elapsed);
+        m_DefersRegistration = defers;
+        if (!defers)
         {
-            Entity* entity = m_Entities[i].get();
-            ISquad* squad = entity != nullptr ? entity->GetISquadPtr() : nullptr;
-            if (squad == nullptr)
-            {
-                continue;
-            }
-            if (IScuttle* scuttle = entity->GetIScuttlePtr())
-            {
-                scuttle->UpdateScuttle();
-            }
-            squad->DecayWithoutOwner(elapsed);
-            squad->ExpireIllusionFighters();
-            squad->UpdateParent();
+            RegisterCreatedEntities();
         }
     }
 
-    void TestWorld::SquadLastKnownBasesStep()
-    {
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
-        {
-            if (ISquad* squad = entity != nullptr ? entity->GetISquadPtr() : nullptr)
-            {
-                squad->UpdateLastKnownBasis();
-            }
-        }
-    }
+    void TestWorld::SquadLastKnownBasesStep() { GetSystems()->squads.UpdatePositions(); }
 
     Entity* TestWorld::CreateEntity(const EntityDefName& name)
     {
+        // The test's finishing touches come before the registration, which
+        // lists the entity by what it is.
+        const bool defers = m_DefersRegistration;
+        m_DefersRegistration = true;
         Entity* created = Create(name.GetText());
         if (created != nullptr && onCreated)
         {
             onCreated(*created);
+        }
+        m_DefersRegistration = defers;
+        if (!defers)
+        {
+            RegisterCreatedEntities();
         }
         return created;
     }
@@ -507,40 +549,12 @@ namespace Kvar::Test
         return pathResult;
     }
 
-    void TestWorld::AddShipInHyperspace(Entity& ship, Entity* destination)
-    {
-        m_ShipsInHyperspace.PushBackUnique(&ship);
-        if (IChild* child = ship.GetIChildPtr())
-        {
-            child->SetParent(nullptr);
-        }
-        if (IOrbitBody* body = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr)
-        {
-            body->GetIncomingHyperspacers().PushBackUnique(&ship);
-        }
-    }
-
-    void TestWorld::RemoveShipInHyperspace(Entity& ship, Entity& target)
-    {
-        const bool listed = m_ShipsInHyperspace.Contains(&ship);
-        VerifyText(listed, u"i != m_shipsInHyperspace.End()");
-        m_ShipsInHyperspace.RemoveIfPresent(&ship);
-        if (IChild* child = ship.GetIChildPtr())
-        {
-            child->SetParent(&target);
-        }
-        if (IOrbitBody* body = target.GetIOrbitBodyPtr())
-        {
-            body->GetIncomingHyperspacers().RemoveIfPresent(&ship);
-        }
-    }
-
     void TestWorld::MotionStep(float dt, bool lookAhead)
     {
         EntityList all;
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : Entities())
         {
-            all.PushBack(entity.get());
+            all.PushBack(entity);
         }
         MotionPasses::RunMovementStep(all);
         MotionPasses::RunDynamicsPass(all, dt);
@@ -556,9 +570,9 @@ namespace Kvar::Test
     void TestWorld::OrderStep(float elapsed)
     {
         EntityList all;
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : Entities())
         {
-            all.PushBack(entity.get());
+            all.PushBack(entity);
         }
         MotionPasses::RunOrderStep(all, elapsed);
     }
@@ -566,95 +580,84 @@ namespace Kvar::Test
     void TestWorld::EntryVehicleStep()
     {
         EntityList all;
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : Entities())
         {
-            all.PushBack(entity.get());
+            all.PushBack(entity);
         }
         MotionPasses::RunEntryVehicleStep(all, m_TickCount);
     }
 
-    void TestWorld::ReleaseEntity(Entity& entity)
+    namespace
     {
-        if (!IsEntityBeingReleased(entity))
+        // What a test entity holds of an entity that goes.
+        void ForgetInTestEntity(TestEntity& holder, Entity& entity, const EntityList& cargoShips)
         {
-            m_Releases.push_back(&entity);
-        }
-    }
-
-    bool TestWorld::IsEntityBeingReleased(const Entity& entity) const
-    {
-        return std::find(m_Releases.begin(), m_Releases.end(), &entity) != m_Releases.end();
-    }
-
-    void TestWorld::Destroy(Entity& entity)
-    {
-        // Before the entity leaves its parent: an owned module is filed by its planet.
-        playerSystem.OnEntityReleased(entity, 1);
-        if (entity.GetIPlayerPtr() != nullptr)
-        {
-            m_PlayerEntities.Remove(&entity);
-            // The test players belong to the world until it goes.
-            const auto isTestPlayer = [&](const std::unique_ptr<TestPlayer>& p) { return p.get() == &entity; };
-            if (std::any_of(m_Players.begin(), m_Players.end(), isTestPlayer))
+            if (&holder == &entity)
             {
                 return;
             }
-        }
-        // The buff system's release step: a buff leaves its owner, and no
-        // buff of any container points at the entity any more.
-        if (const IBuff* buff = entity.GetIBuffPtr())
-        {
-            Entity* owner = buff->GetOwner();
-            if (IBuffContainer* container = owner != nullptr ? owner->GetIBuffContainerPtr() : nullptr)
-            {
-                container->RemoveBuff(&entity);
-            }
-        }
-        if (entity.GetIBuffContainerPtr() != nullptr || entity.GetICannonShellPtr() != nullptr)
-        {
-            for (const std::unique_ptr<Entity>& other : m_Entities)
-            {
-                if (IBuffContainer* container = other->GetIBuffContainerPtr())
-                {
-                    container->OnEntityReleased(&entity);
-                }
-            }
-        }
-        // The order, move and entry-vehicle release steps: no order, move or
-        // vehicle keeps the entity as its target, and its own orders go quietly.
-        for (const std::unique_ptr<Entity>& other : m_Entities)
-        {
-            if (other.get() == &entity)
-            {
-                continue;
-            }
-            if (IOrder* order = other->GetIOrderPtr())
-            {
-                order->RemoveOrdersWithTarget(&entity, -1);
-            }
-            if (IMove* move = other->GetIMovePtr())
-            {
-                move->RemoveMoveSegmentsWithTarget(&entity);
-            }
-            if (IEntryVehicle* vehicle = other->GetIEntryVehiclePtr())
+            if (IEntryVehicle* vehicle = holder.GetIEntryVehiclePtr())
             {
                 vehicle->OnEntityReleased(entity);
             }
+            // The cargo system tells the ships it listed; a test entity given
+            // its cargo part after it was made hears it here.
+            if (ICargoShip* cargo = holder.GetICargoShipPtr(); cargo != nullptr && !cargoShips.Contains(&holder))
+            {
+                cargo->OnEntityRemoved(entity);
+            }
+            if (ITradePort* port = holder.GetITradePortPtr())
+            {
+                port->GetCargoShipController().OnEntityRemoved(entity);
+            }
+            if (IRefinery* refinery = holder.GetIRefineryPtr())
+            {
+                refinery->GetCargoShipController().OnEntityRemoved(entity);
+                refinery->GetResourceExtractors().RemoveIfPresent(&entity);
+            }
+            IStarBaseUpgrade* upgrade = holder.GetIStarBaseUpgradePtr();
+            if (upgrade != nullptr && upgrade->GetStarBase() == &entity)
+            {
+                upgrade->SetStarBase(nullptr);
+            }
+            if (holder.hasPlanetResources)
+            {
+                holder.planetResources.OnEntityRemoved(entity);
+            }
         }
-        if (IOrder* order = entity.GetIOrderPtr())
+    }
+
+    void TestWorld::OnEntityReleased(Entity& entity)
+    {
+        // What the game's classes let go of in their own release, which the
+        // test doubles do not have: the test entities (vehicles, cargo ships
+        // and their ports, upgrades, planets' resources) forget the entity.
+        for (Entity* other : Entities())
         {
-            order->DetachFromEntity(&entity);
+            if (TestEntity* holder = dynamic_cast<TestEntity*>(other))
+            {
+                ForgetInTestEntity(*holder, entity, GetSystems()->cargo.GetCargoShips());
+            }
         }
-        // The fleet and formation release steps: a released ship leaves
-        // both (an emptied one stays: it may be in this very batch), a
-        // released fleet or formation lets its ships go.
-        if (IFleetMember* member = entity.GetIFleetMemberPtr(); member != nullptr && member->GetFleet() != nullptr)
+        // A test fleet or formation member leaves it while it still stands
+        // in its well (the fleet may choose a new leader by well); a fleet
+        // or formation lets its ships go (an emptied one stays: it may be in
+        // this very batch).
+        if (dynamic_cast<TestEntity*>(&entity) != nullptr)
         {
-            member->GetFleet()->GetIFleetPtr()->RemoveShip(&entity, false);
-        }
-        if (IFormationMember* member = entity.GetIFormationMemberPtr(); member != nullptr && member->GetFormation() != nullptr)
-        {
-            member->GetFormation()->GetIFormationPtr()->RemoveShip(&entity, false);
+            if (IFleetMember* member = entity.GetIFleetMemberPtr(); member != nullptr && member->GetFleet() != nullptr)
+            {
+                member->GetFleet()->GetIFleetPtr()->RemoveShip(&entity, false);
+            }
+            if (IFormationMember* member = entity.GetIFormationMemberPtr();
+                member != nullptr && member->GetFormation() != nullptr)
+            {
+                member->GetFormation()->GetIFormationPtr()->RemoveShip(&entity, false);
+            }
+            if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())
+            {
+                weapons->ReleaseWeapons();
+            }
         }
         if (IFleet* fleet = entity.GetIFleetPtr())
         {
@@ -664,94 +667,25 @@ namespace Kvar::Test
         {
             formation->RemoveAllShips(false);
         }
-        // The cargo ship step: every cargo ship and port controller hears of
-        // the entity (a home that goes kills its ships); a cargo ship that
-        // goes leaves its home's list.
-        for (const std::unique_ptr<Entity>& other : m_Entities)
-        {
-            if (other.get() == &entity)
-            {
-                continue;
-            }
-            if (ICargoShip* cargo = other->GetICargoShipPtr())
-            {
-                cargo->OnEntityRemoved(entity);
-            }
-            if (ITradePort* port = other->GetITradePortPtr())
-            {
-                port->GetCargoShipController().OnEntityRemoved(entity);
-            }
-            if (IRefinery* refinery = other->GetIRefineryPtr())
-            {
-                refinery->GetCargoShipController().OnEntityRemoved(entity);
-                refinery->GetResourceExtractors().RemoveIfPresent(&entity);
-            }
-            // A planet forgets its removed asteroids and extractors.
-            if (TestEntity* planet = dynamic_cast<TestEntity*>(other.get()); planet != nullptr && planet->hasPlanetResources)
-            {
-                planet->planetResources.OnEntityRemoved(entity);
-            }
-        }
-        if (ICargoShip* cargo = entity.GetICargoShipPtr())
-        {
-            cargo->OnReleased();
-        }
-        if (pipCloudSystem != nullptr)
-        {
-            pipCloudSystem->OnEntityRemoved(entity);
-        }
-        std::erase(m_ContainersWithAddedBuffs, &entity);
-        m_OrbitBodyEntities.RemoveIfPresent(&entity);
-        m_StarEntities.RemoveIfPresent(&entity);
-        m_PlanetEntities.RemoveIfPresent(&entity);
-        // Combat: the weapons go with their owner, and no attacker keeps
-        // the entity as a target.
-        if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())
-        {
-            weapons->ReleaseWeapons();
-        }
-        for (const std::unique_ptr<Entity>& other : m_Entities)
-        {
-            if (IAttacker* attacker = other.get() != &entity ? other->GetIAttackerPtr() : nullptr)
-            {
-                attacker->RemoveTarget(&entity);
-            }
-        }
-        // An upgrade waiting for its release no longer names its star base.
-        for (const std::unique_ptr<Entity>& other : m_Entities)
-        {
-            IStarBaseUpgrade* upgrade = other->GetIStarBaseUpgradePtr();
-            if (upgrade != nullptr && upgrade->GetStarBase() == &entity)
-            {
-                upgrade->SetStarBase(nullptr);
-            }
-        }
-        // The damage system: no applier keeps the entity as its dealer.
-        std::erase(m_DeadEntities, &entity);
-        for (const std::unique_ptr<Entity>& other : m_Entities)
-        {
-            if (IDamage* damage = other.get() != &entity ? other->GetIDamagePtr() : nullptr)
-            {
-                damage->ForgetDamageDealer(&entity);
-            }
-        }
-        if (IChild* child = entity.GetIChildPtr())
-        {
-            child->OnEntityDetached(1);
-        }
-        const auto found = std::find_if(m_Entities.begin(), m_Entities.end(),
-                                        [&](const std::unique_ptr<Entity>& e) { return e.get() == &entity; });
-        if (Verify(found != m_Entities.end()))
-        {
-            EffectSystems::OnEntityRemoved(entity, EffectSystems::REMOVAL_KIND_RELEASE);
-            m_Entities.erase(found);
-        }
+    }
+
+    void TestWorld::DestroyEntity(Entity& entity)
+    {
+        m_PlayerEntities.RemoveIfPresent(&entity);
+        delete &entity;
+    }
+
+    Entity* TestWorld::Find(int entityID) const { return FindRegisteredEntity(entityID); }
+
+    int TestWorld::GetPlayerCount() const
+    {
+        return std::max(int(m_Players.size()), playerSystem.GetAllPlayersCount());
     }
 
     uint32_t TestWorld::GetCheckSum() const
     {
         uint32_t sum = 0;
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (const Entity* entity : Entities())
         {
             sum += CheckSumOf(*entity);
         }
@@ -761,7 +695,7 @@ namespace Kvar::Test
     std::string TestWorld::CaptureSyncLog()
     {
         m_SyncLog.text.clear();
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (const Entity* entity : Entities())
         {
             WriteSyncLogOf(*entity);
         }
@@ -783,9 +717,11 @@ namespace Kvar::Test
     {
         ++visibilityUpdates;
         Galaxy::UpdateVisibility();
-        if (pipCloudSystem != nullptr)
+        // Once a test started the galaxy's pip clouds.
+        PipCloudContainerSystem& pipClouds = GetSystems()->pipClouds;
+        if (pipClouds.GetHyperspaceNode() != nullptr)
         {
-            pipCloudSystem->Update();
+            pipClouds.Update();
         }
     }
 
@@ -870,11 +806,12 @@ namespace Kvar::Test
 
     void TestWorld::Write(Archive& archive)
     {
-        int count = int(m_Entities.size());
+        const std::vector<Entity*> entities = Entities();
+        int count = int(entities.size());
         archive.WriteInt(u"entityCount", count);
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
-            SavedEntity saved(*this, entity.get());
+            SavedEntity saved(*this, entity);
             archive.WriteObject(u"entity", saved);
         }
         archive.WriteObject(u"playerSystem", playerSystem);
@@ -882,7 +819,7 @@ namespace Kvar::Test
 
     void TestWorld::Read(Archive& archive)
     {
-        Verify(m_Entities.empty());
+        Verify(Entities().empty());
         int count = 0;
         archive.ReadInt(u"entityCount", count);
         g_EntityArchive.CreateUIDMap();
@@ -891,6 +828,8 @@ namespace Kvar::Test
         {
             g_EntityArchive.RegisterEntity(player.get(), player->GetEntityID());
         }
+        // Each entity registers as it is made, before its state is read: an
+        // orbit body's knowledge of the players is made at its registration.
         m_IsLoading = true;
         for (int i = 0; i < count && !archive.HasReadFailed(); ++i)
         {
@@ -902,8 +841,9 @@ namespace Kvar::Test
         g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();
         RefreshBoundingSpheres();
+        const std::vector<Entity*> entities = Entities();
         // The weapons bind to their definitions again and find their points.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
             if (IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr())
             {
@@ -911,7 +851,7 @@ namespace Kvar::Test
             }
         }
         // The buff system rebuilds the modifiers a save does not hold.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
             if (IBuffContainer* container = entity->GetIBuffContainerPtr())
             {
@@ -920,16 +860,18 @@ namespace Kvar::Test
         }
         // Neither is the orbit system's list of ships in hyperspace: the
         // ships on their way join it again.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        OrbitSystem& orbit = GetSystems()->orbit;
+        for (Entity* entity : entities)
         {
-            const HyperspaceState::Enum state = IHyperspace::StateOf(entity.get());
-            if (state == HyperspaceState::Hyperspace || state == HyperspaceState::Wormhole)
+            const HyperspaceState::Enum state = IHyperspace::StateOf(entity);
+            if ((state == HyperspaceState::Hyperspace || state == HyperspaceState::Wormhole) &&
+                !orbit.GetShipsInHyperspace().Contains(entity))
             {
-                m_ShipsInHyperspace.PushBack(entity.get());
+                orbit.AddShipInHyperspace(*entity, nullptr);
             }
         }
         // The players' research sums and slot-level tables are not saved.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
             if (IPlayer* player = entity->GetIPlayerPtr())
             {
@@ -939,18 +881,19 @@ namespace Kvar::Test
             }
         }
         // The damage system's dead list is not saved: the dead join it again.
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : entities)
         {
-            if (TakesDamageSteps(*entity) && entity->GetIDamagePtr()->IDamage::IsDead())
+            if (TakesDamageSteps(*entity) && entity->GetIDamagePtr()->IDamage::IsDead() &&
+                !DeadEntities().Contains(entity))
             {
-                m_DeadEntities.push_back(entity.get());
+                AddDeadEntity(*entity);
             }
         }
     }
 
     void TestWorld::RefreshBoundingSpheres()
     {
-        for (const std::unique_ptr<Entity>& entity : m_Entities)
+        for (Entity* entity : Entities())
         {
             if (ISpatial* spatial = entity->GetISpatialPtr())
             {

@@ -1,17 +1,24 @@
 #pragma once
-// Stands in for the galaxy until the galaxy's own class exists (E1).
+// The real galaxy with what the tests add. Its systems are started (no
+// generator; no pip clouds until a test starts the galaxy's). The test world
+// makes every entity itself (from kinds, from a definition name, or adopted)
+// and hands it to the galaxy with its type (the definition's, else one its
+// kinds stand for): outside a tick it is registered with the systems at
+// once, inside one (or a release flush) at the flush that ends it. Releases
+// go through the galaxy's release flush, whose removal steps detach the
+// entity; the world then destroys it. IDs start at 1; Find answers every
+// live entity, Entities() lists them in creation order.
 //
-// A galaxy for the tests: entities by ID in creation order (IDs from 1),
-// players 0 to playerCount - 1, the local player, gameplay constants the test
-// sets, every player's knowledge of each orbit body (made with the body, one
-// entry per player), the galaxy's star and planet lists (its stars and
-// planets in creation order), a sensor frame the test may script, the players' owned lists
-// (every owner change reaches every player's PlayerEntities, every release
-// takes the entity out of them), releases queued to the end
-// of the tick, a tick that advances the time system by one tick of 0.01 s,
+// What only the tests have: test players 0 to playerCount - 1 (outside the
+// type lists, IDs from PLAYER_ENTITY_ID), the local player, gameplay
+// constants the test sets, the sensor frame, the later subsystems' switches
+// and recorders (a recorder over a real operation records, then calls it),
 // both of Core's random streams seeded by the test, the game events posted
 // and the sync log written. It is the running galaxy while it lives, and its
 // game time starts at tick 0 (the time system's is put back when it goes).
+// Its players' owned lists are kept by the galaxy's ownership and release
+// steps (every owner change reaches every player's PlayerEntities, every
+// release takes the entity out of them).
 //
 //     TestWorld world(2);                                     // two players
 //     TestEntity& star = world.Create(TestKind::Star);
@@ -29,14 +36,16 @@
 // Load builds them into an empty world and fixes the saved pointers up, then
 // rebuilds every buff container's modifiers and every player's research
 // sums and slot-level tables. Checksums and sync-log lines come from a
-// TestSavedState, or from the entity's ICheckSum. A world is destroyed with every child taken out of
-// its parent and every buff taken off its owner first.
+// TestSavedState, or from the entity's ICheckSum. A world goes quietly:
+// squads, owners, planets and modules let go of each other, then every
+// entity is released through the galaxy and the galaxy shuts down. A fixture
+// keeps its world after (below) the definitions its entities were made from.
 //
 // Tick runs the galaxy's buff step, then its damage step (see DamageStep):
 // buffs applied since the last tick are merged into their containers, then every container (in creation order)
-// updates its buffs with the tick's length; then the releases queued meanwhile
-// happen (a released buff leaves its owner's container, and no buff keeps
-// pointing at a released entity).
+// updates its buffs with the tick's length; then the tick's flushes
+// register what was made and release what was let go (a released buff leaves
+// its owner's container, and no buff keeps pointing at a released entity).
 //
 // Tests make buffs with TestBuff over the game's BuffDef (definitions written
 // from a record built in the test, TestBuffFile.h); a TestEntity made with
@@ -99,7 +108,6 @@ namespace Kvar
 {
     class GalaxyScenarioDef;
     class GalaxySetup;
-    class PipCloudContainerSystem;
 }
 
 namespace Kvar::Test
@@ -144,33 +152,36 @@ namespace Kvar::Test
         // An entity the test made itself (a player of its own), registered
         // and owned by the world from now on.
         Entity& Adopt(std::unique_ptr<Entity> entity) { return Add(std::move(entity), m_NextEntityID); }
-        // NULL for an ID no entity has.
+        // The live entity of the ID, its release asked for or not; NULL for
+        // an ID no registered entity has.
         Entity* Find(int entityID) const;
         TestPlayer& Player(int index) { return *m_Players[index]; }
         AllPlayerOrbitBodyInfo& Knowledge(Entity& orbitBody);
         // An alliance change: every orbit body's attackable lists again.
         void RebuildAttackableLists();
-        const std::vector<std::unique_ptr<Entity>>& Entities() const { return m_Entities; }
+        // Every registered entity, in creation order.
+        std::vector<Entity*> Entities() const { return GetRegisteredEntities(); }
+        // The teardown's quiet release of every entity (squads, owners,
+        // planets and modules let go of each other first), for a fixture
+        // whose definitions go before its world.
+        void ReleaseAll();
 
-        // Released at the end of the tick: detached (kind 1), its effects
-        // released, and destroyed.
-        void QueueRelease(Entity& entity) { m_Releases.push_back(&entity); }
-        // The buff step, the releases, then the time system's tick + 1 and
-        // game seconds + 0.01.
+        // The buff, damage and debris steps, the flushes, then the time
+        // system's tick + 1 and game seconds + 0.01.
         void Tick();
-        // The buff step alone: the merge, then every container's update.
+        // The galaxy's buff step alone: the merge, then every living
+        // container's update.
         void BuffStep(float timeStep);
         // The damage step: the fast and the slow update of every entity with
         // damage (a test entity only with TestKind::Damage), every dead
-        // entity's UpdateDead, then the dead are detached from their parents.
+        // entity's UpdateDead, then the galaxy's dead-entity pass takes the
+        // newly dead out of the systems of the living.
         void DamageStep(float timeStep);
-        const std::vector<Entity*>& DeadEntities() const { return m_DeadEntities; }
+        const EntityList& DeadEntities() const;
         // The debris system's step: each tick every piece (made from the
         // "Debris" definition, see SpawnDebris) moves and an expired one is
         // released.
         void DebrisStep();
-        // The releases queued so far.
-        void ReleaseQueued();
         // Tick until the game time reaches the seconds (rounded to ticks).
         void TickUntil(double seconds);
         int GetTickCount() const { return m_TickCount; }
@@ -201,11 +212,16 @@ namespace Kvar::Test
         std::string CaptureSyncLog();
 
         // Galaxy and what later subsystems answer
-        int GetPlayerCount() const override { return int(m_Players.size()); }
+        // Every player: the test players, or those the player system made.
+        int GetPlayerCount() const override;
         PlayerSystem* GetPlayerSystem() const override { return &playerSystem; }
         const EntityList* GetPlayerEntities() const override { return &m_PlayerEntities; }
         void OnActivePlayerChanged() override { ++activePlayerChanges; }
-        void ProcessReleases() override { ReleaseQueued(); }
+        // The galaxy's first removal step (the game's): the test doubles let
+        // go of what they hold of the entity, while it still stands in its well.
+        void OnEntityReleased(Entity& entity) override;
+        // Entities made while the releases go register once they are done.
+        void ProcessReleases() override;
         // While Read makes the saved entities.
         bool IsLoadingSavedGame() const override { return m_IsLoading; }
         Entity* GetPlayer(int playerIndex) const override;
@@ -223,13 +239,13 @@ namespace Kvar::Test
         unsigned int GetSensorFrame() const override { return sensorFrame ? *sensorFrame : Galaxy::GetSensorFrame(); }
         bool IsOrbitBodyViewOffsetEnabled() const override { return isViewOffsetEnabled; }
         Entity* CreateEntity(const EntityDefName& name) override;
-        void ReleaseEntity(Entity& entity) override;
-        bool IsEntityBeingReleased(const Entity& entity) const override;
-        void OnEntityPhasedOut(Entity& entity) override { phasedOut.push_back(entity.GetEntityID()); }
-        void OnBuffAdded(Entity& container) override { m_ContainersWithAddedBuffs.push_back(&container); }
-        void AddDeadEntity(Entity& entity) override;
-        // Records "<dead ID> <mesh name>" per piece, then makes it as the
-        // galaxy's debris system does (CreateDebrisPiece).
+        void OnEntityPhasedOut(Entity& entity) override
+        {
+            phasedOut.push_back(entity.GetEntityID());
+            Galaxy::OnEntityPhasedOut(entity);
+        }
+        // Records "<dead ID> <mesh name>" per piece, then the galaxy's debris
+        // system makes them.
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
@@ -254,22 +270,12 @@ namespace Kvar::Test
         // answer (isPathScripted, findPath), for a caller's reaction to a code.
         int FindPath(EntityList& route, const PathFinderParams& params) override;
         bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
-        // The orbit system's moves: into hyperspace the ship leaves its
-        // parent and joins the destination's incoming hyperspacers; out of
-        // it the ship becomes the target's child and leaves that list.
-        void AddShipInHyperspace(Entity& ship, Entity* destination) override;
-        void RemoveShipInHyperspace(Entity& ship, Entity& target) override;
         void OnTutorialHyperspaceBegun(int playerIndex) override { tutorial.push_back("begun " + std::to_string(playerIndex)); }
         void OnTutorialHyperspaceExited(int playerIndex) override
         {
             tutorial.push_back("exited " + std::to_string(playerIndex));
         }
-        const EntityList& ShipsInHyperspace() const { return m_ShipsInHyperspace; }
-        // Every orbit body and star, in creation order, and the ships above.
-        const EntityList* GetOrbitBodyEntities() const override { return &m_OrbitBodyEntities; }
-        const EntityList* GetStarEntities() const override { return &m_StarEntities; }
-        const EntityList* GetPlanetEntities() const override { return &m_PlanetEntities; }
-        const EntityList* GetShipsInHyperspace() const override { return &m_ShipsInHyperspace; }
+        const EntityList& ShipsInHyperspace() const { return *GetShipsInHyperspace(); }
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
         bool IsNetworkGame() const override { return isNetworkGame; }
         bool IsPlayingBackRecording() const override { return isPlayingBackRecording; }
@@ -277,8 +283,16 @@ namespace Kvar::Test
         void OnPlayerWon(int playerIndex) override { endOfGame.push_back("achievement won " + std::to_string(playerIndex)); }
         void OpenGameOverWindow() override { endOfGame.push_back("game over"); }
         void RebuildPlayerScreen() override { endOfGame.push_back("player screen"); }
-        void OnAllianceChangedAttackSystem() override { ++attackSystemAllianceNotices; }
-        void OnAllianceChangedOrbitSystem() override { ++orbitSystemAllianceNotices; }
+        void OnAllianceChangedAttackSystem() override
+        {
+            ++attackSystemAllianceNotices;
+            Galaxy::OnAllianceChangedAttackSystem();
+        }
+        void OnAllianceChangedOrbitSystem() override
+        {
+            ++orbitSystemAllianceNotices;
+            Galaxy::OnAllianceChangedOrbitSystem();
+        }
         // Records "<rebel index> <planet ID> <strength>", then spawns.
         void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet) override;
         // Records "<event> <definition name> <player index>".
@@ -334,9 +348,6 @@ namespace Kvar::Test
         bool areUpgradeSlotsUnrestricted = false;
         std::vector<std::string> creations;
         int visibilityUpdates = 0;
-        // The galaxy's pip cloud system when a test starts one: refilled by
-        // every visibility update, told of every released entity.
-        PipCloudContainerSystem* pipCloudSystem = nullptr;
         // Run on every entity the galaxy's CreateEntity makes.
         std::function<void(Entity&)> onCreated;
         // What GetFleetTypeAt answers for every player and well.
@@ -399,22 +410,19 @@ namespace Kvar::Test
         void StepPlanetDustClouds(Entity& planet) override;
 
     private:
+        // Handed in to the galaxy, which registers it at once outside a tick.
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
         static bool TakesDamageSteps(const Entity& entity);
-        void Destroy(Entity& entity);
+        // The world's entities are its own: they go back to the heap.
+        void DestroyEntity(Entity& entity) override;
 
         std::vector<std::unique_ptr<TestPlayer>> m_Players;
         EntityList m_PlayerEntities;
-        std::vector<std::unique_ptr<Entity>> m_Entities;
-        std::vector<Entity*> m_Releases;
-        std::vector<Entity*> m_ContainersWithAddedBuffs;
-        std::vector<Entity*> m_DeadEntities;
-        EntityList m_ShipsInHyperspace;
-        EntityList m_OrbitBodyEntities;
-        EntityList m_StarEntities;
-        EntityList m_PlanetEntities;
         int m_NextEntityID = 1;
         bool m_IsLoading = false;
+        // Inside a tick, a release flush or a load: new entities wait for
+        // the flush that ends it.
+        bool m_DefersRegistration = false;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;
         int m_PreviousGameTimeTick;

@@ -697,7 +697,16 @@ namespace Kvar
 
     void Galaxy::AddDeadEntity(Entity& entity)
     {
-        GetContents().systems.damage.AddDeadEntity(entity);
+        // One that dies as its release detaches it (a fighter its released
+        // squad kills) has left the damage system already: listed now, it
+        // would outlive its destruction.
+        GalaxyContents& contents = GetContents();
+        const auto found = contents.records.find(&entity);
+        if (found != contents.records.end() && found->second.isBeingReleased && !found->second.isRegistered)
+        {
+            return;
+        }
+        contents.systems.damage.AddDeadEntity(entity);
     }
 
     void Galaxy::SpawnDebris(Entity& entity)

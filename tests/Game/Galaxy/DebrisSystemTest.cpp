@@ -43,9 +43,9 @@ namespace Kvar::Test
             std::vector<Debris*> Pieces()
             {
                 std::vector<Debris*> pieces;
-                for (const std::unique_ptr<Entity>& entity : world.Entities())
+                for (Entity* entity : world.Entities())
                 {
-                    if (Debris* piece = dynamic_cast<Debris*>(entity.get()))
+                    if (Debris* piece = dynamic_cast<Debris*>(entity))
                     {
                         pieces.push_back(piece);
                     }

@@ -223,7 +223,9 @@ namespace Kvar::Test
             "lane East0-East1 0\n"
             "lane East1-East2 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(3114223107u, mini.World().GetCheckSum());
+        // The sum of the registered entities' checksums, every player's
+        // knowledge of the orbit bodies among them.
+        EXPECT_EQ(2180504421u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -263,7 +265,7 @@ namespace Kvar::Test
             "lane Pale-Vale 0\n"
             "lane Vale-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(1428533474u, mini.World().GetCheckSum());
+        EXPECT_EQ(3669361416u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

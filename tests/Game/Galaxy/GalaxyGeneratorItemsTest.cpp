@@ -56,11 +56,11 @@ namespace Kvar::Test
         std::vector<int> ItemsFrigateOwners(TestWorld& world)
         {
             std::vector<int> owners;
-            for (const std::unique_ptr<Entity>& entity : world.Entities())
+            for (Entity* entity : world.Entities())
             {
                 if (entity->GetIFrigatePtr() != nullptr)
                 {
-                    owners.push_back(IPlayerOwned::GetEntityPlayerOwnerIndex(entity.get()));
+                    owners.push_back(IPlayerOwned::GetEntityPlayerOwnerIndex(entity));
                 }
             }
             return owners;
@@ -108,9 +108,6 @@ namespace Kvar::Test
         EXPECT_EQ(1, IPlayerOwned::GetEntityPlayerOwnerIndex(&mini.Planet(u"East0")));
         EXPECT_EQ(0, IPlayerOwned::GetEntityPlayerOwnerIndex(&mini.Planet(u"West1")));
         EXPECT_EQ((std::vector<int>{0, 1, 1}), ItemsFrigateOwners(mini.World()));
-        // The test world counts only test players of its own (GetPlayerCount),
-        // which a new ship's player index is checked against.
-        capture.Expect({u"i < size", u"i < size", u"i < size"});
     }
 
     // A chance condition: "0" (and text that is no finite number) never

@@ -40,7 +40,7 @@ namespace Kvar::Test
         std::vector<std::u16string> GenLaneNames(TestWorld& world)
         {
             std::vector<std::u16string> names;
-            for (const std::unique_ptr<Entity>& entity : world.Entities())
+            for (Entity* entity : world.Entities())
             {
                 const IPlanetConnection* lane = entity->GetIPlanetConnectionPtr();
                 if (lane != nullptr)

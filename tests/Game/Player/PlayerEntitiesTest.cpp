@@ -123,8 +123,8 @@ namespace Kvar
         EXPECT_EQ(std::vector<int>{planet.GetEntityID()}, IDs(two.GetOwnedResourceExtractorPlanets()));
 
         // Released, the module leaves its owner's lists, and the planet with the last one.
-        world.QueueRelease(first);
-        world.QueueRelease(second);
+        world.ReleaseEntity(first);
+        world.ReleaseEntity(second);
         world.Tick();
         EXPECT_EQ(0, two.GetOwnedResourceExtractors().Size());
         EXPECT_EQ(0, two.GetOwnedResourceExtractorPlanets().Size());
@@ -336,7 +336,7 @@ namespace Kvar
         EXPECT_EQ(V{}, IDs(one.GetLongestPath())) << "one body makes no route";
         EXPECT_EQ(V({home.GetEntityID(), far.GetEntityID()}), IDs(two.GetLongestPath()));
 
-        world.QueueRelease(base);
+        world.ReleaseEntity(base);
         world.Tick();
         EXPECT_EQ(V{}, ports(one));
         EXPECT_EQ(V{}, IDs(one.GetOwnedTradePortOrbitBodies()));

@@ -321,8 +321,8 @@ namespace Kvar
         const IPlayer& owner = *world.playerSystem.GetNormalPlayer(4)->GetIPlayerPtr();
         EXPECT_EQ(Kvar::Test::IDs(owner.GetOwnedPlanets()), std::vector<int>{planet.GetEntityID()});
         const int ownerID = owner.GetEntity()->GetEntityID();
-        world.QueueRelease(planet);
-        world.ReleaseQueued();
+        world.ReleaseEntity(planet);
+        world.ProcessReleases();
         EXPECT_TRUE(owner.GetOwnedPlanets().IsEmpty());
 
         world.playerSystem.Shutdown(false);

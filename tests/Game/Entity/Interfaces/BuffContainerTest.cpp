@@ -153,18 +153,23 @@ namespace Kvar::Test
         world.Tick();
         Apply(owner, u"Buff_A", nullptr, nullptr, 0);
         ASSERT_EQ(world.Entities().size(), 5u);
-        std::vector<IBuff*> buffs;
+        std::vector<int> buffs;
         for (size_t i = 2; i < 5; ++i)
         {
-            buffs.push_back(world.Entities()[i]->GetIBuffPtr());
+            ASSERT_NE(world.Entities()[i]->GetIBuffPtr(), nullptr);
+            buffs.push_back(world.Entities()[i]->GetEntityID());
         }
+        // The owner's release lets go of every buff, merged or not, and the
+        // same release flush takes them. Released outside a tick, before the
+        // creation flush merged its last buff, the container is reported.
         world.ReleaseEntity(owner);
-        world.ReleaseQueued();
-        for (IBuff* buff : buffs)
+        world.ProcessReleases();
+        capture.Expect({u"buffContainersWithAddedBuffs.Size() == 0"});
+        for (int buff : buffs)
         {
-            EXPECT_EQ(buff->GetOwner(), nullptr);
-            EXPECT_TRUE(world.IsEntityBeingReleased(*buff->GetBuffEntity()));
+            EXPECT_EQ(world.Find(buff), nullptr);
         }
+        EXPECT_EQ(world.Entities().size(), 1u);
         world.Tick();
         EXPECT_EQ(world.Entities().size(), 1u);
         capture.ExpectNone();
@@ -317,6 +322,9 @@ namespace Kvar::Test
         Apply(starA, u"Buff_Gate", nullptr, nullptr, 0);
         world.Tick();
         world.Tick();
+        capture.Expect({u"player != NULL"});
+        // Nor one to leave when it runs out.
+        world.TickUntil(1.6);
         capture.Expect({u"player != NULL"});
         capture.ExpectNone();
     }

@@ -116,7 +116,7 @@ namespace Kvar::Test
         // A second update in the same tick does nothing.
         world.BuffStep(0.01f);
         EXPECT_EQ(world.Player(0).economy.size(), 1u);
-        world.ReleaseQueued();
+        world.ProcessReleases();
         g_TimeSystem.AdvanceGameTime();
         world.BuffStep(0.01f);
         EXPECT_FLOAT_EQ(world.Player(0).stocks[0], 1.0f);

@@ -162,7 +162,7 @@ namespace Kvar::Test
         IBuildEffectHolder late(&carrier, &table);
         late.Setup();
         late.SetCurrentRequest(&request);
-        world.QueueRelease(carrier);
+        world.ReleaseEntity(carrier);
         late.UpdateBuildEffects();
         EXPECT_EQ(nullptr, late.GetBuildEffect(0));
         EXPECT_EQ(0, g_AttachedBuffEffectSystem.GetNumEffects());

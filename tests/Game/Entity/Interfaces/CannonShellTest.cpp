@@ -27,6 +27,9 @@ namespace Kvar::Test
                 definitions.Load();
             }
 
+            // The world's buffs go before the definitions they were made from.
+            ~CannonShellTest() override { world.ReleaseAll(); }
+
             TestEntity& Planet()
             {
                 TestEntity& planet = world.Create(PLANET);
@@ -149,7 +152,9 @@ namespace Kvar::Test
         EXPECT_EQ(g_ShieldEffectSystem.GetNumEffects(), 1);
         EXPECT_EQ(camera.shakes.size(), 1u);
         EXPECT_TRUE(world.IsEntityBeingReleased(shell));
-        world.ReleaseQueued();
+        // The tick's end: the creation flush merges the buff, then the releases.
+        world.FlushCreatedEntities();
+        world.ProcessReleases();
         capture.ExpectNone();
     }
 

@@ -356,8 +356,8 @@ namespace Kvar::Test
             {"pickup port released",
              [](TradeLane& lane) {
                  lane.world.Player(1).tradePorts.Remove(&lane.partner);
-                 lane.world.QueueRelease(lane.partner);
-                 lane.world.ReleaseQueued();
+                 lane.world.ReleaseEntity(lane.partner);
+                 lane.world.ProcessReleases();
              },
              CargoShipState::FindPickupModule, false, true},
             {"pickup port taken by a player who does not trade with us",
@@ -368,8 +368,8 @@ namespace Kvar::Test
              CargoShipState::FindPickupModule, false, true},
             {"home released",
              [](TradeLane& lane) {
-                 lane.world.QueueRelease(lane.home);
-                 lane.world.ReleaseQueued();
+                 lane.world.ReleaseEntity(lane.home);
+                 lane.world.ProcessReleases();
              },
              CargoShipState::Pickup, true, false},
             // The home's controller now makes the new owner's ships.
@@ -449,8 +449,8 @@ namespace Kvar::Test
         TradeLane lane;
         TestEntity& ship = lane.Spawn();
         EXPECT_TRUE(Lists(lane.Controller(), ship));
-        lane.world.QueueRelease(ship);
-        lane.world.ReleaseQueued();
+        lane.world.ReleaseEntity(ship);
+        lane.world.ProcessReleases();
         EXPECT_TRUE(lane.Controller().GetCargoShips().IsEmpty());
         lane.capture.ExpectNone();
     }
@@ -499,8 +499,8 @@ namespace Kvar::Test
         EXPECT_EQ(CargoShipState::Pickup, cargo.GetCargoShipState());
 
         // The extractor goes: the ship searches again and finds nothing.
-        lane.world.QueueRelease(extractor);
-        lane.world.ReleaseQueued();
+        lane.world.ReleaseEntity(extractor);
+        lane.world.ProcessReleases();
         EXPECT_TRUE(lane.home.GetResourceExtractors().IsEmpty());
         cargo.Update();
         lane.world.TickUntil(94.0);

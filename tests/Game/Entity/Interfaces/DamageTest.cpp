@@ -336,7 +336,7 @@ namespace Kvar::Test
         EXPECT_TRUE(unit.IsDead());
         world.TickUntil(2.0);
         EXPECT_EQ(unit.deathKillers, std::vector<int>{-1});
-        EXPECT_EQ(world.DeadEntities().size(), 1u);
+        EXPECT_EQ(world.DeadEntities().Size(), 1);
         // A temporary entity is not counted.
         EXPECT_TRUE(Events(world, 0).empty());
         // An expiry of 0 never expires.
@@ -453,10 +453,12 @@ namespace Kvar::Test
         setup.world.Tick();
         EXPECT_EQ(setup.victim.deathKillers.size(), 1u);
         EXPECT_EQ(Events(setup.world, 0).size(), 3u);
-        EXPECT_EQ(setup.world.DeadEntities().size(), 1u);
-        // Detached from its planet by the damage step, once.
+        EXPECT_EQ(setup.world.DeadEntities().Size(), 1);
+        // Detached from the galaxy's systems of the living by the damage
+        // step, once: its planet files it among its dead children.
         EXPECT_EQ(setup.victim.detachedFromGalaxy, 1);
-        EXPECT_EQ(setup.victim.GetParent(), nullptr);
+        EXPECT_EQ(setup.victim.GetParent(), &setup.planet);
+        EXPECT_TRUE(setup.planet.GetDeadChildren().Contains(&setup.victim));
         setup.capture.ExpectNone();
     }
 
@@ -900,11 +902,11 @@ namespace Kvar::Test
         EXPECT_EQ(world.debris[1].rfind(std::to_string(id) + " Wreck_Large_", 0), 0u);
         EXPECT_EQ(world.debris[2], std::to_string(id) + " Wreck_Named");
         std::vector<Debris*> pieces;
-        for (const std::unique_ptr<Entity>& entity : world.Entities())
+        for (Entity* entity : world.Entities())
         {
             if (entity->GetIDebrisPtr() != nullptr)
             {
-                pieces.push_back(dynamic_cast<Debris*>(entity.get()));
+                pieces.push_back(dynamic_cast<Debris*>(entity));
                 ASSERT_NE(pieces.back(), nullptr);
             }
         }
@@ -921,7 +923,7 @@ namespace Kvar::Test
         ExpectSaveLoadSave(world);
         TakeMeshMisses(capture);
         world.TickUntil(2.1);
-        for (const std::unique_ptr<Entity>& entity : world.Entities())
+        for (Entity* entity : world.Entities())
         {
             EXPECT_EQ(entity->GetIDebrisPtr(), nullptr);
         }
@@ -942,7 +944,7 @@ namespace Kvar::Test
         unit.damageDefinition.specificDebrisMeshNames.Add(FixedString<256>(u"Wreck_Named"));
         const int32_t seed = g_Core.GetDeterministicRandomStream().GetSeed();
         unit.SetIsDead();
-        ASSERT_EQ(world.DeadEntities().size(), 1u);
+        ASSERT_EQ(world.DeadEntities().Size(), 1);
         // The named piece is made without drawing a mesh: the stream moves
         // only for the piece's own motion.
         world.debris.clear();

@@ -123,8 +123,8 @@ namespace Kvar
             vehicle.SetParent(&other);
             vehicle.Launch(&w.planet, &w.launcher, SURFACE);
             const int id = vehicle.GetEntityID();
-            w.world.QueueRelease(w.planet);
-            w.world.ReleaseQueued();
+            w.world.ReleaseEntity(w.planet);
+            w.world.ProcessReleases();
             EXPECT_EQ(vehicle.GetTargetEntity(), nullptr);
             EXPECT_FALSE(vehicle.HasMoveSegments());
             w.world.EntryVehicleStep();

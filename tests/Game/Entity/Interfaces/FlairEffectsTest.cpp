@@ -216,7 +216,7 @@ namespace Kvar::Test
         flair.Setup(&table, ship);
         EXPECT_EQ(2, flair.GetCount());
         world.TickUntil(11.0);
-        world.QueueRelease(ship);
+        world.ReleaseEntity(ship);
         flair.Update();
         EXPECT_EQ(0, g_AttachedBuffEffectSystem.GetNumEffects());
         flair.Clear();

@@ -512,7 +512,7 @@ namespace Kvar
             ASSERT_NE(leader.GetFormation(), nullptr);
             EXPECT_EQ(a.GetFormation(), leader.GetFormation());
             EXPECT_EQ(b.GetOffset().z, -3000.0f);
-            w.world.ReleaseQueued();
+            w.world.ProcessReleases();
             ExpectSaveLoadSave(w.world);
             w.reports.ExpectNone();
         }

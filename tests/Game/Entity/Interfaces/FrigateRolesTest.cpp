@@ -18,11 +18,12 @@ namespace Kvar
         TEST(FrigateRolesTest, RolesComeFromAFrigatesDefinitionOnly)
         {
             ReportCapture reports;
-            TestWorld world;
             IFrigateDefinition envoyAndAntiMine;
             envoyAndAntiMine.roles.Add(FrigateRoleType::Envoy);
             envoyAndAntiMine.roles.Add(FrigateRoleType::AntiMine);
             IFrigateDefinition none;
+            // The entities go before the definitions they read.
+            TestWorld world;
             struct Case
             {
                 const char* name;

@@ -96,7 +96,7 @@ namespace Kvar::Test
             EXPECT_EQ(SizesOf(well), (ListSizes{0, 0, 0, 0, 0, 0, 0, playsDeathEffects ? 1 : 0}));
             EXPECT_TRUE(KnownOwned(world, well).empty());
 
-            world.QueueRelease(ship);
+            world.ReleaseEntity(ship);
             EXPECT_EQ(world.Entities().size(), 2u);
             world.Tick();
             EXPECT_EQ(world.Entities().size(), 1u);

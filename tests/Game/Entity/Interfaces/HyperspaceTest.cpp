@@ -161,7 +161,7 @@ namespace Kvar
                 {
                     world.ReleaseEntity(*made);
                 }
-                world.ReleaseQueued();
+                world.ProcessReleases();
             }
 
             // A ship of the type at the well (its mesh bound), offset from

@@ -198,8 +198,8 @@ namespace Kvar::Test
         EXPECT_EQ(5u, Pooled().size());
 
         // The pool destroys the released unit's effects and tells the holder.
-        world.QueueRelease(released);
-        world.ReleaseQueued();
+        world.ReleaseEntity(released);
+        world.ProcessReleases();
         EffectSystems::RenderAll();
         EXPECT_TRUE(Pooled().empty());
         capture.ExpectNone();
@@ -212,7 +212,7 @@ namespace Kvar::Test
         Hit(unit, 5);
         EXPECT_EQ(Held(unit), (std::vector<int>{0, 0, 0}));
         EXPECT_TRUE(Pooled().empty());
-        world.ReleaseQueued();
+        world.ProcessReleases();
         capture.ExpectNone();
     }
 }

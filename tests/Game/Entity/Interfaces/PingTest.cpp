@@ -122,7 +122,7 @@ namespace Kvar
             EXPECT_EQ(3, g_AttachedBuffEffectSystem.GetNumEffects());
 
             // An entity on its way out gets no effect.
-            world.QueueRelease(neighbour);
+            world.ReleaseEntity(neighbour);
             ping.Ping(neighbour, false, nullptr);
             EXPECT_EQ(3, g_AttachedBuffEffectSystem.GetNumEffects());
             capture.ExpectNone();

@@ -343,7 +343,7 @@ namespace Kvar::Test
         static_cast<TestEntity*>(g_EntitySystem->GetEntityRefForPlayer(u"Fighter_Strike", 0))->baseMaxHullPoints = 100.0f;
         EXPECT_EQ(part.GetHullPointsPerc(&world), 0.0f);
         EXPECT_FLOAT_EQ(part.GetTotalMaxHullPoints(&world), 600.0f);
-        world.ReleaseQueued();
+        world.ProcessReleases();
         EXPECT_FALSE(world.IsEntityBeingReleased(squad));
         owner.Update(10.0f);
         EXPECT_FLOAT_EQ(part.GetHullPointsPerc(&world), 100.0f / 600.0f);
@@ -468,18 +468,19 @@ namespace Kvar::Test
         EXPECT_EQ(world.Player(0).damageEvents, std::vector<std::string>{"loss " + id});
         EXPECT_EQ(world.Player(1).damageEvents, std::vector<std::string>{"kill " + id});
         EXPECT_EQ(squadEntity.GetStat(UnitStatType::NumFightersLost), 1.0f);
-        world.ReleaseQueued();
+        world.ProcessReleases();
     }
 
     TEST_F(SquadTest, AnEmptySquadLeftByItsCarrierIsReleased)
     {
         Request(STRIKE, 1);
         owner.Update(0.0f);
-        TestEntity& squad = SquadEntityAt(0);
-        world.QueueRelease(carrier);
-        world.ReleaseQueued();
-        EXPECT_TRUE(world.IsEntityBeingReleased(squad));
-        world.ReleaseQueued();
+        const int squadID = SquadEntityAt(0).GetEntityID();
+        world.ReleaseEntity(carrier);
+        // The carrier's release lets go of the squad, which goes in the same flush.
+        world.ProcessReleases();
+        EXPECT_EQ(world.Find(squadID), nullptr);
+        EXPECT_EQ(world.GetReleasedEntityCount(), 0);
     }
 
     TEST_F(SquadTest, ReleasingASquadKillsItsFighters)
@@ -488,13 +489,30 @@ namespace Kvar::Test
         owner.Update(10.0f);
         TestEntity& squad = SquadEntityAt(0);
         Entity* fighter = SquadAt(0).GetFirstFighter();
-        world.QueueRelease(squad);
-        world.ReleaseQueued();
+        world.ReleaseEntity(squad);
+        world.ProcessReleases();
         EXPECT_TRUE(owner.GetSquads().IsEmpty());
         EXPECT_TRUE(owner.GetSquadTypeInfo(STRIKE)->m_squads.IsEmpty());
         EXPECT_TRUE(fighter->GetIDamagePtr()->IsDead());
         EXPECT_TRUE(fighter->GetIDamagePtr()->ShouldPlayDeathEffects());
         EXPECT_EQ(fighter->GetIFighterPtr()->GetSquad(), nullptr);
+    }
+
+    // The fighter leaves the systems first; the squad's release in the same
+    // flush then kills it, and no dead list keeps it past its destruction.
+    TEST_F(SquadTest, AFighterReleasedWithItsSquadDiesWithoutADeadEntry)
+    {
+        Request(STRIKE, 1);
+        owner.Update(10.0f);
+        TestEntity& squad = SquadEntityAt(0);
+        Entity* fighter = SquadAt(0).GetFirstFighter();
+        ASSERT_NE(fighter, nullptr);
+        const int fighterID = fighter->GetEntityID();
+        world.ReleaseEntity(*fighter);
+        world.ReleaseEntity(squad);
+        world.ProcessReleases();
+        EXPECT_EQ(world.Find(fighterID), nullptr);
+        EXPECT_TRUE(world.DeadEntities().IsEmpty());
     }
 
     TEST_F(SquadTest, TheSquadFliesInItsCarriersWellWhileAFighterIsOut)

@@ -452,12 +452,12 @@ namespace Kvar::Test
         Scene scene(world);
         Entity* armour = scene.starBase.GetStarBaseUpgrade(0);
         const int armourID = armour->GetEntityID();
+        ASSERT_NE(armour, nullptr);
         world.ReleaseEntity(scene.starBase);
-        world.ReleaseQueued();
-        ASSERT_NE(world.Find(armourID), nullptr);
-        EXPECT_EQ(armour->GetIStarBaseUpgradePtr()->GetStarBase(), nullptr);
-        world.ReleaseQueued();
+        // The upgrades its release lets go of go in the same flush.
+        world.ProcessReleases();
         EXPECT_EQ(world.Find(armourID), nullptr);
+        EXPECT_EQ(world.GetReleasedEntityCount(), 0);
         capture.ExpectNone();
     }
 }

@@ -141,7 +141,7 @@ namespace Kvar::Test
             TestEntity& star = world.Create(TestKind::Star);
             TestEntity& ship = world.Create(TestKind::Frigate);
             ship.SetParent(&star);
-            world.QueueRelease(ship);
+            world.ReleaseEntity(ship);
             EXPECT_EQ(world.Entities().size(), 2u);
             double seconds = 0.0;
             for (int i = 0; i < 100; ++i)

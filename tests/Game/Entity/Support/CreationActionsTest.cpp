@@ -102,7 +102,7 @@ namespace Kvar::Test
                 int count = 0;
                 for (const auto& entity : world.Entities())
                 {
-                    const TestEntity* test = dynamic_cast<const TestEntity*>(entity.get());
+                    const TestEntity* test = dynamic_cast<const TestEntity*>(entity);
                     count += test != nullptr && (test->GetKinds() & kind) != 0 ? 1 : 0;
                 }
                 return count;

@@ -80,6 +80,6 @@ namespace Kvar::Test
             EXPECT_EQ(capture.TakeTexts(), found != expected.end() ? found->second : std::vector<std::u16string>())
                 << Name(kind);
         }
-        world.ReleaseQueued();
+        world.ProcessReleases();
     }
 }

@@ -12,6 +12,7 @@
 #include "Game/Entity/Support/PipCloudEmpireWindowRenderDef.h"
 #include "Game/Entity/Types/EmpireWindowNodeDef.h"
 #include "Game/Entity/Types/PipCloudDef.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Window/HUDColor.h"
 #include "Support/PipCloudKitEntities.h"
 #include "Support/ReportCapture.h"
@@ -216,9 +217,8 @@ namespace Kvar
         // before the next one.
         TEST_F(PipCloudTest, TheGalaxyRefillsAfterEveryVisibilityUpdateAndDropsReleasedEntities)
         {
-            PipCloudContainerSystem system(world);
+            PipCloudContainerSystem& system = world.GetSystems()->pipClouds;
             system.StartUp();
-            world.pipCloudSystem = &system;
             world.isFullVisibilityEnabled = true;
             TestEntity& planet = OrbitBody(TestKind::Planet);
             TestEntity& frigate = Unit(TestKind::Frigate, 0, &planet);
@@ -231,12 +231,11 @@ namespace Kvar
             EXPECT_EQ((std::vector<int>{enemy.GetEntityID()}), Cloud(planet, PipCloudType::EnemyShips));
 
             world.ReleaseEntity(enemy);
-            world.ReleaseQueued();
+            world.ProcessReleases();
             EXPECT_TRUE(Cloud(planet, PipCloudType::EnemyShips).empty());
             EXPECT_EQ((std::vector<int>{frigate.GetEntityID()}), Cloud(planet, PipCloudType::FriendlyShips));
-            world.pipCloudSystem = nullptr;
             system.ShutDown();
-            world.ReleaseQueued();
+            world.ProcessReleases();
             capture.ExpectNone();
         }
 
@@ -256,7 +255,7 @@ namespace Kvar
             system.ShutDown();
             system.Update();
             capture.Expect({u"hyperspaceNode != 0", u"hyperspaceNode != 0"});
-            world.ReleaseQueued();
+            world.ProcessReleases();
         }
 
         TEST_F(PipCloudTest, AddingTwiceIsReportedAndKeepsOneEntry)

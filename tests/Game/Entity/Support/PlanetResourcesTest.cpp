@@ -390,9 +390,9 @@ namespace Kvar::Test
         }
         EXPECT_EQ(extractor.GetPlayerIndex(), 1);
 
-        world.QueueRelease(extractor);
-        world.QueueRelease(*asteroids[2]);
-        world.ReleaseQueued();
+        world.ReleaseEntity(extractor);
+        world.ReleaseEntity(*asteroids[2]);
+        world.ProcessReleases();
         EXPECT_EQ(asteroids[0]->GetExtractor(), nullptr);
         EXPECT_EQ(Asteroids(), (std::vector<TestEntity*>{asteroids[0], asteroids[1]}));
     }

@@ -119,10 +119,10 @@ namespace Kvar::Test
             }
             EXPECT_EQ(nullptr, squad->GetOwner()) << "the carrier's release disowns its squad";
             EXPECT_TRUE(carrier->GetSquads().IsEmpty());
-            world->ReleaseQueued();
+            world->ProcessReleases();
             EXPECT_EQ(before - 2, world->Entities().size());
             // Nothing destroyed is left queued.
-            world->ReleaseQueued();
+            world->ProcessReleases();
             if (fighter != nullptr)
             {
                 EXPECT_EQ(nullptr, fighter->GetSquad());
@@ -142,16 +142,16 @@ namespace Kvar::Test
         carrier->Release();
         EXPECT_TRUE(world->IsEntityBeingReleased(*squad));
         world->ReleaseEntity(*carrier);
-        world->ReleaseQueued();
+        world->ProcessReleases();
 
         Make(true);
         world->ReleaseEntity(*carrier);
-        world->ReleaseQueued();
+        world->ProcessReleases();
         EXPECT_EQ(nullptr, squad->GetOwner());
         EXPECT_FALSE(world->IsEntityBeingReleased(*squad));
         // The fighter's death leaves the squad without owner or fighter.
         world->ReleaseEntity(*squad);
-        world->ReleaseQueued();
+        world->ProcessReleases();
         EXPECT_TRUE(fighter->IsDead());
         EXPECT_TRUE(reports.TakeAll().empty());
     }

@@ -365,9 +365,9 @@ namespace Kvar::Test
         EXPECT_EQ(2.0f, vehicle.GetRadius());
         EXPECT_EQ(4.0f, vehicle.GetSteeringArrivalDistance());
 
-        world->QueueRelease(shell);
-        world->QueueRelease(vehicle);
-        world->ReleaseQueued();
+        world->ReleaseEntity(shell);
+        world->ReleaseEntity(vehicle);
+        world->ProcessReleases();
         EXPECT_EQ(shellReferences - 1, shellMesh->GetRefCount());
         EXPECT_EQ(vehicleReferences - 1, vehicleMesh->GetRefCount());
         capture.ExpectNone();
@@ -386,8 +386,8 @@ namespace Kvar::Test
         ASSERT_EQ(1, def.flair.effectDefs.Size());
         EXPECT_EQ(0, def.flair.effectDefs[0].meshPointIndex);
 
-        world->QueueRelease(shell);
-        world->ReleaseQueued();
+        world->ReleaseEntity(shell);
+        world->ProcessReleases();
         EXPECT_EQ(users, def.flair.setupReferenceCount);
         EXPECT_EQ(users == 0 ? 0 : 1, def.flair.effectDefs.Size());
         capture.ExpectNone();
@@ -405,8 +405,8 @@ namespace Kvar::Test
             ASSERT_EQ(2u, reports.size());
             EXPECT_NE(std::u16string::npos, reports[0].find(lookUp[0]));
             EXPECT_NE(std::u16string::npos, reports[1].find(lookUp[1]));
-            world->QueueRelease(shell);
-            world->ReleaseQueued();
+            world->ReleaseEntity(shell);
+            world->ProcessReleases();
             capture.ExpectNone();
         }
         {
@@ -418,8 +418,8 @@ namespace Kvar::Test
             EXPECT_NE(std::u16string::npos, reports[0].find(lookUp[0]));
             EXPECT_NE(std::u16string::npos, reports[1].find(lookUp[1]));
             EXPECT_EQ(u"m_pMesh != NULL", reports[2]);
-            world->QueueRelease(vehicle);
-            world->ReleaseQueued();
+            world->ReleaseEntity(vehicle);
+            world->ProcessReleases();
             capture.Expect({u"m_pMesh != NULL"});
         }
     }

@@ -85,7 +85,7 @@ namespace Kvar::Test
             void Release(Entity& ship)
             {
                 world->ReleaseEntity(ship);
-                world->ReleaseQueued();
+                world->ProcessReleases();
             }
 
             PointMeshFolder meshes;

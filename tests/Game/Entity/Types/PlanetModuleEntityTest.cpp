@@ -381,11 +381,11 @@ namespace Kvar::Test
         EXPECT_EQ(pieces, world->debris);
         EXPECT_EQ(nullptr, module.UpdateMeshState(CameraID::Main));
         world->DamageStep(1.0f);
-        world->ReleaseQueued();
+        world->ProcessReleases();
         ASSERT_NE(nullptr, world->Find(id));
         EXPECT_EQ(pieces, world->debris) << "debris on the hide step only";
         world->DamageStep(1.0f);
-        world->ReleaseQueued();
+        world->ProcessReleases();
         EXPECT_EQ(nullptr, world->Find(id));
         capture.TakeAll();
     }
@@ -403,7 +403,7 @@ namespace Kvar::Test
             const int id = module.GetEntityID();
             module.Kill(nullptr, row.withEffects);
             world->DamageStep(0.01f);
-            world->ReleaseQueued();
+            world->ProcessReleases();
             EXPECT_EQ(nullptr, world->Find(id)) << Narrow(row.name);
         }
         capture.TakeAll();

@@ -338,7 +338,7 @@ namespace Kvar::Test
         std::vector<Frigate*> built;
         for (size_t i = before; i < world.Entities().size(); ++i)
         {
-            if (auto* frigate = dynamic_cast<Frigate*>(world.Entities()[i].get()))
+            if (auto* frigate = dynamic_cast<Frigate*>(world.Entities()[i]))
             {
                 built.push_back(frigate);
             }
@@ -494,14 +494,7 @@ namespace Kvar::Test
         // A saved game goes on as the running one: the loaded ships have
         // their mesh's size at once, as the built ones had.
         ExpectSaveLoadSave(world);
-        // The loaded copies go without the galaxy's release, so their ships
-        // still hold weapons and orders as they are destroyed.
-        for (const CapturedReport& report : capture.TakeAll())
-        {
-            EXPECT_TRUE(report.text == u"i < size" || report.text == u"m_Weapons.Size() == 0" ||
-                        report.text == u"m_orderSegmentList.Size() == 0")
-                << Narrow(report.text) << " at " << Narrow(report.file) << ":" << report.line;
-        }
+        DropKnownReports();
 
         // The ships leave the game as the galaxy lets them go.
         for (Entity* ship : {static_cast<Entity*>(scout), static_cast<Entity*>(constructor),
@@ -510,7 +503,7 @@ namespace Kvar::Test
             ship->GetIOrderPtr()->ClearOrdersAndLeaveFormation();
             world.ReleaseEntity(*ship);
         }
-        world.ReleaseQueued();
+        world.ProcessReleases();
         DropKnownReports();
     }
 }

@@ -211,7 +211,7 @@ namespace Kvar::Test
             int count = 0;
             for (const auto& entity : world.Entities())
             {
-                count += dynamic_cast<const Frigate*>(entity.get()) != nullptr ? 1 : 0;
+                count += dynamic_cast<const Frigate*>(entity) != nullptr ? 1 : 0;
             }
             return count;
         };
@@ -228,10 +228,7 @@ namespace Kvar::Test
         modules.UpdateModuleConstructors();
         EXPECT_EQ(1, frigates());
         modules.RemoveModuleConstructor(**modules.GetModuleConstructors().begin());
-        // The test world counts only players of its own making in
-        // GetPlayerCount, not the game's players it holds: each ship built
-        // for player 0 is reported as beyond the count.
-        units.capture.Expect({u"i < size"});
+        units.capture.ExpectNone();
 
         Entity* scout = IShipBuilder::CreateShip(EntityDefName(u"FrigateScout"), 0, planet, nullptr, true);
         Entity* builder = IShipBuilder::CreateShip(EntityDefName(u"FrigateBuilder"), 0, planet, nullptr, true);
@@ -242,7 +239,7 @@ namespace Kvar::Test
         EXPECT_EQ(builder, *constructors.begin());
         EXPECT_EQ(&planet, builder->GetIModuleConstructorPtr()->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetIModuleConstructorPtr()->GetConstructorPlanet());
-        units.capture.Expect({u"i < size", u"i < size"});
+        units.capture.ExpectNone();
         ExpectSaveLoadSave(world);
 
         // A rally point sends the scout on but leaves the constructor to its work.

@@ -300,7 +300,7 @@ namespace Kvar::Test
             const int id = ship.GetEntityID();
             ship.GetIDamagePtr()->Kill(nullptr, true);
             world->DamageStep(0.01f);
-            world->ReleaseQueued();
+            world->ProcessReleases();
             EXPECT_EQ(nullptr, world->Find(id));
         }
         capture.TakeAll();
@@ -322,12 +322,12 @@ namespace Kvar::Test
         while (elapsed + 0.5f < total)
         {
             world->DamageStep(0.5f);
-            world->ReleaseQueued();
+            world->ProcessReleases();
             elapsed += 0.5f;
             ASSERT_NE(nullptr, world->Find(id)) << elapsed;
         }
         world->DamageStep(0.5f);
-        world->ReleaseQueued();
+        world->ProcessReleases();
         EXPECT_EQ(nullptr, world->Find(id));
         capture.TakeAll();
     }

@@ -210,7 +210,7 @@ namespace Kvar
         fighter.Kill(nullptr, true);
         ASSERT_TRUE(fighter.ShouldPlayDeathEffects());
         f.game.World().DamageStep(0.01f);
-        f.game.World().ReleaseQueued();
+        f.game.World().ProcessReleases();
         EXPECT_EQ(nullptr, f.game.World().Find(id));
         f.capture.TakeAll();
     }
@@ -225,11 +225,11 @@ namespace Kvar
         fighter.Kill(nullptr, true);
         EXPECT_TRUE(fighter.GetDeathExplosion().IsStarted());
         f.game.World().DamageStep(0.6f);
-        f.game.World().ReleaseQueued();
+        f.game.World().ProcessReleases();
         ASSERT_NE(nullptr, f.game.World().Find(id));
         EXPECT_EQ(nullptr, fighter.UpdateMeshState(CameraID::Main));
         f.game.World().DamageStep(0.6f);
-        f.game.World().ReleaseQueued();
+        f.game.World().ProcessReleases();
         EXPECT_EQ(nullptr, f.game.World().Find(id));
         f.capture.TakeAll();
     }
@@ -491,7 +491,7 @@ namespace Kvar
             mine.Kill(nullptr, c.playDeathEffects);
             EXPECT_EQ(c.startsExplosion, mine.GetDeathExplosion().IsStarted());
             g.game.World().DamageStep(0.01f);
-            g.game.World().ReleaseQueued();
+            g.game.World().ProcessReleases();
             EXPECT_EQ(nullptr, g.game.World().Find(id));
             g.capture.TakeAll();
         }

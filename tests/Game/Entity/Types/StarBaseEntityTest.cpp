@@ -273,7 +273,7 @@ namespace Kvar::Test
             while (world->Find(id) != nullptr && elapsed < 10.0f)
             {
                 world->DamageStep(0.5f);
-                world->ReleaseQueued();
+                world->ProcessReleases();
                 elapsed += 0.5f;
             }
             EXPECT_FLOAT_EQ(c.releasedAfter, elapsed) << Narrow(c.name) << " " << c.showEffects;

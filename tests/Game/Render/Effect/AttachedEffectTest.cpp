@@ -266,7 +266,7 @@ namespace Kvar::Test
     {
         ExhaustParticleEffect effect(&ship);
         effect.Setup(&shared, &exhaustRef);
-        world.QueueRelease(ship);
+        world.ReleaseEntity(ship);
         effect.Update(CameraID::Main);
         EXPECT_EQ(nullptr, effect.GetSlot(0));
         EXPECT_EQ(0, g_AttachedExhaustEffectSystem.GetNumEffects());

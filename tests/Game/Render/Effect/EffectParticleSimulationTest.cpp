@@ -263,7 +263,7 @@ namespace Kvar::Test
         const AttachedEffect* effect = *g_AttachedBuffEffectSystem.GetEffects()->ConstBegin();
         EXPECT_EQ(&shortRef, effect->GetSpawnInfo().definition);
         EXPECT_FALSE(effect->NeedsToBeKeptAlive());
-        players.QueueRelease(ship);
+        players.ReleaseEntity(ship);
         HyperspaceEffectSet::PlayPlayerEffect(&ship);
         EXPECT_EQ(1, g_AttachedBuffEffectSystem.GetNumEffects());
         capture.TakeAll();

@@ -162,7 +162,7 @@ namespace Kvar::Test
     {
         TestEntity& ship = world.Create(0u);
         g_AttachedPersistentDamageEffectSystem.CreateEffect(0.0f, AlwaysCreated(&ship));
-        world.QueueRelease(ship);
+        world.ReleaseEntity(ship);
         world.Tick();
         EXPECT_EQ(0, g_AttachedPersistentDamageEffectSystem.GetNumEffects());
     }

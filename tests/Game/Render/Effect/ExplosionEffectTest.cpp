@@ -384,7 +384,7 @@ namespace Kvar::Test
         TestEntity loose(0u);
         TestEntity& leaving = galaxy.Create(0u);
         TestEntity& staying = galaxy.Create(0u);
-        galaxy.QueueRelease(leaving);
+        galaxy.ReleaseEntity(leaving);
         camera.isEnabled = false;
         for (TestEntity* entity : {&loose, &leaving, &staying})
         {
@@ -401,7 +401,7 @@ namespace Kvar::Test
             EXPECT_TRUE(effect->GetSpawnInfo().alwaysCreate);
         }
         EXPECT_TRUE(camera.shakes.empty()) << "camera 0 is off";
-        galaxy.ReleaseQueued();
+        galaxy.ProcessReleases();
         capture.ExpectNone();
     }
 
