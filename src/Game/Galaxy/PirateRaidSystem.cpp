@@ -72,6 +72,12 @@ namespace Kvar
             return level >= 0 && level < PirateRaidDef::LEVEL_COUNT ? def.raidCost[level] : 0;
         }
 
+        // minSupply at strength 0, maxSupply at a strength summing to 1.
+        float PirateRaidSupply(const PirateRaidDef& def, const Vector3& strength)
+        {
+            return def.minSupply + (def.maxSupply - def.minSupply) * (strength.x + strength.y + strength.z);
+        }
+
         // Costs come from a data file: their difference wraps rather than overflows.
         int PirateRaidCostDifference(int a, int b) { return int(uint32_t(a) - uint32_t(b)); }
     }
@@ -97,7 +103,7 @@ namespace Kvar
         }
         TransferEntityPtrList(io, u"currentRaidMissions", m_CurrentRaidMissions);
         io.Counted(u"perPlayerQuestInfoCount", u"perPlayerQuestInfo", m_PerPlayerQuestInfo);
-        // The records are indexed by normal player: ten, whatever a file holds.
+        // The records are indexed by normal player: ten at most, whatever a file holds.
         const int count = m_PerPlayerQuestInfo.Size();
         ArchiveValueReport::ReportIf(io, count > QUEST_INFO_COUNT, u"perPlayerQuestInfoCount",
                                      u"More than ten quest records; the first ten are kept.");
@@ -224,7 +230,8 @@ namespace Kvar
             return;
         }
         const IPlayer* current = PirateRaidPlayerOf(m_pCurrentTargetPlayer);
-        if (current != nullptr && !IsPirateRaidTargetable(*current))
+        // A saved target may name an entity that is no player.
+        if (current == nullptr || !IsPirateRaidTargetable(*current))
         {
             m_pCurrentTargetPlayer = nullptr;
             current = nullptr;
@@ -318,7 +325,7 @@ namespace Kvar
                                                                           1.0f);
         const Vector3 strength = GetRaidStrength();
         SpawnRaid(def, GetFleetStrengthLevel(strength), *targetPlanet, *piratePlanet, def.minSupply,
-                  def.minSupply + (def.maxSupply - def.minSupply) * (strength.x + strength.y + strength.z), false, -1);
+                  PirateRaidSupply(def, strength), false, -1);
         m_pGalaxy->GetPlayerSystem()->OnPirateRaidLaunched();
     }
 
@@ -508,9 +515,7 @@ namespace Kvar
             {
                 owner->GetPlayerMiscStats().Add(PlayerStats::MISC_CHOSEN_AS_PIRATE_TARGET, 1.0f);
             }
-            const Vector3 strength = GetRaidStrength();
-            const float supply =
-                def->minSupply + (def->maxSupply - def->minSupply) * (strength.x + strength.y + strength.z);
+            const float supply = PirateRaidSupply(*def, GetRaidStrength());
             SpawnRaid(*def, level, *targetPlanet, *piratePlanet, supply, supply, true, playerIndex);
         }
         info.pirateQuestTime = def->pirateQuestCooldownTime;

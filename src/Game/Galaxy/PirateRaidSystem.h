@@ -136,7 +136,6 @@ namespace Kvar
                        float minSupply, float maxSupply, bool isPirateQuest, int questPlayerIndex);
         void PostEvent(int eventType, const char16_t* titleKey, const char16_t* activePlayerKey,
                        const char16_t* otherKey) const;
-        float GetSupply(const PirateRaidDef& def) const;
 
         Galaxy* m_pGalaxy;
         int m_State = STATE_INACTIVE;
