@@ -204,5 +204,8 @@ namespace Kvar::Test
         // Not owned; NULL: no market.
         const MarketDef* GetMarketDef() const override { return marketDef; }
         const MarketDef* marketDef = nullptr;
+        // Not owned; NULL: no pirate raids.
+        const PirateRaidDef* GetPirateRaidDef() const override { return pirateRaidDef; }
+        const PirateRaidDef* pirateRaidDef = nullptr;
     };
 }

@@ -235,6 +235,31 @@ namespace Kvar::Test
             }
         }
         EntityList tradePorts;
+        // The pirate raids' missions, recorded in raidMissions as "raid
+        // <target ID> <return ID> <quest 0/1> <quest player>" and "roster
+        // <mission ID> <ship ID>". A raid is made as the entity the test
+        // hands in raidMission (none: no mission), whose target player is
+        // raidMissionTargets[mission ID] (-1 for none).
+        Entity* CreateRaidMission(Entity& target, Entity& returnPlanet, bool isPirateQuest, int questPlayer) override
+        {
+            raidMissions.push_back("raid " + std::to_string(target.GetEntityID()) + " " +
+                                   std::to_string(returnPlanet.GetEntityID()) + " " + std::to_string(int(isPirateQuest)) +
+                                   " " + std::to_string(questPlayer));
+            return raidMission;
+        }
+        void AddToRaidMissionRoster(Entity& mission, Entity& ship) override
+        {
+            raidMissions.push_back("roster " + std::to_string(mission.GetEntityID()) + " " +
+                                   std::to_string(ship.GetEntityID()));
+        }
+        int GetRaidMissionTargetPlayerIndex(const Entity& mission) const override
+        {
+            const auto found = raidMissionTargets.find(mission.GetEntityID());
+            return found != raidMissionTargets.end() ? found->second : -1;
+        }
+        std::vector<std::string> raidMissions;
+        Entity* raidMission = nullptr;
+        std::map<int, int> raidMissionTargets;
         std::vector<std::string> diplomacyAI;
         // What the planets ask of the diplomacy, kept in diplomacyAI as
         // "refresh", "relationship <player> <amount>" and

@@ -298,10 +298,13 @@ namespace Kvar::Test
         // Records "<event> <definition name> <player index>".
         void NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex) override;
         // The economy's seams: a market and pirate raids the test owns (none
-        // by default; without its own market the galaxy's, if it has one),
-        // and whether the game's simulation has started.
+        // by default; without its own the galaxy's, if it has them), and
+        // whether the game's simulation has started.
         Market* GetMarket() const override { return market != nullptr ? market : Galaxy::GetMarket(); }
-        PirateRaidSystem* GetPirateRaidSystem() const override { return pirateRaids; }
+        PirateRaidSystem* GetPirateRaidSystem() const override
+        {
+            return pirateRaids != nullptr ? pirateRaids : Galaxy::GetPirateRaidSystem();
+        }
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 

@@ -14,6 +14,7 @@
 namespace Kvar
 {
     class MarketDef;
+    class PirateRaidDef;
     class ParticleSimulationDefinitionRef;
     class PlayerTradeNetworkDef;
 
@@ -207,6 +208,10 @@ namespace Kvar
         // "marketDef": the resource market's tuning values; NULL for none
         // (nothing trades and no price moves).
         virtual const MarketDef* GetMarketDef() const { return nullptr; }
+        // "pirateRaidDef": the pirate raids' tuning values; NULL for none (no
+        // pirate warns, raids or takes a quest).
+        // Neutral until the constants file (G3): none.
+        virtual const PirateRaidDef* GetPirateRaidDef() const { return nullptr; }
         // "PlanetData": "scuttleTime", the seconds scuttling a planet takes.
         virtual float GetPlanetScuttleTime() const { return 0.0f; }
     };

@@ -193,7 +193,7 @@ namespace Kvar
         m_IsStartedUp = true;
         g_MusicSystem.ResetForNewGame();
         m_pTutorialNotices->OnGalaxyStartup();
-        // Neutral until the pirates (E6): no raids to start.
+        GetContents().systems.pirateRaids.Start();
         GetContents().systems.ResetMarket();
         g_Settings.AddCallback(this);
     }
@@ -263,7 +263,9 @@ namespace Kvar
         contents.systems.Reset();
         m_IsPlanetLost = false;
         m_LostPlanetPlayerIndex = -1;
-        // Neutral until the pirates (E6) and the skybox's mesh (V3): nothing to reset or release.
+        // Every raid mission went with the players' releases.
+        contents.systems.pirateRaids.CheckReleased();
+        // Neutral until the skybox's mesh (V3): nothing to release.
     }
 
     void Galaxy::ReleaseAllEntitiesOfType(EntityType::Enum type)
@@ -355,6 +357,17 @@ namespace Kvar
             return nullptr;
         }
         return &m_pContents->systems.market;
+    }
+
+    PirateRaidSystem* Galaxy::GetPirateRaidSystem() const
+    {
+        // Neutral until the constants file (G3): without "pirateRaidDef" there are no pirate raids.
+        const GameplayConstants* constants = m_pGameOptions->GetGameplayConstants();
+        if (m_pContents == nullptr || constants == nullptr || constants->GetPirateRaidDef() == nullptr)
+        {
+            return nullptr;
+        }
+        return &m_pContents->systems.pirateRaids;
     }
 
     MarketStats* Galaxy::GetMarketStats() const

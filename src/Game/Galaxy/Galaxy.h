@@ -275,11 +275,11 @@ namespace Kvar
         virtual void OnAllianceChangedOrbitSystem();
         virtual void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet);
         // What the players' economy asks of the galaxy: its resource market
-        // (NULL before start-up) and its pirate raids (NULL: none).
+        // and its pirate raids (NULL before start-up and without their
+        // tuning values).
         virtual Market* GetMarket() const;
         MarketStats* GetMarketStats() const;
-        // Neutral until the pirates (E6): none.
-        virtual PirateRaidSystem* GetPirateRaidSystem() const { return nullptr; }
+        virtual PirateRaidSystem* GetPirateRaidSystem() const;
 
         // The sensor system's current frame (the tick of its last detection
         // pass; 0 before start-up), which a player's knowledge of the orbit

@@ -65,9 +65,8 @@ namespace Kvar
             dump.WriteSyncLog(line.Get());
         }
 
-        // Rows 1 to 11, before the entities. Neutral until the pirates (E6):
-        // their row is empty. The planet module, capital ship and frigate
-        // systems keep no keys.
+        // Rows 1 to 11, before the entities. The planet module, capital ship
+        // and frigate systems keep no keys.
         template <class IO>
         void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySetup& setup, GalaxySystems& systems,
                                               float& spatialRadius, GalaxyPosition& center)
@@ -80,7 +79,7 @@ namespace Kvar
             io.Object(u"PlanetModuleSystem", empty);
             io.Object(u"CapitalShipSystem", systems.capitalShips);
             io.Object(u"FrigateSystem", systems.frigates);
-            io.Object(u"pirateRaidSystem", empty);
+            io.Object(u"pirateRaidSystem", systems.pirateRaids);
             io.Object(u"pipCloudContainerSystem", systems.pipClouds);
             io.Float(u"spatialRadius", spatialRadius);
             io.Object(u"Center", center);
@@ -412,7 +411,7 @@ namespace Kvar
             sum += CalculateCheckSum(m_SpatialRadius);
             sum += CalculateEntityListCheckSum(systems.orbit.GetShipsInHyperspace());
             sum += systems.sensors.GetCheckSum();
-            // Neutral until the pirates (E6): no term.
+            sum += systems.pirateRaids.GetCheckSum();
             sum += systems.pipClouds.GetCheckSum();
             sum += systems.ai.GetCheckSum();
             sum += systems.damage.GetCheckSum();
@@ -488,8 +487,7 @@ namespace Kvar
         {
             WriteGalaxyDumpLine(*dump, format, 0);
         }
-        // Neutral until the pirates (E6): no raid state.
-        WriteGalaxyDumpLine(*dump, u"m_pirateRaidSystem:%d\n", 0);
+        WriteGalaxyDumpLine(*dump, u"m_pirateRaidSystem:%d\n", systems.pirateRaids.GetCheckSum());
         uint32_t combined = 0;
         ForEachEntity([&](const Entity& entity) {
             const ICheckSum* checkSum = entity.GetICheckSumPtr();

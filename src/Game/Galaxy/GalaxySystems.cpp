@@ -95,6 +95,7 @@ namespace Kvar
         , stars(galaxy)
         , starBases(galaxy)
         , market(&galaxy)
+        , pirateRaids(&galaxy)
         , m_Galaxy(galaxy)
     {
     }
@@ -184,9 +185,9 @@ namespace Kvar
         orders.RemoveEntity(entity);
         planets.RemoveEntity(entity);
         cargo.RemoveEntity(entity, released);
-        // Neutral until the pirates (E6): no raid mission holds the entity.
         if (released)
         {
+            pirateRaids.OnEntityReleased(entity);
             if (entity.GetIDebrisPtr() != nullptr)
             {
                 debris.RemoveEntity(entity);
@@ -290,8 +291,7 @@ namespace Kvar
     void GalaxySystems::UpdateCannonShells(float timeStep) { cannonShells.Update(timeStep); }
     void GalaxySystems::UpdateAbilities(float timeStep) { abilities.Update(timeStep); }
     void GalaxySystems::UpdateCargoShips(float) { cargo.Update(); }
-    // Neutral until the pirates (E6): no raid.
-    void GalaxySystems::UpdatePirateRaids(float) {}
+    void GalaxySystems::UpdatePirateRaids(float timeStep) { pirateRaids.Update(timeStep); }
     void GalaxySystems::UpdateDebris(float) { debris.Update(); }
     void GalaxySystems::UpdatePlanetModules(float) { planetModules.Update(); }
     void GalaxySystems::UpdateMarket(float)

@@ -29,6 +29,7 @@
 #include "Game/Galaxy/FrigateSystem.h"
 #include "Game/Galaxy/MoveSystem.h"
 #include "Game/Galaxy/OrbitSystem.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Galaxy/OrderSystem.h"
 #include "Game/Galaxy/PlanetModuleSystem.h"
 #include "Game/Galaxy/PlanetSystem.h"
@@ -133,6 +134,7 @@ namespace Kvar
         PlanetModuleSystem planetModules;
         Market market;
         MarketStats marketStats;
+        PirateRaidSystem pirateRaids;
 
     private:
         void UpdateSpatial(float);

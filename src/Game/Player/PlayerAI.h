@@ -145,6 +145,19 @@ namespace Kvar
         // told to the receiver's computer player and to every other
         // player's, whose diplomacy weighs it (and may taunt about it).
         virtual void OnResourceGift(int /*giverIndex*/, int /*receiverIndex*/, int /*resource*/, float /*amount*/) {}
+        // The pirate raids' missions (the pirate player's mission management):
+        // a raid against the target planet, falling back to the return planet,
+        // paid for by the quest player (-1 for a raid of the pirates' own);
+        // a spawned ship joins its roster; the player it raids.
+        // Neutral until the raid mission (A4): no mission is made (NULL), so no ship joins one and none has a
+        // target player (-1).
+        virtual Entity* CreateRaidMission(Entity& /*targetPlanet*/, Entity& /*returnPlanet*/, bool /*isPirateQuest*/,
+                                          int /*questPlayerIndex*/)
+        {
+            return nullptr;
+        }
+        virtual void AddToRaidMissionRoster(Entity& /*mission*/, Entity& /*ship*/) {}
+        virtual int GetRaidMissionTargetPlayerIndex(const Entity& /*mission*/) const { return -1; }
         // Quests and missions hear of game events and entities going.
         virtual void UpdateQuests() {}
         virtual void OnPlanetBombed(int, Entity&) {}

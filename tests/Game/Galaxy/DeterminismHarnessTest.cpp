@@ -9,12 +9,15 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/MarketDef.h"
+#include "Game/Galaxy/PirateRaidDef.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
@@ -291,6 +294,99 @@ namespace Kvar::Test
             // The traders hold no planet, and a defeated player may not trade.
             EndOfGameIgnoredSwitches m_Switches;
         };
+
+        // Ten players and the pirates (player 10, researching), players 0 to
+        // 2 and the pirates each holding a planet. Bounties change (each
+        // change asks for a new target); the first warning comes at the
+        // second raid update and its raid, which buys the pirates research
+        // and finds no route to a planet of the target, at the third; player
+        // 0 pays for a quest on the pirates' own planet, whose fleet leaves
+        // from there.
+        class PirateScene final : public DeterminismScene
+        {
+        public:
+            PirateScene()
+            {
+                m_Def.minSupply = 1.0f;
+                m_Def.maxSupply = 4.0f;
+                m_Def.strengthPerOwnedPlanet = 0.2f;
+                m_Def.strengthPerBounty = 0.01f;
+                m_Def.firstWarningTime = 0.5f;
+                m_Def.normalWarningTime = 0.5f;
+                m_Def.minSendRaidTime = 0.2f;
+                m_Def.maxSendRaidTime = 0.6f;
+                m_Def.pirateQuestCooldownTime = 1.5f;
+                m_Def.maxNumUpgradesPerRaid = 1;
+                for (int i = 0; i < PirateRaidDef::LEVEL_COUNT; ++i)
+                {
+                    m_Def.raidStrengthThreshold[i] = 0.25f * float(i);
+                    m_Def.raidCost[i] = 10 * (i + 1);
+                    for (const char16_t* type : {u"FrigateB", u"FrigateC"})
+                    {
+                        SpawnShipsRandomEntity& entry = m_Def.pirateRaidComposition[i].randomShips.AddEmpty();
+                        entry.type = EntityDefName(type);
+                        entry.weight = 1;
+                    }
+                }
+                m_Options.constants.pirateRaidDef = &m_Def;
+            }
+
+            void Prepare(TestGalaxy& galaxy) override
+            {
+                galaxy.SetGameOptions(&m_Options);
+                galaxy.SetDebugSwitches(&m_Switches);
+            }
+
+            void Build(TestGalaxy& galaxy) override
+            {
+                TestGalaxyRecords::AddPlayers(galaxy, PlayerSystem::NORMAL_PLAYER_COUNT, 1);
+                IPlayer& pirate = Player(galaxy, PIRATE_INDEX);
+                pirate.SetPirateRaider(true);
+                pirate.CreateResearchSubjects();
+                pirate.AddResourceAmount(Resource::Credits, 100.0f, ResourceChangeContext::Invalid);
+                std::vector<Entity*> planets;
+                for (int i = 0; i < 4; ++i)
+                {
+                    planets.push_back(&TestGalaxyRecords::Place(galaxy, u"PlanetA", SkirmishPosition()));
+                }
+                galaxy.FlushCreatedEntities();
+                for (int i = 0; i < 4; ++i)
+                {
+                    planets[size_t(i)]->GetIPlayerOwnedPtr()->SetPlayerIndex(i < 3 ? i : PIRATE_INDEX, 0);
+                }
+                // The game installs its constants before start-up; here they
+                // came after it, so the raids start again.
+                galaxy.GetSystems()->pirateRaids.Start();
+            }
+
+            void Act(TestGalaxy& galaxy, int tick) override
+            {
+                if (tick % 40 == 3)
+                {
+                    const int placer = (tick / 40) % 3;
+                    Player(galaxy, placer).ChangeBountyOnPlayer((placer + 1) % 3, SkirmishDraws().RandomFloat(0.0f, 20.0f),
+                                                                false);
+                }
+                if (tick == 50)
+                {
+                    Entity* piratePlanet = *Player(galaxy, PIRATE_INDEX).GetOwnedPlanets().begin();
+                    galaxy.GetPirateRaidSystem()->StartPirateQuest(0, piratePlanet, 1000.0f);
+                }
+            }
+
+        private:
+            static constexpr int PIRATE_INDEX = PlayerSystem::NORMAL_PLAYER_COUNT;
+
+            static IPlayer& Player(TestGalaxy& galaxy, int index)
+            {
+                return *galaxy.GetPlayerSystem()->GetAnyPlayer(index)->GetIPlayerPtr();
+            }
+
+            PirateRaidDef m_Def;
+            TestGameOptions m_Options;
+            // Seven of the players hold no planet.
+            EndOfGameIgnoredSwitches m_Switches;
+        };
     }
 
     TEST(DeterminismHarness, TheSkirmishHoldsLockstepAcrossRunsAndLoads)
@@ -347,6 +443,24 @@ namespace Kvar::Test
         for (const std::u16string& what : capture.TakeWhats())
         {
             EXPECT_EQ(u"m_pMesh != NULL", what);
+        }
+    }
+
+    // Warnings, a raid and a paid quest: the raids' row, their checksum
+    // term and the pirates' research and fleet hold lockstep too.
+    TEST(DeterminismHarness, PirateRaidsAndQuestsHoldLockstepAcrossRunsAndLoads)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        PirateScene scene;
+        ExpectLockstep(scene);
+        // Placed with no offset, a fleet has no direction to form up in.
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            if (what != u"fixedOrderSegment.formationDirection.GetLengthSquared() > 0.01f")
+            {
+                EXPECT_EQ(u"m_pMesh != NULL", what);
+            }
         }
     }
 }

@@ -350,6 +350,18 @@ namespace Kvar
         }
         const Price price = GetUpgradePrice(m_QueuedLevels + GetCurrentLevel());
         owner->MakePurchase(price, ResourceChangeContext::LostToResearchSubjectPurchase);
+        StartPaidUpgrade(queueIt);
+    }
+
+    void IResearchSubject::StartPaidUpgrade(bool queueIt)
+    {
+        IPlayer* owner = GetOwner();
+        if (!VerifyText(owner != nullptr && m_pDefinition != nullptr,
+                        u"m_pThisEntity->GetIPlayerOwnedPtr()->GetPlayer() != NULL"))
+        {
+            return;
+        }
+        Galaxy* galaxy = GalaxyOf(m_pThisEntity);
         ChangeQueuedLevels(true);
         if (queueIt)
         {

@@ -91,6 +91,9 @@ namespace Kvar
         UpgradeStatus::Enum GetUpgradeStatus(bool showMessage, bool levelInProgress,
                                              UISimulationContext::Enum context) const;
         void StartUpgrade(bool queueIt);
+        // The same for a level its owner has already paid for in its own way
+        // (the pirates pay its credits alone).
+        void StartPaidUpgrade(bool queueIt);
         void CancelQueuedLevel();
         void ChangeQueuedLevels(bool add);
         // True when the level completed.
