@@ -78,10 +78,7 @@ namespace Kvar
     void FighterAttackRoutine::OnFinish()
     {
         m_state = Idle;
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void FighterAttackRoutine::Update(float)

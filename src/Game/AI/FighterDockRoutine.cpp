@@ -11,6 +11,42 @@
 
 namespace Kvar
 {
+    namespace
+    {
+        // Where a docking fighter flies next and whether it is there: the
+        // approach aims a carrier's radius out in front of the hangar point,
+        // the final stage at the point itself. No carrier or no hangar point:
+        // nowhere, not there.
+        struct FighterDockStep
+        {
+            Entity* carrier = nullptr;
+            GalaxyPosition point;
+            bool arrived = false;
+        };
+
+        FighterDockStep MeasureFighterDockStep(const Entity& unit, bool final)
+        {
+            FighterDockStep step;
+            const IFighter* fighter = unit.GetIFighterPtr();
+            GalaxyBasis dock;
+            Entity* carrier = fighter != nullptr ? fighter->GetSquadOwner() : nullptr;
+            if (carrier == nullptr || !fighter->GetDockPoint(dock))
+            {
+                return step;
+            }
+            const ISpatial* carrierSpatial = carrier->GetISpatialPtr();
+            const float carrierRadius = carrierSpatial != nullptr ? carrierSpatial->GetRadius() : 0.0f;
+            step.carrier = carrier;
+            step.point = final ? dock.m_Position : dock.m_Position + dock.m_Orientation.GetRow(2) * carrierRadius;
+            const float carrierSpeed = UnitAI::SpeedOf(*carrier);
+            const float threshold = 4.0f * UnitAI::PositionToleranceOf(unit) + 0.5f * carrierSpeed;
+            const float distance = GetEntityDistanceToPosition(unit, step.point, false);
+            step.arrived = final ? threshold >= distance
+                                 : (threshold > distance || carrierSpeed > FighterDockRoutine::FAST_CARRIER_SPEED);
+            return step;
+        }
+    }
+
     void FighterDockRoutine::Read(Archive& archive)
     {
         Routine::Read(archive);
@@ -34,10 +70,7 @@ namespace Kvar
     void FighterDockRoutine::OnFinish()
     {
         m_state = -1;
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void FighterDockRoutine::Update(float)
@@ -64,42 +97,22 @@ namespace Kvar
 
     bool FighterDockRoutine::ApproachDockPoint()
     {
-        const Entity& unit = *GetOwner();
-        Entity* carrier = unit.GetIFighterPtr()->GetSquadOwner();
-        GalaxyBasis dock;
-        if (!unit.GetIFighterPtr()->GetDockPoint(dock))
+        const FighterDockStep step = MeasureFighterDockStep(*GetOwner(), false);
+        if (step.carrier != nullptr && !step.arrived)
         {
-            return false;
+            MoveTo(*step.carrier, step.point);
         }
-        const ISpatial* carrierSpatial = carrier->GetISpatialPtr();
-        const float carrierRadius = carrierSpatial != nullptr ? carrierSpatial->GetRadius() : 0.0f;
-        const GalaxyPosition point = dock.m_Position + dock.m_Orientation.GetRow(2) * carrierRadius;
-        const float carrierSpeed = UnitAI::SpeedOf(*carrier);
-        const float threshold = 4.0f * UnitAI::PositionToleranceOf(unit) + 0.5f * carrierSpeed;
-        if (threshold > GetEntityDistanceToPosition(unit, point, false) || carrierSpeed > FAST_CARRIER_SPEED)
-        {
-            return true;
-        }
-        MoveTo(*carrier, point);
-        return false;
+        return step.arrived;
     }
 
     bool FighterDockRoutine::FinalDock()
     {
-        const Entity& unit = *GetOwner();
-        Entity* carrier = unit.GetIFighterPtr()->GetSquadOwner();
-        GalaxyBasis dock;
-        if (!unit.GetIFighterPtr()->GetDockPoint(dock))
+        const FighterDockStep step = MeasureFighterDockStep(*GetOwner(), true);
+        if (step.carrier != nullptr && !step.arrived)
         {
-            return false;
+            MoveTo(*step.carrier, step.point);
         }
-        const float threshold = 4.0f * UnitAI::PositionToleranceOf(unit) + 0.5f * UnitAI::SpeedOf(*carrier);
-        if (threshold >= GetEntityDistanceToPosition(unit, dock.m_Position, false))
-        {
-            return true;
-        }
-        MoveTo(*carrier, dock.m_Position);
-        return false;
+        return step.arrived;
     }
 
     void FighterDockRoutine::MoveTo(Entity& carrier, const GalaxyPosition& point)

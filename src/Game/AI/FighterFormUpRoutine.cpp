@@ -27,10 +27,7 @@ namespace Kvar
     void FighterFormUpRoutine::OnFinish()
     {
         UnitAI::CacheSquadOrbitBodyIfLead(*GetOwner());
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void FighterFormUpRoutine::FormUpStep()

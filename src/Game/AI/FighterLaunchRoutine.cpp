@@ -54,10 +54,7 @@ namespace Kvar
     void FighterLaunchRoutine::OnFinish()
     {
         UnitAI::CacheSquadOrbitBodyIfLead(*GetOwner());
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void FighterLaunchRoutine::LaunchStep()

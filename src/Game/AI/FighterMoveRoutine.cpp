@@ -34,10 +34,7 @@ namespace Kvar
 
     void FighterMoveRoutine::OnFinish()
     {
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void FighterMoveRoutine::Update(float)

@@ -72,10 +72,7 @@ namespace Kvar
 
     void Routine_CapitalShip_AttackTarget::OnFinish()
     {
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     bool Routine_CapitalShip_AttackTarget::IsTargetMovingAway(const Entity& target) const

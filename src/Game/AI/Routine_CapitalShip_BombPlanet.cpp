@@ -103,10 +103,7 @@ namespace Kvar
     void Routine_CapitalShip_BombPlanet::OnFinish()
     {
         m_State = -1;
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void Routine_CapitalShip_BombPlanet::Update(float)

@@ -22,10 +22,7 @@ namespace Kvar
 
     void Routine_CapitalShip_Explore::OnFinish()
     {
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     void Routine_CapitalShip_Explore::Update(float)

@@ -72,10 +72,7 @@ namespace Kvar
     void Routine_CapitalShip_UseTargetAbility::OnFinish()
     {
         m_usedAbility = false;
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 
     IAbility* Routine_CapitalShip_UseTargetAbility::FindOrderAbility() const

@@ -1,8 +1,8 @@
 #include "Game/AI/Routine_EnvoyEspionage.h"
 
+#include "Game/AI/UnitAIQueries.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IEnvoy.h"
-#include "Game/Entity/Interfaces/IMove.h"
 
 namespace Kvar
 {
@@ -24,9 +24,6 @@ namespace Kvar
 
     void Routine_EnvoyEspionage::OnFinish()
     {
-        if (IMove* move = GetOwner()->GetIMovePtr())
-        {
-            move->Stop();
-        }
+        UnitAI::StopMoving(*GetOwner());
     }
 }

@@ -41,6 +41,14 @@ namespace Kvar
             return move != nullptr && move->HasMoveSegments();
         }
 
+        void StopMoving(Entity& unit)
+        {
+            if (IMove* move = unit.GetIMovePtr())
+            {
+                move->Stop();
+            }
+        }
+
         int CurrentOrderOf(const Entity& unit) { return GetCurrentOrderOf(&unit); }
 
         bool IsCurrentOrderAuto(const Entity& unit) { return IsAutoOrder(CurrentOrderOf(unit)); }

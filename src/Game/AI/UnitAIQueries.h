@@ -19,6 +19,8 @@ namespace Kvar
         Entity* CurrentOrbitBodyOf(const Entity& unit);
         // The unit's move queue holds a segment.
         bool IsMoving(const Entity& unit);
+        // Ends the unit's moves (nothing without a move queue).
+        void StopMoving(Entity& unit);
         int CurrentOrderOf(const Entity& unit);
         bool IsCurrentOrderAuto(const Entity& unit);
         const PlayerAI* OwnerPlayerAIOf(const Entity& unit);
