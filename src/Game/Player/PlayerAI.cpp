@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/AI/ExploreTargets.h"
 
 namespace Kvar
 {
@@ -49,6 +50,11 @@ namespace Kvar
             return;
         }
         m_AllianceCounts[type] += revoked || broke ? -1 : 1;
+    }
+
+    void PlayerAI::GetPlanetsToExplore(const Entity& unit, bool withFallback, EntityList& planets) const
+    {
+        ExploreTargets::CollectExploreTargets(planets, unit, true, withFallback);
     }
 
     void PlayerAI::TauntFromPlayer(TauntType::Enum type)

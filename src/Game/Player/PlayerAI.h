@@ -169,9 +169,10 @@ namespace Kvar
         // At shut-down: the missions' and quests' references go.
         virtual void ReleaseReferences() {}
         virtual void WriteCheckSumDump(CheckSumSystem&) const {}
-        // The exploration service: the planets the unit should explore next,
-        // with or without its fallback choice (appended, in a fixed order).
-        virtual void GetPlanetsToExplore(const Entity& /*unit*/, bool /*withFallback*/, EntityList& /*planets*/) const {}
+        // The exploration service: the orbit bodies the unit may reach and
+        // explore next, appended in the galaxy's order; without the fallback
+        // those the player already covers are left out, with it they count.
+        virtual void GetPlanetsToExplore(const Entity& unit, bool withFallback, EntityList& planets) const;
         // The target planets of the player's current missions, appended.
         virtual void GetMissionTargetPlanets(EntityList& /*planets*/) const {}
         // What the route finder asks: the player's average ship speed

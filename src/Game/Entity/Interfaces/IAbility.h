@@ -38,9 +38,10 @@
 // is the reason not to) from the apply action's targetting, the damage taken,
 // the buff exclusivity, the definition's use time and the owner's current
 // order. Only the explore and cannon searches draw from the deterministic
-// stream, once, and only when they have a candidate; their candidate lists
-// (PlayerAI::GetPlanetsToExplore, GetMissionTargetPlanets) are neutral until
-// the computer players fill them. Placing at a chosen position
+// stream, once, and only when they have a candidate; the explore candidates
+// come from PlayerAI::GetPlanetsToExplore (src/Game/AI/ExploreTargets), the
+// cannon's from GetMissionTargetPlanets, neutral until the computer players'
+// missions fill it. Placing at a chosen position
 // (LocationTarget) asks Support/RaceBuildTable what the owner's race builds
 // for the action (a star base its race lists, a mine type), then draws one
 // place in the well's placement band (src/Game/Galaxy/GravityWellPlacement:

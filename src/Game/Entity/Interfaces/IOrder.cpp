@@ -475,7 +475,7 @@ namespace Kvar
         {
             CacheCurrentOrbitBody();
         }
-        m_orderAI.Forget();
+        m_orderAI.FinishAllRoutines();
         StopAllActions();
         return hasKept;
     }
@@ -579,7 +579,7 @@ namespace Kvar
         }
         StopAllActions();
         m_orderSegmentList.Begin()->Start();
-        m_orderAI.OnNewOrderStarted();
+        m_orderAI.StartCurrentRoutine();
     }
 
     void IOrder::StopEntity(Entity& entity)
@@ -651,7 +651,7 @@ namespace Kvar
                 front->m_goThruPosition = true;
             }
         }
-        m_orderAI.Update(elapsed);
+        m_orderAI.FastUpdate(elapsed);
         if (const OrderSegment* withTarget = GetFirstOrderSegmentWithTarget())
         {
             m_lastKnownFormationDirection = withTarget->formationDirection;

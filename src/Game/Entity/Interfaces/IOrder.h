@@ -28,8 +28,9 @@
 // aimed at the jump's destination, so a running jump is never lost. The order
 // geometry (formation direction, an order's move segment, the drawn plan,
 // waypoint chaining) is IOrderMovePlanning.cpp. The per-entity OrderAI
-// (src/Game/AI/) is a stand-in that does nothing until the computer players
-// build it. FrigateRoles.h holds the role queries every later subsystem asks.
+// (src/Game/AI/) runs the front order's routine on every update, pops the
+// order once its routine is done and finishes every routine when the queue
+// is cleared. FrigateRoles.h holds the role queries every later subsystem asks.
 // IEntryVehicle lands a craft on a planet; the galaxy updates entry vehicles
 // on every 10th tick (MotionPasses::RunEntryVehicleStep), and a vehicle whose
 // planet was released is released at its next update. TestWorld::OrderStep and

@@ -32,9 +32,9 @@
 // (SquadOwnerMeshDefData, shared and reference counted) by entity ID. The
 // links go both ways, so each entity class calls OnDestroy of its squad parts
 // before its parts go, and a galaxy torn down calls Forget first.
-// FighterRoutineSet (src/Game/AI/) is the routines' seam: no state yet. A
-// fighter saves its docked and illusion fields and its formation offset after
-// the routines' keys, so a loaded game keeps the checksum of one never saved.
+// FighterRoutineSet (src/Game/AI/) flies the fighters: its five routines'
+// keys and "m_noOrderSinceLaunch" come after the fighter's "squad", before its
+// docked and illusion fields and its formation offset.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/DynamicVector.h"
