@@ -1,9 +1,14 @@
 #pragma once
-// BinaryHeap<T, KeyOf>: an array-based min-heap with a fixed capacity (the
-// route search's open list). A node's key is never above its children's keys
-// (children of i are 2i + 1 and 2i + 2); the key is the float that KeyOf, a
-// function object, derives from a node, and the same key serves the sift
-// steps and the order check.
+// BinaryHeap<T, KeyOf, PlaceOf>: an array-based min-heap with a fixed
+// capacity (the route search's open list). A node's key is never above its
+// children's keys (children of i are 2i + 1 and 2i + 2); the key is the float
+// that KeyOf, a function object, derives from a node, and the same key serves
+// the sift steps and the order check.
+//
+// PlaceOf, a function object called as placeOf(node, index), hears every
+// slot a node moves to and -1 when it leaves the heap, so a caller that keeps
+// the index in the node finds it for Reposition without a scan. The default
+// keeps nothing.
 //
 // The order is checked before and after every push and after every pop, so a
 // node whose key changed while it sat in the heap is reported at the next
@@ -17,12 +22,21 @@
 
 namespace Kvar
 {
-    template <class T, class KeyOf>
+    struct NoHeapPlace
+    {
+        template <class T>
+        void operator()(const T&, int) const
+        {
+        }
+    };
+
+    template <class T, class KeyOf, class PlaceOf = NoHeapPlace>
     class BinaryHeap
     {
     public:
-        explicit BinaryHeap(KeyOf keyOf = KeyOf())
+        explicit BinaryHeap(KeyOf keyOf = KeyOf(), PlaceOf placeOf = PlaceOf())
             : m_KeyOf(keyOf)
+            , m_PlaceOf(placeOf)
         {
         }
 
@@ -34,7 +48,8 @@ namespace Kvar
         BinaryHeap(const BinaryHeap&) = delete;
         BinaryHeap& operator=(const BinaryHeap&) = delete;
 
-        // Empties the heap and sets its capacity.
+        // Empties the heap and sets its capacity. Like Clear, it tells the
+        // nodes left in the heap nothing: they may have gone since.
         void Initialize(int capacity)
         {
             m_Nodes.SetSize(capacity);
@@ -57,7 +72,7 @@ namespace Kvar
             {
                 return;
             }
-            m_Nodes[m_Size] = value;
+            Place(m_Size, value);
             ++m_Size;
             SiftUp(m_Size - 1);
             VerifyText(VerifyOrder(), u"Verify()");
@@ -83,8 +98,12 @@ namespace Kvar
             {
                 return;
             }
+            m_PlaceOf(m_Nodes[0], -1);
             --m_Size;
-            m_Nodes[0] = m_Nodes[m_Size];
+            if (m_Size > 0)
+            {
+                Place(0, m_Nodes[m_Size]);
+            }
             int i = 0;
             for (;;)
             {
@@ -103,7 +122,7 @@ namespace Kvar
                 {
                     break;
                 }
-                std::swap(m_Nodes[i], m_Nodes[child]);
+                Swap(i, child);
                 i = child;
             }
             VerifyText(VerifyOrder(), u"Verify()");
@@ -149,6 +168,19 @@ namespace Kvar
     private:
         float Key(int i) const { return m_KeyOf(m_Nodes[i]); }
 
+        void Place(int i, const T& value)
+        {
+            m_Nodes[i] = value;
+            m_PlaceOf(m_Nodes[i], i);
+        }
+
+        void Swap(int a, int b)
+        {
+            std::swap(m_Nodes[a], m_Nodes[b]);
+            m_PlaceOf(m_Nodes[a], a);
+            m_PlaceOf(m_Nodes[b], b);
+        }
+
         // A node passes its parent only with a strictly smaller key.
         void SiftUp(int i)
         {
@@ -159,13 +191,14 @@ namespace Kvar
                 {
                     break;
                 }
-                std::swap(m_Nodes[parent], m_Nodes[i]);
+                Swap(parent, i);
                 i = parent;
             }
         }
 
         DynamicArray<T> m_Nodes;
         KeyOf m_KeyOf;
+        PlaceOf m_PlaceOf;
         int m_Size = 0;
     };
 }

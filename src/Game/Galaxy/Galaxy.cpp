@@ -223,6 +223,8 @@ namespace Kvar
         }
         GetContents().systems.pipClouds.StartUp();
         g_SoundSystem.SetMovingSoundUpdater(&GetContents().systems.soundPositions);
+        // The bodies are known now: the first route search allocates nothing.
+        GetPathFinder().ResizeOpenNodes();
     }
 
     void Galaxy::Shutdown(bool isQuitting)

@@ -33,6 +33,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyContents.h"
+#include "Game/Galaxy/PathFinder.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -372,6 +373,7 @@ namespace Kvar
         m_pContents->systems.damage.GetDamageUpdater().PostLoad();
         m_pContents->systems.debris.GetDebrisUpdater().PostLoad();
         m_pContents->systems.sensors.PostLoad();
+        GetPathFinder().ResizeOpenNodes();
         // Neutral until the HUD (V5): no refresh.
     }
 

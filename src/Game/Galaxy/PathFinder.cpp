@@ -209,6 +209,7 @@ namespace Kvar
         const int costType = params.requestKind;
         int result = PathFindResult::Failed;
         ++m_CheckFrame;
+        // Nothing to do unless a body came after the start (or the galaxy never started).
         ResizeOpenNodes();
 
         PathNode& start = sourceBody->GetPathNode();
@@ -262,11 +263,11 @@ namespace Kvar
                 child.f = g + GetCost(*destination, *neighbour, costType, 0.0f, speeds);
                 if (child.isOpen)
                 {
-                    m_OpenNodes.Reposition(m_OpenNodes.IndexOf(&child));
+                    m_OpenNodes.Reposition(child.heapIndex);
                 }
                 else
                 {
-                    VerifyText(m_OpenNodes.IndexOf(&child) == -1, u"openNodes.GetIndex(childNode) == -1");
+                    VerifyText(child.heapIndex == -1, u"openNodes.GetIndex(childNode) == -1");
                     m_OpenNodes.Push(&child);
                     child.isOpen = true;
                 }

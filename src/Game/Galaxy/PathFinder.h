@@ -16,9 +16,12 @@
 // retreats to it (8), or it leaves the trade ports (5).
 //
 // Each body keeps its search record (PathNode), valid for the search whose
-// number it carries. The open list is a heap on f without a second key, so
-// equal f values leave it in the heap's own order; its storage grows with the
-// galaxy's orbit bodies before a search, so no push meets a full heap.
+// number it carries, with its slot in the open list while it is open, so a
+// shorter way to an open node repositions it without a scan. The open list is
+// a heap on f without a second key, so equal f values leave it in the heap's
+// own order; its storage is sized to the galaxy's orbit bodies when a game
+// starts or loads, and a search grows it first when bodies came since, so no
+// push meets a full heap.
 //
 // While the galaxy updates (SetUpdating, raised and lowered by Galaxy::Update)
 // a request of a cache type is answered from the player's cache of the source
@@ -69,7 +72,10 @@ namespace Kvar
         static float GetCost(const Entity& from, const Entity& to, int costType, float hopCost,
                              const TravelSpeeds& speeds);
         // The open storage holds every orbit body of the galaxy; it only grows.
+        // Called once the bodies are known (the start of a game, a load); a
+        // search grows it again only when bodies were added since.
         void ResizeOpenNodes();
+        int GetOpenNodeCapacity() const { return m_OpenNodes.GetCapacity(); }
 
         void SetUpdating(bool isUpdating) { m_IsUpdating = isUpdating; }
         bool IsUpdating() const { return m_IsUpdating; }
@@ -80,6 +86,10 @@ namespace Kvar
         struct ByF
         {
             float operator()(const PathNode* node) const { return node->f; }
+        };
+        struct KeepHeapIndex
+        {
+            void operator()(PathNode* node, int index) const { node->heapIndex = index; }
         };
 
         int FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType, EntityList* path);
@@ -93,7 +103,7 @@ namespace Kvar
         Galaxy& m_Galaxy;
         int m_CheckFrame = -1;
         bool m_IsUpdating = false;
-        BinaryHeap<PathNode*, ByF> m_OpenNodes;
+        BinaryHeap<PathNode*, ByF, KeepHeapIndex> m_OpenNodes;
         // Reused by every expansion.
         std::vector<Entity*> m_Neighbours;
     };

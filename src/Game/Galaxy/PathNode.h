@@ -20,6 +20,7 @@ namespace Kvar
             f = 0.0f;
             isOpen = false;
             isClosed = false;
+            heapIndex = -1;
         }
 
         Entity* orbitBody = nullptr;
@@ -30,5 +31,8 @@ namespace Kvar
         float f = 0.0f;
         bool isOpen = false;
         bool isClosed = false;
+        // The node's slot in the open heap, -1 outside it; the heap keeps it
+        // while the node is open in this search.
+        int heapIndex = -1;
     };
 }

@@ -22,6 +22,22 @@ namespace Kvar::Test
             float operator()(const SearchNode* node) const { return node->cost; }
         };
 
+        struct PlacedNode
+        {
+            float cost;
+            int slot = -1;
+        };
+
+        struct ByPlacedCost
+        {
+            float operator()(const PlacedNode* node) const { return node->cost; }
+        };
+
+        struct KeepSlot
+        {
+            void operator()(PlacedNode* node, int index) const { node->slot = index; }
+        };
+
         struct ByValue
         {
             float operator()(int value) const { return static_cast<float>(value); }
@@ -120,5 +136,51 @@ namespace Kvar::Test
         capture.ExpectNone();
         heap.Reposition(7);
         capture.Expect({u"index >= 0 && index < m_Size"});
+    }
+
+    // Every node knows its slot through pushes, repositions and pops, and
+    // -1 once out; the pops still come in key order, equal keys as the heap
+    // without the hook orders them.
+    TEST(BinaryHeap, APlacedNodeAlwaysKnowsItsSlot)
+    {
+        ReportCapture capture;
+        std::vector<PlacedNode> nodes(120);
+        std::vector<SearchNode> plain(nodes.size());
+        BinaryHeap<PlacedNode*, ByPlacedCost, KeepSlot> heap;
+        BinaryHeap<SearchNode*, ByCost> reference;
+        heap.Initialize(int(nodes.size()));
+        reference.Initialize(int(nodes.size()));
+        SeededStream stream(5);
+        auto expectSlotsMatch = [&] {
+            for (PlacedNode& node : nodes)
+            {
+                ASSERT_EQ(node.slot, heap.IndexOf(&node));
+            }
+        };
+        for (size_t i = 0; i < nodes.size(); ++i)
+        {
+            nodes[i].cost = plain[i].cost = float(stream.RandomIndex(20));
+            heap.Push(&nodes[i]);
+            reference.Push(&plain[i]);
+            if (i % 3 == 2)
+            {
+                // A key that falls, as a shorter way to an open node makes it.
+                const size_t k = size_t(stream.RandomIndex(int(i + 1)));
+                nodes[k].cost = plain[k].cost = nodes[k].cost - 5.0f;
+                heap.Reposition(nodes[k].slot);
+                reference.Reposition(reference.IndexOf(&plain[k]));
+            }
+            expectSlotsMatch();
+        }
+        while (!heap.IsEmpty())
+        {
+            PlacedNode* top = heap.Top();
+            ASSERT_EQ(top - nodes.data(), reference.Top() - plain.data());
+            heap.Pop();
+            reference.Pop();
+            EXPECT_EQ(top->slot, -1);
+            expectSlotsMatch();
+        }
+        capture.ExpectNone();
     }
 }

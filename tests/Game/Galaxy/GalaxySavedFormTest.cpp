@@ -10,6 +10,7 @@
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/PathFinder.h"
 
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
@@ -218,6 +219,8 @@ namespace Kvar::Test
             TestGalaxy loaded(false);
             ASSERT_TRUE(LoadGalaxy(saved, loaded));
             EXPECT_TRUE(loaded.IsStartedUp());
+            // The route finder's storage is sized by the load, before any search.
+            EXPECT_EQ(loaded.GetOrbitBodyEntities()->Size(), loaded.GetPathFinder().GetOpenNodeCapacity());
             EXPECT_EQ(saved, SaveGalaxy(loaded, form));
             EXPECT_EQ(std::u16string(u"MapA"), loaded.GetGalaxySetup().scenarioFileName.Get());
             EXPECT_EQ(NumberOfVictors::Three, loaded.GetGalaxySetup().gameOptions.numberOfVictors);

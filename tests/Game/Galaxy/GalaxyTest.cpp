@@ -11,6 +11,7 @@
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/PathFinder.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include "Support/MiniGalaxy.h"
@@ -496,6 +497,9 @@ namespace Kvar::Test
         ASSERT_TRUE(galaxy.IsStartedUp());
         EXPECT_EQ(2, galaxy.GetStarEntities()->Size());
         EXPECT_EQ(6, galaxy.GetPlanetEntities()->Size());
+        // The route finder's storage holds every body before the first search.
+        EXPECT_EQ(galaxy.GetOrbitBodyEntities()->Size(), galaxy.GetPathFinder().GetOpenNodeCapacity());
+        EXPECT_GE(galaxy.GetPathFinder().GetOpenNodeCapacity(), 8);
         setup.scenarioFileName = u"MapB";
         EXPECT_EQ(std::u16string(MiniGalaxy::SCENARIO_NAME), galaxy.GetGalaxySetup().scenarioFileName.Get());
         EXPECT_TRUE(galaxy.GetGalaxySetup().isOutOfPlaneMovementEnabled);
