@@ -15,7 +15,7 @@
 //    50 microseconds.
 // Not built yet for want of their records in the scene: capital ships,
 // squads and fighters, planet modules, mines and their weapons, abilities
-// and buffs (the full 80,000 entities).
+// and buffs (a full game of about 80,000 entities).
 
 #include "Engine/Debug/Report.h"
 #include "Engine/Time/TimeSystem.h"
