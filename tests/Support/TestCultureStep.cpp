@@ -8,16 +8,17 @@
 
 namespace Kvar::Test
 {
-    TestEntity& AddPlanetConnection(TestWorld& world, TestEntity& a, TestEntity& b, PlanetConnectionType::Enum type)
+    TestEntity& AddPlanetConnection(TestWorld& world, Entity& a, Entity& b, PlanetConnectionType::Enum type)
     {
         TestEntity& connection = world.Create(TestKind::Connection);
         connection.IPlanetConnection::Setup(&a, type, &b);
-        for (TestEntity* end : {&a, &b})
+        for (Entity* end : {&a, &b})
         {
-            end->GetAllConnections().PushBack(&connection);
+            IOrbitBody& body = *end->GetIOrbitBodyPtr();
+            body.GetAllConnections().PushBack(&connection);
             if (type == PlanetConnectionType::PhaseLane)
             {
-                end->GetPhaseLaneConnections().PushBack(&connection);
+                body.GetPhaseLaneConnections().PushBack(&connection);
             }
         }
         world.planetConnections.PushBack(&connection);

@@ -11,6 +11,11 @@
 
 #include <vector>
 
+namespace Kvar
+{
+    class Entity;
+}
+
 namespace Kvar::Test
 {
     class TestEntity;
@@ -18,8 +23,9 @@ namespace Kvar::Test
 
     // A connection from a to b made by the galaxy's set-up (its length from
     // their positions), listed with both ends (a phase lane also among their
-    // phase lanes) and among the world's planet connections.
-    TestEntity& AddPlanetConnection(TestWorld& world, TestEntity& a, TestEntity& b,
+    // phase lanes) and among the world's planet connections. The ends are test
+// entities or the game's own orbit bodies.
+    TestEntity& AddPlanetConnection(TestWorld& world, Entity& a, Entity& b,
                                     PlanetConnectionType::Enum type = PlanetConnectionType::PhaseLane);
 
     // One run of the step; the dominant player of every connection, in

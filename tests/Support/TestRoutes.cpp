@@ -1,5 +1,6 @@
 #include "Support/TestRoutes.h"
 
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 #include "Support/TestCultureStep.h"
@@ -10,9 +11,10 @@
 
 namespace Kvar::Test
 {
-    void MarkExplored(TestEntity& body, int playerIndex)
+    void MarkExplored(Entity& body, int playerIndex)
     {
-        PlayerOrbitBodyInfo* info = body.GetPlayerOrbitBodyInfo(playerIndex);
+        IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
+        PlayerOrbitBodyInfo* info = orbitBody != nullptr ? orbitBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
         // The scene cannot go on without it: GoogleTest fails the test with this.
         if (info == nullptr)
         {
@@ -21,16 +23,25 @@ namespace Kvar::Test
         info->SetExplored(true);
     }
 
-    void AddExploredRoute(TestWorld& world, int playerIndex, const std::vector<TestEntity*>& bodies)
+    void KnowRoute(TestWorld& world, int playerIndex, const std::vector<Entity*>& bodies)
     {
-        world.Player(playerIndex).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = true;
-        for (size_t i = 0; i < bodies.size(); ++i)
+        // A player of the player system keeps its research: a route between planets needs none.
+        if (playerIndex < world.GetPlayerCount())
         {
-            MarkExplored(*bodies[i], playerIndex);
-            if (i > 0)
-            {
-                AddPlanetConnection(world, *bodies[i - 1], *bodies[i]);
-            }
+            world.Player(playerIndex).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = true;
+        }
+        for (Entity* body : bodies)
+        {
+            MarkExplored(*body, playerIndex);
+        }
+    }
+
+    void AddExploredRoute(TestWorld& world, int playerIndex, const std::vector<Entity*>& bodies)
+    {
+        KnowRoute(world, playerIndex, bodies);
+        for (size_t i = 1; i < bodies.size(); ++i)
+        {
+            AddPlanetConnection(world, *bodies[i - 1], *bodies[i]);
         }
     }
 }

@@ -144,9 +144,6 @@ namespace Kvar::Test
         , m_PreviousGameTimeTick(g_TimeSystem.GetGameTimeTick())
         , m_PreviousGameSeconds(g_TimeSystem.GetGameSeconds())
     {
-        // Scripted until the tests that only needed some route build lanes and knowledge (E5): the route
-        // finder's own tests ask the galaxy's PathFinder directly.
-        isPathScripted = true;
         for (int i = 0; i < playerCount; ++i)
         {
             m_Players.push_back(std::make_unique<TestPlayer>(i));

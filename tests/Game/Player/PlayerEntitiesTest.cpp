@@ -9,10 +9,10 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Types/Player.h"
 #include "Game/Entity/Types/PlayerDef.h"
-#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/IPlayer.h"
 
 #include "Support/ReportCapture.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -292,11 +292,10 @@ namespace Kvar
         Kvar::Test::TestWorld world(3);
         TestEntity& home = world.Create(TestKind::Planet);
         TestEntity& far = world.Create(TestKind::Planet);
-        // Every pair of bodies is one jump apart.
-        world.findPath = [](EntityList& route, const PathFinderParams& params) {
-            route.PushBack(params.destination);
-            return int(PathFindResult::Success);
-        };
+        far.basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(10000.0f, 0.0f, 0.0f));
+        // The two bodies are one lane apart, and both players know them.
+        Kvar::Test::AddExploredRoute(world, 1, {&home, &far});
+        Kvar::Test::KnowRoute(world, 2, {&home, &far});
         const auto port = [&](unsigned kind, TestEntity& planet) -> TestEntity& {
             TestEntity& entity = world.Create(kind);
             entity.isTradePort = true;

@@ -7,6 +7,7 @@
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestAbility.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -61,8 +62,12 @@ namespace Kvar::Test
                 target->SetPlayerIndex(1, 0);
                 target->AdjustAllegiance(0.5f);
                 home = &world->Create(TestKind::Planet);
+                home->basis.m_Position = GalaxyPosition(0, 0, 0, Vector3(10000.0f, 0.0f, 0.0f));
                 home->SetPlayerIndex(0, 0);
+                // The envoy starts at its home, one lane from the target.
+                AddExploredRoute(*world, 0, {home, target});
                 frigate = &world->Create<Frigate>(u"FrigateEnvoy");
+                frigate->SetParent(home);
                 frigate->SetPlayerIndex(0, 0);
                 frigate->CreateAbilities(true);
                 frigate->SetTargetPlanet(target);

@@ -28,6 +28,7 @@
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -151,6 +152,8 @@ namespace Kvar
                 starA.radius = 100.0f;
                 starB.radius = 100.0f;
                 starB.basis.m_Position = GalaxyPosition() + Vector3(20000.0f, 0.0f, 0.0f);
+                // One lane joins the stars, known to player 0.
+                AddExploredRoute(world, 0, {&starA, &starB});
             }
 
             // The ships leave as the galaxy lets them go, their orders with
@@ -543,6 +546,8 @@ namespace Kvar
                 planetB.AddBuffModifiers(gate, 0);
             }
             w.ship.SetParent(&planetA);
+            // The speed of each kind of jump is under test, not the route to it: scripted.
+            w.world.isPathScripted = true;
             IMove& move = w.ship;
             move.PushHyperspaceToPosition(&planetB, &planetA, false, true);
             EXPECT_FLOAT_EQ(w.ship.IHyperspace::GetHyperspaceSpeed(), 1000.0f * 2.0f * 1.5f)
@@ -919,6 +924,7 @@ namespace Kvar
         giveOrder(Order::NONE);
         w.world.Player(0).enemies.insert(2);
         Frigate& raider = w.MakeShip(u"FrigateA", w.starA, 2, Vector3(0.0f, 0.0f, -400.0f));
+        KnowRoute(w.world, 2, {&w.starA, &w.starB});
         IMove& raiderMove = raider;
         raiderMove.PushHyperspaceToPosition(&w.starB, &w.starA, false, true);
         w.ChargeUntilInHyperspace(raider);

@@ -8,6 +8,7 @@
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
 
@@ -154,6 +155,8 @@ namespace Kvar
             EXPECT_EQ(move.GetCanMoveToStatus(&friendly, true, true), 0);
             EXPECT_EQ(w.world.pathSearches, 0) << "no route is searched within the well";
 
+            // The move's answer to each code of the route finder: scripted.
+            w.world.isPathScripted = true;
             w.world.pathResult = PathFindResult::NoPathBetweenStars;
             EXPECT_EQ(move.GetCanMoveToStatus(&far, false, true), 8);
             EXPECT_TRUE(w.world.GameEvents().lines.empty());
@@ -238,7 +241,7 @@ namespace Kvar
         {
             MoveWorld w;
             TestEntity& far = w.MakeTarget(w.starB, Vector3(500.0f, 0.0f, 0.0f));
-            w.world.pathRoute = {&w.starB};
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB});
             IMove& move = w.ship;
             move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
             EXPECT_EQ(w.Kinds(), (std::vector<std::u16string>{u"m_exitGravityWell", u"m_rotateToCharge",
@@ -260,10 +263,12 @@ namespace Kvar
         {
             MoveWorld w;
             TestEntity& starC = w.world.Create(Star);
+            starC.basis.m_Position = GalaxyPosition(2, 0, 0, Vector3());
             TestEntity& starD = w.world.Create(Star);
+            starD.basis.m_Position = GalaxyPosition(3, 0, 0, Vector3());
             starC.orbitBodyDefinition.moveAreaRadius = 700.0f;
             TestEntity& far = w.MakeTarget(starD, Vector3(500.0f, 0.0f, 0.0f));
-            w.world.pathRoute = {&w.starB, &starC, &starD};
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB, &starC, &starD});
             IMove& move = w.ship;
             move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
             ASSERT_EQ(move.GetMoveSegmentCount(), 3);
@@ -299,6 +304,7 @@ namespace Kvar
         TEST(MoveStepTest, AJumpSegmentStartsTheDriveAndEndsWhenItIsBackAtRest)
         {
             MoveWorld w;
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB});
             IMove& move = w.ship;
             move.PushHyperspaceToPosition(&w.starB, &w.starA, false, true);
             EXPECT_EQ(w.ship.GetHyperspaceState(), HyperspaceState::Charging);
@@ -353,7 +359,7 @@ namespace Kvar
         {
             MoveWorld w;
             TestEntity& far = w.MakeTarget(w.starB, Vector3(500.0f, 0.0f, 0.0f));
-            w.world.pathRoute = {&w.starB};
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB});
             IMove& move = w.ship;
             move.PushMoveToPosition(&far, true, 5.0f, false, true, true);
             ASSERT_EQ(move.GetMoveSegmentCount(), 4);

@@ -11,7 +11,9 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Game/Player/PlayerSetupSlot.h"
+#include "Support/TestCultureStep.h"
 #include "Support/TestFleets.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +231,7 @@ namespace Kvar
             OrderWorld w;
             TestEntity& local = w.MakeTarget(w.starA, Vector3(500.0f, 0.0f, 0.0f));
             TestEntity& far = w.MakeTarget(w.starB, Vector3(300.0f, 0.0f, 0.0f));
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB});
             w.ship.PushMoveArbitraryOrder(Vector3(), &far, 0);
             // The route into the other well ends in a jump to its star.
             ASSERT_NE(w.ship.GetHyperspaceMoveSegment(), nullptr);
@@ -462,11 +465,9 @@ namespace Kvar
             TestEntity& starD = w.world.Create(Star);
             starD.basis.m_Position = GalaxyPosition(3, 0, 0, Vector3());
             TestEntity& target = w.MakeTarget(starD, Vector3(100.0f, 0.0f, 0.0f));
-            for (TestEntity* star : {&w.starA, &w.starB, &starC})
-            {
-                w.world.Knowledge(*star).Get(0).SetExplored(true);
-            }
-            w.world.pathRoute = {&w.starB, &starC, &starD};
+            // Star D, the last, stays unseen.
+            AddExploredRoute(w.world, 0, {&w.starA, &w.starB, &starC});
+            AddPlanetConnection(w.world, starC, starD);
             const IOrder::OrderSegment order = MoveOrder(w.ship, target);
             struct Step
             {
@@ -546,7 +547,7 @@ namespace Kvar
             };
             TestEntity& starC = w.world.Create(Star);
             starC.basis.m_Position = GalaxyPosition(0, 1, 0, Vector3());
-            w.world.Knowledge(w.starA).Get(0).SetExplored(true);
+            KnowRoute(w.world, 0, {&w.starA});
             connect(w.starB, -1);
             connect(starC, 0);
             EXPECT_EQ(w.ship.FindRetreatTarget(), &starC);

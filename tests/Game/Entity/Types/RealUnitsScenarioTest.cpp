@@ -33,7 +33,6 @@
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
-#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
@@ -42,6 +41,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestPlayerGame.h"
+#include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -360,12 +360,9 @@ namespace Kvar::Test
         EXPECT_EQ(home, constructor->GetConstructorPlanet());
         EXPECT_EQ(nullptr, scout->GetConstructorPlanet());
 
-        // The scout jumps to the next planet's well and back; every route
-        // is the one jump.
-        world.findPath = [](EntityList& route, const PathFinderParams& params) {
-            route.PushBack(params.destination);
-            return int(PathFindResult::Success);
-        };
+        // The scout jumps to the next planet's well and back along the lane
+        // between them.
+        AddExploredRoute(world, 0, {home, next});
         for (Planet* destination : {next, home})
         {
             SCOPED_TRACE(destination == next ? "there" : "back");
