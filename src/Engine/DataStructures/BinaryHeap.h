@@ -12,7 +12,9 @@
 //
 // The order is checked before and after every push and after every pop, so a
 // node whose key changed while it sat in the heap is reported at the next
-// change. The node array is allocated once by Initialize; nothing else
+// change. The check walks every node, which would make each change a scan of
+// the whole list: a release build (NDEBUG) leaves it out, the test builds run
+// it. The node array is allocated once by Initialize; nothing else
 // allocates.
 
 #include "Engine/DataStructures/DynamicArray.h"
@@ -129,9 +131,12 @@ namespace Kvar
         }
 
         // True when no child's key is below its parent's; each offending
-        // child is reported.
+        // child is reported. Always true in a release build.
         bool VerifyOrder() const
         {
+#ifdef NDEBUG
+            return true;
+#else
             bool isOrdered = true;
             for (int i = 0; i < m_Size; ++i)
             {
@@ -149,6 +154,7 @@ namespace Kvar
                 }
             }
             return isOrdered;
+#endif
         }
 
         int IndexOf(const T& value) const
