@@ -111,7 +111,7 @@ namespace Kvar::Test
                 }
                 home->SetPlayerIndex(0, 0);
                 world.planetConnections.PushBack(home);
-                DropKnownReports();
+                capture.ExpectNone();
             }
 
             void TearDown() override { capture.TakeAll(); }
@@ -275,19 +275,6 @@ namespace Kvar::Test
                 return done();
             }
 
-            // The test world counts only players of its own making in
-            // GetPlayerCount, not the game's players it holds, so each look
-            // at a player of the game through the count is reported; those
-            // reports are the world's, and every other is the test's.
-            void DropKnownReports()
-            {
-                for (const CapturedReport& report : capture.TakeAll())
-                {
-                    EXPECT_TRUE(report.text == u"i < size")
-                        << Narrow(report.text) << " at " << Narrow(report.file) << ":" << report.line;
-                }
-            }
-
             PointMeshFolder meshes;
             TestStringTable strings{std::vector<std::pair<std::string, std::string>>{
                 {"IDS_NOTIFY_PLANET_ACQUIRED", "Acquired %s"},
@@ -320,7 +307,7 @@ namespace Kvar::Test
         {
             factory->GetIBuildOverTimePtr()->FinishConstruction(nullptr);
         }
-        DropKnownReports();
+        capture.ExpectNone();
 
         // It builds a scout and a constructor frigate.
         IShipBuilder& builder = *home;
@@ -352,7 +339,7 @@ namespace Kvar::Test
         EXPECT_EQ(40.0f, scout->GetRadius());
         EXPECT_EQ(0, scout->GetPlayerIndex());
         EXPECT_EQ(home, GetEntityOrbitBody(scout));
-        DropKnownReports();
+        capture.ExpectNone();
 
         // The constructor joined the planet's constructors as it was built.
         ASSERT_EQ(1, modules.GetModuleConstructors().Size());
@@ -379,7 +366,7 @@ namespace Kvar::Test
             ASSERT_TRUE(FlyUntil([&] {
                 return (destination->GetPosition().GetVectorTo(scout->GetPosition()) - scoutStop).GetLength() < 100.0f;
             }));
-            DropKnownReports();
+            capture.ExpectNone();
         }
         EXPECT_TRUE(world.Knowledge(*next).Get(0).IsExplored());
 
@@ -402,7 +389,7 @@ namespace Kvar::Test
             world.Tick();
         }
         EXPECT_TRUE(construction.IsConstructionFinished());
-        DropKnownReports();
+        capture.ExpectNone();
 
         // A capital ship gains a level's experience and spends the point it
         // brings on its ability.
@@ -419,7 +406,7 @@ namespace Kvar::Test
         ASSERT_EQ(points + 1, capital->GetUnspentAbilityPoints(UISimulationContext::Simulation));
         ASSERT_TRUE(capital->IncreaseAbilityLevel(0, 0));
         EXPECT_EQ(level + 1, boost.GetLevel(UISimulationContext::Simulation));
-        DropKnownReports();
+        capture.ExpectNone();
 
         // An ability aimed at a place: the ship goes to the very spot, with
         // no tolerance, and lays its mine there.
@@ -441,7 +428,7 @@ namespace Kvar::Test
         Entity& mine = *world.Entities().back();
         EXPECT_NE(nullptr, mine.GetISpaceMinePtr());
         EXPECT_EQ(home, GetEntityOrbitBody(&mine));
-        DropKnownReports();
+        capture.ExpectNone();
 
         // The capital ship jumps to the next planet, which player 1 holds
         // with a frigate; an attack order makes the frigate its target.
@@ -474,7 +461,7 @@ namespace Kvar::Test
         EXPECT_TRUE(capital->GetBankTargets()[WeaponBank::FRONT].Contains(enemy));
         // The gun's shot is on its way to the enemy.
         EXPECT_GT(enemy->GetIDamagePtr()->GetTotalPendingDamage(), 0.0f);
-        DropKnownReports();
+        capture.ExpectNone();
 
         // A bomb order on the planet bombs it.
         capital->PushBombOrder(next, 0);
@@ -486,12 +473,12 @@ namespace Kvar::Test
         EXPECT_TRUE(next->HasBeenBombed());
         EXPECT_EQ(1000.0f - 25.0f, next->GetHealth());
         EXPECT_EQ(0, next->GetLastBomberPlayerIndex());
-        DropKnownReports();
+        capture.ExpectNone();
 
         // A saved game goes on as the running one: the loaded ships have
         // their mesh's size at once, as the built ones had.
         ExpectSaveLoadSave(world);
-        DropKnownReports();
+        capture.ExpectNone();
 
         // The ships leave the game as the galaxy lets them go.
         for (Entity* ship : {static_cast<Entity*>(scout), static_cast<Entity*>(constructor),
@@ -501,6 +488,6 @@ namespace Kvar::Test
             world.ReleaseEntity(*ship);
         }
         world.ProcessReleases();
-        DropKnownReports();
+        capture.ExpectNone();
     }
 }
