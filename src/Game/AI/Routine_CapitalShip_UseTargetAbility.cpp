@@ -92,9 +92,10 @@ namespace Kvar
     void Routine_CapitalShip_UseTargetAbility::TryUseAbility(bool starting)
     {
         IAbility* ability = FindOrderAbility();
-        if (!VerifyText(ability != nullptr, u"ability != NULL"))
+        if (ability == nullptr)
         {
-            // Nothing to use: the order would otherwise wait for ever.
+            // Nothing to use, which the order's start has reported: the order
+            // would otherwise wait for ever.
             Finish();
             return;
         }

@@ -401,6 +401,12 @@ namespace Kvar
             w.world.MotionStep(0.1f, false);
         }
         EXPECT_EQ(squad.GetCurrentOrderType(), Order::LAUNCH);
+        // The carrier's mesh has no hangar points: the fighter's docking
+        // routine, started as the jump recalls the squad, is told so.
+        for (const CapturedReport& report : w.reports.TakeAll())
+        {
+            EXPECT_EQ(u"dockPointCount > 0", report.text) << Narrow(report.text);
+        }
     }
 
     TEST(HyperspaceTest, AJumpLeavesTheWellTravelsAndArrivesAtTheExitRadiusFacingTheSource)
