@@ -26,7 +26,7 @@ namespace Kvar::Test
     void KnowRoute(TestWorld& world, int playerIndex, const std::vector<Entity*>& bodies)
     {
         // A player of the player system keeps its research: a route between planets needs none.
-        if (playerIndex < world.GetPlayerCount())
+        if (playerIndex < world.GetTestPlayerCount())
         {
             world.Player(playerIndex).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = true;
         }

@@ -911,7 +911,7 @@ namespace Kvar::Test
             // saved world's time (a new world starts at 0).
             const int tick = g_TimeSystem.GetGameTimeTick();
             const double seconds = g_TimeSystem.GetGameSeconds();
-            TestWorld loaded(world.GetPlayerCount());
+            TestWorld loaded(world.GetTestPlayerCount());
             SetGameTime(tick, seconds);
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);

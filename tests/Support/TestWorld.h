@@ -156,6 +156,8 @@ namespace Kvar::Test
         // an ID no registered entity has.
         Entity* Find(int entityID) const;
         TestPlayer& Player(int index) { return *m_Players[index]; }
+        // The test players alone (GetPlayerCount counts the player system's too).
+        int GetTestPlayerCount() const { return int(m_Players.size()); }
         AllPlayerOrbitBodyInfo& Knowledge(Entity& orbitBody);
         // An alliance change: every orbit body's attackable lists again.
         void RebuildAttackableLists();

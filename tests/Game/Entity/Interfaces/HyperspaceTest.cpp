@@ -968,7 +968,7 @@ namespace Kvar
         {
             SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
             const std::string saved = WriteArchiveFile(w.world, u"world", form, true);
-            TestWorld loaded(w.world.GetPlayerCount());
+            TestWorld loaded(w.world.GetTestPlayerCount());
             SetUpPlayers(loaded);
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);

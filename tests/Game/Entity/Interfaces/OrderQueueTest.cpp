@@ -423,7 +423,7 @@ namespace Kvar
             }
             w.world.RefreshBoundingSpheres();
             const std::string saved = WriteArchiveFile(w.world, u"world", ArchiveForm::Binary, true);
-            TestWorld loaded(w.world.GetPlayerCount());
+            TestWorld loaded(w.world.GetTestPlayerCount());
             ReadArchiveFile(saved, loaded, u"world", true);
             // Definitions are not saved state: the loaded ship gets the same limits.
             TestEntity* loadedShip = dynamic_cast<TestEntity*>(loaded.Find(w.ship.GetEntityID()));

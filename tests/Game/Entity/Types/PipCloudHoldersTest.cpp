@@ -120,7 +120,7 @@ namespace Kvar::Test
         // The loaded places hold the same clouds, each owned by its place;
         // the lists wait for the next refill.
         const std::string saved = WriteArchiveFile(world, u"world", ArchiveForm::Binary, true);
-        TestWorld loaded(world.GetPlayerCount());
+        TestWorld loaded(world.GetTestPlayerCount());
         ReadArchiveFile(saved, loaded, u"world", true);
         for (Entity* holder : std::initializer_list<Entity*>{&star, &planet, &fleet})
         {

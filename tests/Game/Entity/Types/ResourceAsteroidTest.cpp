@@ -159,7 +159,7 @@ namespace Kvar
         text.replace(at, key.size(), "meshNameIndex 7");
         g.capture.TakeAll();
 
-        TestWorld loaded(world.GetPlayerCount());
+        TestWorld loaded(world.GetTestPlayerCount());
         ReadArchiveFile(text, loaded, u"world", true);
         const std::vector<std::u16string> texts = g.capture.TakeTexts();
         ASSERT_EQ(1u, texts.size());
