@@ -44,6 +44,8 @@ namespace Kvar::Test
                 strike.m_buffApplyAction.range.SetAllLevels(2000.0f);
                 definitions.Add("Ability_Strike", strike);
                 definitions.AddBuff("Buff_Mark", PlainBuff());
+                // What a mine on the move carries.
+                definitions.AddBuff("BuffDecloakMineForMovement", PlainBuff());
                 IBuffDef channelling = PlainBuff();
                 channelling.isChannelling = true;
                 definitions.AddBuff("Buff_Channelling", channelling);
@@ -207,6 +209,54 @@ namespace Kvar::Test
             const IOrder::OrderSegment* first = member.GetFirstOrderSegment();
             ASSERT_NE(nullptr, first);
             EXPECT_EQ(apart ? static_cast<Entity*>(&planet) : static_cast<Entity*>(&enemy), first->m_target);
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(OrderAISlowStepTest, AMineGivesUpATargetBeyondItsFollowRangeOrWhenItsAbilitiesAreDisabled)
+    {
+        struct Case
+        {
+            const char* name;
+            float targetAt;
+            bool abilitiesDisabled;
+            bool givesUp;
+        };
+        // Takes targets up within 1000 of its surface, gives them up beyond 300.
+        const Case cases[] = {
+            {"within", 250.0f, false, false},
+            {"beyond", 350.0f, false, true},
+            {"within, disabled", 250.0f, true, true},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            // A well of its own, so that no earlier target is in reach.
+            TestEntity& well = world.Create(TestKind::Planet);
+            well.radius = 500.0f;
+            TestEntity& mine = world.Create(TestKind::SpaceMine | TestKind::Move | TestKind::ShipPhysics | TestKind::Orders |
+                                            TestKind::Abilities | TestKind::Damage | TestKind::Buffs);
+            PlaceAt(mine, well, 0.0f);
+            mine.spaceMineDefinition.targetStartFollowRange = 1000.0f;
+            mine.spaceMineDefinition.targetMaxFollowRange = 300.0f;
+            mine.baseMaxHullPoints = 50.0f;
+            mine.abilityContainerDefinition.abilities[0] = EntityDefName(u"Ability_Strike");
+            mine.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+            mine.Init(0);
+            TestEntity& target = Enemy(well, 100.0f);
+
+            // Idle, it takes the target up.
+            mine.GetOrderAI().SlowUpdate();
+            ASSERT_EQ(Order::USETARGETABILITYAUTO, mine.GetCurrentOrderType());
+            ASSERT_EQ(&target, mine.GetLastOrderTarget());
+
+            target.basis.m_Position.m_SectorPosition = Vector3(c.targetAt + mine.radius + target.radius, 0.0f, 0.0f);
+            if (c.abilitiesDisabled)
+            {
+                mine.AddBuffModifiers(SlowStepSwitchBuff(BuffEntityBoolModifierType::DisableAbilities), 0);
+            }
+            mine.GetOrderAI().SlowUpdate();
+            EXPECT_EQ(c.givesUp ? Order::NONE : Order::USETARGETABILITYAUTO, mine.GetCurrentOrderType());
         }
         capture.TakeAll();
     }

@@ -391,6 +391,37 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    TEST_F(OrderAITest, AnAutomaticChaseGoesBackHomeOnlyBeyondItsChaseRange)
+    {
+        struct Case
+        {
+            float distance;
+            bool returns;
+        };
+        // Its own planet, which it would not bomb; a local-area chase reaches 7500 from home.
+        planet->SetPlayerIndex(0, 0);
+        for (const Case& c : {Case{7400.0f, false}, Case{7600.0f, true}})
+        {
+            CapitalShip& ship = MakeShip(Vector3(1000.0f, 0.0f, 0.0f));
+            ship.SetUpAttackMobility(true, AutoAttackRange::LocalArea);
+            ASSERT_TRUE(ship.SetAutoAttackEnabled(0, true));
+            TestEntity& target = MakeTarget(Vector3(1100.0f, 0.0f, 0.0f), 0);
+            ship.PushAutoAttackOrder(&target, 0, true);
+            ASSERT_EQ(Order::ATTACKAUTO, ship.GetCurrentOrderType());
+            ship.CacheCurrentOrbitBody();
+            ship.GetModifiableBasis().m_Position = planet->basis.m_Position + Vector3(1000.0f + c.distance, 0.0f, 0.0f);
+            ship.GetOrderAI().SlowUpdate();
+            EXPECT_EQ(c.returns ? Order::MOVEARBITRARYAUTO : Order::ATTACKAUTO, ship.GetCurrentOrderType())
+                << c.distance;
+            if (c.returns)
+            {
+                EXPECT_EQ(planet, ship.GetFirstOrderSegment()->m_target);
+                EXPECT_EQ(nullptr, ship.GetAITarget());
+            }
+        }
+        capture.TakeAll();
+    }
+
     TEST_F(OrderAITest, AShipUnderUnitAISpendsItsPointOnTheUltimateAbilityFirst)
     {
         world->Player(0).areUnitsControlledByAI = true;
