@@ -260,4 +260,26 @@ namespace Kvar::Test
         }
         capture.TakeAll();
     }
+
+    TEST_F(OrderAISlowStepTest, ATrackingMineSavesLoadsAndSavesIdentically)
+    {
+        TestEntity& mine = world.Create(TestKind::SpaceMine | TestKind::Move | TestKind::ShipPhysics | TestKind::Orders | TestKind::Abilities |
+                                        TestKind::Damage | TestKind::Buffs);
+        PlaceAt(mine, planet, 0.0f);
+        mine.spaceMineDefinition.targetStartFollowRange = 1000.0f;
+        mine.spaceMineDefinition.targetMaxFollowRange = 1500.0f;
+        mine.baseMaxHullPoints = 50.0f;
+        mine.abilityContainerDefinition.abilities[0] = EntityDefName(u"Ability_Strike");
+        mine.shipPhysicsDefinition.maxAccelerationLinear = 10.0f;
+        mine.Init(0);
+        TestEntity& target = Enemy(planet, 600.0f);
+        mine.GetOrderAI().SlowUpdate();
+        // The buffs its move brought join the mine at the end of the tick, before any save.
+        world.Tick();
+        ASSERT_EQ(Order::USETARGETABILITYAUTO, mine.GetCurrentOrderType());
+        ASSERT_EQ(&target, mine.GetLastOrderTarget());
+        ASSERT_FALSE(mine.GetOrderAI().GetRoutineForOrder(Order::USETARGETABILITYAUTO)->IsDone());
+        ExpectSaveLoadSave(world);
+        capture.TakeAll();
+    }
 }
