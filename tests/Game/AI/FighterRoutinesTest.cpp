@@ -69,9 +69,11 @@ namespace Kvar::Test
 
         // Launched: a player's order ends the forming up, an automatic one does not.
         fighter.SetIsDocked(false);
-        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*routines.GetRoutineForOrder(Order::MOVEARBITRARYAUTO)));
+        const Routine* automatic = routines.GetRoutineForOrder(Order::MOVEARBITRARYAUTO);
+        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*automatic));
         EXPECT_TRUE(routines.HasHadNoOrderSinceLaunch());
-        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*routines.GetRoutineForOrder(Order::MOVEARBITRARY)));
+        const Routine* manual = routines.GetRoutineForOrder(Order::MOVEARBITRARY);
+        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*manual));
         EXPECT_FALSE(routines.HasHadNoOrderSinceLaunch());
         EXPECT_EQ(nullptr, routines.GetRoutineForOrder(Order::NONE)) << "no squad to form up with";
         w.capture.TakeAll();

@@ -1,6 +1,6 @@
 // The order AI's slow step on test units: when a unit may act at all, what a
 // unit disabled by a buff still does, a fleet member called back from
-// another well, and a mine giving up its target.
+// another well, and a mine giving up its target or saved while tracking it.
 
 #include "Game/AI/OrderAI.h"
 #include "Game/Entity/Interfaces/IFleet.h"
