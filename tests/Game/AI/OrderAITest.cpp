@@ -12,6 +12,8 @@
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Weapon.h"
+#include "Game/Entity/Types/WeaponDef.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -92,6 +94,9 @@ namespace Kvar::Test
                 }
                 // Two abilities to learn, the second the ultimate one or not.
                 records.Register<Ability, AbilityDef>(EntityType::Ability);
+                // The weapons an escort fires with.
+                records.Register<Weapon, WeaponDef>(EntityType::Weapon);
+                records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
                 for (const char16_t* name : {u"AbilityPlain", u"AbilityOther", u"AbilityUltimate"})
                 {
                     IAbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, name).abilityDef;
@@ -445,6 +450,43 @@ namespace Kvar::Test
             EXPECT_EQ(0, ship.GetUnspentAbilityPoints(UISimulationContext::Simulation)) << Narrow(c.ship);
             EXPECT_EQ(levels[0] + (c.raisedSlot == 0 ? 1 : 0), first.GetLevel(UISimulationContext::Simulation));
             EXPECT_EQ(levels[1] + (c.raisedSlot == 1 ? 1 : 0), second.GetLevel(UISimulationContext::Simulation));
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(OrderAITest, AnEscortJoinsTheBombingOfTheUnitItFollowsOnlyWhenNearerThan7500)
+    {
+        world->Player(0).areUnitsControlledByAI = false;
+        CapitalShip& followed = MakeShip(Vector3(2200.0f, 0.0f, 0.0f));
+        followed.PushBombOrder(planet, 0);
+        Routine& bomb = *followed.GetOrderAI().GetRoutineForOrder(Order::BOMB);
+        bomb.Run(0.0f);
+        followed.IMove::Stop();
+        bomb.Run(0.0f);
+        ASSERT_TRUE(followed.IBombPlanet::IsBombing());
+        struct Case
+        {
+            float distance;
+            bool joins;
+        };
+        for (const Case& c : {Case{7499.0f, true}, Case{7500.0f, false}})
+        {
+            CapitalShip& escort = MakeShip(Vector3(2200.0f, 0.0f, c.distance));
+            escort.CreateWeapons();
+            ASSERT_GT(escort.GetWeaponCount(), 0);
+            ASSERT_TRUE(escort.SetAutoAttackEnabled(0, true));
+            escort.PushMoveToleranceOrder(&followed, 100.0f, 0);
+            ASSERT_EQ(Order::MOVETOLERANCE, escort.GetCurrentOrderType());
+            const IMove::MoveSegment& follow = FrontMove(escort);
+            ASSERT_TRUE(follow.m_follow);
+            ASSERT_EQ(&followed, follow.m_target);
+            escort.GetOrderAI().SlowUpdate();
+            EXPECT_EQ(c.joins ? Order::BOMBAUTO : Order::MOVETOLERANCE, escort.GetCurrentOrderType()) << c.distance;
+            if (c.joins)
+            {
+                EXPECT_EQ(planet, escort.GetFirstOrderSegment()->m_target);
+                EXPECT_EQ(2, escort.GetOrderCount());
+            }
         }
         capture.TakeAll();
     }
