@@ -13,6 +13,7 @@
 #include "Game/Entity/Types/CapitalShipDef.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
@@ -68,9 +69,11 @@ namespace Kvar::Test
 
         // Launched: a player's order ends the forming up, an automatic one does not.
         fighter.SetIsDocked(false);
-        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*routines.GetRoutineForOrder(Order::MOVEARBITRARYAUTO)));
+        const Routine* automatic = routines.GetRoutineForOrder(Order::MOVEARBITRARYAUTO);
+        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*automatic));
         EXPECT_TRUE(routines.HasHadNoOrderSinceLaunch());
-        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*routines.GetRoutineForOrder(Order::MOVEARBITRARY)));
+        const Routine* manual = routines.GetRoutineForOrder(Order::MOVEARBITRARY);
+        EXPECT_EQ(typeid(FighterMoveRoutine), typeid(*manual));
         EXPECT_FALSE(routines.HasHadNoOrderSinceLaunch());
         EXPECT_EQ(nullptr, routines.GetRoutineForOrder(Order::NONE)) << "no squad to form up with";
         w.capture.TakeAll();
@@ -163,5 +166,55 @@ namespace Kvar::Test
             ship.ClearOrders(true);
         }
         capture.TakeAll();
+    }
+
+    // The routines' keys carry the dogfight across a save; which routine
+    // flies is not saved and is chosen again on the next update.
+    TEST(FighterRoutineSetTest, AFighterMidDogfightSavesLoadsAndSavesIdenticallyAndChoosesItsRoutineAgain)
+    {
+        CombatDefinitions definitions;
+        definitions.Load();
+        PointsMesh points = PointsMesh::Front(1);
+        FighterWorld w;
+        w.world.Player(0).enemies = {1};
+        w.world.Player(1).enemies = {0};
+        constexpr unsigned FIGHTER = TestKind::Fighter | TestKind::Armed | TestKind::Move | TestKind::Damage |
+                                     TestKind::Buffs | TestKind::Mesh;
+        TestEntity& squad = w.Make(TestKind::Squad | TestKind::Parent | TestKind::Orders, Vector3(100.0f, 0.0f, 0.0f));
+        TestEntity& fighter = w.Make(FIGHTER, Vector3(100.0f, 0.0f, 0.0f));
+        squad.AddFighter(&fighter);
+        TestEntity& enemy = w.Make(TestKind::Fighter | TestKind::Damage | TestKind::Buffs,
+                                   Vector3(2000.0f, 0.0f, 0.0f), 1);
+        for (TestEntity* unit : {&fighter, &enemy})
+        {
+            unit->baseMaxHullPoints = 100.0f;
+            unit->SetCurrentHullPoints(100.0f);
+        }
+        fighter.weaponOwnerDefinition.m_weaponDefs.Add(Gun(40.0f, 1000.0f));
+        fighter.weaponOwnerDefinition.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+        fighter.hasMesh = true;
+        fighter.currentMesh = &points.mesh;
+        fighter.CreateWeapons();
+        squad.PushAttackOrder(&enemy, 0);
+        ASSERT_EQ(Order::ATTACK, squad.GetCurrentOrderType());
+        fighter.SetTauntTarget(&enemy);
+        ASSERT_EQ(&enemy, fighter.GetMainTarget());
+        ASSERT_FALSE(fighter.IsDocked());
+        FighterRoutineSet& routines = fighter.GetRoutines();
+        routines.GetRoutineForOrder(Order::ATTACK)->Start();
+        ASSERT_EQ(FighterAttackRoutine::DogfightChase, routines.GetAttackRoutine().GetState());
+
+        ExpectSaveLoadSave(w.world);
+
+        TestWorld loaded(2);
+        ReadArchiveFile(WriteArchiveFile(w.world, u"world", ArchiveForm::Binary, true), loaded, u"world", true);
+        auto* again = dynamic_cast<TestEntity*>(loaded.Find(fighter.GetEntityID()));
+        ASSERT_NE(nullptr, again);
+        FighterRoutineSet& loadedRoutines = again->GetRoutines();
+        EXPECT_EQ(nullptr, loadedRoutines.GetCurrentRoutine());
+        EXPECT_EQ(FighterAttackRoutine::DogfightChase, loadedRoutines.GetAttackRoutine().GetState());
+        loadedRoutines.Update();
+        EXPECT_EQ(&loadedRoutines.GetAttackRoutine(), loadedRoutines.GetCurrentRoutine());
+        w.capture.TakeAll();
     }
 }

@@ -6,9 +6,14 @@
 #include "Game/AI/FighterAttackRoutine.h"
 #include "Game/AI/OrderAI.h"
 #include "Game/AI/Routine.h"
+#include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Weapon.h"
+#include "Game/Entity/Types/WeaponDef.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -83,6 +88,31 @@ namespace Kvar::Test
                     def.bombPlanetDef.baseRange = 2000.0f;
                     def.bombPlanetDef.bombingFreqTime = 1.0f;
                     def.attackerDef.usesFighterAttack = name[7] == u'S';
+                    MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
+                    mesh.meshName = u"HullA";
+                    mesh.criteriaType = MeshLevelSourceType::None;
+                }
+                // Two abilities to learn, the second the ultimate one or not.
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
+                // The weapons an escort fires with.
+                records.Register<Weapon, WeaponDef>(EntityType::Weapon);
+                records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
+                for (const char16_t* name : {u"AbilityPlain", u"AbilityOther", u"AbilityUltimate"})
+                {
+                    IAbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, name).abilityDef;
+                    ability.m_levelSourceType = LevelSourceType::Intrinsic;
+                    ability.m_maxNumLevels = 3;
+                    ability.m_isUltimateAbility = name[7] == u'U';
+                }
+                for (const char16_t* name : {u"CapitalLearner", u"CapitalLearnerUltimate"})
+                {
+                    CapitalShipDef& def = records.Add<CapitalShipDef>(EntityType::CapitalShip, name);
+                    def.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+                    def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                    def.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
+                    def.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityPlain");
+                    def.abilityContainerDef.abilities[1] =
+                        EntityDefName(name[14] == u'U' ? u"AbilityUltimate" : u"AbilityOther");
                     MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
                     mesh.meshName = u"HullA";
                     mesh.criteriaType = MeshLevelSourceType::None;
@@ -362,6 +392,101 @@ namespace Kvar::Test
             ship.GetModifiableBasis().m_Position = planet->basis.m_Position + Vector3(1000.0f + c.distance, 0.0f, 0.0f);
             ship.GetOrderAI().SlowUpdate();
             EXPECT_EQ(c.returns ? Order::MOVEARBITRARYAUTO : Order::NONE, ship.GetCurrentOrderType()) << c.distance;
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(OrderAITest, AnAutomaticChaseGoesBackHomeOnlyBeyondItsChaseRange)
+    {
+        struct Case
+        {
+            float distance;
+            bool returns;
+        };
+        // Its own planet, which it would not bomb; a local-area chase reaches 7500 from home.
+        planet->SetPlayerIndex(0, 0);
+        for (const Case& c : {Case{7400.0f, false}, Case{7600.0f, true}})
+        {
+            CapitalShip& ship = MakeShip(Vector3(1000.0f, 0.0f, 0.0f));
+            ship.SetUpAttackMobility(true, AutoAttackRange::LocalArea);
+            ASSERT_TRUE(ship.SetAutoAttackEnabled(0, true));
+            TestEntity& target = MakeTarget(Vector3(1100.0f, 0.0f, 0.0f), 0);
+            ship.PushAutoAttackOrder(&target, 0, true);
+            ASSERT_EQ(Order::ATTACKAUTO, ship.GetCurrentOrderType());
+            ship.CacheCurrentOrbitBody();
+            ship.GetModifiableBasis().m_Position = planet->basis.m_Position + Vector3(1000.0f + c.distance, 0.0f, 0.0f);
+            ship.GetOrderAI().SlowUpdate();
+            EXPECT_EQ(c.returns ? Order::MOVEARBITRARYAUTO : Order::ATTACKAUTO, ship.GetCurrentOrderType())
+                << c.distance;
+            if (c.returns)
+            {
+                EXPECT_EQ(planet, ship.GetFirstOrderSegment()->m_target);
+                EXPECT_EQ(nullptr, ship.GetAITarget());
+            }
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(OrderAITest, AShipUnderUnitAISpendsItsPointOnTheUltimateAbilityFirst)
+    {
+        world->Player(0).areUnitsControlledByAI = true;
+        struct Case
+        {
+            const char16_t* ship;
+            int raisedSlot;
+        };
+        // Otherwise the first of the equally learnt abilities.
+        for (const Case& c : {Case{u"CapitalLearnerUltimate", 1}, Case{u"CapitalLearner", 0}})
+        {
+            CapitalShip& ship = MakeShip(Vector3(6000.0f, 0.0f, 0.0f), c.ship);
+            ship.InitializeNewShip(0);
+            ASSERT_EQ(1, ship.GetUnspentAbilityPoints(UISimulationContext::Simulation)) << Narrow(c.ship);
+            const IAbility& first = *ship.GetAbility(0)->GetIAbilityPtr();
+            const IAbility& second = *ship.GetAbility(1)->GetIAbilityPtr();
+            const int levels[2] = {first.GetLevel(UISimulationContext::Simulation),
+                                   second.GetLevel(UISimulationContext::Simulation)};
+            ASSERT_EQ(levels[0], levels[1]);
+            ship.GetOrderAI().SlowUpdate();
+            EXPECT_EQ(0, ship.GetUnspentAbilityPoints(UISimulationContext::Simulation)) << Narrow(c.ship);
+            EXPECT_EQ(levels[0] + (c.raisedSlot == 0 ? 1 : 0), first.GetLevel(UISimulationContext::Simulation));
+            EXPECT_EQ(levels[1] + (c.raisedSlot == 1 ? 1 : 0), second.GetLevel(UISimulationContext::Simulation));
+        }
+        capture.TakeAll();
+    }
+
+    TEST_F(OrderAITest, AnEscortJoinsTheBombingOfTheUnitItFollowsOnlyWhenNearerThan7500)
+    {
+        world->Player(0).areUnitsControlledByAI = false;
+        CapitalShip& followed = MakeShip(Vector3(2200.0f, 0.0f, 0.0f));
+        followed.PushBombOrder(planet, 0);
+        Routine& bomb = *followed.GetOrderAI().GetRoutineForOrder(Order::BOMB);
+        bomb.Run(0.0f);
+        followed.IMove::Stop();
+        bomb.Run(0.0f);
+        ASSERT_TRUE(followed.IBombPlanet::IsBombing());
+        struct Case
+        {
+            float distance;
+            bool joins;
+        };
+        for (const Case& c : {Case{7499.0f, true}, Case{7500.0f, false}})
+        {
+            CapitalShip& escort = MakeShip(Vector3(2200.0f, 0.0f, c.distance));
+            escort.CreateWeapons();
+            ASSERT_GT(escort.GetWeaponCount(), 0);
+            ASSERT_TRUE(escort.SetAutoAttackEnabled(0, true));
+            escort.PushMoveToleranceOrder(&followed, 100.0f, 0);
+            ASSERT_EQ(Order::MOVETOLERANCE, escort.GetCurrentOrderType());
+            const IMove::MoveSegment& follow = FrontMove(escort);
+            ASSERT_TRUE(follow.m_follow);
+            ASSERT_EQ(&followed, follow.m_target);
+            escort.GetOrderAI().SlowUpdate();
+            EXPECT_EQ(c.joins ? Order::BOMBAUTO : Order::MOVETOLERANCE, escort.GetCurrentOrderType()) << c.distance;
+            if (c.joins)
+            {
+                EXPECT_EQ(planet, escort.GetFirstOrderSegment()->m_target);
+                EXPECT_EQ(2, escort.GetOrderCount());
+            }
         }
         capture.TakeAll();
     }
