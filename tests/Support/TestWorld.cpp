@@ -28,6 +28,7 @@
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/MotionPasses.h"
 #include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Galaxy/ShutdownReleaseOrder.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Entity/Support/PipCloudContainerSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
@@ -224,12 +225,8 @@ namespace Kvar::Test
                 module->SetPlanet(nullptr);
             }
         }
-        // The types the galaxy's shut-down releases, in its order: what each
-        // owns (weapons, buffs, modules, squads) goes with its owner.
-        for (EntityType::Enum type :
-             {EntityType::SpaceMine, EntityType::CannonShell, EntityType::Debris, EntityType::CapitalShip,
-              EntityType::Frigate, EntityType::StarBase, EntityType::Squad, EntityType::Fighter,
-              EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star})
+        // The types the galaxy's shut-down releases, in its order.
+        for (EntityType::Enum type : SHUTDOWN_RELEASE_ORDER)
         {
             for (Entity* entity : *GetEntityListOfType(type))
             {

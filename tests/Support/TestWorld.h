@@ -2,12 +2,19 @@
 // The real galaxy with what the tests add. Its systems are started (no
 // generator; no pip clouds until a test starts the galaxy's). The test world
 // makes every entity itself (from kinds, from a definition name, or adopted)
-// and hands it to the galaxy with its type (the definition's, else one its
-// kinds stand for): outside a tick it is registered with the systems at
-// once, inside one (or a release flush) at the flush that ends it. Releases
-// go through the galaxy's release flush, whose removal steps detach the
-// entity; the world then destroys it. IDs start at 1; Find answers every
-// live entity, Entities() lists them in creation order.
+// and hands it to the galaxy with its type (the definition's, a player for a
+// player part, else one its kinds stand for): outside a tick it is
+// registered with the systems at once, inside a tick, a step or a release
+// flush at the flush that ends it. IDs start at 1. Find and Entities() go
+// through the galaxy's index: Find answers a registered entity until it is
+// destroyed (its release asked for or not), Entities() lists the registered
+// ones in creation order.
+//
+// A release goes through the galaxy's release flush (ProcessReleases), whose
+// removal steps take the entity out of every system; the first of them,
+// OnEntityReleased, has the test doubles let go of what they hold of it
+// (what the game's classes drop in their own release). The galaxy then hands
+// it back to the world, which destroys it.
 //
 // What only the tests have: test players 0 to playerCount - 1 (outside the
 // type lists, IDs from PLAYER_ENTITY_ID), the local player, gameplay
@@ -36,10 +43,16 @@
 // Load builds them into an empty world and fixes the saved pointers up, then
 // rebuilds every buff container's modifiers and every player's research
 // sums and slot-level tables. Checksums and sync-log lines come from a
-// TestSavedState, or from the entity's ICheckSum. A world goes quietly:
-// squads, owners, planets and modules let go of each other, then every
-// entity is released through the galaxy and the galaxy shuts down. A fixture
-// keeps its world after (below) the definitions its entities were made from.
+// TestSavedState, or from the entity's ICheckSum.
+//
+// A world goes quietly: its destructor drops every report of the teardown.
+// ReleaseAll (which a fixture whose definitions go first calls itself) has
+// the players' lists let go of every entity and squads, owners, planets and
+// modules let go of each other, then releases the entities type by type in
+// the galaxy's shut-down order (ShutdownReleaseOrder.h) and every other
+// entity after them (units before their wells, pip clouds, players last);
+// then Galaxy::Shutdown ends it. A fixture keeps its world after (below) the
+// definitions its entities were made from.
 //
 // Tick runs the galaxy's buff step, then its damage step (see DamageStep):
 // buffs applied since the last tick are merged into their containers, then every container (in creation order)
@@ -50,9 +63,8 @@
 // Tests make buffs with TestBuff over the game's BuffDef (definitions written
 // from a record built in the test, TestBuffFile.h); a TestEntity made with
 // TestKind::Buffs carries a container, saved and checksummed with it and
-// writing its "BC:" sync-log line. TestWorld::Tick runs the buff step with the
-// tick's length, then the releases; its players have entity IDs from
-// TestWorld::PLAYER_ENTITY_ID so that saved pointers to them load.
+// writing its "BC:" sync-log line. The test players' entity IDs from
+// TestWorld::PLAYER_ENTITY_ID let saved pointers to them load.
 //
 // TestKind::Damage gives a TestEntity real damage, statistics, scuttling and
 // (with a star base or module kind) construction over time, saved and

@@ -3,6 +3,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Support/CargoShipController.h"
 #include "Game/Entity/Support/CargoShips.h"
 
 namespace Kvar
@@ -31,6 +32,13 @@ namespace Kvar
         if (ICargoShip* cargo = released ? entity.GetICargoShipPtr() : nullptr)
         {
             cargo->OnReleased();
+        }
+        // A released home's ships die with it and let go of it, those this
+        // list does not hold too (a frigate of no cargo type that the home's
+        // controller made), which would go on pointing at it.
+        if (CargoShipController* home = released ? GetCargoShipControllerOf(entity) : nullptr)
+        {
+            home->KillCargoShips();
         }
         for (Entity* ship : cargoShips)
         {

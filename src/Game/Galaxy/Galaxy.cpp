@@ -30,6 +30,7 @@
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/ShipSpawner.h"
+#include "Game/Galaxy/ShutdownReleaseOrder.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
@@ -241,10 +242,7 @@ namespace Kvar
         ProcessReleases();
         m_NextEntityID = 0;
         // Owned entities (weapons, buffs, modules, squads) go with their owners' releases.
-        for (EntityType::Enum type :
-             {EntityType::SpaceMine, EntityType::CannonShell, EntityType::Debris, EntityType::CapitalShip,
-              EntityType::Frigate, EntityType::StarBase, EntityType::Squad, EntityType::Fighter,
-              EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star})
+        for (EntityType::Enum type : SHUTDOWN_RELEASE_ORDER)
         {
             ReleaseAllEntitiesOfType(type);
         }

@@ -20,6 +20,7 @@
 #include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/CargoShipController.h"
+#include "Game/Entity/Support/CargoShips.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -104,16 +105,9 @@ namespace Kvar
         {
             return nullptr;
         }
-        if (IRefinery* refinery = m_pDropoffModule->GetIRefineryPtr())
-        {
-            return &refinery->GetCargoShipController();
-        }
-        if (ITradePort* port = m_pDropoffModule->GetITradePortPtr())
-        {
-            return &port->GetCargoShipController();
-        }
-        Verify(false);
-        return nullptr;
+        CargoShipController* home = GetCargoShipControllerOf(*m_pDropoffModule);
+        Verify(home != nullptr);
+        return home;
     }
 
     void ICargoShip::Update()

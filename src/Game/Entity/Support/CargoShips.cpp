@@ -3,6 +3,8 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IRefinery.h"
+#include "Game/Entity/Interfaces/ITradePort.h"
 #include "Game/Player/IPlayer.h"
 
 namespace Kvar
@@ -16,6 +18,16 @@ namespace Kvar
     {
         const ICargoShip* cargo = entity != nullptr ? entity->GetICargoShipPtr() : nullptr;
         return cargo != nullptr && cargo->GetCargoType() != CargoType::Invalid;
+    }
+
+    CargoShipController* GetCargoShipControllerOf(Entity& home)
+    {
+        if (IRefinery* refinery = home.GetIRefineryPtr())
+        {
+            return &refinery->GetCargoShipController();
+        }
+        ITradePort* port = home.GetITradePortPtr();
+        return port != nullptr ? &port->GetCargoShipController() : nullptr;
     }
 
     float GetCargoShipCapacity(const Entity& cargoShip)

@@ -5,10 +5,14 @@
 
 namespace Kvar
 {
+    class CargoShipController;
     class Entity;
 
     // The entity has an ICargoShip whose cargo type is not Invalid.
     bool IsEntityCargoShip(const Entity* entity);
+    // The controller of the entity's refinery, else of its trade port; NULL
+    // for an entity that keeps no cargo ships.
+    CargoShipController* GetCargoShipControllerOf(Entity& home);
     // "maxCargoCapacity" raised by the owner's cargo research (and by the
     // refinery or trade research of its cargo type): F(x) = 1 + x, or
     // 1 / (1 - x) below 0.

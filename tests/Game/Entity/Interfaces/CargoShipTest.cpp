@@ -3,6 +3,9 @@
 #include "Game/Entity/Support/CargoShipControllerDef.h"
 #include "Game/Entity/Support/CargoShips.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestGalaxySteps.h"
@@ -114,6 +117,50 @@ namespace Kvar::Test
         {
             EXPECT_TRUE(ship->GetIDamagePtr()->IsDead());
         }
+        capture.ExpectNone();
+    }
+
+    // A home's controller may make a frigate of no cargo type: no cargo ship
+    // the galaxy steps or tells of removals, yet it points at its home. The
+    // home's release kills it and takes the home from it, so that its own
+    // release later reaches nothing destroyed.
+    TEST(CargoShip, AHomesReleaseReachesItsShipOfNoCargoType)
+    {
+        ReportCapture capture;
+        RecordDefinitions records;
+        records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+        FrigateDef& plain = records.Add<FrigateDef>(EntityType::Frigate, u"FrigatePlain");
+        plain.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+        plain.maxAntiMatter = 0.0f;
+        records.Load();
+        capture.TakeAll();
+        TestWorld world(1);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetPlayerIndex(0, 0);
+        TestEntity& port = world.Create(TestKind::PlanetModule);
+        port.isTradePort = true;
+        port.SetPlayerIndex(0, 0);
+        port.SetParent(&planet);
+        port.cargoShipControllerDefinition.cargoShipType = EntityDefName(u"FrigatePlain");
+        port.cargoShipControllerDefinition.maxCargoShipCount = 1;
+        world.areBuildTimesInstant = true;
+        CargoShipController& controller = port.ITradePort::GetCargoShipController();
+        controller.Update(planet);
+        ASSERT_EQ(controller.GetCargoShips().Size(), 1);
+        Frigate* ship = dynamic_cast<Frigate*>(*controller.GetCargoShips().begin());
+        ASSERT_NE(ship, nullptr);
+        ASSERT_FALSE(IsEntityCargoShip(ship));
+        ASSERT_EQ(ship->GetDropoffModule(), &port);
+
+        world.ReleaseEntity(port);
+        world.ProcessReleases();
+        EXPECT_EQ(ship->GetDropoffModule(), nullptr);
+        EXPECT_TRUE(ship->IsDead());
+
+        const int shipID = ship->GetEntityID();
+        world.ReleaseEntity(*ship);
+        world.ProcessReleases();
+        EXPECT_EQ(world.Find(shipID), nullptr);
         capture.ExpectNone();
     }
 }
