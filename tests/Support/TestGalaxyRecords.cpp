@@ -10,6 +10,8 @@
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetConnection.h"
+#include "Game/Entity/Types/PlanetConnectionDef.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Player.h"
 #include "Game/Entity/Types/PlayerDef.h"
@@ -18,11 +20,13 @@
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
 #include "Game/Galaxy/GalaxyBasis.h"
+#include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/TestGalaxy.h"
+#include "Support/TestRoutes.h"
 
 #include <stdexcept>
 #include <utility>
@@ -38,6 +42,7 @@ namespace Kvar::Test
         m_Records.Register<Frigate, FrigateDef>(EntityType::Frigate);
         m_Records.Register<Buff, BuffDef>(EntityType::Buff);
         m_Records.Register<CannonShell, CannonShellDef>(EntityType::CannonShell);
+        m_Records.Register<PlanetConnection, PlanetConnectionDef>(EntityType::PlanetConnection);
         PlayerDef& race = m_Records.Add<PlayerDef>(EntityType::Player, u"RaceA");
         IResearchSubjectDefinition& subject =
             m_Records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, u"SubjectA").researchSubjectDef;
@@ -62,6 +67,7 @@ namespace Kvar::Test
         CannonShellDef& shell = m_Records.Add<CannonShellDef>(EntityType::CannonShell, u"ShellA");
         shell.cannonShellDef.startingSpeed = 5.0f;
         shell.cannonShellDef.maxSpeed = 20.0f;
+        m_Records.Add<PlanetConnectionDef>(EntityType::PlanetConnection, u"PlanetConnection");
         m_Records.Load();
     }
 
@@ -115,5 +121,15 @@ namespace Kvar::Test
         Entity& entity = Place(galaxy, u"FrigateA", position);
         static_cast<Frigate&>(entity).InitializeNewShip(playerIndex, 0);
         return entity;
+    }
+
+    void TestGalaxyRecords::AddExploredLane(TestGalaxy& galaxy, Entity& a, Entity& b, const std::vector<int>& explorers)
+    {
+        GalaxyGenerator(galaxy).CreatePlanetConnection(a, b, PlanetConnectionType::PhaseLane);
+        for (const int playerIndex : explorers)
+        {
+            MarkExplored(a, playerIndex);
+            MarkExplored(b, playerIndex);
+        }
     }
 }

@@ -5,16 +5,22 @@
 // star "StarA", the planet "PlanetA", the frigate "FrigateA" (100 hull
 // points, no supply), the frigates "FrigateB" and "FrigateC" (supply 3 and
 // 1), the buff "BuffA" (+50 maximum hull points) and the cannon shell
-// "ShellA". Construct it before the galaxy, whose pool is sized for the
-// classes registered.
+// "ShellA" and the lane "PlanetConnection". Construct it before the galaxy,
+// whose pool is sized for the classes registered.
 //
 // AddPlayers makes the normal players of RaceA in AI slots, each with its
 // research subjects and researching SubjectA (and, when asked, players of
 // index 10 and up); Place makes an entity at a
 // position and PlaceFrigate a new ship of the player, as a factory finishes
-// one (each registered at the next flush).
+// one (each registered at the next flush). AddExploredLane joins two orbit
+// bodies with a phase lane, as the generator does, both ends explored by
+// the players named (a route between planets needs no research):
+//
+//     TestGalaxyRecords::AddExploredLane(galaxy, home, neighbour, {0, 1});
 
 #include "Support/RecordDefinitions.h"
+
+#include <vector>
 
 namespace Kvar
 {
@@ -36,6 +42,7 @@ namespace Kvar::Test
         static void AddPlayers(TestGalaxy& galaxy, int count, int otherCount = 0);
         static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
         static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
+        static void AddExploredLane(TestGalaxy& galaxy, Entity& a, Entity& b, const std::vector<int>& explorers);
 
     private:
         RecordDefinitions m_Records;

@@ -325,8 +325,12 @@ namespace Kvar
         {
             const GalaxyBasis& bodyBasis = bodySpatial->GetBasis();
             const GalaxyPosition target = bodyBasis.m_Position + offset;
-            firstModification->GetModifiableBasis().Set(target, bodyBasis.m_Position.GetVectorTo(target),
-                                                         bodyBasis.m_Orientation.GetUp());
+            // Ships arriving with no delay stand at the body itself: with no
+            // vector to face along they take the body's heading, not a
+            // degenerate orientation that leaves their formation no direction.
+            const Vector3 away = bodyBasis.m_Position.GetVectorTo(target);
+            const Vector3 forward = away.GetLengthSquared() > 0.0f ? away : bodyBasis.m_Orientation.GetForward();
+            firstModification->GetModifiableBasis().Set(target, forward, bodyBasis.m_Orientation.GetUp());
         }
         const ISpatial* firstSpatial = first.GetISpatialPtr();
         for (Entity* ship : ships)

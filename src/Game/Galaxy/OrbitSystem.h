@@ -60,7 +60,8 @@ namespace Kvar
         // Alliances or pacts changed: every body's per-player knowledge again.
         void RefreshOrbitBodyInfos();
         // Spawned ships at an orbit body, the first at the body's position
-        // plus the offset, the others in formation, each ordered to jump in.
+        // plus the offset (facing away from the body, or as the body faces
+        // for no offset), the others in formation, each ordered to jump in.
         // False for an empty list.
         bool PlaceShipsAtOrbitBody(const EntityList& ships, Entity& orbitBody, const Vector3& offset);
 

@@ -9,6 +9,7 @@
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
@@ -353,7 +354,18 @@ namespace Kvar::Test
                 for (int i = 0; i < 4; ++i)
                 {
                     planets[size_t(i)]->GetIPlayerOwnedPtr()->SetPlayerIndex(i < 3 ? i : PIRATE_INDEX, 0);
+                    // Owned from the start, as the generator's planets are
+                    // loyal: with no allegiance their owners lose them at once.
+                    IPlanet& planet = *planets[size_t(i)]->GetIPlanetPtr();
+                    planet.AdjustAllegiance(planet.GetMaxAllegiance());
                 }
+                // The pirates' planet leads to the players' planets in a row:
+                // every target is in reach of a raid.
+                for (size_t i : {3, 0, 1})
+                {
+                    TestGalaxyRecords::AddExploredLane(galaxy, *planets[i], *planets[i == 3 ? 0 : i + 1], {0, 1, 2});
+                }
+                galaxy.FlushCreatedEntities();
                 // The game installs its constants before start-up; here they
                 // came after it, so the raids start again.
                 galaxy.GetSystems()->pirateRaids.Start();
@@ -454,13 +466,9 @@ namespace Kvar::Test
         TestGalaxyRecords records;
         PirateScene scene;
         ExpectLockstep(scene);
-        // Placed with no offset, a fleet has no direction to form up in.
         for (const std::u16string& what : capture.TakeWhats())
         {
-            if (what != u"fixedOrderSegment.formationDirection.GetLengthSquared() > 0.01f")
-            {
-                EXPECT_EQ(u"m_pMesh != NULL", what);
-            }
+            EXPECT_EQ(u"m_pMesh != NULL", what);
         }
     }
 }

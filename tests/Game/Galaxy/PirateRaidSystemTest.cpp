@@ -13,7 +13,11 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Player.h"
 #include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/ResearchSubject.h"
@@ -48,9 +52,7 @@ namespace Kvar::Test
         // next warning 30 s after a raid; a quest cools down for 20 s. The
         // levels start at strength 0, 0.2, 0.4, 0.6 and 0.8 and cost 100,
         // 200, 400, 800 and 1600. A planet of the players adds 0.1, a credit
-        // of bounty 0.001. The fleets are empty: the test world's bodies
-        // keep no knowledge for the ships of a pirate (the determinism
-        // harness spawns real fleets in the real galaxy).
+        // of bounty 0.001. The fleets are empty unless a test fills them.
         PirateRaidDef MakePirateRaidDef()
         {
             PirateRaidDef def;
@@ -125,6 +127,17 @@ namespace Kvar::Test
                 def.baseCost = Price(credits, 50.0f, 50.0f);
                 def.nameStringID = name;
                 race->playerDef.entities.researchInfo.names.Add(EntityDefName(name));
+            }
+
+            // Before Start: a frigate of the supply, for the fleets.
+            void AddFrigate(const char16_t* name, float supply)
+            {
+                m_Records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+                FrigateDef& frigate = m_Records.Add<FrigateDef>(EntityType::Frigate, name);
+                frigate.frigateDef.MaxHullPoints.SetValue(0, 100.0f);
+                frigate.frigateDef.slotCount = supply;
+                frigate.maxAntiMatter = 50.0f;
+                frigate.antiMatterRestoreRate = 1.0f;
             }
 
             void Start()
@@ -315,6 +328,66 @@ namespace Kvar::Test
         EXPECT_EQ(0, game.raids->GetCurrentRaidMissions().Size());
         game.raids->CheckReleased();
         capture.ExpectNone();
+    }
+
+    // Every ship a raid or a quest brings joins the mission's roster, after
+    // the mission is made; the ships are the pirates' and jump in at the
+    // pirate planet.
+    TEST(PirateRaidSystem, TheFleetJoinsTheMissionsRoster)
+    {
+        for (const bool isQuest : {false, true})
+        {
+            SCOPED_TRACE(isQuest);
+            ReportCapture capture;
+            PirateGame game(2);
+            game.AddFrigate(u"FrigateA", 1.0f);
+            game.Start();
+            for (SpawnShips& fleet : game.def.pirateRaidComposition)
+            {
+                SpawnShipsRequiredEntity& entry = fleet.requiredShips.AddEmpty();
+                entry.type = EntityDefName(u"FrigateA");
+                entry.minCount = 2;
+                entry.maxCount = 2;
+            }
+            TestEntity& target = game.Planet(1, 0.0f);
+            TestEntity& home = game.Planet(game.PirateIndex(), 1000.0f);
+            AddPlanetConnection(*game.world, target, home);
+            TestEntity& mission = game.world->Create(0u);
+            game.testPirate->raidMission = &mission;
+            game.PutBounty(1, 100.0f);
+            game.world->FlushCreatedEntities();
+            capture.TakeAll();
+
+            if (isQuest)
+            {
+                game.raids->StartPirateQuest(0, &target, 150.0f);
+            }
+            else
+            {
+                // The warning at 10 s, the raid before 19 s.
+                for (double t : {10.0, 11.0, 19.0})
+                {
+                    game.UpdateAt(t);
+                }
+            }
+            capture.ExpectNone();
+            game.world->FlushCreatedEntities();
+            std::vector<std::string> expected{"raid " + std::to_string(target.GetEntityID()) + " " +
+                                              std::to_string(home.GetEntityID()) + (isQuest ? " 1 0" : " 0 -1")};
+            const EntityList& ships = *game.world->GetEntityListOfType(EntityType::Frigate);
+            ASSERT_EQ(2, ships.Size());
+            for (const Entity* ship : ships)
+            {
+                EXPECT_EQ(game.PirateIndex(), IPlayerOwned::GetEntityPlayerOwnerIndex(ship));
+                const IOrder::OrderSegment* jump = ship->GetIOrderPtr()->GetLastOrderSegmentWithTarget();
+                ASSERT_NE(nullptr, jump);
+                EXPECT_EQ(&home, jump->m_target);
+                expected.push_back("roster " + std::to_string(mission.GetEntityID()) + " " +
+                                   std::to_string(ship->GetEntityID()));
+            }
+            EXPECT_EQ(expected, game.testPirate->raidMissions);
+            capture.ExpectNone();
+        }
     }
 
     // Without a route from a pirate planet to any planet of the target the

@@ -50,17 +50,12 @@ namespace Kvar::Test
         }
 
         // The reference entities of the frigates say, as they are made,
-        // that they have no mesh; a group placed with no offset (these
-        // races travel at speed 0) has no direction to form up in, which its
-        // orders say. Nothing else may be reported.
+        // that they have no mesh. Nothing else may be reported.
         void ExpectOnlyMeshReports(ReportCapture& capture)
         {
             for (const std::u16string& what : capture.TakeWhats())
             {
-                if (what != u"fixedOrderSegment.formationDirection.GetLengthSquared() > 0.01f")
-                {
-                    EXPECT_EQ(u"m_pMesh != NULL", what);
-                }
+                EXPECT_EQ(u"m_pMesh != NULL", what);
             }
         }
 
@@ -277,7 +272,8 @@ namespace Kvar::Test
 
     // A normal player's budget of 10 to 20 is capped by its 6 free supply:
     // six FrigateC, of the spawn type, placed as a group at the planet (no
-    // delay, no distance); nothing at all without a location or a player.
+    // delay, no distance), facing as the planet does (there is no way away
+    // from it to face); nothing at all without a location or a player.
     TEST(ShipSpawner, ShipsAreMadeWithinTheFreeSupplyAndPlacedAtTheLocation)
     {
         ReportCapture capture;
@@ -300,6 +296,11 @@ namespace Kvar::Test
         ASSERT_EQ(6, made.Size());
         const GalaxyPosition& first = (*made.begin())->GetISpatialPtr()->GetPosition();
         EXPECT_EQ(0.0f, scene.planet->GetISpatialPtr()->GetPosition().GetVectorToPrecise(first).GetLength());
+        const Vector3 planetForward = scene.planet->GetISpatialPtr()->GetOrientation().GetForward();
+        for (const Entity* ship : made)
+        {
+            EXPECT_NEAR(1.0f, Vector3::Dot(planetForward, ship->GetISpatialPtr()->GetOrientation().GetForward()), 1e-5f);
+        }
         ExpectOnlyMeshReports(capture);
     }
 
