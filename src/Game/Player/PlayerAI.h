@@ -23,8 +23,8 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
-    // Neutral until the computer players (A1-A8): every answer below but the flags and the sensor summary (no
-    // relationships, every hook does nothing).
+    // Neutral until the computer players (A2-A8): every answer below but the flags, the sensor summary and the
+    // explore targets (no relationships, every hook does nothing).
     class PlayerAI : public Archivable
     {
     public:
