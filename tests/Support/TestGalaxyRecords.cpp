@@ -25,8 +25,11 @@
 #include "Game/Player/PlayerSystem.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
 #include "Support/TestRoutes.h"
+
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <utility>
@@ -130,6 +133,14 @@ namespace Kvar::Test
         {
             MarkExplored(a, playerIndex);
             MarkExplored(b, playerIndex);
+        }
+    }
+
+    void TestGalaxyRecords::TakeMeshReports(ReportCapture& capture)
+    {
+        for (const std::u16string& what : capture.TakeWhats())
+        {
+            EXPECT_EQ(u"m_pMesh != NULL", what);
         }
     }
 }

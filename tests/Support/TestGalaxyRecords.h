@@ -30,6 +30,7 @@ namespace Kvar
 
 namespace Kvar::Test
 {
+    class ReportCapture;
     class TestGalaxy;
 
     class TestGalaxyRecords
@@ -43,6 +44,9 @@ namespace Kvar::Test
         static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
         static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
         static void AddExploredLane(TestGalaxy& galaxy, Entity& a, Entity& b, const std::vector<int>& explorers);
+        // The records' entities have no meshes and say so as they register;
+        // takes the reports and fails the test on any other.
+        static void TakeMeshReports(ReportCapture& capture);
 
     private:
         RecordDefinitions m_Records;

@@ -69,16 +69,6 @@ namespace Kvar::Test
             }
         }
 
-        // Entities without their meshes say so as they register; nothing
-        // else may be reported.
-        void TakeMeshReports(ReportCapture& capture)
-        {
-            for (const std::u16string& what : capture.TakeWhats())
-            {
-                EXPECT_EQ(u"m_pMesh != NULL", what);
-            }
-        }
-
         const EntityStaggerUpdater& Updater(TestGalaxy& galaxy, AIUpdateSystem::UpdaterKind kind)
         {
             return galaxy.GetSystems()->ai.GetUpdater(kind);
@@ -123,7 +113,7 @@ namespace Kvar::Test
         // controlled, so no offer is made.
         EXPECT_EQ(0, int(recorder.counts.count(AIStepObserver::AllianceOffers)));
         galaxy.GetSystems()->ai.SetStepObserver(nullptr);
-        TakeMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // Units go to the first updater of their kinds; a unit that died keeps
@@ -194,7 +184,7 @@ namespace Kvar::Test
         }
         EXPECT_EQ(1, Updater(galaxy, AIUpdateSystem::Frigates).GetEntityCount());
         galaxy.GetSystems()->ai.SetStepObserver(nullptr);
-        TakeMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // Saved with the cursors in the middle of the lists, the loaded galaxy

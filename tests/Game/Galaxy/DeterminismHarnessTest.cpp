@@ -412,10 +412,7 @@ namespace Kvar::Test
         ExpectLockstep(scene);
         // Stars and planets without their meshes say so as they register;
         // nothing else may be reported.
-        for (const std::u16string& what : capture.TakeWhats())
-        {
-            EXPECT_EQ(u"m_pMesh != NULL", what);
-        }
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // What the local viewer sees is never simulated: runs that differ only
@@ -438,10 +435,7 @@ namespace Kvar::Test
                 ASSERT_EQ(unseen.dumps[tick], seen.dumps[tick]) << local << " tick " << tick;
             }
         }
-        for (const std::u16string& what : capture.TakeWhats())
-        {
-            EXPECT_EQ(u"m_pMesh != NULL", what);
-        }
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // Trades, buckets, booms and crashes: the market's rows, its checksum
@@ -452,23 +446,18 @@ namespace Kvar::Test
         TestGalaxyRecords records;
         MarketScene scene;
         ExpectLockstep(scene);
-        for (const std::u16string& what : capture.TakeWhats())
-        {
-            EXPECT_EQ(u"m_pMesh != NULL", what);
-        }
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
-    // Warnings, a raid and a paid quest: the raids' row, their checksum
-    // term and the pirates' research and fleet hold lockstep too.
+    // Warnings, a raid's research purchase and a paid quest: the raids'
+    // row, their checksum term and the pirates' research and quest fleet
+    // hold lockstep too.
     TEST(DeterminismHarness, PirateRaidsAndQuestsHoldLockstepAcrossRunsAndLoads)
     {
         ReportCapture capture;
         TestGalaxyRecords records;
         PirateScene scene;
         ExpectLockstep(scene);
-        for (const std::u16string& what : capture.TakeWhats())
-        {
-            EXPECT_EQ(u"m_pMesh != NULL", what);
-        }
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 }

@@ -40,16 +40,6 @@ namespace Kvar::Test
             announcement.TakeAll();
         }
 
-        // Stars and planets without their meshes say so; nothing else may be
-        // reported.
-        void TakeMeshReports(ReportCapture& capture)
-        {
-            for (const std::u16string& what : capture.TakeWhats())
-            {
-                EXPECT_EQ(u"m_pMesh != NULL", what);
-            }
-        }
-
         struct DetectAllSwitches final : GalaxyDebugSwitches
         {
             bool AreAllEntitiesDetected() const override { return allDetected; }
@@ -142,7 +132,7 @@ namespace Kvar::Test
         EXPECT_EQ("1:001", s.Seen(1));
         s.Pass(150);
         EXPECT_EQ("1:000", s.Seen(1));
-        TakeMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // A vision partner's presence covers the bodies it owns under an
@@ -211,7 +201,7 @@ namespace Kvar::Test
         }
         s.galaxy.SetDebugSwitches(nullptr);
         s.galaxy.RemoveShipInHyperspace(*s.frigate, *s.planetB);
-        TakeMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // A ship listed in hyperspace without a jump is skipped with one report.
@@ -220,12 +210,12 @@ namespace Kvar::Test
         ReportCapture capture;
         SensorScene s;
         s.galaxy.AddShipInHyperspace(*s.frigate, s.planetB);
-        TakeMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
         s.Pass(50);
         capture.Expect({u"segment != NULL"});
         EXPECT_EQ(0, s.Player(0).GetDetectedShips().Size());
         s.galaxy.RemoveShipInHyperspace(*s.frigate, *s.planetB);
-        TakeMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // Without an active player everything is visible and the potentially

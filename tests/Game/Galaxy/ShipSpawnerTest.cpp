@@ -49,16 +49,6 @@ namespace Kvar::Test
             return entry;
         }
 
-        // The reference entities of the frigates say, as they are made,
-        // that they have no mesh. Nothing else may be reported.
-        void ExpectOnlyMeshReports(ReportCapture& capture)
-        {
-            for (const std::u16string& what : capture.TakeWhats())
-            {
-                EXPECT_EQ(u"m_pMesh != NULL", what);
-            }
-        }
-
         RandomStream SeededSpawnStream()
         {
             RandomStream stream;
@@ -119,7 +109,7 @@ namespace Kvar::Test
         expected.NextUnit();
         expected.NextUnit();
         EXPECT_EQ(expected.GetSeed(), stream.GetSeed());
-        ExpectOnlyMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // Weights 1 and 3: thresholds 0.25 and 1; a draw of 0.25 picks the
@@ -199,7 +189,7 @@ namespace Kvar::Test
         ShipSpawner::AddRandomShips(thresholds, stream, std::nanf(""), list);
         ShipSpawner::AddRandomShips(thresholds, stream, 1e30f, list);
         EXPECT_EQ(0, list.Size());
-        ExpectOnlyMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // A type chosen twice is one entry of 2; entries keep their first choice's order.
@@ -301,7 +291,7 @@ namespace Kvar::Test
         {
             EXPECT_NEAR(1.0f, Vector3::Dot(planetForward, ship->GetISpatialPtr()->GetOrientation().GetForward()), 1e-5f);
         }
-        ExpectOnlyMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // A rebellion spawns its record's ships for the rebel player at the
@@ -319,6 +309,6 @@ namespace Kvar::Test
         scene.galaxy.SpawnRebellion(info, 1, *scene.planet);
         const std::string rebellion = std::to_string(int(HyperspaceSpawnType::Rebellion));
         EXPECT_EQ(std::vector<std::string>{"FrigateB 1 " + rebellion}, Frigates(scene.galaxy));
-        ExpectOnlyMeshReports(capture);
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 }
