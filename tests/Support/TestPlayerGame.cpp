@@ -1,6 +1,7 @@
 #include "Support/TestPlayerGame.h"
 
 #include "Game/Entity/Types/Player.h"
+#include "Game/Player/PlayerAlliance.h"
 #include "Game/Entity/Types/ResearchSubject.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Game/Window/HUDColor.h"
@@ -43,7 +44,7 @@ namespace Kvar::Test
         return record;
     }
 
-    void TestPlayerGame::Start(int playerCount)
+    void TestPlayerGame::Start(int playerCount, int otherCount)
     {
         m_Records.Load();
         m_pWorld = std::make_unique<TestWorld>();
@@ -51,6 +52,12 @@ namespace Kvar::Test
         {
             m_pWorld->playerSetup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
             m_pWorld->playerSystem.CreateNormalPlayer(i, RACE);
+        }
+        for (int i = 0; i < otherCount; ++i)
+        {
+            Entity& other = m_pWorld->Create<Kvar::Player>(RACE);
+            other.GetIPlayerPtr()->SetIndex(PlayerAlliance::NORMAL_PLAYER_COUNT + i);
+            m_pWorld->playerSystem.AddNpcPlayer(other);
         }
         m_pWorld->playerSystem.OnPlayersCreated();
         for (int i = 0; i < playerCount; ++i)

@@ -39,8 +39,11 @@ namespace Kvar::Test
         ResearchSubjectDef& AddSubject(const char16_t* name, ResearchField::Enum field, int maxLevels, int tier = 0);
         RecordDefinitions& Records() { return m_Records; }
 
-        // Loads the records and makes the world and its players.
-        void Start(int playerCount);
+        // Loads the records and makes the world and its players: the normal
+        // players 0 to playerCount - 1, then otherCount players of the race
+        // with indices 10 and up, as the generator adds its other players
+        // (they need all ten normal players before them).
+        void Start(int playerCount, int otherCount = 0);
 
         TestWorld& World() { return *m_pWorld; }
         IPlayer& Player(int index);
