@@ -1,7 +1,8 @@
 // A short game played by script on the game's own classes only: players,
 // planets, a ship factory, frigates and a capital ship, with the test world
-// as the galaxy. Each step asserts what it must do. Where the order AI would
-// act (a cast, a targeting pass, a bomb) the test makes its one call.
+// as the galaxy. Each step asserts what it must do. The test gives the
+// orders; the units' order AI carries them out as the world steps (it casts,
+// turns to a target and fires, bombs).
 
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAbility.h"
@@ -257,9 +258,10 @@ namespace Kvar::Test
                 records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA").maxHullPoints = 30.0f;
             }
 
-            // The galaxy's ticks while a ship flies: its orders, then the
-            // motion passes, until done says so (false when it never did).
-            bool FlyUntil(const std::function<bool()>& done)
+            // The galaxy's ticks while the units act: their orders (the order
+            // AI's step), then the motion passes, until done says so (false
+            // when it never did).
+            bool StepUntil(const std::function<bool()>& done)
             {
                 TestWorld& world = game.World();
                 for (int step = 0; step < 3000; ++step)
@@ -357,13 +359,13 @@ namespace Kvar::Test
             const Vector3 scoutStop(destination == next ? -1500.0f : 1500.0f, 0.0f, 0.0f);
             scout->PushMoveArbitraryOrder(scoutStop, destination, 0);
             bool jumped = false;
-            ASSERT_TRUE(FlyUntil([&] {
+            ASSERT_TRUE(StepUntil([&] {
                 jumped = jumped || scout->GetHyperspaceState() == HyperspaceState::Hyperspace;
                 return jumped && scout->GetHyperspaceState() == HyperspaceState::None;
             }));
             EXPECT_EQ(destination, scout->GetParent());
             // Then on to the stop.
-            ASSERT_TRUE(FlyUntil([&] {
+            ASSERT_TRUE(StepUntil([&] {
                 return (destination->GetPosition().GetVectorTo(scout->GetPosition()) - scoutStop).GetLength() < 100.0f;
             }));
             capture.ExpectNone();
@@ -381,14 +383,8 @@ namespace Kvar::Test
         ASSERT_EQ(Order::USETARGETABILITY, constructor->GetCurrentOrderType());
         IAbility& build = *constructor->GetAbility(0)->GetIAbilityPtr();
         EXPECT_EQ(module, build.GetTarget());
-        // The order AI's cast once the constructor stands by (Neutral until
-        // the computer players (A1-A8) drive it).
-        ASSERT_TRUE(constructor->UseAbilityInSlot(0, module));
-        for (int tick = 0; tick < 2000 && !construction.IsConstructionFinished(); ++tick)
-        {
-            world.Tick();
-        }
-        EXPECT_TRUE(construction.IsConstructionFinished());
+        // The constructor's order AI casts it.
+        EXPECT_TRUE(StepUntil([&] { return construction.IsConstructionFinished(); }));
         capture.ExpectNone();
 
         // A capital ship gains a level's experience and spends the point it
@@ -417,13 +413,11 @@ namespace Kvar::Test
         capital->MakeMoveSegmentForOrder(home, *capital->GetFirstOrderSegment(), way);
         EXPECT_TRUE(way.m_goToPosition);
         EXPECT_FALSE(way.m_useTolerance);
-        // The order AI takes the ship along that way and casts on arrival
-        // (Neutral until the computer players (A1-A8)).
-        capital->PushGoToPosition(way.m_offset, home);
-        ASSERT_TRUE(FlyUntil([&] { return capital->GetMoveSegmentCount() == 0; }));
-        EXPECT_LT((home->GetPosition().GetVectorTo(capital->GetPosition()) - spot).GetLength(), 20.0f);
+        // The order AI takes the ship along that way and casts on arrival,
+        // which ends the order.
         const size_t withoutMine = world.Entities().size();
-        ASSERT_TRUE(capital->UseAbilityInSlot(1, capital));
+        ASSERT_TRUE(StepUntil([&] { return capital->GetCurrentOrderType() == Order::NONE; }));
+        EXPECT_LT((home->GetPosition().GetVectorTo(capital->GetPosition()) - spot).GetLength(), 20.0f);
         ASSERT_EQ(withoutMine + 1, world.Entities().size());
         Entity& mine = *world.Entities().back();
         EXPECT_NE(nullptr, mine.GetISpaceMinePtr());
@@ -437,7 +431,7 @@ namespace Kvar::Test
         ASSERT_NE(nullptr, enemy);
         capital->PushMoveArbitraryOrder(Vector3(-1500.0f, 0.0f, 0.0f), next, 0);
         bool jumped = false;
-        ASSERT_TRUE(FlyUntil([&] {
+        ASSERT_TRUE(StepUntil([&] {
             jumped = jumped || capital->GetHyperspaceState() == HyperspaceState::Hyperspace;
             return jumped && capital->GetHyperspaceState() == HyperspaceState::None;
         }));
@@ -445,32 +439,23 @@ namespace Kvar::Test
         // The galaxy's sensor pass shows player 0 the well its ship stands in
         // (Neutral until the galaxy (E1) runs it).
         game.Player(0).AddDetectedOrbitBody(*next);
-        // The enemy stands ahead, where the gun's one weapon point looks:
-        // the order AI turns a ship to its target (Neutral until the
-        // computer players (A1-A8) steer it).
-        auto* enemyShip = dynamic_cast<Frigate*>(enemy);
-        ASSERT_NE(nullptr, enemyShip);
-        enemyShip->GetModifiableBasis().m_Position =
-            capital->GetPosition() + capital->GetOrientation().GetRow(2) * 1000.0f;
         capital->PushAttackOrder(enemy, 0);
         ASSERT_EQ(enemy, capital->GetUserTarget()) << capital->GetCanAttackTargetStatus(enemy);
-        // The order AI's targeting pass (Neutral until the computer players
-        // (A1-A8) run it) puts the enemy in the front bank, and the gun fires.
-        capital->RefreshTargets();
+        // The order AI turns the ship until the gun's one weapon point looks
+        // at the enemy; its targeting pass puts the enemy in the front bank,
+        // and the gun's shot is on its way.
+        ASSERT_TRUE(StepUntil([&] { return enemy->GetIDamagePtr()->GetTotalPendingDamage() > 0.0f; }));
         EXPECT_EQ(enemy, capital->GetMainTarget());
         EXPECT_TRUE(capital->GetBankTargets()[WeaponBank::FRONT].Contains(enemy));
-        // The gun's shot is on its way to the enemy.
-        EXPECT_GT(enemy->GetIDamagePtr()->GetTotalPendingDamage(), 0.0f);
         capture.ExpectNone();
 
-        // A bomb order on the planet bombs it.
-        capital->PushBombOrder(next, 0);
-        ASSERT_EQ(next, capital->IBombPlanet::GetTarget());
-        // The bombing routine's try (Neutral until the computer players (A1-A8)).
+        // A bomb order on the planet: the order AI's bombing routine turns
+        // the ship to the planet, in range where it stands, and bombs it.
         next->AdjustHealth(next->GetMaxHealth());
         ASSERT_EQ(1000.0f, next->GetHealth());
-        capital->TryBomb();
-        EXPECT_TRUE(next->HasBeenBombed());
+        capital->PushBombOrder(next, 0);
+        ASSERT_EQ(next, capital->IBombPlanet::GetTarget());
+        ASSERT_TRUE(StepUntil([&] { return next->HasBeenBombed(); }));
         EXPECT_EQ(1000.0f - 25.0f, next->GetHealth());
         EXPECT_EQ(0, next->GetLastBomberPlayerIndex());
         capture.ExpectNone();
