@@ -17,6 +17,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
+#include "Game/Entity/Types/RealUnitRecords.h"
 #include "Support/PointMeshFolder.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
@@ -95,12 +96,7 @@ namespace Kvar::Test
         private:
             FrigateDef& AddFrigate(const char16_t* name, FrigateRoleType::Enum role, const char16_t* meshName)
             {
-                FrigateDef& def = game.Records().Add<FrigateDef>(EntityType::Frigate, name);
-                def.frigateDef.roles.Add(role);
-                def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
-                def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
-                def.maxAntiMatter = 0.0f;
-                def.antiMatterRestoreRate = 0.0f;
+                FrigateDef& def = AddPlainFrigate(game.Records(), name, role);
                 MeshNameInfo<10>& mesh = def.changeMeshDef.meshNameInfos.AddEmpty();
                 mesh.meshName = meshName;
                 mesh.criteriaType = MeshLevelSourceType::None;

@@ -29,6 +29,7 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Types/RealUnitRecords.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestPlayerGame.h"
@@ -65,9 +66,10 @@ namespace Kvar::Test
                 IBuffDef sensor = PlainBuff();
                 sensor.entityBoolModifiers.Add(BuffEntityBoolModifierType::ProxySensor);
                 records.Add<BuffDef>(EntityType::Buff, u"BuffSensor").buffDef = sensor;
-                AddFrigate(u"FrigateScout", FrigateRoleType::Scout);
-                AddFrigate(u"FrigateBuilder", FrigateRoleType::ModuleConstructor);
-                AddFrigate(u"FrigateCargo", FrigateRoleType::Cargo).cargoShipDef.cargoType = CargoType::TradeCredits;
+                AddPlainFrigate(records, u"FrigateScout", FrigateRoleType::Scout);
+                AddPlainFrigate(records, u"FrigateBuilder", FrigateRoleType::ModuleConstructor);
+                AddPlainFrigate(records, u"FrigateCargo", FrigateRoleType::Cargo).cargoShipDef.cargoType =
+                    CargoType::TradeCredits;
                 CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
                 capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
                 capital.shipPhysicsDef.maxAccelerationLinear = 10.0f;
@@ -96,17 +98,6 @@ namespace Kvar::Test
                 unlock.linkedPlanetType = LinkedPlanetType::Volcanic;
                 game.Start(2);
                 capture.TakeAll();
-            }
-
-            FrigateDef& AddFrigate(const char16_t* name, FrigateRoleType::Enum role)
-            {
-                FrigateDef& def = game.Records().Add<FrigateDef>(EntityType::Frigate, name);
-                def.frigateDef.roles.Add(role);
-                def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
-                def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
-                def.maxAntiMatter = 0.0f;
-                def.antiMatterRestoreRate = 0.0f;
-                return def;
             }
 
             TestWorld& World() { return game.World(); }
