@@ -15,6 +15,7 @@
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerAlliance.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Types/RealUnitRecords.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace Kvar::Test
@@ -73,12 +75,16 @@ namespace Kvar::Test
 
             ~PlanetAIScene() { capture.TakeAll(); }
 
-            // A new frigate of the player at the planet, x ahead of it.
+            // A new frigate of the player at the planet, x from it along the x axis.
             Frigate& Ship(const char16_t* name, int player, float x)
             {
                 Entity* made = IShipBuilder::CreateShip(EntityDefName(name), player, *planet, nullptr, true);
                 auto* ship = dynamic_cast<Frigate*>(made);
-                EXPECT_NE(nullptr, ship);
+                // The scene cannot go on without it: GoogleTest fails the test with this.
+                if (ship == nullptr)
+                {
+                    throw std::logic_error("no frigate made");
+                }
                 ship->GetModifiableBasis().m_Position = planet->GetPosition() + Vector3(x, 0.0f, 0.0f);
                 return *ship;
             }
