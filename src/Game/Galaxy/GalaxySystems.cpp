@@ -183,7 +183,7 @@ namespace Kvar
         moves.RemoveEntity(entity);
         orbit.RemoveEntity(entity);
         orders.RemoveEntity(entity);
-        planets.RemoveEntity(entity);
+        planets.RemoveEntity(entity, released);
         cargo.RemoveEntity(entity, released);
         if (released)
         {
