@@ -308,14 +308,14 @@ namespace Kvar::Test
         };
 
         // Ten players in the game and the pirates (player 10, researching),
-        // players 0 to 2 and the pirates each holding a planet at full health. Player 0
-        // has a bounty on its head from the start and bounties change later
-        // (each change asks for a new target). Every warning is overdue at
-        // the raid step that gives it and its raid leaves in the same step:
-        // the first at tick 0 buys the pirates research and sends a fleet
-        // from the pirates' planet against player 0's, so pirate ships fly
-        // before tick 50, when player 0 pays for a quest on the pirates' own
-        // planet, whose fleet leaves from there.
+        // players 0 to 2 and the pirates each holding a planet at full
+        // health. Player 0 has a bounty on its head from the start and
+        // bounties change later (each change asks for a new target). Every
+        // warning is overdue at the raid step that gives it and its raid
+        // leaves in the same step: the first, at tick 0, buys the pirates
+        // research and sends a fleet from the pirates' planet against player
+        // 0's, so pirate ships fly before tick 50, when player 0 pays for a
+        // quest on the pirates' own planet, whose fleet leaves from there.
         class PirateScene final : public DeterminismScene
         {
         public:
