@@ -55,7 +55,12 @@ namespace Kvar::Test
         subject.nameStringID = u"SubjectA";
         race.playerDef.entities.researchInfo.names.Add(EntityDefName(u"SubjectA"));
         m_Records.Add<StarDef>(EntityType::Star, u"StarA");
-        m_Records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").planetDef.meshInfos[0].nullMeshRadius = 5.0f;
+        PlanetDef& planet = m_Records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+        planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
+        PlanetUpgradePathDef& infrastructure =
+            planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::Infrastructure);
+        infrastructure.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::Infrastructure);
+        infrastructure.stages[0].maxHealth = 1000.0f;
         for (const auto& [name, supply] : {std::pair{u"FrigateA", 0.0f}, {u"FrigateB", 3.0f}, {u"FrigateC", 1.0f}})
         {
             FrigateDef& frigate = m_Records.Add<FrigateDef>(EntityType::Frigate, name);

@@ -2,8 +2,9 @@
 // The records of the real-galaxy scenes (TestGalaxy), loaded as g_EntitySystem
 // while the object lives, each over the game's own class: the race "RaceA"
 // with its research subject "SubjectA" (two levels, one second each), the
-// star "StarA", the planet "PlanetA", the frigate "FrigateA" (100 hull
-// points, no supply), the frigates "FrigateB" and "FrigateC" (supply 3 and
+// star "StarA", the planet "PlanetA" (one infrastructure stage: health up
+// to 1000; a new planet has none), the frigate "FrigateA" (100 hull points,
+// no supply), the frigates "FrigateB" and "FrigateC" (supply 3 and
 // 1), the buff "BuffA" (+50 maximum hull points) and the cannon shell
 // "ShellA" and the lane "PlanetConnection". Construct it before the galaxy,
 // whose pool is sized for the classes registered.

@@ -614,10 +614,6 @@ namespace Kvar::Test
             {
                 upgrade->SetStarBase(nullptr);
             }
-            if (holder.hasPlanetResources)
-            {
-                holder.planetResources.OnEntityRemoved(entity);
-            }
         }
     }
 
@@ -625,7 +621,7 @@ namespace Kvar::Test
     {
         // What the game's classes let go of in their own release, which the
         // test doubles do not have: the test entities (vehicles, cargo ships
-        // and their ports, upgrades, planets' resources) forget the entity.
+        // and their ports, upgrades) forget the entity.
         for (Entity* other : Entities())
         {
             if (TestEntity* holder = dynamic_cast<TestEntity*>(other))
@@ -634,9 +630,9 @@ namespace Kvar::Test
             }
         }
         // A test fleet or formation member leaves it while it still stands
-        // in its well (the fleet may choose a new leader by well); a fleet
-        // or formation lets its ships go (an emptied one stays: it may be in
-        // this very batch).
+        // in its well (the fleet may choose a new leader by well; an emptied
+        // one stays: it may be in this very batch), as a game ship does in
+        // its own release.
         if (dynamic_cast<TestEntity*>(&entity) != nullptr)
         {
             if (IFleetMember* member = entity.GetIFleetMemberPtr(); member != nullptr && member->GetFleet() != nullptr)
@@ -652,14 +648,6 @@ namespace Kvar::Test
             {
                 weapons->ReleaseWeapons();
             }
-        }
-        if (IFleet* fleet = entity.GetIFleetPtr())
-        {
-            fleet->RemoveAllShips(false);
-        }
-        if (IFormation* formation = entity.GetIFormationPtr())
-        {
-            formation->RemoveAllShips(false);
         }
     }
 

@@ -17,6 +17,7 @@
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Support/ShipGroups.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/PlayerRanking.h"
 #include "Game/Render/Effect/EffectSystems.h"
@@ -169,6 +170,10 @@ namespace Kvar
             galaxyPlayers->OnEntityReleased(entity, released ? 1 : 0);
         }
         m_Galaxy.GetGame().OnEntityReleased(entity);
+        if (released)
+        {
+            ShipGroups::LetShipsGoOfReleasedGroup(entity);
+        }
         EffectSystems::OnEntityRemoved(entity, released ? EffectSystems::REMOVAL_KIND_RELEASE : 0);
         abilities.OnEntityRemoved(entity);
         attack.RemoveEntity(entity);
@@ -183,7 +188,7 @@ namespace Kvar
         moves.RemoveEntity(entity);
         orbit.RemoveEntity(entity);
         orders.RemoveEntity(entity);
-        planets.RemoveEntity(entity);
+        planets.RemoveEntity(entity, released);
         cargo.RemoveEntity(entity, released);
         if (released)
         {

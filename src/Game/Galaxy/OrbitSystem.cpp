@@ -328,7 +328,9 @@ namespace Kvar
             // Ships arriving with no delay stand at the body itself: with no
             // vector to face along they take the body's heading, not a
             // degenerate orientation that leaves their formation no direction.
-            const Vector3 away = bodyBasis.m_Position.GetVectorTo(target);
+            // The sum of a position and a zero offset may come out a hair
+            // away from it (the sum is renormalised), too short to face along.
+            const Vector3 away = bodyBasis.m_Position.GetVectorTo(target).GetNormalized();
             const Vector3 forward = away.GetLengthSquared() > 0.0f ? away : bodyBasis.m_Orientation.GetForward();
             firstModification->GetModifiableBasis().Set(target, forward, bodyBasis.m_Orientation.GetUp());
         }

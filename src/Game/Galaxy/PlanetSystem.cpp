@@ -116,7 +116,7 @@ namespace Kvar
         }
     }
 
-    void PlanetSystem::RemoveEntity(Entity& entity)
+    void PlanetSystem::RemoveEntity(Entity& entity, bool released)
     {
         const EntityList* planets = m_Galaxy.GetPlanetEntities();
         if (entity.GetISpatialPtr() == nullptr || planets == nullptr)
@@ -134,6 +134,11 @@ namespace Kvar
             if (IShipBuilder* builder = planet->GetIShipBuilderPtr())
             {
                 builder->ClearRallyPointsTo(entity);
+            }
+            // A dead extractor keeps its asteroid until it is released.
+            if (released)
+            {
+                planet->GetIPlanetPtr()->resources.OnEntityRemoved(entity);
             }
         }
     }

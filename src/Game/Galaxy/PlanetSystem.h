@@ -21,8 +21,9 @@ namespace Kvar
         void Update(float dt);
         void UpdateHyperspaceDetection();
         // No planet's constructors, module slots or ship factory keep a
-        // placed entity that leaves.
-        void RemoveEntity(Entity& entity);
+        // placed entity that leaves; released, no planet's resources keep it
+        // as an asteroid or an asteroid's extractor.
+        void RemoveEntity(Entity& entity, bool released);
         // The module's planet files it again under its new owner.
         void OnModuleOwnerChanged(Entity& module);
 

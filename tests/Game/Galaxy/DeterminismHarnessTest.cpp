@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/Market.h"
@@ -296,26 +297,39 @@ namespace Kvar::Test
             EndOfGameIgnoredSwitches m_Switches;
         };
 
-        // Ten players and the pirates (player 10, researching), players 0 to
-        // 2 and the pirates each holding a planet. Bounties change (each
-        // change asks for a new target); the first warning comes at the
-        // second raid update and its raid, which buys the pirates research
-        // and finds no route to a planet of the target, at the third; player
-        // 0 pays for a quest on the pirates' own planet, whose fleet leaves
-        // from there.
+        // The game's setup, which tells who is in the game (the neutral game
+        // has none: no player would be, and no raid would find a target).
+        class SetupGame final : public GalaxyGame
+        {
+        public:
+            const PlayerSetup* GetPlayerSetup() const override { return &setup; }
+
+            PlayerSetup setup;
+        };
+
+        // Ten players in the game and the pirates (player 10, researching),
+        // players 0 to 2 and the pirates each holding a planet at full
+        // health. Player 0 has a bounty on its head from the start and
+        // bounties change later (each change asks for a new target). Every
+        // warning is overdue at the raid step that gives it and its raid
+        // leaves in the same step: the first, at tick 0, buys the pirates
+        // research and sends a fleet from the pirates' planet against player
+        // 0's, so pirate ships fly before tick 50, when player 0 pays for a
+        // quest on the pirates' own planet, whose fleet leaves from there.
         class PirateScene final : public DeterminismScene
         {
         public:
             PirateScene()
             {
-                m_Def.minSupply = 1.0f;
-                m_Def.maxSupply = 4.0f;
+                // Room for the dearer frigate at least: every fleet has a ship.
+                m_Def.minSupply = 3.0f;
+                m_Def.maxSupply = 6.0f;
                 m_Def.strengthPerOwnedPlanet = 0.2f;
                 m_Def.strengthPerBounty = 0.01f;
-                m_Def.firstWarningTime = 0.5f;
+                m_Def.firstWarningTime = -0.5f;
                 m_Def.normalWarningTime = 0.5f;
-                m_Def.minSendRaidTime = 0.2f;
-                m_Def.maxSendRaidTime = 0.6f;
+                m_Def.minSendRaidTime = -0.6f;
+                m_Def.maxSendRaidTime = -0.2f;
                 m_Def.pirateQuestCooldownTime = 1.5f;
                 m_Def.maxNumUpgradesPerRaid = 1;
                 for (int i = 0; i < PirateRaidDef::LEVEL_COUNT; ++i)
@@ -330,12 +344,17 @@ namespace Kvar::Test
                     }
                 }
                 m_Options.constants.pirateRaidDef = &m_Def;
+                for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
+                {
+                    m_Game.setup.GetSlot(i).status = PlayerSetupSlotStatus::AI;
+                }
             }
 
             void Prepare(TestGalaxy& galaxy) override
             {
                 galaxy.SetGameOptions(&m_Options);
                 galaxy.SetDebugSwitches(&m_Switches);
+                galaxy.SetGame(&m_Game);
             }
 
             void Build(TestGalaxy& galaxy) override
@@ -355,10 +374,13 @@ namespace Kvar::Test
                 {
                     planets[size_t(i)]->GetIPlayerOwnedPtr()->SetPlayerIndex(i < 3 ? i : PIRATE_INDEX, 0);
                     // Owned from the start, as the generator's planets are
-                    // loyal: with no allegiance their owners lose them at once.
+                    // loyal and whole: with no allegiance or no health their
+                    // owners lose them at once.
                     IPlanet& planet = *planets[size_t(i)]->GetIPlanetPtr();
                     planet.AdjustAllegiance(planet.GetMaxAllegiance());
+                    planet.AdjustHealth(planet.GetMaxHealth() - planet.GetHealth());
                 }
+                Player(galaxy, 1).ChangeBountyOnPlayer(0, 10.0f, false);
                 // The pirates' planet leads to the players' planets in a row:
                 // every target is in reach of a raid.
                 for (size_t i : {3, 0, 1})
@@ -379,6 +401,10 @@ namespace Kvar::Test
                     Player(galaxy, placer).ChangeBountyOnPlayer((placer + 1) % 3, SkirmishDraws().RandomFloat(0.0f, 20.0f),
                                                                 false);
                 }
+                if (tick == 49)
+                {
+                    EXPECT_GT(PirateShipCount(galaxy), 0) << "no raid before the quest";
+                }
                 if (tick == 50)
                 {
                     Entity* piratePlanet = *Player(galaxy, PIRATE_INDEX).GetOwnedPlanets().begin();
@@ -394,10 +420,21 @@ namespace Kvar::Test
                 return *galaxy.GetPlayerSystem()->GetAnyPlayer(index)->GetIPlayerPtr();
             }
 
+            static int PirateShipCount(TestGalaxy& galaxy)
+            {
+                int count = 0;
+                for (const Entity* ship : *galaxy.GetEntityListOfType(EntityType::Frigate))
+                {
+                    count += IPlayerOwned::GetEntityPlayerOwnerIndex(ship) == PIRATE_INDEX ? 1 : 0;
+                }
+                return count;
+            }
+
             PirateRaidDef m_Def;
             TestGameOptions m_Options;
             // Seven of the players hold no planet.
             EndOfGameIgnoredSwitches m_Switches;
+            SetupGame m_Game;
         };
     }
 
@@ -449,9 +486,9 @@ namespace Kvar::Test
         TestGalaxyRecords::TakeMeshReports(capture);
     }
 
-    // Warnings, a raid's research purchase and a paid quest: the raids'
-    // row, their checksum term and the pirates' research and quest fleet
-    // hold lockstep too.
+    // Warnings, raids with their research purchases and fleets, and a paid
+    // quest: the raids' row, their checksum term and the pirates' research
+    // and fleets hold lockstep too.
     TEST(DeterminismHarness, PirateRaidsAndQuestsHoldLockstepAcrossRunsAndLoads)
     {
         ReportCapture capture;

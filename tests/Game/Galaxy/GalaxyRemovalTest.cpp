@@ -10,11 +10,17 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Support/PlanetResourceSetupInfo.h"
 #include "Game/Entity/Types/Buff.h"
 #include "Game/Entity/Types/BuffDef.h"
 #include "Game/Entity/Types/Fighter.h"
 #include "Game/Entity/Types/FighterDef.h"
+#include "Game/Entity/Types/Fleet.h"
+#include "Game/Entity/Types/FleetDef.h"
+#include "Game/Entity/Types/Formation.h"
+#include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Planet.h"
@@ -23,6 +29,8 @@
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_TradePort.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_TradePortDef.h"
+#include "Game/Entity/Types/ResourceAsteroid.h"
+#include "Game/Entity/Types/ResourceAsteroidDef.h"
 #include "Game/Entity/Types/Squad.h"
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Galaxy/Galaxy.h"
@@ -136,10 +144,11 @@ namespace Kvar::Test
             return holders;
         }
 
-        // A planet "PlanetA" with room for civilian modules "ModuleA"; a
-        // carrier with room for one squad of fighters; a trade port "PortA"
-        // and a cargo frigate "CargoA"; a frigate "FrigateA" and a buff
-        // "BuffAimed" that a unit may hold aimed at another.
+        // A planet "PlanetA" with room for civilian modules "ModuleA" and
+        // its resource asteroids "AsteroidA"; a carrier with room for one
+        // squad of fighters; a trade port "PortA" and a cargo frigate
+        // "CargoA"; a frigate "FrigateA" and a buff "BuffAimed" that a unit
+        // may hold aimed at another; the game's "Fleet" and "Formation".
         class GalaxyRemovalTest : public ::testing::Test
         {
         protected:
@@ -155,6 +164,9 @@ namespace Kvar::Test
                 records.Register<Planet, PlanetDef>(EntityType::Planet);
                 records.Register<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(
                     EntityType::PlanetModuleStandard);
+                records.Register<ResourceAsteroid, ResourceAsteroidDef>(EntityType::ResourceAsteroid);
+                records.Register<Fleet, FleetDef>(EntityType::Fleet);
+                records.Register<Formation, FormationDef>(EntityType::Formation);
                 PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
                 planet.orbitBodyDef.hyperspaceExitRadius = 3000.0f;
                 planet.orbitBodyDef.moveAreaRadius = 6000.0f;
@@ -183,6 +195,9 @@ namespace Kvar::Test
                 cargo.cargoShipDef.cargoType = CargoType::TradeCredits;
                 records.Add<PlanetModuleOrbit_TradePortDef>(EntityType::PlanetModuleTradePort, u"PortA");
                 records.Add<BuffDef>(EntityType::Buff, u"BuffAimed").buffDef = PlainBuff();
+                records.Add<ResourceAsteroidDef>(EntityType::ResourceAsteroid, u"AsteroidA");
+                records.Add<FleetDef>(EntityType::Fleet, u"Fleet");
+                records.Add<FormationDef>(EntityType::Formation, u"Formation");
                 records.Load();
                 // The pool's slots fit the classes registered before it.
                 galaxy = std::make_unique<RemovalGalaxy>();
@@ -329,6 +344,89 @@ namespace Kvar::Test
         ExpectGone(ownBuff, buffID);
         ASSERT_EQ(1, aimer.IBuffContainer::GetBuffs().Size());
         EXPECT_EQ(nullptr, aimed.GetTarget());
+        capture.ExpectNone();
+    }
+
+    // An extractor that goes frees its asteroid, and an asteroid that goes
+    // leaves its planet's resources.
+    TEST_F(GalaxyRemovalTest, APlanetsResourcesForgetAReleasedExtractorAndAsteroid)
+    {
+        Planet& planet = galaxy->Make<Planet>(u"PlanetA");
+        PlanetResourceAsteroidSetupInfo setup;
+        setup.minCount = 2;
+        setup.maxCount = 2;
+        ASSERT_EQ(2, planet.resources.SpawnResourceAsteroids(EntityDefName(u"AsteroidA"), setup, 0.0f, false, 2));
+        Entity* extractor = planet.GetModules()->TryBuildModule(planet.GetPosition() + Vector3(500.0f, 0.0f, 0.0f),
+                                                                nullptr, EntityDefName(u"ModuleA"), true, true, false,
+                                                                true);
+        ASSERT_NE(nullptr, extractor);
+        galaxy->FlushCreatedEntities();
+        const std::vector<Entity*> asteroids(planet.resources.GetResourceAsteroids().begin(),
+                                             planet.resources.GetResourceAsteroids().end());
+        IResourceAsteroid& mined = *asteroids[0]->GetIResourceAsteroidPtr();
+        mined.AttachExtractor(extractor);
+        extractor->GetIPlanetModulePtr()->SetResourceAsteroid(asteroids[0]);
+        capture.TakeAll();
+
+        const int extractorID = extractor->GetEntityID();
+        galaxy->Release(*extractor);
+        ExpectGone(extractor, extractorID);
+        EXPECT_EQ(nullptr, mined.GetExtractor());
+
+        const int asteroidID = asteroids[1]->GetEntityID();
+        galaxy->Release(*asteroids[1]);
+        ExpectGone(asteroids[1], asteroidID);
+        EXPECT_EQ(std::vector<Entity*>{asteroids[0]},
+                  std::vector<Entity*>(planet.resources.GetResourceAsteroids().begin(),
+                                       planet.resources.GetResourceAsteroids().end()));
+        capture.ExpectNone();
+    }
+
+    // Three frigates at a planet in a fleet and a formation: a member that
+    // goes leaves both, a leader that goes hands the lead on, and the groups
+    // released with a ship still in them let it go.
+    TEST_F(GalaxyRemovalTest, NoFleetOrFormationKeepsAReleasedShipAndNoShipAReleasedGroup)
+    {
+        Planet& planet = galaxy->Make<Planet>(u"PlanetA");
+        Fleet& fleet = galaxy->Make<Fleet>(u"Fleet");
+        Formation& formation = galaxy->Make<Formation>(u"Formation");
+        std::vector<Frigate*> ships;
+        for (int i = 0; i < 3; ++i)
+        {
+            ships.push_back(&galaxy->Make<Frigate>(u"FrigateA"));
+            ships.back()->SetParent(&planet);
+            fleet.AddShip(ships.back());
+            formation.AddShip(ships.back());
+        }
+        fleet.SetLeader(ships[0]);
+        formation.SetLeader(ships[0]);
+        capture.TakeAll();
+        const auto listed = [](const EntityList& list) { return std::vector<const Entity*>(list.begin(), list.end()); };
+
+        const int memberID = ships[1]->GetEntityID();
+        galaxy->Release(*ships[1]);
+        ExpectGone(ships[1], memberID);
+        EXPECT_EQ((std::vector<const Entity*>{ships[0], ships[2]}), listed(fleet.GetShips()));
+        EXPECT_EQ((std::vector<const Entity*>{ships[0], ships[2]}), listed(formation.GetShips()));
+
+        const int leaderID = ships[0]->GetEntityID();
+        galaxy->Release(*ships[0]);
+        ExpectGone(ships[0], leaderID);
+        EXPECT_EQ(std::vector<const Entity*>{ships[2]}, listed(fleet.GetShips()));
+        EXPECT_EQ(ships[2], fleet.GetLeader());
+        EXPECT_EQ(ships[2], formation.GetLeader());
+
+        const int fleetID = fleet.GetEntityID();
+        const int formationID = formation.GetEntityID();
+        const Entity* fleetAddress = &fleet;
+        const Entity* formationAddress = &formation;
+        galaxy->ReleaseEntity(fleet);
+        galaxy->ReleaseEntity(formation);
+        galaxy->ProcessReleases();
+        ExpectGone(fleetAddress, fleetID);
+        ExpectGone(formationAddress, formationID);
+        EXPECT_EQ(nullptr, ships[2]->GetFleet());
+        EXPECT_EQ(nullptr, ships[2]->GetFormation());
         capture.ExpectNone();
     }
 }

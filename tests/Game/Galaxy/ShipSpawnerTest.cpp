@@ -294,6 +294,33 @@ namespace Kvar::Test
         TestGalaxyRecords::TakeMeshReports(capture);
     }
 
+    // A planet placed with a negative local coordinate: its position plus a
+    // zero offset comes out a hair away from it once renormalised. The
+    // ships still face as the planet does, and their orders keep a
+    // direction (nothing else reported).
+    TEST(ShipSpawner, ShipsPlacedAHairFromThePlanetStillFaceAsItDoes)
+    {
+        ReportCapture capture;
+        SpawnScene scene;
+        Entity& planet =
+            TestGalaxyRecords::Place(scene.galaxy, u"PlanetA", GalaxyPosition(0, 0, 0, Vector3(-1234.567f, 0.0f, -765.4321f)));
+        scene.galaxy.FlushCreatedEntities();
+        capture.TakeAll();
+        const GalaxyPosition& at = planet.GetISpatialPtr()->GetPosition();
+        ASSERT_GT(at.GetVectorTo(at + Vector3()).GetLengthSquared(), 0.0f);
+        SpawnShipsWithInternalFleetPoints ships;
+        ships.randomShips.Add(Random(u"FrigateC", 1));
+        EntityList made;
+        ShipSpawner::Spawn(ships, &made, &planet, 0, 2.0f, 2.0f, 1.0f, 0.0f, HyperspaceSpawnType::PirateRaid);
+        ASSERT_EQ(2, made.Size());
+        const Vector3 planetForward = planet.GetISpatialPtr()->GetOrientation().GetForward();
+        for (const Entity* ship : made)
+        {
+            EXPECT_NEAR(1.0f, Vector3::Dot(planetForward, ship->GetISpatialPtr()->GetOrientation().GetForward()), 1e-5f);
+        }
+        TestGalaxyRecords::TakeMeshReports(capture);
+    }
+
     // A rebellion spawns its record's ships for the rebel player at the
     // planet, tagged as a rebellion.
     TEST(ShipSpawner, ARebellionSpawnsItsShipsAtItsPlanet)

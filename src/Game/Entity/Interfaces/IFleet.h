@@ -34,8 +34,9 @@
 // experienced capital ship first. The motion, order and ownership
 // instant actions are Support/MotionAndOwnershipActions.h. Tests register the
 // fleet and formation classes with UseFleetsAndFormations
-// (tests/Support/TestFleets.h); the test world's release step takes a released
-// ship out of both.
+// (tests/Support/TestFleets.h). A released ship leaves both in its own
+// release; a group released with ships in it lets them go in the galaxy's
+// removal step (ShipGroups::LetShipsGoOfReleasedGroup).
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/CohesionRange.h"

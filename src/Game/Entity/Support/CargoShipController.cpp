@@ -2,9 +2,12 @@
 
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -65,12 +68,16 @@ namespace Kvar
         {
             return;
         }
+        m_NextSpawnTime = now + m_pDefinition->cargoShipRespawnTime;
+        if (!MakesFrigates())
+        {
+            return;
+        }
         const IShipBuilder* builder = builderEntity.GetIShipBuilderPtr();
         Entity* builderOwner = builder != nullptr ? builder->GetThisEntity() : &builderEntity;
         Entity* ship = IShipBuilder::CreateShip(m_pDefinition->cargoShipType,
                                                 IPlayerOwned::GetEntityPlayerOwnerIndex(m_pOwner), *builderOwner,
                                                 m_pOwner, false);
-        m_NextSpawnTime = now + m_pDefinition->cargoShipRespawnTime;
         if (ship == nullptr)
         {
             return;
@@ -80,6 +87,19 @@ namespace Kvar
         {
             cargo->SetDropoffModule(m_pOwner);
         }
+    }
+
+    bool CargoShipController::MakesFrigates() const
+    {
+        // An empty name makes nothing, quietly, as the ship builder does.
+        const EntityDefName& type = m_pDefinition->cargoShipType;
+        if (!type.IsValid() || g_EntitySystem == nullptr)
+        {
+            return true;
+        }
+        const EntityDef* shipDef = g_EntitySystem->GetDef(type);
+        return shipDef != nullptr &&
+               VerifyText(shipDef->type == EntityType::Frigate, u"cargoShipType names a frigate definition");
     }
 
     void CargoShipController::OnEntityRemoved(Entity& entity) { m_CargoShips.RemoveIfPresent(&entity); }

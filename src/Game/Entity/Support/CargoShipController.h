@@ -5,7 +5,8 @@
 // last, or at every update while build times are instant. The first comes
 // at the first update after construction. A ship made here has the owner as
 // its home; a ship that dies leaves the list (OnEntityRemoved), so a
-// replacement follows after the respawn time.
+// replacement follows after the respawn time. It makes frigates only: a
+// released ship leaves the list through its cargo part (ICargoShip::OnReleased).
 //
 // Saved: "cargoShips" (entity pointers) and "cargoShipRespawnTime" (the next
 // spawn time, an absolute game time).
@@ -47,6 +48,11 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        // Only a frigate has the cargo part through which a ship knows its
+        // home and leaves this list when it goes: a ship of any other type
+        // would stay listed once released. Such a type makes no ship
+        // (reported), nor does a name without a definition.
+        bool MakesFrigates() const;
 
         const CargoShipControllerDef* m_pDefinition;
         Entity* m_pOwner;

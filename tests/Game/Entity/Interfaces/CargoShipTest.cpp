@@ -3,8 +3,12 @@
 #include "Game/Entity/Support/CargoShipControllerDef.h"
 #include "Game/Entity/Support/CargoShips.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Types/Fighter.h"
+#include "Game/Entity/Types/FighterDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_TradePort.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_TradePortDef.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
@@ -162,6 +166,78 @@ namespace Kvar::Test
         world.ProcessReleases();
         EXPECT_EQ(world.Find(shipID), nullptr);
         capture.ExpectNone();
+    }
+
+    // The other direction: a ship that goes before its home leaves the home's
+    // list, whether it carries cargo or not (a frigate's cargo part knows its
+    // home). A type that is no frigate could not know it, so none is made.
+    TEST(CargoShip, AReleasedFrigateLeavesItsPortsListAndOnlyFrigatesAreMade)
+    {
+        ReportCapture capture;
+        RecordDefinitions records;
+        records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+        records.Register<Fighter, FighterDef>(EntityType::Fighter);
+        records.Register<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
+            EntityType::PlanetModuleTradePort);
+        for (const CargoType::Enum cargo : {CargoType::Invalid, CargoType::TradeCredits})
+        {
+            FrigateDef& frigate = records.Add<FrigateDef>(
+                EntityType::Frigate, cargo == CargoType::Invalid ? u"FrigatePlain" : u"FrigateTrader");
+            frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+            frigate.maxAntiMatter = 0.0f;
+            frigate.cargoShipDef.cargoType = cargo;
+        }
+        records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+        const struct
+        {
+            const char* label;
+            const char16_t* port;
+            const char16_t* ship;
+            bool isFrigate;
+        } HOMES[] = {{"no cargo", u"PortPlain", u"FrigatePlain", true},
+                     {"cargo", u"PortTrader", u"FrigateTrader", true},
+                     {"no frigate", u"PortFighter", u"FighterA", false}};
+        for (const auto& home : HOMES)
+        {
+            CargoShipControllerDef& def =
+                records.Add<PlanetModuleOrbit_TradePortDef>(EntityType::PlanetModuleTradePort, home.port)
+                    .tradePortDef.cargoShipControllerDef;
+            def.cargoShipType = EntityDefName(home.ship);
+            def.maxCargoShipCount = 1;
+        }
+        records.Load();
+        capture.TakeAll();
+        TestWorld world(1);
+        world.areBuildTimesInstant = true;
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetPlayerIndex(0, 0);
+        for (const auto& home : HOMES)
+        {
+            SCOPED_TRACE(home.label);
+            PlanetModuleOrbit_TradePort& port = world.Create<PlanetModuleOrbit_TradePort>(home.port);
+            port.SetPlayerIndex(0, 0);
+            CargoShipController& controller = port.ITradePort::GetCargoShipController();
+            capture.TakeAll();
+            controller.Update(planet);
+            if (!home.isFrigate)
+            {
+                EXPECT_TRUE(controller.GetCargoShips().IsEmpty());
+                EXPECT_TRUE(world.GetEntityListOfType(EntityType::Fighter)->IsEmpty());
+                capture.Expect({u"cargoShipType names a frigate definition"});
+                continue;
+            }
+            ASSERT_EQ(controller.GetCargoShips().Size(), 1);
+            Entity* ship = *controller.GetCargoShips().begin();
+            const int shipID = ship->GetEntityID();
+            capture.TakeAll();
+
+            world.ReleaseEntity(*ship);
+            world.ProcessReleases();
+            EXPECT_EQ(world.Find(shipID), nullptr);
+            EXPECT_TRUE(controller.GetCargoShips().IsEmpty());
+            EXPECT_EQ(world.Find(port.GetEntityID()), &port);
+            capture.ExpectNone();
+        }
     }
 }
 
