@@ -38,6 +38,13 @@ namespace Kvar
         using Bench::GeneratedGalaxy;
         using Bench::GeneratedName;
 
+        // One scene serves both benchmarks: a full galaxy takes minutes to release.
+        GeneratedGalaxy& Scene()
+        {
+            static GeneratedGalaxy scene(GeneratedGalaxy::Units::Parked);
+            return scene;
+        }
+
         class RecordingAI final : public AIStepObserver
         {
         public:
@@ -47,13 +54,14 @@ namespace Kvar
 
         void BM_GalaxyTick(benchmark::State& state)
         {
-            GeneratedGalaxy scene(GeneratedGalaxy::Units::Parked);
+            GeneratedGalaxy& scene = Scene();
             Galaxy& galaxy = scene.GetGalaxy();
             RecordingAI ai;
             galaxy.GetSystems()->ai.SetStepObserver(&ai);
             Bench::StepClock steps;
             galaxy.GetSystems()->SetTickObserver(&steps);
             const int entities = scene.CountEntities();
+            scene.PrintEntityCounts("at the start");
             double total = 0.0;
             double largest = 0.0;
             int ticks = 0;
@@ -82,13 +90,16 @@ namespace Kvar
             state.counters["detection_ms"] = 1000.0 * steps.Find(u"sensor").largest;
             state.counters["aiSteps"] = double(ai.steps);
             state.counters["reports"] = double(scene.reports.count);
+            galaxy.GetSystems()->SetTickObserver(nullptr);
             steps.Print(total, ticks);
+            scene.PrintEntityCounts("at the end");
+            scene.reports.Print();
         }
         BENCHMARK(BM_GalaxyTick)->Iterations(TICK_COUNT)->Unit(benchmark::kMillisecond);
 
         void BM_GeneratedMapRoute(benchmark::State& state)
         {
-            GeneratedGalaxy scene(GeneratedGalaxy::Units::Parked);
+            GeneratedGalaxy& scene = Scene();
             Galaxy& galaxy = scene.GetGalaxy();
             for (Entity* body : *galaxy.GetOrbitBodyEntities())
             {

@@ -42,6 +42,7 @@ namespace Kvar
         {
             Bench::GeneratedGalaxy scene(Bench::GeneratedGalaxy::Units::HalfFighting);
             Galaxy& galaxy = scene.GetGalaxy();
+            scene.PrintEntityCounts("at the start");
             for (int tick = 0; tick < UNIT_AI_CYCLE; ++tick)
             {
                 galaxy.Update();
@@ -74,6 +75,8 @@ namespace Kvar
                 double(aiStep.allocations) / double(std::max(ai.unitSteps, 1LL));
             state.counters["reports"] = double(scene.reports.count);
             steps.Print(total, ticks);
+            scene.PrintEntityCounts("at the end");
+            scene.reports.Print();
         }
         BENCHMARK(BM_UnitAISteps)->Iterations(UNIT_AI_CYCLE)->Unit(benchmark::kMillisecond);
     }

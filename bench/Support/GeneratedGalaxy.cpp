@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/ISpaceMine.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Types/Ability.h"
@@ -57,6 +58,8 @@ namespace Kvar::Bench
         // The buff pool holds 10,000; abilities cast in the run take some.
         constexpr int LASTING_BUFFS = 9500;
         constexpr int ABILITY_SLOTS = 5;
+        // An owner's most weapons.
+        constexpr int WEAPONS_EACH = 3;
         const char16_t* const GENERATED_ABILITIES[ABILITY_SLOTS] = {u"AbilityA", u"AbilityB", u"AbilityC",
                                                                     u"AbilityD", u"AbilityE"};
 
@@ -99,12 +102,50 @@ namespace Kvar::Bench
 
     std::u16string GeneratedName(const char* prefix, int a, int b)
     {
-        std::string text = prefix + std::to_string(a);
+        std::string text = prefix;
+        text += std::to_string(a);
         if (b >= 0)
         {
-            text += "_" + std::to_string(b);
+            text += '_';
+            text += std::to_string(b);
         }
         return std::u16string(text.begin(), text.end());
+    }
+
+    namespace
+    {
+        std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+    }
+
+    int CountingReports::Report(const char16_t* file, int line, const char16_t* what, bool)
+    {
+        ++count;
+        const std::string number = std::to_string(line);
+        std::u16string where = file != nullptr ? file : u"";
+        where += u':';
+        where.append(number.begin(), number.end());
+        for (Kind& kind : m_Kinds)
+        {
+            if (kind.where == where)
+            {
+                ++kind.count;
+                return 0;
+            }
+        }
+        if (m_Kinds.size() < KINDS_KEPT)
+        {
+            m_Kinds.push_back({where, what != nullptr ? what : u"", 1});
+        }
+        return 0;
+    }
+
+    void CountingReports::Print() const
+    {
+        std::printf("%d reports; the first kinds:\n", count);
+        for (const Kind& kind : m_Kinds)
+        {
+            std::printf("  %6d  %s  %s\n", kind.count, Narrow(kind.where).c_str(), Narrow(kind.what).c_str());
+        }
     }
 
     void StepClock::OnStep(const char16_t* name, float)
@@ -146,9 +187,7 @@ namespace Kvar::Bench
         std::printf("step shares over %d ticks:\n", ticks);
         for (const Total& step : m_Totals)
         {
-            const std::u16string name = step.name;
-            std::printf("  %-20s %6.2f%%  largest %8.3f ms  allocations %lld\n",
-                        std::string(name.begin(), name.end()).c_str(),
+            std::printf("  %-20s %6.2f%%  largest %8.3f ms  allocations %lld\n", Narrow(step.name).c_str(),
                         totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0, 1000.0 * step.largest,
                         step.allocations);
         }
@@ -190,6 +229,12 @@ namespace Kvar::Bench
     void GeneratedGalaxy::AddUnitRecords()
     {
         Test::RecordDefinitions& records = m_Mini.Records();
+        // Wells as large as a game's: the units park and the modules stand inside them.
+        for (PlanetDef* type : m_Mini.planetTypes)
+        {
+            type->orbitBodyDef.moveAreaRadius = 6000.0f;
+            type->orbitBodyDef.hyperspaceExitRadius = 3000.0f;
+        }
         records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
         records.Register<Squad, SquadDef>(EntityType::Squad);
         records.Register<Fighter, FighterDef>(EntityType::Fighter);
@@ -199,7 +244,7 @@ namespace Kvar::Bench
         records.Register<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
             EntityType::PlanetModuleWeaponDefense);
         m_Mini.meshes.Add("HullArmed",
-                          {u"Weapon-0", u"Weapon-1", u"Weapon-2", u"Weapon-3", u"Weapon-4", u"Weapon-5", u"Bomb"},
+                          {u"Weapon-0", u"Weapon-1", u"Weapon-2", u"Hangar"},
                           40.0f);
         records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
         for (const char16_t* name : GENERATED_ABILITIES)
@@ -219,7 +264,7 @@ namespace Kvar::Bench
         capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
         GiveEngines(capital.shipPhysicsDef, 500.0f);
         GiveMesh(capital.changeMeshDef);
-        GiveGuns(capital.weaponOwnerDef, 6);
+        GiveGuns(capital.weaponOwnerDef, WEAPONS_EACH);
         for (int i = 0; i < ABILITY_SLOTS; ++i)
         {
             capital.abilityContainerDef.abilities[i] = EntityDefName(GENERATED_ABILITIES[i]);
@@ -233,7 +278,7 @@ namespace Kvar::Bench
             frigate.antiMatterRestoreRate = 0.0f;
             GiveEngines(frigate.shipPhysicsDef, 500.0f);
             GiveMesh(frigate.changeMeshDef);
-            GiveGuns(frigate.weaponOwnerDef, 4);
+            GiveGuns(frigate.weaponOwnerDef, WEAPONS_EACH);
             frigate.abilityContainerDef.abilities[0] = EntityDefName(GENERATED_ABILITIES[0]);
             if (name[7] == u'C')
             {
@@ -257,7 +302,7 @@ namespace Kvar::Bench
         module.buildOverTimeDef.baseBuildTime = 10.0f;
         module.maxAntiMatter = 0.0f;
         GiveMesh(module.changeMeshDef);
-        GiveGuns(module.weaponOwnerDef, 3);
+        GiveGuns(module.weaponOwnerDef, WEAPONS_EACH);
         module.abilityContainerDef.abilities[0] = EntityDefName(GENERATED_ABILITIES[0]);
     }
 
@@ -376,6 +421,20 @@ namespace Kvar::Bench
         return entities;
     }
 
+    void GeneratedGalaxy::PrintEntityCounts(const char* when) const
+    {
+        std::printf("entities %s:", when);
+        for (int type = 0; type < EntityType::EnumSize; ++type)
+        {
+            const int count = m_pGalaxy->GetEntityListOfType(EntityType::Enum(type))->Size();
+            if (count > 0)
+            {
+                std::printf(" %s %d", Narrow(EntityTypeToString(type)).c_str(), count);
+            }
+        }
+        std::printf("\n");
+    }
+
     Entity* GeneratedGalaxy::WellOf(int owner, int index, Units units) const
     {
         const bool away = units == Units::HalfFighting && index % 2 == 1;
@@ -443,16 +502,25 @@ namespace Kvar::Bench
                 {
                     continue;
                 }
+                // The squad as the owner's request makes it, manned at once.
                 ISquadOwner& carrier = *ship->GetISquadOwnerPtr();
-                Entity* squad = maker.Make(u"SquadA");
-                carrier.AddSquad(squad);
-                ++m_Made.squads;
-                for (int f = 0; f < FIGHTERS_A_SQUAD; ++f)
+                if (!carrier.AddSquadRequest(p, 0))
                 {
-                    Entity* fighter = maker.Make(u"FighterA");
-                    carrier.InitNewFighter(fighter, squad);
-                    buffed.push_back(fighter);
-                    ++m_Made.fighters;
+                    continue;
+                }
+                carrier.Update(0.0f);
+                for (Entity* squad : carrier.GetSquads())
+                {
+                    ++m_Made.squads;
+                    for (int f = 0; f < FIGHTERS_A_SQUAD; ++f)
+                    {
+                        carrier.BuildFighter(squad);
+                    }
+                    for (Entity* fighter : squad->GetISquadPtr()->GetFighters())
+                    {
+                        buffed.push_back(fighter);
+                        ++m_Made.fighters;
+                    }
                 }
             }
             for (int i = 0; i < MINES_EACH; ++i)
@@ -474,13 +542,16 @@ namespace Kvar::Bench
         for (Entity* planet : *galaxy.GetPlanetEntities())
         {
             const int count = 3 + planetIndex++ % 2;
+            PlanetModules& modules = *planet->GetIPlanetPtr()->GetModules();
+            const EntityDefName type(u"ModuleDefense");
+            const float distance =
+                0.5f * (modules.GetMinPlacementDistance(type) + modules.GetMaxPlacementDistance(type));
             for (int i = 0; i < count; ++i)
             {
                 const float angle = 1.5f * float(i);
-                const GalaxyPosition at =
-                    ISpatial::PositionOf(planet) + Vector3(800.0f * std::cos(angle), 0.0f, 800.0f * std::sin(angle));
-                Entity* module = planet->GetIPlanetPtr()->GetModules()->TryBuildModule(
-                    at, nullptr, EntityDefName(u"ModuleDefense"), true, true, false, true);
+                const GalaxyPosition at = ISpatial::PositionOf(planet) +
+                                          Vector3(distance * std::cos(angle), 0.0f, distance * std::sin(angle));
+                Entity* module = modules.TryBuildModule(at, nullptr, type, true, true, false, true);
                 if (module != nullptr)
                 {
                     buffed.push_back(module);

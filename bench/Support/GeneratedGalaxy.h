@@ -37,16 +37,23 @@ namespace Kvar::Bench
         ~CountingReports() { SetReportHandler(m_pPrevious); }
         CountingReports(const CountingReports&) = delete;
         CountingReports& operator=(const CountingReports&) = delete;
-        int Report(const char16_t*, int, const char16_t*, bool) override
-        {
-            ++count;
-            return 0;
-        }
+        int Report(const char16_t* file, int line, const char16_t* what, bool) override;
+        // The first few distinct reports and how often each came.
+        void Print() const;
 
         int count = 0;
 
     private:
+        struct Kind
+        {
+            std::u16string where;
+            std::u16string what;
+            int count;
+        };
+        static constexpr size_t KINDS_KEPT = 20;
+
         ReportHandler* m_pPrevious;
+        std::vector<Kind> m_Kinds;
     };
 
     // Each step's time and heap allocations: from its start to the next
@@ -113,6 +120,8 @@ namespace Kvar::Bench
 
         Galaxy& GetGalaxy() { return *m_pGalaxy; }
         int CountEntities() const;
+        // The galaxy's entities by type (those it has).
+        void PrintEntityCounts(const char* when) const;
         // NULL when the generator made no planet of that name.
         Entity* FindPlanet(const std::u16string& name) const;
         const Made& GetMade() const { return m_Made; }
