@@ -13,7 +13,6 @@
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
 
-#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -27,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace Kvar
 {
@@ -67,11 +65,7 @@ namespace Kvar
             int ticks = 0;
             for (auto _ : state)
             {
-                const auto start = Bench::StepClock::Clock::now();
-                galaxy.Update();
-                steps.Close();
-                const double seconds = std::chrono::duration<double>(Bench::StepClock::Clock::now() - start).count();
-                g_TimeSystem.AdvanceGameTime();
+                const double seconds = steps.Tick(galaxy);
                 total += seconds;
                 largest = std::max(largest, seconds);
                 ++ticks;

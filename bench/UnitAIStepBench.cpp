@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace Kvar
 {
@@ -56,11 +55,7 @@ namespace Kvar
             int ticks = 0;
             for (auto _ : state)
             {
-                const auto start = Bench::StepClock::Clock::now();
-                galaxy.Update();
-                steps.Close();
-                total += std::chrono::duration<double>(Bench::StepClock::Clock::now() - start).count();
-                g_TimeSystem.AdvanceGameTime();
+                total += steps.Tick(galaxy);
                 ++ticks;
             }
             galaxy.GetSystems()->ai.SetStepObserver(nullptr);

@@ -1,6 +1,7 @@
 #include "Support/GeneratedGalaxy.h"
 
 #include "Support/AllocationCount.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -168,6 +169,16 @@ namespace Kvar::Bench
         total.largest = std::max(total.largest, seconds);
         total.allocations += GetAllocationCount() - m_StartAllocations;
         m_Current = -1;
+    }
+
+    double StepClock::Tick(Galaxy& galaxy)
+    {
+        const Clock::time_point start = Clock::now();
+        galaxy.Update();
+        Close();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        g_TimeSystem.AdvanceGameTime();
+        return seconds;
     }
 
     StepClock::Total StepClock::Find(const std::u16string& name) const

@@ -6,16 +6,19 @@
 // chains; the lane pool, 315, cannot join a 15th). Player p owns the planets
 // of stars 2p and 2p + 1, its home the first planet of star 2p. The scene
 // adds what a full game holds:
-//  - 160 capital ships (6 guns, 5 abilities), 3,750 frigates (4 guns, 1
-//    ability), 3,000 of them carriers of a squad of 5 fighters;
+//  - 160 capital ships (3 guns, 5 abilities), 3,750 frigates (3 guns, 1
+//    ability), 3,000 of them carriers of a squad of 5 fighters (requested
+//    and manned at once);
 //  - 1,050 defence modules (3 guns, 1 ability), three or four a planet;
 //  - 10,500 mines;
-//  - a lasting buff on every ship, module and on fighters up to the buff
-//    pool's margin.
+//  - a lasting buff on every ship and module and on fighters up to 9,500.
+// About 64,500 entities: an owner holds at most 3 weapons, so the weapon pool
+// (19,605) is filled to 14,880, and the ability pool (5,815) to 5,600.
 // With Units::Parked every unit waits in its owner's home well; with
 // Units::HalfFighting every second unit of a player waits in the next
 // player's home well instead, among its enemies. Reports are counted, not
-// shown.
+// shown. Releasing the galaxy takes minutes: each release walks the lists of
+// several systems (buffs, attackers, movers, orders).
 
 #include "Engine/Debug/Report.h"
 #include "Game/Core/GalaxyGame.h"
@@ -72,6 +75,8 @@ namespace Kvar::Bench
 
         void OnStep(const char16_t* name, float) override;
         void Close();
+        // One galaxy tick, timed step by step; its whole time in seconds.
+        double Tick(Galaxy& galaxy);
         const std::vector<Total>& GetTotals() const { return m_Totals; }
         // Zeros for a step that never ran.
         Total Find(const std::u16string& name) const;
