@@ -136,8 +136,9 @@ namespace Kvar
 
     bool ISquadOwner::CanBuildSquads() const
     {
+        const IBuffContainer* buffs = m_owner != nullptr ? m_owner->GetIBuffContainerPtr() : nullptr;
         return !IDamage::IsEntityDead(m_owner) && !IHyperspace::IsInLockedHyperspaceState(m_owner) &&
-               !IsBoolBuffOn(m_owner, BuffEntityBoolModifierType::DisableConstruction);
+               (buffs == nullptr || !buffs->IsConstructionDisabled());
     }
 
     float ISquadOwner::GetBonusFightersPerSquad() const

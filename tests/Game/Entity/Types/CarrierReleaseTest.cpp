@@ -1,6 +1,7 @@
 // A carrier and its squad let go in one release batch, in either order, with
 // and without a fighter in the squad: no squad reads its carrier once the
-// carrier is gone, and no squad is asked for twice.
+// carrier is gone, and no squad is asked for twice. And a real carrier builds
+// the squad it requested.
 
 #include "Game/Entity/Interfaces/IRelease.h"
 #include "Game/Entity/Interfaces/ISquad.h"
@@ -81,6 +82,22 @@ namespace Kvar::Test
             Squad* squad = nullptr;
             Fighter* fighter = nullptr;
         };
+    }
+
+    // Whether construction is off is the buffs' own answer for a carrier: asking
+    // the bare modifier is refused with a report on every squad step.
+    TEST_F(CarrierReleaseTest, ARealCarrierBuildsItsRequestedSquadQuietly)
+    {
+        carrier = &world->Create<Frigate>(u"FrigateCarrier");
+        carrier->SetParent(star);
+        carrier->SetPlayerIndex(0, 0);
+        reports.TakeAll();
+        ISquadOwner& owner = *carrier;
+        ASSERT_TRUE(owner.AddSquadRequest(0, 0));
+        EXPECT_TRUE(owner.CanBuildSquads());
+        owner.Update(0.0f);
+        EXPECT_EQ(1, owner.GetSquads().Size());
+        reports.ExpectNone();
     }
 
     // The galaxy's flush: every released entity is detached (its IRelease

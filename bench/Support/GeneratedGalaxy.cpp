@@ -1,0 +1,583 @@
+#include "Support/GeneratedGalaxy.h"
+
+#include "Support/AllocationCount.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/ISpaceMine.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
+#include "Game/Entity/Types/Fighter.h"
+#include "Game/Entity/Types/FighterDef.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_WeaponDefense.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_WeaponDefenseDef.h"
+#include "Game/Entity/Types/SpaceMine.h"
+#include "Game/Entity/Types/SpaceMineDef.h"
+#include "Game/Entity/Types/Squad.h"
+#include "Game/Entity/Types/SquadDef.h"
+#include "Game/Entity/Types/Weapon.h"
+#include "Game/Entity/Types/WeaponDef.h"
+#include "Game/Player/PlayerSetupSlotStatus.h"
+
+#include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Interfaces/CombatTestSetup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace Kvar::Bench
+{
+    namespace
+    {
+        constexpr int GENERATED_CHAINS = 3;
+        // Planets a chain; with the chains' 14 linked planets a star keeps one without a lane.
+        constexpr int GENERATED_CHAIN_LENGTHS[GENERATED_CHAINS] = {5, 5, 4};
+
+        // A player's share of each pool's capacity.
+        constexpr int CAPITAL_SHIPS_EACH = 16;
+        constexpr int FRIGATES_EACH = 375;
+        constexpr int CARRIERS_EACH = 300;
+        constexpr int FIGHTERS_A_SQUAD = 5;
+        constexpr int MINES_EACH = 1050;
+        // The buff pool holds 10,000; abilities cast in the run take some.
+        constexpr int LASTING_BUFFS = 9500;
+        constexpr int ABILITY_SLOTS = 5;
+        // An owner's most weapons.
+        constexpr int WEAPONS_EACH = 3;
+        const char16_t* const GENERATED_ABILITIES[ABILITY_SLOTS] = {u"AbilityA", u"AbilityB", u"AbilityC",
+                                                                    u"AbilityD", u"AbilityE"};
+
+        // Engines that turn a ship round in a few seconds.
+        void GiveEngines(IShipPhysicsDefinition& engines, float speed)
+        {
+            engines.maxSpeedLinear = speed;
+            engines.maxAccelerationLinear = speed / 10.0f;
+            engines.maxDecelerationLinear = speed / 10.0f;
+            engines.maxAccelerationAngular = 2.0f;
+            engines.maxDecelerationAngular = 2.0f;
+        }
+
+        void GiveGuns(IWeaponOwnerDefinition& weapons, int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                weapons.m_weaponDefs.Add(Test::Gun(40.0f));
+            }
+            // A bank without a target count takes no target.
+            weapons.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+        }
+
+        template <int N>
+        void GiveMesh(IChangeMeshDef<N>& meshes)
+        {
+            MeshNameInfo<N>& mesh = meshes.meshNameInfos.AddEmpty();
+            mesh.meshName = u"HullArmed";
+            mesh.criteriaType = MeshLevelSourceType::None;
+        }
+
+        // A ring of places round the well's planet.
+        void PlaceAround(Entity& entity, Entity& well, float radius, int index)
+        {
+            const float angle = 0.01f * float(index);
+            entity.GetISpatialModificationPtr()->GetModifiableBasis().m_Position =
+                ISpatial::PositionOf(&well) + Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+        }
+    }
+
+    std::u16string GeneratedName(const char* prefix, int a, int b)
+    {
+        std::string text = prefix;
+        text += std::to_string(a);
+        if (b >= 0)
+        {
+            text += '_';
+            text += std::to_string(b);
+        }
+        return std::u16string(text.begin(), text.end());
+    }
+
+    namespace
+    {
+        std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+    }
+
+    int CountingReports::Report(const char16_t* file, int line, const char16_t* what, bool)
+    {
+        ++count;
+        const std::string number = std::to_string(line);
+        std::u16string where = file != nullptr ? file : u"";
+        where += u':';
+        where.append(number.begin(), number.end());
+        for (Kind& kind : m_Kinds)
+        {
+            if (kind.where == where)
+            {
+                ++kind.count;
+                return 0;
+            }
+        }
+        if (m_Kinds.size() < KINDS_KEPT)
+        {
+            m_Kinds.push_back({where, what != nullptr ? what : u"", 1});
+        }
+        return 0;
+    }
+
+    void CountingReports::Print() const
+    {
+        std::printf("%d reports; the first kinds:\n", count);
+        for (const Kind& kind : m_Kinds)
+        {
+            std::printf("  %6d  %s  %s\n", kind.count, Narrow(kind.where).c_str(), Narrow(kind.what).c_str());
+        }
+    }
+
+    void StepClock::OnStep(const char16_t* name, float)
+    {
+        Close();
+        m_Current = IndexOf(name);
+        m_StartAllocations = GetAllocationCount();
+        m_Start = Clock::now();
+    }
+
+    void StepClock::Close()
+    {
+        if (m_Current < 0)
+        {
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
+        Total& total = m_Totals[size_t(m_Current)];
+        total.seconds += seconds;
+        total.largest = std::max(total.largest, seconds);
+        total.allocations += GetAllocationCount() - m_StartAllocations;
+        m_Current = -1;
+    }
+
+    double StepClock::Tick(Galaxy& galaxy)
+    {
+        const Clock::time_point start = Clock::now();
+        galaxy.Update();
+        Close();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        g_TimeSystem.AdvanceGameTime();
+        return seconds;
+    }
+
+    StepClock::Total StepClock::Find(const std::u16string& name) const
+    {
+        for (const Total& total : m_Totals)
+        {
+            if (name == total.name)
+            {
+                return total;
+            }
+        }
+        return {u"", 0.0, 0.0, 0};
+    }
+
+    void StepClock::Print(double totalSeconds, int ticks) const
+    {
+        std::printf("step shares over %d ticks:\n", ticks);
+        for (const Total& step : m_Totals)
+        {
+            std::printf("  %-20s %6.2f%%  largest %8.3f ms  allocations %lld\n", Narrow(step.name).c_str(),
+                        totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0, 1000.0 * step.largest,
+                        step.allocations);
+        }
+    }
+
+    int StepClock::IndexOf(const char16_t* name)
+    {
+        for (size_t i = 0; i < m_Totals.size(); ++i)
+        {
+            if (m_Totals[i].name == name)
+            {
+                return int(i);
+            }
+        }
+        m_Totals.push_back({name, 0.0, 0.0, 0});
+        return int(m_Totals.size()) - 1;
+    }
+
+    GeneratedGalaxy::GeneratedGalaxy(Units units)
+    {
+        AddUnitRecords();
+        BuildScenario();
+        m_Mini.Prepare(m_Mini.setup);
+        m_pGalaxy = std::make_unique<Test::TestGalaxy>(false);
+        m_pGalaxy->SetGame(&m_Game);
+        m_pGalaxy->GetPlayerSystem()->SetPlayerSetup(m_Mini.players);
+        m_pGalaxy->Startup(m_Mini.setup);
+        Fill(units);
+        m_pGalaxy->FlushCreatedEntities();
+    }
+
+    GeneratedGalaxy::~GeneratedGalaxy()
+    {
+        m_pGalaxy->GetSystems()->SetTickObserver(nullptr);
+        m_pGalaxy.reset();
+    }
+
+    // The units' records over the game's classes, beside the scene's own.
+    void GeneratedGalaxy::AddUnitRecords()
+    {
+        Test::RecordDefinitions& records = m_Mini.Records();
+        // Wells as large as a game's: the units park and the modules stand inside them.
+        for (PlanetDef* type : m_Mini.planetTypes)
+        {
+            type->orbitBodyDef.moveAreaRadius = 6000.0f;
+            type->orbitBodyDef.hyperspaceExitRadius = 3000.0f;
+        }
+        records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+        records.Register<Squad, SquadDef>(EntityType::Squad);
+        records.Register<Fighter, FighterDef>(EntityType::Fighter);
+        records.Register<SpaceMine, SpaceMineDef>(EntityType::SpaceMine);
+        records.Register<Weapon, WeaponDef>(EntityType::Weapon);
+        records.Register<Ability, AbilityDef>(EntityType::Ability);
+        records.Register<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
+            EntityType::PlanetModuleWeaponDefense);
+        m_Mini.meshes.Add("HullArmed",
+                          {u"Weapon-0", u"Weapon-1", u"Weapon-2", u"Hangar"},
+                          40.0f);
+        records.Add<WeaponDef>(EntityType::Weapon, u"Weapon");
+        for (const char16_t* name : GENERATED_ABILITIES)
+        {
+            IAbilityDef& ability = records.Add<AbilityDef>(EntityType::Ability, name).abilityDef;
+            ability.m_maxNumLevels = 1;
+            ability.m_levelSourceType = LevelSourceType::FixedLevel0;
+            ability.m_useCostType = UseCostType::None;
+            ability.m_orderAcknowledgementType = UnitSoundType::Invalid;
+        }
+        IBuffDef lasting = Test::PlainBuff();
+        lasting.entityModifiers.Add(Test::Modifier(BuffEntityModifierType::MaxHullPoints, 50.0f));
+        records.Add<BuffDef>(EntityType::Buff, u"BuffLasting").buffDef = lasting;
+
+        CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalArmed");
+        capital.capitalShipDef.MaxHullPoints.StartValue = 5000.0f;
+        capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
+        GiveEngines(capital.shipPhysicsDef, 500.0f);
+        GiveMesh(capital.changeMeshDef);
+        GiveGuns(capital.weaponOwnerDef, WEAPONS_EACH);
+        for (int i = 0; i < ABILITY_SLOTS; ++i)
+        {
+            capital.abilityContainerDef.abilities[i] = EntityDefName(GENERATED_ABILITIES[i]);
+        }
+
+        for (const char16_t* name : {u"FrigateArmed", u"FrigateCarrier"})
+        {
+            FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, name);
+            frigate.frigateDef.MaxHullPoints.SetAllLevels(2000.0f);
+            frigate.maxAntiMatter = 0.0f;
+            frigate.antiMatterRestoreRate = 0.0f;
+            GiveEngines(frigate.shipPhysicsDef, 500.0f);
+            GiveMesh(frigate.changeMeshDef);
+            GiveGuns(frigate.weaponOwnerDef, WEAPONS_EACH);
+            frigate.abilityContainerDef.abilities[0] = EntityDefName(GENERATED_ABILITIES[0]);
+            if (name[7] == u'C')
+            {
+                frigate.maxNumCommandPoints = 1;
+                frigate.squadOwnerDef.squadTypes[0].squadTypeEntityDef = EntityDefName(u"SquadA");
+            }
+        }
+        SquadDef& squad = records.Add<SquadDef>(EntityType::Squad, u"SquadA");
+        squad.squadDef.fighterEntityDef = EntityDefName(u"FighterA");
+        squad.squadDef.baseMaxNumFighters = FIGHTERS_A_SQUAD;
+        squad.squadDef.fighterConstructionTime = 10.0f;
+        FighterDef& fighter = records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+        fighter.maxHullPoints = 200.0f;
+        GiveEngines(fighter.shipPhysicsDef, 1500.0f);
+        records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA").maxHullPoints = 300.0f;
+
+        PlanetModuleOrbit_WeaponDefenseDef& module =
+            records.Add<PlanetModuleOrbit_WeaponDefenseDef>(EntityType::PlanetModuleWeaponDefense, u"ModuleDefense");
+        module.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Tactical;
+        module.planetModuleDef.maxHullPoints = 3000.0f;
+        module.buildOverTimeDef.baseBuildTime = 10.0f;
+        module.maxAntiMatter = 0.0f;
+        GiveMesh(module.changeMeshDef);
+        GiveGuns(module.weaponOwnerDef, WEAPONS_EACH);
+        module.abilityContainerDef.abilities[0] = EntityDefName(GENERATED_ABILITIES[0]);
+    }
+
+    // The map's scenario in the scene's records: stars on a ring, three
+    // chains of planets a star, every planet a player's.
+    void GeneratedGalaxy::BuildScenario()
+    {
+        GalaxyScenario& scenario = m_Mini.scenario;
+        scenario.galaxyWidth = 4000.0f;
+        scenario.galaxyHeight = 4000.0f;
+        scenario.stars.Clear();
+        scenario.interStarConnections.Clear();
+        scenario.players.Clear();
+        const char16_t* races[] = {u"RaceA", u"RaceB"};
+        for (int p = 0; p < PLAYER_COUNT; ++p)
+        {
+            GalaxyScenarioPlayer& player = scenario.players.AddNew();
+            const std::u16string name = GeneratedName("Player", p);
+            player.nameInfo.designName = name.c_str();
+            player.nameInfo.inGameName = name.c_str();
+            player.overrideRaceName = races[p % 2];
+            player.teamIndex = p;
+            player.isNormalPlayer = true;
+            player.startingCredits = 1000;
+            PlayerSetupSlot& slot = m_Mini.players.GetSlot(p);
+            slot.status = p == 0 ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+            slot.name = name.c_str();
+            slot.teamIndex = p;
+            slot.actualRace = EntityDefName(races[p % 2]);
+        }
+        const char16_t* types[] = {u"Terran", u"Ice", u"Gas"};
+        for (int s = 0; s < STAR_COUNT; ++s)
+        {
+            const double angle = 6.283185307179586 * double(s) / double(STAR_COUNT);
+            const int x = 2000 + int(std::lround(1500.0 * std::cos(angle)));
+            const int y = 2000 + int(std::lround(1500.0 * std::sin(angle)));
+            GalaxyScenarioStar& star = scenario.stars.AddNew();
+            const std::u16string starName = GeneratedName("Star", s);
+            star.nameInfo.designName = starName.c_str();
+            star.nameInfo.inGameName = starName.c_str();
+            star.type = u"Star";
+            star.pos = Point(x, y);
+            const char16_t* owner = scenario.players[s / 2].nameInfo.designName.Get();
+            int index = 0;
+            for (int c = 0; c < GENERATED_CHAINS; ++c)
+            {
+                for (int k = 0; k < GENERATED_CHAIN_LENGTHS[c]; ++k, ++index)
+                {
+                    GalaxyScenarioPlanet& planet = star.planets.AddNew();
+                    const std::u16string planetName = GeneratedName("Planet", s, index);
+                    planet.nameInfo.designName = planetName.c_str();
+                    planet.nameInfo.inGameName = planetName.c_str();
+                    planet.type = types[index % 3];
+                    planet.pos = Point(x + 30 * (k + 1), y - 60 + 60 * c);
+                    planet.useDefaultTemplate = false;
+                    planet.owner = owner;
+                    GalaxyScenarioConnection& lane = star.connections.AddNew();
+                    lane.planetIndexA = k == 0 ? -1 : index - 1;
+                    lane.planetIndexB = index;
+                    lane.type = PlanetConnectionType::PhaseLane;
+                }
+            }
+            GalaxyScenarioPlanet& loose = star.planets.AddNew();
+            const std::u16string looseName = GeneratedName("Planet", s, index);
+            loose.nameInfo.designName = looseName.c_str();
+            loose.nameInfo.inGameName = looseName.c_str();
+            loose.type = u"Gas";
+            loose.pos = Point(x - 60, y);
+            loose.useDefaultTemplate = false;
+            loose.owner = owner;
+            if (s % 2 == 0)
+            {
+                GalaxyScenarioPlanet& home = star.planets[0];
+                home.type = u"Terran";
+                home.isHomePlanet = true;
+            }
+        }
+        for (int s = 0; s < STAR_COUNT; ++s)
+        {
+            for (int other : {s + 1, s + 7})
+            {
+                if (other != s + 1 && s % 2 != 0)
+                {
+                    continue;
+                }
+                GalaxyScenarioInterStarConnection& lane = scenario.interStarConnections.AddNew();
+                lane.starIndexA = s;
+                lane.planetIndexA = -1;
+                lane.starIndexB = other % STAR_COUNT;
+                lane.planetIndexB = -1;
+                lane.type = PlanetConnectionType::PhaseLane;
+            }
+        }
+    }
+
+    Entity* GeneratedGalaxy::FindPlanet(const std::u16string& name) const
+    {
+        for (Entity* planet : *m_pGalaxy->GetPlanetEntities())
+        {
+            const IName* named = planet->GetINamePtr();
+            if (named != nullptr && name == named->GetName().Get())
+            {
+                return planet;
+            }
+        }
+        return nullptr;
+    }
+
+    int GeneratedGalaxy::CountEntities() const
+    {
+        int entities = 0;
+        for (int type = 0; type < EntityType::EnumSize; ++type)
+        {
+            entities += m_pGalaxy->GetEntityListOfType(EntityType::Enum(type))->Size();
+        }
+        return entities;
+    }
+
+    void GeneratedGalaxy::PrintEntityCounts(const char* when) const
+    {
+        std::printf("entities %s:", when);
+        for (int type = 0; type < EntityType::EnumSize; ++type)
+        {
+            const int count = m_pGalaxy->GetEntityListOfType(EntityType::Enum(type))->Size();
+            if (count > 0)
+            {
+                std::printf(" %s %d", Narrow(EntityTypeToString(type)).c_str(), count);
+            }
+        }
+        std::printf("\n");
+    }
+
+    Entity* GeneratedGalaxy::WellOf(int owner, int index, Units units) const
+    {
+        const bool away = units == Units::HalfFighting && index % 2 == 1;
+        return m_Homes[size_t(away ? (owner + 1) % PLAYER_COUNT : owner)];
+    }
+
+    void GeneratedGalaxy::ApplyLastingBuff(Entity& entity)
+    {
+        IBuffContainer* buffs = entity.GetIBuffContainerPtr();
+        if (buffs == nullptr || m_Made.buffs >= LASTING_BUFFS)
+        {
+            return;
+        }
+        Entity* player = m_pGalaxy->GetPlayer(IPlayerOwned::GetEntityPlayerOwnerIndex(&entity));
+        buffs->ApplyBuff(EntityDefName(u"BuffLasting"), &entity, player, &entity, nullptr, 0, 0.0f, 0.0f);
+        ++m_Made.buffs;
+    }
+
+    // The units made and placed; the buffs join at the galaxy's next buff step.
+    void GeneratedGalaxy::Fill(Units units)
+    {
+        Galaxy& galaxy = *m_pGalaxy;
+        Test::TestGalaxy& maker = *m_pGalaxy;
+        for (int p = 0; p < PLAYER_COUNT; ++p)
+        {
+            Entity* home = FindPlanet(GeneratedName("Planet", 2 * p, 0));
+            if (home == nullptr)
+            {
+                return;
+            }
+            m_Homes.push_back(home);
+        }
+        std::vector<Entity*> buffed;
+        for (int p = 0; p < PLAYER_COUNT; ++p)
+        {
+            for (int i = 0; i < CAPITAL_SHIPS_EACH; ++i)
+            {
+                Entity* ship = maker.Make(u"CapitalArmed");
+                if (ship == nullptr)
+                {
+                    return;
+                }
+                Entity& well = *WellOf(p, i, units);
+                PlaceAround(*ship, well, 2500.0f, p * CAPITAL_SHIPS_EACH + i);
+                ship->GetICapitalShipPtr()->InitializeNewShip(p);
+                ship->GetIChildPtr()->SetParent(&well);
+                buffed.push_back(ship);
+                ++m_Made.capitalShips;
+            }
+            for (int i = 0; i < FRIGATES_EACH; ++i)
+            {
+                const bool isCarrier = i < CARRIERS_EACH;
+                Entity* ship = maker.Make(isCarrier ? u"FrigateCarrier" : u"FrigateArmed");
+                if (ship == nullptr)
+                {
+                    return;
+                }
+                Entity& well = *WellOf(p, i, units);
+                PlaceAround(*ship, well, 2000.0f, p * FRIGATES_EACH + i);
+                static_cast<Frigate*>(ship)->InitializeNewShip(p, 0);
+                ship->GetIChildPtr()->SetParent(&well);
+                buffed.push_back(ship);
+                ++m_Made.frigates;
+                if (!isCarrier)
+                {
+                    continue;
+                }
+                // The squad as the owner's request makes it, manned at once.
+                ISquadOwner& carrier = *ship->GetISquadOwnerPtr();
+                if (!carrier.AddSquadRequest(p, 0))
+                {
+                    continue;
+                }
+                carrier.Update(0.0f);
+                for (Entity* squad : carrier.GetSquads())
+                {
+                    ++m_Made.squads;
+                    for (int f = 0; f < FIGHTERS_A_SQUAD; ++f)
+                    {
+                        carrier.BuildFighter(squad);
+                    }
+                    for (Entity* fighter : squad->GetISquadPtr()->GetFighters())
+                    {
+                        buffed.push_back(fighter);
+                        ++m_Made.fighters;
+                    }
+                }
+            }
+            for (int i = 0; i < MINES_EACH; ++i)
+            {
+                Entity* mine = maker.Make(u"MineA");
+                if (mine == nullptr)
+                {
+                    return;
+                }
+                Entity& well = *WellOf(p, i, units);
+                mine->GetISpaceMinePtr()->Init(p);
+                PlaceAround(*mine, well, 1500.0f, p * MINES_EACH + i);
+                mine->GetIChildPtr()->SetParent(&well);
+                ++m_Made.mines;
+            }
+        }
+        // Three or four modules at each planet, 1,050 in all.
+        int planetIndex = 0;
+        for (Entity* planet : *galaxy.GetPlanetEntities())
+        {
+            const int count = 3 + planetIndex++ % 2;
+            PlanetModules& modules = *planet->GetIPlanetPtr()->GetModules();
+            const EntityDefName type(u"ModuleDefense");
+            const float distance =
+                0.5f * (modules.GetMinPlacementDistance(type) + modules.GetMaxPlacementDistance(type));
+            for (int i = 0; i < count; ++i)
+            {
+                const float angle = 1.5f * float(i);
+                const GalaxyPosition at = ISpatial::PositionOf(planet) +
+                                          Vector3(distance * std::cos(angle), 0.0f, distance * std::sin(angle));
+                Entity* module = modules.TryBuildModule(at, nullptr, type, true, true, false, true);
+                if (module != nullptr)
+                {
+                    buffed.push_back(module);
+                    ++m_Made.modules;
+                }
+            }
+        }
+        // The buffs go on registered entities: ships and modules first, then
+        // fighters while the margin lasts.
+        galaxy.FlushCreatedEntities();
+        std::stable_partition(buffed.begin(), buffed.end(),
+                              [](const Entity* entity) { return entity->GetIFighterPtr() == nullptr; });
+        for (Entity* entity : buffed)
+        {
+            ApplyLastingBuff(*entity);
+        }
+    }
+}

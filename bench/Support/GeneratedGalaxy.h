@@ -1,0 +1,163 @@
+#pragma once
+// A galaxy the generator builds from the tests' scene records (MiniGalaxy),
+// filled to the entity pools' capacities, for the benchmarks of the whole
+// tick and of the computer players' unit steps. The map: 10 players, 20
+// stars in a ring with chords, 15 planets a star (14 on three lanes of
+// chains; the lane pool, 315, cannot join a 15th). Player p owns the planets
+// of stars 2p and 2p + 1, its home the first planet of star 2p. The scene
+// adds what a full game holds:
+//  - 160 capital ships (3 guns, 5 abilities), 3,750 frigates (3 guns, 1
+//    ability), 3,000 of them carriers of a squad of 5 fighters (requested
+//    and manned at once);
+//  - 1,050 defence modules (3 guns, 1 ability), three or four a planet;
+//  - 10,500 mines;
+//  - a lasting buff on every ship and module and on fighters up to 9,500.
+// About 64,500 entities: an owner holds at most 3 weapons, so the weapon pool
+// (19,605) is filled to 14,880, and the ability pool (5,815) to 5,600.
+// With Units::Parked every unit waits in its owner's home well; with
+// Units::HalfFighting every second unit of a player waits in the next
+// player's home well instead, among its enemies. Reports are counted, not
+// shown. Releasing the galaxy takes minutes: each release walks the lists of
+// several systems (buffs, attackers, movers, orders).
+
+#include "Engine/Debug/Report.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Support/MiniGalaxy.h"
+#include "Support/TestGalaxy.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Bench
+{
+    class CountingReports final : public ReportHandler
+    {
+    public:
+        CountingReports() : m_pPrevious(SetReportHandler(this)) {}
+        ~CountingReports() { SetReportHandler(m_pPrevious); }
+        CountingReports(const CountingReports&) = delete;
+        CountingReports& operator=(const CountingReports&) = delete;
+        int Report(const char16_t* file, int line, const char16_t* what, bool) override;
+        // The first few distinct reports and how often each came.
+        void Print() const;
+
+        int count = 0;
+
+    private:
+        struct Kind
+        {
+            std::u16string where;
+            std::u16string what;
+            int count;
+        };
+        static constexpr size_t KINDS_KEPT = 20;
+
+        ReportHandler* m_pPrevious;
+        std::vector<Kind> m_Kinds;
+    };
+
+    // Each step's time and heap allocations: from its start to the next
+    // step's (or the tick's end, Close).
+    class StepClock final : public GalaxyTickObserver
+    {
+    public:
+        using Clock = std::chrono::steady_clock;
+        struct Total
+        {
+            const char16_t* name;
+            double seconds;
+            double largest;
+            long long allocations;
+        };
+
+        void OnStep(const char16_t* name, float) override;
+        void Close();
+        // One galaxy tick, timed step by step; its whole time in seconds.
+        double Tick(Galaxy& galaxy);
+        const std::vector<Total>& GetTotals() const { return m_Totals; }
+        // Zeros for a step that never ran.
+        Total Find(const std::u16string& name) const;
+        // Each step's share of the total, its largest time and allocations.
+        void Print(double totalSeconds, int ticks) const;
+
+    private:
+        int IndexOf(const char16_t* name);
+
+        std::vector<Total> m_Totals;
+        int m_Current = -1;
+        Clock::time_point m_Start;
+        long long m_StartAllocations = 0;
+    };
+
+    std::u16string GeneratedName(const char* prefix, int a, int b = -1);
+
+    class GeneratedGalaxy
+    {
+    public:
+        static constexpr int PLAYER_COUNT = 10;
+        static constexpr int STAR_COUNT = 20;
+
+        enum class Units
+        {
+            Parked,
+            HalfFighting,
+        };
+
+        // The scene's counts of what it made.
+        struct Made
+        {
+            int capitalShips = 0;
+            int frigates = 0;
+            int squads = 0;
+            int fighters = 0;
+            int modules = 0;
+            int mines = 0;
+            int buffs = 0;
+        };
+
+        explicit GeneratedGalaxy(Units units);
+        ~GeneratedGalaxy();
+        GeneratedGalaxy(const GeneratedGalaxy&) = delete;
+        GeneratedGalaxy& operator=(const GeneratedGalaxy&) = delete;
+
+        Galaxy& GetGalaxy() { return *m_pGalaxy; }
+        int CountEntities() const;
+        // The galaxy's entities by type (those it has).
+        void PrintEntityCounts(const char* when) const;
+        // NULL when the generator made no planet of that name.
+        Entity* FindPlanet(const std::u16string& name) const;
+        const Made& GetMade() const { return m_Made; }
+
+        CountingReports reports;
+
+    private:
+        class Game final : public GalaxyGame
+        {
+        public:
+            explicit Game(Test::MiniGalaxy& mini) : m_Mini(mini) {}
+            const GalaxyScenarioDef* GetScenarioDef() const override { return &m_Mini.def; }
+            std::span<const int> GetStarNames() const override { return m_Mini.starNames; }
+            std::span<const int> GetPlanetNames() const override { return m_Mini.planetNames; }
+            const PlayerSetup* GetPlayerSetup() const override { return &m_Mini.players; }
+
+        private:
+            Test::MiniGalaxy& m_Mini;
+        };
+
+        void AddUnitRecords();
+        void BuildScenario();
+        void Fill(Units units);
+        // Where a player's unit of the index waits.
+        Entity* WellOf(int owner, int index, Units units) const;
+        void ApplyLastingBuff(Entity& entity);
+
+        Test::MiniGalaxy m_Mini;
+        Game m_Game{m_Mini};
+        std::unique_ptr<Test::TestGalaxy> m_pGalaxy;
+        std::vector<Entity*> m_Homes;
+        Made m_Made;
+    };
+}
