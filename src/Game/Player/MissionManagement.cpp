@@ -45,7 +45,14 @@ namespace Kvar
         archive.WriteObject(u"Missions", missions);
     }
 
-    void MissionManagement::PostLoad() { DropUnresolved(m_Missions); }
+    void MissionManagement::PostLoad()
+    {
+        DropUnresolved(m_Missions);
+        for (Entity* missionEntity : m_Missions)
+        {
+            missionEntity->GetIMissionPtr()->SetManagement(this);
+        }
+    }
 
     Entity* MissionManagement::CreateMission(const EntityDefName& definitionName, Entity* target,
                                              int sourcePlayerIndex, float priority)
@@ -62,6 +69,7 @@ namespace Kvar
             return nullptr;
         }
         m_Missions.PushBack(entity);
+        mission->SetManagement(this);
         mission->SetPriority(priority);
         mission->SetPlayerOwnerIndex(GetOwnerIndex());
         mission->SetSourcePlayerIndex(sourcePlayerIndex);
@@ -168,6 +176,7 @@ namespace Kvar
             mission->SetPlayerOwnerIndex(-1);
             mission->SetSourcePlayerIndex(-1);
             mission->SetTarget(nullptr);
+            mission->SetManagement(nullptr);
         }
         EntityList::Iterator next = m_Missions.Erase(found);
         if (Galaxy* galaxy = GalaxyOf(&entity))

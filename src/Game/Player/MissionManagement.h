@@ -75,7 +75,8 @@ namespace Kvar
         // screen from the left.
         void RenderDebug() const;
 
-        // After a load's fix-ups: IDs that found no entity go.
+        // After a load's fix-ups: IDs that found no entity go, and the
+        // missions learn whose they are.
         void PostLoad();
 
     private:

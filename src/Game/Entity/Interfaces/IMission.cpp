@@ -5,17 +5,27 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IBombPlanet.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Game/Entity/Interfaces/IMissionDefinition.h"
 #include "Game/Entity/Interfaces/IMissionRaid.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/IsFrigateWithRole.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerSystem.h"
 
 #include <utility>
 
@@ -175,17 +185,143 @@ namespace Kvar
         return false;
     }
 
-    bool IMission::CanRecruit(const Entity&, const IMission&, bool, bool, bool, bool) { return false; }
-    bool IMission::IsOnPirateDuty(const Entity&, const IMission&) { return false; }
-    bool IMission::AttacksPirates(const IMission&) { return false; }
-    bool IMission::IsSpareBomber(const Entity&, const IMission&) { return false; }
-    bool IMission::IsSpareScout(const Entity&, const IMission&) { return false; }
-    bool IMission::IsSpareAntiModule(const Entity&, const IMission&) { return false; }
-    bool IMission::IsSpareAntiMine(const Entity&, const IMission&) { return false; }
-    bool IMission::IsAtHotTarget(const IMission&, const Entity&) { return false; }
-    bool IMission::Outranks(const Entity&, const IMission&) { return false; }
-    bool IMission::IsSpareMember(const Entity&, const IMission&) { return false; }
-    bool IMission::HoldsDefence(const Entity&, const IMission&) { return false; }
+    namespace
+    {
+        const IMissionAttackPlanet* AttackPartOf(const IMission* mission)
+        {
+            return mission != nullptr ? mission->GetOwner()->GetIMissionAttackPlanetPtr() : nullptr;
+        }
+
+        // The unit's current mission when it is an attack mission other than
+        // the given one.
+        const IMission* OtherAttackMissionOf(const Entity& unit, const IMission& mission)
+        {
+            const IMission* current = IMission::GetCurrentMission(unit);
+            return current != nullptr && current != &mission && current->IsAttackMission() ? current : nullptr;
+        }
+
+        bool IsOwnedByPirates(const Entity* target)
+        {
+            const IPlayerOwned* owned = target != nullptr ? target->GetIPlayerOwnedPtr() : nullptr;
+            const Galaxy* galaxy = GalaxyOf(target);
+            const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+            const Entity* pirateEntity = players != nullptr ? players->GetPiratePlayer() : nullptr;
+            const IPlayer* pirate = PlayerOf(pirateEntity);
+            return owned != nullptr && pirate != nullptr && owned->GetPlayerIndex() == pirate->GetPlayerIndex();
+        }
+
+        bool IsAllyRequestMission(const IMission& mission)
+        {
+            const IMissionAttackPlanet* attack = AttackPartOf(&mission);
+            return attack != nullptr && attack->IsAllyRequest();
+        }
+
+        // A frigate with the role, taken from another attack mission that
+        // does not need what it brings.
+        bool IsSpareFrigateOfRole(const Entity& unit, const IMission& mission, FrigateRoleType::Enum role,
+                                  bool (IMissionAttackPlanet::*needs)() const)
+        {
+            const IMissionAttackPlanet* current = AttackPartOf(OtherAttackMissionOf(unit, mission));
+            return IsFrigateWithRole(role)(&unit) && current != nullptr && !(current->*needs)();
+        }
+    }
+
+    bool IMission::IsOnPirateDuty(const Entity& unit, const IMission& mission)
+    {
+        const IMission* current = OtherAttackMissionOf(unit, mission);
+        return current != nullptr && !IsAllyRequestMission(*current) && IsOwnedByPirates(current->GetTarget()) &&
+               !IsOwnedByPirates(mission.GetTarget());
+    }
+
+    bool IMission::AttacksPirates(const IMission& mission)
+    {
+        return mission.IsAttackMission() && !IsAllyRequestMission(mission) && IsOwnedByPirates(mission.GetTarget());
+    }
+
+    bool IMission::IsSpareBomber(const Entity& unit, const IMission& mission)
+    {
+        const IMissionAttackPlanet* current = AttackPartOf(OtherAttackMissionOf(unit, mission));
+        return IBombPlanet::HasBombingCapability(&unit) && unit.GetIFrigatePtr() != nullptr && current != nullptr &&
+               !current->NeedsBombers();
+    }
+
+    bool IMission::IsSpareScout(const Entity& unit, const IMission& mission)
+    {
+        return IsSpareFrigateOfRole(unit, mission, FrigateRoleType::Scout, &IMissionAttackPlanet::NeedsScout);
+    }
+
+    bool IMission::IsSpareAntiModule(const Entity& unit, const IMission& mission)
+    {
+        return IsSpareFrigateOfRole(unit, mission, FrigateRoleType::AntiModule, &IMissionAttackPlanet::NeedsAntiModule);
+    }
+
+    bool IMission::IsSpareAntiMine(const Entity& unit, const IMission& mission)
+    {
+        return IsSpareFrigateOfRole(unit, mission, FrigateRoleType::AntiMine, &IMissionAttackPlanet::NeedsAntiMine);
+    }
+
+    bool IMission::IsAtHotTarget(const IMission& mission, const Entity& unit)
+    {
+        const IMission* current = GetCurrentMission(unit);
+        if (current == nullptr || !current->IsAttackMission() || !mission.IsAttackMission() ||
+            mission.GetTarget() == nullptr ||
+            IHyperspace::GetOrbitBodyOrHyperspaceDestination(&unit) != mission.GetTarget())
+        {
+            return false;
+        }
+        const IPlayerOwned* owned = unit.GetIPlayerOwnedPtr();
+        const IOrbitBody* body = mission.GetTarget()->GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* knowledge =
+            owned != nullptr && body != nullptr ? body->GetConstPlayerOrbitBodyInfo(owned->GetPlayerIndex()) : nullptr;
+        return knowledge != nullptr && knowledge->GetLastDetectedFleetInfoOfEnemyEntities().HasAny();
+    }
+
+    bool IMission::Outranks(const Entity& unit, const IMission& mission)
+    {
+        const IMission* current = GetCurrentMission(unit);
+        if (current == nullptr || !IsBefore(mission, *current))
+        {
+            return false;
+        }
+        const IMissionRosterMember* member = unit.GetIMissionRosterMemberPtr();
+        return !mission.HasRoster() || (current->HasRoster() && member->IsNotNeededInCurrentRoster());
+    }
+
+    bool IMission::IsSpareMember(const Entity& unit, const IMission& mission)
+    {
+        const IMission* current = GetCurrentMission(unit);
+        return current != nullptr && !mission.HasRoster() && current->HasRoster() &&
+               unit.GetIMissionRosterMemberPtr()->IsNotNeededInCurrentRoster();
+    }
+
+    bool IMission::HoldsDefence(const Entity& unit, const IMission& mission)
+    {
+        const IMissionAttackPlanet* current = AttackPartOf(OtherAttackMissionOf(unit, mission));
+        return IsAllyRequestMission(mission) && current != nullptr &&
+               (current->GetAttackType() == AIAttackType::DefendPlanet ||
+                current->GetAttackType() == AIAttackType::AllyRequestDefendPlanet);
+    }
+
+    bool IMission::CanRecruit(const Entity& unit, const IMission& mission, bool takeBombers, bool wantScout,
+                              bool wantAntiModule, bool wantAntiMine)
+    {
+        const IDamage* damage = unit.GetIDamagePtr();
+        if (damage != nullptr && damage->IsDead())
+        {
+            return false;
+        }
+        const IMission* current = GetCurrentMission(unit);
+        if (current == nullptr)
+        {
+            return true;
+        }
+        const bool mayLeave = IsOnPirateDuty(unit, mission) || (takeBombers && IsSpareBomber(unit, mission)) ||
+                              (wantScout && IsSpareScout(unit, mission)) ||
+                              (wantAntiModule && IsSpareAntiModule(unit, mission)) ||
+                              (wantAntiMine && IsSpareAntiMine(unit, mission)) || IsAtHotTarget(mission, unit) ||
+                              Outranks(unit, mission) || IsSpareMember(unit, mission);
+        return mayLeave && !AttacksPirates(mission) && !HoldsDefence(unit, mission) && !IsAtHotTarget(*current, unit);
+    }
 
     void IMission::GetDebugLines(DebugTextRender::StringList& lines) const
     {

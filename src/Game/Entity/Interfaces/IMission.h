@@ -37,6 +37,7 @@ namespace Kvar
     class Entity;
     class IMissionAttackPlanet;
     class IMissionDefinition;
+    class MissionManagement;
 
     class IMission : public Routine
     {
@@ -81,6 +82,10 @@ namespace Kvar
         void SetPriority(float priority) { m_Priority = priority; }
         Entity* GetTarget() const { return m_pTarget; }
         void SetTarget(Entity* target) { m_pTarget = target; }
+        // The owner's missions, which this one belongs to: set when it is
+        // made and after a load, never saved; NULL for none.
+        MissionManagement* GetManagement() const { return m_pManagement; }
+        void SetManagement(MissionManagement* management) { m_pManagement = management; }
 
         // After a load's fix-ups: roster IDs that found no entity go.
         void PostLoad();
@@ -120,5 +125,6 @@ namespace Kvar
         float m_Priority = -1.0f;
         Entity* m_pTarget = nullptr;
         EntityList m_Roster;
+        MissionManagement* m_pManagement = nullptr;
     };
 }
