@@ -96,7 +96,8 @@ namespace Kvar
         params.failIfStarTravelResearchNeeded = true;
         params.failIfEnemyPlanetFound = avoid;
         params.failIfAssemblyStateRetreatPlanetFound = avoid;
-        return galaxy->FindPath(route, params) == 0;
+        // A unit in no gravity well has no route.
+        return params.GetSource() != nullptr && galaxy->FindPath(route, params) == PathFindResult::Success;
     }
 
     bool SingleUnitMission::IsRouteDangerous(const IMission& mission, const Entity& unit, bool avoid,

@@ -2,14 +2,24 @@
 // their lines of the sync log and the debug view.
 
 #include "Engine/Archive/CheckSum.h"
+#include "Game/Entity/Interfaces/IArchive.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IMissionBuildMines.h"
+#include "Game/Entity/Interfaces/IMissionBuildStarBase.h"
+#include "Game/Entity/Interfaces/IMissionCaptureResources.h"
+#include "Game/Entity/Interfaces/IMissionColonize.h"
+#include "Game/Entity/Interfaces/IMissionFosterRelationships.h"
 #include "Game/Entity/Interfaces/IMissionRaid.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/ISingleUnitMission.h"
+#include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Types/Mission_Raid.h"
 
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
+#include "Support/SavedEntityState.h"
 #include "Support/TestAttackPlanetMission.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +30,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
-
         // A player with a mission of every kind, some with rosters.
         struct EveryKind
         {
@@ -150,5 +158,47 @@ namespace Kvar::Test
         EXPECT_EQ("     Raid State: MoveToTarget", Narrow(lines[1].text.Get()));
         EXPECT_EQ("     Roster Size: 1", Narrow(lines[2].text.Get()));
         every.m.capture.ExpectNone();
+    }
+
+    // A roster ID that finds no entity on loading is reported by the loader
+    // and leaves the roster; the target and the other members stay.
+    TEST(MissionEntities, ARosterIDThatFindsNothingIsDropped)
+    {
+        MissionGame m;
+        Entity& target = m.Planet(1);
+        Entity* saved = m.Missions(0).StartBuildMinesMission(&target);
+        Entity& kept = m.Ship(u"FrigateMiner", 0);
+        Entity& gone = m.Ship(u"FrigateScout", 0);
+        saved->GetIMissionPtr()->AddToRoster(gone);
+        saved->GetIMissionPtr()->AddToRoster(kept);
+        SavedEntityState savedState(*saved->GetIArchivePtr());
+        const std::string bytes = WriteArchiveFile(savedState, u"mission", ArchiveForm::Text, true);
+
+        Entity* loaded = m.World().Create(u"MissionBuildMines");
+        ASSERT_NE(nullptr, loaded);
+        g_EntityArchive.CreateUIDMap();
+        g_EntityArchive.RegisterEntity(nullptr, -1);
+        g_EntityArchive.RegisterEntity(&target, target.GetEntityID());
+        g_EntityArchive.RegisterEntity(&kept, kept.GetEntityID());
+        SavedEntityState loadedState(*loaded->GetIArchivePtr());
+        ReadArchiveFile(bytes, loadedState, u"mission", true);
+        g_EntityArchive.ResolveFixups();
+        g_EntityArchive.DestroyUIDMap();
+        m.capture.Expect({u"pInfo != 0"});
+        IMission& mission = *loaded->GetIMissionPtr();
+        mission.PostLoad();
+        EXPECT_EQ(&target, mission.GetTarget());
+        ASSERT_EQ(1, mission.GetRoster().Size());
+        EXPECT_EQ(&kept, *mission.GetRoster().begin());
+
+        // The copy goes as a released mission does; its member stays on the saved mission.
+        mission.ClearRoster();
+        m.capture.Expect({u"m_pMission == pMission"});
+        EXPECT_EQ(saved, kept.GetIMissionRosterMemberPtr()->GetMission());
+        mission.SetTarget(nullptr);
+        mission.SetPriority(-1.0f);
+        mission.SetPlayerOwnerIndex(-1);
+        mission.SetSourcePlayerIndex(-1);
+        m.capture.ExpectNone();
     }
 }
