@@ -25,13 +25,13 @@ namespace Kvar::Test
     namespace
     {
         template <class Class, class Record>
-        void AddMission(RecordDefinitions& records, EntityType::Enum type, const char16_t* name)
+        void AddMissionClass(RecordDefinitions& records, EntityType::Enum type, const char16_t* name)
         {
             records.Register<Class, Record>(type);
             records.Add<Record>(type, name);
         }
 
-        FrigateDef& AddFrigate(RecordDefinitions& records, const char16_t* name)
+        FrigateDef& AddMissionFrigate(RecordDefinitions& records, const char16_t* name)
         {
             FrigateDef& def = records.Add<FrigateDef>(EntityType::Frigate, name);
             def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
@@ -48,18 +48,18 @@ namespace Kvar::Test
         records.Register<Frigate, FrigateDef>(EntityType::Frigate);
         records.Register<Kvar::Planet, PlanetDef>(EntityType::Planet);
         records.Register<Kvar::Star, StarDef>(EntityType::Star);
-        AddMission<TestAttackPlanetMission, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
+        AddMissionClass<TestAttackPlanetMission, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
                                                                      u"MissionAttackPlanet");
-        AddMission<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
+        AddMissionClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
                                                                           u"MissionCaptureResources");
-        AddMission<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
-        AddMission<Mission_BuildStarBase, Mission_BuildStarBaseDef>(records, EntityType::MissionBuildStarBase,
+        AddMissionClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
+        AddMissionClass<Mission_BuildStarBase, Mission_BuildStarBaseDef>(records, EntityType::MissionBuildStarBase,
                                                                     u"MissionBuildStarBase");
-        AddMission<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
+        AddMissionClass<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
                                                               u"MissionBuildMines");
-        AddMission<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore, u"MissionExplore");
-        AddMission<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
-        AddMission<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
+        AddMissionClass<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore, u"MissionExplore");
+        AddMissionClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
+        AddMissionClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
             records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
         records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").orbitBodyDef.moveAreaRadius = 6000.0f;
         records.Add<StarDef>(EntityType::Star, u"StarA");
@@ -71,9 +71,9 @@ namespace Kvar::Test
         };
         for (const auto& [name, role] : roles)
         {
-            AddFrigate(records, name).frigateDef.roles.Add(role);
+            AddMissionFrigate(records, name).frigateDef.roles.Add(role);
         }
-        AddFrigate(records, u"FrigateBomber").bombPlanetDef.canBomb = true;
+        AddMissionFrigate(records, u"FrigateBomber").bombPlanetDef.canBomb = true;
         game.Start(3);
         game.Player(PIRATE).SetPirateRaider(true);
         for (int i = 0; i < 3; ++i)

@@ -41,7 +41,7 @@ namespace Kvar
             return knowledge != nullptr && knowledge->GetLastDetectedFleetInfoOfEnemyEntities().HasAny();
         }
 
-        Entity* TargetOf(const IOrder::OrderSegment* segment)
+        Entity* OrderSegmentTargetOf(const IOrder::OrderSegment* segment)
         {
             return segment != nullptr ? segment->m_target : nullptr;
         }
@@ -211,7 +211,7 @@ namespace Kvar
                 order->PushRetreatOrderIfNeeded();
             }
         }
-        else if (const Entity* first = TargetOf(order->GetFirstOrderSegment()))
+        else if (const Entity* first = OrderSegmentTargetOf(order->GetFirstOrderSegment()))
         {
             const IChild* firstChild = first->GetIChildPtr();
             const bool leftAlone = starBaseOrMines && (firstChild == nullptr || firstChild->GetParent() == nullptr);

@@ -23,7 +23,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        IMission& Colonize(MissionGame& m, Entity& target)
+        IMission& StartColonizeMission(MissionGame& m, Entity& target)
         {
             Entity* entity = m.Missions(0).CreateMission(EntityDefName(u"MissionColonize"), &target, 0, 12.0f);
             IMission& mission = *entity->GetIMissionPtr();
@@ -53,7 +53,7 @@ namespace Kvar::Test
         m.Ship(u"FrigateColony", 0, &target, -1000.0f);
         m.Ship(u"FrigateScout", 0, &target, 100.0f);
         m.Ship(u"FrigateColony", 1, &target, 50.0f);
-        IMission& mission = Colonize(m, target);
+        IMission& mission = StartColonizeMission(m, target);
 
         SingleUnitMission::RecruitSingleUnit(mission, FrigateRoleType::Colony);
         ASSERT_EQ(1, mission.GetRoster().Size());
@@ -78,7 +78,7 @@ namespace Kvar::Test
         AddExploredRoute(m.World(), 0, {&home, &near});
         KnowArmedEnemies(danger);
         Entity& ship = m.Ship(u"FrigateColony", 0, &home);
-        IMission& stuck = Colonize(m, far);
+        IMission& stuck = StartColonizeMission(m, far);
         stuck.AddToRoster(ship);
         const ISingleUnitMission& stuckRoute = *SingleUnitMission::RouteSideOf(stuck);
         EXPECT_TRUE(stuckRoute.IsRouteDangerous(ship, false));
@@ -88,11 +88,11 @@ namespace Kvar::Test
         EXPECT_FALSE(ship.GetIMovePtr()->AllowsEnemyPlanetsOnRoute());
 
         // Another mission past the same danger does not take it.
-        IMission& alsoStuck = Colonize(m, far);
+        IMission& alsoStuck = StartColonizeMission(m, far);
         SingleUnitMission::RecruitSingleUnit(alsoStuck, FrigateRoleType::Colony);
         EXPECT_TRUE(alsoStuck.GetRoster().IsEmpty());
         // One with a safe route does.
-        IMission& safe = Colonize(m, near);
+        IMission& safe = StartColonizeMission(m, near);
         SingleUnitMission::RecruitSingleUnit(safe, FrigateRoleType::Colony);
         EXPECT_EQ(1, safe.GetRoster().Size());
         EXPECT_TRUE(stuck.GetRoster().IsEmpty());
@@ -110,7 +110,7 @@ namespace Kvar::Test
     {
         MissionGame m;
         Entity& target = m.Planet();
-        IMission& mission = Colonize(m, target);
+        IMission& mission = StartColonizeMission(m, target);
         MissionManagement& missions = m.Missions(0);
         const auto clearing = [&](Entity& body) -> IMissionAttackPlanet* {
             Entity* attack = missions.FindMission(&body, MissionType::AttackPlanet);
@@ -148,7 +148,7 @@ namespace Kvar::Test
         // A neutral body another colonize mission aims at, last seen owned by
         // an enemy: the mission must end; by the owner itself: it goes on.
         Entity& lost = m.Planet();
-        Colonize(m, lost);
+        StartColonizeMission(m, lost);
         PlayerOrbitBodyInfo& knowledge = *lost.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
         knowledge.SetLastDetectedPlayerOwnerIndex(1);
         EXPECT_TRUE(SingleUnitMission::SecureOrbitBody(mission, lost, TYPE));
@@ -163,7 +163,7 @@ namespace Kvar::Test
         MissionGame m;
         Entity& target = m.Planet();
         Entity& ship = m.Ship(u"FrigateColony", 0, &target);
-        IMission& mission = Colonize(m, target);
+        IMission& mission = StartColonizeMission(m, target);
         mission.AddToRoster(ship);
         mission.Finish();
         EXPECT_TRUE(mission.GetRoster().IsEmpty());

@@ -20,7 +20,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        std::vector<int> IDsOf(const EntityList& list)
+        std::vector<int> MissionIDsOf(const EntityList& list)
         {
             std::vector<int> ids;
             for (const Entity* entity : list)
@@ -119,7 +119,7 @@ namespace Kvar::Test
                                     low.GetEntityID()}),
                   log);
         EXPECT_EQ((std::vector<int>{high.GetEntityID(), first.GetEntityID(), last.GetEntityID(), low.GetEntityID()}),
-                  IDsOf(missions.GetMissions()));
+                  MissionIDsOf(missions.GetMissions()));
         // Both removed missions were finished once and wait for the release flush, reset.
         for (int id : {finishingID, doneID})
         {
@@ -183,10 +183,10 @@ namespace Kvar::Test
         EntityList found;
         missions.CollectMissions(found, MissionType::AttackPlanet);
         EXPECT_EQ((std::vector<int>{clearA.GetEntityID(), attackB.GetEntityID(), clearB.GetEntityID()}),
-                  IDsOf(found));
+                  MissionIDsOf(found));
         found.Clear();
         missions.CollectAttackMissions(found, AIAttackType::ClearOrbit);
-        EXPECT_EQ((std::vector<int>{clearA.GetEntityID(), clearB.GetEntityID()}), IDsOf(found));
+        EXPECT_EQ((std::vector<int>{clearA.GetEntityID(), clearB.GetEntityID()}), MissionIDsOf(found));
 
         EntityList targets;
         targets.PushBack(&planetB);
@@ -253,13 +253,13 @@ namespace Kvar::Test
                 loaded.PostLoad();
                 if (withMines)
                 {
-                    EXPECT_EQ(IDsOf(missions.GetMissions()), IDsOf(loaded.GetMissions()));
+                    EXPECT_EQ(MissionIDsOf(missions.GetMissions()), MissionIDsOf(loaded.GetMissions()));
                     EXPECT_EQ(WriteArchiveFile(loaded, u"missions", form, true), saved);
                 }
                 else
                 {
                     m.capture.Expect({u"pInfo != 0"});
-                    EXPECT_EQ((std::vector<int>{explore->GetEntityID()}), IDsOf(loaded.GetMissions()));
+                    EXPECT_EQ((std::vector<int>{explore->GetEntityID()}), MissionIDsOf(loaded.GetMissions()));
                 }
                 EXPECT_EQ(&loaded, explore->GetIMissionPtr()->GetManagement());
                 // The missions stay the original list's to release.

@@ -1,5 +1,5 @@
 #pragma once
-// The mines mission: one unit of the owner builds or takes mines at a planet: it takes a mine layer there.
+// The mines mission: one mine layer of the owner goes to lay mines at the target.
 // Its route counts a body as dangerous when the owner knows armed enemies
 // there, except stars and its own target. Saved and summed as IMission
 // (sync-log line "Mission_BuildMines:<sum>").

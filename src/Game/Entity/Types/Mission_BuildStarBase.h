@@ -1,5 +1,5 @@
 #pragma once
-// The star base mission: one unit of the owner builds or takes a star base at a planet: it takes a star base constructor there.
+// The star base mission: one star base constructor of the owner goes to build a star base at the target.
 // Its route counts a body as dangerous when the owner knows armed enemies
 // there, except stars and its own target. Saved and summed as IMission
 // (sync-log line "Mission_BuildStarBase:<sum>").

@@ -1,5 +1,5 @@
 #pragma once
-// The capture-resources mission: one unit of the owner builds or takes a resource asteroid: it takes a resource capturer there.
+// The capture-resources mission: one resource capturer of the owner goes to take the target's resources.
 // Its route counts a body as dangerous when the owner knows armed enemies
 // there, except stars. Saved and summed as IMission
 // (sync-log line "Mission_CaptureResources:<sum>").

@@ -1,5 +1,5 @@
 #pragma once
-// The colonize mission: one unit of the owner builds or takes a planet: it takes a colony frigate there.
+// The colonize mission: one colony frigate of the owner goes to settle the target planet.
 // Its route counts a body as dangerous when the owner knows armed enemies
 // there, except stars. Saved and summed as IMission
 // (sync-log line "Mission_Colonize:<sum>").

@@ -27,7 +27,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        std::string DebugLine(const Entity& ship, int line)
+        std::string OrderDebugLine(const Entity& ship, int line)
         {
             FixedString<256> text;
             if (!ship.GetIOrderPtr()->GetDebugText(line, text))
@@ -47,12 +47,12 @@ namespace Kvar::Test
         Entity& planet = m.Planet(1);
         planet.GetINamePtr()->SetName(u"Target");
         Entity& ship = m.Ship(u"FrigateMiner", 0);
-        EXPECT_EQ("ID: -1 Mission Type: None Mission Target:None", DebugLine(ship, 0));
-        EXPECT_EQ("(none)", DebugLine(ship, 1));
+        EXPECT_EQ("ID: -1 Mission Type: None Mission Target:None", OrderDebugLine(ship, 0));
+        EXPECT_EQ("(none)", OrderDebugLine(ship, 1));
         Entity* mines = m.Missions(0).StartBuildMinesMission(&planet);
         mines->GetIMissionPtr()->AddToRoster(ship);
         EXPECT_EQ("ID: " + std::to_string(mines->GetEntityID()) + " Mission Type: BuildMines Mission Target:Target",
-                  DebugLine(ship, 0));
+                  OrderDebugLine(ship, 0));
         m.capture.ExpectNone();
     }
 
