@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Galaxy/DebrisMeshes.h"
@@ -824,12 +825,17 @@ namespace Kvar::Test
         g_EntityArchive.DestroyUIDMap();
         RefreshBoundingSpheres();
         const std::vector<Entity*> entities = Entities();
-        // The weapons bind to their definitions again and find their points.
+        // The weapons bind to their definitions again and find their points;
+        // the missions drop the roster IDs that found no entity.
         for (Entity* entity : entities)
         {
             if (IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr())
             {
                 weapons->OnLoaded();
+            }
+            if (IMission* mission = entity->GetIMissionPtr())
+            {
+                mission->PostLoad();
             }
         }
         // The buff system rebuilds the modifiers a save does not hold.

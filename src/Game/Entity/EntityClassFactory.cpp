@@ -53,17 +53,17 @@ KVAR_ENTITY_CLASS(Frigate)
 
 // KVAR_ENTITY_CLASS(MissionAttackPlanet)
 
-// KVAR_ENTITY_CLASS(MissionCaptureResources)
+KVAR_ENTITY_CLASS(MissionCaptureResources)
 
-// KVAR_ENTITY_CLASS(MissionColonize)
+KVAR_ENTITY_CLASS(MissionColonize)
 
-// KVAR_ENTITY_CLASS(MissionBuildStarBase)
+KVAR_ENTITY_CLASS(MissionBuildStarBase)
 
-// KVAR_ENTITY_CLASS(MissionBuildMines)
+KVAR_ENTITY_CLASS(MissionBuildMines)
 
-// KVAR_ENTITY_CLASS(MissionExplore)
+KVAR_ENTITY_CLASS(MissionExplore)
 
-// KVAR_ENTITY_CLASS(MissionRaid)
+KVAR_ENTITY_CLASS(MissionRaid)
 
 KVAR_ENTITY_CLASS(PipCloud)
 
@@ -103,7 +103,7 @@ KVAR_ENTITY_CLASS(StarBase)
 
 KVAR_ENTITY_CLASS(StarBaseUpgrade)
 
-// KVAR_ENTITY_CLASS(MissionFosterRelationships)
+KVAR_ENTITY_CLASS(MissionFosterRelationships)
 
 namespace Kvar::EntityClassFactory
 {

@@ -23,6 +23,7 @@
 #include "Game/Entity/Interfaces/ICheckSum.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -357,6 +358,10 @@ namespace Kvar
             if (IWeaponOwner* weapons = entity.GetIWeaponOwnerPtr())
             {
                 weapons->OnLoaded();
+            }
+            if (IMission* mission = entity.GetIMissionPtr())
+            {
+                mission->PostLoad();
             }
             // Neutral until the galaxy view (V): no planet render state to rebuild.
             if (ISpatial* spatial = entity.GetISpatialPtr())

@@ -18,6 +18,7 @@
 #include "Game/Entity/Interfaces/IBuildOverTime.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
@@ -635,10 +636,13 @@ namespace Kvar
             const BuffInstantActionType::Enum type = m_def->m_buffApplyAction.buffInstantActionType;
             const bool placesMines = type == BuffInstantActionType::CreateSpaceMine ||
                                      type == BuffInstantActionType::ConvertSquadMembersToMines;
-            // The mission rosters' mine layers come with the computer players' missions.
+            const IMissionRosterMember* member = m_owner->GetIMissionRosterMemberPtr();
+            const bool laysMinesForMission =
+                m_owner->GetISquadPtr() != nullptr ||
+                (member != nullptr && member->GetMissionType() == MissionType::BuildMines);
             return m_def->m_isAutoCastOnByDefault ||
                    (moduleDef != nullptr && moduleDef->planetModuleRoleType == PlanetModuleRoleType::CANNON) ||
-                   m_def->m_isUltimateAbility || (placesMines && m_owner->GetISquadPtr() != nullptr);
+                   m_def->m_isUltimateAbility || (placesMines && laysMinesForMission);
         }
         if (context == Context::UserInterface && !m_pendingAutoCastStates.IsEmpty() &&
             (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly()))

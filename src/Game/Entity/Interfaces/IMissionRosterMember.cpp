@@ -6,6 +6,7 @@
 #include <utility>
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 
 namespace Kvar
@@ -38,6 +39,12 @@ namespace Kvar
         m_pMission = nullptr;
         m_IsNotNeededInCurrentRoster = true;
         AttackWholeWell(unit);
+    }
+
+    MissionType::Enum IMissionRosterMember::GetMissionType() const
+    {
+        const IMission* mission = m_pMission != nullptr ? m_pMission->GetIMissionPtr() : nullptr;
+        return mission != nullptr ? mission->GetMissionType() : MissionType::Invalid;
     }
 
     void IMissionRosterMember::Load(Archive& archive)

@@ -8,6 +8,8 @@
 // none), "isNotNeededInCurrentRoster". Checksum: the mission's entity ID
 // (0 for none) plus the flag.
 
+#include "Game/Entity/Support/MissionType.h"
+
 #include <cstdint>
 
 namespace Kvar
@@ -29,6 +31,8 @@ namespace Kvar
         void ClearMission(Entity* mission, Entity* unit);
 
         Entity* GetMission() const { return m_pMission; }
+        // The kind of the unit's mission; Invalid without one.
+        MissionType::Enum GetMissionType() const;
         bool IsNotNeededInCurrentRoster() const { return m_IsNotNeededInCurrentRoster; }
         void SetIsNotNeededInCurrentRoster(bool value) { m_IsNotNeededInCurrentRoster = value; }
 

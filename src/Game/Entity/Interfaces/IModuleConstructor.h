@@ -27,6 +27,13 @@ namespace Kvar
         Entity* GetConstructorPlanet() const { return m_pPlanet; }
         void SetConstructorPlanet(Entity* planet) { m_pPlanet = planet; }
 
+        // The ability with which the unit builds planet modules (what the
+        // construction commands use): the last of its five slots whose
+        // ability applies, to a target not actively being built, a buff
+        // that constructs modules over time. NULL for a unit that is not a
+        // module constructor, or has no such ability.
+        static Entity* GetConstructionAbility(const Entity* entity);
+
         // The planet's entity ID; 0 for none.
         uint32_t GetCheckSum() const;
         void Load(Archive& archive);

@@ -8,6 +8,7 @@
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GameEvent.h"
+#include "Game/AI/SingleUnitMission.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -19,6 +20,9 @@
 #include "Game/Entity/Interfaces/IFrigate.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
+#include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
+#include "Game/Entity/Interfaces/ISingleUnitMission.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrbitBodyDefinition.h"
@@ -1152,9 +1156,26 @@ namespace Kvar
 
     bool IMove::AllowsEnemyPlanetsOnRoute() const
     {
-        // Trade runs and the computer players' missions refuse enemy planets
-        // once cargo ships and missions steer.
-        return true;
+        // A unit of a capture-resources, colonize or star base mission may
+        // cross enemy planets while its route is not dangerous; an attack
+        // mission's never does.
+        // Trade runs refuse enemy planets once cargo ships steer.
+        const IMissionRosterMember* member = m_owner->GetIMissionRosterMemberPtr();
+        const Entity* mission = member != nullptr ? member->GetMission() : nullptr;
+        switch (member != nullptr ? member->GetMissionType() : MissionType::Invalid)
+        {
+        case MissionType::AttackPlanet:
+            return false;
+        case MissionType::CaptureResources:
+        case MissionType::Colonize:
+        case MissionType::BuildStarBase:
+        {
+            const ISingleUnitMission* route = SingleUnitMission::RouteSideOf(*mission->GetIMissionPtr());
+            return route == nullptr || !route->IsRouteDangerous(*m_owner, false);
+        }
+        default:
+            return true;
+        }
     }
 
     float IMove::GetArrivalDistance(const Entity* target) const

@@ -15,6 +15,9 @@
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
+#include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
+#include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
@@ -882,10 +885,25 @@ namespace Kvar
             String::Format(text, u"Order: %s", Order::ToName(segment.m_order));
             return true;
         }
-        // The mission roster's line and the attacker's range come with the
-        // computer players and attack targeting.
+        int next = m_orderSegmentList.Size();
+        if (const IMissionRosterMember* member = m_owner->GetIMissionRosterMemberPtr())
+        {
+            if (line == next)
+            {
+                const Entity* mission = member->GetMission();
+                const Entity* target = mission != nullptr ? mission->GetIMissionPtr()->GetTarget() : nullptr;
+                const IName* name = target != nullptr ? target->GetINamePtr() : nullptr;
+                String::Format(text, u"ID: %d Mission Type: %s Mission Target:%s",
+                               mission != nullptr ? mission->GetEntityID() : -1,
+                               mission != nullptr ? MissionType::ToName(member->GetMissionType()) : u"None",
+                               name != nullptr ? name->GetName().Get() : u"None");
+                return true;
+            }
+            ++next;
+        }
+        // The attacker's range comes with attack targeting.
         const char16_t* ability = GetFirstOrderAbilityDefName();
-        if (line == m_orderSegmentList.Size() && ability[0] != u'\0')
+        if (line == next && ability[0] != u'\0')
         {
             String::Format(text, u"Ability Type: %s", ability);
             return true;

@@ -26,6 +26,7 @@
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IMesh.h"
+#include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -354,9 +355,28 @@ namespace Kvar
         {
             return;
         }
-        // The missions of the computer players (whose colonising missions
-        // ask for colonising squads only) come with them; until then every
-        // owner of a computer player requests at random.
+        // An owner on a mines mission wants its colonizing squads and nothing else.
+        const IMissionRosterMember* member = m_owner->GetIMissionRosterMemberPtr();
+        if (member != nullptr && member->GetMissionType() == MissionType::BuildMines)
+        {
+            for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            {
+                if (!IsColonizingSlot(slot))
+                {
+                    m_squadTypeInfos[slot].m_numRequested = 0;
+                }
+            }
+            for (int slot = 0; slot < SLOT_COUNT; ++slot)
+            {
+                while (IsColonizingSlot(slot) &&
+                       GetCanAddSquadRequest(slot, false, UISimulationContext::Simulation) == CanAddSquadRequest::CanAdd)
+                {
+                    AddRequest(slot);
+                }
+            }
+            RefreshSelection();
+            return;
+        }
         const int slot = g_Core.GetDeterministicRandomStream().RandomIndex(SLOT_COUNT);
         if (GetCanAddSquadRequest(slot, false, UISimulationContext::Simulation) == CanAddSquadRequest::CanAdd &&
             !IsColonizingSlot(slot))

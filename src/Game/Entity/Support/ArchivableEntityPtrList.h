@@ -49,6 +49,17 @@ namespace Kvar
         }
     }
 
+    // After the fix-ups: the elements whose ID found no entity (the loader
+    // has reported each) leave the list, for lists that hold no NULL.
+    template <class ListType>
+    void DropUnresolved(ListType& list)
+    {
+        for (auto i = list.Begin(); i != list.End();)
+        {
+            i = *i == nullptr ? list.Erase(i) : ++i;
+        }
+    }
+
     class ArchivableEntityPtrList : public Archivable
     {
     public:

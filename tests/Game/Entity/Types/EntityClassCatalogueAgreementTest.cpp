@@ -29,13 +29,6 @@ namespace Kvar
         {
             static const std::set<int> missing = {
                 EntityType::MissionAttackPlanet,
-                EntityType::MissionCaptureResources,
-                EntityType::MissionColonize,
-                EntityType::MissionBuildStarBase,
-                EntityType::MissionBuildMines,
-                EntityType::MissionExplore,
-                EntityType::MissionRaid,
-                EntityType::MissionFosterRelationships,
             };
             return missing;
         }

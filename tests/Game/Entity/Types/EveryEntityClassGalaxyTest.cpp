@@ -27,6 +27,14 @@
 #include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_BuildMines.h"
+#include "Game/Entity/Types/Mission_BuildStarBase.h"
+#include "Game/Entity/Types/Mission_CaptureResources.h"
+#include "Game/Entity/Types/Mission_Colonize.h"
+#include "Game/Entity/Types/Mission_Explore.h"
+#include "Game/Entity/Types/Mission_FosterRelationships.h"
+#include "Game/Entity/Types/Mission_Raid.h"
 #include "Game/Entity/Types/PipCloud.h"
 #include "Game/Entity/Types/PipCloudDef.h"
 #include "Game/Entity/Types/Planet.h"
@@ -139,6 +147,17 @@ namespace Kvar
             AddClass<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
                 records, EntityType::PlanetModuleWeaponDefense, u"GunA");
             AddClass<StarBase, StarBaseDef>(records, EntityType::StarBase, u"StarBaseA");
+            AddClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
+                                                                            u"MissionCaptureResources");
+            AddClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
+            AddClass<Mission_BuildStarBase, Mission_BuildStarBaseDef>(records, EntityType::MissionBuildStarBase,
+                                                                      u"MissionBuildStarBase");
+            AddClass<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
+                                                                u"MissionBuildMines");
+            AddClass<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore, u"MissionExplore");
+            AddClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
+            AddClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
+                records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
         }
 
         // Every class the game builds, with the interfaces it answers. The
@@ -267,6 +286,20 @@ namespace Kvar
              "IRigidBody IScuttle IShield IShipBuilderFactory IShipPhysics ISpatial "
              "ISpatialModification ISquadOwner IStarBase IStats ITradePort IUnitSound IUserInterface "
              "IWeaponOwner"},
+            {"Mission_CaptureResources", u"MissionCaptureResources",
+             "IArchive ICheckSum IMission IMissionCaptureResources"},
+            {"Mission_Colonize", u"MissionColonize",
+             "IArchive ICheckSum IMission IMissionColonize"},
+            {"Mission_BuildStarBase", u"MissionBuildStarBase",
+             "IArchive ICheckSum IMission IMissionBuildStarBase"},
+            {"Mission_BuildMines", u"MissionBuildMines",
+             "IArchive ICheckSum IMission IMissionBuildMines"},
+            {"Mission_Explore", u"MissionExplore",
+             "IArchive ICheckSum IMission"},
+            {"Mission_Raid", u"MissionRaid",
+             "IArchive ICheckSum IMission IMissionRaid"},
+            {"Mission_FosterRelationships", u"MissionFosterRelationships",
+             "IArchive ICheckSum IMission IMissionFosterRelationships"},
             {"Player", nullptr,
              "IArchive ICheckSum IPlayer"},
             {"ResearchSubject", nullptr,

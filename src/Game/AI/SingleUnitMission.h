@@ -1,0 +1,56 @@
+#pragma once
+// The common steps of the missions that work with one unit (colonize,
+// capture resources, star base, mines, foster relationships).
+//
+// Recruiting runs while the roster is empty. A candidate is a frigate of the
+// owner with the kind's role that can move to the target and is either free
+// and alive, or may leave its mission by the recruitment rule without its
+// bomber, scout, anti-module and anti-mine clauses, or serves another
+// mission of the same kind with no safe route there while it has one here.
+// The candidate nearest to the target (surface distance) wins, the first of
+// equals in the owner's frigate list.
+//
+// A body counts as dangerous when the owner's knowledge of it shows armed
+// enemies; stars never do, and for the star base and mines the mission's own
+// target never does either (exemptTarget).
+//
+// Securing the route (colonize, capture resources): a route body last seen
+// owned by a non-friendly player ends the mission; a friendly body with
+// enemies, or one another mission of the same kind already aims at, gets an
+// attack mission of the kind's clearing type.
+
+#include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/AIAttackType.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
+
+namespace Kvar
+{
+    class Entity;
+    class IMission;
+    class ISingleUnitMission;
+
+    class SingleUnitMission
+    {
+    public:
+        // The kind's route side of a mission; NULL for the other kinds.
+        static const ISingleUnitMission* RouteSideOf(const IMission& mission);
+
+        static bool IsBodyDangerous(const IMission& mission, const Entity& body, bool exemptTarget);
+        static bool IsRouteDangerous(const IMission& mission, const Entity& unit, bool avoid, bool exemptTarget);
+
+        static void RecruitSingleUnit(IMission& mission, FrigateRoleType::Enum role);
+        // Keeps the single unit out of danger. starBaseOrMines: the kinds whose
+        // target is exempt and whose first-order target without a parent is
+        // left alone; releaseCapitalShip: the colonize mission lets a capital
+        // ship go.
+        static void HoldUnit(IMission& mission, bool starBaseOrMines, bool releaseCapitalShip);
+        static void SecureRoute(IMission& mission, AIAttackType::Enum clearingType);
+        // True when the mission must end.
+        static bool SecureOrbitBody(IMission& mission, Entity& body, AIAttackType::Enum clearingType);
+        static void FinishSingleUnitMission(IMission& mission);
+
+    private:
+        static bool FindRoute(const IMission& mission, const Entity& unit, bool avoid, EntityList& route);
+        static bool IsCandidate(const IMission& mission, const Entity& unit);
+    };
+}

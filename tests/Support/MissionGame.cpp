@@ -1,0 +1,152 @@
+#include "Support/MissionGame.h"
+
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_BuildMines.h"
+#include "Game/Entity/Types/Mission_BuildStarBase.h"
+#include "Game/Entity/Types/Mission_CaptureResources.h"
+#include "Game/Entity/Types/Mission_Colonize.h"
+#include "Game/Entity/Types/Mission_Explore.h"
+#include "Game/Entity/Types/Mission_FosterRelationships.h"
+#include "Game/Entity/Types/Mission_Raid.h"
+#include "Game/Entity/Types/Planet.h"
+#include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
+#include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Support/TestAttackPlanetMission.h"
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        template <class Class, class Record>
+        void AddMissionClass(RecordDefinitions& records, EntityType::Enum type, const char16_t* name)
+        {
+            records.Register<Class, Record>(type);
+            records.Add<Record>(type, name);
+        }
+
+        FrigateDef& AddMissionFrigate(RecordDefinitions& records, const char16_t* name)
+        {
+            FrigateDef& def = records.Add<FrigateDef>(EntityType::Frigate, name);
+            def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+            def.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+            def.maxAntiMatter = 0.0f;
+            def.antiMatterRestoreRate = 0.0f;
+            return def;
+        }
+    }
+
+    MissionGame::MissionGame()
+    {
+        RecordDefinitions& records = game.Records();
+        records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+        records.Register<Kvar::Planet, PlanetDef>(EntityType::Planet);
+        records.Register<Kvar::Star, StarDef>(EntityType::Star);
+        AddMissionClass<TestAttackPlanetMission, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
+                                                                     u"MissionAttackPlanet");
+        AddMissionClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
+                                                                          u"MissionCaptureResources");
+        AddMissionClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
+        AddMissionClass<Mission_BuildStarBase, Mission_BuildStarBaseDef>(records, EntityType::MissionBuildStarBase,
+                                                                    u"MissionBuildStarBase");
+        AddMissionClass<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
+                                                              u"MissionBuildMines");
+        AddMissionClass<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore, u"MissionExplore");
+        AddMissionClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
+        AddMissionClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
+            records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
+        records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").orbitBodyDef.moveAreaRadius = 6000.0f;
+        records.Add<StarDef>(EntityType::Star, u"StarA");
+        const std::pair<const char16_t*, FrigateRoleType::Enum> roles[] = {
+            {u"FrigateColony", FrigateRoleType::Colony},         {u"FrigateMiner", FrigateRoleType::MineLayer},
+            {u"FrigateScout", FrigateRoleType::Scout},           {u"FrigateAntiModule", FrigateRoleType::AntiModule},
+            {u"FrigateAntiMine", FrigateRoleType::AntiMine},     {u"FrigateEnvoy", FrigateRoleType::Envoy},
+            {u"FrigateCapturer", FrigateRoleType::ResourceCapturer},
+        };
+        for (const auto& [name, role] : roles)
+        {
+            AddMissionFrigate(records, name).frigateDef.roles.Add(role);
+        }
+        AddMissionFrigate(records, u"FrigateBomber").bombPlanetDef.canBomb = true;
+        game.Start(3);
+        game.Player(PIRATE).SetPirateRaider(true);
+        for (int i = 0; i < 3; ++i)
+        {
+            missions[size_t(i)] = std::make_unique<MissionManagement>(World().GetPlayer(i));
+        }
+        capture.TakeAll();
+    }
+
+    MissionGame::~MissionGame()
+    {
+        for (std::unique_ptr<MissionManagement>& playerMissions : missions)
+        {
+            playerMissions->ReleaseAllMissions();
+        }
+        World().ProcessReleases();
+        capture.TakeAll();
+    }
+
+    Entity& MissionGame::Planet(int ownerIndex, float x, Entity* star)
+    {
+        Kvar::Planet& planet = World().Create<Kvar::Planet>(u"PlanetA");
+        planet.GetModifiableBasis().m_Position = GalaxyPosition() + Vector3(x, 0.0f, 0.0f);
+        EntityList players;
+        for (int i = 0; i < 3; ++i)
+        {
+            players.PushBack(World().GetPlayer(i));
+        }
+        planet.GetAllPlayerOrbitBodyInfo()->Init(players);
+        if (star != nullptr)
+        {
+            planet.SetParent(star);
+        }
+        if (ownerIndex != -1)
+        {
+            planet.SetPlayerIndex(ownerIndex, 0);
+        }
+        return planet;
+    }
+
+    Entity& MissionGame::Star()
+    {
+        Kvar::Star& star = World().Create<Kvar::Star>(u"StarA");
+        EntityList players;
+        for (int i = 0; i < 3; ++i)
+        {
+            players.PushBack(World().GetPlayer(i));
+        }
+        star.GetAllPlayerOrbitBodyInfo()->Init(players);
+        // The record names no mesh; what the star says of that is not the missions' business.
+        capture.TakeAll();
+        return star;
+    }
+
+    Entity& MissionGame::Ship(const char16_t* definition, int playerIndex, Entity* body, float offset)
+    {
+        Entity* ship = IShipBuilder::CreateShipEntity(World(), EntityDefName(definition), playerIndex);
+        if (body != nullptr)
+        {
+            ship->GetIChildPtr()->SetParent(body);
+            ship->GetISpatialModificationPtr()->GetModifiableBasis().m_Position =
+                body->GetISpatialPtr()->GetPosition() + Vector3(offset, 0.0f, 0.0f);
+        }
+        World().FlushCreatedEntities();
+        return *ship;
+    }
+
+    TestAttackPlanetMission& MissionGame::Attack(int playerIndex, Entity* target, AIAttackType::Enum type,
+                                                 float priority)
+    {
+        Entity* entity = Missions(playerIndex).StartAttackPlanetMission(target, type, playerIndex, false);
+        auto& mission = dynamic_cast<TestAttackPlanetMission&>(*entity);
+        mission.SetPriority(priority);
+        return mission;
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A game of three real players for the mission tests: the seven mission
+// classes and the attack-planet stand-in (TestAttackPlanetMission) under
+// their fixed definition names, real planets and a star, and frigates of
+// the roles the missions recruit. Player 2 is the pirate raider; the normal
+// players are enemies of each other. Each player has its missions
+// (MissionManagement), which the fixture releases before the game goes.
+//
+//     MissionGame m;
+//     Entity& planet = m.Planet();
+//     Entity& ship = m.Ship(u"FrigateColony", 0, &planet);
+//     Entity* mission = m.Missions(0).StartBuildMinesMission(&planet);
+
+#include "Game/Player/MissionManagement.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
+
+#include <array>
+#include <memory>
+
+namespace Kvar::Test
+{
+    class TestAttackPlanetMission;
+
+    class MissionGame
+    {
+    public:
+        static constexpr int PIRATE = 2;
+
+        MissionGame();
+        ~MissionGame();
+
+        TestWorld& World() { return game.World(); }
+        MissionManagement& Missions(int playerIndex) { return *missions[size_t(playerIndex)]; }
+
+        // A planet ("PlanetA") known to every player, owned by the player
+        // (-1: nobody), at x along the galaxy's x axis, under the star when
+        // one is given.
+        Entity& Planet(int ownerIndex = -1, float x = 0.0f, Entity* star = nullptr);
+        // A star ("StarA") known to every player.
+        Entity& Star();
+        // A frigate of the definition for the player in the well of the body,
+        // offset along x from its centre; without a body, in no well (so that
+        // joining a roster asks for no route).
+        Entity& Ship(const char16_t* definition, int playerIndex, Entity* body = nullptr, float offset = 0.0f);
+        // A started attack mission of the player (the stand-in), of the type,
+        // at the target, with the priority.
+        TestAttackPlanetMission& Attack(int playerIndex, Entity* target, AIAttackType::Enum type, float priority);
+
+        ReportCapture capture;
+        TestPlayerGame game;
+        std::array<std::unique_ptr<MissionManagement>, 3> missions;
+    };
+}
