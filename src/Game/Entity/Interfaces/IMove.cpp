@@ -53,7 +53,7 @@ namespace Kvar
         // keeps refilling the queue; the rest waits for the next tick.
         constexpr int MAX_SEGMENTS_PER_UPDATE = 64;
 
-        Entity* OrbitBodyOf(const Entity* entity)
+        Entity* OrbitBodyAbove(const Entity* entity)
         {
             if (entity == nullptr)
             {
@@ -66,7 +66,7 @@ namespace Kvar
             return entity->GetIOrbitBodyPtr() != nullptr ? const_cast<Entity*>(entity) : nullptr;
         }
 
-        float RadiusOf(const Entity* entity)
+        float SpatialRadiusOf(const Entity* entity)
         {
             const ISpatial* spatial = entity != nullptr ? entity->GetISpatialPtr() : nullptr;
             return spatial != nullptr ? spatial->GetRadius() : 0.0f;
@@ -244,12 +244,12 @@ namespace Kvar
         // (a formation's leader keeps to where its members are).
         const IFormationMember* targetMember = m_target != nullptr ? m_target->GetIFormationMemberPtr() : nullptr;
         const bool leadsTarget = targetMember != nullptr && targetMember->GetFormationLeader() == m_owner;
-        if (m_target != nullptr && !leadsTarget && OrbitBodyOf(m_target) != OrbitBodyOf(m_owner) &&
+        if (m_target != nullptr && !leadsTarget && OrbitBodyAbove(m_target) != OrbitBodyAbove(m_owner) &&
             IHyperspace::IsInLockedHyperspaceState(m_target))
         {
             const IMove* targetMove = m_target->GetIMovePtr();
             const MoveSegment* jump = targetMove != nullptr ? targetMove->GetHyperspaceMoveSegment() : nullptr;
-            if (jump != nullptr && jump->m_hyperspaceTarget != nullptr && jump->m_hyperspaceTarget == OrbitBodyOf(m_owner))
+            if (jump != nullptr && jump->m_hyperspaceTarget != nullptr && jump->m_hyperspaceTarget == OrbitBodyAbove(m_owner))
             {
                 return jump->GetArrivalPosition(false);
             }
@@ -302,7 +302,7 @@ namespace Kvar
         const IFleetMember* member = m_owner->GetIFleetMemberPtr();
         const Entity* leader = member != nullptr ? member->GetFleetLeader() : nullptr;
         if (orders == nullptr || orders->GetCurrentOrderType() != Order::MOVEARBITRARYAUTO || leader == nullptr ||
-            leader == m_owner || OrbitBodyOf(leader) != OrbitBodyOf(m_owner))
+            leader == m_owner || OrbitBodyAbove(leader) != OrbitBodyAbove(m_owner))
         {
             return true;
         }
@@ -437,7 +437,7 @@ namespace Kvar
     void IMove::MoveSegment::BuildHyperspaceRoute()
     {
         IMove* move = m_owner->GetIMovePtr();
-        Entity* localOrbitBody = OrbitBodyOf(m_owner);
+        Entity* localOrbitBody = OrbitBodyAbove(m_owner);
         Entity* hyperspaceTarget = IHyperspace::GetOrbitBodyOfTargetForEntity(*m_owner, m_target);
         if (!VerifyText(hyperspaceTarget != nullptr, u"hyperspaceTarget != NULL") ||
             !VerifyText(localOrbitBody != hyperspaceTarget, u"localOrbitBody != hyperspaceTarget"))
@@ -495,7 +495,7 @@ namespace Kvar
     bool IMove::MoveSegment::IsFailSafeArrived(const GalaxyPosition& destination) const
     {
         IMove* move = m_owner->GetIMovePtr();
-        const float gap = ISpatial::PositionOf(m_owner).GetVectorTo(destination).GetLength() - RadiusOf(m_owner);
+        const float gap = ISpatial::PositionOf(m_owner).GetVectorTo(destination).GetLength() - SpatialRadiusOf(m_owner);
         const double now = g_TimeSystem.GetGameSeconds();
         if (!move->m_failSafeTimerStarted && gap < FAIL_SAFE_DISTANCE)
         {
@@ -604,7 +604,7 @@ namespace Kvar
         const bool reached = physics != nullptr && physics->HasReachedGoal();
         if (m_owner->GetISquadPtr() != nullptr)
         {
-            if (!m_follow && RadiusOf(m_owner) >= ownerPosition.GetVectorTo(destination).GetLength())
+            if (!m_follow && SpatialRadiusOf(m_owner) >= ownerPosition.GetVectorTo(destination).GetLength())
             {
                 m_done = true;
             }
@@ -638,7 +638,7 @@ namespace Kvar
                 {
                     const IOrbitBody* body = m_target->GetIOrbitBodyPtr();
                     Entity* end = body != nullptr ? body->GetWormholeDestination() : nullptr;
-                    move->PushHyperspaceToPosition(end, OrbitBodyOf(m_owner), true, true);
+                    move->PushHyperspaceToPosition(end, OrbitBodyAbove(m_owner), true, true);
                     m_done = true;
                 }
             }
@@ -649,7 +649,7 @@ namespace Kvar
         }
         else if (m_exitGravityWell)
         {
-            Entity* orbitBody = OrbitBodyOf(m_owner);
+            Entity* orbitBody = OrbitBodyAbove(m_owner);
             VerifyText(orbitBody != nullptr, u"orbitBody != NULL");
             const IHyperspace* drive = m_owner->GetIHyperspacePtr();
             const float arrival = physics != nullptr ? physics->GetSteeringArrivalDistance() : 0.0f;
@@ -666,7 +666,7 @@ namespace Kvar
         {
             if (!IHyperspace::IsInLockedHyperspaceState(m_owner))
             {
-                if (Entity* orbitBody = OrbitBodyOf(m_owner))
+                if (Entity* orbitBody = OrbitBodyAbove(m_owner))
                 {
                     m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(orbitBody).GetVectorTo(ownerPosition);
                 }
@@ -681,7 +681,7 @@ namespace Kvar
         }
         else if (m_rotateToCharge)
         {
-            if (Entity* orbitBody = OrbitBodyOf(m_owner))
+            if (Entity* orbitBody = OrbitBodyAbove(m_owner))
             {
                 m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(orbitBody).GetVectorTo(ownerPosition);
             }
@@ -701,7 +701,7 @@ namespace Kvar
         }
         else if (m_avoidCollision)
         {
-            Entity* orbitBody = OrbitBodyOf(m_owner);
+            Entity* orbitBody = OrbitBodyAbove(m_owner);
             VerifyText(orbitBody != nullptr, u"orbitBody != NULL");
             if (reached)
             {
@@ -798,7 +798,7 @@ namespace Kvar
         segment.m_rotateToCharge = true;
         segment.m_target = hyperspaceTarget;
         segment.m_hyperspaceTarget = hyperspaceTarget;
-        if (const Entity* orbitBody = OrbitBodyOf(m_owner))
+        if (const Entity* orbitBody = OrbitBodyAbove(m_owner))
         {
             segment.m_offsetFromOrbitBodyWhenHyperspaceEntered = ISpatial::PositionOf(orbitBody).GetVectorTo(ISpatial::PositionOf(m_owner));
         }
@@ -1180,18 +1180,18 @@ namespace Kvar
 
     float IMove::GetArrivalDistance(const Entity* target) const
     {
-        const float sum = RadiusOf(m_owner) + RadiusOf(target);
+        const float sum = SpatialRadiusOf(m_owner) + SpatialRadiusOf(target);
         const IOrbitBody* body = target != nullptr ? target->GetIOrbitBodyPtr() : nullptr;
         if (body == nullptr)
         {
             return sum;
         }
-        if (target != OrbitBodyOf(m_owner))
+        if (target != OrbitBodyAbove(m_owner))
         {
             return body->GetDefinition() != nullptr ? body->GetDefinition()->moveAreaRadius : sum;
         }
         const bool isWormhole = body->GetDefinition() != nullptr && body->GetDefinition()->isWormhole;
-        return !body->HasMesh() && !isWormhole ? RadiusOf(m_owner) : sum;
+        return !body->HasMesh() && !isWormhole ? SpatialRadiusOf(m_owner) : sum;
     }
 
     // 3: no target; 1: another well and the owner cannot jump; 5: an enemy
@@ -1204,8 +1204,8 @@ namespace Kvar
         {
             return 3;
         }
-        Entity* ownerBody = OrbitBodyOf(m_owner);
-        Entity* targetBody = OrbitBodyOf(target);
+        Entity* ownerBody = OrbitBodyAbove(m_owner);
+        Entity* targetBody = OrbitBodyAbove(target);
         if (ownerBody != targetBody && !IHyperspace::CanEntityHyperspace(*m_owner))
         {
             return 1;

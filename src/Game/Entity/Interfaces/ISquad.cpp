@@ -40,7 +40,7 @@ namespace Kvar
     {
         int PlayerIndexOf(const Entity* entity) { return IPlayerOwned::GetEntityPlayerOwnerIndex(entity); }
 
-        Entity* GravityWellOf(const Entity* entity)
+        Entity* WellAbove(const Entity* entity)
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
@@ -71,7 +71,7 @@ namespace Kvar
             }
         }
 
-        float Now() { return float(g_TimeSystem.GetGameSeconds()); }
+        float GameSecondsNow() { return float(g_TimeSystem.GetGameSeconds()); }
     }
 
     void ISquad::SetOwner(Entity* ownerEntity)
@@ -151,7 +151,7 @@ namespace Kvar
         }
         m_fighters.RemoveIfPresent(fighter);
         part->SetSquad(nullptr);
-        SetParentOf(fighter, GravityWellOf(m_entity));
+        SetParentOf(fighter, WellAbove(m_entity));
         IStats::IncrementStat(m_entity, UnitStatType::NumFightersLost);
         if (m_owner != nullptr)
         {
@@ -325,7 +325,7 @@ namespace Kvar
 
     void ISquad::ExpireIllusionFighters()
     {
-        const float now = Now();
+        const float now = GameSecondsNow();
         for (Entity* fighter : m_fighters)
         {
             const IFighter* part = FighterOf(fighter);
@@ -347,7 +347,7 @@ namespace Kvar
         Entity* newParent = nullptr;
         if (GetFirstUndockedFighter() != nullptr)
         {
-            newParent = GravityWellOf(m_owner != nullptr ? m_owner : m_illusionOwner != nullptr ? m_illusionOwner : m_entity);
+            newParent = WellAbove(m_owner != nullptr ? m_owner : m_illusionOwner != nullptr ? m_illusionOwner : m_entity);
         }
         if (child->GetParent() != newParent)
         {

@@ -15,7 +15,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr unsigned SHIP = TestKind::Frigate | TestKind::Buffs;
+        constexpr unsigned FILTER_SHIP = TestKind::Frigate | TestKind::Buffs;
 
         // The texts of the messages these tests expect, each its key's tail.
         std::vector<std::pair<std::string, std::string>> MessageTexts()
@@ -89,9 +89,9 @@ namespace Kvar::Test
         TestWorld world(2);
         world.Player(0).enemies.insert(1);
         TestEntity& star = world.Create(TestKind::Star);
-        TestEntity& caster = world.Create(SHIP);
-        TestEntity& enemy = world.Create(SHIP);
-        TestEntity& phased = world.Create(SHIP);
+        TestEntity& caster = world.Create(FILTER_SHIP);
+        TestEntity& enemy = world.Create(FILTER_SHIP);
+        TestEntity& phased = world.Create(FILTER_SHIP);
         TestEntity& neutral = world.Create(TestKind::CapitalShip);
         Place(caster, 0, 0, 0, &star);
         Place(enemy, 100, 0, 0, &star);
@@ -214,9 +214,9 @@ namespace Kvar::Test
         TestWorld world(2);
         TestEntity& starA = world.Create(TestKind::Star);
         TestEntity& starB = world.Create(TestKind::Star);
-        TestEntity& caster = world.Create(SHIP);
-        TestEntity& here = world.Create(SHIP);
-        TestEntity& there = world.Create(SHIP);
+        TestEntity& caster = world.Create(FILTER_SHIP);
+        TestEntity& here = world.Create(FILTER_SHIP);
+        TestEntity& there = world.Create(FILTER_SHIP);
         TestEntity& cargo = world.Create(TestKind::CargoShip | TestKind::Frigate);
         caster.SetParent(&starA);
         here.SetParent(&starA);
@@ -307,7 +307,7 @@ namespace Kvar::Test
         TestEntity& starA = world.Create(TestKind::Star);
         TestEntity& starB = world.Create(TestKind::Star);
         starB.basis.m_Position = GalaxyPosition(1, 0, 0, Vector3());
-        TestEntity& caster = world.Create(SHIP);
+        TestEntity& caster = world.Create(FILTER_SHIP);
         caster.SetParent(&starA);
         auto unit = [&](unsigned kinds, float hull, float shields)
         {
@@ -386,7 +386,7 @@ namespace Kvar::Test
         EXPECT_FALSE(met(C::IsMovingToLocalOrbitBody, &mover)) << "an empty queue";
         mover.PushMoveToPosition(&starA, false, 100.0f, false, true, true);
         EXPECT_TRUE(met(C::IsMovingToLocalOrbitBody, &mover));
-        TestEntity& away = world.Create(SHIP);
+        TestEntity& away = world.Create(FILTER_SHIP);
         away.SetParent(&starB);
         EXPECT_FALSE(Filter({}, {TargetObject::Frigate}, {}, {C::IsMovingToLocalOrbitBody})
                          .IsValidTarget(&mover, nullptr, &away, nullptr, UISimulationContext::Simulation, false, {}))
@@ -415,12 +415,12 @@ namespace Kvar::Test
         ReportCapture capture;
         TestWorld world(1);
         TestEntity& star = world.Create(TestKind::Star);
-        TestEntity& center = world.Create(SHIP);
+        TestEntity& center = world.Create(FILTER_SHIP);
         Place(center, 0, 0, 0, &star);
         std::vector<TestEntity*> ships;
         for (int i = 1; i <= 4; ++i)
         {
-            ships.push_back(&world.Create(SHIP));
+            ships.push_back(&world.Create(FILTER_SHIP));
             Place(*ships.back(), float(i) * 100.0f, 0, 0, &star);
         }
         const TargetFilter filter = Filter({}, {TargetObject::Frigate}, {TargetSpace::Normal}, {TargetConstraint::NotSelf});
@@ -454,14 +454,14 @@ namespace Kvar::Test
         ReportCapture capture;
         TestWorld world(1);
         TestEntity& star = world.Create(TestKind::Star);
-        TestEntity& source = world.Create(SHIP);
+        TestEntity& source = world.Create(FILTER_SHIP);
         Place(source, 0, 0, 0, &star);
-        TestEntity& ahead = world.Create(SHIP);       // at exactly the height
-        TestEntity& onEdge = world.Create(SHIP);      // at exactly half the angle
-        TestEntity& insideEdge = world.Create(SHIP);
-        TestEntity& behind = world.Create(SHIP);
-        TestEntity& beyond = world.Create(SHIP);
-        TestEntity& right = world.Create(SHIP);
+        TestEntity& ahead = world.Create(FILTER_SHIP);       // at exactly the height
+        TestEntity& onEdge = world.Create(FILTER_SHIP);      // at exactly half the angle
+        TestEntity& insideEdge = world.Create(FILTER_SHIP);
+        TestEntity& behind = world.Create(FILTER_SHIP);
+        TestEntity& beyond = world.Create(FILTER_SHIP);
+        TestEntity& right = world.Create(FILTER_SHIP);
         Place(ahead, 0, 0, 500, &star);
         Place(onEdge, 0, 100, 100, &star);
         Place(insideEdge, 0, 90, 100, &star);
@@ -499,11 +499,11 @@ namespace Kvar::Test
         ReportCapture capture;
         TestWorld world(1);
         TestEntity& star = world.Create(TestKind::Star);
-        TestEntity& source = world.Create(SHIP);
-        TestEntity& end = world.Create(SHIP);
-        TestEntity& touching = world.Create(SHIP);
-        TestEntity& clear = world.Create(SHIP);
-        TestEntity& past = world.Create(SHIP);
+        TestEntity& source = world.Create(FILTER_SHIP);
+        TestEntity& end = world.Create(FILTER_SHIP);
+        TestEntity& touching = world.Create(FILTER_SHIP);
+        TestEntity& clear = world.Create(FILTER_SHIP);
+        TestEntity& past = world.Create(FILTER_SHIP);
         Place(source, 0, 0, 0, &star);
         Place(end, 1000, 0, 0, &star);
         Place(touching, 500, 15, 0, &star);  // 15 = column 10 + its radius 5
@@ -542,7 +542,7 @@ namespace Kvar::Test
         const TargetFilter filter =
             Filter({TargetOwnership::Player}, {TargetObject::Fighter, TargetObject::Frigate}, {TargetSpace::Normal}, {});
 
-        TestEntity& carrier = world.Create(SHIP);
+        TestEntity& carrier = world.Create(FILTER_SHIP);
         carrier.SetPlayerIndex(0, 0);
         carrier.SetParent(&planet);
         carrier.isSquadOwner = true;
