@@ -3,6 +3,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IChild.h"
@@ -22,12 +23,6 @@ namespace Kvar
         using Research = ResearchFloatModifierType;
 
         float MultiplierOf(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
-
-        const IPlayer* OwnerPlayerOf(const Entity* owner)
-        {
-            const Entity* player = owner != nullptr ? IPlayerOwned::GetEntityPlayerOwner(owner) : nullptr;
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
 
         // Reports a negative amount once; the caller then changes nothing.
         bool IsValidAmount(float antiMatterAmount)
