@@ -208,8 +208,10 @@ namespace Kvar
         FlushCreatedEntities();
 
         TransferGalaxyRowsAfterEntities(io, contents.systems);
-        m_IsInReadContents = false;
+        // Still reading while it registers with the settings, so that their
+        // first notices leave the stars' saved skyboxes as they were read.
         MarkStarted();
+        m_IsInReadContents = false;
         g_EntityArchive.SetPostLoadHook(this);
     }
 
