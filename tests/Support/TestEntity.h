@@ -689,6 +689,8 @@ namespace Kvar::Test
 
         // The saved state of every interface the kinds give, in a fixed order.
         KVAR_TEST_SAVED_STATE_ACCESSORS
+        using IRefinery::Save;
+        using ITradePort::Save;
         void Save(Archive& archive) override;
         void Load(Archive& archive) override;
         uint32_t GetCheckSum() const override;
