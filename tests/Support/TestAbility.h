@@ -20,8 +20,9 @@ namespace Kvar::Test
         explicit TestAbility(AbilityDef& def) : Entity(&def), IAbility(&def.abilityDef, this) {}
         ~TestAbility() override = default;
         KVAR_ENTITY_ACCESSORS(IAbility)
+        KVAR_TEST_SAVED_STATE_ACCESSORS
 
-        void Save(Archive& archive) const override { IAbility::Save(archive); }
+        void Save(Archive& archive) override { IAbility::Save(archive); }
         void Load(Archive& archive) override { IAbility::Load(archive); }
         uint32_t GetCheckSum() const override { return IAbility::GetCheckSum(); }
     };

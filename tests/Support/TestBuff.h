@@ -22,8 +22,9 @@ namespace Kvar::Test
         explicit TestBuff(BuffDef& def) : Entity(&def), IBuff(this, &def.buffDef) {}
         ~TestBuff() override = default;
         KVAR_ENTITY_ACCESSORS(IBuff)
+        KVAR_TEST_SAVED_STATE_ACCESSORS
 
-        void Save(Archive& archive) const override { IBuff::Save(archive); }
+        void Save(Archive& archive) override { IBuff::Save(archive); }
         void Load(Archive& archive) override { IBuff::Load(archive); }
         uint32_t GetCheckSum() const override { return IBuff::GetCheckSum(); }
     };

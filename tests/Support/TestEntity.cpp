@@ -230,7 +230,7 @@ namespace Kvar::Test
         return currentMesh != nullptr ? currentMesh : &mesh;
     }
 
-    void TestEntity::Save(Archive& archive) const
+    void TestEntity::Save(Archive& archive)
     {
         int playerIndex = GetPlayerIndex();
         archive.WriteInt(u"playerIndex", playerIndex);
@@ -872,7 +872,7 @@ namespace Kvar::Test
         return sum;
     }
 
-    void TestEntity::WriteSyncLog() const
+    void TestEntity::WriteCheckSumText() const
     {
         if (GetIBuffContainerPtr() != nullptr)
         {

@@ -688,10 +688,13 @@ namespace Kvar::Test
         Brush* GetPicture() const override { return nullptr; }
 
         // The saved state of every interface the kinds give, in a fixed order.
-        void Save(Archive& archive) const override;
+        KVAR_TEST_SAVED_STATE_ACCESSORS
+        using IRefinery::Save;
+        using ITradePort::Save;
+        void Save(Archive& archive) override;
         void Load(Archive& archive) override;
         uint32_t GetCheckSum() const override;
-        void WriteSyncLog() const override;
+        void WriteCheckSumText() const override;
 
         GalaxyBasis basis;
         float radius = 1.0f;

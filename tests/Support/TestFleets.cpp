@@ -12,7 +12,7 @@ namespace Kvar::Test
     {
     }
 
-    void TestFleet::Save(Archive& archive) const
+    void TestFleet::Save(Archive& archive)
     {
         unsigned int player = unsigned(GetPlayerIndex());
         archive.WriteUnsignedInt(u"playerIndex", player);
@@ -35,7 +35,7 @@ namespace Kvar::Test
     {
     }
 
-    void TestFormation::Save(Archive& archive) const { IFormation::Save(archive); }
+    void TestFormation::Save(Archive& archive) { IFormation::Save(archive); }
 
     void TestFormation::Load(Archive& archive) { IFormation::Load(archive); }
 

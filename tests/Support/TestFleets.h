@@ -34,8 +34,9 @@ namespace Kvar::Test
         const IFleet* GetIFleetPtr() const override { return this; }
         IPlayerOwned* GetIPlayerOwnedPtr() override { return this; }
         const IPlayerOwned* GetIPlayerOwnedPtr() const override { return this; }
+        KVAR_TEST_SAVED_STATE_ACCESSORS
 
-        void Save(Archive& archive) const override;
+        void Save(Archive& archive) override;
         void Load(Archive& archive) override;
         uint32_t GetCheckSum() const override;
     };
@@ -47,8 +48,9 @@ namespace Kvar::Test
 
         IFormation* GetIFormationPtr() override { return this; }
         const IFormation* GetIFormationPtr() const override { return this; }
+        KVAR_TEST_SAVED_STATE_ACCESSORS
 
-        void Save(Archive& archive) const override;
+        void Save(Archive& archive) override;
         void Load(Archive& archive) override;
         uint32_t GetCheckSum() const override;
     };

@@ -1,27 +1,23 @@
 #pragma once
-// What a test entity class gives the test world to save, load, checksum and
-// write to the sync log. The world keeps every entity; those whose class
-// also derives from this are saved with their state, the others with their
-// ID and definition only. TestEntity is one; a later subsystem's test class
-// joins by deriving from it.
+// What a test entity class gives the galaxy to save, load, checksum and
+// write to the sync log, as the game's classes do: its IArchive and
+// ICheckSum in one, which the class answers for with
+// KVAR_TEST_SAVED_STATE_ACCESSORS. TestEntity is one; a later subsystem's
+// test class joins by deriving from it.
 
-#include <cstdint>
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IArchive.h"
+#include "Game/Entity/Interfaces/ICheckSum.h"
 
-namespace Kvar
-{
-    class Archive;
-}
+// In the class's public part.
+#define KVAR_TEST_SAVED_STATE_ACCESSORS KVAR_ENTITY_ACCESSORS(IArchive) KVAR_ENTITY_ACCESSORS(ICheckSum)
 
 namespace Kvar::Test
 {
-    class TestSavedState
+    class TestSavedState : public IArchive, public ICheckSum
     {
     public:
-        virtual ~TestSavedState() = default;
-        virtual void Save(Archive& archive) const = 0;
-        virtual void Load(Archive& archive) = 0;
-        virtual uint32_t GetCheckSum() const = 0;
-        // The entity's sync-log lines, through the galaxy's check-sum system.
-        virtual void WriteSyncLog() const {}
+        // No sync-log line unless the class writes one.
+        void WriteCheckSumText() const override {}
     };
 }

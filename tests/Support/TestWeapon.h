@@ -21,8 +21,9 @@ namespace Kvar::Test
         explicit TestWeapon(WeaponDef& def) : Entity(&def) {}
         ~TestWeapon() override = default;
         KVAR_ENTITY_ACCESSORS(IWeapon)
+        KVAR_TEST_SAVED_STATE_ACCESSORS
 
-        void Save(Archive& archive) const override { IWeapon::Save(archive); }
+        void Save(Archive& archive) override { IWeapon::Save(archive); }
         void Load(Archive& archive) override { IWeapon::Load(archive); }
         uint32_t GetCheckSum() const override { return IWeapon::GetCheckSum(); }
     };

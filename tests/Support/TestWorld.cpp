@@ -48,38 +48,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        TestSavedState* SavedStateOf(Entity& entity) { return dynamic_cast<TestSavedState*>(&entity); }
-
-        // The game's entity classes save and sum through their interfaces.
-        uint32_t CheckSumOf(const Entity& entity)
-        {
-            if (const TestSavedState* state = dynamic_cast<const TestSavedState*>(&entity))
-            {
-                return state->GetCheckSum();
-            }
-            const ICheckSum* checkSum = entity.GetICheckSumPtr();
-            return checkSum != nullptr ? checkSum->GetCheckSum() : 0u;
-        }
-
-        void WriteSyncLogOf(const Entity& entity)
-        {
-            if (const TestSavedState* state = dynamic_cast<const TestSavedState*>(&entity))
-            {
-                state->WriteSyncLog();
-            }
-            else if (const ICheckSum* checkSum = entity.GetICheckSumPtr())
-            {
-                checkSum->WriteCheckSumText();
-            }
-        }
-
-        // A made entity's definition name; empty for one made from its kinds.
-        const char16_t* DefinitionNameOf(const Entity& entity)
-        {
-            const EntityDef* def = entity.GetDef();
-            return def != nullptr ? def->name.GetText() : u"";
-        }
-
         // The type a test entity made from kinds is registered under: the
         // first kind that names a type, else one no system steps.
         EntityType::Enum WorldTypeOfKinds(unsigned kinds)
@@ -131,14 +99,6 @@ namespace Kvar::Test
             const TestEntity* test = dynamic_cast<const TestEntity*>(&entity);
             return test != nullptr ? WorldTypeOfKinds(test->GetKinds()) : EntityType::Quest;
         }
-
-        // Setting the game time is announced; the world's tests do not test that.
-        void SetGameTime(int tick, double seconds)
-        {
-            ReportCapture announcement;
-            g_TimeSystem.SetGameTime(tick, seconds);
-            announcement.TakeAll();
-        }
     }
 
     TestWorld::TestWorld(int playerCount, int seed)
@@ -156,7 +116,7 @@ namespace Kvar::Test
         }
         g_Core.GetDeterministicRandomStream().Seed(seed);
         g_Core.GetRandomStream().Seed(seed + 1);
-        SetGameTime(0, 0.0);
+        SetGameTimeQuietly(0, 0.0);
         Galaxy::SetRunningGalaxy(this);
         SetGame(this);
         SetGameOptions(this);
@@ -169,6 +129,7 @@ namespace Kvar::Test
         SetGameEventSystem(&m_GameEvents);
         SetCheckSumSystem(&m_SyncLog);
         StartUpSystems();
+        SetNextEntityID(1);
     }
 
     TestWorld::~TestWorld()
@@ -182,7 +143,7 @@ namespace Kvar::Test
             Shutdown(false);
             quiet.TakeAll();
         }
-        SetGameTime(m_PreviousGameTimeTick, m_PreviousGameSeconds);
+        SetGameTimeQuietly(m_PreviousGameTimeTick, m_PreviousGameSeconds);
         Galaxy::SetRunningGalaxy(m_pPreviousRunningGalaxy);
     }
 
@@ -268,7 +229,7 @@ namespace Kvar::Test
 
     TestEntity& TestWorld::Create(unsigned kinds, float mass)
     {
-        return CreateWithID(kinds, mass, m_NextEntityID);
+        return CreateWithID(kinds, mass, GetNextEntityID());
     }
 
     TestEntity& TestWorld::CreateWithID(unsigned kinds, float mass, int entityID)
@@ -278,7 +239,7 @@ namespace Kvar::Test
 
     Entity* TestWorld::Create(const char16_t* definitionName)
     {
-        return CreateWithID(definitionName, m_NextEntityID);
+        return CreateWithID(definitionName, GetNextEntityID());
     }
 
     Entity* TestWorld::CreateWithID(const char16_t* definitionName, int entityID)
@@ -307,13 +268,13 @@ namespace Kvar::Test
         Entity& added = *entity.release();
         added.SetEntityID(entityID);
         added.SetGalaxy(this);
-        m_NextEntityID = std::max(m_NextEntityID, entityID + 1);
+        SetNextEntityID(std::max(GetNextEntityID(), entityID + 1));
         if (added.GetIPlayerPtr() != nullptr)
         {
             m_PlayerEntities.PushBack(&added);
         }
         AddCreatedEntity(added, WorldTypeOf(added));
-        if (!m_DefersRegistration)
+        if (!DefersRegistration())
         {
             RegisterCreatedEntities();
         }
@@ -495,7 +456,7 @@ namespace Kvar::Test
             onCreated(*created);
         }
         m_DefersRegistration = defers;
-        if (!defers)
+        if (!DefersRegistration())
         {
             RegisterCreatedEntities();
         }
@@ -665,22 +626,18 @@ namespace Kvar::Test
         return std::max(int(m_Players.size()), playerSystem.GetAllPlayersCount());
     }
 
-    uint32_t TestWorld::GetCheckSum() const
-    {
-        uint32_t sum = 0;
-        for (const Entity* entity : Entities())
-        {
-            sum += CheckSumOf(*entity);
-        }
-        return sum;
-    }
-
     std::string TestWorld::CaptureSyncLog()
     {
         m_SyncLog.text.clear();
-        for (const Entity* entity : Entities())
+        for (int type = 0; type < EntityType::EnumSize; ++type)
         {
-            WriteSyncLogOf(*entity);
+            for (const Entity* entity : *GetEntityListOfType(EntityType::Enum(type)))
+            {
+                if (const ICheckSum* checkSum = entity->GetICheckSumPtr())
+                {
+                    checkSum->WriteCheckSumText();
+                }
+            }
         }
         return m_SyncLog.text;
     }
@@ -716,166 +673,55 @@ namespace Kvar::Test
         Galaxy::OnEntityOwnerChanged(entity, oldPlayerIndex);
     }
 
-    namespace
+    void TestWorld::WriteUndefinedEntity(Archive& archive, Entity& entity)
     {
-        // One saved entity: how it is made (its definition name, or its kinds
-        // and mass) and its ID first, so that the entity can be made and
-        // registered before its state (and the pointers in it) is read.
-        class SavedEntity final : public Archivable
+        const TestEntity* made = dynamic_cast<const TestEntity*>(&entity);
+        if (!VerifyText(made != nullptr, u"an entity without definition is made from kinds"))
         {
-        public:
-            SavedEntity(TestWorld& world, Entity* entity) : m_World(world), m_pEntity(entity) {}
-
-            void Write(Archive& archive) override
-            {
-                const char16_t* definitionName = DefinitionNameOf(*m_pEntity);
-                archive.WriteString(u"definition", definitionName);
-                if (*definitionName == 0)
-                {
-                    TestEntity& entity = static_cast<TestEntity&>(*m_pEntity);
-                    unsigned kinds = entity.GetKinds();
-                    float mass = entity.rigidBodyDefinition.GetMass();
-                    archive.WriteUnsignedInt(u"kinds", kinds);
-                    archive.WriteFloat(u"mass", mass);
-                }
-                int entityID = m_pEntity->GetEntityID();
-                archive.WriteInt(u"entityID", entityID);
-                if (const TestSavedState* state = SavedStateOf(*m_pEntity))
-                {
-                    state->Save(archive);
-                }
-                else if (IArchive* saved = m_pEntity->GetIArchivePtr())
-                {
-                    saved->Save(archive);
-                }
-            }
-
-            void Read(Archive& archive) override
-            {
-                constexpr int NAME_SIZE = EntitySystem::MAX_NAME_LENGTH + 1;
-                FixedString<NAME_SIZE> definitionName;
-                archive.ReadString(u"definition", definitionName.GetData(), NAME_SIZE);
-                unsigned kinds = 0;
-                float mass = 1.0f;
-                if (definitionName.Get()[0] == 0)
-                {
-                    archive.ReadUnsignedInt(u"kinds", kinds);
-                    archive.ReadFloat(u"mass", mass);
-                }
-                int entityID = -1;
-                archive.ReadInt(u"entityID", entityID);
-                m_pEntity = definitionName.Get()[0] == 0 ? &m_World.CreateWithID(kinds, mass, entityID)
-                                                         : m_World.CreateWithID(definitionName.Get(), entityID);
-                if (m_pEntity == nullptr)
-                {
-                    return;
-                }
-                g_EntityArchive.RegisterEntity(m_pEntity, entityID);
-                if (TestSavedState* state = SavedStateOf(*m_pEntity))
-                {
-                    state->Load(archive);
-                }
-                else if (IArchive* saved = m_pEntity->GetIArchivePtr())
-                {
-                    saved->Load(archive);
-                }
-            }
-
-        private:
-            TestWorld& m_World;
-            Entity* m_pEntity;
-        };
+            return;
+        }
+        unsigned kinds = made->GetKinds();
+        float mass = made->rigidBodyDefinition.GetMass();
+        archive.WriteUnsignedInt(u"kinds", kinds);
+        archive.WriteFloat(u"mass", mass);
     }
 
-    void TestWorld::Write(Archive& archive)
+    Entity* TestWorld::CreateUndefinedEntity(Archive& archive)
     {
-        const std::vector<Entity*> entities = Entities();
-        int count = int(entities.size());
-        archive.WriteInt(u"entityCount", count);
-        for (Entity* entity : entities)
-        {
-            SavedEntity saved(*this, entity);
-            archive.WriteObject(u"entity", saved);
-        }
-        archive.WriteObject(u"playerSystem", playerSystem);
+        unsigned kinds = 0;
+        float mass = 1.0f;
+        archive.ReadUnsignedInt(u"kinds", kinds);
+        archive.ReadFloat(u"mass", mass);
+        return archive.HasReadFailed() ? nullptr : &Create(kinds, mass);
     }
 
     void TestWorld::Read(Archive& archive)
     {
         Verify(Entities().empty());
-        int count = 0;
-        archive.ReadInt(u"entityCount", count);
+        {
+            // A saved game is read into a stopped galaxy; the stop of the
+            // empty world is no part of any scene.
+            ReportCapture quiet;
+            Shutdown(false);
+            quiet.TakeAll();
+        }
         g_EntityArchive.CreateUIDMap();
         g_EntityArchive.RegisterEntity(nullptr, -1);
         for (const std::unique_ptr<TestPlayer>& player : m_Players)
         {
             g_EntityArchive.RegisterEntity(player.get(), player->GetEntityID());
         }
-        // Each entity registers as it is made, before its state is read: an
-        // orbit body's knowledge of the players is made at its registration.
-        m_IsLoading = true;
-        for (int i = 0; i < count && !archive.HasReadFailed(); ++i)
+        Galaxy::Read(archive);
+        const bool isRead = !archive.HasReadFailed();
+        if (isRead)
         {
-            SavedEntity saved(*this, nullptr);
-            archive.ReadObject(u"entity", saved);
+            g_EntityArchive.ResolveFixups();
         }
-        m_IsLoading = false;
-        archive.ReadObject(u"playerSystem", playerSystem);
-        g_EntityArchive.ResolveFixups();
         g_EntityArchive.DestroyUIDMap();
-        RefreshBoundingSpheres();
-        const std::vector<Entity*> entities = Entities();
-        // The weapons bind to their definitions again and find their points;
-        // the missions drop the roster IDs that found no entity.
-        for (Entity* entity : entities)
+        if (isRead)
         {
-            if (IWeaponOwner* weapons = entity->GetIWeaponOwnerPtr())
-            {
-                weapons->OnLoaded();
-            }
-            if (IMission* mission = entity->GetIMissionPtr())
-            {
-                mission->PostLoad();
-            }
-        }
-        // The buff system rebuilds the modifiers a save does not hold.
-        for (Entity* entity : entities)
-        {
-            if (IBuffContainer* container = entity->GetIBuffContainerPtr())
-            {
-                container->RecalculateModifiers();
-            }
-        }
-        // Neither is the orbit system's list of ships in hyperspace: the
-        // ships on their way join it again.
-        OrbitSystem& orbit = GetSystems()->orbit;
-        for (Entity* entity : entities)
-        {
-            const HyperspaceState::Enum state = IHyperspace::StateOf(entity);
-            if ((state == HyperspaceState::Hyperspace || state == HyperspaceState::Wormhole) &&
-                !orbit.GetShipsInHyperspace().Contains(entity))
-            {
-                orbit.AddShipInHyperspace(*entity, nullptr);
-            }
-        }
-        // The players' research sums and slot-level tables are not saved.
-        for (Entity* entity : entities)
-        {
-            if (IPlayer* player = entity->GetIPlayerPtr())
-            {
-                player->RecalculateModifiers(false);
-                player->RecalculateModifiers(true);
-                player->BuildSlotLevelTables();
-            }
-        }
-        // The damage system's dead list is not saved: the dead join it again.
-        for (Entity* entity : entities)
-        {
-            if (TakesDamageSteps(*entity) && entity->GetIDamagePtr()->IDamage::IsDead() &&
-                !DeadEntities().Contains(entity))
-            {
-                AddDeadEntity(*entity);
-            }
+            RecalculateDerivedState();
+            RefreshEntityOwners();
         }
     }
 
@@ -903,12 +749,19 @@ namespace Kvar::Test
             const int tick = g_TimeSystem.GetGameTimeTick();
             const double seconds = g_TimeSystem.GetGameSeconds();
             TestWorld loaded(world.GetTestPlayerCount());
-            SetGameTime(tick, seconds);
+            SetGameTimeQuietly(tick, seconds);
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
             EXPECT_EQ(loaded.GetCheckSum(), world.GetCheckSum());
             EXPECT_EQ(loaded.CaptureSyncLog(), syncLog);
         }
+    }
+
+    void SetGameTimeQuietly(int tick, double seconds)
+    {
+        ReportCapture announcement;
+        g_TimeSystem.SetGameTime(tick, seconds);
+        announcement.TakeAll();
     }
 
     void TestWorld::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int playerIndex, Entity& gravityWell,

@@ -38,12 +38,16 @@
 //
 //     TestEntity& scout = world.Create<TestEntity>(u"Frigate_Scout");
 //
-// Save writes every entity (its definition name or kinds, its ID, and the
-// state of a TestSavedState, or of the entity's IArchive) in creation order;
-// Load builds them into an empty world and fixes the saved pointers up, then
-// rebuilds every buff container's modifiers and every player's research
-// sums and slot-level tables. Checksums and sync-log lines come from a
-// TestSavedState, or from the entity's ICheckSum.
+// Write and Read are the galaxy's saved form: its rows with every entity in
+// ID order (one made from kinds saves its kinds and mass after its empty
+// definition name). Read stops the empty world first, as a saved game is
+// read into a stopped galaxy, registers the test players under their IDs,
+// reads the galaxy, fixes the saved pointers up (the galaxy's post-load
+// pass) and rebuilds the derived state and the owners, as the saved-game
+// reader does. GetCheckSum is the galaxy's full checksum; the sync log
+// holds the entities' own lines in the galaxy's dump order. The test
+// classes save and sum through TestSavedState (their IArchive and
+// ICheckSum), the game's through their own.
 //
 // A world goes quietly: its destructor drops every report of the teardown.
 // ReleaseAll (which a fixture whose definitions go first calls itself) has
@@ -163,7 +167,7 @@ namespace Kvar::Test
         bool StartUp(const GalaxySetup& setup);
         // An entity the test made itself (a player of its own), registered
         // and owned by the world from now on.
-        Entity& Adopt(std::unique_ptr<Entity> entity) { return Add(std::move(entity), m_NextEntityID); }
+        Entity& Adopt(std::unique_ptr<Entity> entity) { return Add(std::move(entity), GetNextEntityID()); }
         // The live entity of the ID, its release asked for or not; NULL for
         // an ID no registered entity has.
         Entity* Find(int entityID) const;
@@ -219,10 +223,10 @@ namespace Kvar::Test
         // The bounding spheres are not saved: a load refreshes them, and so
         // does the save harness on the world it saves.
         void RefreshBoundingSpheres();
-        // The sum of every saved state's checksum.
-        uint32_t GetCheckSum() const;
-        // The sync log written by every saved state, in creation order (the
-        // log's earlier text is dropped first).
+        // The galaxy's full checksum.
+        uint32_t GetCheckSum() const { return Galaxy::GetCheckSum(true); }
+        // The entities' sync-log lines in the galaxy's dump order (type
+        // order, then list order; the log's earlier text is dropped first).
         std::string CaptureSyncLog();
 
         // Galaxy and what later subsystems answer
@@ -236,8 +240,6 @@ namespace Kvar::Test
         void OnEntityReleased(Entity& entity) override;
         // Entities made while the releases go register once they are done.
         void ProcessReleases() override;
-        // While Read makes the saved entities.
-        bool IsLoadingSavedGame() const override { return m_IsLoading; }
         Entity* GetPlayer(int playerIndex) const override;
         int GetLocalPlayerIndex() const override { return localPlayerIndex; }
         // The local viewer is the local player.
@@ -269,7 +271,6 @@ namespace Kvar::Test
         bool IsAutoCastDisabled() const override { return isAutoCastDisabled; }
         bool ShowsSimulationValuesOnly() const override { return showsSimulationValuesOnly; }
         bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
-        uint32_t GetGalaxyCheckSum() const override { return GetCheckSum(); }
         bool AreUpgradeSlotsUnrestricted() const override { return areUpgradeSlotsUnrestricted; }
         // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>";
         // then spawned.
@@ -322,9 +323,8 @@ namespace Kvar::Test
         TestGameEvents& GameEvents() { return m_GameEvents; }
         TestSyncLog& SyncLog() { return m_SyncLog; }
 
-        // Archivable: the whole world.
+        // Archivable: the galaxy's saved form (Read: see above).
         void Read(Archive& archive) override;
-        void Write(Archive& archive) override;
 
         int localPlayerIndex = -1;
         bool isFullVisibilityEnabled = false;
@@ -426,19 +426,24 @@ namespace Kvar::Test
         void StepPlanetAsteroidField(Entity& planet, float seconds) override;
         void StepPlanetDustClouds(Entity& planet) override;
 
+    protected:
+        // A test entity made from kinds: its kinds and mass.
+        void WriteUndefinedEntity(Archive& archive, Entity& entity) override;
+        Entity* CreateUndefinedEntity(Archive& archive) override;
+
     private:
-        // Handed in to the galaxy, which registers it at once outside a tick.
+        // Handed in to the galaxy, which registers it at once outside a
+        // tick and a load.
         Entity& Add(std::unique_ptr<Entity> entity, int entityID);
+        bool DefersRegistration() const { return m_DefersRegistration || IsLoadingSavedGame(); }
         static bool TakesDamageSteps(const Entity& entity);
         // The world's entities are its own: they go back to the heap.
         void DestroyEntity(Entity& entity) override;
 
         std::vector<std::unique_ptr<TestPlayer>> m_Players;
         EntityList m_PlayerEntities;
-        int m_NextEntityID = 1;
-        bool m_IsLoading = false;
-        // Inside a tick, a release flush or a load: new entities wait for
-        // the flush that ends it.
+        // Inside a tick or a release flush: new entities wait for the flush
+        // that ends it.
         bool m_DefersRegistration = false;
         int m_TickCount = 0;
         Galaxy* m_pPreviousRunningGalaxy;
@@ -465,6 +470,10 @@ namespace Kvar::Test
     // loads each into a fresh world with as many players and saves that
     // again: the same bytes, the same world checksum, the same sync-log text.
     void ExpectSaveLoadSave(TestWorld& world);
+
+    // The time system's game time, without its announcement (a loaded world
+    // goes on at the saved time; a new world starts at 0).
+    void SetGameTimeQuietly(int tick, double seconds);
 
     // The IDs of a list's entities, in list order, for comparing lists.
     template <class ListType>

@@ -644,7 +644,8 @@ namespace Kvar
 
     void Galaxy::OnSettingChanged(int index)
     {
-        if (index != Settings::Index::UseColoredSkybox && index != Settings::Index::UseDeepSpaceSkybox)
+        if (m_IsInReadContents ||
+            (index != Settings::Index::UseColoredSkybox && index != Settings::Index::UseDeepSpaceSkybox))
         {
             return;
         }

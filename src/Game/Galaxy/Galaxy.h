@@ -349,6 +349,15 @@ namespace Kvar
         std::vector<Entity*> GetRegisteredEntities() const;
         // True while a saved game's entities are made (they keep their saved IDs).
         void SetInReadContents(bool isInReadContents) { m_IsInReadContents = isInReadContents; }
+        // For an owner that gives its entities their IDs itself.
+        void SetNextEntityID(int nextEntityID) { m_NextEntityID = nextEntityID; }
+        // An entity that no named definition makes (an owner's own, as the test
+        // world's made from what they stand for): after its empty definition
+        // name the owner writes what makes it again, and a read makes it from
+        // that. By default nothing is written and the read fails (reported):
+        // the game's entities all have definitions.
+        virtual void WriteUndefinedEntity(Archive& archive, Entity& entity);
+        virtual Entity* CreateUndefinedEntity(Archive& archive);
 
     private:
         GalaxyContents& GetContents() const;

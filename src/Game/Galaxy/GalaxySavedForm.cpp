@@ -70,12 +70,12 @@ namespace Kvar
         // Rows 1 to 11, before the entities. The planet module, capital ship
         // and frigate systems keep no keys.
         template <class IO>
-        void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySetup& setup, GalaxySystems& systems,
-                                              float& spatialRadius, GalaxyPosition& center)
+        void TransferGalaxyRowsBeforeEntities(IO& io, GalaxySetup& setup, PlayerSystem& players,
+                                              GalaxySystems& systems, float& spatialRadius, GalaxyPosition& center)
         {
             GalaxyEmptyRow empty;
             io.Object(u"galaxySetup", setup);
-            io.Object(u"playerSystem", systems.players);
+            io.Object(u"playerSystem", players);
             io.Object(u"market", systems.market);
             io.Object(u"marketStats", systems.marketStats);
             io.Object(u"PlanetModuleSystem", empty);
@@ -138,7 +138,8 @@ namespace Kvar
         VerifyText(contents.createdEntities.Size() == 0, u"m_CreatedEntities.Size() == 0");
         VerifyText(contents.releasedEntities.Size() == 0, u"m_ReleasedEntities.Size() == 0");
         ArchiveWriter io{archive};
-        TransferGalaxyRowsBeforeEntities(io, m_GalaxySetup, contents.systems, m_SpatialRadius, m_Center);
+        TransferGalaxyRowsBeforeEntities(io, m_GalaxySetup, *GetPlayerSystem(), contents.systems, m_SpatialRadius,
+                                         m_Center);
 
         // The type lists joined in type order, then in ID order: a stable
         // sort keeps list order between equal IDs.
@@ -157,6 +158,10 @@ namespace Kvar
         {
             EntityDefName name(entity->GetDef() != nullptr ? entity->GetDef()->name : EntityDefName());
             name.Write(u"entityDefName", archive);
+            if (!name.IsValid())
+            {
+                WriteUndefinedEntity(archive, *entity);
+            }
             EntityIDField::Write(archive, u"entityID", entity);
             if (IArchive* saved = entity->GetIArchivePtr(); VerifyText(saved != NULL, u"entity->GetIArchivePtr() != NULL"))
             {
@@ -183,7 +188,8 @@ namespace Kvar
         m_IsInReadContents = true;
         const UIDMap<Entity>::Mark mark = g_EntityArchive.GetMark();
         ArchiveReader io{archive};
-        TransferGalaxyRowsBeforeEntities(io, m_GalaxySetup, contents.systems, m_SpatialRadius, m_Center);
+        TransferGalaxyRowsBeforeEntities(io, m_GalaxySetup, *GetPlayerSystem(), contents.systems, m_SpatialRadius,
+                                         m_Center);
 
         if (!ReadEntities(archive) || archive.HasReadFailed())
         {
@@ -203,8 +209,10 @@ namespace Kvar
         FlushCreatedEntities();
 
         TransferGalaxyRowsAfterEntities(io, contents.systems);
-        m_IsInReadContents = false;
+        // Still reading while it registers with the settings, so that their
+        // first notices leave the stars' saved skyboxes as they were read.
         MarkStarted();
+        m_IsInReadContents = false;
         g_EntityArchive.SetPostLoadHook(this);
     }
 
@@ -228,12 +236,13 @@ namespace Kvar
             {
                 return false;
             }
-            if (!IsSavedDefinitionLoaded(name))
+            const bool isUndefined = !name.IsValid();
+            if (!isUndefined && !IsSavedDefinitionLoaded(name))
             {
                 archive.FailRead(u"entityDefName", u"the saved entity's definition is not loaded");
                 return false;
             }
-            Entity* newEntity = CreateEntity(name);
+            Entity* newEntity = isUndefined ? CreateUndefinedEntity(archive) : CreateEntity(name);
             if (newEntity == nullptr)
             {
                 return false;
@@ -279,6 +288,14 @@ namespace Kvar
             }
         }
         return true;
+    }
+
+    void Galaxy::WriteUndefinedEntity(Archive&, Entity&) {}
+
+    Entity* Galaxy::CreateUndefinedEntity(Archive& archive)
+    {
+        archive.FailRead(u"entityDefName", u"the saved entity's definition is not loaded");
+        return nullptr;
     }
 
     // False, reported once under the label, for an ID that is negative or
@@ -485,7 +502,7 @@ namespace Kvar
         WriteGalaxyDumpLine(*dump, u"Galaxy:%d\n", GetCheckSum(true));
         WriteGalaxyDumpLine(*dump, u"OrbitSystem Checksum: %d\n", shipsInHyperspace);
         systems.sensors.DumpCheckSum();
-        systems.players.WriteCheckSumDump(*dump);
+        GetPlayerSystem()->WriteCheckSumDump(*dump);
         WriteGalaxyDumpLine(*dump, u"SpatialRadius:%d\n", CalculateCheckSum(m_SpatialRadius));
         WriteGalaxyDumpLine(*dump, u"OrbitSystem:%d\n", shipsInHyperspace);
         WriteGalaxyDumpLine(*dump, u"SensorSystem:%d\n", systems.sensors.GetCheckSum());

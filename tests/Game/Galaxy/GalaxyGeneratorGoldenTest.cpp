@@ -223,9 +223,10 @@ namespace Kvar::Test
             "lane East0-East1 0\n"
             "lane East1-East2 0\n";
         EXPECT_EQ(golden, dump);
-        // The sum of the registered entities' checksums, every player's
-        // knowledge of the orbit bodies among them.
-        EXPECT_EQ(2180504421u, mini.World().GetCheckSum());
+        // The galaxy's full checksum: its systems' terms and the registered
+        // entities' checksums, every player's knowledge of the orbit bodies
+        // among them.
+        EXPECT_EQ(1974908030u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -265,7 +266,7 @@ namespace Kvar::Test
             "lane Pale-Vale 0\n"
             "lane Vale-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(3669361416u, mini.World().GetCheckSum());
+        EXPECT_EQ(1354112347u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

@@ -343,6 +343,9 @@ namespace Kvar::Test
         } cases[] = {
             {"unknown definition",
              ReplaceFirstSaved(saved, "\n\tentityDefName \"FrigateA\"", "\n\tentityDefName \"FrigateZ\"")},
+            // The game's galaxy makes nothing without a definition.
+            {"no definition name",
+             ReplaceFirstSaved(saved, "\n\tentityDefName \"FrigateA\"", "\n\tentityDefName \"\"")},
             {"negative ID", ReplaceFirstSaved(saved, "\n\tentityID 1\r", "\n\tentityID -1\r")},
             {"repeated ID", ReplaceFirstSaved(saved, "\n\tentityID 2\r", "\n\tentityID 0\r")},
             {"ID not below the next", ReplaceFirstSaved(saved, "\n\tnextEntityID 3\r", "\n\tnextEntityID 2\r")},

@@ -6,6 +6,7 @@
 
 #include "Engine/DataStructures/Pool.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Types/Player.h"
 #include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
@@ -131,11 +132,13 @@ namespace Kvar
             std::vector<std::string> log;
         };
 
-        // One race, loaded; the definitions outlive the world the test builds after them.
+        // One race of the game's player class, loaded; the definitions
+        // outlive the world the test builds after them.
         struct Races
         {
             Races()
             {
+                records.Register<Kvar::Player, PlayerDef>(EntityType::Player);
                 records.Add<PlayerDef>(EntityType::Player, u"Race_A");
                 records.Load();
             }

@@ -853,9 +853,9 @@ namespace Kvar
     }
 
     template <class IO>
-    void IBuffContainer::Transfer(IO& io)
+    void IBuffContainer::Transfer(IO& io, EntityList& buffs)
     {
-        TransferEntityPtrList(io, u"buffs", m_Buffs);
+        TransferEntityPtrList(io, u"buffs", buffs);
         TransferEntityPtrList(io, u"proxySensorPlayers", m_ProxySensorPlayers);
         TransferEntityPtrList(io, u"proxyHyperspaceDetectorPlayers", m_ProxyHyperspaceDetectorPlayers);
         TransferEntityPtrList(io, u"weaponPassiveBuffs", m_WeaponPassiveBuffs);
@@ -871,15 +871,28 @@ namespace Kvar
         m_ProxyHyperspaceDetectorPlayers.Clear();
         m_WeaponPassiveBuffs.Clear();
         ArchiveReader io{archive};
-        Transfer(io);
+        Transfer(io, m_Buffs);
     }
 
     void IBuffContainer::Save(Archive& archive) const
     {
-        VerifyText(m_AddedBuffs.Size() == 0, u"addedBuffs.Size() == 0");
         // Writing changes nothing; the key list is shared with Load.
+        IBuffContainer& self = const_cast<IBuffContainer&>(*this);
         ArchiveWriter io{archive};
-        const_cast<IBuffContainer*>(this)->Transfer(io);
+        if (m_AddedBuffs.IsEmpty())
+        {
+            self.Transfer(io, self.m_Buffs);
+            return;
+        }
+        // A buff applied since the last merge (outside a tick) is saved as
+        // its merge will leave it, after the others: a load keeps no pending
+        // list, and its rebuild of the modifiers is what the merge does. The
+        // saving game itself stays as it was, as on every machine that does
+        // not save.
+        EntityList merged;
+        merged.Append(m_Buffs);
+        merged.Append(m_AddedBuffs);
+        self.Transfer(io, merged);
     }
 
     uint32_t IBuffContainer::GetCheckSum() const

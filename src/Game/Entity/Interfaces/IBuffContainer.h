@@ -234,8 +234,9 @@ namespace Kvar
         int GetNumBoolModifiersOn() const;
 
     private:
+        // The keys; the buffs under "buffs" are the list given.
         template <class IO>
-        void Transfer(IO& io);
+        void Transfer(IO& io, EntityList& buffs);
         bool IsOwnerDead() const;
         bool IsCarried(const Entity* buff) const;
         // Finish actions, effect stopped, queued for release (stays listed until released).

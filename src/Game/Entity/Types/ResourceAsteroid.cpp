@@ -102,10 +102,10 @@ namespace Kvar
                         m_pDef->name.GetText(), int(GetMeshNameIndex()), meshCount);
             SetMeshNameIndex(0);
         }
-        // The loaded index may name another mesh than the one drawn at
-        // creation; the radius the checksum counts comes from it.
+        // The loaded index may name another mesh than the one drawn before;
+        // the galaxy's read binds the loaded one (ResetMesh), whose radius
+        // the checksum counts.
         DataMesh::Release(m_pMesh);
-        ResetMesh();
     }
 
     void ResourceAsteroid::Save(Archive& archive)

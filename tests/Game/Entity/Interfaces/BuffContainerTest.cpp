@@ -1,4 +1,5 @@
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Engine/Render/Mesh/MeshData.h"
@@ -6,6 +7,7 @@
 #include "Game/Entity/Interfaces/IBuffContainerDef.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TempFolder.h"
 #include "Support/TestWorld.h"
@@ -370,6 +372,58 @@ namespace Kvar::Test
                   std::string::npos)
             << line;
         EXPECT_NE(line.find(" CB:1 CP:0\n"), std::string::npos) << line;
+        capture.ExpectNone();
+    }
+
+    // A buff applied outside a tick still waits for its merge when the game
+    // is saved: the save holds it as merged, and the loaded game goes on as
+    // the saved one, down to its teardown.
+    TEST(BuffContainer, ABuffPendingAtTheSaveIsLoadedMerged)
+    {
+        ReportCapture capture;
+        BuffDefinitions definitions;
+        IBuffDef shield = PlainBuff();
+        shield.entityModifiers.Add(Modifier(Float::ShieldMitigation, 0.25f));
+        definitions.Add("Buff_Shield", shield);
+        definitions.Add("Buff_Plain", PlainBuff());
+        definitions.Load();
+        for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
+        {
+            SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
+            TestWorld world(1);
+            TestEntity& ship = world.Create(SHIP);
+            TestEntity& other = world.Create(SHIP);
+            Apply(ship, u"Buff_Plain", nullptr, nullptr, 0);
+            world.Tick();
+            Apply(ship, u"Buff_Shield", &other, &world.Player(0), 1);
+            Apply(other, u"Buff_Plain", nullptr, nullptr, 0);
+            world.RefreshBoundingSpheres();
+            const int tick = g_TimeSystem.GetGameTimeTick();
+            const double seconds = g_TimeSystem.GetGameSeconds();
+            const std::string saved = WriteArchiveFile(world, u"world", form, true);
+            // Saving merged nothing in the saving game.
+            EXPECT_EQ(Buffs(ship).GetAddedBuffs().Size(), 1);
+
+            TestWorld loaded(1);
+            SetGameTimeQuietly(tick, seconds);
+            ReadArchiveFile(saved, loaded, u"world", true);
+            IBuffContainer& loadedBuffs = *loaded.Find(ship.GetEntityID())->GetIBuffContainerPtr();
+            EXPECT_EQ(IDs(loadedBuffs.GetBuffs()), (std::vector<int>{3, 4}));
+            EXPECT_EQ(loadedBuffs.GetAddedBuffs().Size(), 0);
+            EXPECT_EQ(IDs(loaded.Find(other.GetEntityID())->GetIBuffContainerPtr()->GetBuffs()), std::vector<int>{5});
+            EXPECT_EQ(loadedBuffs.GetFloatModifierValue(Float::ShieldMitigation), 0.25f);
+
+            // Both take the same next tick from the same time.
+            loaded.Tick();
+            const uint32_t loadedSum = loaded.GetCheckSum();
+            const std::string loadedLog = loaded.CaptureSyncLog();
+            const std::string loadedSave = WriteArchiveFile(loaded, u"world", form, true);
+            SetGameTimeQuietly(tick, seconds);
+            world.Tick();
+            EXPECT_EQ(loadedSum, world.GetCheckSum());
+            EXPECT_EQ(loadedLog, world.CaptureSyncLog());
+            EXPECT_EQ(loadedSave, WriteArchiveFile(world, u"world", form, true));
+        }
         capture.ExpectNone();
     }
 

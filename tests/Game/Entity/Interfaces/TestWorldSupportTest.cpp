@@ -31,15 +31,16 @@ namespace Kvar::Test
         {
         public:
             explicit Beacon(StandInDef& def) : Entity(&def) {}
+            KVAR_TEST_SAVED_STATE_ACCESSORS
 
-            void Save(Archive& archive) const override
+            void Save(Archive& archive) override
             {
                 int saved = charge;
                 archive.WriteInt(u"charge", saved);
             }
             void Load(Archive& archive) override { archive.ReadInt(u"charge", charge); }
             uint32_t GetCheckSum() const override { return uint32_t(charge); }
-            void WriteSyncLog() const override
+            void WriteCheckSumText() const override
             {
                 CheckSumSystem* log = GetGalaxy() != nullptr ? GetGalaxy()->GetCheckSumSystem() : nullptr;
                 if (log != nullptr && log->IsSyncLogOpen())

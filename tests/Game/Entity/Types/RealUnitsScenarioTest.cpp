@@ -123,6 +123,8 @@ namespace Kvar::Test
                 {
                     PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, name);
                     planet.planetDef.meshInfos[0].typeNameStringID = u"IDS_PLANET_A";
+                    // Meshless: a load binds it as a null mesh of this radius.
+                    planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
                     planet.orbitBodyDef.hyperspaceExitRadius = 3000.0f;
                     planet.orbitBodyDef.moveAreaRadius = 6000.0f;
                     planet.orbitBodyDef.maxSpaceMineCountPerPlayer = 4;

@@ -82,7 +82,9 @@ namespace Kvar::Test
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(1, 3.0f);
                 ability.abilityDef.m_minExperienceLevelRequired.SetValue(2, 3.0f);
                 records.Add<SquadDef>(EntityType::Squad, u"SquadA");
+                // Meshless planets: a load binds each as a null mesh of this radius.
                 PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+                planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
                 PlanetUpgradePathDef& civilian =
                     planet.planetDef.planetUpgradeDef.GetPath(PlanetUpgradePathType::CivilianModules);
                 civilian.stages.AddEmpty() = PlanetUpgradePathStageDef(PlanetUpgradePathType::CivilianModules);
@@ -91,6 +93,7 @@ namespace Kvar::Test
                 game.Race().playerDef.entities.frigateInfo.pages[0].Add(EntityDefName(u"FrigateBuilder"));
                 PlanetDef& volcanic = records.Add<PlanetDef>(EntityType::Planet, u"PlanetVolcanic");
                 volcanic.planetDef.planetTypeForResearch = LinkedPlanetType::Volcanic;
+                volcanic.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
                 ResearchSubjectDef& subject = game.AddSubject(u"ResearchVolcanic", ResearchField::Combat, 1);
                 subject.researchSubjectDef.nameStringID = u"IDS_RESEARCH_VOLCANIC";
                 ResearchBoolModifierTable& unlock = subject.researchSubjectDef.boolModifierTables.AddNew();

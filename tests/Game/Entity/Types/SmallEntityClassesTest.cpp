@@ -121,7 +121,8 @@ namespace Kvar
         EXPECT_TRUE(HasKeyLine(text, "basis"));
         EXPECT_TRUE(HasKeyLine(text, "defIndex"));
 
-        const std::string log = world.CaptureSyncLog();
+        // Its line stands on a line of its own, wherever the dump order puts it.
+        const std::string log = "\n" + world.CaptureSyncLog();
         EXPECT_NE(std::string::npos, log.find("\nFighter:" + std::to_string(int(fighter.GetCheckSum())) + "\n"))
             << log;
         ExpectSaveLoadSave(world);

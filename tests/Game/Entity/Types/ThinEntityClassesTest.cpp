@@ -63,8 +63,9 @@ namespace Kvar
         ThinGame g;
         PlanetBonus& bonus = g.world.Create<PlanetBonus>(u"BonusA");
         EXPECT_EQ(-1, bonus.GetLevelNeeded());
+        const uint32_t before = g.world.GetCheckSum() - uint32_t(-1);
         bonus.SetLevelNeeded(3);
-        EXPECT_EQ(3u, g.world.GetCheckSum());
+        EXPECT_EQ(before + 3u, g.world.GetCheckSum());
         EXPECT_EQ("", g.world.CaptureSyncLog());
         // The loaded world's checksum must equal this one's.
         ExpectSaveLoadSave(g.world);
