@@ -61,7 +61,10 @@ namespace Kvar::Test
         AddMissionClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
         AddMissionClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
             records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
-        records.Add<PlanetDef>(EntityType::Planet, u"PlanetA").orbitBodyDef.moveAreaRadius = 6000.0f;
+        PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
+        planet.orbitBodyDef.moveAreaRadius = 6000.0f;
+        // Meshless planets: a load binds each as a null mesh of this radius.
+        planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
         records.Add<StarDef>(EntityType::Star, u"StarA");
         const std::pair<const char16_t*, FrigateRoleType::Enum> roles[] = {
             {u"FrigateColony", FrigateRoleType::Colony},         {u"FrigateMiner", FrigateRoleType::MineLayer},
