@@ -358,6 +358,10 @@ namespace Kvar
             {
                 weapons->OnLoaded();
             }
+            if (IPlayer* player = entity.GetIPlayerPtr())
+            {
+                player->PlayerAI::PostLoad();
+            }
             // Neutral until the galaxy view (V): no planet render state to rebuild.
             if (ISpatial* spatial = entity.GetISpatialPtr())
             {

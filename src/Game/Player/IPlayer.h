@@ -203,9 +203,10 @@ namespace Kvar
         virtual void RecountUsedShipSlots() { UpdateShipSlots(); }
         virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
         virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }
-        // Neutral until the computer players (A1-A8): none runs.
-        virtual bool IsComputerPlayerOn() const { return false; }
-        virtual int GetComputerPlayerDifficulty() const { return 0; }
+        // The computer plays the player (isPlayerAIControlActive), at the
+        // difficulty of its setup slot (Easy without one).
+        virtual bool IsComputerPlayerOn() const { return IsPlayerAIControlActive(); }
+        virtual int GetComputerPlayerDifficulty() const;
 
         Entity* GetEntity() const { return m_pEntity; }
         const IPlayerDef* GetDefinition() const { return m_pDefinition; }
