@@ -47,7 +47,7 @@ namespace Kvar
             return orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
         }
 
-        bool HasPlanetModulesOf(const Entity& planet, int playerIndex)
+        bool HasAttackPlanetModulesOf(const Entity& planet, int playerIndex)
         {
             const IPlanet* part = planet.GetIPlanetPtr();
             if (part == nullptr)
@@ -65,20 +65,20 @@ namespace Kvar
         }
 
         // A mission entity stands for its target.
-        const Entity* AttackTargetOf(const Entity* entity)
+        const Entity* AttackTargetOfEntity(const Entity* entity)
         {
             const IMission* mission = entity != nullptr ? entity->GetIMissionPtr() : nullptr;
             return mission != nullptr ? mission->GetTarget() : entity;
         }
 
-        bool IsHomeworld(const Entity& planet)
+        bool IsAttackHomeworld(const Entity& planet)
         {
             const IPlanet* part = planet.GetIPlanetPtr();
             const PlanetUpgrade* upgrade = part != nullptr ? part->GetPlanetUpgrade() : nullptr;
             return upgrade != nullptr && upgrade->GetHomePathFlag();
         }
 
-        void AppendMissionTargets(EntityList& out, const Entity& playerEntity, const MissionManagement& missions,
+        void AppendAttackMissionTargets(EntityList& out, const Entity& playerEntity, const MissionManagement& missions,
                                   MissionType::Enum missionType, AIAttackType::Enum type)
         {
             EntityList found;
@@ -166,10 +166,10 @@ namespace Kvar
             }
             break;
         case AIAttackType::ClearOrbitForCaptureResources:
-            AppendMissionTargets(out, *m_pOwner, missions, MissionType::CaptureResources, type);
+            AppendAttackMissionTargets(out, *m_pOwner, missions, MissionType::CaptureResources, type);
             return;
         case AIAttackType::ClearOrbitForColonize:
-            AppendMissionTargets(out, *m_pOwner, missions, MissionType::Colonize, type);
+            AppendAttackMissionTargets(out, *m_pOwner, missions, MissionType::Colonize, type);
             return;
         default:
             VerifyText(false, u"false");
@@ -228,7 +228,7 @@ namespace Kvar
                 break;
             case AIAttackType::DefendPlanet:
                 valid = target->GetIPlanetPtr() != nullptr &&
-                        (friendly || HasPlanetModulesOf(*target, playerIndex)) && (threats || !friendly);
+                        (friendly || HasAttackPlanetModulesOf(*target, playerIndex)) && (threats || !friendly);
                 break;
             case AIAttackType::ClearOrbit:
                 valid = threats;
@@ -256,8 +256,8 @@ namespace Kvar
     bool PlayerAttackAI::IsBetterTarget(const Entity* planet1, const Entity* planet2, int playerIndex,
                                         AIAttackType::Enum type)
     {
-        planet1 = AttackTargetOf(planet1);
-        planet2 = AttackTargetOf(planet2);
+        planet1 = AttackTargetOfEntity(planet1);
+        planet2 = AttackTargetOfEntity(planet2);
         const IPlayer* owner1 = planet1 != nullptr ? OwnerPlayerOf(planet1) : nullptr;
         if ((owner1 != nullptr && owner1->IsPirateRaider()) || planet1 == planet2)
         {
@@ -282,8 +282,8 @@ namespace Kvar
         }
         case AIAttackType::DefendPlanet:
         {
-            const bool isPlanet1Homeworld = IsHomeworld(*planet1);
-            const bool isPlanet2Homeworld = IsHomeworld(*planet2);
+            const bool isPlanet1Homeworld = IsAttackHomeworld(*planet1);
+            const bool isPlanet2Homeworld = IsAttackHomeworld(*planet2);
             VerifyText(!(isPlanet1Homeworld && isPlanet2Homeworld), u"!(isPlanet1Homeworld && isPlanet2Homeworld)");
             const float population1 = info1 != nullptr ? info1->GetLastDetectedMaxPopulation() : 0.0f;
             const float population2 = info2 != nullptr ? info2->GetLastDetectedMaxPopulation() : 0.0f;

@@ -22,6 +22,7 @@ namespace Kvar
         // Neutral until the quest answers (A5): no quest is answered.
         void Update() {}
 
+        Entity* GetOwner() const { return m_pOwner; }
         bool IsDoingAttackMission() const { return m_DoingAttackMission; }
         int GetAttackMissionSenderIndex() const { return m_AttackMissionSenderIndex; }
 

@@ -44,15 +44,15 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int PLAYER_AI_STYLE_COUNT = PlayerAIStyle::EnumSize;
+        constexpr int PLAYER_AI_STYLE_WRAP = PlayerAIStyle::EnumSize;
 
         // A style offset folded into the five styles; 0 (Random) plays Aggressive.
-        PlayerAIStyle::Enum StyleOfRandomOffset(int offset)
+        PlayerAIStyle::Enum PlayerAIStyleOfRandomOffset(int offset)
         {
-            int style = offset % PLAYER_AI_STYLE_COUNT;
+            int style = offset % PLAYER_AI_STYLE_WRAP;
             if (style < 0)
             {
-                style += PLAYER_AI_STYLE_COUNT;
+                style += PLAYER_AI_STYLE_WRAP;
             }
             return style == PlayerAIStyle::Random ? PlayerAIStyle::Aggressive : PlayerAIStyle::Enum(style);
         }
@@ -267,7 +267,7 @@ namespace Kvar
         {
             return PlayerAIStyle::Enum(slot->aiStyle);
         }
-        return StyleOfRandomOffset(m_AIStyleRandomOffset);
+        return PlayerAIStyleOfRandomOffset(m_AIStyleRandomOffset);
     }
 
     int PlayerAI::GetStyleValue(PlayerAIStyleEntry::Enum entry) const
@@ -314,7 +314,7 @@ namespace Kvar
     namespace
     {
         // The route finder found a route; route holds it.
-        bool FindPlayerRoute(Galaxy& galaxy, Entity* from, Entity* to, Entity* player, EntityList& route,
+        bool FindPlayerAIRoute(Galaxy& galaxy, Entity* from, Entity* to, Entity* player, EntityList& route,
                              bool failIfEnemyPlanetFound)
         {
             PathFinderParams params(from, to, player);
@@ -322,7 +322,7 @@ namespace Kvar
             return galaxy.FindPath(route, params) == PathFindResult::Success;
         }
 
-        const PlayerOrbitBodyInfo* KnowledgeOf(const Entity& body, int playerIndex)
+        const PlayerOrbitBodyInfo* OwnedPlanetKnowledgeOf(const Entity& body, int playerIndex)
         {
             const IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
             return orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
@@ -339,7 +339,7 @@ namespace Kvar
         EntityList route;
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
-            if (FindPlayerRoute(*galaxy, planet, const_cast<Entity*>(target), m_pOwner, route, false))
+            if (FindPlayerAIRoute(*galaxy, planet, const_cast<Entity*>(target), m_pOwner, route, false))
             {
                 return true;
             }
@@ -369,12 +369,12 @@ namespace Kvar
             {
                 continue;
             }
-            const PlayerOrbitBodyInfo* info = KnowledgeOf(*planet, playerIndex);
+            const PlayerOrbitBodyInfo* info = OwnedPlanetKnowledgeOf(*planet, playerIndex);
             if (!includeContestedPlanets && info != nullptr && info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
             {
                 continue;
             }
-            if (FindPlayerRoute(*galaxy, planet, targetBody, m_pOwner, path, !allowEnemyPlanetsOnRoute) &&
+            if (FindPlayerAIRoute(*galaxy, planet, targetBody, m_pOwner, path, !allowEnemyPlanetsOnRoute) &&
                 path.Size() < shortest)
             {
                 shortest = path.Size();
@@ -461,7 +461,7 @@ namespace Kvar
         EntityList path;
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
-            if (FindPlayerRoute(*galaxy, planet, const_cast<Entity*>(&orbitBody), m_pOwner, path, false))
+            if (FindPlayerAIRoute(*galaxy, planet, const_cast<Entity*>(&orbitBody), m_pOwner, path, false))
             {
                 shortest = std::min(shortest, path.Size());
                 if (shortest <= 1)

@@ -1,6 +1,5 @@
 #include "Game/AI/PlayerAttackAI.h"
 
-#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IMission.h"
@@ -33,17 +32,17 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr int AI = 1;
-        constexpr int MILITIA = 10;
+        constexpr int COMPUTER_PLAYER = 1;
+        constexpr int MILITIA_PLAYER = 10;
 
         // The mini galaxy with attack-planet missions, seen by the computer
         // player (1, owning "East0"): every body of "StarEast" explored.
         // "East1" is the militia's (an enemy), "East2" no one's; the lanes
         // run star - East0 - East1 - East2, and nothing reaches "StarWest".
-        class AttackGame
+        class ComputerPlayerGame
         {
         public:
-            AttackGame()
+            ComputerPlayerGame()
             {
                 mini.Records().Register<StandInAttackPlanetMission, Mission_AttackPlanetDef>(
                     EntityType::MissionAttackPlanet);
@@ -70,10 +69,10 @@ namespace Kvar::Test
                 }
                 for (Entity* star : *mini.World().GetStarEntities())
                 {
-                    star->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(AI)->SetExplored(true);
+                    star->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(COMPUTER_PLAYER)->SetExplored(true);
                 }
             }
-            ~AttackGame()
+            ~ComputerPlayerGame()
             {
                 if (started)
                 {
@@ -81,22 +80,22 @@ namespace Kvar::Test
                 }
             }
 
-            IPlayer& Player() { return mini.Player(AI); }
+            IPlayer& Player() { return mini.Player(COMPUTER_PLAYER); }
             Entity& Planet(const char16_t* name) { return mini.Planet(name); }
             PlayerOrbitBodyInfo& Know(const char16_t* name)
             {
-                return *Planet(name).GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(AI);
+                return *Planet(name).GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(COMPUTER_PLAYER);
             }
             // A militia frigate at the planet: an armed enemy the player knows of there.
             Entity& Threaten(const char16_t* name)
             {
-                Entity* ship = IShipBuilder::CreateShip(EntityDefName(u"FrigateA"), MILITIA, Planet(name), nullptr, true);
+                Entity* ship = IShipBuilder::CreateShip(EntityDefName(u"FrigateA"), MILITIA_PLAYER, Planet(name), nullptr, true);
                 EXPECT_NE(ship, nullptr);
                 return *ship;
             }
             Entity& OwnFrigate(const char16_t* name, const char16_t* type = u"FrigateA")
             {
-                Entity* ship = IShipBuilder::CreateShip(EntityDefName(type), AI, Planet(name), nullptr, true);
+                Entity* ship = IShipBuilder::CreateShip(EntityDefName(type), COMPUTER_PLAYER, Planet(name), nullptr, true);
                 EXPECT_NE(ship, nullptr);
                 return *ship;
             }
@@ -135,7 +134,7 @@ namespace Kvar::Test
             bool started = false;
         };
 
-        constexpr AIAttackType::Enum ALL_TYPES[] = {
+        constexpr AIAttackType::Enum ALL_ATTACK_TYPES[] = {
             AIAttackType::AttackPlanet,           AIAttackType::DefendPlanet,
             AIAttackType::ClearOrbit,             AIAttackType::ClearOrbitForCaptureResources,
             AIAttackType::ClearOrbitForColonize,  AIAttackType::AllyRequestAttackPlanet,
@@ -145,7 +144,7 @@ namespace Kvar::Test
 
     TEST(PlayerAttackAI, ValidTargetsFollowTheTableForEnemyNeutralAndFriendlyPlanets)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         // Per attack type in value order: AttackPlanet, DefendPlanet,
         // ClearOrbit, ClearOrbitForCaptureResources, ClearOrbitForColonize,
@@ -172,7 +171,7 @@ namespace Kvar::Test
         };
         auto validity = [&](const char16_t* planet) {
             std::string found;
-            for (const AIAttackType::Enum type : ALL_TYPES)
+            for (const AIAttackType::Enum type : ALL_ATTACK_TYPES)
             {
                 found += PlayerAttackAI::IsValidAttackTarget(*game.Player().GetEntity(), &game.Planet(planet), type)
                              ? '1'
@@ -182,7 +181,7 @@ namespace Kvar::Test
         };
         for (const auto& row : rows)
         {
-            EXPECT_EQ(validity(row.planet), row.expected) << std::u16string(row.planet).size();
+            EXPECT_EQ(validity(row.planet), row.expected) ;
         }
         for (const auto& row : threatened)
         {
@@ -198,12 +197,12 @@ namespace Kvar::Test
 
     TEST(PlayerAttackAI, PrioritiesRiseAtTheStarWithMostShips)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         const Entity& player = *game.Player().GetEntity();
         auto priorities = [&]() {
             std::vector<float> found;
-            for (const AIAttackType::Enum type : ALL_TYPES)
+            for (const AIAttackType::Enum type : ALL_ATTACK_TYPES)
             {
                 found.push_back(PlayerAttackAI::GetAttackPriority(game.Planet(u"East1"), type, player));
             }
@@ -219,33 +218,33 @@ namespace Kvar::Test
 
     TEST(PlayerAttackAI, WeakerDefencesGoFirstEqualsKeepTheirOrderAndPiratesNeverLead)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         Entity& east1 = game.Planet(u"East1");
         Entity& east2 = game.Planet(u"East2");
         game.SetEnemyStrength(u"East1", 5.0f);
         game.SetEnemyStrength(u"East2", 5.0f);
-        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east1, &east2, AI, AIAttackType::AttackPlanet));
-        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east2, &east1, AI, AIAttackType::AttackPlanet));
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east1, &east2, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east2, &east1, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
         game.SetEnemyStrength(u"East2", 6.0f);
-        EXPECT_TRUE(PlayerAttackAI::IsBetterTarget(&east1, &east2, AI, AIAttackType::ClearOrbit));
-        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east2, &east1, AI, AIAttackType::ClearOrbit));
+        EXPECT_TRUE(PlayerAttackAI::IsBetterTarget(&east1, &east2, COMPUTER_PLAYER, AIAttackType::ClearOrbit));
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east2, &east1, COMPUTER_PLAYER, AIAttackType::ClearOrbit));
 
         // A mission stands for its target.
         Entity* mission =
-            game.Player().GetMissionManagement().StartAttackPlanetMission(&east1, AIAttackType::AttackPlanet, AI, false);
+            game.Player().GetMissionManagement().StartAttackPlanetMission(&east1, AIAttackType::AttackPlanet, COMPUTER_PLAYER, false);
         ASSERT_NE(mission, nullptr);
-        EXPECT_TRUE(PlayerAttackAI::IsBetterTarget(mission, &east2, AI, AIAttackType::AttackPlanet));
+        EXPECT_TRUE(PlayerAttackAI::IsBetterTarget(mission, &east2, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
 
         // The militia as the pirate raider: its planet never leads.
-        game.mini.Player(MILITIA).SetPirateRaider(true);
-        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east1, &east2, AI, AIAttackType::AttackPlanet));
-        game.mini.Player(MILITIA).SetPirateRaider(false);
+        game.mini.Player(MILITIA_PLAYER).SetPirateRaider(true);
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east1, &east2, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
+        game.mini.Player(MILITIA_PLAYER).SetPirateRaider(false);
     }
 
     TEST(PlayerAttackAI, AHigherPriorityReplacesAMissionAndAnEqualOneKeepsIt)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         PlayerAttackAI& attack = game.Player().GetAttackAI();
         game.Threaten(u"East0");
@@ -265,7 +264,7 @@ namespace Kvar::Test
 
     TEST(PlayerAttackAI, AFrigateFightsByItsRolesAndTheSwitches)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         Entity& scout = game.OwnFrigate(u"East0", u"FrigateScout");
         EXPECT_FALSE(PlayerAttackAI::IsCombatShip(scout, true, false, true, true));
@@ -277,7 +276,7 @@ namespace Kvar::Test
 
     TEST(PlayerAttackAI, AnIdleColonyShipRetreatsFromArmedEnemiesAndStopsOnceClear)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         Entity& colony = game.OwnFrigate(u"East0", u"FrigateColony");
         IOrder& orders = *colony.GetIOrderPtr();
@@ -304,12 +303,12 @@ namespace Kvar::Test
 {
     namespace
     {
-        int UpdatesOf(const Entity& mission) { return static_cast<const StandInAttackPlanetMission&>(mission).updates; }
+        int StandInUpdatesOf(const Entity& mission) { return static_cast<const StandInAttackPlanetMission&>(mission).updates; }
     }
 
     TEST(PlayerAI, AStepRanksTheAttackTypesInTheirOrderThenRunsTheMissions)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         IPlayer& player = game.Player();
         ASSERT_TRUE(player.IsPlayerAIControlActive());
@@ -322,13 +321,13 @@ namespace Kvar::Test
         EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East0:DefendPlanet@15", "East1:AttackPlanet@10"}));
         for (const Entity* mission : player.GetMissionManagement().GetMissions())
         {
-            EXPECT_EQ(UpdatesOf(*mission), 1);
+            EXPECT_EQ(StandInUpdatesOf(*mission), 1);
         }
     }
 
     TEST(PlayerAI, ALostOrDisabledPlayerReleasesEveryMissionAndResetsRangesOnlyUnderComputerControl)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         IPlayer& player = game.Player();
         MissionManagement& missions = player.GetMissionManagement();
@@ -354,9 +353,9 @@ namespace Kvar::Test
                 player.SetLost(1);
             }
             player.SetPlayerAIControlActive(row.isComputerControlled);
-            ASSERT_NE(missions.StartAttackPlanetMission(&game.Planet(u"East1"), AIAttackType::AttackPlanet, AI, false),
+            ASSERT_NE(missions.StartAttackPlanetMission(&game.Planet(u"East1"), AIAttackType::AttackPlanet, COMPUTER_PLAYER, false),
                       nullptr);
-            frigate.SetAutoAttackRange(AI, AutoAttackRange::None);
+            frigate.SetAutoAttackRange(COMPUTER_PLAYER, AutoAttackRange::None);
             player.PlayerAI::Update();
             EXPECT_TRUE(missions.GetMissions().IsEmpty());
             EXPECT_EQ(frigate.GetAutoAttackRange(), row.range);
@@ -365,27 +364,27 @@ namespace Kvar::Test
 
     TEST(PlayerAI, ThePirateRaiderRunsItsMissionsWithoutComputerControl)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         IPlayer& player = game.Player();
         player.SetPlayerAIControlActive(false);
         player.SetPirateRaider(true);
         game.Threaten(u"East0");
         Entity* raid =
-            player.GetMissionManagement().StartAttackPlanetMission(&game.Planet(u"East1"), AIAttackType::AttackPlanet, AI, false);
+            player.GetMissionManagement().StartAttackPlanetMission(&game.Planet(u"East1"), AIAttackType::AttackPlanet, COMPUTER_PLAYER, false);
         ASSERT_NE(raid, nullptr);
         player.PlayerAI::Update();
         // No manager ran (East0 is threatened and undefended), the mission did.
         EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10"}));
-        EXPECT_EQ(UpdatesOf(*raid), 1);
+        EXPECT_EQ(StandInUpdatesOf(*raid), 1);
         player.SetPirateRaider(false);
         player.PlayerAI::Update();
-        EXPECT_EQ(UpdatesOf(*raid), 1);
+        EXPECT_EQ(StandInUpdatesOf(*raid), 1);
     }
 
     TEST(PlayerAI, TheCombatStateWeighsThePlanetWithTheMostStrength)
     {
-        AttackGame game;
+        ComputerPlayerGame game;
         ASSERT_TRUE(game.started);
         IPlayer& player = game.Player();
         player.SetPlayerAIControlActive(false);
