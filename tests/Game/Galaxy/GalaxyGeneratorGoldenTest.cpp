@@ -197,7 +197,7 @@ namespace Kvar::Test
         const std::string dump = GoldenDump(mini.World());
         const char* const golden =
             "player 0 Host [PlayerOne] RaceA 1000 00\n"
-            "player 1 Admiral Birch [PlayerTwo] RaceB 0 11\n"
+            "player 1 Admiral Ash [PlayerTwo] RaceB 0 11\n"
             "player 2  [] RaceC 0 00\n"
             "player 3  [] RaceC 0 00\n"
             "player 4  [] RaceC 0 00\n"
@@ -207,14 +207,14 @@ namespace Kvar::Test
             "player 8  [] RaceC 0 00\n"
             "player 9  [] RaceC 0 00\n"
             "player 10 Militia [Militia] RaceC 0 01\n"
-            "star StarWest (-20000.0 5838.8 0.0)\n"
-            "star StarEast (20000.0 931.8 0.0)\n"
-            "planet West0 PlanetTerran (-26000.0 5842.4 -6000.0) owner 0 stages 2 2 2 2 2 2 population 300 bonuses\n"
-            "planet West1 PlanetIce (-20000.0 5833.5 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses artifact ArtifactTop:2\n"
-            "planet West2 PlanetGas (-14000.0 5832.8 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet East0 PlanetTerran (14000.0 934.0 -6000.0) owner 1 stages 2 2 2 2 2 2 population 300 bonuses\n"
-            "planet East1 PlanetIce (20000.0 926.0 -6000.0) owner 10 stages 1 0 0 0 0 0 population 0 bonuses BonusMetal:1 artifact ArtifactMid:1\n"
-            "planet East2 PlanetTerran (26000.0 928.7 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses BonusMetal:0 artifact ArtifactLow:2\n"
+            "star StarWest (-20000.0 -547.7 0.0)\n"
+            "star StarEast (20000.0 -1444.3 0.0)\n"
+            "planet West0 PlanetTerran (-26000.0 -545.5 -6000.0) owner 0 stages 2 2 2 2 2 2 population 300 bonuses\n"
+            "planet West1 PlanetIce (-20000.0 -547.3 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses BonusWellA:0 artifact ArtifactTop:2\n"
+            "planet West2 PlanetGas (-14000.0 -553.4 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet East0 PlanetTerran (14000.0 -1446.5 -6000.0) owner 1 stages 2 2 2 2 2 2 population 300 bonuses\n"
+            "planet East1 PlanetIce (20000.0 -1448.8 -6000.0) owner 10 stages 1 0 0 0 0 0 population 0 bonuses artifact ArtifactMid:2\n"
+            "planet East2 PlanetTerran (26000.0 -1446.3 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses BonusWellA:0 BonusMetal:2 artifact ArtifactLow:0\n"
             "lane StarWest-West0 0\n"
             "lane West0-West1 0\n"
             "lane West1-West2 0\n"
@@ -225,7 +225,7 @@ namespace Kvar::Test
         EXPECT_EQ(golden, dump);
         // The sum of the registered entities' checksums, every player's
         // knowledge of the orbit bodies among them.
-        EXPECT_EQ(2180504421u, mini.World().GetCheckSum());
+        EXPECT_EQ(831786993u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -249,23 +249,23 @@ namespace Kvar::Test
             "player 8  [] RaceC 0 00\n"
             "player 9  [] RaceC 0 00\n"
             "player 10 Militia [Militia] RaceC 0 01\n"
-            "star Corva (14688.1 -380.8 14109.9)\n"
-            "star Aster (-14689.9 11006.6 -14108.1)\n"
-            "planet Rook PlanetIce (24614.1 -381.8 897.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Wisp PlanetGas (-329.9 -382.1 8372.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Quill PlanetIce (11008.1 -375.5 28599.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Umber PlanetTerran (6454.1 -377.6 6047.9) owner 0 stages 0 0 0 0 0 0 population 100 bonuses\n"
-            "planet Pale PlanetGas (-7816.9 11002.4 -28628.1) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Vale PlanetTerran (-14245.9 11002.3 -24592.1) owner 1 stages 0 0 0 0 0 0 population 100 bonuses\n"
-            "lane Rook-Corva 0\n"
-            "lane Wisp-Umber 0\n"
-            "lane Quill-Corva 0\n"
+            "star Corva (14688.1 15095.4 14109.9)\n"
+            "star Aster (-14689.9 4874.8 -14108.1)\n"
+            "planet Tarn PlanetIce (24614.1 15092.4 897.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Sable PlanetGas (-329.9 15091.3 8372.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Pale PlanetIce (11008.1 15091.8 28599.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Umber PlanetTerran (6454.1 15092.7 6047.9) owner 0 stages 0 0 0 0 0 0 population 100 bonuses\n"
+            "planet Vale PlanetGas (-7816.9 4873.9 -28628.1) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Rook PlanetTerran (-14245.9 4876.3 -24592.1) owner 1 stages 0 0 0 0 0 0 population 100 bonuses\n"
+            "lane Tarn-Corva 0\n"
+            "lane Sable-Umber 0\n"
+            "lane Pale-Corva 0\n"
             "lane Umber-Corva 0\n"
             "lane Aster-Corva 0\n"
-            "lane Pale-Vale 0\n"
-            "lane Vale-Aster 0\n";
+            "lane Vale-Rook 0\n"
+            "lane Rook-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(3669361416u, mini.World().GetCheckSum());
+        EXPECT_EQ(13191358u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {
