@@ -2,6 +2,7 @@
 // Gameplay constants with values the tests set.
 
 #include "Game/Core/GameplayConstants.h"
+#include "Game/Player/PlayerAISharedDef.h"
 #include "Game/Player/PlayerTradeNetworkDef.h"
 
 #include <array>
@@ -100,6 +101,8 @@ namespace Kvar::Test
 
         const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const override { return &playerTradeNetworkDef; }
         PlayerTradeNetworkDef playerTradeNetworkDef;
+        const PlayerAISharedDef* GetPlayerAISharedDef() const override { return &playerAISharedDef; }
+        PlayerAISharedDef playerAISharedDef;
         float GetDefaultSalvageRefundPercent() const override { return defaultSalvageRefundPercent; }
         float GetBountyThresholdMin() const override { return bountyThresholdMin; }
         float GetBountyThresholdMax() const override { return bountyThresholdMax; }

@@ -285,6 +285,9 @@ namespace Kvar::Test
         // answer (isPathScripted, findPath), for a caller's reaction to a code.
         int FindPath(EntityList& route, const PathFinderParams& params) override;
         bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
+        // "AI Disabled".
+        bool IsAIDisabled() const override { return isAIDisabled; }
+        bool isAIDisabled = false;
         void OnTutorialHyperspaceBegun(int playerIndex) override { tutorial.push_back("begun " + std::to_string(playerIndex)); }
         void OnTutorialHyperspaceExited(int playerIndex) override
         {

@@ -15,6 +15,7 @@ namespace Kvar
 {
     class MarketDef;
     class PirateRaidDef;
+    class PlayerAISharedDef;
     class ParticleSimulationDefinitionRef;
     class PlayerTradeNetworkDef;
 
@@ -134,6 +135,8 @@ namespace Kvar
         virtual float GetModuleBuildRateGameSpeedScalar() const { return 0.0f; }
         // "playerTradeNetworkDef"; NULL for none (no route bonus).
         virtual const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const { return nullptr; }
+        // "playerAISharedDef"; NULL for none (every style weight 0).
+        virtual const PlayerAISharedDef* GetPlayerAISharedDef() const { return nullptr; }
         // "EconomyData": the share of a purchase a finished entity gives
         // back, and the bounty paid per experience point of a destroyed unit,
         // from the rate at the lower bounty threshold to the rate at the upper.

@@ -384,7 +384,6 @@ namespace Kvar
         {
             IPlayer& player = *entity->GetIPlayerPtr();
             player.SetPlayerCount(entities->Size());
-            player.InitSensorInfo(*entities);
             player.CreateResearchSubjects();
             player.SetupRandomNames();
             player.OnGalaxyCreated();

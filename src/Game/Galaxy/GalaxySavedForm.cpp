@@ -380,6 +380,10 @@ namespace Kvar
             {
                 mission->PostLoad();
             }
+            if (IPlayer* player = entity.GetIPlayerPtr())
+            {
+                player->PlayerAI::PostLoad();
+            }
             // Neutral until the galaxy view (V): no planet render state to rebuild.
             if (ISpatial* spatial = entity.GetISpatialPtr())
             {

@@ -37,6 +37,7 @@ namespace Kvar
         , PlayerEconomy(entity, this)
         , PlayerEconomyRates(entity, this)
         , PlayerResearch(entity)
+        , PlayerAI(entity, this)
         , PlayerShipResurrection(entity)
         , PlayerStats(entity)
         , PlayerEntities(entity)
@@ -188,6 +189,12 @@ namespace Kvar
         const PlayerSetup* setup = galaxy != nullptr ? galaxy->GetGame().GetPlayerSetup() : nullptr;
         const int index = GetPlayerIndex();
         return setup != nullptr && index >= 0 && index < PlayerSetup::SLOT_COUNT ? &setup->GetSlot(index) : nullptr;
+    }
+
+    int IPlayer::GetComputerPlayerDifficulty() const
+    {
+        const PlayerSetupSlot* slot = GetPlayerSetupSlot();
+        return slot != nullptr ? slot->aiDifficulty : int(PlayerAIDifficulty::Easy);
     }
 
     bool IPlayer::IsInGame() const

@@ -28,7 +28,7 @@
 // real players with research make them through tests/Support/TestPlayerGame.
 //
 // IPlayer holds all eleven parts; those whose subsystems are still to come
-// (PlayerEconomyRates, PlayerAI, PlayerTradeNetwork, PlayerRanking, and the
+// (PlayerEconomyRates, PlayerTradeNetwork, PlayerRanking, and the
 // economy's and statistics' steps) answer neutrally, write no keys and add 0
 // to the checksum, in their places of the saved player. PlayerResearch keeps
 // the research subject entities (ResearchSubject, one per subject of the
@@ -36,7 +36,7 @@
 // sums, which are rebuilt, never saved (the galaxy recalculates them after a
 // load). PlayerAlliance keeps one flag per other player and alliance type; a
 // change reaches the galaxy's attack and orbit systems, the computer player's
-// alliance counts (kept by PlayerAI's stand-in), the local player's game
+// alliance counts (kept by PlayerAI), the local player's game
 // events, a "DIPLOMACY" debug line and both players' pact bonus subjects. What
 // they ask of the game core (tier lab counts, the peace treaty cooldown,
 // rebellions, the research speed, "Force show simulation values",
@@ -197,15 +197,16 @@ namespace Kvar
         // and at which difficulty. The capital-ship flag is the economy's
         // (saved as "hasBuiltFirstCapitalShip"), the slot record is the
         // economy's as its last recount left it and the recount is the
-        // economy's slot update; the rest is neutral here: nothing kept, no
-        // computer player.
+        // economy's slot update; the computer player's answers are
+        // PlayerAI's flag and the setup slot's difficulty.
         virtual PlayerShipSlots GetShipSlots() const;
         virtual void RecountUsedShipSlots() { UpdateShipSlots(); }
         virtual bool HasHadCapitalShip() const { return HasBuiltFirstCapitalShip(); }
         virtual void SetHasHadCapitalShip() { SetHasBuiltFirstCapitalShip(); }
-        // Neutral until the computer players (A1-A8): none runs.
-        virtual bool IsComputerPlayerOn() const { return false; }
-        virtual int GetComputerPlayerDifficulty() const { return 0; }
+        // The computer plays the player (isPlayerAIControlActive), at the
+        // difficulty of its setup slot (Easy without one).
+        virtual bool IsComputerPlayerOn() const { return IsPlayerAIControlActive(); }
+        virtual int GetComputerPlayerDifficulty() const;
 
         Entity* GetEntity() const { return m_pEntity; }
         const IPlayerDef* GetDefinition() const { return m_pDefinition; }

@@ -4,6 +4,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/AI/PlayerAttackAI.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityLookups.h"
@@ -80,9 +81,9 @@ namespace Kvar
     Entity* MissionManagement::StartAttackPlanetMission(Entity* target, AIAttackType::Enum attackType,
                                                         int sourcePlayerIndex, bool isTargetFixed)
     {
-        // Neutral until the attack target choice (A2, PlayerAttackAI::GetAttackPriority): every attack mission has
-        // priority 0.
-        const float priority = 0.0f;
+        const float priority =
+            target != nullptr && m_pOwner != nullptr ? PlayerAttackAI::GetAttackPriority(*target, attackType, *m_pOwner)
+                                                     : -1.0f;
         Entity* entity = CreateMission(EntityDefName(u"MissionAttackPlanet"), target, sourcePlayerIndex, priority);
         if (entity == nullptr)
         {

@@ -1,14 +1,76 @@
 #include "Game/Player/PlayerAI.h"
 
 #include "Engine/Archive/Archive.h"
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/AI/ExploreTargets.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Core/GameplayConstants.h"
+#include "Game/Debug/GalaxyDebugSwitches.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Interfaces/IShipPhysics.h"
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PathFinderParams.h"
+#include "Game/Network/CheckSumSystem.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerAIDifficultyValues.h"
+#include "Game/Player/PlayerAISharedDef.h"
+#include "Game/Player/PlayerDefEntities.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Player/PlayerSetupSlot.h"
+#include "Game/Player/PlayerSystem.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
 
 namespace Kvar
 {
-    PlayerAI::PlayerAI()
+    namespace
+    {
+        constexpr int PLAYER_AI_STYLE_WRAP = PlayerAIStyle::EnumSize;
+
+        // A style offset folded into the five styles; 0 (Random) plays Aggressive.
+        PlayerAIStyle::Enum PlayerAIStyleOfRandomOffset(int offset)
+        {
+            int style = offset % PLAYER_AI_STYLE_WRAP;
+            if (style < 0)
+            {
+                style += PLAYER_AI_STYLE_WRAP;
+            }
+            return style == PlayerAIStyle::Random ? PlayerAIStyle::Aggressive : PlayerAIStyle::Enum(style);
+        }
+    }
+
+    PlayerAI::PlayerAI(Entity* owner, IPlayer* player)
+        : m_pOwner(owner)
+        , m_pPlayer(player)
+        , m_MissionManagement(owner)
+        , m_ExploreMissionManager(owner)
+        , m_CaptureResourcesMissionManager(owner)
+        , m_ColonizeMissionManager(owner)
+        , m_StarBaseMissionManager(owner)
+        , m_MinesMissionManager(owner)
+        , m_AttackAI(owner)
+        , m_DiplomacyAI(owner)
+        , m_BuildAI(owner)
+        , m_QuestAI(owner)
     {
         for (int& count : m_AllianceCounts)
         {
@@ -23,7 +85,22 @@ namespace Kvar
         io.Bool(u"isUnitAIControlActive", m_IsUnitAIControlActive);
         io.Bool(u"isPirateRaider", m_IsPirateRaider);
         io.Bool(u"isRebel", m_IsRebel);
+        io.Float(u"averageShipSpeed", m_AverageShipSpeed);
+        io.Object(u"missionManagement", m_MissionManagement);
         io.Object(u"allPlayerSensorInfo", m_SensorInfo);
+        // The build and diplomacy AIs' keys sit in this record, not in objects of their own.
+        if constexpr (IO::IS_READING)
+        {
+            m_BuildAI.Read(io.GetArchive());
+            m_DiplomacyAI.Read(io.GetArchive());
+        }
+        else
+        {
+            m_BuildAI.Write(io.GetArchive());
+            m_DiplomacyAI.Write(io.GetArchive());
+        }
+        IntAsUnsigned(io, u"aiStyleRandomOffset", m_AIStyleRandomOffset);
+        io.Object(u"playerQuestAI", m_QuestAI);
     }
 
     void PlayerAI::Read(Archive& archive)
@@ -36,6 +113,435 @@ namespace Kvar
     {
         ArchiveWriter io{archive};
         Transfer(io);
+    }
+
+    const Galaxy* PlayerAI::GetOwnGalaxy() const { return m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr; }
+
+    void PlayerAI::Update()
+    {
+        const Galaxy* galaxy = GetOwnGalaxy();
+        if (galaxy == nullptr || m_pPlayer == nullptr)
+        {
+            return;
+        }
+        UpdateSensorInfo(*galaxy);
+        UpdateCombatState();
+        const bool isRunning = !galaxy->GetDebugSwitches().IsAIDisabled() &&
+                               m_pPlayer->GetVictoryStatus() != IPlayer::VICTORY_LOST;
+        if (!isRunning)
+        {
+            m_MissionManagement.ReleaseAllMissions();
+            if (m_IsPlayerAIControlActive)
+            {
+                m_AttackAI.ResetAutoAttackRanges();
+            }
+            return;
+        }
+        if (m_IsPlayerAIControlActive)
+        {
+            m_ColonizeMissionManager.Update();
+            m_CaptureResourcesMissionManager.Update();
+            m_ExploreMissionManager.Update();
+            m_StarBaseMissionManager.Update();
+            m_MinesMissionManager.Update();
+            // Not in value order: clearing for colonies and captures comes before defence.
+            for (const AIAttackType::Enum type :
+                 {AIAttackType::AttackPlanet, AIAttackType::ClearOrbit, AIAttackType::ClearOrbitForColonize,
+                  AIAttackType::ClearOrbitForCaptureResources, AIAttackType::DefendPlanet})
+            {
+                m_AttackAI.UpdateAttackType(type);
+            }
+            m_AttackAI.UpdateIdleFrigates();
+            m_BuildAI.Update();
+            m_DiplomacyAI.Update();
+        }
+        if (m_IsPirateRaider || m_IsPlayerAIControlActive)
+        {
+            m_MissionManagement.Update();
+            m_QuestAI.Update();
+        }
+    }
+
+    void PlayerAI::UpdateCombatState()
+    {
+        m_CombatState = PlayerAICombatState::NONE;
+        const int playerIndex = GetOwnPlayerIndex();
+        float highest = -1.0f;
+        for (Entity* body : m_pPlayer->GetDetectedOrbitBodies())
+        {
+            IOrbitBody* orbitBody = body->GetIOrbitBodyPtr();
+            const IPlanet* planet = body->GetIPlanetPtr();
+            const PlayerOrbitBodyInfo* info =
+                orbitBody != nullptr && planet != nullptr ? orbitBody->GetPlayerOrbitBodyInfo(playerIndex) : nullptr;
+            if (info == nullptr)
+            {
+                continue;
+            }
+            const float friendly = info->GetLastDetectedFleetInfoOfOwnedEntities().GetTotal() +
+                                   info->GetLastDetectedFleetInfoOfAlliedEntities().GetTotal();
+            const float enemy = info->GetLastDetectedFleetInfoOfEnemyEntities().GetTotal();
+            const float weight = std::max(friendly, enemy);
+            if (!(weight > highest))
+            {
+                continue;
+            }
+            highest = weight;
+            if (!planet->IsInCombat())
+            {
+                m_CombatState = enemy > 10.0f ? PlayerAICombatState::ENEMIESNEARBY : PlayerAICombatState::NONE;
+            }
+            else if (friendly <= 0.0f)
+            {
+                m_CombatState = PlayerAICombatState::LOSING;
+            }
+            else
+            {
+                const float ratio = enemy / friendly;
+                m_CombatState = ratio > 1.5f                ? PlayerAICombatState::LOSING
+                                : ratio < 2.0f / 3.0f       ? PlayerAICombatState::WINNING
+                                                            : PlayerAICombatState::EVEN;
+            }
+        }
+    }
+
+    void PlayerAI::OnGalaxyCreated()
+    {
+        const Galaxy* galaxy = GetOwnGalaxy();
+        const EntityList* allPlayers = galaxy != nullptr ? galaxy->GetPlayerEntities() : nullptr;
+        if (allPlayers != nullptr)
+        {
+            InitSensorInfo(*allPlayers);
+            m_DiplomacyAI.InitPlayerInfo(*allPlayers);
+        }
+        m_BuildAI.OnGalaxyCreated();
+        m_AverageShipSpeed = MeasureAverageShipSpeed();
+        m_AIStyleRandomOffset = std::min(5, int(6.0f * g_Core.GetDeterministicRandomStream().NextUnit()));
+    }
+
+    float PlayerAI::MeasureAverageShipSpeed() const
+    {
+        const IPlayerDef* race = m_pPlayer == nullptr                     ? nullptr
+                                 : m_pPlayer->GetDefinition() != nullptr ? m_pPlayer->GetDefinition()
+                                                                         : m_pPlayer->GetPlayerDef();
+        if (race == nullptr || g_EntitySystem == nullptr)
+        {
+            return 0.0f;
+        }
+        const int playerIndex = GetOwnPlayerIndex();
+        float total = 0.0f;
+        int count = 0;
+        auto add = [&](const PlayerDefEntities::Group& names) {
+            for (const EntityDefName& name : names)
+            {
+                const Entity* ref = g_EntitySystem->GetEntityRefForPlayer(name, playerIndex);
+                const IShipPhysics* physics = ref != nullptr ? ref->GetIShipPhysicsPtr() : nullptr;
+                if (physics != nullptr && physics->GetDefinition() != nullptr)
+                {
+                    total += physics->GetDefinition()->maxSpeedLinear;
+                    ++count;
+                }
+            }
+        };
+        for (const PlayerDefEntities::Group& page : race->entities.capitalShipInfo.page)
+        {
+            add(page);
+        }
+        for (const PlayerDefEntities::Group& page : race->entities.frigateInfo.pages)
+        {
+            add(page);
+        }
+        // A race that lists no ship has no speed to average.
+        return count > 0 ? total / float(count) : 0.0f;
+    }
+
+    PlayerAIStyle::Enum PlayerAI::GetStyle() const
+    {
+        const int playerIndex = GetOwnPlayerIndex();
+        if (!VerifyText(playerIndex >= 0 && playerIndex < AllPlayerSensorInfo::MAX_NORMAL_PLAYER_COUNT,
+                        u"thisEntity->GetIPlayerPtr()->IsNormalPlayer()"))
+        {
+            return PlayerAIStyle::Aggressive;
+        }
+        const PlayerSetupSlot* slot = m_pPlayer != nullptr ? m_pPlayer->GetPlayerSetupSlot() : nullptr;
+        if (slot != nullptr && slot->aiStyle > PlayerAIStyle::Random && slot->aiStyle < PlayerAIStyle::EnumSize)
+        {
+            return PlayerAIStyle::Enum(slot->aiStyle);
+        }
+        return PlayerAIStyleOfRandomOffset(m_AIStyleRandomOffset);
+    }
+
+    int PlayerAI::GetStyleValue(PlayerAIStyleEntry::Enum entry) const
+    {
+        if (!VerifyText(entry >= 0 && entry < PlayerAIStyleEntry::EnumSize, u"false"))
+        {
+            return 0;
+        }
+        const Galaxy* galaxy = GetOwnGalaxy();
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+        const PlayerAISharedDef* shared = constants != nullptr ? constants->GetPlayerAISharedDef() : nullptr;
+        if (shared == nullptr)
+        {
+            return 0;
+        }
+        const int value = shared->GetTable(GetStyle()).values[entry];
+        const PlayerSetupSlot* slot = m_pPlayer != nullptr ? m_pPlayer->GetPlayerSetupSlot() : nullptr;
+        const float factor =
+            slot != nullptr ? PlayerAIDifficultyValues::Get(slot->aiDifficulty).attackCountFactor : 1.0f;
+        return int(float(value) * factor);
+    }
+
+    bool PlayerAI::HasReachedExpansionGate(unsigned int threshold, float minutes) const
+    {
+        const unsigned int mostOwned = m_pPlayer != nullptr ? m_pPlayer->GetMaxOwnedPlanetsCount() : 0u;
+        if (mostOwned >= threshold)
+        {
+            return true;
+        }
+        if (mostOwned == 0)
+        {
+            for (int i = 0; i < m_SensorInfo.Size(); ++i)
+            {
+                if (m_SensorInfo.Get(i).ownedPlanetCount >= threshold)
+                {
+                    return true;
+                }
+            }
+        }
+        return double(minutes) * 60.0 < g_TimeSystem.GetGameSeconds();
+    }
+
+    namespace
+    {
+        // The route finder found a route; route holds it.
+        bool FindPlayerAIRoute(Galaxy& galaxy, Entity* from, Entity* to, Entity* player, EntityList& route,
+                             bool failIfEnemyPlanetFound)
+        {
+            PathFinderParams params(from, to, player);
+            params.failIfEnemyPlanetFound = failIfEnemyPlanetFound;
+            return galaxy.FindPath(route, params) == PathFindResult::Success;
+        }
+
+        const PlayerOrbitBodyInfo* OwnedPlanetKnowledgeOf(const Entity& body, int playerIndex)
+        {
+            const IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
+            return orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        }
+    }
+
+    bool PlayerAI::IsReachableFromOwnedPlanets(const Entity* target) const
+    {
+        Galaxy* galaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
+        if (target == nullptr || galaxy == nullptr || m_pPlayer == nullptr)
+        {
+            return false;
+        }
+        EntityList route;
+        for (Entity* planet : m_pPlayer->GetOwnedPlanets())
+        {
+            if (FindPlayerAIRoute(*galaxy, planet, const_cast<Entity*>(target), m_pOwner, route, false))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Entity* PlayerAI::FindClosestOwnedPlanet(const Entity* target, EntityList* route, bool allowEnemyPlanetsOnRoute,
+                                             bool includeContestedPlanets) const
+    {
+        Galaxy* galaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
+        const IChild* child = target != nullptr ? target->GetIChildPtr() : nullptr;
+        Entity* targetBody = target != nullptr && target->GetIOrbitBodyPtr() != nullptr ? const_cast<Entity*>(target)
+                             : child != nullptr                                        ? child->GetOrbitBody()
+                                                                                       : nullptr;
+        if (targetBody == nullptr || galaxy == nullptr || m_pPlayer == nullptr)
+        {
+            return nullptr;
+        }
+        const int playerIndex = GetOwnPlayerIndex();
+        Entity* closest = nullptr;
+        int shortest = NO_ROUTE_STEPS;
+        EntityList path;
+        for (Entity* planet : m_pPlayer->GetOwnedPlanets())
+        {
+            if (planet == targetBody)
+            {
+                continue;
+            }
+            const PlayerOrbitBodyInfo* info = OwnedPlanetKnowledgeOf(*planet, playerIndex);
+            if (!includeContestedPlanets && info != nullptr && info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
+            {
+                continue;
+            }
+            if (FindPlayerAIRoute(*galaxy, planet, targetBody, m_pOwner, path, !allowEnemyPlanetsOnRoute) &&
+                path.Size() < shortest)
+            {
+                shortest = path.Size();
+                closest = planet;
+                if (route != nullptr)
+                {
+                    *route = path;
+                }
+            }
+        }
+        return closest;
+    }
+
+    void PlayerAI::CollectThreatenedPlanets(EntityList& planets, EntityList& threats) const
+    {
+        if (m_pPlayer == nullptr)
+        {
+            return;
+        }
+        EntityList found;
+        for (Entity* planet : m_pPlayer->GetOwnedPlanets())
+        {
+            found.Clear();
+            if (!IOrbitBody::FindThreats(m_pOwner, found, *planet) || found.IsEmpty())
+            {
+                continue;
+            }
+            for (Entity* threat : found)
+            {
+                threats.PushBackUnique(threat);
+            }
+            planets.PushBack(planet);
+        }
+    }
+
+    void PlayerAI::FindPlanetsNearOwnedPlanets(EntityList& planets, const IsPlanetValid& filter, bool expand) const
+    {
+        VerifyText(planets.Size() == 0, u"planets->Size() == 0");
+        if (m_pPlayer == nullptr)
+        {
+            return;
+        }
+        EntityList ring = m_pPlayer->GetOwnedPlanets();
+        std::unordered_set<const Entity*> visited;
+        for (const Entity* planet : ring)
+        {
+            visited.insert(planet);
+        }
+        EntityList neighbours;
+        while (!ring.IsEmpty())
+        {
+            neighbours.Clear();
+            for (const Entity* body : ring)
+            {
+                if (const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr())
+                {
+                    orbitBody->CollectConnectedOrbitBodies(planets, &neighbours, filter);
+                }
+            }
+            if (!planets.IsEmpty() || !expand)
+            {
+                return;
+            }
+            ring.Clear();
+            for (Entity* neighbour : neighbours)
+            {
+                if (visited.insert(neighbour).second)
+                {
+                    ring.PushBack(neighbour);
+                }
+            }
+        }
+    }
+
+    int PlayerAI::GetRouteStepsFromOwnedPlanets(const Entity& orbitBody) const
+    {
+        Galaxy* galaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
+        if (!VerifyText(orbitBody.GetIOrbitBodyPtr() != nullptr, u"orbitBody->GetIOrbitBodyPtr() != NULL") ||
+            galaxy == nullptr || m_pPlayer == nullptr)
+        {
+            return NO_ROUTE_STEPS;
+        }
+        int shortest = NO_ROUTE_STEPS;
+        EntityList path;
+        for (Entity* planet : m_pPlayer->GetOwnedPlanets())
+        {
+            if (FindPlayerAIRoute(*galaxy, planet, const_cast<Entity*>(&orbitBody), m_pOwner, path, false))
+            {
+                shortest = std::min(shortest, path.Size());
+                if (shortest <= 1)
+                {
+                    break;
+                }
+            }
+        }
+        return shortest;
+    }
+
+    int PlayerAI::GetRouteStepsToPlayer(int playerIndex) const
+    {
+        const Galaxy* galaxy = GetOwnGalaxy();
+        const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+        const IPlayer* other = players != nullptr ? PlayerOf(std::as_const(*players).GetAnyPlayer(playerIndex)) : nullptr;
+        int shortest = NO_ROUTE_STEPS;
+        if (other == nullptr)
+        {
+            return shortest;
+        }
+        for (const Entity* planet : other->GetOwnedPlanets())
+        {
+            shortest = std::min(shortest, GetRouteStepsFromOwnedPlanets(*planet));
+            if (shortest <= 1)
+            {
+                break;
+            }
+        }
+        return shortest;
+    }
+
+    uint32_t PlayerAI::GetCheckSum() const
+    {
+        uint32_t sum = m_QuestAI.IsDoingAttackMission() ? 1u : 0u;
+        sum += uint32_t(m_AIStyleRandomOffset);
+        sum += uint32_t(m_QuestAI.GetAttackMissionSenderIndex());
+        for (const bool flag : {m_IsPlayerAIControlActive, m_IsUnitAIControlActive, m_IsPirateRaider, m_IsRebel})
+        {
+            sum += flag ? 1u : 0u;
+        }
+        sum += CalculateEntityListCheckSum(m_MissionManagement.GetMissions());
+        sum += m_SensorInfo.GetCheckSum();
+        sum += CalculateCheckSum(m_AverageShipSpeed);
+        sum += m_BuildAI.GetCheckSum();
+        sum += m_DiplomacyAI.GetCheckSum();
+        return sum;
+    }
+
+    FixedString<256> PlayerAI::GetCheckSumText() const
+    {
+        FixedString<256> line;
+        String::Format(line, u"PlayerAI: AI-%d:%d:%d:%d MM[%d] B[%d] P[%d] ASS[%d]\n", int(m_IsPlayerAIControlActive),
+                       int(m_IsUnitAIControlActive), int(m_IsPirateRaider), int(m_IsRebel),
+                       int32_t(CalculateEntityListCheckSum(m_MissionManagement.GetMissions())),
+                       int32_t(m_BuildAI.GetCheckSum()), int32_t(m_DiplomacyAI.GetCheckSum()),
+                       int32_t(CalculateCheckSum(m_AverageShipSpeed)));
+        return line;
+    }
+
+    void PlayerAI::WriteCheckSumDump(CheckSumSystem& dump) const { dump.WriteSyncLog(GetCheckSumText().Get()); }
+
+    void PlayerAI::ForgetMissionTarget(Entity& entity) { m_MissionManagement.ClearTarget(entity); }
+
+    void PlayerAI::OnEntityReleased(Entity& entity) { m_MissionManagement.OnEntityRemoved(entity); }
+
+    void PlayerAI::ReleaseReferences() { m_MissionManagement.ReleaseAllMissions(); }
+
+    void PlayerAI::PostLoad() { m_MissionManagement.PostLoad(); }
+
+    void PlayerAI::GetMissionTargetPlanets(EntityList& planets) const
+    {
+        for (const Entity* entity : m_MissionManagement.GetMissions())
+        {
+            const IMission* mission = entity->GetIMissionPtr();
+            if (Entity* target = mission != nullptr ? mission->GetTarget() : nullptr)
+            {
+                planets.PushBack(target);
+            }
+        }
     }
 
     int PlayerAI::GetAllianceCount(AllianceType::Enum type) const

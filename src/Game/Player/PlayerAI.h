@@ -1,19 +1,58 @@
 #pragma once
-// The computer player as the players see it: its flags, its quest and
-// mission bookkeeping, its dump line, and what the alliances ask of its
-// diplomacy (alliance counts, relationships, pact re-evaluation, taunts). The computer players fill it; here
-// every hook does nothing. Its four flags (the computer plays the player,
-// steers its units, the player is the pirate raider, the rebel) are set by
-// the galaxy generator and saved first; then the player's sensor summary of
-// the other players (AllPlayerSensorInfo), saved as "allPlayerSensorInfo",
-// which is all its checksum counts so far.
+// The computer player of one player, a part of IPlayer built with every
+// player. Four flags say what it does: the computer plays the player
+// (isPlayerAIControlActive: strategy, building, diplomacy), steers its units
+// (isUnitAIControlActive), the player is the pirate raider, the rebel. They
+// are set by the galaxy generator (and SetComputerControlled) and saved
+// first.
+//
+// Update, once per AI step: the sensor summary of the other players
+// (AllPlayerSensorInfo), the combat state, then, unless the player has lost
+// or the debug switch "AI Disabled" is on, the five mission-target managers,
+// the attack target choice of the attack types in the order AttackPlanet,
+// ClearOrbit, ClearOrbitForColonize, ClearOrbitForCaptureResources,
+// DefendPlanet, the idle frigates, the build AI and the diplomacy AI (those
+// only under isPlayerAIControlActive), then the missions and the quest
+// answers (also for the pirate raider without it). A lost or disabled
+// player releases every mission instead and, under computer control, gives
+// its ships back their automatic attack range. The step keeps no timer:
+// each member times itself against game time.
+//
+// OnGalaxyCreated, once per generated galaxy: sizes the sensor summary,
+// starts the diplomacy and build AIs, measures "averageShipSpeed" (the mean
+// top speed of the race's capital ships and on-page frigates, 0 for a race
+// that lists none) and draws the style offset (one draw on Core's
+// deterministic stream) that picks the style of a Random slot. A loaded game
+// restores the saved keys instead.
+//
+// The style weights come from PlayerAISharedDef of the gameplay constants,
+// scaled by the difficulty's attack count factor (PlayerAIDifficultyValues:
+// 2 for Nightmare, 3 for Impossible, else 1).
+//
+// What the players, alliances, galaxy and units ask of the computer player
+// besides (its diplomacy's answers, raid missions, taunts) are hooks here
+// that the later parts fill.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
+#include "Engine/String/FixedString.h"
+#include "Game/AI/BuildAI.h"
+#include "Game/AI/CaptureResourcesMissionManager.h"
+#include "Game/AI/ColonizeMissionManager.h"
+#include "Game/AI/ExploreMissionManager.h"
+#include "Game/AI/PlayerAttackAI.h"
+#include "Game/AI/MinesMissionManager.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
+#include "Game/AI/PlayerQuestAI.h"
+#include "Game/AI/StarBaseMissionManager.h"
 #include "Game/AI/TauntType.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Player/AllianceType.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
+#include "Game/Player/MissionManagement.h"
+#include "Game/Player/PlayerAICombatState.h"
+#include "Game/Player/PlayerAIStyle.h"
+#include "Game/Player/PlayerAIStyleEntry.h"
 
 #include <cstdint>
 
@@ -22,18 +61,21 @@ namespace Kvar
     class CheckSumSystem;
     class Entity;
     class Galaxy;
+    class IPlayer;
+    class IsPlanetValid;
 
-    // Neutral until the computer players (A2-A8): every answer below but the flags, the sensor summary and the
-    // explore targets (no relationships, every hook does nothing).
     class PlayerAI : public Archivable
     {
     public:
+        // owner: the player entity; player: its player part (NULL for a
+        // computer player of no player, which decides nothing).
+        explicit PlayerAI(Entity* owner = nullptr, IPlayer* player = nullptr);
         virtual ~PlayerAI() = default;
+        PlayerAI(const PlayerAI&) = delete;
+        PlayerAI& operator=(const PlayerAI&) = delete;
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
-
-        PlayerAI();
 
         // The diplomatic action kinds the galaxy generator applies: the
         // relationship refresh, the player's own aggressiveness, a team mate.
@@ -55,7 +97,8 @@ namespace Kvar
         // the galaxy is made, the race's range of aggressiveness (its
         // minimum, maximum and step; equal bounds draw nothing), and the
         // relationship toward a team mate lifted to the definition's maximum.
-        virtual void OnGalaxyCreated() {}
+        // Neutral until the diplomacy AI (A3): the range and the lift.
+        void OnGalaxyCreated();
         virtual void GetAggressivenessRange(float& minimum, float& maximum, float& step) const
         {
             minimum = 0.0f;
@@ -65,12 +108,53 @@ namespace Kvar
         virtual void LiftRelationshipToMaximum(int /*otherPlayerIndex*/) {}
 
         // What the galaxy's AI update system asks of the computer player.
-        // Neutral until the computer players (A1-A3): the step and the offers
-        // decide nothing.
         // One AI step of the player, once per 1000 ticks.
-        virtual void Update() {}
+        void Update();
         // The diplomacy AI's alliance offers, one normal player every 5000 ticks.
+        // Neutral until the diplomacy AI (A3): no offer is made.
         virtual void UpdateAllianceOffers() {}
+
+        // The style the player plays: its slot's, or for a Random slot the
+        // one its drawn offset picks; Aggressive (reported) for a player
+        // that is not a normal player.
+        PlayerAIStyle::Enum GetStyle() const;
+        // The shared table's weight of the entry for the style, scaled by
+        // the difficulty and truncated; 0 without a shared table.
+        int GetStyleValue(PlayerAIStyleEntry::Enum entry) const;
+        // The player has ever held threshold planets at once; or, never
+        // having held one, some player is sensed holding that many; or more
+        // than the minutes have passed in the game.
+        bool HasReachedExpansionGate(unsigned int threshold, float minutes) const;
+        PlayerAICombatState::Enum GetCombatState() const { return m_CombatState; }
+        int GetStyleRandomOffset() const { return m_AIStyleRandomOffset; }
+        // What OnGalaxyCreated draws, for a game set up by hand.
+        void SetStyleRandomOffset(int offset) { m_AIStyleRandomOffset = offset; }
+
+        // Planet and route queries. A route is the route finder's, from an
+        // owned planet for the owner with its default options; its length is
+        // its entry count.
+        // Some owned planet has a route to the target.
+        bool IsReachableFromOwnedPlanets(const Entity* target) const;
+        // The owned planet with the shortest route to the target's orbit body
+        // (the first of equals), its route copied into route when given;
+        // the target's own body is skipped, and so are owned planets with
+        // known armed enemies unless includeContestedPlanets. NULL for none.
+        Entity* FindClosestOwnedPlanet(const Entity* target, EntityList* route, bool allowEnemyPlanetsOnRoute,
+                                       bool includeContestedPlanets) const;
+        // The owned planets with threats near them, and those threats, each once.
+        void CollectThreatenedPlanets(EntityList& planets, EntityList& threats) const;
+        // The filter's planets among the neighbours of the owned planets,
+        // ring by ring outwards (with expand) until a ring holds some.
+        // planets must be empty.
+        void FindPlanetsNearOwnedPlanets(EntityList& planets, const IsPlanetValid& filter, bool expand) const;
+        // The shortest route length to the orbit body from an owned planet,
+        // NO_ROUTE_STEPS without one; and the shortest to any planet of the player.
+        static constexpr int NO_ROUTE_STEPS = 2147483647;
+        int GetRouteStepsFromOwnedPlanets(const Entity& orbitBody) const;
+        int GetRouteStepsToPlayer(int playerIndex) const;
+        PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
+        // The sync-log line of the computer player.
+        FixedString<256> GetCheckSumText() const;
         // The sensor record of another player: that player has been met.
         virtual void MarkPlayerDiscovered(int playerIndex) { m_SensorInfo.SetDiscovered(playerIndex); }
         // The sensor summary: sized when the galaxy has been made, refreshed
@@ -115,7 +199,7 @@ namespace Kvar
         virtual void TauntFromPlayer(TauntType::Enum type);
         // The computer player commands the player's units (auto-cast then
         // follows its own rules).
-        virtual bool AreUnitsControlledByAI() const { return false; }
+        virtual bool AreUnitsControlledByAI() const { return m_IsUnitAIControlActive; }
         // Reconsiders the pacts with another normal player.
         virtual void UpdatePactsWithPlayer(int) {}
         // What a planet asks of the diplomacy, neutral here: a refresh when a
@@ -163,27 +247,34 @@ namespace Kvar
         virtual void OnPlanetBombed(int, Entity&) {}
         virtual void OnEntityDestroyedByPlayer(int, Entity&) {}
         virtual void OnPlanetEvent(int, int) {}
-        virtual void ForgetMissionTarget(Entity&) {}
-        // Missions and the single target drop the entity.
-        virtual void OnEntityReleased(Entity&) {}
-        // At shut-down: the missions' and quests' references go.
-        virtual void ReleaseReferences() {}
-        virtual void WriteCheckSumDump(CheckSumSystem&) const {}
+        // The entity can no longer be targeted: no mission aims at it.
+        virtual void ForgetMissionTarget(Entity& entity);
+        // Missions drop the entity from their rosters and targets.
+        virtual void OnEntityReleased(Entity& entity);
+        // At shut-down: every mission is released.
+        virtual void ReleaseReferences();
+        // After a load's fix-ups: saved missions that found no entity go.
+        void PostLoad();
+        // The sync-log line (GetCheckSumText).
+        virtual void WriteCheckSumDump(CheckSumSystem& dump) const;
         // The exploration service: the orbit bodies the unit may reach and
         // explore next, appended in the galaxy's order; without the fallback
         // those the player already covers are left out, with it they count.
         virtual void GetPlanetsToExplore(const Entity& unit, bool withFallback, EntityList& planets) const;
-        // The target planets of the player's current missions, appended.
-        virtual void GetMissionTargetPlanets(EntityList& /*planets*/) const {}
+        // The targets of the player's current missions, appended in
+        // mission order (missions without a target add none).
+        virtual void GetMissionTargetPlanets(EntityList& planets) const;
+        MissionManagement& GetMissionManagement() { return m_MissionManagement; }
+        const MissionManagement& GetMissionManagement() const { return m_MissionManagement; }
         // What the route finder asks: the player's average ship speed
         // ("averageShipSpeed", its speed in gravity wells when no ship
         // travels), and the attack mission's rating of a planet on the way to
         // a target (RETREAT_PLANET_RATING: a planet its fleet retreats to).
-        // Neutral until the computer players (A1-A3): no speed (0), no rating (0).
-        virtual float GetAverageShipSpeed() const { return 0.0f; }
+        virtual float GetAverageShipSpeed() const { return m_AverageShipSpeed; }
         static constexpr int RETREAT_PLANET_RATING = 2;
+        // Neutral until the attack-planet mission (A4): no rating (0).
         virtual int GetAttackMissionPlanetRating(const Entity& /*planet*/, const Entity& /*target*/) const { return 0; }
-        uint32_t GetCheckSum() const { return m_SensorInfo.GetCheckSum(); }
+        uint32_t GetCheckSum() const;
 
     protected:
         // The race's taunt text of the kind; NULL for none.
@@ -194,12 +285,30 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        void UpdateCombatState();
+        float MeasureAverageShipSpeed() const;
+        const Galaxy* GetOwnGalaxy() const;
 
+        Entity* m_pOwner;
+        IPlayer* m_pPlayer;
         FixedArray<int, AllianceType::EnumSize> m_AllianceCounts;
         bool m_IsPlayerAIControlActive = false;
         bool m_IsUnitAIControlActive = false;
         bool m_IsPirateRaider = false;
         bool m_IsRebel = false;
+        PlayerAICombatState::Enum m_CombatState = PlayerAICombatState::NONE;
+        float m_AverageShipSpeed = 0.0f;
+        MissionManagement m_MissionManagement;
         AllPlayerSensorInfo m_SensorInfo;
+        ExploreMissionManager m_ExploreMissionManager;
+        CaptureResourcesMissionManager m_CaptureResourcesMissionManager;
+        ColonizeMissionManager m_ColonizeMissionManager;
+        StarBaseMissionManager m_StarBaseMissionManager;
+        MinesMissionManager m_MinesMissionManager;
+        PlayerAttackAI m_AttackAI;
+        PlayerDiplomacyAI m_DiplomacyAI;
+        BuildAI m_BuildAI;
+        PlayerQuestAI m_QuestAI;
+        int m_AIStyleRandomOffset = 0;
     };
 }

@@ -147,6 +147,8 @@ namespace Kvar
         // detection would have left.
         void SetExplored(bool explored) { m_IsExplored = explored; }
         void SetLastDetectedPlayerOwnerIndex(int index) { m_LastDetectedPlayerOwnerIndex = index; }
+        void SetLastDetectedFleetInfoOfOwnedEntities(const FleetInfo& info) { m_OwnedFleetInfo = info; }
+        void SetLastDetectedFleetInfoOfAlliedEntities(const FleetInfo& info) { m_AlliedFleetInfo = info; }
         void SetLastDetectedFleetInfoOfEnemyEntities(const FleetInfo& info) { m_EnemyFleetInfo = info; }
         void SetSpaceMineCount(unsigned int count) { m_SpaceMineCount = count; }
 

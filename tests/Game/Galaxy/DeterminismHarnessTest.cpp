@@ -6,6 +6,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
@@ -364,6 +365,9 @@ namespace Kvar::Test
                 pirate.SetPirateRaider(true);
                 pirate.CreateResearchSubjects();
                 pirate.AddResourceAmount(Resource::Credits, 100.0f, ResourceChangeContext::Invalid);
+                // The planets lie in one star system, as the computer players'
+                // sensor summary counts ships by star.
+                Entity& star = TestGalaxyRecords::Place(galaxy, u"StarA", SkirmishPosition());
                 std::vector<Entity*> planets;
                 for (int i = 0; i < 4; ++i)
                 {
@@ -372,6 +376,7 @@ namespace Kvar::Test
                 galaxy.FlushCreatedEntities();
                 for (int i = 0; i < 4; ++i)
                 {
+                    planets[size_t(i)]->GetIChildPtr()->SetParent(&star);
                     planets[size_t(i)]->GetIPlayerOwnedPtr()->SetPlayerIndex(i < 3 ? i : PIRATE_INDEX, 0);
                     // Owned from the start, as the generator's planets are
                     // loyal and whole: with no allegiance or no health their

@@ -86,13 +86,18 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tindex 3\r\n\tname \"Ann\"\r\n\tscenarioName \"Scenario Ann\"\r\n"
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
-        // The computer player's flags and sensor summary, then the
-        // statistics between the ship resurrection and the owned entities;
-        // the trade route and the rankings after them.
+        // The computer player (its flags, speed, missions, sensor summary,
+        // style offset and quest answers), then the statistics between the
+        // ship resurrection and the owned entities; the trade route and the
+        // rankings after them.
         EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tisPlayerAIControlActive FALSE\r\n"
                                                "\tisUnitAIControlActive FALSE\r\n\tisPirateRaider FALSE\r\n"
-                                               "\tisRebel FALSE\r\n\tallPlayerSensorInfo\r\n"
+                                               "\tisRebel FALSE\r\n\taverageShipSpeed 0.000000\r\n"
+                                               "\tmissionManagement\r\n\t\tMissions\r\n\t\t\tnumEntities 0\r\n"
+                                               "\tallPlayerSensorInfo\r\n"
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
+                                               "\taiStyleRandomOffset 0\r\n\tplayerQuestAI\r\n"
+                                               "\t\tdoingAttackMission FALSE\r\n\t\tattackMissionSenderIndex -1\r\n"
                                                "\tdeadShipLevelInfoCount 0\r\n"
                                                "\tresourceChangeTotals\r\n\t\tresourceChangeContextCount 31\r\n"))
             << text;
@@ -105,6 +110,9 @@ namespace Kvar
         saved.player.SetIndex(3);
         saved.player.SetIdentity(u"Ann", u"Scenario Ann", 4, 5);
         saved.player.SetLost(1);
+        saved.player.SetPlayerAIControlActive(true);
+        saved.player.SetRebel(true);
+        saved.player.SetStyleRandomOffset(4);
         Kvar::Test::ExpectArchiveRoundTrip(saved, u"player");
 
         SavedPlayer reloaded;

@@ -3,6 +3,7 @@
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Debug/Verify.h"
+#include "Game/AI/PlayerAttackAI.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
@@ -180,9 +181,8 @@ namespace Kvar
         {
             return false;
         }
-        // Neutral until the attack target choice (A2, PlayerAttackAI::IsBetterTarget): no target is better, so
-        // attack missions of one type keep their order.
-        return false;
+        return PlayerAttackAI::IsBetterTarget(first.GetTarget(), second.GetTarget(), first.GetPlayerOwnerIndex(),
+                                              firstAttack->GetAttackType());
     }
 
     namespace

@@ -33,7 +33,6 @@
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
-#include "Game/Player/PlayerSetupSlot.h"
 
 namespace Kvar
 {
@@ -87,8 +86,7 @@ namespace Kvar
         bool IsAIControlled(const Entity& playerEntity)
         {
             const IPlayer* player = playerEntity.GetIPlayerPtr();
-            const PlayerSetupSlot* slot = player != nullptr ? player->GetPlayerSetupSlot() : nullptr;
-            return slot != nullptr && slot->status == PlayerSetupSlotStatus::AI;
+            return player != nullptr && player->AreUnitsControlledByAI();
         }
     }
 

@@ -290,7 +290,7 @@ namespace Kvar
             TestEntity& a = w.MakeTarget(w.starA, Vector3(500.0f, 0.0f, 0.0f));
 
             // Computer-run units take no orders while their drive is busy.
-            w.world.playerSetup.GetSlot(0).status = PlayerSetupSlotStatus::AI;
+            w.world.Player(0).areUnitsControlledByAI = true;
             w.ship.hyperspaceState = HyperspaceState::Charging;
             w.ship.PushMoveArbitraryOrder(Vector3(), &a, 0);
             EXPECT_EQ(w.ship.GetOrderCount(), 0);

@@ -1,0 +1,426 @@
+#include "Game/AI/PlayerAttackAI.h"
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Support/AutoAttackRange.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
+#include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/MissionDef.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/MissionManagement.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Support/MiniGalaxy.h"
+#include "Support/ReportCapture.h"
+#include "Support/StandInAttackPlanetMission.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        constexpr int COMPUTER_PLAYER = 1;
+        constexpr int MILITIA_PLAYER = 10;
+
+        // The mini galaxy with attack-planet missions, seen by the computer
+        // player (1, owning "East0"): every body of "StarEast" explored.
+        // "East1" is the militia's (an enemy), "East2" no one's; the lanes
+        // run star - East0 - East1 - East2, and nothing reaches "StarWest".
+        class ComputerPlayerGame
+        {
+        public:
+            ComputerPlayerGame()
+            {
+                mini.Records().Register<StandInAttackPlanetMission, Mission_AttackPlanetDef>(
+                    EntityType::MissionAttackPlanet);
+                mini.Records().Add<Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
+                for (const auto& [name, role] : {std::pair{u"FrigateScout", FrigateRoleType::Scout},
+                                                 std::pair{u"FrigateColony", FrigateRoleType::Colony},
+                                                 std::pair{u"FrigateCarrier", FrigateRoleType::Carrier}})
+                {
+                    FrigateDef& frigate = mini.Records().Add<FrigateDef>(EntityType::Frigate, name);
+                    frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+                    frigate.frigateDef.roles.Add(role);
+                    frigate.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+                    frigate.maxAntiMatter = 0.0f;
+                    frigate.antiMatterRestoreRate = 0.0f;
+                }
+                started = mini.Start();
+                if (!started)
+                {
+                    return;
+                }
+                for (const char16_t* name : {u"East0", u"East1", u"East2", u"West1"})
+                {
+                    Know(name).SetExplored(true);
+                }
+                for (Entity* star : *mini.World().GetStarEntities())
+                {
+                    star->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(COMPUTER_PLAYER)->SetExplored(true);
+                }
+            }
+            ~ComputerPlayerGame()
+            {
+                if (started)
+                {
+                    Player().GetMissionManagement().ReleaseAllMissions();
+                }
+            }
+
+            IPlayer& Player() { return mini.Player(COMPUTER_PLAYER); }
+            Entity& Planet(const char16_t* name) { return mini.Planet(name); }
+            PlayerOrbitBodyInfo& Know(const char16_t* name)
+            {
+                return *Planet(name).GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(COMPUTER_PLAYER);
+            }
+            // A militia frigate at the planet: an armed enemy the player knows of there.
+            Entity& Threaten(const char16_t* name)
+            {
+                Entity* ship = IShipBuilder::CreateShip(EntityDefName(u"FrigateA"), MILITIA_PLAYER, Planet(name), nullptr, true);
+                EXPECT_NE(ship, nullptr);
+                return *ship;
+            }
+            Entity& OwnFrigate(const char16_t* name, const char16_t* type = u"FrigateA")
+            {
+                Entity* ship = IShipBuilder::CreateShip(EntityDefName(type), COMPUTER_PLAYER, Planet(name), nullptr, true);
+                EXPECT_NE(ship, nullptr);
+                return *ship;
+            }
+            void SetEnemyStrength(const char16_t* name, float dps)
+            {
+                FleetInfo fleet;
+                fleet.SetDamagePerSecond(AttackType::ANTILIGHT, dps);
+                Know(name).SetLastDetectedFleetInfoOfEnemyEntities(fleet);
+            }
+            // "<planet>:<attack type>@<priority>" per mission, in list order.
+            std::vector<std::string> Missions()
+            {
+                std::vector<std::string> lines;
+                for (const Entity* entity : Player().GetMissionManagement().GetMissions())
+                {
+                    const IMission& mission = *entity->GetIMissionPtr();
+                    std::string line;
+                    for (const char16_t* c = mission.GetTarget()->GetINamePtr()->GetName().Get(); *c != 0; ++c)
+                    {
+                        line += char(*c);
+                    }
+                    line += ":";
+                    for (const char16_t* c = AIAttackType::ToName(entity->GetIMissionAttackPlanetPtr()->GetAttackType());
+                         *c != 0; ++c)
+                    {
+                        line += char(*c);
+                    }
+                    line += "@" + std::to_string(int(mission.GetPriority()));
+                    lines.push_back(line);
+                }
+                return lines;
+            }
+
+            ReportCapture reports;
+            MiniGalaxy mini;
+            bool started = false;
+        };
+
+        constexpr AIAttackType::Enum ALL_ATTACK_TYPES[] = {
+            AIAttackType::AttackPlanet,           AIAttackType::DefendPlanet,
+            AIAttackType::ClearOrbit,             AIAttackType::ClearOrbitForCaptureResources,
+            AIAttackType::ClearOrbitForColonize,  AIAttackType::AllyRequestAttackPlanet,
+            AIAttackType::AllyRequestDefendPlanet, AIAttackType::AttackQuest,
+        };
+    }
+
+    TEST(PlayerAttackAI, ValidTargetsFollowTheTableForEnemyNeutralAndFriendlyPlanets)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        // Per attack type in value order: AttackPlanet, DefendPlanet,
+        // ClearOrbit, ClearOrbitForCaptureResources, ClearOrbitForColonize,
+        // AllyRequestAttackPlanet, AllyRequestDefendPlanet, AttackQuest.
+        const struct
+        {
+            const char16_t* planet;
+            bool threatened;
+            const char* expected;
+        } rows[] = {
+            {u"East1", false, "10000000"}, // the militia's
+            {u"East2", false, "10000000"}, // no one's
+            {u"East0", false, "00000000"}, // its own
+            {u"West1", false, "00000000"}, // no one's, unreachable
+        };
+        const struct
+        {
+            const char16_t* planet;
+            const char* expected;
+        } threatened[] = {
+            {u"East1", "10110000"},
+            {u"East2", "10100100"},
+            {u"East0", "11101000"},
+        };
+        auto validity = [&](const char16_t* planet) {
+            std::string found;
+            for (const AIAttackType::Enum type : ALL_ATTACK_TYPES)
+            {
+                found += PlayerAttackAI::IsValidAttackTarget(*game.Player().GetEntity(), &game.Planet(planet), type)
+                             ? '1'
+                             : '0';
+            }
+            return found;
+        };
+        for (const auto& row : rows)
+        {
+            EXPECT_EQ(validity(row.planet), row.expected) ;
+        }
+        for (const auto& row : threatened)
+        {
+            game.Threaten(row.planet);
+        }
+        for (const auto& row : threatened)
+        {
+            EXPECT_EQ(validity(row.planet), row.expected);
+        }
+        EXPECT_FALSE(PlayerAttackAI::IsValidAttackTarget(*game.Player().GetEntity(), nullptr,
+                                                         AIAttackType::AttackPlanet));
+    }
+
+    TEST(PlayerAttackAI, PrioritiesRiseAtTheStarWithMostShips)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        const Entity& player = *game.Player().GetEntity();
+        auto priorities = [&]() {
+            std::vector<float> found;
+            for (const AIAttackType::Enum type : ALL_ATTACK_TYPES)
+            {
+                found.push_back(PlayerAttackAI::GetAttackPriority(game.Planet(u"East1"), type, player));
+            }
+            found.push_back(PlayerAttackAI::GetAttackPriority(game.Planet(u"East0"), AIAttackType::ClearOrbit, player));
+            return found;
+        };
+        EXPECT_EQ(priorities(), (std::vector<float>{10, 15, 10, 12, 12, 16, 16, 20, 14}));
+        game.OwnFrigate(u"East0");
+        game.Player().UpdateSensorInfo(game.mini.World());
+        ASSERT_NE(game.Player().GetSensorInfo().GetStarWithMostShips(), nullptr);
+        EXPECT_EQ(priorities(), (std::vector<float>{11, 15, 11, 13, 13, 16, 16, 20, 14}));
+    }
+
+    TEST(PlayerAttackAI, WeakerDefencesGoFirstEqualsKeepTheirOrderAndPiratesNeverLead)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        Entity& east1 = game.Planet(u"East1");
+        Entity& east2 = game.Planet(u"East2");
+        game.SetEnemyStrength(u"East1", 5.0f);
+        game.SetEnemyStrength(u"East2", 5.0f);
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east1, &east2, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east2, &east1, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
+        game.SetEnemyStrength(u"East2", 6.0f);
+        EXPECT_TRUE(PlayerAttackAI::IsBetterTarget(&east1, &east2, COMPUTER_PLAYER, AIAttackType::ClearOrbit));
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east2, &east1, COMPUTER_PLAYER, AIAttackType::ClearOrbit));
+
+        // A mission stands for its target.
+        Entity* mission =
+            game.Player().GetMissionManagement().StartAttackPlanetMission(&east1, AIAttackType::AttackPlanet, COMPUTER_PLAYER, false);
+        ASSERT_NE(mission, nullptr);
+        EXPECT_TRUE(PlayerAttackAI::IsBetterTarget(mission, &east2, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
+
+        // The militia as the pirate raider: its planet never leads.
+        game.mini.Player(MILITIA_PLAYER).SetPirateRaider(true);
+        EXPECT_FALSE(PlayerAttackAI::IsBetterTarget(&east1, &east2, COMPUTER_PLAYER, AIAttackType::AttackPlanet));
+        game.mini.Player(MILITIA_PLAYER).SetPirateRaider(false);
+    }
+
+    TEST(PlayerAttackAI, AHigherPriorityReplacesAMissionAndAnEqualOneKeepsIt)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        PlayerAttackAI& attack = game.Player().GetAttackAI();
+        game.Threaten(u"East0");
+        game.Threaten(u"East1");
+
+        attack.UpdateAttackType(AIAttackType::AttackPlanet);
+        EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10"}));
+        // Clearing East1 weighs the same as attacking it: the attack stays.
+        attack.UpdateAttackType(AIAttackType::ClearOrbit);
+        EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10", "East0:ClearOrbit@14"}));
+        // Defence outranks clearing an own planet.
+        attack.UpdateAttackType(AIAttackType::DefendPlanet);
+        EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10", "East0:DefendPlanet@15"}));
+        attack.UpdateAttackType(AIAttackType::ClearOrbit);
+        EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10", "East0:DefendPlanet@15"}));
+    }
+
+    TEST(PlayerAttackAI, AFrigateFightsByItsRolesAndTheSwitches)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        Entity& scout = game.OwnFrigate(u"East0", u"FrigateScout");
+        EXPECT_FALSE(PlayerAttackAI::IsCombatShip(scout, true, false, true, true));
+        EXPECT_TRUE(PlayerAttackAI::IsCombatShip(scout, false, true, false, false));
+        // A carrier always fights; a colony ship never.
+        EXPECT_TRUE(PlayerAttackAI::IsCombatShip(game.OwnFrigate(u"East0", u"FrigateCarrier"), false, false, false, false));
+        EXPECT_FALSE(PlayerAttackAI::IsCombatShip(game.OwnFrigate(u"East0", u"FrigateColony"), true, true, true, true));
+    }
+
+    TEST(PlayerAttackAI, AnIdleColonyShipRetreatsFromArmedEnemiesAndStopsOnceClear)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        Entity& colony = game.OwnFrigate(u"East0", u"FrigateColony");
+        IOrder& orders = *colony.GetIOrderPtr();
+        orders.ClearOrders(true);
+        PlayerAttackAI& attack = game.Player().GetAttackAI();
+
+        attack.UpdateIdleFrigates();
+        EXPECT_NE(orders.GetCurrentOrder(), Order::Retreat);
+        game.SetEnemyStrength(u"East0", 4.0f);
+        attack.UpdateIdleFrigates();
+        EXPECT_EQ(orders.GetCurrentOrder(), Order::Retreat);
+        EXPECT_EQ(colony.GetIAttackerPtr()->GetAutoAttackRange(), AutoAttackRange::None);
+        game.SetEnemyStrength(u"East0", 0.0f);
+        attack.UpdateIdleFrigates();
+        EXPECT_EQ(orders.GetCurrentOrder(), Order::NONE);
+
+        // The computer stops playing: the range of the ships comes back.
+        attack.ResetAutoAttackRanges();
+        EXPECT_EQ(colony.GetIAttackerPtr()->GetAutoAttackRange(), AutoAttackRange::GravityWell);
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        int StandInUpdatesOf(const Entity& mission) { return static_cast<const StandInAttackPlanetMission&>(mission).updates; }
+    }
+
+    TEST(PlayerAI, AStepRanksTheAttackTypesInTheirOrderThenRunsTheMissions)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        IPlayer& player = game.Player();
+        ASSERT_TRUE(player.IsPlayerAIControlActive());
+        game.Threaten(u"East0");
+        game.Threaten(u"East1");
+        player.PlayerAI::Update();
+        // AttackPlanet before ClearOrbit keeps the attack on East1 (equal
+        // priorities); ClearOrbit before DefendPlanet lets the defence
+        // replace the clearing of East0. The missions then run, best first.
+        EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East0:DefendPlanet@15", "East1:AttackPlanet@10"}));
+        for (const Entity* mission : player.GetMissionManagement().GetMissions())
+        {
+            EXPECT_EQ(StandInUpdatesOf(*mission), 1);
+        }
+    }
+
+    TEST(PlayerAI, ALostOrDisabledPlayerReleasesEveryMissionAndResetsRangesOnlyUnderComputerControl)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        IPlayer& player = game.Player();
+        MissionManagement& missions = player.GetMissionManagement();
+        IAttacker& frigate = *game.OwnFrigate(u"East0").GetIAttackerPtr();
+        game.Threaten(u"East1");
+        const struct
+        {
+            bool isAIDisabled;
+            bool hasLost;
+            bool isComputerControlled;
+            AutoAttackRange::Enum range;
+        } rows[] = {
+            {true, false, true, AutoAttackRange::GravityWell},
+            {true, false, false, AutoAttackRange::None},
+            {false, true, false, AutoAttackRange::None},
+            {false, true, true, AutoAttackRange::GravityWell},
+        };
+        for (const auto& row : rows)
+        {
+            game.mini.World().isAIDisabled = row.isAIDisabled;
+            if (row.hasLost)
+            {
+                player.SetLost(1);
+            }
+            player.SetPlayerAIControlActive(row.isComputerControlled);
+            ASSERT_NE(missions.StartAttackPlanetMission(&game.Planet(u"East1"), AIAttackType::AttackPlanet, COMPUTER_PLAYER, false),
+                      nullptr);
+            frigate.SetAutoAttackRange(COMPUTER_PLAYER, AutoAttackRange::None);
+            player.PlayerAI::Update();
+            EXPECT_TRUE(missions.GetMissions().IsEmpty());
+            EXPECT_EQ(frigate.GetAutoAttackRange(), row.range);
+        }
+    }
+
+    TEST(PlayerAI, ThePirateRaiderRunsItsMissionsWithoutComputerControl)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        IPlayer& player = game.Player();
+        player.SetPlayerAIControlActive(false);
+        player.SetPirateRaider(true);
+        game.Threaten(u"East0");
+        Entity* raid =
+            player.GetMissionManagement().StartAttackPlanetMission(&game.Planet(u"East1"), AIAttackType::AttackPlanet, COMPUTER_PLAYER, false);
+        ASSERT_NE(raid, nullptr);
+        player.PlayerAI::Update();
+        // No manager ran (East0 is threatened and undefended), the mission did.
+        EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10"}));
+        EXPECT_EQ(StandInUpdatesOf(*raid), 1);
+        player.SetPirateRaider(false);
+        player.PlayerAI::Update();
+        EXPECT_EQ(StandInUpdatesOf(*raid), 1);
+    }
+
+    TEST(PlayerAI, TheCombatStateWeighsThePlanetWithTheMostStrength)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        IPlayer& player = game.Player();
+        player.SetPlayerAIControlActive(false);
+        Entity& east0 = game.Planet(u"East0");
+        player.AddDetectedOrbitBody(east0);
+        PlayerOrbitBodyInfo& knowledge = game.Know(u"East0");
+        auto stateWith = [&](float friendly, float enemy) {
+            FleetInfo owned;
+            owned.SetDamagePerSecond(AttackType::ANTILIGHT, friendly);
+            knowledge.SetLastDetectedFleetInfoOfOwnedEntities(owned);
+            game.SetEnemyStrength(u"East0", enemy);
+            player.PlayerAI::Update();
+            return player.GetCombatState();
+        };
+        EXPECT_EQ(stateWith(0.0f, 10.0f), PlayerAICombatState::NONE);
+        EXPECT_EQ(stateWith(0.0f, 10.5f), PlayerAICombatState::ENEMIESNEARBY);
+
+        // Under attack: bombed a moment ago.
+        game.mini.World().constants.planetRules.considerBeingBombedTimeForHealthRegen = 100.0f;
+        east0.GetIPlanetPtr()->ApplyBombing(nullptr, 1.0f, 0.0f);
+        ASSERT_TRUE(east0.GetIPlanetPtr()->IsInCombat());
+        const struct
+        {
+            float friendly;
+            float enemy;
+            PlayerAICombatState::Enum state;
+        } rows[] = {
+            {0.0f, 1.0f, PlayerAICombatState::LOSING},
+            {2.0f, 3.0f, PlayerAICombatState::EVEN},  // 1.5
+            {3.0f, 2.0f, PlayerAICombatState::EVEN},  // 0.6666667
+            {2.0f, 3.1f, PlayerAICombatState::LOSING},
+            {3.1f, 2.0f, PlayerAICombatState::WINNING},
+        };
+        for (const auto& row : rows)
+        {
+            EXPECT_EQ(stateWith(row.friendly, row.enemy), row.state) << row.friendly << " " << row.enemy;
+        }
+    }
+}
