@@ -20,7 +20,7 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
-#include "Support/StandInAttackPlanetMission.h"
+#include "Support/TestAttackPlanetMission.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ namespace Kvar::Test
         public:
             ComputerPlayerGame()
             {
-                mini.Records().Register<StandInAttackPlanetMission, Mission_AttackPlanetDef>(
+                mini.Records().Register<TestAttackPlanetMission, Mission_AttackPlanetDef>(
                     EntityType::MissionAttackPlanet);
                 mini.Records().Add<Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
                 for (const auto& [name, role] : {std::pair{u"FrigateScout", FrigateRoleType::Scout},
@@ -303,7 +303,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        int StandInUpdatesOf(const Entity& mission) { return static_cast<const StandInAttackPlanetMission&>(mission).updates; }
+        int StandInUpdatesOf(const Entity& mission) { return static_cast<const TestAttackPlanetMission&>(mission).updates; }
     }
 
     TEST(PlayerAI, AStepRanksTheAttackTypesInTheirOrderThenRunsTheMissions)
