@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
@@ -91,6 +93,7 @@ namespace Kvar::Test
         std::string stream;
         int clockTick = 0;
         double clockSeconds = 0.0;
+        PlayerSetup setup;
         {
             TestGalaxy galaxy;
             m_Scene.Prepare(galaxy);
@@ -103,6 +106,7 @@ namespace Kvar::Test
             stream = WriteArchiveFile(g_Core.GetDeterministicRandomStream(), u"random", form, true);
             clockTick = g_TimeSystem.GetGameTimeTick();
             clockSeconds = g_TimeSystem.GetGameSeconds();
+            setup = galaxy.GetPlayerSystem()->GetPlayerSetup();
         }
         // Nothing of the saved run may carry over.
         g_Core.GetDeterministicRandomStream().Seed(m_Seed + 2);
@@ -110,6 +114,14 @@ namespace Kvar::Test
 
         SetDeterminismClock(clockTick, clockSeconds);
         TestGalaxy loaded(false);
+        // A saved galaxy holds no setup: the game hands its players the
+        // setup it started with before it reads one. (Its choice of the
+        // local player is announced, as in the saved run.)
+        {
+            ReportCapture announcement;
+            loaded.GetPlayerSystem()->SetPlayerSetup(setup);
+            announcement.TakeAll();
+        }
         const bool isLoaded = LoadGalaxy(saved, loaded);
         m_Scene.Prepare(loaded);
         resaved = isLoaded && SaveGalaxy(loaded, form) == saved;

@@ -103,6 +103,13 @@ namespace Kvar::Test
         {
             IPlayer& player = *players.GetNormalPlayer(i)->GetIPlayerPtr();
             player.SetPlayerCount(count);
+            // A full table of players is a generated galaxy's: its players
+            // keep a sensor summary of every other, which the computer
+            // players read.
+            if (count == PlayerAlliance::NORMAL_PLAYER_COUNT)
+            {
+                player.InitSensorInfo(*galaxy.GetPlayerEntities());
+            }
             player.CreateResearchSubjects();
             player.GetResearchSubject(EntityDefName(u"SubjectA"))->GetIResearchSubjectPtr()->StartUpgrade(true);
         }

@@ -265,9 +265,7 @@ namespace Kvar
         const PlayerOrbitBodyInfo* knowledge = OwnersKnowledgeOf(mission, body);
         const int enemies = knowledge != nullptr ? knowledge->GetAttackableEnemyChildren().Size() : 0;
         const Entity* same = missions->FindMission(&body, mission.GetMissionType());
-        // Neutral until the computer player's planet queries (A2, PlayerAI::IsReachableFromOwnedPlanets): every
-        // body counts as reachable from the owner's planets.
-        const bool reachable = true;
+        const bool reachable = owner->IsReachableFromOwnedPlanets(&body);
         if ((same == nullptr && !friendly) || (enemies < 1 && friendly) || !reachable)
         {
             return false;

@@ -105,7 +105,8 @@ namespace Kvar::Test
     // enemy bodies are left alone; a friendly body with enemies, or a
     // neutral one another mission of the kind aims at, gets a clearing attack
     // (or its attack mission takes the clearing type and priority 12); a body
-    // last seen owned by a player who is not friendly ends the mission.
+    // in reach of the owner's planets, last seen owned by a player who is not
+    // friendly, ends the mission.
     TEST(SingleUnitMission, SecuringAnOrbitBodyOfTheRoute)
     {
         MissionGame m;
@@ -146,11 +147,14 @@ namespace Kvar::Test
         EXPECT_EQ(TYPE, attack.GetAttackType());
         EXPECT_EQ(12.0f, attack.GetPriority());
         // A neutral body another colonize mission aims at, last seen owned by
-        // an enemy: the mission must end; by the owner itself: it goes on.
-        Entity& lost = m.Planet();
+        // an enemy: the mission must end, once the body is in reach of the
+        // owner's planets; by the owner itself: it goes on.
+        Entity& lost = m.Planet(-1, 50000.0f);
         StartColonizeMission(m, lost);
         PlayerOrbitBodyInfo& knowledge = *lost.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
         knowledge.SetLastDetectedPlayerOwnerIndex(1);
+        EXPECT_FALSE(SingleUnitMission::SecureOrbitBody(mission, lost, TYPE));
+        AddExploredRoute(m.World(), 0, {&quiet, &lost});
         EXPECT_TRUE(SingleUnitMission::SecureOrbitBody(mission, lost, TYPE));
         knowledge.SetLastDetectedPlayerOwnerIndex(0);
         EXPECT_FALSE(SingleUnitMission::SecureOrbitBody(mission, lost, TYPE));

@@ -56,7 +56,7 @@ namespace Kvar::Test
             {"own raid", missions.StartRaidMission(-1, &planet, &home, true), MissionType::Raid, &planet, 0, 5.0f},
             {"quest raid", missions.StartRaidMission(1, &planet, &home, false), MissionType::Raid, &planet, 1, 5.0f},
             {"attack", missions.StartAttackPlanetMission(&planet, AIAttackType::AttackQuest, 1, true),
-             MissionType::AttackPlanet, &planet, 1, 0.0f},
+             MissionType::AttackPlanet, &planet, 1, 20.0f},
         };
         for (const Case& c : cases)
         {
