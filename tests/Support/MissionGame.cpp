@@ -42,7 +42,7 @@ namespace Kvar::Test
         }
     }
 
-    MissionGame::MissionGame()
+    MissionGame::MissionGame(const std::function<void(RecordDefinitions&)>& addRecords)
     {
         RecordDefinitions& records = game.Records();
         records.Register<Frigate, FrigateDef>(EntityType::Frigate);
@@ -77,6 +77,10 @@ namespace Kvar::Test
             AddMissionFrigate(records, name).frigateDef.roles.Add(role);
         }
         AddMissionFrigate(records, u"FrigateBomber").bombPlanetDef.canBomb = true;
+        if (addRecords)
+        {
+            addRecords(records);
+        }
         game.Start(3);
         game.Player(PIRATE).SetPirateRaider(true);
         for (int i = 0; i < 3; ++i)

@@ -10,12 +10,16 @@
 //     Entity& planet = m.Planet();
 //     Entity& ship = m.Ship(u"FrigateColony", 0, &planet);
 //     Entity* mission = m.Missions(0).StartBuildMinesMission(&planet);
+//
+// A test that needs records of its own adds them before the game starts:
+//     MissionGame m([](RecordDefinitions& records) { records.Add<FrigateDef>(...); });
 
 #include "Game/Player/MissionManagement.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace Kvar::Test
@@ -27,7 +31,7 @@ namespace Kvar::Test
     public:
         static constexpr int PIRATE = 2;
 
-        MissionGame();
+        explicit MissionGame(const std::function<void(RecordDefinitions&)>& addRecords = nullptr);
         ~MissionGame();
 
         TestWorld& World() { return game.World(); }

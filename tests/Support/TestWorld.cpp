@@ -31,6 +31,7 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/ShutdownReleaseOrder.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Entity/Support/PipCloudContainerSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -150,6 +151,20 @@ namespace Kvar::Test
     void TestWorld::ReleaseAll()
     {
         FlushCreatedEntities();
+        // The players' missions go as the player system's shut-down lets
+        // them go, finished and released: a mission the galaxy released
+        // while a player still lists it would leave that list dangling.
+        if (const EntityList* players = GetPlayerEntities())
+        {
+            for (Entity* player : *players)
+            {
+                if (IPlayer* part = player->GetIPlayerPtr())
+                {
+                    part->PlayerAI::ReleaseReferences();
+                }
+            }
+        }
+        ProcessReleases();
         const std::vector<Entity*> entities = Entities();
         // The players' lists first, while modules still stand at their planets.
         for (Entity* entity : entities)
@@ -736,10 +751,20 @@ namespace Kvar::Test
         }
     }
 
-    void ExpectSaveLoadSave(TestWorld& world)
+    std::string TestWorld::CaptureGalaxyDump()
+    {
+        m_SyncLog.text.clear();
+        DumpCheckSums();
+        return m_SyncLog.text;
+    }
+
+    void ExpectSaveLoadSave(TestWorld& world, bool withGalaxyDump)
     {
         world.RefreshBoundingSpheres();
-        const std::string syncLog = world.CaptureSyncLog();
+        const auto capture = [withGalaxyDump](TestWorld& of) {
+            return withGalaxyDump ? of.CaptureGalaxyDump() : of.CaptureSyncLog();
+        };
+        const std::string syncLog = capture(world);
         for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
         {
             SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
@@ -753,7 +778,7 @@ namespace Kvar::Test
             ReadArchiveFile(saved, loaded, u"world", true);
             EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
             EXPECT_EQ(loaded.GetCheckSum(), world.GetCheckSum());
-            EXPECT_EQ(loaded.CaptureSyncLog(), syncLog);
+            EXPECT_EQ(capture(loaded), syncLog);
         }
     }
 

@@ -228,6 +228,9 @@ namespace Kvar::Test
         // The entities' sync-log lines in the galaxy's dump order (type
         // order, then list order; the log's earlier text is dropped first).
         std::string CaptureSyncLog();
+        // The galaxy's whole dump (Galaxy::DumpCheckSums: its own lines, the
+        // players' and their computer players', then the entities').
+        std::string CaptureGalaxyDump();
 
         // Galaxy and what later subsystems answer
         // Every player: the test players, or those the player system made.
@@ -471,8 +474,9 @@ namespace Kvar::Test
 
     // Refreshes the world's bounding spheres, saves it in both archive forms,
     // loads each into a fresh world with as many players and saves that
-    // again: the same bytes, the same world checksum, the same sync-log text.
-    void ExpectSaveLoadSave(TestWorld& world);
+    // again: the same bytes, the same world checksum, the same sync-log text
+    // (with withGalaxyDump, the galaxy's whole dump).
+    void ExpectSaveLoadSave(TestWorld& world, bool withGalaxyDump = false);
 
     // The time system's game time, without its announcement (a loaded world
     // goes on at the saved time; a new world starts at 0).

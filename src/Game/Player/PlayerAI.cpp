@@ -6,6 +6,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
@@ -26,9 +27,11 @@
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerAIDifficultyValues.h"
 #include "Game/Player/PlayerAISharedDef.h"
 #include "Game/Player/PlayerDefEntities.h"
@@ -117,19 +120,29 @@ namespace Kvar
 
     const Galaxy* PlayerAI::GetOwnGalaxy() const { return m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr; }
 
-    void PlayerAI::Update()
+    void PlayerAI::Update(GalaxyTickObserver* members)
     {
         const Galaxy* galaxy = GetOwnGalaxy();
         if (galaxy == nullptr || m_pPlayer == nullptr)
         {
             return;
         }
+        const auto hear = [members](const char16_t* member)
+        {
+            if (members != nullptr)
+            {
+                members->OnStep(member, 0.0f);
+            }
+        };
+        hear(u"sensorInfo");
         UpdateSensorInfo(*galaxy);
+        hear(u"combatState");
         UpdateCombatState();
         const bool isRunning = !galaxy->GetDebugSwitches().IsAIDisabled() &&
                                m_pPlayer->GetVictoryStatus() != IPlayer::VICTORY_LOST;
         if (!isRunning)
         {
+            hear(u"releaseMissions");
             m_MissionManagement.ReleaseAllMissions();
             if (m_IsPlayerAIControlActive)
             {
@@ -139,6 +152,7 @@ namespace Kvar
         }
         if (m_IsPlayerAIControlActive)
         {
+            hear(u"missionManagers");
             m_ColonizeMissionManager.Update();
             m_CaptureResourcesMissionManager.Update();
             m_ExploreMissionManager.Update();
@@ -149,15 +163,21 @@ namespace Kvar
                  {AIAttackType::AttackPlanet, AIAttackType::ClearOrbit, AIAttackType::ClearOrbitForColonize,
                   AIAttackType::ClearOrbitForCaptureResources, AIAttackType::DefendPlanet})
             {
+                hear(AIAttackType::ToName(type));
                 m_AttackAI.UpdateAttackType(type);
             }
+            hear(u"idleFrigates");
             m_AttackAI.UpdateIdleFrigates();
+            hear(u"buildAI");
             m_BuildAI.Update();
+            hear(u"diplomacyAI");
             m_DiplomacyAI.Update();
         }
         if (m_IsPirateRaider || m_IsPlayerAIControlActive)
         {
+            hear(u"missionManagement");
             m_MissionManagement.Update();
+            hear(u"questAI");
             m_QuestAI.Update();
         }
     }
@@ -216,6 +236,37 @@ namespace Kvar
         m_BuildAI.OnGalaxyCreated();
         m_AverageShipSpeed = MeasureAverageShipSpeed();
         m_AIStyleRandomOffset = std::min(5, int(6.0f * g_Core.GetDeterministicRandomStream().NextUnit()));
+    }
+
+    void PlayerAI::SetComputerControlled(PlayerSetupSlot* slot)
+    {
+        m_IsPlayerAIControlActive = true;
+        if (slot != nullptr)
+        {
+            slot->aiDifficulty = PlayerAIDifficulty::Hard;
+        }
+        m_IsUnitAIControlActive = true;
+        const Galaxy* galaxy = GetOwnGalaxy();
+        const EntityList* allPlayers = galaxy != nullptr ? galaxy->GetPlayerEntities() : nullptr;
+        if (allPlayers == nullptr)
+        {
+            return;
+        }
+        for (const Entity* other : *allPlayers)
+        {
+            const IPlayer* player = other != m_pOwner ? other->GetIPlayerPtr() : nullptr;
+            if (player != nullptr)
+            {
+                ApplyDiplomaticAction(player->GetPlayerIndex(), DIPLOMATIC_ACTION_AI_CONTROL_TAKEN_OVER, 0.0f);
+            }
+        }
+    }
+
+    void PlayerAI::RenderDebug() const
+    {
+        DebugTextRender::StringList lines;
+        DebugTextRender::PrintWithColors(lines, u"Player Owner Combat State: %s", PlayerAICombatState::ToName(m_CombatState));
+        DebugTextRender::RenderStrings(lines, Point(g_Core.GetClientWidth() / 5, 10), false, false, u' ');
     }
 
     float PlayerAI::MeasureAverageShipSpeed() const

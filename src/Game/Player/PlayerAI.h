@@ -61,8 +61,10 @@ namespace Kvar
     class CheckSumSystem;
     class Entity;
     class Galaxy;
+    class GalaxyTickObserver;
     class IPlayer;
     class IsPlanetValid;
+    class PlayerSetupSlot;
 
     class PlayerAI : public Archivable
     {
@@ -82,6 +84,9 @@ namespace Kvar
         static constexpr int DIPLOMATIC_ACTION_REFRESH = -1;
         static constexpr int DIPLOMATIC_ACTION_AGGRESSIVENESS = 0;
         static constexpr int DIPLOMATIC_ACTION_TEAM = 13;
+        // The relationship kept toward every other player once the computer
+        // takes a player over.
+        static constexpr int DIPLOMATIC_ACTION_AI_CONTROL_TAKEN_OVER = 8;
 
         // The flags, false until the galaxy generator sets them.
         bool IsPlayerAIControlActive() const { return m_IsPlayerAIControlActive; }
@@ -107,9 +112,19 @@ namespace Kvar
         }
         virtual void LiftRelationshipToMaximum(int /*otherPlayerIndex*/) {}
 
+        // The computer takes the player over (a networked player left): it
+        // plays the player and steers its units from now on, at Hard in the
+        // player's setup slot, which the game object owns and hands here
+        // (NULL: no slot), and keeps its relationships toward every other
+        // player.
+        void SetComputerControlled(PlayerSetupSlot* slot);
+        // The debug overlay's line: the combat state.
+        void RenderDebug() const;
+
         // What the galaxy's AI update system asks of the computer player.
-        // One AI step of the player, once per 1000 ticks.
-        void Update();
+        // One AI step of the player, once per 1000 ticks. A member observer
+        // (the benchmarks) hears each member's name before it runs.
+        void Update(GalaxyTickObserver* members = nullptr);
         // The diplomacy AI's alliance offers, one normal player every 5000 ticks.
         // Neutral until the diplomacy AI (A3): no offer is made.
         virtual void UpdateAllianceOffers() {}

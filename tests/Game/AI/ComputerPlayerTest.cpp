@@ -382,6 +382,39 @@ namespace Kvar::Test
         EXPECT_EQ(StandInUpdatesOf(*raid), 1);
     }
 
+    // A player who has never held a planet (slot 2 plays nothing here) opens
+    // the gate once it senses another player holding the threshold; one who
+    // has held a planet goes by its own most at once. The minutes lie far
+    // beyond the game time.
+    TEST(PlayerAI, TheExpansionGateOfAPlayerWithoutPlanetsGoesByTheOthersSensedCounts)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        constexpr int LANDLESS_PLAYER = 2;
+        constexpr float LATER = 1000.0f;
+        IPlayer& landless = game.mini.Player(LANDLESS_PLAYER);
+        IPlayer& computer = game.Player();
+        for (const int playerIndex : {LANDLESS_PLAYER, COMPUTER_PLAYER})
+        {
+            for (const char16_t* name : {u"East1", u"East2"})
+            {
+                game.Planet(name).GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(playerIndex)->SetLastDetectedPlayerOwnerIndex(
+                    MILITIA_PLAYER);
+            }
+        }
+        landless.UpdateSensorInfo(game.mini.World());
+        computer.UpdateSensorInfo(game.mini.World());
+        ASSERT_EQ(landless.GetMaxOwnedPlanetsCount(), 0u);
+        ASSERT_EQ(landless.GetSensorInfo().Get(MILITIA_PLAYER).ownedPlanetCount, 2u);
+        EXPECT_TRUE(landless.HasReachedExpansionGate(2, LATER));
+        EXPECT_FALSE(landless.HasReachedExpansionGate(3, LATER));
+
+        ASSERT_EQ(computer.GetMaxOwnedPlanetsCount(), 1u);
+        ASSERT_EQ(computer.GetSensorInfo().Get(MILITIA_PLAYER).ownedPlanetCount, 2u);
+        EXPECT_TRUE(computer.HasReachedExpansionGate(1, LATER));
+        EXPECT_FALSE(computer.HasReachedExpansionGate(2, LATER));
+    }
+
     TEST(PlayerAI, TheCombatStateWeighsThePlanetWithTheMostStrength)
     {
         ComputerPlayerGame game;

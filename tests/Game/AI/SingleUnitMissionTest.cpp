@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Kvar::Test
 {
     namespace
@@ -99,6 +101,37 @@ namespace Kvar::Test
         EXPECT_EQ(safe.GetOwner(), ship.GetIMissionRosterMemberPtr()->GetMission());
         EXPECT_TRUE(ship.GetIMovePtr()->AllowsEnemyPlanetsOnRoute());
         m.capture.ExpectNone();
+    }
+
+    // The unit code asks a unit's mission whether its moves may cross enemy
+    // planets: each of the three single-unit kinds that judge routes (the
+    // mines mission's unit and a unit of no mission always may) answers by
+    // its route test, so a unit may while its route to the target is safe
+    // and may not once a body on the way is known to hold armed enemies.
+    TEST(SingleUnitMission, TheRouteJudgingKindsLetTheirUnitCrossEnemyPlanetsOnlyOnASafeRoute)
+    {
+        for (const char16_t* kind : {u"MissionCaptureResources", u"MissionColonize", u"MissionBuildStarBase"})
+        {
+            SCOPED_TRACE(std::string(kind, kind + std::char_traits<char16_t>::length(kind)));
+            MissionGame m;
+            Entity& home = m.Planet(0);
+            Entity& between = m.Planet(-1, 20000.0f);
+            Entity& target = m.Planet(-1, 40000.0f);
+            AddExploredRoute(m.World(), 0, {&home, &between, &target});
+            Entity& ship = m.Ship(u"FrigateCapturer", 0, &home);
+            Entity* entity = m.Missions(0).CreateMission(EntityDefName(kind), &target, 0, 12.0f);
+            IMission& mission = *entity->GetIMissionPtr();
+            mission.Start();
+            mission.AddToRoster(ship);
+            EXPECT_TRUE(ship.GetIMovePtr()->AllowsEnemyPlanetsOnRoute());
+            KnowArmedEnemies(between);
+            EXPECT_FALSE(ship.GetIMovePtr()->AllowsEnemyPlanetsOnRoute());
+            mission.RemoveFromRoster(ship);
+            EXPECT_TRUE(ship.GetIMovePtr()->AllowsEnemyPlanetsOnRoute());
+            m.Missions(0).StartBuildMinesMission(&target)->GetIMissionPtr()->AddToRoster(ship);
+            EXPECT_TRUE(ship.GetIMovePtr()->AllowsEnemyPlanetsOnRoute());
+            m.capture.ExpectNone();
+        }
     }
 
     // What securing one body of the route does, body by body: stars and

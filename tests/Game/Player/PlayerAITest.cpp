@@ -6,6 +6,7 @@
 #include "Game/Player/PlayerAISharedDef.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/DebugTextCapture.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 
@@ -118,5 +119,44 @@ namespace Kvar::Test
         EXPECT_EQ(player.GetAverageShipSpeed(), 0.0f);
         EXPECT_EQ(player.GetSensorInfo().Size(), 10);
         EXPECT_EQ(std::u16string(player.GetCheckSumText().Get()), u"PlayerAI: AI-0:0:0:0 MM[0] B[0] P[0] ASS[-1]\n");
+    }
+
+    // A player the computer takes over is played and steered by it, at Hard
+    // in its slot; a take-over without a slot leaves the setup alone.
+    TEST(PlayerAI, TheComputerTakesAPlayerOverAtHard)
+    {
+        ReportCapture reports;
+        TestPlayerGame game;
+        game.Start(2);
+        IPlayer& player = game.Player(1);
+        player.SetPlayerAIControlActive(false);
+        player.SetUnitAIControlActive(false);
+        PlayerSetupSlot& slot = game.World().playerSetup.GetSlot(1);
+        slot.aiDifficulty = PlayerAIDifficulty::Easy;
+        player.SetComputerControlled(&slot);
+        EXPECT_TRUE(player.IsPlayerAIControlActive());
+        EXPECT_TRUE(player.IsUnitAIControlActive());
+        EXPECT_TRUE(player.AreUnitsControlledByAI());
+        EXPECT_EQ(slot.aiDifficulty, PlayerAIDifficulty::Hard);
+        EXPECT_EQ(player.GetComputerPlayerDifficulty(), PlayerAIDifficulty::Hard);
+
+        IPlayer& other = game.Player(0);
+        other.SetPlayerAIControlActive(false);
+        other.SetComputerControlled(nullptr);
+        EXPECT_TRUE(other.IsPlayerAIControlActive());
+    }
+
+    // The debug overlay shows the combat state, a fifth of the way across.
+    TEST(PlayerAI, TheDebugLineShowsTheCombatState)
+    {
+        ReportCapture reports;
+        TestPlayerGame game;
+        game.Start(1);
+        DebugTextCapture text;
+        game.Player(0).PlayerAI::RenderDebug();
+        ASSERT_EQ(1u, text.Blocks().size());
+        ASSERT_EQ(1u, text.Blocks()[0].lines.size());
+        EXPECT_EQ(u"Player Owner Combat State: NONE", text.Blocks()[0].lines[0].text);
+        EXPECT_EQ(10, text.Blocks()[0].position.y);
     }
 }

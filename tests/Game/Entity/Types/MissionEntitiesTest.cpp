@@ -15,7 +15,9 @@
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/ISingleUnitMission.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Types/Mission_Raid.h"
+#include "Game/Player/IPlayer.h"
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
@@ -30,14 +32,16 @@ namespace Kvar::Test
 {
     namespace
     {
-        // A player with a mission of every kind, some with rosters.
+        // A player with a mission of every kind on its own list (the one its
+        // record saves), some with rosters; the attack-planet one is the
+        // tests' stand-in.
         struct EveryKind
         {
             EveryKind()
             {
                 home = &m.Planet(0);
                 target = &m.Planet(1, 10000.0f);
-                MissionManagement& missions = m.Missions(0);
+                MissionManagement& missions = Missions();
                 Entity* colonize = missions.CreateMission(EntityDefName(u"MissionColonize"), target, 0, 13.0f);
                 colonize->GetIMissionPtr()->Start();
                 colonize->GetIMissionPtr()->AddToRoster(m.Ship(u"FrigateColony", 0));
@@ -50,8 +54,16 @@ namespace Kvar::Test
                 missions.StartFosterRelationshipsMission(target);
                 raid = missions.StartRaidMission(-1, target, home, true);
                 raid->GetIMissionPtr()->AddToRoster(m.Ship(u"FrigateBomber", 0));
+                missions.StartAttackPlanetMission(target, AIAttackType::ClearOrbitForColonize, 0, false)
+                    ->GetIMissionPtr()
+                    ->AddToRoster(m.Ship(u"FrigateScout", 0));
                 m.capture.ExpectNone();
             }
+            ~EveryKind() { Missions().ReleaseAllMissions(); }
+            EveryKind(const EveryKind&) = delete;
+            EveryKind& operator=(const EveryKind&) = delete;
+
+            MissionManagement& Missions() { return m.World().GetPlayer(0)->GetIPlayerPtr()->GetMissionManagement(); }
 
             MissionGame m;
             Entity* home = nullptr;
@@ -61,12 +73,35 @@ namespace Kvar::Test
     }
 
     // Saved in both forms, loaded into a fresh galaxy and saved again, the
-    // missions give the same bytes, checksum and sync log.
+    // player with its list and the missions give the same bytes, checksum and
+    // galaxy dump (the computer player's line among it). Two galaxies built
+    // alike agree on both.
     TEST(MissionEntities, EveryKindSavesLoadsAndSavesAlike)
     {
-        EveryKind every;
-        ExpectSaveLoadSave(every.m.World());
-        every.m.capture.ExpectNone();
+        uint32_t firstCheckSum = 0;
+        std::string firstSyncLog;
+        for (int build = 0; build < 2; ++build)
+        {
+            EveryKind every;
+            EXPECT_EQ(8, every.Missions().GetMissions().Size());
+            ExpectSaveLoadSave(every.m.World(), true);
+            const std::string syncLog = every.m.World().CaptureGalaxyDump();
+            const std::string playerLine =
+                "PlayerAI: AI-0:0:0:0 MM[" +
+                std::to_string(int32_t(CalculateEntityListCheckSum(every.Missions().GetMissions()))) + "]";
+            EXPECT_NE(std::string::npos, syncLog.find(playerLine)) << syncLog;
+            if (build == 0)
+            {
+                firstCheckSum = every.m.World().GetCheckSum();
+                firstSyncLog = syncLog;
+            }
+            else
+            {
+                EXPECT_EQ(firstCheckSum, every.m.World().GetCheckSum());
+                EXPECT_EQ(firstSyncLog, syncLog);
+            }
+            every.m.capture.ExpectNone();
+        }
     }
 
     // A mission's sum is its priority's float sum, the done flag, the two
@@ -86,8 +121,13 @@ namespace Kvar::Test
             {"Mission_Raid", u"MissionRaid"},
         };
         const std::string log = every.m.World().CaptureSyncLog();
-        for (const Entity* entity : every.m.Missions(0).GetMissions())
+        for (const Entity* entity : every.Missions().GetMissions())
         {
+            // The attack-planet mission (here the tests' stand-in) sums fields of its own.
+            if (entity->GetIMissionAttackPlanetPtr() != nullptr)
+            {
+                continue;
+            }
             const IMission& mission = *entity->GetIMissionPtr();
             uint32_t sum = CalculateCheckSum(mission.GetPriority()) + (mission.IsDone() ? 1u : 0u) +
                            uint32_t(mission.GetSourcePlayerIndex()) + uint32_t(mission.GetPlayerOwnerIndex()) +
@@ -122,7 +162,7 @@ namespace Kvar::Test
         EveryKind every;
         const Entity& ship = **every.raid->GetIMissionPtr()->GetRoster().begin();
         int single = 0;
-        for (const Entity* entity : every.m.Missions(0).GetMissions())
+        for (const Entity* entity : every.Missions().GetMissions())
         {
             const ISingleUnitMission* route = entity->GetIMissionColonizePtr();
             route = route != nullptr ? route : entity->GetIMissionCaptureResourcesPtr();
