@@ -33,7 +33,22 @@
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_BuildMines.h"
+#include "Game/Entity/Types/Mission_BuildStarBase.h"
+#include "Game/Entity/Types/Mission_CaptureResources.h"
+#include "Game/Entity/Types/Mission_Colonize.h"
+#include "Game/Entity/Types/Mission_Explore.h"
+#include "Game/Entity/Types/Mission_FosterRelationships.h"
+#include "Game/Entity/Types/Mission_Raid.h"
+#include "Game/Entity/Types/ResearchSubjectDef.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerAIDifficulty.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
+#include "Support/TestAttackPlanetMission.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
@@ -63,6 +78,14 @@ namespace Kvar::Bench
         constexpr int WEAPONS_EACH = 3;
         const char16_t* const GENERATED_ABILITIES[ABILITY_SLOTS] = {u"AbilityA", u"AbilityB", u"AbilityC",
                                                                     u"AbilityD", u"AbilityE"};
+        constexpr const char16_t* GALAXY_TRAVEL = u"ResearchGalaxyTravel";
+
+        template <class Class, class Record>
+        void AddGeneratedMissionClass(Test::RecordDefinitions& records, EntityType::Enum type, const char16_t* name)
+        {
+            records.Register<Class, Record>(type);
+            records.Add<Record>(type, name);
+        }
 
         // Engines that turn a ship round in a few seconds.
         void GiveEngines(IShipPhysicsDefinition& engines, float speed)
@@ -217,10 +240,10 @@ namespace Kvar::Bench
         return int(m_Totals.size()) - 1;
     }
 
-    GeneratedGalaxy::GeneratedGalaxy(Units units)
+    GeneratedGalaxy::GeneratedGalaxy(Units units, Players players)
     {
         AddUnitRecords();
-        BuildScenario();
+        BuildScenario(players);
         m_Mini.Prepare(m_Mini.setup);
         m_pGalaxy = std::make_unique<Test::TestGalaxy>(false);
         m_pGalaxy->SetGame(&m_Game);
@@ -306,6 +329,31 @@ namespace Kvar::Bench
         GiveEngines(fighter.shipPhysicsDef, 1500.0f);
         records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA").maxHullPoints = 300.0f;
 
+        AddGeneratedMissionClass<Test::TestAttackPlanetMission, Mission_AttackPlanetDef>(
+            records, EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
+        AddGeneratedMissionClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(
+            records, EntityType::MissionCaptureResources, u"MissionCaptureResources");
+        AddGeneratedMissionClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize,
+                                                                        u"MissionColonize");
+        AddGeneratedMissionClass<Mission_BuildStarBase, Mission_BuildStarBaseDef>(
+            records, EntityType::MissionBuildStarBase, u"MissionBuildStarBase");
+        AddGeneratedMissionClass<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
+                                                                            u"MissionBuildMines");
+        AddGeneratedMissionClass<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore,
+                                                                      u"MissionExplore");
+        AddGeneratedMissionClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
+        AddGeneratedMissionClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
+            records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
+
+        ResearchSubjectDef& travel = records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, GALAXY_TRAVEL);
+        travel.researchSubjectDef.researchField = ResearchField::NonCombat;
+        travel.researchSubjectDef.maxNumResearchLevels = 1;
+        travel.researchSubjectDef.boolModifierTables.AddNew().modifierType = ResearchBoolModifierType::AllowGalaxyTravel;
+        for (PlayerDef* race : m_Mini.races)
+        {
+            race->playerDef.entities.researchInfo.names.Add(EntityDefName(GALAXY_TRAVEL));
+        }
+
         PlanetModuleOrbit_WeaponDefenseDef& module =
             records.Add<PlanetModuleOrbit_WeaponDefenseDef>(EntityType::PlanetModuleWeaponDefense, u"ModuleDefense");
         module.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Tactical;
@@ -319,7 +367,7 @@ namespace Kvar::Bench
 
     // The map's scenario in the scene's records: stars on a ring, three
     // chains of planets a star, every planet a player's.
-    void GeneratedGalaxy::BuildScenario()
+    void GeneratedGalaxy::BuildScenario(Players players)
     {
         GalaxyScenario& scenario = m_Mini.scenario;
         scenario.galaxyWidth = 4000.0f;
@@ -339,7 +387,12 @@ namespace Kvar::Bench
             player.isNormalPlayer = true;
             player.startingCredits = 1000;
             PlayerSetupSlot& slot = m_Mini.players.GetSlot(p);
-            slot.status = p == 0 ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+            const bool isHuman = p == 0 && players == Players::OneHuman;
+            slot.status = isHuman ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
+            if (players == Players::AllComputersHard)
+            {
+                slot.aiDifficulty = PlayerAIDifficulty::Hard;
+            }
             slot.name = name.c_str();
             slot.teamIndex = p;
             slot.actualRace = EntityDefName(races[p % 2]);
@@ -420,6 +473,32 @@ namespace Kvar::Bench
             }
         }
         return nullptr;
+    }
+
+    void GeneratedGalaxy::LearnTheGalaxy()
+    {
+        Galaxy& galaxy = *m_pGalaxy;
+        for (Entity* body : *galaxy.GetOrbitBodyEntities())
+        {
+            for (int p = 0; p < PLAYER_COUNT; ++p)
+            {
+                if (PlayerOrbitBodyInfo* info = body->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(p))
+                {
+                    info->SetExplored(true);
+                }
+            }
+        }
+        for (int p = 0; p < PLAYER_COUNT; ++p)
+        {
+            Entity* subject = galaxy.GetPlayer(p)->GetIPlayerPtr()->GetResearchSubject(EntityDefName(GALAXY_TRAVEL));
+            IResearchSubject* research = subject != nullptr ? subject->GetIResearchSubjectPtr() : nullptr;
+            if (research != nullptr && research->GetCurrentLevel() == 0)
+            {
+                // A level is queued before it completes.
+                research->ChangeQueuedLevels(true);
+                research->CompleteLevel();
+            }
+        }
     }
 
     int GeneratedGalaxy::CountEntities() const

@@ -16,8 +16,12 @@
 // (19,605) is filled to 14,880, and the ability pool (5,815) to 5,600.
 // With Units::Parked every unit waits in its owner's home well; with
 // Units::HalfFighting every second unit of a player waits in the next
-// player's home well instead, among its enemies. Reports are counted, not
-// shown. Releasing the galaxy takes minutes: each release walks the lists of
+// player's home well instead, among its enemies. Player 0 is human and the
+// others computer players at the slot's default difficulty, or with
+// Players::AllComputersHard all ten are computer players at Hard. The
+// records hold the mission classes (the attack-planet one the tests'
+// stand-in) and a research subject that opens travel between stars, which
+// LearnTheGalaxy completes. Reports are counted, not shown. Releasing the galaxy takes minutes: each release walks the lists of
 // several systems (buffs, attackers, movers, orders).
 
 #include "Engine/Debug/Report.h"
@@ -105,6 +109,11 @@ namespace Kvar::Bench
             Parked,
             HalfFighting,
         };
+        enum class Players
+        {
+            OneHuman,
+            AllComputersHard,
+        };
 
         // The scene's counts of what it made.
         struct Made
@@ -118,7 +127,7 @@ namespace Kvar::Bench
             int buffs = 0;
         };
 
-        explicit GeneratedGalaxy(Units units);
+        explicit GeneratedGalaxy(Units units, Players players = Players::OneHuman);
         ~GeneratedGalaxy();
         GeneratedGalaxy(const GeneratedGalaxy&) = delete;
         GeneratedGalaxy& operator=(const GeneratedGalaxy&) = delete;
@@ -130,6 +139,9 @@ namespace Kvar::Bench
         // NULL when the generator made no planet of that name.
         Entity* FindPlanet(const std::u16string& name) const;
         const Made& GetMade() const { return m_Made; }
+        // A late game's knowledge: every player has explored every orbit body
+        // and may travel between stars.
+        void LearnTheGalaxy();
 
         CountingReports reports;
 
@@ -148,7 +160,7 @@ namespace Kvar::Bench
         };
 
         void AddUnitRecords();
-        void BuildScenario();
+        void BuildScenario(Players players);
         void Fill(Units units);
         // Where a player's unit of the index waits.
         Entity* WellOf(int owner, int index, Units units) const;

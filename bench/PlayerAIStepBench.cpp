@@ -1,0 +1,127 @@
+// The computer players' own steps at a full game's scale: all ten players of
+// the generated galaxy (Support/GeneratedGalaxy.h: 300 planets, 160 capital
+// ships, 3,750 frigates) are computer players at Hard who know the whole map
+// and may travel between stars, half of every player's units wait among the
+// next player's in its home well. The galaxy ticks as usual; in each
+// measured tick every player's PlayerAI::Update runs at the AI step (inside
+// the tick, so that routes are cached as in a game), all ten in one tick,
+// with every member due.
+//  - BM_PlayerAISteps: a first forced tick starts the missions, then each
+//    iteration is one tick with the ten forced steps; counters: the mean and
+//    the largest time of the ten steps together, the missions at the end and
+//    the heap allocations of the steps; each member's share (sensor info,
+//    combat state, mission managers, each attack type, idle frigates, build
+//    and diplomacy AIs, the mission loop, quest answers) is printed after
+//    the run. Target (Release): the ten steps under 10 ms together.
+
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Player/IPlayer.h"
+#include "Support/AllocationCount.h"
+#include "Support/GeneratedGalaxy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string_view>
+
+namespace Kvar
+{
+    namespace
+    {
+        using Bench::GeneratedGalaxy;
+
+        // Runs every player's computer step at the tick's AI step, each
+        // member timed by the member clock.
+        class ForcedPlayerSteps final : public GalaxyTickObserver
+        {
+        public:
+            explicit ForcedPlayerSteps(Galaxy& galaxy) : m_Galaxy(galaxy) {}
+
+            void OnStep(const char16_t* name, float) override
+            {
+                if (std::u16string_view(name) != u"ai")
+                {
+                    return;
+                }
+                const auto start = Bench::StepClock::Clock::now();
+                const long long allocations = Bench::GetAllocationCount();
+                for (int p = 0; p < GeneratedGalaxy::PLAYER_COUNT; ++p)
+                {
+                    static_cast<PlayerAI&>(*m_Galaxy.GetPlayer(p)->GetIPlayerPtr()).Update(&members);
+                    members.Close();
+                }
+                lastSeconds = std::chrono::duration<double>(Bench::StepClock::Clock::now() - start).count();
+                lastAllocations = Bench::GetAllocationCount() - allocations;
+            }
+
+            Bench::StepClock members;
+            double lastSeconds = 0.0;
+            long long lastAllocations = 0;
+
+        private:
+            Galaxy& m_Galaxy;
+        };
+
+        int CountMissions(Galaxy& galaxy)
+        {
+            int missions = 0;
+            for (int p = 0; p < GeneratedGalaxy::PLAYER_COUNT; ++p)
+            {
+                missions += galaxy.GetPlayer(p)->GetIPlayerPtr()->GetMissionManagement().GetMissions().Size();
+            }
+            return missions;
+        }
+
+        void BM_PlayerAISteps(benchmark::State& state)
+        {
+            GeneratedGalaxy scene(GeneratedGalaxy::Units::HalfFighting, GeneratedGalaxy::Players::AllComputersHard);
+            Galaxy& galaxy = scene.GetGalaxy();
+            scene.LearnTheGalaxy();
+            ForcedPlayerSteps forced(galaxy);
+            galaxy.GetSystems()->SetTickObserver(&forced);
+            galaxy.Update();
+            g_TimeSystem.AdvanceGameTime();
+            const double firstSeconds = forced.lastSeconds;
+            const int firstMissions = CountMissions(galaxy);
+            forced.members = Bench::StepClock();
+
+            double total = 0.0;
+            double largest = 0.0;
+            long long allocations = 0;
+            int ticks = 0;
+            for (auto _ : state)
+            {
+                galaxy.Update();
+                g_TimeSystem.AdvanceGameTime();
+                total += forced.lastSeconds;
+                largest = std::max(largest, forced.lastSeconds);
+                allocations += forced.lastAllocations;
+                ++ticks;
+            }
+            galaxy.GetSystems()->SetTickObserver(nullptr);
+            state.counters["firstTenSteps_ms"] = 1000.0 * firstSeconds;
+            state.counters["missionsAfterFirst"] = double(firstMissions);
+            state.counters["meanTenSteps_ms"] = 1000.0 * total / double(std::max(ticks, 1));
+            state.counters["largestTenSteps_ms"] = 1000.0 * largest;
+            state.counters["missions"] = double(CountMissions(galaxy));
+            state.counters["allocationsPerTenSteps"] = double(allocations) / double(std::max(ticks, 1));
+            state.counters["reports"] = double(scene.reports.count);
+            std::printf("the members over %d forced ticks (ten players each); mean of the ten steps %.3f ms, largest "
+                        "%.3f ms, first %.3f ms, missions %d:\n",
+                        ticks, 1000.0 * total / double(std::max(ticks, 1)), 1000.0 * largest, 1000.0 * firstSeconds,
+                        CountMissions(galaxy));
+            forced.members.Print(total, ticks);
+            scene.reports.Print();
+            // Releasing the full galaxy takes minutes: what was measured is out first.
+            std::fflush(stdout);
+        }
+        BENCHMARK(BM_PlayerAISteps)->Iterations(20)->Unit(benchmark::kMillisecond);
+    }
+}
+
+BENCHMARK_MAIN();
