@@ -347,6 +347,30 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A buff holding an entity in every role lets go of it in each; a buff
+    // that went before what it held is not reached when that goes.
+    TEST_F(GalaxyRemovalTest, ABuffLetsGoOfEveryRoleAndAGoneBuffIsNotReached)
+    {
+        Frigate& held = galaxy->Make<Frigate>(u"FrigateA");
+        Frigate& holder = galaxy->Make<Frigate>(u"FrigateA");
+        Frigate& goneHolder = galaxy->Make<Frigate>(u"FrigateA");
+        holder.IBuffContainer::ApplyBuff(EntityDefName(u"BuffAimed"), &held, nullptr, &held, &held, 0, 0.0f, 0.0f);
+        goneHolder.IBuffContainer::ApplyBuff(EntityDefName(u"BuffAimed"), &held, nullptr, &held, &held, 0, 0.0f,
+                                             0.0f);
+        galaxy->FlushCreatedEntities();
+        ASSERT_EQ(1, holder.IBuffContainer::GetBuffs().Size());
+        const IBuff& aimed = *(*holder.IBuffContainer::GetBuffs().begin())->GetIBuffPtr();
+        capture.TakeAll();
+
+        galaxy->Release(goneHolder);
+        galaxy->Release(held);
+
+        EXPECT_EQ(nullptr, aimed.GetFirstSpawner());
+        EXPECT_EQ(nullptr, aimed.GetLastSpawner());
+        EXPECT_EQ(nullptr, aimed.GetTarget());
+        capture.ExpectNone();
+    }
+
     // An extractor that goes frees its asteroid, and an asteroid that goes
     // leaves its planet's resources.
     TEST_F(GalaxyRemovalTest, APlanetsResourcesForgetAReleasedExtractorAndAsteroid)
