@@ -153,8 +153,8 @@ namespace Kvar
         {
             return;
         }
-        // Taken out first: a buff holding the entity twice is cut once, and
-        // nothing stays listed under an entity that is destroyed.
+        // Taken out first, so nothing stays listed under an entity that is
+        // destroyed; a buff listed twice is cut twice, to no further effect.
         std::vector<Entity*> holders = std::move(found->second);
         m_BuffsHolding.erase(found);
         std::vector<Entity*> kept;
