@@ -7,7 +7,8 @@ namespace Kvar
         const auto [position, isNew] = m_Positions.try_emplace(&entity);
         if (isNew)
         {
-            position->second = m_List.Insert(m_List.End(), &entity);
+            position->second.position = m_List.Insert(m_List.End(), &entity);
+            position->second.order = ++m_LastOrder;
         }
         return isNew;
     }
@@ -19,9 +20,15 @@ namespace Kvar
         {
             return false;
         }
-        m_List.Erase(position->second);
+        m_List.Erase(position->second.position);
         m_Positions.erase(position);
         return true;
+    }
+
+    uint64_t IndexedEntityList::GetOrder(const Entity* entity) const
+    {
+        const auto position = m_Positions.find(entity);
+        return position != m_Positions.end() ? position->second.order : 0;
     }
 
     void IndexedEntityList::Clear()

@@ -39,6 +39,7 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/IsFrigateWithRole.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Galaxy/AttackSystem.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/FiringArc.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
@@ -682,6 +683,7 @@ namespace Kvar
         if (target != m_owner)
         {
             m_aiTarget = target;
+            NoteTarget(target);
         }
     }
 
@@ -720,6 +722,7 @@ namespace Kvar
             if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
             {
                 m_UserTarget = target;
+                NoteTarget(target);
             }
         }
         const Galaxy* galaxy = m_owner != nullptr ? m_owner->GetGalaxy() : nullptr;
@@ -750,6 +753,7 @@ namespace Kvar
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_aiTarget = target;
+            NoteTarget(target);
         }
         PropagateTargetToFighters();
     }
@@ -771,6 +775,7 @@ namespace Kvar
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_tauntTarget = target;
+            NoteTarget(target);
         }
         PropagateTargetToFighters();
     }
@@ -825,6 +830,34 @@ namespace Kvar
         {
             m_tauntTarget = nullptr;
             PropagateTargetToFighters();
+        }
+    }
+
+    bool IAttacker::HoldsTarget(const Entity* entity) const
+    {
+        if (entity == nullptr)
+        {
+            return false;
+        }
+        if (m_UserTarget == entity || m_aiTarget == entity || m_tauntTarget == entity)
+        {
+            return true;
+        }
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            if (DoesBankHaveTarget(entity, bank))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void IAttacker::NoteTarget(const Entity* target)
+    {
+        if (m_owner != nullptr)
+        {
+            AttackSystem::NoteTarget(*m_owner, target);
         }
     }
 
@@ -1723,6 +1756,7 @@ namespace Kvar
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_BankTargets[bank].PushBack(target);
+            NoteTarget(target);
         }
     }
 
@@ -1733,6 +1767,7 @@ namespace Kvar
             VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_BankTargets[bank].PushBack(target);
+            NoteTarget(target);
         }
     }
 
