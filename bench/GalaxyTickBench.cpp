@@ -6,8 +6,9 @@
 // A recording AI hears every computer-player step.
 //  - BM_GalaxyTick: 5,000 ticks; counters: the entities, the mean and the
 //    largest tick, the largest detection pass (the sensor step of a
-//    detecting tick), the AI steps heard; each step's share of the time (and
-//    its heap allocations) is printed after the run. Targets (Release): mean
+//    detecting tick), the largest two also in processor time, the AI steps
+//    heard; each step's share of the time (and its heap allocations) is
+//    printed after the run. Targets (Release): mean
 //    tick under 5 ms, none above 50 ms, a detection pass under 5 ms.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
@@ -83,12 +84,14 @@ namespace Kvar
             scene.PrintEntityCounts("at the start");
             double total = 0.0;
             double largest = 0.0;
+            double largestCpu = 0.0;
             int ticks = 0;
             for (auto _ : state)
             {
                 const double seconds = steps.Tick(galaxy);
                 total += seconds;
                 largest = std::max(largest, seconds);
+                largestCpu = std::max(largestCpu, steps.GetLastTickCpu());
                 ++ticks;
             }
             galaxy.GetSystems()->ai.SetStepObserver(nullptr);
@@ -102,7 +105,9 @@ namespace Kvar
             state.counters["mines"] = double(made.mines);
             state.counters["meanTick_ms"] = 1000.0 * total / double(std::max(ticks, 1));
             state.counters["largestTick_ms"] = 1000.0 * largest;
+            state.counters["largestTickCpu_ms"] = 1000.0 * largestCpu;
             state.counters["detection_ms"] = 1000.0 * steps.Find(u"sensor").largest;
+            state.counters["detectionCpu_ms"] = 1000.0 * steps.Find(u"sensor").largestCpu;
             state.counters["aiSteps"] = double(ai.steps);
             state.counters["reports"] = double(scene.reports.count);
             galaxy.GetSystems()->SetTickObserver(nullptr);
