@@ -92,11 +92,11 @@ namespace Kvar
         };
 
         // This player's view of one other player.
-        class PlayerInfo : public Archivable
+        class PlayerInfo final : public Archivable
         {
         public:
             // A fading relationship bonus of a completed quest.
-            class QuestMod : public Archivable
+            class QuestMod final : public Archivable
             {
             public:
                 void Read(Archive& archive) override;

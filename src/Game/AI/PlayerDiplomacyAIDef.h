@@ -23,7 +23,7 @@ namespace Kvar
         static constexpr int TREATY_TYPE_COUNT = AllianceType::PeaceTreaty + 1;
 
         // One value per treaty type, Trade to PeaceTreaty.
-        class TreatyRelationshipChangeArray : public Archivable
+        class TreatyRelationshipChangeArray final : public Archivable
         {
         public:
             TreatyRelationshipChangeArray();
@@ -38,7 +38,7 @@ namespace Kvar
         };
 
         // The change when the victim is the owner or a peace partner, and otherwise.
-        class MilitaryActionTypeRelationshipChange : public Archivable
+        class MilitaryActionTypeRelationshipChange final : public Archivable
         {
         public:
             void Read(Archive& archive) override;
@@ -53,7 +53,7 @@ namespace Kvar
         };
 
         // The quest definitions of one quest kind, one per level, ascending.
-        class QuestLevelInfo : public Archivable
+        class QuestLevelInfo final : public Archivable
         {
         public:
             void Read(Archive& archive) override;

@@ -633,6 +633,8 @@ namespace Kvar::Test
         PlayerDiplomacyAI read;
         archive->ReadObject(u"playerDiplomacyAI", read);
         EXPECT_TRUE(archive->HasReadFailed());
+        EXPECT_FALSE(archive->HasUnreadInput());
+        archives.CloseArchive(archive);
         EXPECT_EQ(22, read.GetAllianceCount(A::TradeIncomePact));
         EXPECT_FLOAT_EQ(7.5f, read.GetDiplomaticPoints());
         const std::vector<std::u16string> whats = reports.TakeWhats();
