@@ -11,6 +11,7 @@
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/ExploreTargets.h"
+#include "Game/AI/PlayerDiplomacyAIDef.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
@@ -68,14 +69,10 @@ namespace Kvar
         , m_StarBaseMissionManager(owner)
         , m_MinesMissionManager(owner)
         , m_AttackAI(owner)
-        , m_DiplomacyAI(owner)
+        , m_DiplomacyAI(owner, player)
         , m_BuildAI(owner)
         , m_QuestAI(owner)
     {
-        for (int& count : m_AllianceCounts)
-        {
-            count = 0;
-        }
     }
 
     template <class IO>
@@ -544,18 +541,60 @@ namespace Kvar
         }
     }
 
-    int PlayerAI::GetAllianceCount(AllianceType::Enum type) const
+    void PlayerAI::OnAllianceChanged(int otherPlayerIndex, AllianceType::Enum type, bool revoked, bool broke,
+                                     bool isMutual)
     {
-        return type >= 0 && type < AllianceType::EnumSize ? m_AllianceCounts[type] : 0;
+        m_DiplomacyAI.OnAllianceChanged(otherPlayerIndex, type, revoked, broke, isMutual && !broke);
     }
 
-    void PlayerAI::OnAllianceChanged(int, AllianceType::Enum type, bool revoked, bool broke, bool)
+    float PlayerAI::GetRelationshipRequirement(AllianceType::Enum type) const
     {
-        if (!Verify(type >= 0 && type < AllianceType::EnumSize))
+        return type >= 0 && type < AllianceType::EnumSize ? m_DiplomacyAI.GetDef().relationshipRequirement[type]
+                                                          : 0.0f;
+    }
+
+    void PlayerAI::GetAggressivenessRange(float& minimum, float& maximum, float& step) const
+    {
+        const PlayerDiplomacyAIDef& def = m_DiplomacyAI.GetDef();
+        minimum = def.aggressivenessModifierMin;
+        maximum = def.aggressivenessModifierMax;
+        step = def.aggressivenessModifierIncrement;
+    }
+
+    void PlayerAI::LiftRelationshipToMaximum(int otherPlayerIndex)
+    {
+        m_DiplomacyAI.ApplyDiplomaticActionRule(otherPlayerIndex,
+                                                PlayerDiplomacyAI::DiplomaticActionType::LockedTeamAllyBonus, 0.0f);
+    }
+
+    float PlayerAI::GetPlanetaryEnvoyBonusMax() const { return m_DiplomacyAI.GetDef().planetaryEnvoyBonusMax; }
+
+    float PlayerAI::GetPlanetaryEnvoyBonusTimeout() const { return m_DiplomacyAI.GetDef().planetaryEnvoyBonusTimeout; }
+
+    float PlayerAI::GetPlanetaryEnvoyBonusDecayRate() const
+    {
+        return m_DiplomacyAI.GetDef().planetaryEnvoyBonusDecayRate;
+    }
+
+    void PlayerAI::AddTradeTripBonus(int otherPlayerIndex)
+    {
+        m_DiplomacyAI.ApplyDiplomaticActionRule(otherPlayerIndex, PlayerDiplomacyAI::DiplomaticActionType::TradeTrip,
+                                                0.0f);
+    }
+
+    void PlayerAI::OnResourceGift(int giverIndex, int receiverIndex, int resource, float amount)
+    {
+        if (receiverIndex != GetOwnPlayerIndex())
         {
             return;
         }
-        m_AllianceCounts[type] += revoked || broke ? -1 : 1;
+        m_DiplomacyAI.OnResourcesGiven(resource, giverIndex, amount);
+        const Galaxy* galaxy = GetOwnGalaxy();
+        const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+        if (players != nullptr && giverIndex != -1 && giverIndex == players->GetActivePlayerIndex())
+        {
+            m_DiplomacyAI.SendTaunt(TauntType::AllyResourcesReceived, nullptr);
+        }
     }
 
     void PlayerAI::GetPlanetsToExplore(const Entity& unit, bool withFallback, EntityList& planets) const
@@ -563,12 +602,4 @@ namespace Kvar
         ExploreTargets::CollectExploreTargets(planets, unit, true, withFallback);
     }
 
-    void PlayerAI::TauntFromPlayer(TauntType::Enum type)
-    {
-        // The chat is the computer players' to reach; the draw is made so
-        // that the second stream moves as it will then.
-        static_cast<void>(ChooseTaunt(type));
-    }
-
-    const char16_t* PlayerAI::ChooseTaunt(TauntType::Enum) const { return nullptr; }
 }
