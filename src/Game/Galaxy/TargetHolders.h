@@ -18,6 +18,8 @@
 // visited is visited too, one before the current one is not. The notes are
 // looked up by key only, never walked as a whole.
 
+#include "Game/Entity/IndexedEntityList.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -26,7 +28,6 @@
 namespace Kvar
 {
     class Entity;
-    class IndexedEntityList;
 
     class TargetHolders
     {
