@@ -394,6 +394,30 @@ namespace Kvar::Test
         reports.TakeAll();
     }
 
+    // The first type it may offer goes out (a trade offer needs a trade
+    // port), and with it the time that holds back every other type.
+    TEST(PlayerDiplomacyAI, OffersGoToDiscoveredPlayersUnlessTheAIIsDisabled)
+    {
+        ReportCapture reports;
+        DiplomacyGame g;
+        IPlayer& computer = g.Player(0);
+        computer.SetPlayerAIControlActive(true);
+        g.Stored(0, 1, M::Aggressiveness) = 9.0f;
+        g.Stored(0, 2, M::Aggressiveness) = 9.0f;
+        computer.MarkPlayerDiscovered(1);
+        g.game.World().isAIDisabled = true;
+        g.Diplomacy(0).UpdateAllianceOffers();
+        EXPECT_FALSE(computer.HasAllianceFlag(1, A::ExternalVision));
+        g.game.World().isAIDisabled = false;
+        g.Diplomacy(0).UpdateAllianceOffers();
+        for (int t = 0; t < A::EnumSize; ++t)
+        {
+            EXPECT_EQ(t == A::ExternalVision, computer.HasAllianceFlag(1, A::Enum(t))) << t;
+            EXPECT_FALSE(computer.HasAllianceFlag(2, A::Enum(t))) << t;
+        }
+        reports.TakeAll();
+    }
+
     TEST(PlayerDiplomacyAI, PactsWithoutRelationshipOrResearchDrop)
     {
         ReportCapture reports;
