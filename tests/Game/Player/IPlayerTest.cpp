@@ -87,7 +87,7 @@ namespace Kvar
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
         // The computer player (its flags, speed, missions, sensor summary,
-        // style offset and quest answers), then the statistics between the
+        // the ally request's mission, style offset and quest answers), then the statistics between the
         // ship resurrection and the owned entities; the trade route and the
         // rankings after them.
         EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tisPlayerAIControlActive FALSE\r\n"
@@ -96,6 +96,7 @@ namespace Kvar
                                                "\tmissionManagement\r\n\t\tMissions\r\n\t\t\tnumEntities 0\r\n"
                                                "\tallPlayerSensorInfo\r\n"
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
+                                               "\tmission -1\r\n"
                                                "\taiStyleRandomOffset 0\r\n\tplayerQuestAI\r\n"
                                                "\t\tdoingAttackMission FALSE\r\n\t\tattackMissionSenderIndex -1\r\n"
                                                "\tdeadShipLevelInfoCount 0\r\n"
