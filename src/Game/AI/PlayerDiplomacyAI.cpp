@@ -259,7 +259,9 @@ namespace Kvar
         : m_pOwner(owner)
         , m_pPlayer(player)
         , m_LastUpdateTime(DiplomacyNow())
+        , m_AllyRequestManager(owner)
     {
+        m_AllyRequestManager.SetDiplomacy(&m_AllyDiplomacy);
         for (float& time : m_TauntTime)
         {
             time = 0.0f;
@@ -293,7 +295,15 @@ namespace Kvar
         io.Float(u"nextTimeToUpdateDiplomaticPoints", m_NextTimeToUpdateDiplomaticPoints);
         io.Float(u"lastUpdateDiplomaticPointsTime", m_LastUpdateDiplomaticPointsTime);
         IntAsUnsigned(io, u"fosterTargetIndex", m_FosterTargetIndex);
-        // Neutral until the quest manager (A5) and the ally request manager (A4): their keys go here.
+        // Neutral until the quest manager (A5): its keys go before the ally request manager's.
+        if constexpr (IO::IS_READING)
+        {
+            m_AllyRequestManager.Read(io.GetArchive());
+        }
+        else
+        {
+            m_AllyRequestManager.Write(io.GetArchive());
+        }
         io.Counted(u"alliancesCounts", u"allianceCounts", m_AllianceCounts);
         io.Float(u"diplomaticPoints", m_DiplomaticPoints);
         io.Float(u"diplomaticRate", m_DiplomaticRate);
@@ -332,13 +342,21 @@ namespace Kvar
             sum += CalculateCheckSum(time);
         }
         sum += uint32_t(m_FosterTargetIndex);
-        // Neutral until the quest manager (A5) and the ally request manager (A4): they add 0.
+        // Neutral until the quest manager (A5): it adds 0.
+        sum += m_AllyRequestManager.GetCheckSum();
         for (const int count : m_AllianceCounts)
         {
             sum += uint32_t(count);
         }
         return sum;
     }
+
+    float PlayerDiplomacyAI::AllyDiplomacy::GetClampedRelationship(int playerIndex) const
+    {
+        return m_Diplomacy.GetRelationshipModifier(playerIndex, -1);
+    }
+
+    void PlayerDiplomacyAI::AllyDiplomacy::SendTaunt(TauntType::Enum type) const { m_Diplomacy.SendTaunt(type, nullptr); }
 
     void PlayerDiplomacyAI::InitPlayerInfo(const EntityList& allPlayers)
     {

@@ -26,6 +26,7 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DataStructures/List.h"
+#include "Game/AI/AllyRequestManager.h"
 #include "Game/AI/RelationshipLevel.h"
 #include "Game/AI/RelationshipModifier.h"
 #include "Game/AI/TauntType.h"
@@ -217,6 +218,11 @@ namespace Kvar
 
         float GetDiplomaticPoints() const { return m_DiplomaticPoints; }
 
+        // The help this player gives its allies (one mission at a time); it
+        // asks this diplomacy how much a player is liked and taunts through it.
+        AllyRequestManager& GetAllyRequestManager() { return m_AllyRequestManager; }
+        const AllyRequestManager& GetAllyRequestManager() const { return m_AllyRequestManager; }
+
     private:
         template <class IO>
         void Transfer(IO& io);
@@ -267,5 +273,20 @@ namespace Kvar
         float m_DiplomaticPoints = 0.0f;
         float m_DiplomaticRate = 0.0f;
         FixedVector<int, AllianceType::EnumSize> m_AllianceCounts;
+
+        // What the ally request manager asks of this diplomacy.
+        class AllyDiplomacy final : public AllyRequestManager::Diplomacy
+        {
+        public:
+            explicit AllyDiplomacy(PlayerDiplomacyAI& diplomacy) : m_Diplomacy(diplomacy) {}
+            float GetClampedRelationship(int playerIndex) const override;
+            void SendTaunt(TauntType::Enum type) const override;
+
+        private:
+            PlayerDiplomacyAI& m_Diplomacy;
+        };
+
+        AllyDiplomacy m_AllyDiplomacy{*this};
+        AllyRequestManager m_AllyRequestManager;
     };
 }

@@ -20,12 +20,14 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IMissionRaid.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Network/CheckSumSystem.h"
@@ -602,4 +604,28 @@ namespace Kvar
         ExploreTargets::CollectExploreTargets(planets, unit, true, withFallback);
     }
 
+    Entity* PlayerAI::CreateRaidMission(Entity& targetPlanet, Entity& returnPlanet, bool isPirateQuest,
+                                        int questPlayerIndex)
+    {
+        return m_MissionManagement.StartRaidMission(questPlayerIndex, &targetPlanet, &returnPlanet, isPirateQuest);
+    }
+
+    void PlayerAI::AddToRaidMissionRoster(Entity& mission, Entity& ship)
+    {
+        if (IMission* raid = mission.GetIMissionPtr())
+        {
+            raid->AddToRoster(ship);
+        }
+    }
+
+    int PlayerAI::GetRaidMissionTargetPlayerIndex(const Entity& mission) const
+    {
+        const IMissionRaid* raid = mission.GetIMissionRaidPtr();
+        return raid != nullptr ? raid->GetTargetPlayerIndex() : -1;
+    }
+
+    int PlayerAI::GetAttackMissionPlanetRating(const Entity& planet, const Entity& target) const
+    {
+        return m_pOwner != nullptr ? Mission_AttackPlanet::GetThreatLevel(m_pOwner, &planet, &target) : 0;
+    }
 }

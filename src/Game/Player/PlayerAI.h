@@ -147,6 +147,8 @@ namespace Kvar
         int GetRouteStepsFromOwnedPlanets(const Entity& orbitBody) const;
         int GetRouteStepsToPlayer(int playerIndex) const;
         PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
+        PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
+        const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
         // The sync-log line of the computer player.
         FixedString<256> GetCheckSumText() const;
         // The sensor record of another player: that player has been met.
@@ -168,8 +170,6 @@ namespace Kvar
         // lowers it, any other change raises it; saved with the diplomacy.
         // The relationship toward another player may be negative; the
         // requirement of a type is the shared definition's.
-        PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
-        const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
         int GetAllianceCount(AllianceType::Enum type) const { return m_DiplomacyAI.GetAllianceCount(type); }
         virtual void OnAllianceChanged(int otherPlayerIndex, AllianceType::Enum type, bool revoked, bool broke,
                                        bool isMutual);
@@ -240,15 +240,10 @@ namespace Kvar
         // a raid against the target planet, falling back to the return planet,
         // paid for by the quest player (-1 for a raid of the pirates' own);
         // a spawned ship joins its roster; the player it raids.
-        // Neutral until the raid mission (A4): no mission is made (NULL), so no ship joins one and none has a
-        // target player (-1).
-        virtual Entity* CreateRaidMission(Entity& /*targetPlanet*/, Entity& /*returnPlanet*/, bool /*isPirateQuest*/,
-                                          int /*questPlayerIndex*/)
-        {
-            return nullptr;
-        }
-        virtual void AddToRaidMissionRoster(Entity& /*mission*/, Entity& /*ship*/) {}
-        virtual int GetRaidMissionTargetPlayerIndex(const Entity& /*mission*/) const { return -1; }
+        virtual Entity* CreateRaidMission(Entity& targetPlanet, Entity& returnPlanet, bool isPirateQuest,
+                                          int questPlayerIndex);
+        virtual void AddToRaidMissionRoster(Entity& mission, Entity& ship);
+        virtual int GetRaidMissionTargetPlayerIndex(const Entity& mission) const;
         // Quests and missions hear of game events and entities going.
         virtual void UpdateQuests() {}
         virtual void OnPlanetBombed(int, Entity&) {}
@@ -276,11 +271,11 @@ namespace Kvar
         // What the route finder asks: the player's average ship speed
         // ("averageShipSpeed", its speed in gravity wells when no ship
         // travels), and the attack mission's rating of a planet on the way to
-        // a target (RETREAT_PLANET_RATING: a planet its fleet retreats to).
+        // a target (RETREAT_PLANET_RATING: a planet its fleet retreats to;
+        // the attack mission's threat level of the planet).
         virtual float GetAverageShipSpeed() const { return m_AverageShipSpeed; }
         static constexpr int RETREAT_PLANET_RATING = 2;
-        // Neutral until the attack-planet mission (A4): no rating (0).
-        virtual int GetAttackMissionPlanetRating(const Entity& /*planet*/, const Entity& /*target*/) const { return 0; }
+        virtual int GetAttackMissionPlanetRating(const Entity& planet, const Entity& target) const;
         uint32_t GetCheckSum() const;
 
     protected:

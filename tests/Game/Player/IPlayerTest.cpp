@@ -87,9 +87,9 @@ namespace Kvar
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
         // The computer player (its flags, speed, missions, sensor summary,
-        // diplomacy, style offset and quest answers), then the statistics
-        // between the ship resurrection and the owned entities; the trade
-        // route and the rankings after them.
+        // diplomacy with the ally request's mission, style offset and quest
+        // answers), then the statistics between the ship resurrection and the
+        // owned entities; the trade route and the rankings after them.
         EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tisPlayerAIControlActive FALSE\r\n"
                                                "\tisUnitAIControlActive FALSE\r\n\tisPirateRaider FALSE\r\n"
                                                "\tisRebel FALSE\r\n\taverageShipSpeed 0.000000\r\n"
@@ -98,7 +98,7 @@ namespace Kvar
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
                                                "\tplayerInfoCount 0\r\n\ttauntTimeCount 67\r\n"))
             << text;
-        EXPECT_NE(std::string::npos, text.find("\tfosterTargetIndex -1\r\n\talliancesCounts 23\r\n"))
+        EXPECT_NE(std::string::npos, text.find("\tfosterTargetIndex -1\r\n\tmission -1\r\n\talliancesCounts 23\r\n"))
             << text;
         EXPECT_NE(std::string::npos, text.find("\tdiplomaticPoints 0.000000\r\n\tdiplomaticRate 0.000000\r\n"
                                                "\taiStyleRandomOffset 0\r\n\tplayerQuestAI\r\n"

@@ -16,8 +16,8 @@
 #include "Game/Entity/Types/FrigateDef.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Support/MissionGame.h"
-#include "Support/TestAttackPlanetMission.h"
 
 #include <gtest/gtest.h>
 

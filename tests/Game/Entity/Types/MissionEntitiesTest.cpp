@@ -15,12 +15,12 @@
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/ISingleUnitMission.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Entity/Types/Mission_Raid.h"
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
 #include "Support/SavedEntityState.h"
-#include "Support/TestAttackPlanetMission.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,9 @@ namespace Kvar::Test
                 missions.StartFosterRelationshipsMission(target);
                 raid = missions.StartRaidMission(-1, target, home, true);
                 raid->GetIMissionPtr()->AddToRoster(m.Ship(u"FrigateBomber", 0));
+                missions.StartAttackPlanetMission(target, AIAttackType::AttackPlanet, 0, false)
+                    ->GetIMissionPtr()
+                    ->AddToRoster(m.Ship(u"FrigateCarrier", 0));
                 m.capture.ExpectNone();
             }
 
@@ -71,7 +74,8 @@ namespace Kvar::Test
 
     // A mission's sum is its priority's float sum, the done flag, the two
     // player indexes, the target's ID and its roster's IDs; the raid adds its
-    // return planet, quest flag, raided player and state. Each writes its
+    // return planet, quest flag, raided player and state, the attack its two
+    // times, roster flag (not complete here), attack type and state. Each writes its
     // class's sync line.
     TEST(MissionEntities, TheChecksumsAndSyncLinesOfEachKind)
     {
@@ -84,6 +88,7 @@ namespace Kvar::Test
             {"Mission_Explore", u"MissionExplore"},
             {"Mission_FosterRelationships", u"MissionFosterRelationships"},
             {"Mission_Raid", u"MissionRaid"},
+            {"Mission_AttackPlanet", u"MissionAttackPlanet"},
         };
         const std::string log = every.m.World().CaptureSyncLog();
         for (const Entity* entity : every.m.Missions(0).GetMissions())
@@ -100,6 +105,12 @@ namespace Kvar::Test
             {
                 sum += uint32_t(raid->GetReturnPlanet()->GetEntityID()) + 1u + uint32_t(raid->GetTargetPlayerIndex()) +
                        uint32_t(dynamic_cast<const Mission_Raid*>(entity)->GetState());
+            }
+            if (const auto* attack = dynamic_cast<const Mission_AttackPlanet*>(entity))
+            {
+                sum += CalculateCheckSum(attack->GetAttackStartTime()) +
+                       CalculateCheckSum(attack->GetNextTimeToAssignAttackFleet()) + uint32_t(attack->GetAttackType()) +
+                       uint32_t(attack->GetState());
             }
             EXPECT_EQ(sum, entity->GetICheckSumPtr()->GetCheckSum()) << Narrow(entity->GetDef()->name.GetText());
             std::string line;
