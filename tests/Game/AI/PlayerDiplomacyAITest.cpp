@@ -5,6 +5,7 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/PlayerDiplomacyAIDef.h"
+#include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Research/ResearchModifierTable.h"
@@ -598,6 +599,32 @@ namespace Kvar::Test
         reports.TakeAll();
     }
 
+    namespace
+    {
+        // A diplomacy as one record whose reads resolve its saved entity
+        // pointers (the ally request's mission, NULL here) within the read.
+        class SavedDiplomacy final : public Archivable
+        {
+        public:
+            SavedDiplomacy() = default;
+            explicit SavedDiplomacy(PlayerDiplomacyAI& diplomacy) : m_pDiplomacy(&diplomacy) {}
+            void Read(Archive& archive) override
+            {
+                g_EntityArchive.CreateUIDMap();
+                g_EntityArchive.RegisterEntity(nullptr, -1);
+                m_pDiplomacy->Read(archive);
+                g_EntityArchive.ResolveFixups();
+                g_EntityArchive.DestroyUIDMap();
+            }
+            void Write(Archive& archive) override { m_pDiplomacy->Write(archive); }
+            PlayerDiplomacyAI& Get() { return *m_pDiplomacy; }
+
+        private:
+            PlayerDiplomacyAI m_Own;
+            PlayerDiplomacyAI* m_pDiplomacy = &m_Own;
+        };
+    }
+
     TEST(PlayerDiplomacyAI, SavesAllItsKeysAndCountsAndLeavesTauntsOutOfTheSharedState)
     {
         ReportCapture reports;
@@ -610,11 +637,13 @@ namespace Kvar::Test
         g.Stored(0, 3, M::RaceRelations) = -1.5f;
         EXPECT_EQ(1, d.GetAllianceCount(A::Trade));
         reports.TakeAll();
-        ExpectArchiveRoundTrip(d, u"playerDiplomacyAI");
+        SavedDiplomacy saved(d);
+        ExpectArchiveRoundTrip(saved, u"playerDiplomacyAI");
 
-        PlayerDiplomacyAI loaded;
-        ReadArchiveFile(WriteArchiveFile(d, u"playerDiplomacyAI", ArchiveForm::Binary, false), loaded,
+        SavedDiplomacy read;
+        ReadArchiveFile(WriteArchiveFile(d, u"playerDiplomacyAI", ArchiveForm::Binary, false), read,
                         u"playerDiplomacyAI", false);
+        const PlayerDiplomacyAI& loaded = read.Get();
         EXPECT_EQ(1, loaded.GetAllianceCount(A::Trade));
         EXPECT_EQ(1, loaded.GetAllianceCount(A::ExternalVision));
         EXPECT_EQ(d.GetCheckSum(), loaded.GetCheckSum());
@@ -654,8 +683,9 @@ namespace Kvar::Test
         FileArchiveSystem archives;
         FileArchive* archive = archives.OpenForRead(folder.Path("record").c_str(), false);
         ASSERT_NE(nullptr, archive);
-        PlayerDiplomacyAI read;
-        archive->ReadObject(u"playerDiplomacyAI", read);
+        SavedDiplomacy saved;
+        archive->ReadObject(u"playerDiplomacyAI", saved);
+        const PlayerDiplomacyAI& read = saved.Get();
         EXPECT_TRUE(archive->HasReadFailed());
         EXPECT_FALSE(archive->HasUnreadInput());
         archives.CloseArchive(archive);
