@@ -19,9 +19,25 @@ namespace Kvar
         {
             attacker.GetIAttackerPtr()->RemoveTarget(&target);
         }
+
+        void NoteAttackerTargets(Entity& attacker, TargetHolders& notes)
+        {
+            const IAttacker& targets = *attacker.GetIAttackerPtr();
+            for (const Entity* target : {targets.GetUserTarget(), targets.GetAITarget(), targets.GetTauntTarget()})
+            {
+                notes.Note(attacker, target);
+            }
+            for (const IAttacker::BankTargetList& bank : targets.GetBankTargets())
+            {
+                for (const Entity* target : bank)
+                {
+                    notes.Note(attacker, target);
+                }
+            }
+        }
     }
 
-    AttackSystem::AttackSystem() : m_Holders(m_AttackerList, &AttackerHoldsTarget) {}
+    AttackSystem::AttackSystem() : m_Holders(m_AttackerList, &AttackerHoldsTarget, &NoteAttackerTargets) {}
 
     AttackSystem::~AttackSystem()
     {
@@ -31,7 +47,7 @@ namespace Kvar
     void AttackSystem::AddEntity(Entity& entity)
     {
         m_AttackerList.PushBack(entity);
-        NoteTargets(entity);
+        m_Holders.NoteHeld(entity);
     }
 
     void AttackSystem::NoteTarget(Entity& attacker, const Entity* target)
@@ -43,29 +59,7 @@ namespace Kvar
         }
     }
 
-    void AttackSystem::PostLoad()
-    {
-        for (Entity* attacker : m_AttackerList)
-        {
-            NoteTargets(*attacker);
-        }
-    }
-
-    void AttackSystem::NoteTargets(Entity& attacker)
-    {
-        const IAttacker& targets = *attacker.GetIAttackerPtr();
-        for (const Entity* target : {targets.GetUserTarget(), targets.GetAITarget(), targets.GetTauntTarget()})
-        {
-            m_Holders.Note(attacker, target);
-        }
-        for (const IAttacker::BankTargetList& bank : targets.GetBankTargets())
-        {
-            for (const Entity* target : bank)
-            {
-                m_Holders.Note(attacker, target);
-            }
-        }
-    }
+    void AttackSystem::PostLoad() { m_Holders.NoteEveryHolder(); }
 
     void AttackSystem::RemoveEntity(Entity& entity)
     {

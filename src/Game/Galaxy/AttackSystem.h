@@ -39,8 +39,6 @@ namespace Kvar
         const EntityList& GetAttackerList() const { return m_AttackerList.GetList(); }
 
     private:
-        void NoteTargets(Entity& attacker);
-
         IndexedEntityList m_AttackerList;
         TargetHolders m_Holders;
     };

@@ -28,9 +28,18 @@ namespace Kvar
             }
             MoverDropsSegmentsAt(mover, target);
         }
+
+        void NoteMoverTargets(Entity& mover, TargetHolders& notes)
+        {
+            for (const IMove::MoveSegment& segment : mover.GetIMovePtr()->GetMoveSegments())
+            {
+                notes.Note(mover, segment.m_target);
+                notes.Note(mover, segment.m_collisionTarget);
+            }
+        }
     }
 
-    MoveSystem::MoveSystem() : m_Holders(m_MoveEntityList, &MoverAimsAt) {}
+    MoveSystem::MoveSystem() : m_Holders(m_MoveEntityList, &MoverAimsAt, &NoteMoverTargets) {}
 
     MoveSystem::~MoveSystem()
     {
@@ -40,7 +49,7 @@ namespace Kvar
     void MoveSystem::AddEntity(Entity& entity)
     {
         m_MoveEntityList.PushBack(entity);
-        NoteTargets(entity);
+        m_Holders.NoteHeld(entity);
     }
 
     void MoveSystem::NoteTarget(Entity& mover, const Entity* target)
@@ -52,22 +61,7 @@ namespace Kvar
         }
     }
 
-    void MoveSystem::PostLoad()
-    {
-        for (Entity* mover : m_MoveEntityList)
-        {
-            NoteTargets(*mover);
-        }
-    }
-
-    void MoveSystem::NoteTargets(Entity& mover)
-    {
-        for (const IMove::MoveSegment& segment : mover.GetIMovePtr()->GetMoveSegments())
-        {
-            m_Holders.Note(mover, segment.m_target);
-            m_Holders.Note(mover, segment.m_collisionTarget);
-        }
-    }
+    void MoveSystem::PostLoad() { m_Holders.NoteEveryHolder(); }
 
     void MoveSystem::RemoveEntity(Entity& entity)
     {

@@ -39,8 +39,6 @@ namespace Kvar
         const EntityList& GetEntities() const { return m_MoveEntityList.GetList(); }
 
     private:
-        void NoteTargets(Entity& mover);
-
         IndexedEntityList m_MoveEntityList;
         TargetHolders m_Holders;
     };

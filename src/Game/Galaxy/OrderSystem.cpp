@@ -21,9 +21,19 @@ namespace Kvar
         {
             holder.GetIOrderPtr()->RemoveOrdersWithTarget(&target, ANY_ORDER);
         }
+
+        void NoteOrderTargets(Entity& holder, TargetHolders& notes)
+        {
+            const IOrder& orders = *holder.GetIOrderPtr();
+            for (const IOrder::OrderSegment& segment : orders.GetOrderSegments())
+            {
+                notes.Note(holder, segment.m_target);
+            }
+            notes.Note(holder, orders.GetPreAutoActionTarget());
+        }
     }
 
-    OrderSystem::OrderSystem() : m_Holders(m_orderList, &OrderHolderAimsAt) {}
+    OrderSystem::OrderSystem() : m_Holders(m_orderList, &OrderHolderAimsAt, &NoteOrderTargets) {}
 
     OrderSystem::~OrderSystem()
     {
@@ -33,7 +43,7 @@ namespace Kvar
     void OrderSystem::AddEntity(Entity& entity)
     {
         m_orderList.PushBack(entity);
-        NoteTargets(entity);
+        m_Holders.NoteHeld(entity);
     }
 
     void OrderSystem::NoteTarget(Entity& holder, const Entity* target)
@@ -45,23 +55,7 @@ namespace Kvar
         }
     }
 
-    void OrderSystem::PostLoad()
-    {
-        for (Entity* holder : m_orderList)
-        {
-            NoteTargets(*holder);
-        }
-    }
-
-    void OrderSystem::NoteTargets(Entity& holder)
-    {
-        const IOrder& orders = *holder.GetIOrderPtr();
-        for (const IOrder::OrderSegment& segment : orders.GetOrderSegments())
-        {
-            m_Holders.Note(holder, segment.m_target);
-        }
-        m_Holders.Note(holder, orders.GetPreAutoActionTarget());
-    }
+    void OrderSystem::PostLoad() { m_Holders.NoteEveryHolder(); }
 
     void OrderSystem::RemoveEntity(Entity& entity)
     {

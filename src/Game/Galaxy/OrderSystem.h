@@ -35,8 +35,6 @@ namespace Kvar
         const EntityList& GetEntities() const { return m_orderList.GetList(); }
 
     private:
-        void NoteTargets(Entity& holder);
-
         IndexedEntityList m_orderList;
         TargetHolders m_Holders;
     };

@@ -37,6 +37,14 @@ namespace Kvar
         }
     }
 
+    void TargetHolders::NoteEveryHolder()
+    {
+        for (Entity* holder : m_List)
+        {
+            NoteHeld(*holder);
+        }
+    }
+
     void TargetHolders::Visit(Entity& target, bool includeTarget, VisitFunction visit)
     {
         // A heap of the holders still to visit, the lowest list number on top.

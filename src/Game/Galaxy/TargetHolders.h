@@ -37,13 +37,24 @@ namespace Kvar
         // The holder lets go of the target (and the target of its own, when
         // the target is listed and visited as its own holder).
         using VisitFunction = void (*)(Entity& holder, Entity& target);
+        // Notes every target the holder holds now.
+        using NoteHeldFunction = void (*)(Entity& holder, TargetHolders& notes);
 
-        TargetHolders(const IndexedEntityList& list, HoldsFunction holds) : m_List(list), m_Holds(holds) {}
+        TargetHolders(const IndexedEntityList& list, HoldsFunction holds, NoteHeldFunction noteHeld)
+            : m_List(list)
+            , m_Holds(holds)
+            , m_NoteHeld(noteHeld)
+        {
+        }
         TargetHolders(const TargetHolders&) = delete;
         TargetHolders& operator=(const TargetHolders&) = delete;
 
         // The holder took a pointer to the target; nothing for an unlisted holder.
         void Note(Entity& holder, const Entity* target);
+        // A holder that joined the list: what it holds already is noted.
+        void NoteHeld(Entity& holder) { m_NoteHeld(holder, *this); }
+        // After a load, whose pointers were filled without notes.
+        void NoteEveryHolder();
         // Every listed holder of the target, in list order; with includeTarget
         // a listed target is visited at its own place too.
         void Visit(Entity& target, bool includeTarget, VisitFunction visit);
@@ -68,6 +79,7 @@ namespace Kvar
 
         const IndexedEntityList& m_List;
         HoldsFunction m_Holds;
+        NoteHeldFunction m_NoteHeld;
         std::unordered_map<const Entity*, Notes> m_Notes;
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;

@@ -43,6 +43,8 @@ namespace Kvar::Test
             return s_HoldingScene->held.count({&holder, &target}) != 0;
         }
 
+        void SceneNotesNothing(Entity&, TargetHolders&) {}
+
         void SceneDrops(Entity& holder, Entity& target)
         {
             s_HoldingScene->visited.push_back(holder.GetEntityID());
@@ -72,7 +74,7 @@ namespace Kvar::Test
         {
             list.PushBack(*entity);
         }
-        TargetHolders holders(list, &SceneHolds);
+        TargetHolders holders(list, &SceneHolds, &SceneNotesNothing);
         HoldingScene scene;
         scene.holders = &holders;
         s_HoldingScene = &scene;
