@@ -5,10 +5,15 @@
 // list, and membership is a lookup. An entity is listed at most once. The
 // index is consulted by key only, never walked, so its order never reaches
 // the simulation.
+//
+// The index is an open-addressed table (linear probing, at most half full)
+// that keeps its capacity through Clear: a list emptied and refilled every
+// pass, as the sensor system's is, allocates nothing once it has grown.
 
 #include "Game/Entity/EntityList.h"
 
-#include <unordered_map>
+#include <cstddef>
+#include <vector>
 
 namespace Kvar
 {
@@ -25,7 +30,7 @@ namespace Kvar
         bool PushBack(Entity& entity);
         // False when the entity is not listed.
         bool Erase(const Entity& entity);
-        bool Contains(const Entity& entity) const { return m_Positions.count(&entity) != 0; }
+        bool Contains(const Entity& entity) const { return Find(&entity) != NOT_FOUND; }
         void Clear();
 
         const EntityList& GetList() const { return m_List; }
@@ -35,7 +40,20 @@ namespace Kvar
         EntityList::ConstIterator end() const { return m_List.end(); }
 
     private:
+        struct Slot
+        {
+            const Entity* key = nullptr;
+            EntityList::Iterator position;
+        };
+        static constexpr size_t NOT_FOUND = size_t(-1);
+
+        size_t HomeOf(const Entity* key) const;
+        // The slot holding the key, or NOT_FOUND.
+        size_t Find(const Entity* key) const;
+        // Doubles the table (from 16 slots) and places every key again.
+        void Grow();
+
         EntityList m_List;
-        std::unordered_map<const Entity*, EntityList::Iterator> m_Positions;
+        std::vector<Slot> m_Slots;
     };
 }
