@@ -293,6 +293,8 @@ namespace Kvar
             bool statusChecked;
         };
 
+        constexpr int REFRESH_LIST_DEPTH = 4;
+
         struct SearchScratch
         {
             std::array<CandidateTable, TABLE_COUNT> tables;
@@ -331,6 +333,13 @@ namespace Kvar
             bool tablesHoldScan = false;
             bool tablesIgnoreRange = false;
             bool scanHasIgnoreChance = false;
+            // The candidate lists of the refreshes under way, one a depth (a
+            // refresh that drops its user target refreshes again inside),
+            // each left empty: a list made per refresh would take a node for
+            // its sentinel on every unit step, from the heap once the shared
+            // node pool is full.
+            std::array<EntityList, REFRESH_LIST_DEPTH> refreshCandidates;
+            int refreshDepth = 0;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -905,12 +914,26 @@ namespace Kvar
         {
             return;
         }
-        EntityList candidates;
-        m_RefreshContext.Start(&candidates);
-        Scratch().candidatesOwner = nullptr;
-        UpdateTargets(&candidates);
-        AssignTargets(candidates);
-        m_RefreshContext.Stop();
+        const auto refresh = [this](EntityList& candidates)
+        {
+            m_RefreshContext.Start(&candidates);
+            Scratch().candidatesOwner = nullptr;
+            UpdateTargets(&candidates);
+            AssignTargets(candidates);
+            m_RefreshContext.Stop();
+        };
+        SearchScratch& scratch = Scratch();
+        if (scratch.refreshDepth >= REFRESH_LIST_DEPTH)
+        {
+            EntityList candidates;
+            refresh(candidates);
+            return;
+        }
+        EntityList& candidates = scratch.refreshCandidates[size_t(scratch.refreshDepth)];
+        ++scratch.refreshDepth;
+        refresh(candidates);
+        candidates.Clear();
+        --scratch.refreshDepth;
     }
 
     bool IAttacker::IsAutoAttackApplied() const
