@@ -207,4 +207,17 @@ namespace Kvar
     }
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    // A run that leaves out the teardown still ends the scene here, before
+    // the globals the galaxy's release uses are destroyed.
+    Kvar::SceneHolder().reset();
+    benchmark::Shutdown();
+    return 0;
+}
