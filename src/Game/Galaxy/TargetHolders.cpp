@@ -24,7 +24,7 @@ namespace Kvar
         {
             return;
         }
-        Notes& notes = m_Notes[target];
+        Notes& notes = m_Notes.try_emplace(target, &m_Memory).first->second;
         // A holder taking one target into several places is noted once.
         if (!notes.holders.empty() && notes.holders.back().entity == &holder && notes.holders.back().order == order)
         {
@@ -64,7 +64,7 @@ namespace Kvar
             {
                 return;
             }
-            const std::vector<Holder>& holders = found->second.holders;
+            const std::pmr::vector<Holder>& holders = found->second.holders;
             for (taken = std::min(taken, holders.size()); taken < holders.size(); ++taken)
             {
                 if (holders[taken].order > last)
@@ -102,7 +102,7 @@ namespace Kvar
         {
             return;
         }
-        std::vector<Holder>& holders = found->second.holders;
+        std::pmr::vector<Holder>& holders = found->second.holders;
         std::sort(holders.begin(), holders.end(), [](const Holder& a, const Holder& b) { return a.order < b.order; });
         holders.erase(std::unique(holders.begin(), holders.end(),
                                   [](const Holder& a, const Holder& b) { return a.order == b.order; }),

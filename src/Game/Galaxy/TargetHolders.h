@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +68,8 @@ namespace Kvar
         };
         struct Notes
         {
-            std::vector<Holder> holders;
+            explicit Notes(std::pmr::memory_resource* memory) : holders(memory) {}
+            std::pmr::vector<Holder> holders;
             // Pruned when the notes grow to this many.
             std::size_t pruneAt = 0;
         };
@@ -80,7 +82,10 @@ namespace Kvar
         const IndexedEntityList& m_List;
         HoldsFunction m_Holds;
         NoteHeldFunction m_NoteHeld;
-        std::unordered_map<const Entity*, Notes> m_Notes;
+        // The notes' blocks are kept for reuse: units take and drop targets
+        // every step, and once the blocks have grown that allocates nothing.
+        std::pmr::unsynchronized_pool_resource m_Memory;
+        std::pmr::unordered_map<const Entity*, Notes> m_Notes{&m_Memory};
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;
     };
