@@ -497,13 +497,13 @@ namespace Kvar::Test
         DiplomacyGame::SetTime(400.0);
         EXPECT_TRUE(first.SendTaunt(TauntType::RandomThreat, nullptr));
         DiplomacyGame::SetTime(430.0);
-        EXPECT_FALSE(first.SendTaunt(TauntType::HostileFleetArrived, u"Tarsis"));
-        EXPECT_TRUE(second.SendTaunt(TauntType::HostileFleetArrived, u"Tarsis"));
-        EXPECT_TRUE(first.SendTaunt(TauntType::AllianceAcceptTrade, u"Tarsis"));
+        EXPECT_FALSE(first.SendTaunt(TauntType::HostileFleetArrived, u"PlanetNameA"));
+        EXPECT_TRUE(second.SendTaunt(TauntType::HostileFleetArrived, u"PlanetNameA"));
+        EXPECT_TRUE(first.SendTaunt(TauntType::AllianceAcceptTrade, u"PlanetNameA"));
         DiplomacyGame::SetTime(600.0);
         EXPECT_FALSE(g.Diplomacy(3).SendTaunt(TauntType::RandomThreat, nullptr));
         EXPECT_EQ((std::vector<std::string>{"1 5 Trade with us", "2 5 Trade with us", "1 5 Beware",
-                                            "2 5 Our fleet reached Tarsis", "1 5 Agreed"}),
+                                            "2 5 Our fleet reached PlanetNameA", "1 5 Agreed"}),
                   lines);
 
         // Humans never taunt; the pirate raider does; a computer local player hears none.
