@@ -6,12 +6,18 @@
 // A recording AI hears every computer-player step.
 //  - BM_GalaxyTick: 5,000 ticks; counters: the entities, the mean and the
 //    largest tick, the largest detection pass (the sensor step of a
-//    detecting tick), the AI steps heard; each step's share of the time (and
-//    its heap allocations) is printed after the run. Targets (Release): mean
+//    detecting tick), the largest two also in processor time, the AI steps
+//    heard; each step's share of the time (and its heap allocations) is
+//    printed after the run. Targets (Release): mean
 //    tick under 5 ms, none above 50 ms, a detection pass under 5 ms.
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
+//  - BM_ReleaseThousand: 1,000 ships (fighters first, then frigates) are
+//    listed for release and one tick releases them all. Target (Release):
+//    under 5 ms.
+//  - BM_Teardown: the whole galaxy is released. Runs last: it ends the
+//    scene.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
@@ -26,6 +32,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
 
 namespace Kvar
 {
@@ -36,11 +45,24 @@ namespace Kvar
         using Bench::GeneratedGalaxy;
         using Bench::GeneratedName;
 
-        // One scene serves both benchmarks: a full galaxy takes minutes to release.
+        constexpr int RELEASE_COUNT = 1000;
+
+        // One scene serves every benchmark: a full galaxy is costly to make
+        // and to release. BM_Teardown ends it.
+        std::unique_ptr<GeneratedGalaxy>& SceneHolder()
+        {
+            static std::unique_ptr<GeneratedGalaxy> scene;
+            return scene;
+        }
+
         GeneratedGalaxy& Scene()
         {
-            static GeneratedGalaxy scene(GeneratedGalaxy::Units::Parked);
-            return scene;
+            std::unique_ptr<GeneratedGalaxy>& scene = SceneHolder();
+            if (scene == nullptr)
+            {
+                scene = std::make_unique<GeneratedGalaxy>(GeneratedGalaxy::Units::Parked);
+            }
+            return *scene;
         }
 
         class RecordingAI final : public AIStepObserver
@@ -62,12 +84,14 @@ namespace Kvar
             scene.PrintEntityCounts("at the start");
             double total = 0.0;
             double largest = 0.0;
+            double largestCpu = 0.0;
             int ticks = 0;
             for (auto _ : state)
             {
                 const double seconds = steps.Tick(galaxy);
                 total += seconds;
                 largest = std::max(largest, seconds);
+                largestCpu = std::max(largestCpu, steps.GetLastTickCpu());
                 ++ticks;
             }
             galaxy.GetSystems()->ai.SetStepObserver(nullptr);
@@ -81,7 +105,9 @@ namespace Kvar
             state.counters["mines"] = double(made.mines);
             state.counters["meanTick_ms"] = 1000.0 * total / double(std::max(ticks, 1));
             state.counters["largestTick_ms"] = 1000.0 * largest;
+            state.counters["largestTickCpu_ms"] = 1000.0 * largestCpu;
             state.counters["detection_ms"] = 1000.0 * steps.Find(u"sensor").largest;
+            state.counters["detectionCpu_ms"] = 1000.0 * steps.Find(u"sensor").largestCpu;
             state.counters["aiSteps"] = double(ai.steps);
             state.counters["reports"] = double(scene.reports.count);
             galaxy.GetSystems()->SetTickObserver(nullptr);
@@ -129,7 +155,69 @@ namespace Kvar
             state.counters["orbitBodies"] = double(galaxy.GetOrbitBodyEntities()->Size());
         }
         BENCHMARK(BM_GeneratedMapRoute)->Unit(benchmark::kMicrosecond);
+
+        void BM_ReleaseThousand(benchmark::State& state)
+        {
+            GeneratedGalaxy& scene = Scene();
+            Galaxy& galaxy = scene.GetGalaxy();
+            Bench::StepClock steps;
+            galaxy.GetSystems()->SetTickObserver(&steps);
+            const int before = scene.CountEntities();
+            double seconds = 0.0;
+            for (auto _ : state)
+            {
+                std::vector<Entity*> doomed;
+                for (EntityType::Enum type : {EntityType::Fighter, EntityType::Frigate})
+                {
+                    for (Entity* ship : *galaxy.GetEntityListOfType(type))
+                    {
+                        if (int(doomed.size()) < RELEASE_COUNT)
+                        {
+                            doomed.push_back(ship);
+                        }
+                    }
+                }
+                for (Entity* ship : doomed)
+                {
+                    galaxy.ReleaseEntity(*ship);
+                }
+                seconds = steps.Tick(galaxy);
+                state.SetIterationTime(seconds);
+            }
+            galaxy.GetSystems()->SetTickObserver(nullptr);
+            state.counters["released"] = double(before - scene.CountEntities());
+            state.counters["releaseTick_ms"] = 1000.0 * seconds;
+            steps.Print(seconds, 1);
+        }
+        BENCHMARK(BM_ReleaseThousand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+        void BM_Teardown(benchmark::State& state)
+        {
+            int entities = 0;
+            for (auto _ : state)
+            {
+                entities = Scene().CountEntities();
+                const auto start = std::chrono::steady_clock::now();
+                SceneHolder().reset();
+                state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+            state.counters["entities"] = double(entities);
+        }
+        BENCHMARK(BM_Teardown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
 }
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    // A run that leaves out the teardown still ends the scene here, before
+    // the globals the galaxy's release uses are destroyed.
+    Kvar::SceneHolder().reset();
+    benchmark::Shutdown();
+    return 0;
+}

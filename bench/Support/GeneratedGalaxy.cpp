@@ -177,6 +177,7 @@ namespace Kvar::Bench
         Close();
         m_Current = IndexOf(name);
         m_StartAllocations = GetAllocationCount();
+        m_StartCpu = std::clock();
         m_Start = Clock::now();
     }
 
@@ -187,9 +188,11 @@ namespace Kvar::Bench
             return;
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
+        const double cpu = double(std::clock() - m_StartCpu) / CLOCKS_PER_SEC;
         Total& total = m_Totals[size_t(m_Current)];
         total.seconds += seconds;
         total.largest = std::max(total.largest, seconds);
+        total.largestCpu = std::max(total.largestCpu, cpu);
         total.allocations += GetAllocationCount() - m_StartAllocations;
         m_Current = -1;
     }
@@ -197,9 +200,11 @@ namespace Kvar::Bench
     double StepClock::Tick(Galaxy& galaxy)
     {
         const Clock::time_point start = Clock::now();
+        const std::clock_t startCpu = std::clock();
         galaxy.Update();
         Close();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        m_LastTickCpu = double(std::clock() - startCpu) / CLOCKS_PER_SEC;
         g_TimeSystem.AdvanceGameTime();
         return seconds;
     }
@@ -213,7 +218,7 @@ namespace Kvar::Bench
                 return total;
             }
         }
-        return {u"", 0.0, 0.0, 0};
+        return {u"", 0.0, 0.0, 0.0, 0};
     }
 
     void StepClock::Print(double totalSeconds, int ticks) const
@@ -221,9 +226,9 @@ namespace Kvar::Bench
         std::printf("step shares over %d ticks:\n", ticks);
         for (const Total& step : m_Totals)
         {
-            std::printf("  %-20s %6.2f%%  largest %8.3f ms  allocations %lld\n", Narrow(step.name).c_str(),
-                        totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0, 1000.0 * step.largest,
-                        step.allocations);
+            std::printf("  %-20s %6.2f%%  largest %8.3f ms (processor %8.3f ms)  allocations %lld\n",
+                        Narrow(step.name).c_str(), totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0,
+                        1000.0 * step.largest, 1000.0 * step.largestCpu, step.allocations);
         }
     }
 
@@ -236,7 +241,7 @@ namespace Kvar::Bench
                 return int(i);
             }
         }
-        m_Totals.push_back({name, 0.0, 0.0, 0});
+        m_Totals.push_back({name, 0.0, 0.0, 0.0, 0});
         return int(m_Totals.size()) - 1;
     }
 

@@ -31,6 +31,7 @@
 #include "Support/TestGalaxy.h"
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,9 @@ namespace Kvar::Bench
     };
 
     // Each step's time and heap allocations: from its start to the next
-    // step's (or the tick's end, Close).
+    // step's (or the tick's end, Close). Largest times are kept twice: on the
+    // wall clock and in processor time, which a busy machine does not stretch
+    // with the time the process waits for a core.
     class StepClock final : public GalaxyTickObserver
     {
     public:
@@ -74,6 +77,7 @@ namespace Kvar::Bench
             const char16_t* name;
             double seconds;
             double largest;
+            double largestCpu;
             long long allocations;
         };
 
@@ -81,6 +85,8 @@ namespace Kvar::Bench
         void Close();
         // One galaxy tick, timed step by step; its whole time in seconds.
         double Tick(Galaxy& galaxy);
+        // The processor time of the last Tick, in seconds.
+        double GetLastTickCpu() const { return m_LastTickCpu; }
         const std::vector<Total>& GetTotals() const { return m_Totals; }
         // Zeros for a step that never ran.
         Total Find(const std::u16string& name) const;
@@ -93,6 +99,8 @@ namespace Kvar::Bench
         std::vector<Total> m_Totals;
         int m_Current = -1;
         Clock::time_point m_Start;
+        std::clock_t m_StartCpu = 0;
+        double m_LastTickCpu = 0.0;
         long long m_StartAllocations = 0;
     };
 

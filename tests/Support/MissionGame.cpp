@@ -3,9 +3,14 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Types/Fleet.h"
+#include "Game/Entity/Types/FleetDef.h"
+#include "Game/Entity/Types/Formation.h"
+#include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Entity/Types/Mission_BuildMines.h"
 #include "Game/Entity/Types/Mission_BuildStarBase.h"
 #include "Game/Entity/Types/Mission_CaptureResources.h"
@@ -42,14 +47,24 @@ namespace Kvar::Test
         }
     }
 
-    MissionGame::MissionGame(const std::function<void(RecordDefinitions&)>& addRecords)
+    MissionGame::MissionGame(AttackClass attackClass, const std::function<void(RecordDefinitions&)>& addRecords)
     {
         RecordDefinitions& records = game.Records();
         records.Register<Frigate, FrigateDef>(EntityType::Frigate);
         records.Register<Kvar::Planet, PlanetDef>(EntityType::Planet);
         records.Register<Kvar::Star, StarDef>(EntityType::Star);
-        AddMissionClass<TestAttackPlanetMission, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
-                                                                     u"MissionAttackPlanet");
+        AddMissionClass<Fleet, FleetDef>(records, EntityType::Fleet, u"Fleet");
+        AddMissionClass<Formation, FormationDef>(records, EntityType::Formation, u"Formation");
+        if (attackClass == AttackClass::StandIn)
+        {
+            AddMissionClass<TestAttackPlanetMission, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
+                                                                         u"MissionAttackPlanet");
+        }
+        else
+        {
+            AddMissionClass<Mission_AttackPlanet, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
+                                                                      u"MissionAttackPlanet");
+        }
         AddMissionClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
                                                                           u"MissionCaptureResources");
         AddMissionClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
@@ -70,7 +85,8 @@ namespace Kvar::Test
             {u"FrigateColony", FrigateRoleType::Colony},         {u"FrigateMiner", FrigateRoleType::MineLayer},
             {u"FrigateScout", FrigateRoleType::Scout},           {u"FrigateAntiModule", FrigateRoleType::AntiModule},
             {u"FrigateAntiMine", FrigateRoleType::AntiMine},     {u"FrigateEnvoy", FrigateRoleType::Envoy},
-            {u"FrigateCapturer", FrigateRoleType::ResourceCapturer},
+            {u"FrigateCapturer", FrigateRoleType::ResourceCapturer}, {u"FrigateCarrier", FrigateRoleType::Carrier},
+            {u"FrigateRaider", FrigateRoleType::Raider},
         };
         for (const auto& [name, role] : roles)
         {
@@ -148,12 +164,28 @@ namespace Kvar::Test
         return *ship;
     }
 
-    TestAttackPlanetMission& MissionGame::Attack(int playerIndex, Entity* target, AIAttackType::Enum type,
-                                                 float priority)
+    namespace
     {
-        Entity* entity = Missions(playerIndex).StartAttackPlanetMission(target, type, playerIndex, false);
-        auto& mission = dynamic_cast<TestAttackPlanetMission&>(*entity);
-        mission.SetPriority(priority);
-        return mission;
+        template <class Class>
+        Class& StartMissionGameAttack(MissionManagement& missions, int playerIndex, Entity* target,
+                                      AIAttackType::Enum type, float priority)
+        {
+            Entity* entity = missions.StartAttackPlanetMission(target, type, playerIndex, false);
+            auto& mission = dynamic_cast<Class&>(*entity);
+            mission.SetPriority(priority);
+            return mission;
+        }
+    }
+
+    Mission_AttackPlanet& MissionGame::Attack(int playerIndex, Entity* target, AIAttackType::Enum type, float priority)
+    {
+        return StartMissionGameAttack<Mission_AttackPlanet>(Missions(playerIndex), playerIndex, target, type, priority);
+    }
+
+    TestAttackPlanetMission& MissionGame::StandInAttack(int playerIndex, Entity* target, AIAttackType::Enum type,
+                                                        float priority)
+    {
+        return StartMissionGameAttack<TestAttackPlanetMission>(Missions(playerIndex), playerIndex, target, type,
+                                                               priority);
     }
 }

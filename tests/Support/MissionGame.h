@@ -1,9 +1,11 @@
 #pragma once
-// A game of three real players for the mission tests: the seven mission
-// classes and the attack-planet stand-in (TestAttackPlanetMission) under
-// their fixed definition names, real planets and a star, and frigates of
-// the roles the missions recruit. Player 2 is the pirate raider; the normal
-// players are enemies of each other. Each player has its missions
+// A game of three real players for the mission tests: the eight mission
+// classes under their fixed definition names (or, for the tests of the
+// mission list and the recruitment rule alone, the attack-planet stand-in
+// TestAttackPlanetMission in place of the real attack mission), the real
+// fleets and formations, real planets and a star, and frigates of the roles
+// the missions recruit. Player 2 is the pirate raider; the normal players
+// are enemies of each other. Each player has its missions
 // (MissionManagement), which the fixture releases before the game goes.
 //
 //     MissionGame m;
@@ -12,7 +14,8 @@
 //     Entity* mission = m.Missions(0).StartBuildMinesMission(&planet);
 //
 // A test that needs records of its own adds them before the game starts:
-//     MissionGame m([](RecordDefinitions& records) { records.Add<FrigateDef>(...); });
+//     MissionGame m(MissionGame::AttackClass::Real,
+//                   [](RecordDefinitions& records) { records.Add<FrigateDef>(...); });
 
 #include "Game/Player/MissionManagement.h"
 #include "Support/ReportCapture.h"
@@ -21,6 +24,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+
+namespace Kvar
+{
+    class Mission_AttackPlanet;
+}
 
 namespace Kvar::Test
 {
@@ -31,7 +39,14 @@ namespace Kvar::Test
     public:
         static constexpr int PIRATE = 2;
 
-        explicit MissionGame(const std::function<void(RecordDefinitions&)>& addRecords = nullptr);
+        enum class AttackClass
+        {
+            Real,
+            StandIn,
+        };
+
+        explicit MissionGame(AttackClass attackClass = AttackClass::Real,
+                             const std::function<void(RecordDefinitions&)>& addRecords = nullptr);
         ~MissionGame();
 
         TestWorld& World() { return game.World(); }
@@ -47,9 +62,12 @@ namespace Kvar::Test
         // offset along x from its centre; without a body, in no well (so that
         // joining a roster asks for no route).
         Entity& Ship(const char16_t* definition, int playerIndex, Entity* body = nullptr, float offset = 0.0f);
-        // A started attack mission of the player (the stand-in), of the type,
-        // at the target, with the priority.
-        TestAttackPlanetMission& Attack(int playerIndex, Entity* target, AIAttackType::Enum type, float priority);
+        // A started attack mission of the player, of the type, at the
+        // target, with the priority: the real one, or the stand-in of a game
+        // made with it.
+        Mission_AttackPlanet& Attack(int playerIndex, Entity* target, AIAttackType::Enum type, float priority);
+        TestAttackPlanetMission& StandInAttack(int playerIndex, Entity* target, AIAttackType::Enum type,
+                                               float priority);
 
         ReportCapture capture;
         TestPlayerGame game;

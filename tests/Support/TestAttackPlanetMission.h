@@ -1,13 +1,15 @@
 #pragma once
-// Stands in for the attack-planet mission (A4): the game's mission parts
-// with the attack side answered from public fields, every start, update,
+// Stands in for the attack-planet mission (Mission_AttackPlanet) where a
+// test isolates the mission list or the recruitment rule from the real
+// mission's own answers: the game's mission parts with the attack side
+// answered from public fields, every start, update,
 // finish and roster change counted, and the update able to finish the
 // mission (finishOnUpdate) and to note its entity ID in a shared log.
 // HasRoster answers isRosterComplete, as the real mission does. Saved and
 // summed as IMission; the sync line is "Mission_AttackPlanet:<sum>".
 //
-//     records.Register<TestAttackPlanetMission, Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet);
-//     records.Add<Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
+//     MissionGame m{MissionGame::AttackClass::StandIn};
+//     TestAttackPlanetMission& attack = m.StandInAttack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
 
 #include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
 #include "Game/Entity/Types/MissionEntity.h"

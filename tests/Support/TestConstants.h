@@ -2,6 +2,7 @@
 // Gameplay constants with values the tests set.
 
 #include "Game/Core/GameplayConstants.h"
+#include "Game/AI/PlayerDiplomacyAIDef.h"
 #include "Game/Player/PlayerAISharedDef.h"
 #include "Game/Player/PlayerTradeNetworkDef.h"
 
@@ -103,6 +104,9 @@ namespace Kvar::Test
         PlayerTradeNetworkDef playerTradeNetworkDef;
         const PlayerAISharedDef* GetPlayerAISharedDef() const override { return &playerAISharedDef; }
         PlayerAISharedDef playerAISharedDef;
+        // Filled from a hand-written fixture by the tests that need it, until the constants file reads it (G3).
+        const PlayerDiplomacyAIDef* GetPlayerDiplomacyAIDef() const override { return &playerDiplomacyAIDef; }
+        PlayerDiplomacyAIDef playerDiplomacyAIDef;
         float GetDefaultSalvageRefundPercent() const override { return defaultSalvageRefundPercent; }
         float GetBountyThresholdMin() const override { return bountyThresholdMin; }
         float GetBountyThresholdMax() const override { return bountyThresholdMax; }

@@ -7,8 +7,15 @@
 #include "Game/Entity/Types/BuffDef.h"
 #include "Game/Entity/Types/CannonShell.h"
 #include "Game/Entity/Types/CannonShellDef.h"
+#include "Game/Entity/Types/Fleet.h"
+#include "Game/Entity/Types/FleetDef.h"
+#include "Game/Entity/Types/Formation.h"
+#include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
+#include "Game/Entity/Types/Mission_Raid.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetConnection.h"
 #include "Game/Entity/Types/PlanetConnectionDef.h"
@@ -46,6 +53,10 @@ namespace Kvar::Test
         m_Records.Register<Buff, BuffDef>(EntityType::Buff);
         m_Records.Register<CannonShell, CannonShellDef>(EntityType::CannonShell);
         m_Records.Register<PlanetConnection, PlanetConnectionDef>(EntityType::PlanetConnection);
+        m_Records.Register<Fleet, FleetDef>(EntityType::Fleet);
+        m_Records.Register<Formation, FormationDef>(EntityType::Formation);
+        m_Records.Register<Mission_AttackPlanet, Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet);
+        m_Records.Register<Mission_Raid, Mission_RaidDef>(EntityType::MissionRaid);
         PlayerDef& race = m_Records.Add<PlayerDef>(EntityType::Player, u"RaceA");
         IResearchSubjectDefinition& subject =
             m_Records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, u"SubjectA").researchSubjectDef;
@@ -76,6 +87,10 @@ namespace Kvar::Test
         shell.cannonShellDef.startingSpeed = 5.0f;
         shell.cannonShellDef.maxSpeed = 20.0f;
         m_Records.Add<PlanetConnectionDef>(EntityType::PlanetConnection, u"PlanetConnection");
+        m_Records.Add<FleetDef>(EntityType::Fleet, u"Fleet");
+        m_Records.Add<FormationDef>(EntityType::Formation, u"Formation");
+        m_Records.Add<Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
+        m_Records.Add<Mission_RaidDef>(EntityType::MissionRaid, u"MissionRaid");
         m_Records.Load();
     }
 

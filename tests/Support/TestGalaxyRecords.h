@@ -6,8 +6,11 @@
 // to 1000; a new planet has none), the frigate "FrigateA" (100 hull points,
 // no supply), the frigates "FrigateB" and "FrigateC" (supply 3 and
 // 1), the buff "BuffA" (+50 maximum hull points) and the cannon shell
-// "ShellA" and the lane "PlanetConnection". Construct it before the galaxy,
-// whose pool is sized for the classes registered.
+// "ShellA", the lane "PlanetConnection", the fleets and formations the
+// missions form ("Fleet", "Formation") and the computer players'
+// attack-planet and raid missions ("MissionAttackPlanet", "MissionRaid").
+// Construct it before the galaxy, whose pool is sized for the classes
+// registered.
 //
 // AddPlayers makes the normal players of RaceA in AI slots, each with its
 // research subjects and researching SubjectA (and, when asked, players of

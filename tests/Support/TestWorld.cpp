@@ -816,6 +816,12 @@ namespace Kvar::Test
         planetNotices.push_back("chat " + Platform::ToUtf8(text));
     }
 
+    void TestWorld::AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context)
+    {
+        chatPlayerMessages.push_back(std::to_string(playerIndex) + " " + std::to_string(int(context)) + " " +
+                                     Platform::ToUtf8(text));
+    }
+
     void TestWorld::PinInEmpireWindow(Entity& entity)
     {
         planetNotices.push_back("pin " + std::to_string(entity.GetEntityID()));

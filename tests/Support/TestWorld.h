@@ -427,6 +427,9 @@ namespace Kvar::Test
         // Recorded, then kept in the galaxy's lost-planet record.
         void OnPlanetLostByBombing(int ownerPlayerIndex) override;
         void AddChatSystemMessage(const char16_t* text) override;
+        // The players' chat lines, "<player> <context> <text>", in order.
+        std::vector<std::string> chatPlayerMessages;
+        void AddChatPlayerMessage(const char16_t* text, int playerIndex, ChatTextContext::Enum context) override;
         void PinInEmpireWindow(Entity& entity) override;
         void SetPlanetElevatorPips(Entity& planet, const int* pipsPerSlot, int slotCount) override;
         void StepPlanetAsteroidField(Entity& planet, float seconds) override;

@@ -197,8 +197,7 @@ namespace Kvar
         const bool friendly = player->IsFriendly(target);
         const PlayerOrbitBodyInfo* info = AttackKnowledgeOf(*target, playerIndex);
         const bool threats = info != nullptr && info->GetAttackableEnemyChildCount() > 0;
-        // Neutral until the diplomacy AI (A3): no ally request is served.
-        const bool requested = false;
+        const bool requested = player->GetDiplomacyAI().GetAllyRequestManager().IsServing(target);
         bool valid = false;
         if (enemy)
         {

@@ -16,6 +16,7 @@ namespace Kvar
     class MarketDef;
     class PirateRaidDef;
     class PlayerAISharedDef;
+    class PlayerDiplomacyAIDef;
     class ParticleSimulationDefinitionRef;
     class PlayerTradeNetworkDef;
 
@@ -137,6 +138,8 @@ namespace Kvar
         virtual const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const { return nullptr; }
         // "playerAISharedDef"; NULL for none (every style weight 0).
         virtual const PlayerAISharedDef* GetPlayerAISharedDef() const { return nullptr; }
+        // "playerDiplomacyAIDef": the diplomacy AI's tuning; NULL for none.
+        virtual const PlayerDiplomacyAIDef* GetPlayerDiplomacyAIDef() const { return nullptr; }
         // "EconomyData": the share of a purchase a finished entity gives
         // back, and the bounty paid per experience point of a destroyed unit,
         // from the rate at the lower bounty threshold to the rate at the upper.

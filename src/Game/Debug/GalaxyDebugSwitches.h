@@ -40,6 +40,9 @@ namespace Kvar
         virtual bool AreAllEntitiesDetected() const { return false; }
         // "AI Disabled": the computer players make no alliance offers.
         virtual bool IsAIDisabled() const { return false; }
+        // "AI Always Accept Alliances": computer players accept every offer,
+        // break none and take their alliance step at every update.
+        virtual bool AlwaysAcceptAlliances() const { return false; }
         // "IgnoreWinLostConditions": no player loses or wins.
         // Neutral until the debug variables (V1): off.
         virtual bool AreWinLostConditionsIgnored() const { return false; }

@@ -51,7 +51,7 @@ KVAR_ENTITY_CLASS(Formation)
 
 KVAR_ENTITY_CLASS(Frigate)
 
-// KVAR_ENTITY_CLASS(MissionAttackPlanet)
+KVAR_ENTITY_CLASS(MissionAttackPlanet)
 
 KVAR_ENTITY_CLASS(MissionCaptureResources)
 

@@ -66,6 +66,8 @@ namespace Kvar
 {
     class Entity;
     class EntityDef;
+    class IMove;
+    class IOrder;
 
     namespace EntityClassFactory
     {
@@ -76,13 +78,17 @@ namespace Kvar
         // Everything the system needs of one entity class: its construction
         // on the heap (reference entities, and the types that have no pool)
         // and in a pool slot, its destruction from a slot, and its size,
-        // which sizes the slots of its pool.
+        // which sizes the slots of its pool; whether it holds a move queue and
+        // an order queue, whose node pools are sized for the pools of such
+        // classes (PooledNodeLists.h).
         struct Row
         {
             CreateFunction create = nullptr;
             size_t size = 0;
             NewFunction newInPool = nullptr;
             DeleteFunction deleteFromPool = nullptr;
+            bool hasMoveQueue = false;
+            bool hasOrderQueue = false;
         };
 
         // A new entity of the definition's type, or NULL for a type without
@@ -109,6 +115,8 @@ namespace Kvar
             // The slot is the class's own address, which need not be the
             // Entity base's: the cast finds it before the slot is returned.
             row.deleteFromPool = [](Pool& pool, Entity* entity) { pool.Delete(static_cast<Class*>(entity)); };
+            row.hasMoveQueue = std::is_base_of_v<IMove, Class>;
+            row.hasOrderQueue = std::is_base_of_v<IOrder, Class>;
             return row;
         }
     }

@@ -31,32 +31,6 @@ namespace Kvar
         }
     }
 
-    const std::array<uint32_t, EntityPoolKind::EnumSize> EntityPool::CAPACITIES = {{
-        5815,  // Ability
-        10000, // Buff
-        25,    // CannonShell
-        160,   // CapitalShip
-        250,   // EntryVehicle
-        3750,  // Frigate
-        1000,  // Mission
-        1050,  // PlanetModule
-        5000,  // Debris
-        19605, // Weapon
-        100,   // EmpireWindowNode
-        3000,  // Squad
-        15000, // Fighter
-        105,   // PlanetBonus
-        315,   // PlanetConnection
-        315,   // ResourceAsteroid
-        420,   // PipCloud
-        25,    // Quest
-        3910,  // Fleet
-        3910,  // Formation
-        10500, // SpaceMine
-        125,   // StarBase
-        1125,  // StarBaseUpgrade
-    }};
-
     template <size_t... KINDS>
     EntityPool::EntityPool(std::index_sequence<KINDS...>)
         : m_Pools{{Pool(SlotSize(KINDS))...}}

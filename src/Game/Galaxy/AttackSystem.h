@@ -1,10 +1,12 @@
 #pragma once
 // The galaxy's attackers (registered alive). Whatever leaves the game, changes
 // sides or can no longer be targeted is taken out of every attacker's
-// targets here, so no attacker keeps aiming at it.
+// targets here, so no attacker keeps aiming at it. Only the attackers that
+// took it as a target are asked (TargetHolders), in the list's order.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/TargetHolders.h"
 
 namespace Kvar
 {
@@ -13,13 +15,18 @@ namespace Kvar
     class AttackSystem
     {
     public:
-        AttackSystem() = default;
+        AttackSystem();
         // The list must be empty ("m_AttackerList.Size() == 0").
         ~AttackSystem();
         AttackSystem(const AttackSystem&) = delete;
         AttackSystem& operator=(const AttackSystem&) = delete;
 
         void AddEntity(Entity& entity);
+        // The attacker took the target (any of its targets); a NULL target is
+        // ignored, and so is an attacker outside a started galaxy.
+        static void NoteTarget(Entity& attacker, const Entity* target);
+        // After a load: what each attacker holds is noted.
+        void PostLoad();
         // A target that can be hurt (or a squad) leaves every attacker's
         // targets; an attacker leaves the list.
         void RemoveEntity(Entity& entity);
@@ -33,5 +40,6 @@ namespace Kvar
 
     private:
         IndexedEntityList m_AttackerList;
+        TargetHolders m_Holders;
     };
 }

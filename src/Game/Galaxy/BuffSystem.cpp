@@ -6,6 +6,8 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 
+#include <utility>
+
 namespace Kvar
 {
     namespace
@@ -48,12 +50,13 @@ namespace Kvar
                 container->RemoveBuff(&entity);
             }
         }
+        if (released && entity.GetIBuffPtr() != nullptr)
+        {
+            UnlistHeldEntities(entity);
+        }
         if (entity.GetIBuffContainerPtr() != nullptr || entity.GetICannonShellPtr() != nullptr)
         {
-            for (Entity* container : m_buffContainers)
-            {
-                container->GetIBuffContainerPtr()->OnEntityReleased(&entity);
-            }
+            DetachFromHolders(entity, released);
         }
         if (released && entity.GetIBuffContainerPtr() != nullptr)
         {
@@ -92,8 +95,88 @@ namespace Kvar
         // A container listed once per buff finds its pending list empty after its first merge.
         for (Entity* container : buffContainersWithAddedBuffs)
         {
-            container->GetIBuffContainerPtr()->MergeAddedBuffs();
+            IBuffContainer* buffs = container->GetIBuffContainerPtr();
+            for (Entity* buff : buffs->GetAddedBuffs())
+            {
+                ListHeldEntities(*buff);
+            }
+            buffs->MergeAddedBuffs();
         }
         buffContainersWithAddedBuffs.Clear();
+    }
+
+    void BuffSystem::ListLoadedBuffs(Entity& container)
+    {
+        if (const IBuffContainer* buffs = container.GetIBuffContainerPtr())
+        {
+            for (Entity* buff : buffs->GetBuffs())
+            {
+                ListHeldEntities(*buff);
+            }
+        }
+    }
+
+    void BuffSystem::ListHeldEntities(Entity& buff)
+    {
+        const IBuff& held = *buff.GetIBuffPtr();
+        for (const Entity* entity : {held.GetFirstSpawner(), held.GetLastSpawner(), held.GetTarget()})
+        {
+            if (entity != nullptr)
+            {
+                m_BuffsHolding[entity].push_back(&buff);
+            }
+        }
+    }
+
+    void BuffSystem::UnlistHeldEntities(Entity& buff)
+    {
+        const IBuff& held = *buff.GetIBuffPtr();
+        for (const Entity* entity : {held.GetFirstSpawner(), held.GetLastSpawner(), held.GetTarget()})
+        {
+            const auto found = entity != nullptr ? m_BuffsHolding.find(entity) : m_BuffsHolding.end();
+            if (found == m_BuffsHolding.end())
+            {
+                continue;
+            }
+            std::erase(found->second, &buff);
+            if (found->second.empty())
+            {
+                m_BuffsHolding.erase(found);
+            }
+        }
+    }
+
+    void BuffSystem::DetachFromHolders(Entity& entity, bool released)
+    {
+        const auto found = m_BuffsHolding.find(&entity);
+        if (found == m_BuffsHolding.end())
+        {
+            return;
+        }
+        // Taken out first, so nothing stays listed under an entity that is
+        // destroyed; a buff listed twice is cut twice, to no further effect.
+        std::vector<Entity*> holders = std::move(found->second);
+        m_BuffsHolding.erase(found);
+        std::vector<Entity*> kept;
+        for (Entity* buff : holders)
+        {
+            // Only the buffs of listed containers let go, as a walk of the
+            // containers would find them; one taken off its container keeps
+            // what it held.
+            IBuff& held = *buff->GetIBuffPtr();
+            Entity* owner = held.GetOwner();
+            if (owner != nullptr && m_buffContainers.Contains(*owner))
+            {
+                held.DetachEntity(&entity);
+            }
+            else if (!released)
+            {
+                kept.push_back(buff);
+            }
+        }
+        if (!kept.empty())
+        {
+            m_BuffsHolding[&entity] = std::move(kept);
+        }
     }
 }

@@ -8,9 +8,18 @@
 //
 // A container that dies keeps its place (its buffs still run out) until it
 // is released; only then does it leave the list.
+//
+// A merged buff is listed under each entity it holds (its spawners and its
+// target) until it is released, so an entity that leaves is cut from exactly
+// the buffs that hold it instead of from every buff of every container. The
+// lists are looked up by key only, never walked as a whole; a load lists the
+// read buffs once their pointers are filled (ListLoadedBuffs).
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace Kvar
 {
@@ -32,12 +41,22 @@ namespace Kvar
         // The container received a buff.
         void OnBuffAdded(Entity& buffContainer);
         void FlushAddedBuffs();
+        // After a load: the container's buffs are listed under what they hold.
+        void ListLoadedBuffs(Entity& container);
 
         const EntityList& GetBuffContainers() const { return m_buffContainers.GetList(); }
         const EntityList& GetContainersWithAddedBuffs() const { return buffContainersWithAddedBuffs; }
 
     private:
+        void ListHeldEntities(Entity& buff);
+        void UnlistHeldEntities(Entity& buff);
+        // The buffs of the listed containers that hold the entity leave it.
+        void DetachFromHolders(Entity& entity, bool released);
+
         IndexedEntityList m_buffContainers;
         EntityList buffContainersWithAddedBuffs;
+        // Held entity -> the buffs holding it, in order of merging (a buff
+        // holding one entity twice is listed twice).
+        std::unordered_map<const Entity*, std::vector<Entity*>> m_BuffsHolding;
     };
 }

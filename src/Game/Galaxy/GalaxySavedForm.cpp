@@ -399,6 +399,11 @@ namespace Kvar
         m_pContents->systems.damage.GetDamageUpdater().PostLoad();
         m_pContents->systems.debris.GetDebrisUpdater().PostLoad();
         m_pContents->systems.sensors.PostLoad();
+        m_pContents->systems.attack.PostLoad();
+        m_pContents->systems.moves.PostLoad();
+        m_pContents->systems.orders.PostLoad();
+        BuffSystem& buffs = m_pContents->systems.buffs;
+        ForEachEntity([&buffs](Entity& entity) { buffs.ListLoadedBuffs(entity); });
         GetPathFinder().ResizeOpenNodes();
         // Neutral until the HUD (V5): no refresh.
     }

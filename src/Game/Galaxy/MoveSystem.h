@@ -2,10 +2,12 @@
 // The entities with a move queue (alive when they joined). It has no update:
 // the queues advance inside their entities. It exists so that an entity that
 // leaves the galaxy, or can no longer be targeted, is dropped from every
-// other mover's queue.
+// other mover's queue. Only the movers that queued a segment aiming at it are
+// asked (TargetHolders), in the list's order.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/TargetHolders.h"
 
 namespace Kvar
 {
@@ -14,13 +16,18 @@ namespace Kvar
     class MoveSystem
     {
     public:
-        MoveSystem() = default;
+        MoveSystem();
         // The list must be empty.
         ~MoveSystem();
         MoveSystem(const MoveSystem&) = delete;
         MoveSystem& operator=(const MoveSystem&) = delete;
 
         void AddEntity(Entity& entity);
+        // The mover queued a segment aiming at the target; a NULL target is
+        // ignored, and so is a mover outside a started galaxy.
+        static void NoteTarget(Entity& mover, const Entity* target);
+        // After a load: what each mover's segments aim at is noted.
+        void PostLoad();
         // A listed entity's own queue is cleared (a jump under way is
         // cancelled) and it leaves the list; then no mover keeps a segment
         // that targets it.
@@ -33,5 +40,6 @@ namespace Kvar
 
     private:
         IndexedEntityList m_MoveEntityList;
+        TargetHolders m_Holders;
     };
 }

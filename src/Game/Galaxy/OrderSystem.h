@@ -2,9 +2,12 @@
 // The entities with an order queue (alive when they joined). It has no
 // update: the queues advance inside their entities. It exists so that an
 // entity that leaves the galaxy is dropped from every other order queue.
+// Only the holders that took an order on it (or remembered it as the place
+// to return to) are asked (TargetHolders), in the list's order.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/TargetHolders.h"
 
 namespace Kvar
 {
@@ -13,13 +16,18 @@ namespace Kvar
     class OrderSystem
     {
     public:
-        OrderSystem() = default;
+        OrderSystem();
         // The list must be empty.
         ~OrderSystem();
         OrderSystem(const OrderSystem&) = delete;
         OrderSystem& operator=(const OrderSystem&) = delete;
 
         void AddEntity(Entity& entity);
+        // The holder took an order on the target or remembered it; a NULL
+        // target is ignored, and so is a holder outside a started galaxy.
+        static void NoteTarget(Entity& holder, const Entity* target);
+        // After a load: what each holder's orders aim at is noted.
+        void PostLoad();
         // A listed entity empties its own queue and leaves the list; then no
         // order holder keeps an order, of any ability, that targets it.
         void RemoveEntity(Entity& entity);
@@ -28,5 +36,6 @@ namespace Kvar
 
     private:
         IndexedEntityList m_orderList;
+        TargetHolders m_Holders;
     };
 }

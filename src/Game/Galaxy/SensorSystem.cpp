@@ -304,7 +304,7 @@ namespace Kvar
                 IPlayer* part = player->GetIPlayerPtr();
                 if (part != nullptr && Detects(*part, *body))
                 {
-                    part->AddDetectedOrbitBody(*body);
+                    part->AppendDetectedOrbitBody(*body);
                 }
             }
         }
@@ -338,7 +338,7 @@ namespace Kvar
                 IPlayer* part = player->GetIPlayerPtr();
                 if (part != nullptr && Detects(*part, *ship))
                 {
-                    part->AddDetectedShip(*ship);
+                    part->AppendDetectedShip(*ship);
                 }
             }
         }

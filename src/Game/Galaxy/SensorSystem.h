@@ -17,7 +17,10 @@
 //
 // The potentially-visible list and full visibility belong to the local
 // viewer (the player system's active player): nothing of the simulation
-// reads them, and they are neither saved nor summed.
+// reads them, and they are neither saved nor summed. The list is refilled
+// every pass, with as many entities as the viewer detects, so its nodes come
+// from a pool of its own: the entity list pool, which a full galaxy's lasting
+// lists use up, would hand it heap nodes.
 //
 // Presence is kept per player index, sized to the largest index of the
 // galaxy's players plus one; an owner outside it gives no presence.
@@ -27,6 +30,7 @@
 // PostLoad.
 
 #include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/List.h"
 #include "Game/Entity/EntityStaggerUpdateCallback.h"
 #include "Game/Entity/EntityStaggerUpdater.h"
 #include "Game/Entity/IndexedEntityList.h"
@@ -39,6 +43,17 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class IPlayer;
+
+    namespace PooledNodeLists
+    {
+        // Every entity of a galaxy filled to the entity pools' capacities.
+        inline constexpr int POTENTIALLY_VISIBLE_COUNT = 100000;
+        struct PotentiallyVisibleTag;
+    }
+
+    using PotentiallyVisibleEntityList =
+        List<Entity*, ListNodeFactory_Pool<Entity*, PooledNodeLists::POTENTIALLY_VISIBLE_COUNT,
+                                           PooledNodeLists::PotentiallyVisibleTag, 1>>;
 
     class SensorSystem : public Archivable
     {
@@ -71,7 +86,10 @@ namespace Kvar
         static bool IsFullVisibilityEnabled(const Galaxy& galaxy);
         static bool IsVisibleToActivePlayer(const Galaxy& galaxy, const Entity& entity);
         bool IsPotentiallyVisible(const Entity& entity) const { return m_PotentiallyVisibleEntities.Contains(entity); }
-        const EntityList& GetPotentiallyVisibleEntities() const { return m_PotentiallyVisibleEntities.GetList(); }
+        const PotentiallyVisibleEntityList& GetPotentiallyVisibleEntities() const
+        {
+            return m_PotentiallyVisibleEntities.GetList();
+        }
         // A launched fighter is shown where its squad is.
         void AddLaunchedFighter(Entity& fighter);
 
@@ -121,7 +139,7 @@ namespace Kvar
 
         Galaxy& m_Galaxy;
         unsigned int m_LastUpdateFrame = 0;
-        IndexedEntityList m_PotentiallyVisibleEntities;
+        BasicIndexedEntityList<PotentiallyVisibleEntityList> m_PotentiallyVisibleEntities;
         // Scratch of one pass: presence at the body or ship being examined.
         std::vector<uint8_t> m_Presence;
         PlayerOrbitBodyInfoUpdater m_OrbitBodyCallback;

@@ -1,6 +1,7 @@
 #include "Game/Galaxy/SpatialSystem.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IRender.h"
 
@@ -13,26 +14,30 @@ namespace Kvar
 
     void SpatialSystem::AddEntity(Entity& entity)
     {
-        m_Entities.PushBack(entity);
+        // A placed entity that is never drawn has no samples to take.
+        IRender* render = entity.GetIRenderPtr();
+        if (m_Entities.PushBack(entity) && render != nullptr)
+        {
+            m_Samples.Add(*render);
+        }
     }
 
     void SpatialSystem::RemoveEntity(Entity& entity)
     {
-        if (entity.GetISpatialPtr() != nullptr)
+        if (entity.GetISpatialPtr() != nullptr && m_Entities.Erase(entity))
         {
-            m_Entities.Erase(entity);
+            if (const IRender* render = entity.GetIRenderPtr())
+            {
+                m_Samples.Remove(*render);
+            }
         }
     }
 
     void SpatialSystem::Update()
     {
-        for (Entity* entity : m_Entities)
+        if (m_Samples.Size() != 0)
         {
-            // A placed entity that is never drawn has no samples to take.
-            if (IRender* render = entity->GetIRenderPtr())
-            {
-                render->SampleBasis();
-            }
+            m_Samples.Sample(g_TimeSystem.GetGameTimeTick());
         }
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Every placed entity, sampled once per tick for smooth drawing: each one's
 // render part takes its tick sample of the spatial basis. A dead entity
-// stays sampled until its release.
+// stays sampled until its release. The samples follow the schedule
+// (BasisSampleSchedule.h), which walks only the entities due in the tick.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/BasisSampleSchedule.h"
 
 namespace Kvar
 {
@@ -28,5 +30,7 @@ namespace Kvar
 
     private:
         IndexedEntityList m_Entities;
+        // The drawn ones of m_Entities.
+        BasisSampleSchedule m_Samples;
     };
 }

@@ -275,10 +275,12 @@ namespace Kvar
         return HasAllianceFlag(otherPlayerIndex, AllianceType::ExternalVision);
     }
 
-    const char16_t* IPlayer::ChooseTaunt(TauntType::Enum type) const
+    void IPlayer::OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject)
     {
-        const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
-        return race != nullptr ? race->GetRandomTaunt(type) : nullptr;
+        if (actionKind == PlayerDiplomacyAI::DiplomaticActionType::MilitaryAction)
+        {
+            GetDiplomacyAI().OnEntityDestroyed(subject, otherPlayerIndex);
+        }
     }
 }
 

@@ -183,11 +183,15 @@ namespace Kvar
         // The statistics hooks (AddMiscStat, CountEntity, RecordLoss,
         // RecordKill, AddBuiltShipType, AddUpgradedAbility) are PlayerStats'.
         // The computer player: its diplomacy weighs an action of another
-        // player, its quests hear of a kill, it taunts about a subject.
-        // Neutral until the computer players (A1-A8): the three hooks below do nothing.
-        virtual void OnDiplomaticAction(int /*actionKind*/, int /*otherPlayerIndex*/, const Entity& /*subject*/) {}
+        // player (a kill: the subject destroyed by that player), its quests
+        // hear of a kill, it taunts the local player about a subject.
+        virtual void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject);
+        // Neutral until the quests (A5): nothing hears of the kill.
         virtual void OnQuestEntityKilled(const Entity& /*deadEntity*/, const Entity& /*killer*/) {}
-        virtual void SendTaunt(int /*tauntKind*/, const Entity& /*subject*/) {}
+        virtual void SendTaunt(int tauntKind, const Entity& /*subject*/)
+        {
+            TauntFromPlayer(TauntType::Enum(tauntKind));
+        }
 
         // What ship building and capital ships ask of a player: its ship
         // slot record and the recount of its used slots over every builder;
@@ -227,7 +231,6 @@ namespace Kvar
         void SetHasJumpedBetweenStars() { m_HasJumpedBetweenStars = true; }
 
     protected:
-        const char16_t* ChooseTaunt(TauntType::Enum type) const override;
         int GetOwnPlayerIndex() const override { return GetPlayerIndex(); }
         const IPlayerDef* GetOwnPlayerDef() const override
         {

@@ -12,6 +12,7 @@
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/ExploreTargets.h"
+#include "Game/AI/PlayerDiplomacyAIDef.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
@@ -20,12 +21,14 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IMissionRaid.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
 #include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinderParams.h"
@@ -71,14 +74,10 @@ namespace Kvar
         , m_StarBaseMissionManager(owner)
         , m_MinesMissionManager(owner)
         , m_AttackAI(owner)
-        , m_DiplomacyAI(owner)
+        , m_DiplomacyAI(owner, player)
         , m_BuildAI(owner)
         , m_QuestAI(owner)
     {
-        for (int& count : m_AllianceCounts)
-        {
-            count = 0;
-        }
     }
 
     template <class IO>
@@ -257,7 +256,8 @@ namespace Kvar
             const IPlayer* player = other != m_pOwner ? other->GetIPlayerPtr() : nullptr;
             if (player != nullptr)
             {
-                ApplyDiplomaticAction(player->GetPlayerIndex(), DIPLOMATIC_ACTION_AI_CONTROL_TAKEN_OVER, 0.0f);
+                ApplyDiplomaticAction(player->GetPlayerIndex(),
+                                      PlayerDiplomacyAI::DiplomaticActionType::AIControlTakenOver, 0.0f);
             }
         }
     }
@@ -595,18 +595,60 @@ namespace Kvar
         }
     }
 
-    int PlayerAI::GetAllianceCount(AllianceType::Enum type) const
+    void PlayerAI::OnAllianceChanged(int otherPlayerIndex, AllianceType::Enum type, bool revoked, bool broke,
+                                     bool isMutual)
     {
-        return type >= 0 && type < AllianceType::EnumSize ? m_AllianceCounts[type] : 0;
+        m_DiplomacyAI.OnAllianceChanged(otherPlayerIndex, type, revoked, broke, isMutual && !broke);
     }
 
-    void PlayerAI::OnAllianceChanged(int, AllianceType::Enum type, bool revoked, bool broke, bool)
+    float PlayerAI::GetRelationshipRequirement(AllianceType::Enum type) const
     {
-        if (!Verify(type >= 0 && type < AllianceType::EnumSize))
+        return type >= 0 && type < AllianceType::EnumSize ? m_DiplomacyAI.GetDef().relationshipRequirement[type]
+                                                          : 0.0f;
+    }
+
+    void PlayerAI::GetAggressivenessRange(float& minimum, float& maximum, float& step) const
+    {
+        const PlayerDiplomacyAIDef& def = m_DiplomacyAI.GetDef();
+        minimum = def.aggressivenessModifierMin;
+        maximum = def.aggressivenessModifierMax;
+        step = def.aggressivenessModifierIncrement;
+    }
+
+    void PlayerAI::LiftRelationshipToMaximum(int otherPlayerIndex)
+    {
+        m_DiplomacyAI.ApplyDiplomaticActionRule(otherPlayerIndex,
+                                                PlayerDiplomacyAI::DiplomaticActionType::LockedTeamAllyBonus, 0.0f);
+    }
+
+    float PlayerAI::GetPlanetaryEnvoyBonusMax() const { return m_DiplomacyAI.GetDef().planetaryEnvoyBonusMax; }
+
+    float PlayerAI::GetPlanetaryEnvoyBonusTimeout() const { return m_DiplomacyAI.GetDef().planetaryEnvoyBonusTimeout; }
+
+    float PlayerAI::GetPlanetaryEnvoyBonusDecayRate() const
+    {
+        return m_DiplomacyAI.GetDef().planetaryEnvoyBonusDecayRate;
+    }
+
+    void PlayerAI::AddTradeTripBonus(int otherPlayerIndex)
+    {
+        m_DiplomacyAI.ApplyDiplomaticActionRule(otherPlayerIndex, PlayerDiplomacyAI::DiplomaticActionType::TradeTrip,
+                                                0.0f);
+    }
+
+    void PlayerAI::OnResourceGift(int giverIndex, int receiverIndex, int resource, float amount)
+    {
+        if (receiverIndex != GetOwnPlayerIndex())
         {
             return;
         }
-        m_AllianceCounts[type] += revoked || broke ? -1 : 1;
+        m_DiplomacyAI.OnResourcesGiven(resource, giverIndex, amount);
+        const Galaxy* galaxy = GetOwnGalaxy();
+        const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+        if (players != nullptr && giverIndex != -1 && giverIndex == players->GetActivePlayerIndex())
+        {
+            m_DiplomacyAI.SendTaunt(TauntType::AllyResourcesReceived, nullptr);
+        }
     }
 
     void PlayerAI::GetPlanetsToExplore(const Entity& unit, bool withFallback, EntityList& planets) const
@@ -614,12 +656,28 @@ namespace Kvar
         ExploreTargets::CollectExploreTargets(planets, unit, true, withFallback);
     }
 
-    void PlayerAI::TauntFromPlayer(TauntType::Enum type)
+    Entity* PlayerAI::CreateRaidMission(Entity& targetPlanet, Entity& returnPlanet, bool isPirateQuest,
+                                        int questPlayerIndex)
     {
-        // The chat is the computer players' to reach; the draw is made so
-        // that the second stream moves as it will then.
-        static_cast<void>(ChooseTaunt(type));
+        return m_MissionManagement.StartRaidMission(questPlayerIndex, &targetPlanet, &returnPlanet, isPirateQuest);
     }
 
-    const char16_t* PlayerAI::ChooseTaunt(TauntType::Enum) const { return nullptr; }
+    void PlayerAI::AddToRaidMissionRoster(Entity& mission, Entity& ship)
+    {
+        if (IMission* raid = mission.GetIMissionPtr())
+        {
+            raid->AddToRoster(ship);
+        }
+    }
+
+    int PlayerAI::GetRaidMissionTargetPlayerIndex(const Entity& mission) const
+    {
+        const IMissionRaid* raid = mission.GetIMissionRaidPtr();
+        return raid != nullptr ? raid->GetTargetPlayerIndex() : -1;
+    }
+
+    int PlayerAI::GetAttackMissionPlanetRating(const Entity& planet, const Entity& target) const
+    {
+        return m_pOwner != nullptr ? Mission_AttackPlanet::GetThreatLevel(m_pOwner, &planet, &target) : 0;
+    }
 }

@@ -30,8 +30,8 @@
 // 2 for Nightmare, 3 for Impossible, else 1).
 //
 // What the players, alliances, galaxy and units ask of the computer player
-// besides (its diplomacy's answers, raid missions, taunts) are hooks here
-// that the later parts fill.
+// besides are hooks here: its diplomacy's answers and taunts go to its
+// PlayerDiplomacyAI; raid missions are the later parts'.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedArray.h"
@@ -84,9 +84,6 @@ namespace Kvar
         static constexpr int DIPLOMATIC_ACTION_REFRESH = -1;
         static constexpr int DIPLOMATIC_ACTION_AGGRESSIVENESS = 0;
         static constexpr int DIPLOMATIC_ACTION_TEAM = 13;
-        // The relationship kept toward every other player once the computer
-        // takes a player over.
-        static constexpr int DIPLOMATIC_ACTION_AI_CONTROL_TAKEN_OVER = 8;
 
         // The flags, false until the galaxy generator sets them.
         bool IsPlayerAIControlActive() const { return m_IsPlayerAIControlActive; }
@@ -102,15 +99,9 @@ namespace Kvar
         // the galaxy is made, the race's range of aggressiveness (its
         // minimum, maximum and step; equal bounds draw nothing), and the
         // relationship toward a team mate lifted to the definition's maximum.
-        // Neutral until the diplomacy AI (A3): the range and the lift.
         void OnGalaxyCreated();
-        virtual void GetAggressivenessRange(float& minimum, float& maximum, float& step) const
-        {
-            minimum = 0.0f;
-            maximum = 0.0f;
-            step = 0.0f;
-        }
-        virtual void LiftRelationshipToMaximum(int /*otherPlayerIndex*/) {}
+        virtual void GetAggressivenessRange(float& minimum, float& maximum, float& step) const;
+        virtual void LiftRelationshipToMaximum(int otherPlayerIndex);
 
         // The computer takes the player over (a networked player left): it
         // plays the player and steers its units from now on, at Hard in the
@@ -125,9 +116,9 @@ namespace Kvar
         // One AI step of the player, once per 1000 ticks. A member observer
         // (the benchmarks) hears each member's name before it runs.
         void Update(GalaxyTickObserver* members = nullptr);
-        // The diplomacy AI's alliance offers, one normal player every 5000 ticks.
-        // Neutral until the diplomacy AI (A3): no offer is made.
-        virtual void UpdateAllianceOffers() {}
+        // The diplomacy AI's alliance offers, one normal player every 5000 ticks
+        // (none while "AI Disabled" is on).
+        virtual void UpdateAllianceOffers() { m_DiplomacyAI.UpdateAllianceOffers(); }
 
         // The style the player plays: its slot's, or for a Random slot the
         // one its drawn offset picks; Aggressive (reported) for a player
@@ -168,6 +159,8 @@ namespace Kvar
         int GetRouteStepsFromOwnedPlanets(const Entity& orbitBody) const;
         int GetRouteStepsToPlayer(int playerIndex) const;
         PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
+        PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
+        const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
         // The sync-log line of the computer player.
         FixedString<256> GetCheckSumText() const;
         // The sensor record of another player: that player has been met.
@@ -183,80 +176,86 @@ namespace Kvar
             m_SensorInfo.GetDiscoveredEnemyPlayers(galaxy, GetOwnPlayerIndex(), out);
         }
 
-        // Diplomacy. The alliance count of a type is the number of players
-        // toward whom this player's own flag of the type is set, kept by the
-        // changes it is told of: a revoked or broken flag lowers it, any
-        // other change raises it. Relationships and their requirements per
-        // type are 0 here.
-        int GetAllianceCount(AllianceType::Enum type) const;
+        // Diplomacy (PlayerDiplomacyAI). The alliance count of a type is the
+        // number of players toward whom this player's own flag of the type
+        // is set, kept by the changes it is told of: a revoked or broken flag
+        // lowers it, any other change raises it; saved with the diplomacy.
+        // The relationship toward another player may be negative; the
+        // requirement of a type is the shared definition's.
+        int GetAllianceCount(AllianceType::Enum type) const { return m_DiplomacyAI.GetAllianceCount(type); }
         virtual void OnAllianceChanged(int otherPlayerIndex, AllianceType::Enum type, bool revoked, bool broke,
                                        bool isMutual);
-        virtual float GetRelationship(int /*otherPlayerIndex*/) const { return 0.0f; }
-        virtual float GetRelationshipRequirement(AllianceType::Enum /*type*/) const { return 0.0f; }
-        // The diplomacy part's overall relationship value and diplomatic
-        // points, as the rankings measure them; none here.
-        virtual float GetRelationshipValue() const { return 0.0f; }
-        virtual float GetDiplomaticPoints() const { return 0.0f; }
+        virtual float GetRelationship(int otherPlayerIndex) const
+        {
+            return m_DiplomacyAI.GetRelationship(otherPlayerIndex, true);
+        }
+        virtual float GetRelationshipRequirement(AllianceType::Enum type) const;
+        // The diplomacy part's overall relationship value (the other
+        // players' relationships toward this one) and diplomatic points, as
+        // the rankings measure them.
+        virtual float GetRelationshipValue() const { return m_DiplomacyAI.GetRelationshipTowardPlayer(); }
+        virtual float GetDiplomaticPoints() const { return m_DiplomacyAI.GetDiplomaticPoints(); }
         // What the end-of-game rules ask of the diplomacy and the quests: the
         // race's "diplomaticVictoryMultiplier" (a player wins by diplomacy
         // with points of at least the player count times it); the galaxy
         // tick's diplomatic-victory step of a player still playing, while the
         // game option is on; the player lost, so its computer player stops;
         // another player (or this one) was defeated, which the quests hear.
-        // Neutral until the diplomacy and the quests (A3): a multiplier of 1, so that the neutral 0 points never
-        // win; no step, nothing stops, no quest hears.
+        // Neutral until the diplomatic points (A7) and the quests (A5): a multiplier of 1, so that the neutral 0
+        // points never win; no step, nothing stops, no quest hears.
         virtual float GetDiplomaticVictoryMultiplier() const { return 1.0f; }
         virtual void UpdateDiplomaticPoints() {}
         virtual void StopComputerPlayer() {}
         virtual void OnPlayerDefeated(int /*playerIndex*/) {}
-        // A chat taunt of the kind from this player: its text (NULL for
-        // none) is drawn from the race's taunts; here it is delivered nowhere.
-        virtual void TauntFromPlayer(TauntType::Enum type);
+        // A chat taunt of the kind from this player to the local player, as
+        // the diplomacy's rules allow (its text drawn from the race's taunts).
+        virtual void TauntFromPlayer(TauntType::Enum type) { m_DiplomacyAI.SendTaunt(type, nullptr); }
         // The computer player commands the player's units (auto-cast then
         // follows its own rules).
         virtual bool AreUnitsControlledByAI() const { return m_IsUnitAIControlActive; }
         // Reconsiders the pacts with another normal player.
-        virtual void UpdatePactsWithPlayer(int) {}
-        // What a planet asks of the diplomacy, neutral here: a refresh when a
-        // planet of the player changes hands; a change of the relationship
-        // modifier toward another player (envoy bonuses add and take back);
-        // the weight the player gives an action kind about a planet and its
-        // former owner, and an action of a kind with a weight toward another
-        // player; the race's limits of the envoy bonuses others earn on its
-        // planets (relationship points, seconds before the decay, points per
-        // second, below 0 a loss).
-        virtual void RefreshDiplomacy() {}
-        virtual void ChangeRelationship(int /*otherPlayerIndex*/, float /*amount*/) {}
-        virtual float GetDiplomaticActionWeight(int /*actionKind*/, const Entity& /*planet*/,
-                                                int /*formerOwnerIndex*/) const
+        virtual void UpdatePactsWithPlayer(int otherPlayerIndex) { m_DiplomacyAI.UpdatePactsWithPlayer(otherPlayerIndex); }
+        // What a planet asks of the diplomacy: the empire distances when a
+        // planet of the player changes hands; a change of the envoy bonus
+        // toward another player (envoy bonuses add and take back); the
+        // change a kill of the kind (MilitaryActionType) of a planet of the
+        // former owner makes, and an action of a kind with an amount toward
+        // another player; the definition's limits of the envoy bonuses others
+        // earn on the player's planets (relationship points, seconds before
+        // the decay, points per second, below 0 a loss).
+        virtual void RefreshDiplomacy() { m_DiplomacyAI.UpdateEmpireDistances(); }
+        virtual void ChangeRelationship(int otherPlayerIndex, float amount)
         {
-            return 0.0f;
+            m_DiplomacyAI.ChangeEnvoyBonus(otherPlayerIndex, amount);
         }
-        virtual void ApplyDiplomaticAction(int /*otherPlayerIndex*/, int /*actionKind*/, float /*weight*/) {}
-        virtual float GetPlanetaryEnvoyBonusMax() const { return 0.0f; }
-        virtual float GetPlanetaryEnvoyBonusTimeout() const { return 0.0f; }
-        virtual float GetPlanetaryEnvoyBonusDecayRate() const { return 0.0f; }
+        virtual float GetDiplomaticActionWeight(int actionKind, const Entity& planet, int formerOwnerIndex) const
+        {
+            return m_DiplomacyAI.GetMilitaryActionChange(formerOwnerIndex, actionKind, planet, -1);
+        }
+        virtual void ApplyDiplomaticAction(int otherPlayerIndex, int actionKind, float amount)
+        {
+            m_DiplomacyAI.ApplyDiplomaticAction(otherPlayerIndex, actionKind, amount);
+        }
+        virtual float GetPlanetaryEnvoyBonusMax() const;
+        virtual float GetPlanetaryEnvoyBonusTimeout() const;
+        virtual float GetPlanetaryEnvoyBonusDecayRate() const;
         // A cargo ship's run between this player and another ended: the
         // diplomacy's trade bonus toward the other grows by its per-trip
-        // rate, clamped to its cap.
-        virtual void AddTradeTripBonus(int /*otherPlayerIndex*/) {}
+        // rate, clamped to its cap (the caller re-evaluates the pacts).
+        virtual void AddTradeTripBonus(int otherPlayerIndex);
         // A player gave another resources (the amount the receiver got):
         // told to the receiver's computer player and to every other
-        // player's, whose diplomacy weighs it (and may taunt about it).
-        virtual void OnResourceGift(int /*giverIndex*/, int /*receiverIndex*/, int /*resource*/, float /*amount*/) {}
+        // player's. The receiver's diplomacy weighs it and, for a gift of the
+        // local player, thanks with a taunt.
+        virtual void OnResourceGift(int giverIndex, int receiverIndex, int resource, float amount);
         // The pirate raids' missions (the pirate player's mission management):
         // a raid against the target planet, falling back to the return planet,
         // paid for by the quest player (-1 for a raid of the pirates' own);
         // a spawned ship joins its roster; the player it raids.
-        // Neutral until the raid mission (A4): no mission is made (NULL), so no ship joins one and none has a
-        // target player (-1).
-        virtual Entity* CreateRaidMission(Entity& /*targetPlanet*/, Entity& /*returnPlanet*/, bool /*isPirateQuest*/,
-                                          int /*questPlayerIndex*/)
-        {
-            return nullptr;
-        }
-        virtual void AddToRaidMissionRoster(Entity& /*mission*/, Entity& /*ship*/) {}
-        virtual int GetRaidMissionTargetPlayerIndex(const Entity& /*mission*/) const { return -1; }
+        virtual Entity* CreateRaidMission(Entity& targetPlanet, Entity& returnPlanet, bool isPirateQuest,
+                                          int questPlayerIndex);
+        virtual void AddToRaidMissionRoster(Entity& mission, Entity& ship);
+        virtual int GetRaidMissionTargetPlayerIndex(const Entity& mission) const;
         // Quests and missions hear of game events and entities going.
         virtual void UpdateQuests() {}
         virtual void OnPlanetBombed(int, Entity&) {}
@@ -284,16 +283,14 @@ namespace Kvar
         // What the route finder asks: the player's average ship speed
         // ("averageShipSpeed", its speed in gravity wells when no ship
         // travels), and the attack mission's rating of a planet on the way to
-        // a target (RETREAT_PLANET_RATING: a planet its fleet retreats to).
+        // a target (RETREAT_PLANET_RATING: a planet its fleet retreats to;
+        // the attack mission's threat level of the planet).
         virtual float GetAverageShipSpeed() const { return m_AverageShipSpeed; }
         static constexpr int RETREAT_PLANET_RATING = 2;
-        // Neutral until the attack-planet mission (A4): no rating (0).
-        virtual int GetAttackMissionPlanetRating(const Entity& /*planet*/, const Entity& /*target*/) const { return 0; }
+        virtual int GetAttackMissionPlanetRating(const Entity& planet, const Entity& target) const;
         uint32_t GetCheckSum() const;
 
     protected:
-        // The race's taunt text of the kind; NULL for none.
-        virtual const char16_t* ChooseTaunt(TauntType::Enum type) const;
         // The player's own index (the player gives it); -1 for none.
         virtual int GetOwnPlayerIndex() const { return -1; }
 
@@ -306,7 +303,6 @@ namespace Kvar
 
         Entity* m_pOwner;
         IPlayer* m_pPlayer;
-        FixedArray<int, AllianceType::EnumSize> m_AllianceCounts;
         bool m_IsPlayerAIControlActive = false;
         bool m_IsUnitAIControlActive = false;
         bool m_IsPirateRaider = false;

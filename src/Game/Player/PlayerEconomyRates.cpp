@@ -517,7 +517,10 @@ namespace Kvar
                 {
                     IResourceAsteroid* part = asteroid->GetIResourceAsteroidPtr();
                     Entity* extractor = part != nullptr ? part->GetExtractor() : nullptr;
-                    if (extractor != nullptr && IPlayerOwned::GetEntityPlayerOwnerIndex(extractor) == index)
+                    // An extractor on its way out is still named by its
+                    // asteroid while the players forget it: it serves no one.
+                    if (extractor != nullptr && !galaxy->IsEntityBeingReleased(*extractor) &&
+                        IPlayerOwned::GetEntityPlayerOwnerIndex(extractor) == index)
                     {
                         part->SetRefineryCount(part->GetRefineryCount() + 1);
                         refinery->AddResourceExtractor(*extractor);

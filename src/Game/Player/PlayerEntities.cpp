@@ -396,15 +396,27 @@ namespace Kvar
         if (VerifyText(!m_DetectedOrbitBodies.Contains(&orbitBody),
                        u"detectedOrbitBodies.Find(orbitBody) == detectedOrbitBodies.ConstEnd()"))
         {
-            m_DetectedOrbitBodies.PushBack(&orbitBody);
+            AppendDetectedOrbitBody(orbitBody);
         }
     }
 
     void PlayerEntities::AddDetectedShip(Entity& ship)
     {
+        // Both checks report, as a duplicate that is not hyperspacing is two faults.
         const bool isNew = VerifyText(!m_DetectedShips.Contains(&ship), u"detectedShips.Find(ship) == detectedShips.ConstEnd()");
-        const bool isHyperspacing = VerifyText(ship.GetIHyperspacePtr() != nullptr, u"ship->GetIHyperspacePtr() != NULL");
-        if (isNew && isHyperspacing)
+        if (isNew)
+        {
+            AppendDetectedShip(ship);
+        }
+        else
+        {
+            VerifyText(ship.GetIHyperspacePtr() != nullptr, u"ship->GetIHyperspacePtr() != NULL");
+        }
+    }
+
+    void PlayerEntities::AppendDetectedShip(Entity& ship)
+    {
+        if (VerifyText(ship.GetIHyperspacePtr() != nullptr, u"ship->GetIHyperspacePtr() != NULL"))
         {
             m_DetectedShips.PushBack(&ship);
         }

@@ -53,6 +53,11 @@ namespace Kvar
         void ClearDetected();
         void AddDetectedOrbitBody(Entity& orbitBody);
         void AddDetectedShip(Entity& ship);
+        // The pass itself examines each body and each ship once after
+        // ClearDetected, so it appends without the membership walk, which
+        // made a pass quadratic in the ships in hyperspace.
+        void AppendDetectedOrbitBody(Entity& orbitBody) { m_DetectedOrbitBodies.PushBack(&orbitBody); }
+        void AppendDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
         bool HasTravelledWormHole(const Entity* connection) const;
         void AddPhaseGateEndPoint(Entity& orbitBody);

@@ -7,7 +7,7 @@ namespace Kvar
 {
     namespace
     {
-        constinit PlayerPictureSystem* s_pGameSystem = nullptr;
+        constinit PlayerPictureSystem* s_pGamePictureSystem = nullptr;
     }
 
     PlayerPictureSystem::~PlayerPictureSystem()
@@ -49,13 +49,13 @@ namespace Kvar
 
     PlayerPictureSystem* PlayerPictureSystem::GetGameSystem()
     {
-        return s_pGameSystem;
+        return s_pGamePictureSystem;
     }
 
     PlayerPictureSystem* PlayerPictureSystem::SetGameSystem(PlayerPictureSystem* system)
     {
-        PlayerPictureSystem* previous = s_pGameSystem;
-        s_pGameSystem = system;
+        PlayerPictureSystem* previous = s_pGamePictureSystem;
+        s_pGamePictureSystem = system;
         return previous;
     }
 }

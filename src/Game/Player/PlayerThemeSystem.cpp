@@ -7,7 +7,7 @@ namespace Kvar
 {
     namespace
     {
-        constinit PlayerThemeSystem* s_pGameSystem = nullptr;
+        constinit PlayerThemeSystem* s_pGameThemeSystem = nullptr;
     }
 
     PlayerThemeSystem::~PlayerThemeSystem()
@@ -51,13 +51,13 @@ namespace Kvar
 
     PlayerThemeSystem* PlayerThemeSystem::GetGameSystem()
     {
-        return s_pGameSystem;
+        return s_pGameThemeSystem;
     }
 
     PlayerThemeSystem* PlayerThemeSystem::SetGameSystem(PlayerThemeSystem* system)
     {
-        PlayerThemeSystem* previous = s_pGameSystem;
-        s_pGameSystem = system;
+        PlayerThemeSystem* previous = s_pGameThemeSystem;
+        s_pGameThemeSystem = system;
         return previous;
     }
 }

@@ -1,5 +1,6 @@
 #include "Game/AI/PlayerAttackAI.h"
 
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IMission.h"
@@ -14,13 +15,14 @@
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/ReportCapture.h"
-#include "Support/TestAttackPlanetMission.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ namespace Kvar::Test
         public:
             ComputerPlayerGame()
             {
-                mini.Records().Register<TestAttackPlanetMission, Mission_AttackPlanetDef>(
+                mini.Records().Register<Mission_AttackPlanet, Mission_AttackPlanetDef>(
                     EntityType::MissionAttackPlanet);
                 mini.Records().Add<Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
                 for (const auto& [name, role] : {std::pair{u"FrigateScout", FrigateRoleType::Scout},
@@ -303,7 +305,14 @@ namespace Kvar::Test
 {
     namespace
     {
-        int StandInUpdatesOf(const Entity& mission) { return static_cast<const TestAttackPlanetMission&>(mission).updates; }
+        // An attack mission assigns its roster on its first update, then
+        // again 10 s later: the time it next does tells whether it ran.
+        float NextAssignmentOf(const Entity& mission)
+        {
+            return dynamic_cast<const Mission_AttackPlanet&>(mission).GetNextTimeToAssignAttackFleet();
+        }
+
+        float GameNow() { return float(g_TimeSystem.GetGameSeconds()); }
     }
 
     TEST(PlayerAI, AStepRanksTheAttackTypesInTheirOrderThenRunsTheMissions)
@@ -321,7 +330,7 @@ namespace Kvar::Test
         EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East0:DefendPlanet@15", "East1:AttackPlanet@10"}));
         for (const Entity* mission : player.GetMissionManagement().GetMissions())
         {
-            EXPECT_EQ(StandInUpdatesOf(*mission), 1);
+            EXPECT_EQ(NextAssignmentOf(*mission), GameNow() + Mission_AttackPlanet::ROSTER_ASSIGN_PERIOD);
         }
     }
 
@@ -376,10 +385,12 @@ namespace Kvar::Test
         player.PlayerAI::Update();
         // No manager ran (East0 is threatened and undefended), the mission did.
         EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East1:AttackPlanet@10"}));
-        EXPECT_EQ(StandInUpdatesOf(*raid), 1);
+        const float assigned = GameNow() + Mission_AttackPlanet::ROSTER_ASSIGN_PERIOD;
+        EXPECT_EQ(NextAssignmentOf(*raid), assigned);
         player.SetPirateRaider(false);
+        SetGameTimeQuietly(g_TimeSystem.GetGameTimeTick() + 1000, g_TimeSystem.GetGameSeconds() + 10.0);
         player.PlayerAI::Update();
-        EXPECT_EQ(StandInUpdatesOf(*raid), 1);
+        EXPECT_EQ(NextAssignmentOf(*raid), assigned);
     }
 
     // A player who has never held a planet (slot 2 plays nothing here) opens

@@ -10,11 +10,11 @@
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/ISingleUnitMission.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Player/FleetInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
-#include "Support/TestAttackPlanetMission.h"
 #include "Support/TestRoutes.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,12 @@ namespace Kvar::Test
         AddExploredRoute(m.World(), 0, {&home, &danger, &far});
         AddExploredRoute(m.World(), 0, {&home, &near});
         KnowArmedEnemies(danger);
+        // Player 0's own units hold their ground there: the body is not
+        // dominated, so a route that avoids enemy planets still passes.
+        FleetInfo own;
+        own.SetCombatHitPoints(ArmorType::Enum(0), 1000.0f);
+        own.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+        danger.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetLastDetectedFleetInfoOfOwnedEntities(own);
         Entity& ship = m.Ship(u"FrigateColony", 0, &home);
         IMission& stuck = StartColonizeMission(m, far);
         stuck.AddToRoster(ship);
@@ -175,7 +181,7 @@ namespace Kvar::Test
         // An attack mission already there takes the clearing type and priority.
         Entity& attacked = m.Planet(0);
         m.Ship(u"FrigateScout", 1, &attacked);
-        TestAttackPlanetMission& attack = m.Attack(0, &attacked, AIAttackType::DefendPlanet, 15.0f);
+        Mission_AttackPlanet& attack = m.Attack(0, &attacked, AIAttackType::DefendPlanet, 15.0f);
         EXPECT_FALSE(SingleUnitMission::SecureOrbitBody(mission, attacked, TYPE));
         EXPECT_EQ(TYPE, attack.GetAttackType());
         EXPECT_EQ(12.0f, attack.GetPriority());

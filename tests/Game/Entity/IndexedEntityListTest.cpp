@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Kvar::Test
@@ -60,6 +62,56 @@ namespace Kvar::Test
         list.Clear();
         EXPECT_TRUE(list.IsEmpty());
         EXPECT_FALSE(list.Contains(m[1]));
+        capture.ExpectNone();
+    }
+
+    // Long churn through growth, colliding probes and erasures that shift
+    // later keys back: the list and membership stay those of a plain
+    // reference after every step, and after a Clear and a refill.
+    TEST(IndexedEntityList, ChurnMatchesAReferenceThroughGrowthAndErasure)
+    {
+        ReportCapture capture;
+        std::vector<IndexedListMarker> m(300);
+        IndexedEntityList list;
+        std::vector<const Entity*> reference;
+        uint32_t seed = 12345;
+        const auto draw = [&seed](uint32_t bound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % bound;
+        };
+        for (int round = 0; round < 2; ++round)
+        {
+            for (int step = 0; step < 4000; ++step)
+            {
+                const Entity& entity = m[draw(uint32_t(m.size()))];
+                const auto listed = std::find(reference.begin(), reference.end(), &entity);
+                if (draw(3) != 0)
+                {
+                    ASSERT_EQ(list.PushBack(const_cast<Entity&>(entity)), listed == reference.end());
+                    if (listed == reference.end())
+                    {
+                        reference.push_back(&entity);
+                    }
+                }
+                else
+                {
+                    ASSERT_EQ(list.Erase(entity), listed != reference.end());
+                    if (listed != reference.end())
+                    {
+                        reference.erase(listed);
+                    }
+                }
+            }
+            ASSERT_EQ(ListedIn(list), reference);
+            for (const IndexedListMarker& marker : m)
+            {
+                const bool listed = std::find(reference.begin(), reference.end(), &marker) != reference.end();
+                ASSERT_EQ(list.Contains(marker), listed);
+            }
+            list.Clear();
+            reference.clear();
+            EXPECT_FALSE(list.Contains(m[0]));
+        }
         capture.ExpectNone();
     }
 }

@@ -1,9 +1,13 @@
 #include "Game/Entity/PooledNodeLists.h"
 
+#include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/Types/EntityTypeCatalogue.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace Kvar::Test
@@ -29,14 +33,22 @@ namespace Kvar::Test
         {
             return int(L::Factory::GetPool().GetFixedElementMaxCount());
         }
+
+        template <size_t N>
+        bool IsListed(const EntityPoolKind::Enum (&owners)[N], EntityPoolKind::Enum kind)
+        {
+            return std::find(std::begin(owners), std::end(owners), kind) != std::end(owners);
+        }
     }
 
     TEST(PooledNodeLists, EachKindHasItsCountPlusTheSentinelAndAPoolOfItsOwn)
     {
         ReportCapture capture;
         EXPECT_EQ(3751, CapacityOf<ShipRequestList<int>>());
-        EXPECT_EQ(10001, CapacityOf<MoveSegmentList<int>>());
-        EXPECT_EQ(10001, CapacityOf<OrderSegmentList<int>>());
+        // 10,000 queued segments, then a sentinel and a current segment for
+        // each of 32,785 movers and 18,585 order takers, and the pool's own one.
+        EXPECT_EQ(75571, CapacityOf<MoveSegmentList<int>>());
+        EXPECT_EQ(47171, CapacityOf<OrderSegmentList<int>>());
         EXPECT_EQ(4036, CapacityOf<CollisionBubbleList<int>>());
         EXPECT_EQ(1501, CapacityOf<ImposterList<int>>());
         EXPECT_NE(&MoveSegmentList<int>::Factory::GetPool(), &OrderSegmentList<int>::Factory::GetPool())
@@ -45,22 +57,57 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A unit class that holds a queue but whose pool the queue's node pool
+    // does not count would take its nodes from the heap once the galaxy is full.
+    TEST(PooledNodeLists, TheMoveAndOrderNodePoolsCountExactlyThePoolsOfTheClassesHoldingTheQueues)
+    {
+        bool poolHoldsMovers[EntityPoolKind::EnumSize] = {};
+        bool poolHoldsOrderTakers[EntityPoolKind::EnumSize] = {};
+        for (const EntityTypeCatalogue::Row& row : EntityTypeCatalogue::GetTable())
+        {
+            const EntityClassFactory::Row* classRow = EntityClassFactory::GetRow(row.type);
+            if (classRow == nullptr || (!classRow->hasMoveQueue && !classRow->hasOrderQueue))
+            {
+                continue;
+            }
+            const char16_t* name = EntityTypeToString(row.type);
+            const std::u16string type = name != nullptr ? name : u"?";
+            ASSERT_EQ(EntityTypeCatalogue::Allocation::Pool, row.allocation) << std::string(type.begin(), type.end());
+            poolHoldsMovers[row.pool] = poolHoldsMovers[row.pool] || classRow->hasMoveQueue;
+            poolHoldsOrderTakers[row.pool] = poolHoldsOrderTakers[row.pool] || classRow->hasOrderQueue;
+            EXPECT_EQ(classRow->hasMoveQueue, IsListed(PooledNodeLists::MOVE_QUEUE_OWNERS, row.pool))
+                << std::string(type.begin(), type.end());
+            EXPECT_EQ(classRow->hasOrderQueue, IsListed(PooledNodeLists::ORDER_QUEUE_OWNERS, row.pool))
+                << std::string(type.begin(), type.end());
+        }
+        for (EntityPoolKind::Enum kind : PooledNodeLists::MOVE_QUEUE_OWNERS)
+        {
+            EXPECT_TRUE(poolHoldsMovers[kind]) << "pool " << int(kind) << " is counted but holds no mover";
+        }
+        for (EntityPoolKind::Enum kind : PooledNodeLists::ORDER_QUEUE_OWNERS)
+        {
+            EXPECT_TRUE(poolHoldsOrderTakers[kind]) << "pool " << int(kind) << " is counted but holds no order taker";
+        }
+    }
+
     // Value nodes and sentinels of every list of the kind count together.
     TEST(PooledNodeLists, AFullNodePoolGoesOnFromTheHeapWarningOnceAndReusesTheLastFreedSlot)
     {
         ReportCapture capture;
         const Pool& pool = Segments::Factory::GetPool();
+        const uint32_t capacity = pool.GetFixedElementMaxCount();
         {
             Segments first;
             Segments second;
-            for (int i = 0; i < 4999; ++i)
+            // Two sentinels and one value short of full.
+            const int values = int(capacity) - 3;
+            for (int i = 0; i < values; ++i)
             {
-                first.PushBack(StandInMoveSegment{float(i), 0, 1});
-                second.PushBack(StandInMoveSegment{0, float(i), 2});
+                (i % 2 == 0 ? first : second).PushBack(StandInMoveSegment{float(i), 0, 1 + i % 2});
             }
-            EXPECT_EQ(10000u, pool.GetFixedElementCount());
+            EXPECT_EQ(capacity - 1, pool.GetFixedElementCount());
             first.PushBack(StandInMoveSegment{});
-            EXPECT_EQ(10001u, pool.GetFixedElementCount());
+            EXPECT_EQ(capacity, pool.GetFixedElementCount());
             capture.ExpectNone();
 
             second.PushBack(StandInMoveSegment{});
@@ -70,7 +117,7 @@ namespace Kvar::Test
             second.Erase(second.GetIterator(second.Size() - 1));
             second.Erase(second.GetIterator(second.Size() - 1));
             EXPECT_EQ(0u, pool.GetDynamicElementCount()) << "heap nodes go back to the heap";
-            EXPECT_EQ(10001u, pool.GetFixedElementCount());
+            EXPECT_EQ(capacity, pool.GetFixedElementCount());
 
             first.Erase(first.GetIterator(10));
             StandInMoveSegment* releasedLast = &*first.GetIterator(20);

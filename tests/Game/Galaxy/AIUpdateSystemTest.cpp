@@ -109,8 +109,7 @@ namespace Kvar::Test
                 EXPECT_NEAR(1000, at[i] - at[i - 1], 1) << player->GetEntityID();
             }
         }
-        // Neutral until the computer players (A1-A3): no player is computer
-        // controlled, so no offer is made.
+        // No player is computer controlled here, so none makes offers.
         EXPECT_EQ(0, int(recorder.counts.count(AIStepObserver::AllianceOffers)));
         galaxy.GetSystems()->ai.SetStepObserver(nullptr);
         TestGalaxyRecords::TakeMeshReports(capture);

@@ -8,6 +8,7 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Galaxy/AttackSystem.h"
 #include "Game/Galaxy/BuffSystem.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,10 @@ namespace Kvar::Test
     TEST(AttackSystem, AnAttackerThatIsItsOwnTargetClearsAllItsTargetsWhenRemoved)
     {
         Skirmish scene;
-        AttackSystem system;
-        system.AddEntity(*scene.ours);
-        system.AddEntity(*scene.theirs);
+        // The world's own system, which the units tell of the targets they take.
+        AttackSystem& system = scene.world.GetSystems()->attack;
+        ASSERT_EQ(IDs(system.GetAttackerList()),
+                  (std::vector<int>{scene.ours->GetEntityID(), scene.theirs->GetEntityID()}));
         ASSERT_TRUE(scene.ours->SetAutoAttackEnabled(0, true));
         scene.ours->SetTauntTarget(scene.theirs);
         scene.ours->SetAITarget(scene.ours);

@@ -10,6 +10,7 @@
 #include "Game/Entity/Interfaces/IBuff.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
+#include "Game/Entity/Interfaces/IRefinery.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetResourceSetupInfo.h"
@@ -25,6 +26,10 @@
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/Player.h"
+#include "Game/Entity/Types/PlayerDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_Refinery.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_RefineryDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_Standard.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_TradePort.h"
@@ -35,6 +40,8 @@
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Support/PointMeshFolder.h"
@@ -167,6 +174,10 @@ namespace Kvar::Test
                 records.Register<ResourceAsteroid, ResourceAsteroidDef>(EntityType::ResourceAsteroid);
                 records.Register<Fleet, FleetDef>(EntityType::Fleet);
                 records.Register<Formation, FormationDef>(EntityType::Formation);
+                records.Register<Kvar::Player, PlayerDef>(EntityType::Player);
+                records.Register<PlanetModuleOrbit_Refinery, PlanetModuleOrbit_RefineryDef>(
+                    EntityType::PlanetModuleRefinery);
+                records.Add<PlayerDef>(EntityType::Player, u"RaceA");
                 PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
                 planet.orbitBodyDef.hyperspaceExitRadius = 3000.0f;
                 planet.orbitBodyDef.moveAreaRadius = 6000.0f;
@@ -180,6 +191,17 @@ namespace Kvar::Test
                 module.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
                 module.planetModuleDef.maxHullPoints = 100.0f;
                 module.maxAntiMatter = 0.0f;
+                PlanetModuleOrbit_StandardDef& extractor =
+                    records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"ExtractorA");
+                extractor.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
+                extractor.planetModuleDef.planetModuleRoleType = PlanetModuleRoleType::METALEXTRACTOR;
+                extractor.planetModuleDef.resourceExtractionType = Resource::Metal;
+                extractor.planetModuleDef.maxHullPoints = 100.0f;
+                PlanetModuleOrbit_RefineryDef& refinery =
+                    records.Add<PlanetModuleOrbit_RefineryDef>(EntityType::PlanetModuleRefinery, u"RefineryA");
+                refinery.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
+                refinery.planetModuleDef.planetModuleRoleType = PlanetModuleRoleType::REFINERY;
+                refinery.planetModuleDef.maxHullPoints = 100.0f;
                 FrigateDef& carrier = records.Add<FrigateDef>(EntityType::Frigate, u"FrigateCarrier");
                 carrier.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
                 carrier.maxNumCommandPoints = 1;
@@ -195,7 +217,8 @@ namespace Kvar::Test
                 cargo.cargoShipDef.cargoType = CargoType::TradeCredits;
                 records.Add<PlanetModuleOrbit_TradePortDef>(EntityType::PlanetModuleTradePort, u"PortA");
                 records.Add<BuffDef>(EntityType::Buff, u"BuffAimed").buffDef = PlainBuff();
-                records.Add<ResourceAsteroidDef>(EntityType::ResourceAsteroid, u"AsteroidA");
+                records.Add<ResourceAsteroidDef>(EntityType::ResourceAsteroid, u"AsteroidA")
+                    .resourceAsteroidDef.resource = Resource::Metal;
                 records.Add<FleetDef>(EntityType::Fleet, u"Fleet");
                 records.Add<FormationDef>(EntityType::Formation, u"Formation");
                 records.Load();
@@ -347,6 +370,30 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A buff holding an entity in every role lets go of it in each; a buff
+    // that went before what it held is not reached when that goes.
+    TEST_F(GalaxyRemovalTest, ABuffLetsGoOfEveryRoleAndAGoneBuffIsNotReached)
+    {
+        Frigate& held = galaxy->Make<Frigate>(u"FrigateA");
+        Frigate& holder = galaxy->Make<Frigate>(u"FrigateA");
+        Frigate& goneHolder = galaxy->Make<Frigate>(u"FrigateA");
+        holder.IBuffContainer::ApplyBuff(EntityDefName(u"BuffAimed"), &held, nullptr, &held, &held, 0, 0.0f, 0.0f);
+        goneHolder.IBuffContainer::ApplyBuff(EntityDefName(u"BuffAimed"), &held, nullptr, &held, &held, 0, 0.0f,
+                                             0.0f);
+        galaxy->FlushCreatedEntities();
+        ASSERT_EQ(1, holder.IBuffContainer::GetBuffs().Size());
+        const IBuff& aimed = *(*holder.IBuffContainer::GetBuffs().begin())->GetIBuffPtr();
+        capture.TakeAll();
+
+        galaxy->Release(goneHolder);
+        galaxy->Release(held);
+
+        EXPECT_EQ(nullptr, aimed.GetFirstSpawner());
+        EXPECT_EQ(nullptr, aimed.GetLastSpawner());
+        EXPECT_EQ(nullptr, aimed.GetTarget());
+        capture.ExpectNone();
+    }
+
     // An extractor that goes frees its asteroid, and an asteroid that goes
     // leaves its planet's resources.
     TEST_F(GalaxyRemovalTest, APlanetsResourcesForgetAReleasedExtractorAndAsteroid)
@@ -379,6 +426,49 @@ namespace Kvar::Test
         EXPECT_EQ(std::vector<Entity*>{asteroids[0]},
                   std::vector<Entity*>(planet.resources.GetResourceAsteroids().begin(),
                                        planet.resources.GetResourceAsteroids().end()));
+        capture.ExpectNone();
+    }
+
+    // A refinery of the player serves the extractor on its planet's asteroid
+    // until the extractor goes: the players forget the extractor first, while
+    // its asteroid still names it, and the refinery must not list it again.
+    TEST_F(GalaxyRemovalTest, ARefineryDoesNotListAReleasedExtractorAgain)
+    {
+        PlayerSystem& players = *galaxy->GetPlayerSystem();
+        PlayerSetup setup;
+        setup.GetSlot(0).status = PlayerSetupSlotStatus::AI;
+        players.SetPlayerSetup(setup);
+        players.CreateNormalPlayer(0, u"RaceA");
+        players.OnPlayersCreated();
+        galaxy->FlushCreatedEntities();
+        Planet& planet = galaxy->Make<Planet>(u"PlanetA");
+        planet.SetPlayerIndex(0, 0);
+        PlanetResourceAsteroidSetupInfo asteroids;
+        asteroids.minCount = 1;
+        asteroids.maxCount = 1;
+        ASSERT_EQ(1, planet.resources.SpawnResourceAsteroids(EntityDefName(u"AsteroidA"), asteroids, 0.0f, false, 1));
+        Entity* asteroid = *planet.resources.GetResourceAsteroids().begin();
+        galaxy->FlushCreatedEntities();
+        const GalaxyPosition at = planet.GetPosition() + Vector3(500.0f, 0.0f, 0.0f);
+        Entity* refinery =
+            planet.GetModules()->TryBuildModule(at, nullptr, EntityDefName(u"RefineryA"), true, true, false, true);
+        Entity* extractor =
+            planet.GetModules()->TryBuildModule(at, asteroid, EntityDefName(u"ExtractorA"), true, true, false, true);
+        ASSERT_NE(nullptr, refinery);
+        ASSERT_NE(nullptr, extractor);
+        galaxy->FlushCreatedEntities();
+        const IRefinery& serving = *refinery->GetIRefineryPtr();
+        const auto served = [&serving] {
+            return std::vector<Entity*>(serving.GetResourceExtractors().begin(), serving.GetResourceExtractors().end());
+        };
+        ASSERT_EQ(std::vector<Entity*>{extractor}, served());
+        capture.TakeAll();
+
+        const int extractorID = extractor->GetEntityID();
+        galaxy->Release(*extractor);
+        ExpectGone(extractor, extractorID);
+        EXPECT_EQ(std::vector<Entity*>{}, served());
+        EXPECT_EQ(nullptr, asteroid->GetIResourceAsteroidPtr()->GetExtractor());
         capture.ExpectNone();
     }
 

@@ -3,10 +3,14 @@
 
 #include "Game/Galaxy/Galaxy.h"
 
+#include "Engine/Math/Vector3.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/EntityDefName.h"
+#include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IStar.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
@@ -235,6 +239,45 @@ namespace Kvar::Test
             capture.TakeAll();
         }
         capture.ExpectNone();
+    }
+
+    // A loaded ship that aims at another (its attack target, its order and
+    // the move the order made) lets go of it when that one is released: the
+    // load tells the systems who holds what.
+    TEST_F(GalaxySavedForm, ALoadedHolderLetsGoOfAReleasedTarget)
+    {
+        TestGalaxy galaxy;
+        TestGalaxyRecords::AddPlayers(galaxy, 2);
+        Place(galaxy, u"StarA", At(100.0f)).GetIStarPtr()->SetPlanetExtentsRadius(500.0f);
+        Entity& holder = TestGalaxyRecords::PlaceFrigate(galaxy, 0, At(0.0f));
+        Entity& target = TestGalaxyRecords::PlaceFrigate(galaxy, 1, At(50.0f));
+        galaxy.FlushCreatedEntities();
+        holder.GetIOrderPtr()->PushMoveToleranceOrder(&target, 10.0f, 1);
+        holder.GetIMovePtr()->PushGoToPosition(Vector3(0.0f, 0.0f, 0.0f), &target);
+        holder.GetIAttackerPtr()->SetUserTarget(&target);
+        ASSERT_TRUE(holder.GetIOrderPtr()->HoldsTarget(&target));
+        ASSERT_TRUE(holder.GetIMovePtr()->HoldsTarget(&target));
+        ASSERT_TRUE(holder.GetIAttackerPtr()->HoldsTarget(&target));
+        capture.TakeAll();
+
+        const std::string saved = SaveGalaxy(galaxy, ArchiveForm::Binary);
+        TestGalaxy loaded(false);
+        ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        Entity* loadedHolder = loaded.GetEntityByID(holder.GetEntityID());
+        Entity* loadedTarget = loaded.GetEntityByID(target.GetEntityID());
+        ASSERT_NE(nullptr, loadedHolder);
+        ASSERT_NE(nullptr, loadedTarget);
+        ASSERT_TRUE(loadedHolder->GetIOrderPtr()->HoldsTarget(loadedTarget));
+        ASSERT_TRUE(loadedHolder->GetIMovePtr()->HoldsTarget(loadedTarget));
+        ASSERT_TRUE(loadedHolder->GetIAttackerPtr()->HoldsTarget(loadedTarget));
+        capture.TakeAll();
+
+        loaded.ReleaseEntity(*loadedTarget);
+        loaded.ProcessReleases();
+        EXPECT_FALSE(loadedHolder->GetIOrderPtr()->HoldsTarget(loadedTarget));
+        EXPECT_FALSE(loadedHolder->GetIMovePtr()->HoldsTarget(loadedTarget));
+        EXPECT_FALSE(loadedHolder->GetIAttackerPtr()->HoldsTarget(loadedTarget));
+        TestGalaxyRecords::TakeMeshReports(capture);
     }
 
     // The four system lines and the player system's own line are 0 whatever

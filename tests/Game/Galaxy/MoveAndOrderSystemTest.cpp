@@ -2,6 +2,7 @@
 #include "Game/Galaxy/OrderSystem.h"
 #include "Game/Galaxy/SpatialSystem.h"
 
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Support/ReportCapture.h"
@@ -101,6 +102,71 @@ namespace Kvar::Test
         spatial.Update();
         EXPECT_EQ(5.0f, ship.GetCurrentSample().m_Position.GetVectorTo(GalaxyPosition()).GetLength());
         spatial.RemoveEntity(ship);
+        EXPECT_TRUE(spatial.GetEntities().IsEmpty());
+        capture.ExpectNone();
+    }
+
+    // The system walks only the entities due in the tick; each sample must
+    // still be what the plain rule (every entity's SampleBasis every tick)
+    // takes, for both intervals, across a release that moves a group's last
+    // entry into the hole.
+    TEST(SpatialSystem, SamplesWhatSamplingEveryEntityEveryTickSamples)
+    {
+        ReportCapture capture;
+        TestWorld world;
+        const unsigned kinds[] = {TestKind::Frigate, TestKind::Planet, TestKind::Frigate,
+                                  TestKind::Planet,  TestKind::Frigate, TestKind::Star};
+        std::vector<TestEntity*> scheduled;
+        std::vector<TestEntity*> plain;
+        SpatialSystem spatial;
+        for (unsigned kind : kinds)
+        {
+            scheduled.push_back(&world.Create(kind));
+            plain.push_back(&world.Create(kind));
+            spatial.AddEntity(*scheduled.back());
+        }
+        const size_t released = 0;
+        for (int tick = 1; tick <= 230; ++tick)
+        {
+            SCOPED_TRACE(tick);
+            {
+                ReportCapture announcement;
+                g_TimeSystem.SetGameTime(tick, tick * 0.01);
+                announcement.TakeAll();
+            }
+            if (tick == 120)
+            {
+                spatial.RemoveEntity(*scheduled[released]);
+            }
+            for (size_t i = 0; i < scheduled.size(); ++i)
+            {
+                const GalaxyPosition at(0, 0, 0, Vector3(float(tick), float(i), 0.0f));
+                scheduled[i]->basis.m_Position = at;
+                plain[i]->basis.m_Position = at;
+                if (i != released || tick < 120)
+                {
+                    plain[i]->SampleBasis();
+                }
+            }
+            spatial.Update();
+            for (size_t i = 0; i < scheduled.size(); ++i)
+            {
+                EXPECT_EQ(plain[i]->GetLastSampleTick(), scheduled[i]->GetLastSampleTick()) << i;
+                EXPECT_TRUE(plain[i]->GetCurrentSample().m_Position == scheduled[i]->GetCurrentSample().m_Position) << i;
+                EXPECT_TRUE(plain[i]->GetPreviousBasis().m_Position == scheduled[i]->GetPreviousBasis().m_Position) << i;
+            }
+        }
+        // The released frigate kept its last sample, from tick 110.
+        EXPECT_EQ(110, scheduled[released]->GetLastSampleTick());
+        {
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(0, 0.0);
+            announcement.TakeAll();
+        }
+        for (size_t i = 1; i < scheduled.size(); ++i)
+        {
+            spatial.RemoveEntity(*scheduled[i]);
+        }
         EXPECT_TRUE(spatial.GetEntities().IsEmpty());
         capture.ExpectNone();
     }

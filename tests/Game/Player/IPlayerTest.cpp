@@ -87,15 +87,20 @@ namespace Kvar
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
         // The computer player (its flags, speed, missions, sensor summary,
-        // style offset and quest answers), then the statistics between the
-        // ship resurrection and the owned entities; the trade route and the
-        // rankings after them.
+        // diplomacy with the ally request's mission, style offset and quest
+        // answers), then the statistics between the ship resurrection and the
+        // owned entities; the trade route and the rankings after them.
         EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tisPlayerAIControlActive FALSE\r\n"
                                                "\tisUnitAIControlActive FALSE\r\n\tisPirateRaider FALSE\r\n"
                                                "\tisRebel FALSE\r\n\taverageShipSpeed 0.000000\r\n"
                                                "\tmissionManagement\r\n\t\tMissions\r\n\t\t\tnumEntities 0\r\n"
                                                "\tallPlayerSensorInfo\r\n"
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
+                                               "\tplayerInfoCount 0\r\n\ttauntTimeCount 67\r\n"))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("\tfosterTargetIndex -1\r\n\tmission -1\r\n\talliancesCounts 23\r\n"))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("\tdiplomaticPoints 0.000000\r\n\tdiplomaticRate 0.000000\r\n"
                                                "\taiStyleRandomOffset 0\r\n\tplayerQuestAI\r\n"
                                                "\t\tdoingAttackMission FALSE\r\n\t\tattackMissionSenderIndex -1\r\n"
                                                "\tdeadShipLevelInfoCount 0\r\n"

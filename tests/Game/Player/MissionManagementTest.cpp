@@ -5,6 +5,7 @@
 #include "Game/Entity/Interfaces/IMissionRaid.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Player/MissionManagement.h"
 
 #include "Support/ArchiveRoundTrip.h"
@@ -80,7 +81,7 @@ namespace Kvar::Test
         const IMissionAttackPlanet& attack = *cases[5].mission->GetIMissionAttackPlanetPtr();
         EXPECT_EQ(AIAttackType::AttackQuest, attack.GetAttackType());
         EXPECT_TRUE(attack.IsTargetFixed());
-        EXPECT_EQ(1, dynamic_cast<TestAttackPlanetMission*>(cases[5].mission)->starts);
+        EXPECT_EQ(Mission_AttackPlanet::AssembleForLaunch, dynamic_cast<Mission_AttackPlanet&>(*cases[5].mission).GetState());
         EXPECT_EQ(6, missions.GetMissions().Size());
 
         // CreateMission alone makes a mission that is not started.
@@ -95,16 +96,16 @@ namespace Kvar::Test
     // running it and one that finished in its update in the same pass.
     TEST(MissionManagement, UpdateRunsByPriorityAndRemovesWhatFinishes)
     {
-        MissionGame m;
+        MissionGame m{MissionGame::AttackClass::StandIn};
         Entity& planet = m.Planet(1);
         MissionManagement& missions = m.Missions(0);
         std::vector<int> log;
-        TestAttackPlanetMission& low = m.Attack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
-        TestAttackPlanetMission& first = m.Attack(0, &planet, AIAttackType::ClearOrbit, 12.0f);
-        TestAttackPlanetMission& finishing = m.Attack(0, &planet, AIAttackType::DefendPlanet, 12.0f);
-        TestAttackPlanetMission& last = m.Attack(0, &planet, AIAttackType::AttackQuest, 12.0f);
-        TestAttackPlanetMission& high = m.Attack(0, &planet, AIAttackType::DefendPlanet, 20.0f);
-        TestAttackPlanetMission& done = m.Attack(0, &planet, AIAttackType::AttackQuest, 30.0f);
+        TestAttackPlanetMission& low = m.StandInAttack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
+        TestAttackPlanetMission& first = m.StandInAttack(0, &planet, AIAttackType::ClearOrbit, 12.0f);
+        TestAttackPlanetMission& finishing = m.StandInAttack(0, &planet, AIAttackType::DefendPlanet, 12.0f);
+        TestAttackPlanetMission& last = m.StandInAttack(0, &planet, AIAttackType::AttackQuest, 12.0f);
+        TestAttackPlanetMission& high = m.StandInAttack(0, &planet, AIAttackType::DefendPlanet, 20.0f);
+        TestAttackPlanetMission& done = m.StandInAttack(0, &planet, AIAttackType::AttackQuest, 30.0f);
         for (TestAttackPlanetMission* mission : {&low, &first, &finishing, &last, &high, &done})
         {
             mission->updateLog = &log;
@@ -141,10 +142,10 @@ namespace Kvar::Test
     // the list and every roster, so nothing is reported as unreleased.
     TEST(MissionManagement, RemovingFinishesOnceAndReleasingEmptiesEverything)
     {
-        MissionGame m;
+        MissionGame m{MissionGame::AttackClass::StandIn};
         Entity& planet = m.Planet(1);
         MissionManagement& missions = m.Missions(0);
-        TestAttackPlanetMission& attack = m.Attack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
+        TestAttackPlanetMission& attack = m.StandInAttack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
         Entity& ship = m.Ship(u"FrigateScout", 0);
         attack.AddToRoster(ship);
         EXPECT_EQ(&attack, ship.GetIMissionRosterMemberPtr()->GetMission());
@@ -167,13 +168,13 @@ namespace Kvar::Test
     // list leaves the next update to remove them.
     TEST(MissionManagement, FindCollectAndFinishAttackMissionsNotTargeted)
     {
-        MissionGame m;
+        MissionGame m{MissionGame::AttackClass::StandIn};
         Entity& planetA = m.Planet(1);
         Entity& planetB = m.Planet(1);
         MissionManagement& missions = m.Missions(0);
-        TestAttackPlanetMission& clearA = m.Attack(0, &planetA, AIAttackType::ClearOrbit, 10.0f);
-        TestAttackPlanetMission& attackB = m.Attack(0, &planetB, AIAttackType::AttackPlanet, 10.0f);
-        TestAttackPlanetMission& clearB = m.Attack(0, &planetB, AIAttackType::ClearOrbit, 10.0f);
+        TestAttackPlanetMission& clearA = m.StandInAttack(0, &planetA, AIAttackType::ClearOrbit, 10.0f);
+        TestAttackPlanetMission& attackB = m.StandInAttack(0, &planetB, AIAttackType::AttackPlanet, 10.0f);
+        TestAttackPlanetMission& clearB = m.StandInAttack(0, &planetB, AIAttackType::ClearOrbit, 10.0f);
         Entity* minesB = missions.StartBuildMinesMission(&planetB);
 
         EXPECT_EQ(&clearA, missions.FindMission(&planetA, MissionType::AttackPlanet));
@@ -208,7 +209,7 @@ namespace Kvar::Test
         Entity& planet = m.Planet(1);
         Entity& home = m.Planet(0);
         MissionManagement& missions = m.Missions(0);
-        TestAttackPlanetMission& attack = m.Attack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
+        Mission_AttackPlanet& attack = m.Attack(0, &planet, AIAttackType::AttackPlanet, 10.0f);
         Entity* mines = missions.StartBuildMinesMission(&home);
         Entity& ship = m.Ship(u"FrigateScout", 0);
         attack.AddToRoster(ship);

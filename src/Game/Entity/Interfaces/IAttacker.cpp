@@ -39,6 +39,7 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/IsFrigateWithRole.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Galaxy/AttackSystem.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/FiringArc.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
@@ -292,6 +293,8 @@ namespace Kvar
             bool statusChecked;
         };
 
+        constexpr int REFRESH_LIST_DEPTH = 4;
+
         struct SearchScratch
         {
             std::array<CandidateTable, TABLE_COUNT> tables;
@@ -330,6 +333,13 @@ namespace Kvar
             bool tablesHoldScan = false;
             bool tablesIgnoreRange = false;
             bool scanHasIgnoreChance = false;
+            // The candidate lists of the refreshes under way, one a depth (a
+            // refresh that drops its user target refreshes again inside),
+            // each left empty: a list made per refresh would take a node for
+            // its sentinel on every unit step, from the heap once the shared
+            // node pool is full.
+            std::array<EntityList, REFRESH_LIST_DEPTH> refreshCandidates;
+            int refreshDepth = 0;
         };
 
         // The search is never re-entered; one scratch serves every attacker.
@@ -682,6 +692,7 @@ namespace Kvar
         if (target != m_owner)
         {
             m_aiTarget = target;
+            NoteTarget(target);
         }
     }
 
@@ -720,6 +731,7 @@ namespace Kvar
             if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
             {
                 m_UserTarget = target;
+                NoteTarget(target);
             }
         }
         const Galaxy* galaxy = m_owner != nullptr ? m_owner->GetGalaxy() : nullptr;
@@ -750,6 +762,7 @@ namespace Kvar
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_aiTarget = target;
+            NoteTarget(target);
         }
         PropagateTargetToFighters();
     }
@@ -771,6 +784,7 @@ namespace Kvar
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_tauntTarget = target;
+            NoteTarget(target);
         }
         PropagateTargetToFighters();
     }
@@ -828,6 +842,34 @@ namespace Kvar
         }
     }
 
+    bool IAttacker::HoldsTarget(const Entity* entity) const
+    {
+        if (entity == nullptr)
+        {
+            return false;
+        }
+        if (m_UserTarget == entity || m_aiTarget == entity || m_tauntTarget == entity)
+        {
+            return true;
+        }
+        for (int bank = 0; bank < WeaponBank::EnumSize; ++bank)
+        {
+            if (DoesBankHaveTarget(entity, bank))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void IAttacker::NoteTarget(const Entity* target)
+    {
+        if (m_owner != nullptr)
+        {
+            AttackSystem::NoteTarget(*m_owner, target);
+        }
+    }
+
     void IAttacker::ValidateEnemyTargets()
     {
         const IPlayer* player = OwnerPlayerOf(m_owner);
@@ -872,12 +914,26 @@ namespace Kvar
         {
             return;
         }
-        EntityList candidates;
-        m_RefreshContext.Start(&candidates);
-        Scratch().candidatesOwner = nullptr;
-        UpdateTargets(&candidates);
-        AssignTargets(candidates);
-        m_RefreshContext.Stop();
+        const auto refresh = [this](EntityList& candidates)
+        {
+            m_RefreshContext.Start(&candidates);
+            Scratch().candidatesOwner = nullptr;
+            UpdateTargets(&candidates);
+            AssignTargets(candidates);
+            m_RefreshContext.Stop();
+        };
+        SearchScratch& scratch = Scratch();
+        if (scratch.refreshDepth >= REFRESH_LIST_DEPTH)
+        {
+            EntityList candidates;
+            refresh(candidates);
+            return;
+        }
+        EntityList& candidates = scratch.refreshCandidates[size_t(scratch.refreshDepth)];
+        ++scratch.refreshDepth;
+        refresh(candidates);
+        candidates.Clear();
+        --scratch.refreshDepth;
     }
 
     bool IAttacker::IsAutoAttackApplied() const
@@ -1723,6 +1779,7 @@ namespace Kvar
         if (VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_BankTargets[bank].PushBack(target);
+            NoteTarget(target);
         }
     }
 
@@ -1733,6 +1790,7 @@ namespace Kvar
             VerifyText(IsSafeToAttachTarget(target), u"IsSafeToAttachTarget(target)"))
         {
             m_BankTargets[bank].PushBack(target);
+            NoteTarget(target);
         }
     }
 

@@ -102,6 +102,8 @@ namespace Kvar
         bool IsSafeToAttachTarget(const Entity* target) const;
         // The entity leaves the game or changes sides.
         void RemoveTarget(Entity* entity);
+        // Whether the entity is any of the targets or in any bank.
+        bool HoldsTarget(const Entity* entity) const;
         void ValidateEnemyTargets();
         void RefreshTargets();
         // The owner jumps out of its gravity well: nothing it held stays a target.
@@ -212,6 +214,9 @@ namespace Kvar
         bool IsOwnedBy(int playerIndex) const;
         // A squad hands its main target on to each of its fighters.
         void PropagateTargetToFighters();
+        // Every target taken is told to the attack system, which asks only
+        // the attackers holding an entity when that entity goes.
+        void NoteTarget(const Entity* target);
 
         const IAttackerDefinition* m_pDefinition;
         Entity* m_UserTarget = nullptr;

@@ -39,6 +39,7 @@
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/MoveSystem.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -882,12 +883,14 @@ namespace Kvar
             {
                 m_moveSegments.PopFront();
                 m_moveSegments.PushFront(segment);
+                NoteTargets(segment);
                 StartFirstMoveSegment();
             }
         }
         else
         {
             m_moveSegments.PushFront(segment);
+            NoteTargets(segment);
             if (start)
             {
                 StartFirstMoveSegment();
@@ -972,6 +975,27 @@ namespace Kvar
         {
             drive->ResetForReleasedOwner();
         }
+    }
+
+    void IMove::NoteTargets(const MoveSegment& segment)
+    {
+        if (m_owner != nullptr)
+        {
+            MoveSystem::NoteTarget(*m_owner, segment.m_target);
+            MoveSystem::NoteTarget(*m_owner, segment.m_collisionTarget);
+        }
+    }
+
+    bool IMove::HoldsTarget(const Entity* entity) const
+    {
+        for (const MoveSegment& segment : m_moveSegments)
+        {
+            if (entity != nullptr && (segment.m_target == entity || segment.m_collisionTarget == entity))
+            {
+                return true;
+            }
+        }
+        return false;
     }
 
     void IMove::RemoveMoveSegmentsWithTarget(const Entity* entity)

@@ -139,6 +139,8 @@ namespace Kvar
         void Stop();
         void ClearForReleasedOwner(Entity* entity);
         void RemoveMoveSegmentsWithTarget(const Entity* entity);
+        // Whether a segment aims at the entity (its target or its obstacle).
+        bool HoldsTarget(const Entity* entity) const;
         void ClearFollow();
         void KeepFinalMoveSegment();
         // The front collision-avoidance segment ends (the obstacle is past).
@@ -185,6 +187,9 @@ namespace Kvar
         friend struct MoveSegment;
 
         void VerifySynced() const;
+        // A queued segment's target and obstacle are told to the move system,
+        // which asks only the movers aiming at an entity when that entity goes.
+        void NoteTargets(const MoveSegment& segment);
 
         bool m_failSafeTimerStarted = false;
         float m_failSafeHyperspaceTimerStartTime = 0.0f;

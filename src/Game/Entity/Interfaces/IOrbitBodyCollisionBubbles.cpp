@@ -118,15 +118,37 @@ namespace Kvar
         {
             return;
         }
-        EntityList left;
-        for (Entity* ship : parent->GetShips())
+        const int earlier = bubbles.Size();
+        const EntityList& ships = parent->GetShips();
+        for (Entity* ship : ships)
         {
-            if (ship != nullptr && ship->GetISpatialPtr() != nullptr && !CreateCollisionBubble(bubbles, *ship))
+            if (ship != nullptr && ship->GetISpatialPtr() != nullptr)
             {
-                left.PushBack(ship);
+                CreateCollisionBubble(bubbles, *ship);
             }
         }
-        AddEntitiesToBubbles(bubbles, left);
+        // Then the ships that opened no bubble join those they touch, in
+        // their order. Bubbles open in the ships' order, each with its ship
+        // first, so walking both lists together tells the openers apart
+        // without a list of the others.
+        auto opened = bubbles.begin();
+        for (int i = 0; i < earlier; ++i)
+        {
+            ++opened;
+        }
+        for (Entity* ship : ships)
+        {
+            if (ship == nullptr || ship->GetISpatialPtr() == nullptr)
+            {
+                continue;
+            }
+            if (opened != bubbles.end() && *opened->m_entities.begin() == ship)
+            {
+                ++opened;
+                continue;
+            }
+            AddToIntersectingBubbles(bubbles, *ship);
+        }
         AddEntitiesToBubbles(bubbles, parent->GetPlanetModules());
         AddEntitiesToBubbles(bubbles, parent->GetResourceAsteroids());
         if (HasMesh() || (m_pDefinition != nullptr && m_pDefinition->isWormhole))

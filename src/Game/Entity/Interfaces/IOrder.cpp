@@ -30,6 +30,7 @@
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/OrderSystem.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -423,6 +424,7 @@ namespace Kvar
         if (queue)
         {
             m_orderSegmentList.PushBack(fixed);
+            NoteTarget(fixed.m_target);
             if (m_orderSegmentList.Size() == 1)
             {
                 StartFirstOrder();
@@ -431,6 +433,7 @@ namespace Kvar
         else
         {
             m_orderSegmentList.PushFront(fixed);
+            NoteTarget(fixed.m_target);
             StartFirstOrder();
         }
         if (IUserInterface* userInterface = m_owner->GetIUserInterfacePtr())
@@ -486,6 +489,7 @@ namespace Kvar
         if (hasKept)
         {
             m_orderSegmentList.PushFront(kept);
+            NoteTarget(kept.m_target);
         }
     }
 
@@ -530,6 +534,34 @@ namespace Kvar
         if (m_preAutoActionTarget == entity)
         {
             m_preAutoActionTarget = nullptr;
+        }
+    }
+
+    bool IOrder::HoldsTarget(const Entity* entity) const
+    {
+        if (entity == nullptr)
+        {
+            return false;
+        }
+        if (m_preAutoActionTarget == entity)
+        {
+            return true;
+        }
+        for (const OrderSegment& segment : m_orderSegmentList)
+        {
+            if (segment.m_target == entity)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void IOrder::NoteTarget(const Entity* target)
+    {
+        if (m_owner != nullptr)
+        {
+            OrderSystem::NoteTarget(*m_owner, target);
         }
     }
 
@@ -630,6 +662,7 @@ namespace Kvar
             return;
         }
         m_preAutoActionTarget = body;
+        NoteTarget(body);
         m_preAutoActionOffset = GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE,
                                                      ISpatial::PositionOf(body).GetVectorTo(ISpatial::PositionOf(m_owner)));
     }
@@ -637,6 +670,7 @@ namespace Kvar
     void IOrder::SetPreAutoAction(Entity* target, const GalaxyPositionOffset& offset)
     {
         m_preAutoActionTarget = target;
+        NoteTarget(target);
         m_preAutoActionOffset = offset;
     }
 

@@ -123,6 +123,8 @@ namespace Kvar
         void PopCurrentOrder();
         // Every order on the entity of the kind (-1: every kind).
         void RemoveOrdersWithTarget(const Entity* entity, int order);
+        // Whether an order aims at the entity or it is the place to return to.
+        bool HoldsTarget(const Entity* entity) const;
         // The owner leaves the game: the queue empties without stops or starts.
         void DetachFromEntity(Entity* entity);
         void StartFirstOrder();
@@ -189,6 +191,9 @@ namespace Kvar
         void PutBackKept(bool hasKept, const OrderSegment& kept);
         void StopEntity(Entity& entity);
         void RemoveMatchingOrders(const Entity* entity, int order);
+        // A target taken into the queue or remembered is told to the order
+        // system, which asks only the holders aiming at an entity when it goes.
+        void NoteTarget(const Entity* target);
 
         Entity* m_owner;
         OrderAI m_orderAI;

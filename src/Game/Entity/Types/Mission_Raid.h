@@ -8,6 +8,7 @@
 // IMission plus IMissionRaid plus the state (sync-log line
 // "Mission_Raid:<sum>").
 
+#include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/IMissionRaid.h"
 #include "Game/Entity/Types/MissionEntity.h"
 
@@ -41,6 +42,17 @@ namespace Kvar
         void FinishMission() override;
 
     private:
+        // On the way, the first planet of the raided player that a member
+        // stands at and that is worth raiding becomes the target.
+        void RetargetOnTheWay();
+        // Enemies are known at the target, or it still belongs to the raided
+        // player and a bomber is left.
+        bool ContinueAttack() const;
+        // The members at the target form one fleet; the first of them to
+        // arrive starts the attack; raiders hunt the known cargo ships.
+        void RaidStep(const EntityList& cargo);
+        void BombStep();
+
         int m_State = -1;
     };
 }

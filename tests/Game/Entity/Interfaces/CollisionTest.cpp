@@ -231,6 +231,9 @@ namespace Kvar
                 w.star.BuildCollisionBubbles(bubbles);
                 EXPECT_EQ(bubbles.Size(), 0) << "a resting ship opens no bubble";
             }
+            // A resting ship listed before the ship whose bubble it touches
+            // joins that bubble after its opener, in the order of the list.
+            TestEntity& near = w.Make(Frigate | MOVER, 50.0f, Vector3(-60.0f, 0.0f, 0.0f));
             TestEntity& first = w.Make(Frigate | MOVER, 50.0f, Vector3());
             TestEntity& second = w.Make(Frigate | MOVER, 50.0f, Vector3(60.0f, 0.0f, 0.0f));
             for (TestEntity* ship : {&first, &second})
@@ -243,7 +246,7 @@ namespace Kvar
             CollisionBubbleListType bubbles;
             w.star.BuildCollisionBubbles(bubbles);
             ASSERT_EQ(bubbles.Size(), 2);
-            EXPECT_EQ(IDs(bubbles.begin()->m_entities), (std::vector<int>{first.GetEntityID(), second.GetEntityID()}));
+            EXPECT_EQ(IDs(bubbles.begin()->m_entities), (std::vector<int>{first.GetEntityID(), near.GetEntityID(), second.GetEntityID()}));
             const CollisionBubble& baseBubble = *++bubbles.begin();
             EXPECT_EQ(*baseBubble.m_entities.begin(), &base);
             EXPECT_EQ(baseBubble.m_centre, base.basis.m_Position);

@@ -21,11 +21,11 @@ namespace Kvar::Test
     // is reported and changes nothing.
     TEST(MissionRoster, MovingAUnitRunsBothMissionsRosterChanges)
     {
-        MissionGame m;
+        MissionGame m{MissionGame::AttackClass::StandIn};
         Entity& home = m.Planet(0);
         Entity& enemy = m.Planet(1);
-        TestAttackPlanetMission& first = m.Attack(0, &enemy, AIAttackType::AttackPlanet, 10.0f);
-        TestAttackPlanetMission& second = m.Attack(0, &home, AIAttackType::DefendPlanet, 15.0f);
+        TestAttackPlanetMission& first = m.StandInAttack(0, &enemy, AIAttackType::AttackPlanet, 10.0f);
+        TestAttackPlanetMission& second = m.StandInAttack(0, &home, AIAttackType::DefendPlanet, 15.0f);
         Entity& ship = m.Ship(u"FrigateScout", 0);
         IMissionRosterMember& member = *ship.GetIMissionRosterMemberPtr();
 
@@ -63,7 +63,7 @@ namespace Kvar::Test
     // asking for it.
     TEST(MissionRoster, TheRecruitmentRuleClauseByClause)
     {
-        MissionGame m;
+        MissionGame m{MissionGame::AttackClass::StandIn};
         Entity& home = m.Planet(0);
         Entity& enemy = m.Planet(1);
         Entity& pirates = m.Planet(MissionGame::PIRATE);
@@ -160,7 +160,7 @@ namespace Kvar::Test
             Entity& ship = m.Ship(c.ship, 0);
             if (c.current.type != NONE)
             {
-                TestAttackPlanetMission& current = m.Attack(0, c.current.target, c.current.type, c.current.priority);
+                TestAttackPlanetMission& current = m.StandInAttack(0, c.current.target, c.current.type, c.current.priority);
                 current.SetRosterComplete(c.current.rosterComplete);
                 current.needsBombers = current.needsScout = current.needsAntiModule = current.needsAntiMine =
                     c.currentNeedsAll;
@@ -171,7 +171,7 @@ namespace Kvar::Test
             {
                 ship.GetIChildPtr()->SetParent(&hot);
             }
-            TestAttackPlanetMission& wanted = m.Attack(0, c.wanted.target, c.wanted.type, c.wanted.priority);
+            TestAttackPlanetMission& wanted = m.StandInAttack(0, c.wanted.target, c.wanted.type, c.wanted.priority);
             wanted.SetRosterComplete(c.wanted.rosterComplete);
             EXPECT_EQ(c.expected, IMission::CanRecruit(ship, wanted, (c.switches & BOMBERS) != 0,
                                                        (c.switches & SCOUT) != 0, (c.switches & ANTI_MODULE) != 0,
@@ -182,7 +182,7 @@ namespace Kvar::Test
         Entity& dead = m.Ship(u"FrigateScout", 0);
         dead.GetIDamagePtr()->SetIsDead(false);
         m.capture.TakeAll();
-        TestAttackPlanetMission& wanted = m.Attack(0, &enemy, ATTACK, 10.0f);
+        TestAttackPlanetMission& wanted = m.StandInAttack(0, &enemy, ATTACK, 10.0f);
         EXPECT_FALSE(IMission::CanRecruit(dead, wanted, true, true, true, true));
         m.capture.ExpectNone();
     }

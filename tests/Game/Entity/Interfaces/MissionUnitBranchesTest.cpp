@@ -23,8 +23,8 @@
 #include "Game/Player/IPlayer.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Support/MissionGame.h"
-#include "Support/TestAttackPlanetMission.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ namespace Kvar::Test
     // every other slot loses its requests and the colonizing slots fill up.
     TEST(MissionUnitBranches, ACarrierOnAMinesMissionAsksOnlyForColonizingSquads)
     {
-        MissionGame m(AddMinesAndSquads);
+        MissionGame m(MissionGame::AttackClass::Real, AddMinesAndSquads);
         Entity& planet = m.Planet(1);
         Entity& carrier = m.Ship(u"FrigateCarrier", 0);
         ISquadOwner& squads = *carrier.GetISquadOwnerPtr();
@@ -171,7 +171,7 @@ namespace Kvar::Test
     // (off) holds.
     TEST(MissionUnitBranches, AComputerMineLayerCastsItsMinesByItselfOnlyOnAMinesMission)
     {
-        MissionGame m(AddMinesAndSquads);
+        MissionGame m(MissionGame::AttackClass::Real, AddMinesAndSquads);
         Entity& planet = m.Planet(1);
         Entity& layer = m.Ship(u"FrigateMineLayer", 0);
         const Entity* abilityEntity = layer.GetIAbilityContainerPtr()->GetAbility(0);

@@ -28,6 +28,7 @@
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/MissionDef.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Entity/Types/Mission_BuildMines.h"
 #include "Game/Entity/Types/Mission_BuildStarBase.h"
 #include "Game/Entity/Types/Mission_CaptureResources.h"
@@ -147,6 +148,8 @@ namespace Kvar
             AddClass<PlanetModuleOrbit_WeaponDefense, PlanetModuleOrbit_WeaponDefenseDef>(
                 records, EntityType::PlanetModuleWeaponDefense, u"GunA");
             AddClass<StarBase, StarBaseDef>(records, EntityType::StarBase, u"StarBaseA");
+            AddClass<Mission_AttackPlanet, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
+                                                                    u"MissionAttackPlanet");
             AddClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
                                                                             u"MissionCaptureResources");
             AddClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
@@ -286,6 +289,8 @@ namespace Kvar
              "IRigidBody IScuttle IShield IShipBuilderFactory IShipPhysics ISpatial "
              "ISpatialModification ISquadOwner IStarBase IStats ITradePort IUnitSound IUserInterface "
              "IWeaponOwner"},
+            {"Mission_AttackPlanet", u"MissionAttackPlanet",
+             "IArchive ICheckSum IMission IMissionAttackPlanet"},
             {"Mission_CaptureResources", u"MissionCaptureResources",
              "IArchive ICheckSum IMission IMissionCaptureResources"},
             {"Mission_Colonize", u"MissionColonize",

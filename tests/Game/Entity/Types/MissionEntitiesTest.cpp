@@ -16,13 +16,13 @@
 #include "Game/Entity/Interfaces/ISingleUnitMission.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Entity/Types/Mission_Raid.h"
 #include "Game/Player/IPlayer.h"
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
 #include "Support/SavedEntityState.h"
-#include "Support/TestAttackPlanetMission.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,7 @@ namespace Kvar::Test
     namespace
     {
         // A player with a mission of every kind on its own list (the one its
-        // record saves), some with rosters; the attack-planet one is the
-        // tests' stand-in.
+        // record saves), some with rosters.
         struct EveryKind
         {
             EveryKind()
@@ -54,9 +53,9 @@ namespace Kvar::Test
                 missions.StartFosterRelationshipsMission(target);
                 raid = missions.StartRaidMission(-1, target, home, true);
                 raid->GetIMissionPtr()->AddToRoster(m.Ship(u"FrigateBomber", 0));
-                missions.StartAttackPlanetMission(target, AIAttackType::ClearOrbitForColonize, 0, false)
+                missions.StartAttackPlanetMission(target, AIAttackType::AttackPlanet, 0, false)
                     ->GetIMissionPtr()
-                    ->AddToRoster(m.Ship(u"FrigateScout", 0));
+                    ->AddToRoster(m.Ship(u"FrigateCarrier", 0));
                 m.capture.ExpectNone();
             }
             ~EveryKind() { Missions().ReleaseAllMissions(); }
@@ -106,7 +105,8 @@ namespace Kvar::Test
 
     // A mission's sum is its priority's float sum, the done flag, the two
     // player indexes, the target's ID and its roster's IDs; the raid adds its
-    // return planet, quest flag, raided player and state. Each writes its
+    // return planet, quest flag, raided player and state, the attack its two
+    // times, roster flag (not complete here), attack type and state. Each writes its
     // class's sync line.
     TEST(MissionEntities, TheChecksumsAndSyncLinesOfEachKind)
     {
@@ -119,15 +119,11 @@ namespace Kvar::Test
             {"Mission_Explore", u"MissionExplore"},
             {"Mission_FosterRelationships", u"MissionFosterRelationships"},
             {"Mission_Raid", u"MissionRaid"},
+            {"Mission_AttackPlanet", u"MissionAttackPlanet"},
         };
         const std::string log = every.m.World().CaptureSyncLog();
         for (const Entity* entity : every.Missions().GetMissions())
         {
-            // The attack-planet mission (here the tests' stand-in) sums fields of its own.
-            if (entity->GetIMissionAttackPlanetPtr() != nullptr)
-            {
-                continue;
-            }
             const IMission& mission = *entity->GetIMissionPtr();
             uint32_t sum = CalculateCheckSum(mission.GetPriority()) + (mission.IsDone() ? 1u : 0u) +
                            uint32_t(mission.GetSourcePlayerIndex()) + uint32_t(mission.GetPlayerOwnerIndex()) +
@@ -140,6 +136,12 @@ namespace Kvar::Test
             {
                 sum += uint32_t(raid->GetReturnPlanet()->GetEntityID()) + 1u + uint32_t(raid->GetTargetPlayerIndex()) +
                        uint32_t(dynamic_cast<const Mission_Raid*>(entity)->GetState());
+            }
+            if (const auto* attack = dynamic_cast<const Mission_AttackPlanet*>(entity))
+            {
+                sum += CalculateCheckSum(attack->GetAttackStartTime()) +
+                       CalculateCheckSum(attack->GetNextTimeToAssignAttackFleet()) + uint32_t(attack->GetAttackType()) +
+                       uint32_t(attack->GetState());
             }
             EXPECT_EQ(sum, entity->GetICheckSumPtr()->GetCheckSum()) << Narrow(entity->GetDef()->name.GetText());
             std::string line;

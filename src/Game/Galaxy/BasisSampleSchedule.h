@@ -1,0 +1,49 @@
+#pragma once
+// The spatial system's schedule of basis samples: the drawn entities grouped
+// by their sample interval, so that a tick walks only the groups whose
+// interval divides it. With intervals of 10 and 50 ticks, nine ticks in ten
+// walk nothing, where the plain rule (every entity's IRender::SampleBasis
+// every tick, which does nothing off its interval) walked every entity.
+//
+// Invariant: an entity is in at most one group, the one of its
+// IRender::GetTicksPerBasisSample, which never changes. Order inside a group
+// is not kept (a removal moves the group's last entry into the hole): a
+// sample reads and writes only its own entity, so the order of the samples
+// of one tick cannot be seen.
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+namespace Kvar
+{
+    class IRender;
+
+    class BasisSampleSchedule
+    {
+    public:
+        void Add(IRender& render);
+        // Nothing when the render is not scheduled.
+        void Remove(const IRender& render);
+        // IRender::SampleBasis of every render whose interval divides the tick.
+        void Sample(int tick) const;
+        size_t Size() const { return m_Positions.size(); }
+
+    private:
+        struct Group
+        {
+            int ticksPerSample;
+            std::vector<IRender*> renders;
+        };
+
+        std::vector<Group> m_Groups;
+        // Looked up by key only, never walked: its order never reaches the
+        // simulation. Each render's group and place in it.
+        struct Position
+        {
+            size_t group;
+            size_t index;
+        };
+        std::unordered_map<const IRender*, Position> m_Positions;
+    };
+}

@@ -1,0 +1,119 @@
+#include "Game/Galaxy/TargetHolders.h"
+
+#include "Game/Entity/IndexedEntityList.h"
+
+#include <algorithm>
+
+namespace Kvar
+{
+    namespace
+    {
+        // Below this many notes a target's notes are only pruned by its visits.
+        constexpr std::size_t TARGET_HOLDERS_FIRST_PRUNE = 8;
+    }
+
+    bool TargetHolders::IsListed(const Holder& holder) const
+    {
+        return m_List.GetOrder(holder.entity) == holder.order;
+    }
+
+    void TargetHolders::Note(Entity& holder, const Entity* target)
+    {
+        const uint64_t order = target != nullptr ? m_List.GetOrder(&holder) : 0;
+        if (order == 0)
+        {
+            return;
+        }
+        Notes& notes = m_Notes.try_emplace(target, &m_Memory).first->second;
+        // A holder taking one target into several places is noted once.
+        if (!notes.holders.empty() && notes.holders.back().entity == &holder && notes.holders.back().order == order)
+        {
+            return;
+        }
+        notes.holders.push_back({&holder, order});
+        if (notes.holders.size() >= std::max(notes.pruneAt, TARGET_HOLDERS_FIRST_PRUNE) && m_Visiting == 0)
+        {
+            Prune(*target);
+        }
+    }
+
+    void TargetHolders::NoteEveryHolder()
+    {
+        for (Entity* holder : m_List)
+        {
+            NoteHeld(*holder);
+        }
+    }
+
+    void TargetHolders::Visit(Entity& target, bool includeTarget, VisitFunction visit)
+    {
+        // A heap of the holders still to visit, the lowest list number on top.
+        const auto later = [](const Holder& a, const Holder& b) { return a.order > b.order; };
+        std::vector<Holder> pending;
+        if (const uint64_t order = includeTarget ? m_List.GetOrder(&target) : 0)
+        {
+            pending.push_back({&target, order});
+        }
+        uint64_t last = 0;
+        std::size_t taken = 0;
+        // The notes taken since the last look: those behind the holder just
+        // visited join the walk, as a walk of the list would reach them.
+        const auto takeNew = [&] {
+            const auto found = m_Notes.find(&target);
+            if (found == m_Notes.end())
+            {
+                return;
+            }
+            const std::pmr::vector<Holder>& holders = found->second.holders;
+            for (taken = std::min(taken, holders.size()); taken < holders.size(); ++taken)
+            {
+                if (holders[taken].order > last)
+                {
+                    pending.push_back(holders[taken]);
+                    std::push_heap(pending.begin(), pending.end(), later);
+                }
+            }
+        };
+        takeNew();
+        ++m_Visiting;
+        while (!pending.empty())
+        {
+            std::pop_heap(pending.begin(), pending.end(), later);
+            const Holder next = pending.back();
+            pending.pop_back();
+            if (next.order <= last || !IsListed(next))
+            {
+                continue;
+            }
+            last = next.order;
+            visit(*next.entity, target);
+            takeNew();
+        }
+        if (--m_Visiting == 0)
+        {
+            Prune(target);
+        }
+    }
+
+    void TargetHolders::Prune(const Entity& target)
+    {
+        const auto found = m_Notes.find(&target);
+        if (found == m_Notes.end())
+        {
+            return;
+        }
+        std::pmr::vector<Holder>& holders = found->second.holders;
+        std::sort(holders.begin(), holders.end(), [](const Holder& a, const Holder& b) { return a.order < b.order; });
+        holders.erase(std::unique(holders.begin(), holders.end(),
+                                  [](const Holder& a, const Holder& b) { return a.order == b.order; }),
+                      holders.end());
+        // A listed holder is alive, so only those are asked.
+        std::erase_if(holders, [&](const Holder& holder) { return !IsListed(holder) || !m_Holds(*holder.entity, target); });
+        if (holders.empty())
+        {
+            m_Notes.erase(found);
+            return;
+        }
+        found->second.pruneAt = 2 * holders.size();
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Which entities of one system's list may hold a pointer to a given entity
+// (an attacker's targets, a mover's segments, an order queue's targets), so
+// that an entity that leaves, changes sides or can no longer be targeted is
+// let go of by those holders alone instead of by a walk of the whole list.
+//
+// A holder is noted whenever it takes such a pointer while it is listed, and
+// once more when it joins the list (or after a load) with what it holds
+// then. A note may outlive its pointer: visiting a holder that no longer
+// holds the target costs one call that finds nothing to drop. Notes are
+// pruned when a target's notes have doubled and after each visit of them, so
+// they stay within twice the real holders. Notes name holders by their list
+// number (IndexedEntityList::GetOrder), so a holder that left is known
+// without reading it.
+//
+// Holders are visited in the order of the list, as a walk of the whole list
+// would visit them: a holder that takes the target while an earlier one is
+// visited is visited too, one before the current one is not. The notes are
+// looked up by key only, never walked as a whole.
+
+#include "Game/Entity/IndexedEntityList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory_resource>
+#include <unordered_map>
+#include <vector>
+
+namespace Kvar
+{
+    class Entity;
+
+    class TargetHolders
+    {
+    public:
+        // Whether the holder still has a pointer to the target.
+        using HoldsFunction = bool (*)(const Entity& holder, const Entity& target);
+        // The holder lets go of the target (and the target of its own, when
+        // the target is listed and visited as its own holder).
+        using VisitFunction = void (*)(Entity& holder, Entity& target);
+        // Notes every target the holder holds now.
+        using NoteHeldFunction = void (*)(Entity& holder, TargetHolders& notes);
+
+        TargetHolders(const IndexedEntityList& list, HoldsFunction holds, NoteHeldFunction noteHeld)
+            : m_List(list)
+            , m_Holds(holds)
+            , m_NoteHeld(noteHeld)
+        {
+        }
+        TargetHolders(const TargetHolders&) = delete;
+        TargetHolders& operator=(const TargetHolders&) = delete;
+
+        // The holder took a pointer to the target; nothing for an unlisted holder.
+        void Note(Entity& holder, const Entity* target);
+        // A holder that joined the list: what it holds already is noted.
+        void NoteHeld(Entity& holder) { m_NoteHeld(holder, *this); }
+        // After a load, whose pointers were filled without notes.
+        void NoteEveryHolder();
+        // Every listed holder of the target, in list order; with includeTarget
+        // a listed target is visited at its own place too.
+        void Visit(Entity& target, bool includeTarget, VisitFunction visit);
+
+    private:
+        struct Holder
+        {
+            Entity* entity;
+            uint64_t order;
+        };
+        struct Notes
+        {
+            explicit Notes(std::pmr::memory_resource* memory) : holders(memory) {}
+            std::pmr::vector<Holder> holders;
+            // Pruned when the notes grow to this many.
+            std::size_t pruneAt = 0;
+        };
+
+        bool IsListed(const Holder& holder) const;
+        // Keeps one note per listed holder that still holds the target; the
+        // target's entry goes when none is left.
+        void Prune(const Entity& target);
+
+        const IndexedEntityList& m_List;
+        HoldsFunction m_Holds;
+        NoteHeldFunction m_NoteHeld;
+        // The notes' blocks are kept for reuse: units take and drop targets
+        // every step, and once the blocks have grown that allocates nothing.
+        std::pmr::unsynchronized_pool_resource m_Memory;
+        std::pmr::unordered_map<const Entity*, Notes> m_Notes{&m_Memory};
+        // Visits under way: notes are not pruned while one walks them.
+        int m_Visiting = 0;
+    };
+}
