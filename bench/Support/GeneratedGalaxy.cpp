@@ -35,20 +35,12 @@
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
-#include "Game/Entity/Types/MissionDef.h"
-#include "Game/Entity/Types/Mission_BuildMines.h"
-#include "Game/Entity/Types/Mission_BuildStarBase.h"
-#include "Game/Entity/Types/Mission_CaptureResources.h"
-#include "Game/Entity/Types/Mission_Colonize.h"
-#include "Game/Entity/Types/Mission_Explore.h"
-#include "Game/Entity/Types/Mission_FosterRelationships.h"
-#include "Game/Entity/Types/Mission_Raid.h"
 #include "Game/Entity/Types/ResearchSubjectDef.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
-#include "Support/TestAttackPlanetMission.h"
+#include "Support/MissionRecords.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
@@ -79,13 +71,6 @@ namespace Kvar::Bench
         const char16_t* const GENERATED_ABILITIES[ABILITY_SLOTS] = {u"AbilityA", u"AbilityB", u"AbilityC",
                                                                     u"AbilityD", u"AbilityE"};
         constexpr const char16_t* GALAXY_TRAVEL = u"ResearchGalaxyTravel";
-
-        template <class Class, class Record>
-        void AddGeneratedMissionClass(Test::RecordDefinitions& records, EntityType::Enum type, const char16_t* name)
-        {
-            records.Register<Class, Record>(type);
-            records.Add<Record>(type, name);
-        }
 
         // Engines that turn a ship round in a few seconds.
         void GiveEngines(IShipPhysicsDefinition& engines, float speed)
@@ -252,10 +237,19 @@ namespace Kvar::Bench
         m_Mini.Prepare(m_Mini.setup);
         m_pGalaxy = std::make_unique<Test::TestGalaxy>(false);
         m_pGalaxy->SetGame(&m_Game);
+        m_pGalaxy->SetGameOptions(&m_Options);
         m_pGalaxy->GetPlayerSystem()->SetPlayerSetup(m_Mini.players);
         m_pGalaxy->Startup(m_Mini.setup);
         Fill(units);
         m_pGalaxy->FlushCreatedEntities();
+    }
+
+    GeneratedGalaxy::Options::Options()
+    {
+        for (float& base : m_PlanetRules.planetBaseAllegianceAtDistance)
+        {
+            base = 1.0f;
+        }
     }
 
     GeneratedGalaxy::~GeneratedGalaxy()
@@ -334,21 +328,7 @@ namespace Kvar::Bench
         GiveEngines(fighter.shipPhysicsDef, 1500.0f);
         records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA").maxHullPoints = 300.0f;
 
-        AddGeneratedMissionClass<Test::TestAttackPlanetMission, Mission_AttackPlanetDef>(
-            records, EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
-        AddGeneratedMissionClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(
-            records, EntityType::MissionCaptureResources, u"MissionCaptureResources");
-        AddGeneratedMissionClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize,
-                                                                        u"MissionColonize");
-        AddGeneratedMissionClass<Mission_BuildStarBase, Mission_BuildStarBaseDef>(
-            records, EntityType::MissionBuildStarBase, u"MissionBuildStarBase");
-        AddGeneratedMissionClass<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
-                                                                            u"MissionBuildMines");
-        AddGeneratedMissionClass<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore,
-                                                                      u"MissionExplore");
-        AddGeneratedMissionClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
-        AddGeneratedMissionClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
-            records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
+        Test::AddMissionRecords(records, Test::MissionAttackClass::Real);
 
         ResearchSubjectDef& travel = records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, GALAXY_TRAVEL);
         travel.researchSubjectDef.researchField = ResearchField::NonCombat;
@@ -371,7 +351,8 @@ namespace Kvar::Bench
     }
 
     // The map's scenario in the scene's records: stars on a ring, three
-    // chains of planets a star, every planet a player's.
+    // chains of planets a star, every planet a player's (the gas planets
+    // cannot be colonised, so they stay free).
     void GeneratedGalaxy::BuildScenario(Players players)
     {
         GalaxyScenario& scenario = m_Mini.scenario;

@@ -3,8 +3,9 @@
 // filled to the entity pools' capacities, for the benchmarks of the whole
 // tick and of the computer players' unit steps. The map: 10 players, 20
 // stars in a ring with chords, 15 planets a star (14 on three lanes of
-// chains; the lane pool, 315, cannot join a 15th). Player p owns the planets
-// of stars 2p and 2p + 1, its home the first planet of star 2p. The scene
+// chains; the lane pool, 315, cannot join a 15th). Player p owns the
+// colonisable planets of stars 2p and 2p + 1 (every gas planet, a third,
+// stays free), its home the first planet of star 2p. The scene
 // adds what a full game holds:
 //  - 160 capital ships (3 guns, 5 abilities), 3,750 frigates (3 guns, 1
 //    ability), 3,000 of them carriers of a squad of 5 fighters (requested
@@ -19,13 +20,19 @@
 // player's home well instead, among its enemies. Player 0 is human and the
 // others computer players at the slot's default difficulty, or with
 // Players::AllComputersHard all ten are computer players at Hard. The
-// records hold the mission classes (the attack-planet one the tests'
-// stand-in) and a research subject that opens travel between stars, which
-// LearnTheGalaxy completes. Reports are counted, not shown. Releasing the galaxy takes minutes: each release walks the lists of
-// several systems (buffs, attackers, movers, orders).
+// records hold the mission classes with their fleets and formations and a
+// research subject that opens travel between stars, which LearnTheGalaxy
+// completes. The gameplay constants are the neutral ones but for the
+// planets' base allegiance, full at every distance: at none, every planet
+// would go to culture at the first tick.
+// Reports are counted, not shown. Releasing the galaxy takes minutes: each
+// release walks the lists of several systems (buffs, attackers, movers,
+// orders).
 
 #include "Engine/Debug/Report.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Core/GameplayConstants.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/TestGalaxy.h"
@@ -167,6 +174,18 @@ namespace Kvar::Bench
             Test::MiniGalaxy& m_Mini;
         };
 
+        // The neutral constants with planets that hold their owners.
+        class Options final : public GalaxyGameOptions, public GameplayConstants
+        {
+        public:
+            Options();
+            const GameplayConstants* GetGameplayConstants() const override { return this; }
+            const PlanetRuleConstants& GetPlanetRuleConstants() const override { return m_PlanetRules; }
+
+        private:
+            PlanetRuleConstants m_PlanetRules;
+        };
+
         void AddUnitRecords();
         void BuildScenario(Players players);
         void Fill(Units units);
@@ -176,6 +195,7 @@ namespace Kvar::Bench
 
         Test::MiniGalaxy m_Mini;
         Game m_Game{m_Mini};
+        Options m_Options;
         std::unique_ptr<Test::TestGalaxy> m_pGalaxy;
         std::vector<Entity*> m_Homes;
         Made m_Made;

@@ -3,39 +3,21 @@
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
-#include "Game/Entity/Types/Fleet.h"
-#include "Game/Entity/Types/FleetDef.h"
-#include "Game/Entity/Types/Formation.h"
-#include "Game/Entity/Types/FormationDef.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
-#include "Game/Entity/Types/MissionDef.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
-#include "Game/Entity/Types/Mission_BuildMines.h"
-#include "Game/Entity/Types/Mission_BuildStarBase.h"
-#include "Game/Entity/Types/Mission_CaptureResources.h"
-#include "Game/Entity/Types/Mission_Colonize.h"
-#include "Game/Entity/Types/Mission_Explore.h"
-#include "Game/Entity/Types/Mission_FosterRelationships.h"
-#include "Game/Entity/Types/Mission_Raid.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
+#include "Support/MissionRecords.h"
 #include "Support/TestAttackPlanetMission.h"
 
 namespace Kvar::Test
 {
     namespace
     {
-        template <class Class, class Record>
-        void AddMissionClass(RecordDefinitions& records, EntityType::Enum type, const char16_t* name)
-        {
-            records.Register<Class, Record>(type);
-            records.Add<Record>(type, name);
-        }
-
         FrigateDef& AddMissionFrigate(RecordDefinitions& records, const char16_t* name)
         {
             FrigateDef& def = records.Add<FrigateDef>(EntityType::Frigate, name);
@@ -53,29 +35,7 @@ namespace Kvar::Test
         records.Register<Frigate, FrigateDef>(EntityType::Frigate);
         records.Register<Kvar::Planet, PlanetDef>(EntityType::Planet);
         records.Register<Kvar::Star, StarDef>(EntityType::Star);
-        AddMissionClass<Fleet, FleetDef>(records, EntityType::Fleet, u"Fleet");
-        AddMissionClass<Formation, FormationDef>(records, EntityType::Formation, u"Formation");
-        if (attackClass == AttackClass::StandIn)
-        {
-            AddMissionClass<TestAttackPlanetMission, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
-                                                                         u"MissionAttackPlanet");
-        }
-        else
-        {
-            AddMissionClass<Mission_AttackPlanet, Mission_AttackPlanetDef>(records, EntityType::MissionAttackPlanet,
-                                                                      u"MissionAttackPlanet");
-        }
-        AddMissionClass<Mission_CaptureResources, Mission_CaptureResourcesDef>(records, EntityType::MissionCaptureResources,
-                                                                          u"MissionCaptureResources");
-        AddMissionClass<Mission_Colonize, Mission_ColonizeDef>(records, EntityType::MissionColonize, u"MissionColonize");
-        AddMissionClass<Mission_BuildStarBase, Mission_BuildStarBaseDef>(records, EntityType::MissionBuildStarBase,
-                                                                    u"MissionBuildStarBase");
-        AddMissionClass<Mission_BuildMines, Mission_BuildMinesDef>(records, EntityType::MissionBuildMines,
-                                                              u"MissionBuildMines");
-        AddMissionClass<Mission_Explore, Mission_ExploreDef>(records, EntityType::MissionExplore, u"MissionExplore");
-        AddMissionClass<Mission_Raid, Mission_RaidDef>(records, EntityType::MissionRaid, u"MissionRaid");
-        AddMissionClass<Mission_FosterRelationships, Mission_FosterRelationshipsDef>(
-            records, EntityType::MissionFosterRelationships, u"MissionFosterRelationships");
+        AddMissionRecords(records, attackClass);
         PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
         planet.orbitBodyDef.moveAreaRadius = 6000.0f;
         // Meshless planets: a load binds each as a null mesh of this radius.

@@ -18,6 +18,7 @@
 //                   [](RecordDefinitions& records) { records.Add<FrigateDef>(...); });
 
 #include "Game/Player/MissionManagement.h"
+#include "Support/MissionRecords.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 
@@ -39,11 +40,7 @@ namespace Kvar::Test
     public:
         static constexpr int PIRATE = 2;
 
-        enum class AttackClass
-        {
-            Real,
-            StandIn,
-        };
+        using AttackClass = MissionAttackClass;
 
         explicit MissionGame(AttackClass attackClass = AttackClass::Real,
                              const std::function<void(RecordDefinitions&)>& addRecords = nullptr);
