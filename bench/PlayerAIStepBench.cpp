@@ -1,21 +1,23 @@
 // The computer players' own steps at a full game's scale: all ten players of
-// the generated galaxy (Support/GeneratedGalaxy.h: 300 planets, 160 capital
-// ships, 3,750 frigates) are computer players at Hard who know the whole map
-// and may travel between stars, half of every player's units wait among the
-// next player's in its home well. The galaxy ticks as usual; in each
+// the generated galaxy (Support/GeneratedGalaxy.h: 300 planets, 200 of them
+// owned, 160 capital ships, 3,750 frigates) are computer players at Hard who
+// know the whole map and may travel between stars, half of every player's
+// units wait among the next player's in its home well. The galaxy ticks as usual; in each
 // measured tick every player's PlayerAI::Update runs at the AI step (inside
 // the tick, so that routes are cached as in a game), all ten in one tick,
 // with every member due.
 //  - BM_PlayerAISteps: a first forced tick starts the missions, then each
-//    iteration is one tick with the ten forced steps; counters: the mean and
-//    the largest time of the ten steps together, the missions at the end and
-//    the heap allocations of the steps; each member's share (sensor info,
+//    iteration is one tick with the ten forced steps; counters: the mean
+//    (also in processor time) and the largest time of the ten steps
+//    together, the missions and owned planets at the end and the heap
+//    allocations of the steps; each member's share (sensor info,
 //    combat state, mission managers, each attack type, idle frigates, build
 //    and diplomacy AIs, the mission loop, quest answers) is printed after
 //    the run. Target (Release): the ten steps under 10 ms together.
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/IPlayer.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string_view>
 
@@ -49,6 +52,7 @@ namespace Kvar
                     return;
                 }
                 const auto start = Bench::StepClock::Clock::now();
+                const std::clock_t startCpu = std::clock();
                 const long long allocations = Bench::GetAllocationCount();
                 for (int p = 0; p < GeneratedGalaxy::PLAYER_COUNT; ++p)
                 {
@@ -56,11 +60,14 @@ namespace Kvar
                     members.Close();
                 }
                 lastSeconds = std::chrono::duration<double>(Bench::StepClock::Clock::now() - start).count();
+                lastCpuSeconds = double(std::clock() - startCpu) / CLOCKS_PER_SEC;
                 lastAllocations = Bench::GetAllocationCount() - allocations;
             }
 
             Bench::StepClock members;
             double lastSeconds = 0.0;
+            // Processor time, which a busy machine does not stretch.
+            double lastCpuSeconds = 0.0;
             long long lastAllocations = 0;
 
         private:
@@ -77,6 +84,16 @@ namespace Kvar
             return missions;
         }
 
+        int CountOwnedPlanets(Galaxy& galaxy)
+        {
+            int owned = 0;
+            for (const Entity* planet : *galaxy.GetPlanetEntities())
+            {
+                owned += IPlayerOwned::GetEntityPlayerOwnerIndex(planet) != -1 ? 1 : 0;
+            }
+            return owned;
+        }
+
         void BM_PlayerAISteps(benchmark::State& state)
         {
             GeneratedGalaxy scene(GeneratedGalaxy::Units::HalfFighting, GeneratedGalaxy::Players::AllComputersHard);
@@ -91,6 +108,7 @@ namespace Kvar
             forced.members = Bench::StepClock();
 
             double total = 0.0;
+            double totalCpu = 0.0;
             double largest = 0.0;
             long long allocations = 0;
             int ticks = 0;
@@ -99,6 +117,7 @@ namespace Kvar
                 galaxy.Update();
                 g_TimeSystem.AdvanceGameTime();
                 total += forced.lastSeconds;
+                totalCpu += forced.lastCpuSeconds;
                 largest = std::max(largest, forced.lastSeconds);
                 allocations += forced.lastAllocations;
                 ++ticks;
@@ -107,14 +126,16 @@ namespace Kvar
             state.counters["firstTenSteps_ms"] = 1000.0 * firstSeconds;
             state.counters["missionsAfterFirst"] = double(firstMissions);
             state.counters["meanTenSteps_ms"] = 1000.0 * total / double(std::max(ticks, 1));
+            state.counters["meanTenStepsCpu_ms"] = 1000.0 * totalCpu / double(std::max(ticks, 1));
             state.counters["largestTenSteps_ms"] = 1000.0 * largest;
             state.counters["missions"] = double(CountMissions(galaxy));
+            state.counters["ownedPlanets"] = double(CountOwnedPlanets(galaxy));
             state.counters["allocationsPerTenSteps"] = double(allocations) / double(std::max(ticks, 1));
             state.counters["reports"] = double(scene.reports.count);
             std::printf("the members over %d forced ticks (ten players each); mean of the ten steps %.3f ms, largest "
-                        "%.3f ms, first %.3f ms, missions %d:\n",
+                        "%.3f ms, first %.3f ms, missions %d, owned planets %d of %d:\n",
                         ticks, 1000.0 * total / double(std::max(ticks, 1)), 1000.0 * largest, 1000.0 * firstSeconds,
-                        CountMissions(galaxy));
+                        CountMissions(galaxy), CountOwnedPlanets(galaxy), galaxy.GetPlanetEntities()->Size());
             forced.members.Print(total, ticks);
             scene.reports.Print();
             // Releasing the full galaxy takes minutes: what was measured is out first.
