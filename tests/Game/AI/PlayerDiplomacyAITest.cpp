@@ -327,6 +327,29 @@ namespace Kvar::Test
         reports.TakeAll();
     }
 
+    // Taken over during a game, the player keeps its pacts with every other
+    // player: a relationship below a held pact's requirement is lifted to
+    // it, one above is left alone.
+    TEST(PlayerDiplomacyAI, TheComputerTakingAPlayerOverKeepsEachHeldPact)
+    {
+        ReportCapture reports;
+        DiplomacyGame g;
+        g.Def().relationshipRequirement[A::Trade] = 6.0f;
+        g.Ally(0, 1, A::Trade);
+        g.Ally(0, 2, A::Trade);
+        // The pacts' own lines of the diplomacy log.
+        reports.TakeAll();
+        g.Stored(0, 1, M::Aggressiveness) = 2.0f;
+        g.Stored(0, 2, M::Aggressiveness) = 7.0f;
+        g.Player(0).SetComputerControlled(nullptr);
+        EXPECT_TRUE(g.Player(0).IsPlayerAIControlActive());
+        EXPECT_FLOAT_EQ(4.0f, g.Stored(0, 1, M::DiplomaticActions));
+        EXPECT_FLOAT_EQ(6.0f, g.Diplomacy(0).GetRelationship(1, true));
+        EXPECT_FLOAT_EQ(0.0f, g.Stored(0, 2, M::DiplomaticActions));
+        EXPECT_FLOAT_EQ(7.0f, g.Diplomacy(0).GetRelationship(2, true));
+        reports.ExpectNone();
+    }
+
     TEST(PlayerDiplomacyAI, TwoPlayersLeftMeansNoDealsWithHumans)
     {
         ReportCapture reports;
