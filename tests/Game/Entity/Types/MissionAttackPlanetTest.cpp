@@ -563,6 +563,24 @@ namespace Kvar::Test
             knowledge.SetLastDetectedFleetInfoOfEnemyEntities(enemies);
         }
 
+        // Player 0's attack on the target with two of its frigates at home
+        // on the roster.
+        struct TwoAtHome
+        {
+            TwoAtHome(AttackScene& s, const char16_t* first, const char16_t* second)
+                : mission(s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f))
+                , a(s.m.Ship(first, 0, &s.home))
+                , b(s.m.Ship(second, 0, &s.home, 100.0f))
+            {
+                mission.AddToRoster(a);
+                mission.AddToRoster(b);
+            }
+
+            Mission_AttackPlanet& mission;
+            Entity& a;
+            Entity& b;
+        };
+
         // A started attack mission of the player on the target whose entity
         // ID is even or odd.
         Mission_AttackPlanet& AttackOfParity(AttackScene& s, int playerIndex, bool even)
@@ -715,13 +733,11 @@ namespace Kvar::Test
     {
         {
             AttackScene s;
-            Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
-            Entity& a = s.m.Ship(u"FrigateCarrier", 0, &s.home);
-            Entity& b = s.m.Ship(u"FrigateCarrier", 0, &s.home, 100.0f);
-            mission.AddToRoster(a);
-            mission.AddToRoster(b);
+            TwoAtHome two(s, u"FrigateCarrier", u"FrigateCarrier");
+            Entity& a = two.a;
+            Entity& b = two.b;
             const EntityList group = RouteOf({&a, &b});
-            mission.ControlGroupAt(s.home, group);
+            two.mission.ControlGroupAt(s.home, group);
             ASSERT_TRUE(IFleet::AreAllInOneFleet(group));
             Entity& leader = IFleetMember::IsEntityFleetLeader(&a) ? a : b;
             Entity& follower = &leader == &a ? b : a;
@@ -762,18 +778,14 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(mines ? "mines" : "no mines");
             AttackScene s;
-            Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
-            Entity& sweeper = s.m.Ship(u"FrigateAntiMine", 0, &s.home);
-            Entity& carrier = s.m.Ship(u"FrigateCarrier", 0, &s.home, 100.0f);
-            mission.AddToRoster(sweeper);
-            mission.AddToRoster(carrier);
-            ASSERT_NE(nullptr, IFleet::CreateFleetAt(RouteOf({&sweeper, &carrier}), &s.home));
+            TwoAtHome two(s, u"FrigateAntiMine", u"FrigateCarrier");
+            ASSERT_NE(nullptr, IFleet::CreateFleetAt(RouteOf({&two.a, &two.b}), &s.home));
             if (mines)
             {
                 KnowEnemyRole(s.Know(s.home), FleetInfoRole::Mine);
             }
-            mission.DetachAntiMineFrigates();
-            EXPECT_EQ(!mines, sweeper.GetIFleetMemberPtr()->GetFleet() != nullptr);
+            two.mission.DetachAntiMineFrigates();
+            EXPECT_EQ(!mines, two.a.GetIFleetMemberPtr()->GetFleet() != nullptr);
             s.m.capture.ExpectNone();
         }
     }
