@@ -1,18 +1,26 @@
 #include "Support/MissionGame.h"
 
+#include "Engine/String/StringSystem.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_Standard.h"
+#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
+#include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Entity/Types/Star.h"
 #include "Game/Entity/Types/StarDef.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Support/MissionRecords.h"
 #include "Support/TestAttackPlanetMission.h"
+
+#include <stdexcept>
 
 namespace Kvar::Test
 {
@@ -41,6 +49,15 @@ namespace Kvar::Test
         // Meshless planets: a load binds each as a null mesh of this radius.
         planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
         records.Add<StarDef>(EntityType::Star, u"StarA");
+        records.Register<PlanetModuleOrbit_Standard, PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard);
+        PlanetModuleOrbit_StandardDef& factory =
+            records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, u"ModuleFactory");
+        factory.planetModuleDef.planetUpgradeSlotType = PlanetUpgradeModuleSlotType::Civilian;
+        factory.planetModuleDef.planetModuleRoleType = PlanetModuleRoleType::FRIGATEFACTORY;
+        factory.planetModuleDef.maxHullPoints = 100.0f;
+        factory.maxAntiMatter = 0.0f;
+        // The planets have no exit radius: a module may stand up to 1000 from the centre.
+        factory.planetModuleDef.farPlacementDistOffset = -1000.0f;
         const std::pair<const char16_t*, FrigateRoleType::Enum> roles[] = {
             {u"FrigateColony", FrigateRoleType::Colony},         {u"FrigateMiner", FrigateRoleType::MineLayer},
             {u"FrigateScout", FrigateRoleType::Scout},           {u"FrigateAntiModule", FrigateRoleType::AntiModule},
@@ -53,6 +70,8 @@ namespace Kvar::Test
             AddMissionFrigate(records, name).frigateDef.roles.Add(role);
         }
         AddMissionFrigate(records, u"FrigateBomber").bombPlanetDef.canBomb = true;
+        // The raiders' prey.
+        AddMissionFrigate(records, u"FrigateCargo").cargoShipDef.cargoType = CargoType::TradeCredits;
         if (addRecords)
         {
             addRecords(records);
@@ -147,5 +166,39 @@ namespace Kvar::Test
     {
         return StartMissionGameAttack<TestAttackPlanetMission>(Missions(playerIndex), playerIndex, target, type,
                                                                priority);
+    }
+
+    void MissionGame::HearTaunts(int localPlayerIndex, std::initializer_list<int> senders)
+    {
+        auto* race = dynamic_cast<PlayerDef*>(game.Records().GetSystem().GetDef(EntityDefName(TestPlayerGame::RACE)));
+        if (race == nullptr)
+        {
+            throw std::logic_error("the players' race was not loaded");
+        }
+        race->playerDef.raceNameParsePrefix = u"RACEA";
+        race->playerDef.BuildTauntLists(g_StringSystem);
+        World().localPlayerIndex = localPlayerIndex;
+        World().playerSystem.SetActivePlayerIndex(localPlayerIndex);
+        for (const int sender : senders)
+        {
+            IPlayer& player = game.Player(sender);
+            player.SetPlayerAIControlActive(true);
+            player.InitSensorInfo(*World().GetPlayerEntities());
+            player.MarkPlayerDiscovered(localPlayerIndex);
+        }
+        capture.TakeAll();
+    }
+
+    Entity& MissionGame::FactoryModule(Entity& planet)
+    {
+        const GalaxyPosition at = planet.GetISpatialPtr()->GetPosition() + Vector3(500.0f, 0.0f, 0.0f);
+        Entity* module = planet.GetIPlanetPtr()->GetModules()->TryBuildModule(
+            at, nullptr, EntityDefName(u"ModuleFactory"), true, true, false, true);
+        if (module == nullptr)
+        {
+            throw std::logic_error("the planet built no factory");
+        }
+        World().FlushCreatedEntities();
+        return *module;
     }
 }

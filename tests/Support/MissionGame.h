@@ -3,8 +3,9 @@
 // classes under their fixed definition names (or, for the tests of the
 // mission list and the recruitment rule alone, the attack-planet stand-in
 // TestAttackPlanetMission in place of the real attack mission), the real
-// fleets and formations, real planets and a star, and frigates of the roles
-// the missions recruit. Player 2 is the pirate raider; the normal players
+// fleets and formations, real planets and a star, frigates of the roles
+// the missions recruit, a cargo frigate ("FrigateCargo") and a frigate
+// factory module. Player 2 is the pirate raider; the normal players
 // are enemies of each other. Each player has its missions
 // (MissionManagement), which the fixture releases before the game goes.
 //
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace Kvar
@@ -55,6 +57,9 @@ namespace Kvar::Test
         Entity& Planet(int ownerIndex = -1, float x = 0.0f, Entity* star = nullptr);
         // A star ("StarA") known to every player.
         Entity& Star();
+        // A finished frigate factory ("ModuleFactory") of the planet, built
+        // free of cost and slots.
+        Entity& FactoryModule(Entity& planet);
         // A frigate of the definition for the player in the well of the body,
         // offset along x from its centre; without a body, in no well (so that
         // joining a roster asks for no route).
@@ -65,6 +70,11 @@ namespace Kvar::Test
         Mission_AttackPlanet& Attack(int playerIndex, Entity* target, AIAttackType::Enum type, float priority);
         TestAttackPlanetMission& StandInAttack(int playerIndex, Entity* target, AIAttackType::Enum type,
                                                float priority);
+        // The senders, under computer control and knowing the local player,
+        // taunt it: their race's lines are the string table's under the
+        // word "RACEA" (IDS_TAUNT_RACEA_<type>, read when this is called)
+        // and reach World().chatPlayerMessages.
+        void HearTaunts(int localPlayerIndex, std::initializer_list<int> senders);
 
         ReportCapture capture;
         TestPlayerGame game;

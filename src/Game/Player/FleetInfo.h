@@ -65,6 +65,7 @@ namespace Kvar
         void SetDamagePerSecond(AttackType::Enum type, float value) { m_Dps[type] = value; }
         void SetCombatHitPoints(ArmorType::Enum type, float value) { m_CombatHp[type] = value; }
         void SetNonCombatHitPoints(ArmorType::Enum type, float value) { m_NonCombatHp[type] = value; }
+        void SetRoleValue(FleetInfoRole::Enum role, float value) { m_Roles[role] = value; }
 
     private:
         template <class IO>

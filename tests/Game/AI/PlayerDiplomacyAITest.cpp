@@ -5,9 +5,16 @@
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/PlayerDiplomacyAIDef.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/Resource.h"
+#include "Game/Entity/Types/Frigate.h"
+#include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Entity/Types/SpaceMine.h"
+#include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Player/IPlayer.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -748,5 +755,102 @@ namespace Kvar::Test
         EXPECT_EQ(1, player.GetAllianceCount(A::CeaseFire));
         EXPECT_EQ(bytes, WriteArchiveFile(static_cast<PlayerAI&>(player), u"player", ArchiveForm::Binary, false));
         reports.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Frigates of 4 supply slots and mines for the kill tests.
+        void AddKillUnits(TestPlayerGame& game)
+        {
+            RecordDefinitions& records = game.Records();
+            records.Register<Frigate, FrigateDef>(EntityType::Frigate);
+            records.Register<SpaceMine, SpaceMineDef>(EntityType::SpaceMine);
+            FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA");
+            frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
+            frigate.frigateDef.slotCount = 4.0f;
+            records.Add<SpaceMineDef>(EntityType::SpaceMine, u"MineA").maxHullPoints = 30.0f;
+        }
+
+        enum class KillUnit
+        {
+            Frigate,
+            Mine,
+        };
+
+        Entity& MakeKillUnit(DiplomacyGame& g, KillUnit unit, int owner)
+        {
+            TestWorld& world = g.game.World();
+            if (unit == KillUnit::Mine)
+            {
+                SpaceMine& mine = world.Create<SpaceMine>(u"MineA");
+                mine.ISpaceMine::Init(owner);
+                return mine;
+            }
+            Entity* ship = IShipBuilder::CreateShipEntity(world, EntityDefName(u"FrigateA"), owner);
+            world.FlushCreatedEntities();
+            return *ship;
+        }
+    }
+
+    // Kills reach every player's diplomacy through the damage that ends the
+    // victim: each one that is not the killer's changes its MilitaryActions
+    // toward the killer's player (a mine's kill is its owner's) by the
+    // victim's supply slots / 100, taken off when the victim was its own or
+    // its peace partner's; the relationship follows. A destroyed mine
+    // changes nothing.
+    TEST(PlayerDiplomacyAI, KillsThroughTheDamageMoveTheKillersRelationships)
+    {
+        const struct
+        {
+            const char* name;
+            KillUnit victim;
+            int victimOwner;
+            KillUnit killer;
+            int killerOwner;
+            // Seen from player 0 (player 1's peace partner), player 1 and
+            // player 3 (at peace with nobody).
+            float fromFriend;
+            float fromVictim;
+            float fromStranger;
+        } rows[] = {
+            {"a friend's frigate, by a mine", KillUnit::Frigate, 1, KillUnit::Mine, 2, -0.04f, -0.04f, 0.04f},
+            {"a friend's frigate, by a frigate", KillUnit::Frigate, 1, KillUnit::Frigate, 2, -0.04f, -0.04f, 0.04f},
+            {"a mine", KillUnit::Mine, 1, KillUnit::Frigate, 2, 0.0f, 0.0f, 0.0f},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            ReportCapture reports;
+            DiplomacyGame g(10, &AddKillUnits);
+            g.Ally(0, 1, A::PeaceTreaty);
+            Entity& killer = MakeKillUnit(g, row.killer, row.killerOwner);
+            Entity& victim = MakeKillUnit(g, row.victim, row.victimOwner);
+            // Whatever the record names and does not find is not the kill's business.
+            reports.TakeAll();
+            const float before = g.Diplomacy(3).GetRelationship(row.killerOwner, true);
+
+            victim.GetIDamagePtr()->ApplyDamage(&killer, 1000.0f, true, false, DamageInfo());
+            ASSERT_TRUE(victim.GetIDamagePtr()->IsDead());
+            reports.ExpectNone();
+            EXPECT_FLOAT_EQ(row.fromFriend, g.Stored(0, row.killerOwner, M::MilitaryActions));
+            EXPECT_FLOAT_EQ(row.fromVictim, g.Stored(1, row.killerOwner, M::MilitaryActions));
+            EXPECT_FLOAT_EQ(row.fromStranger, g.Stored(3, row.killerOwner, M::MilitaryActions));
+            EXPECT_FLOAT_EQ(before + row.fromStranger, g.Diplomacy(3).GetRelationship(row.killerOwner, true));
+            // Nobody changes toward anyone but the killer, and the killer toward nobody.
+            for (int from = 0; from < 10; ++from)
+            {
+                for (int to = 0; to < 10; ++to)
+                {
+                    if (from != to && (to != row.killerOwner || from == row.killerOwner))
+                    {
+                        EXPECT_EQ(0.0f, g.Stored(from, to, M::MilitaryActions)) << from << " toward " << to;
+                    }
+                }
+            }
+            reports.TakeAll();
+        }
     }
 }

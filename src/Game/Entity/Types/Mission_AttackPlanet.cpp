@@ -792,7 +792,12 @@ namespace Kvar
         {
             return;
         }
-        owner->TauntFromPlayer(TauntType::Enum(tauntType));
+        // The ping marks the request the local player was told of: a taunt
+        // held back by its interval or by the players' states pings nothing.
+        if (!owner->GetDiplomacyAI().SendTaunt(TauntType::Enum(tauntType), nullptr))
+        {
+            return;
+        }
         if (IPing* ping = target->GetIPingPtr())
         {
             ping->Ping(*target, true, GetPlayerOwner());

@@ -5,13 +5,18 @@
 #include "Engine/Archive/CheckSum.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
+#include "Game/Entity/Interfaces/IBuffContainer.h"
+#include "Game/Entity/Interfaces/IBuffDef.h"
 #include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
+#include "Game/Entity/Interfaces/IMove.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPing.h"
 #include "Game/Entity/Interfaces/IStar.h"
+#include "Game/Entity/Support/BuffEntityModifier.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Player/FleetInfo.h"
@@ -19,12 +24,14 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
+#include "Support/TestStringTable.h"
 #include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -144,27 +151,34 @@ namespace Kvar::Test
     }
 
     // A defence whose roster cannot win asks the local player for help
-    // (the target is pinged) only above 5000 of known enemy damage, and only
-    // while the two players hold a peace treaty and the owner sees the
-    // target.
+    // (a taunt, then the target is pinged) only above 5000 of known enemy
+    // damage, and only while the two players hold a peace treaty and the
+    // owner sees the target; a request the local player does not hear (its
+    // sender not under computer control) pings nothing either.
     TEST(MissionAttackPlanet, ADefenceAsksTheLocalAllyForHelpAboveFiveThousand)
     {
+        TestStringTable strings(
+            {std::pair<std::string, std::string>{"IDS_TAUNT_RACEA_AllyDefenseRequest", "Help us"}});
         const struct
         {
             const char* name;
             float enemyDamage;
             bool treaty;
+            bool heard;
             bool asked;
         } rows[] = {
-            {"5000 exactly", 5000.0f, true, false},
-            {"5000.5", 5000.5f, true, true},
-            {"no treaty", 5000.5f, false, false},
+            {"5000 exactly", 5000.0f, true, true, false},
+            {"5000.5", 5000.5f, true, true, true},
+            {"no treaty", 5000.5f, false, true, false},
+            {"not heard", 5000.5f, true, false, false},
         };
         for (const auto& row : rows)
         {
             SCOPED_TRACE(row.name);
             AttackScene s;
-            s.m.World().localPlayerIndex = 1;
+            s.clock.Advance(1000.0);
+            s.m.HearTaunts(1, {0});
+            s.m.game.Player(0).SetPlayerAIControlActive(row.heard);
             if (row.treaty)
             {
                 s.Owner().ChangeAlliance(1, AllianceType::PeaceTreaty, true);
@@ -177,6 +191,8 @@ namespace Kvar::Test
             Entity* entity = s.m.Missions(0).StartAttackPlanetMission(&s.home, AIAttackType::DefendPlanet, 0, true);
             entity->GetIMissionPtr()->UpdateMission(0.0f);
             EXPECT_FALSE(entity->GetIMissionPtr()->HasRoster());
+            EXPECT_EQ(row.asked ? std::vector<std::string>{"0 5 Help us"} : std::vector<std::string>{},
+                      s.m.World().chatPlayerMessages);
             EXPECT_EQ(row.asked, s.home.GetIPingPtr()->GetLastPingTime() >= 0.0f);
             s.m.capture.TakeAll();
         }
@@ -520,5 +536,307 @@ namespace Kvar::Test
         EXPECT_EQ(u"Armor CapitalShip HpD 1000.00 TkD 9999.00 HpA 0.00 TkA 0.00", std::u16string(lines[0].text.Get()));
         EXPECT_EQ(u"Armor VeryLight HpD 0.00 TkD 0.00 HpA 0.00 TkA 0.00", std::u16string(lines[1].text.Get()));
         s.m.capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // A buff that slows the hyperspace charge-up to half its rate.
+        IBuffDef SlowChargeUp()
+        {
+            IBuffDef def;
+            BuffEntityModifier slow;
+            slow.buffEntityModifierType = BuffEntityModifierType::HyperspaceChargeUpRate;
+            slow.value.SetAllLevels(-1.0f);
+            def.entityModifiers.Add(slow);
+            return def;
+        }
+
+        // What the player last saw of the enemies at the body: only a value
+        // of the role (a star base, mines).
+        void KnowEnemyRole(PlayerOrbitBodyInfo& knowledge, FleetInfoRole::Enum role)
+        {
+            FleetInfo enemies;
+            enemies.SetRoleValue(role, 1.0f);
+            knowledge.SetLastDetectedFleetInfoOfEnemyEntities(enemies);
+        }
+
+        // Player 0's attack on the target with two of its frigates at home
+        // on the roster.
+        struct TwoAtHome
+        {
+            TwoAtHome(AttackScene& s, const char16_t* first, const char16_t* second)
+                : mission(s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f))
+                , a(s.m.Ship(first, 0, &s.home))
+                , b(s.m.Ship(second, 0, &s.home, 100.0f))
+            {
+                mission.AddToRoster(a);
+                mission.AddToRoster(b);
+            }
+
+            Mission_AttackPlanet& mission;
+            Entity& a;
+            Entity& b;
+        };
+
+        // A started attack mission of the player on the target whose entity
+        // ID is even or odd.
+        Mission_AttackPlanet& AttackOfParity(AttackScene& s, int playerIndex, bool even)
+        {
+            for (;;)
+            {
+                Mission_AttackPlanet& made = s.m.Attack(playerIndex, &s.target, AIAttackType::AttackPlanet, 10.0f);
+                if ((made.GetEntityID() % 2 == 0) == even)
+                {
+                    return made;
+                }
+            }
+        }
+    }
+
+    // A ship bound for the target goes unless its hyperspace charge-up is
+    // slowed while an enemy star base guards the body it stands at; with
+    // exactly one of the two, the ships of missions with even IDs go and
+    // the others stay. The pirate raider's ships always go. A ship that
+    // must stay gives up its order to the target.
+    TEST(MissionAttackPlanet, SlowedAndGuardedShipsStayAndTheMissionIDBreaksTheTie)
+    {
+        const struct
+        {
+            const char* name;
+            int owner;
+            bool slowed;
+            bool guarded;
+            bool evenMission;
+            bool goes;
+        } rows[] = {
+            {"free", 0, false, false, false, true},
+            {"slowed and guarded", 0, true, true, true, false},
+            {"slowed, even mission", 0, true, false, true, true},
+            {"slowed, odd mission", 0, true, false, false, false},
+            {"guarded, even mission", 0, false, true, true, true},
+            {"guarded, odd mission", 0, false, true, false, false},
+            {"the pirates, slowed and guarded", MissionGame::PIRATE, true, true, false, true},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            AttackScene s;
+            Mission_AttackPlanet& mission = AttackOfParity(s, row.owner, row.evenMission);
+            Entity& ship = s.m.Ship(u"FrigateCarrier", row.owner, &s.home);
+            mission.AddToRoster(ship);
+            if (row.slowed)
+            {
+                ship.GetIBuffContainerPtr()->AddBuffModifiers(SlowChargeUp(), 0);
+            }
+            if (row.guarded)
+            {
+                KnowEnemyRole(s.Know(s.home, row.owner), FleetInfoRole::StarBase);
+            }
+            Mission_AttackPlanet::MoveShipToTarget(mission, ship, &s.target, false);
+            EXPECT_EQ(row.goes ? &s.target : nullptr, ship.GetIOrderPtr()->GetLastOrderTarget());
+            s.m.capture.ExpectNone();
+        }
+
+        AttackScene s;
+        Mission_AttackPlanet& mission = AttackOfParity(s, 0, true);
+        Entity& ship = s.m.Ship(u"FrigateCarrier", 0, &s.home);
+        mission.AddToRoster(ship);
+        Mission_AttackPlanet::MoveShipToTarget(mission, ship, &s.target, false);
+        ASSERT_EQ(&s.target, ship.GetIOrderPtr()->GetLastOrderTarget());
+        ship.GetIBuffContainerPtr()->AddBuffModifiers(SlowChargeUp(), 0);
+        KnowEnemyRole(s.Know(s.home), FleetInfoRole::StarBase);
+        Mission_AttackPlanet::MoveShipToTarget(mission, ship, &s.target, false);
+        EXPECT_EQ(Order::NONE, ship.GetIOrderPtr()->GetCurrentOrder());
+        s.m.capture.ExpectNone();
+    }
+
+    // A scout goes ahead only to a target that nobody of the owner watches
+    // or has seen in the last 180 s, and only while the roster would not
+    // be destroyed in half the time it needs itself: a Scout frigate, or
+    // else (the roster being strong enough) the first small frigate. A
+    // member already bound for the target is the scout.
+    TEST(MissionAttackPlanet, AScoutGoesAheadOnlyToATargetNobodyWatches)
+    {
+        enum Expected
+        {
+            NONE,
+            SCOUT,
+            FIRST,
+        };
+        const struct
+        {
+            const char* name;
+            bool scoutRole;
+            float enemyHitPoints;
+            double secondsSinceSeen;
+            bool covered;
+            bool firstOnItsWay;
+            Expected expected;
+        } rows[] = {
+            {"never seen", true, 0.0f, -1.0, false, false, SCOUT},
+            {"the enemy would win", true, 1000.0f, -1.0, false, false, NONE},
+            {"seen 100 s ago", true, 0.0f, 100.0, false, false, NONE},
+            {"seen 200 s ago", true, 0.0f, 200.0, false, false, SCOUT},
+            {"watched", true, 0.0f, -1.0, true, false, NONE},
+            {"no Scout frigate", false, 0.0f, -1.0, false, false, FIRST},
+            {"one already on its way", true, 0.0f, -1.0, false, true, FIRST},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            AttackScene s;
+            s.clock.Advance(1000.0);
+            Entity& far = s.m.Planet(1, 40000.0f);
+            AddExploredRoute(s.m.World(), 0, {&s.home, &far});
+            // Known by its lane, never seen.
+            s.Know(far).SetExplored(false);
+            s.Know(far).SetSensorSystemLastDetectedFrame(PlayerOrbitBodyInfo::NEVER_DETECTED);
+            Entity* entity = s.m.Missions(0).StartAttackPlanetMission(&far, AIAttackType::AttackPlanet, 0, false);
+            auto& mission = dynamic_cast<Mission_AttackPlanet&>(*entity);
+            Entity& first = s.m.Ship(u"FrigateCarrier", 0, &s.home);
+            Entity& second = s.m.Ship(row.scoutRole ? u"FrigateScout" : u"FrigateMiner", 0, &s.home);
+            mission.AddToRoster(first);
+            mission.AddToRoster(second);
+            s.KnowEnemies(far, row.enemyHitPoints, 10.0f);
+            if (row.secondsSinceSeen >= 0.0)
+            {
+                s.Know(far).SetExplored(true);
+                s.Know(far).SetSensorSystemLastDetectedFrame(
+                    unsigned(g_TimeSystem.GetGameTimeTick() - int(row.secondsSinceSeen * 100.0)));
+            }
+            if (row.covered)
+            {
+                s.Owner().AddDetectedOrbitBody(far);
+            }
+            if (row.firstOnItsWay)
+            {
+                first.GetIOrderPtr()->PushMoveToleranceOrder(&far, 0.0f, 1);
+            }
+            const EntityList group = RouteOf({&first, &second});
+            Entity* const expected[] = {nullptr, &second, &first};
+            EXPECT_EQ(expected[row.expected], mission.SendScout(group));
+            EXPECT_EQ(row.expected == FIRST ? &far : nullptr, first.GetIOrderPtr()->GetLastOrderTarget());
+            EXPECT_EQ(row.expected == SCOUT ? &far : nullptr, second.GetIOrderPtr()->GetLastOrderTarget());
+            s.m.capture.ExpectNone();
+        }
+    }
+
+    // A group at a quiet staging point is made one fleet; its leader leaves
+    // the well toward the target (no star base or defence module to stand
+    // by) and the others keep to the leader. Where armed enemies are known,
+    // members bound elsewhere are held back; at a star those held back
+    // fight whatever comes near.
+    TEST(MissionAttackPlanet, AGroupIsKeptTogetherAtItsStagingPoint)
+    {
+        {
+            AttackScene s;
+            TwoAtHome two(s, u"FrigateCarrier", u"FrigateCarrier");
+            Entity& a = two.a;
+            Entity& b = two.b;
+            const EntityList group = RouteOf({&a, &b});
+            two.mission.ControlGroupAt(s.home, group);
+            ASSERT_TRUE(IFleet::AreAllInOneFleet(group));
+            Entity& leader = IFleetMember::IsEntityFleetLeader(&a) ? a : b;
+            Entity& follower = &leader == &a ? b : a;
+            EXPECT_EQ(Order::EXITGRAVITYWELL, leader.GetIOrderPtr()->GetCurrentOrder());
+            EXPECT_EQ(&leader, follower.GetIOrderPtr()->GetLastOrderTarget());
+            s.m.capture.ExpectNone();
+        }
+        for (const bool atStar : {false, true})
+        {
+            SCOPED_TRACE(atStar ? "at a star" : "at a planet");
+            AttackScene s;
+            Entity& star = s.m.Star();
+            Entity& point = atStar ? star : s.home;
+            Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+            Entity& bound = s.m.Ship(u"FrigateCarrier", 0, &point);
+            mission.AddToRoster(bound);
+            KnowSides(s.Know(point), 1.0f, 1.0f);
+            s.m.capture.TakeAll();
+            // On its way to the target: the order and its first leg.
+            bound.GetIOrderPtr()->PushMoveToleranceOrder(&s.target, 0.0f, 1);
+            IMove::MoveSegment leg;
+            leg.m_target = &s.target;
+            bound.GetIMovePtr()->PushMoveSegment(leg, true, false);
+            ASSERT_EQ(&s.target, bound.GetIOrderPtr()->GetLastOrderTarget());
+            const AutoAttackRange::Enum before = bound.GetIAttackerPtr()->GetAutoAttackRange();
+            mission.ControlGroupAt(point, RouteOf({&bound}));
+            EXPECT_EQ(Order::NONE, bound.GetIOrderPtr()->GetCurrentOrder());
+            EXPECT_EQ(atStar ? AutoAttackRange::LocalArea : before, bound.GetIAttackerPtr()->GetAutoAttackRange());
+            s.m.capture.ExpectNone();
+        }
+    }
+
+    // Anti-mine frigates leave their fleet where the owner knows enemy
+    // mines, and stay in it elsewhere.
+    TEST(MissionAttackPlanet, AntiMineFrigatesLeaveTheirFleetAtKnownMines)
+    {
+        for (const bool mines : {false, true})
+        {
+            SCOPED_TRACE(mines ? "mines" : "no mines");
+            AttackScene s;
+            TwoAtHome two(s, u"FrigateAntiMine", u"FrigateCarrier");
+            ASSERT_NE(nullptr, IFleet::CreateFleetAt(RouteOf({&two.a, &two.b}), &s.home));
+            if (mines)
+            {
+                KnowEnemyRole(s.Know(s.home), FleetInfoRole::Mine);
+            }
+            two.mission.DetachAntiMineFrigates();
+            EXPECT_EQ(!mines, two.a.GetIFleetMemberPtr()->GetFleet() != nullptr);
+            s.m.capture.ExpectNone();
+        }
+    }
+}
+
+namespace Kvar::Test
+{
+    // The mission's own taunts to the local player (1): a fleet of 11 ships
+    // starting its attack on the local player's planet says so once (10
+    // ships say nothing), and an ally's request of the local player that
+    // ends says it is done.
+    TEST(MissionAttackPlanet, ItsOwnTauntsToTheLocalPlayer)
+    {
+        TestStringTable strings({{"IDS_TAUNT_RACEA_HostileFleetEnrouteForAttack", "Here we come"},
+                                 {"IDS_TAUNT_RACEA_AllyRequestFinished", "Done for you"}});
+        for (const int ships : {10, 11})
+        {
+            SCOPED_TRACE(ships);
+            AttackScene s;
+            s.clock.Advance(1000.0);
+            s.m.HearTaunts(1, {0});
+            Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+            for (int i = 0; i < ships; ++i)
+            {
+                mission.AddToRoster(s.m.Ship(u"FrigateCarrier", 0, &s.target, 10.0f * float(i)));
+            }
+            mission.UpdateMission(0.0f);
+            ASSERT_EQ(Mission_AttackPlanet::Attack, mission.GetState());
+            s.clock.Advance(100.0);
+            mission.UpdateMission(0.0f);
+            EXPECT_EQ(ships == 11 ? std::vector<std::string>{"0 5 Here we come"} : std::vector<std::string>{},
+                      s.m.World().chatPlayerMessages);
+            s.m.capture.ExpectNone();
+        }
+
+        for (const int requester : {1, MissionGame::PIRATE})
+        {
+            SCOPED_TRACE(requester);
+            AttackScene s;
+            s.clock.Advance(1000.0);
+            s.m.HearTaunts(1, {0});
+            // The request ends as its target goes.
+            Entity* entity = s.m.Missions(0).StartAttackPlanetMission(&s.home, AIAttackType::AllyRequestDefendPlanet,
+                                                                      requester, true);
+            IMission& request = *entity->GetIMissionPtr();
+            request.SetTarget(nullptr);
+            request.UpdateMission(0.0f);
+            EXPECT_TRUE(request.IsDone());
+            const std::vector<std::string> done{"0 5 Done for you"};
+            EXPECT_EQ(requester == 1 ? done : std::vector<std::string>{}, s.m.World().chatPlayerMessages);
+            s.m.capture.ExpectNone();
+        }
     }
 }
