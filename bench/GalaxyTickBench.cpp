@@ -14,7 +14,8 @@
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
 //  - BM_ReleaseThousand: 1,000 ships (fighters first, then frigates) are
-//    listed for release and one tick releases them all. Target (Release):
+//    listed for release and one tick releases them all ("ships"); "released"
+//    counts every entity gone with them (their buffs). Target (Release):
 //    under 5 ms.
 //  - BM_Teardown: the whole galaxy is released. Runs last: it ends the
 //    scene.
@@ -164,9 +165,10 @@ namespace Kvar
             galaxy.GetSystems()->SetTickObserver(&steps);
             const int before = scene.CountEntities();
             double seconds = 0.0;
+            std::vector<Entity*> doomed;
             for (auto _ : state)
             {
-                std::vector<Entity*> doomed;
+                doomed.clear();
                 for (EntityType::Enum type : {EntityType::Fighter, EntityType::Frigate})
                 {
                     for (Entity* ship : *galaxy.GetEntityListOfType(type))
@@ -185,6 +187,7 @@ namespace Kvar
                 state.SetIterationTime(seconds);
             }
             galaxy.GetSystems()->SetTickObserver(nullptr);
+            state.counters["ships"] = double(doomed.size());
             state.counters["released"] = double(before - scene.CountEntities());
             state.counters["releaseTick_ms"] = 1000.0 * seconds;
             steps.Print(seconds, 1);

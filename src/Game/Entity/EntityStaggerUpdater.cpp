@@ -10,8 +10,8 @@
 namespace Kvar
 {
     EntityStaggerUpdater::EntityStaggerUpdater()
-        : m_SlowCursor(entities.Begin())
-        , m_FastCursor(entities.Begin())
+        : m_SlowCursor(entities.begin())
+        , m_FastCursor(entities.begin())
     {
     }
 
@@ -74,15 +74,16 @@ namespace Kvar
         Visit(m_SlowCursor, *m_pSlowCallback, count);
     }
 
-    void EntityStaggerUpdater::Visit(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback, int count)
+    void EntityStaggerUpdater::Visit(EntityList::ConstIterator& cursor, EntityStaggerUpdateCallback& callback,
+                                     int count)
     {
-        for (int i = 0; i < count && cursor != entities.End(); ++i)
+        for (int i = 0; i < count && cursor != entities.end(); ++i)
         {
             callback.Update(*cursor);
             ++cursor;
-            if (cursor == entities.End())
+            if (cursor == entities.end())
             {
-                cursor = entities.Begin();
+                cursor = entities.begin();
             }
         }
     }
@@ -92,54 +93,39 @@ namespace Kvar
         // Appending keeps every index, and a cursor is at the end only on an
         // empty list, which it leaves for the new entity.
         const bool wasEmpty = entities.IsEmpty();
-        entities.PushBack(entity);
+        if (entity == nullptr || !entities.PushBack(*entity))
+        {
+            return;
+        }
         if (wasEmpty)
         {
-            m_SlowCursor = entities.Begin();
-            m_FastCursor = entities.Begin();
+            m_SlowCursor = entities.begin();
+            m_FastCursor = entities.begin();
         }
     }
 
     void EntityStaggerUpdater::RemoveEntity(Entity* entity)
     {
-        // One walk finds the entity and tells whether each cursor stands
-        // before it (its entity keeps its index) or on or behind it (its index
-        // then names the entity after its own).
-        EntityList::Iterator removed = entities.End();
-        bool isSlowBefore = false;
-        bool isFastBefore = false;
-        for (EntityList::Iterator i = entities.Begin(); i != entities.End(); ++i)
-        {
-            if (*i == entity)
-            {
-                removed = i;
-                break;
-            }
-            isSlowBefore = isSlowBefore || i == m_SlowCursor;
-            isFastBefore = isFastBefore || i == m_FastCursor;
-        }
-        if (removed == entities.End())
+        const uint64_t removed = entity != nullptr ? entities.GetOrder(entity) : 0;
+        if (removed == 0)
         {
             return;
         }
-        auto moveOn = [&](EntityList::Iterator& cursor, bool isBefore)
+        // A cursor before the removed entity keeps its entity; one on or
+        // behind it keeps its index, which then names the entity after its own.
+        for (EntityList::ConstIterator* cursor : {&m_SlowCursor, &m_FastCursor})
         {
-            if (isBefore)
+            if (*cursor != entities.end() && entities.GetOrder(**cursor) >= removed)
             {
-                return;
+                ++*cursor;
             }
-            EntityList::Iterator next = cursor;
-            ++next;
-            cursor = next;
-        };
-        moveOn(m_SlowCursor, isSlowBefore);
-        moveOn(m_FastCursor, isFastBefore);
-        entities.Erase(removed);
-        for (EntityList::Iterator* cursor : {&m_SlowCursor, &m_FastCursor})
+        }
+        entities.Erase(*entity);
+        for (EntityList::ConstIterator* cursor : {&m_SlowCursor, &m_FastCursor})
         {
-            if (*cursor == entities.End())
+            if (*cursor == entities.end())
             {
-                *cursor = entities.Begin();
+                *cursor = entities.begin();
             }
         }
         if (entities.IsEmpty())
@@ -148,9 +134,14 @@ namespace Kvar
         }
     }
 
-    int EntityStaggerUpdater::IndexOf(const EntityList::Iterator& cursor) const
+    int EntityStaggerUpdater::IndexOf(const EntityList::ConstIterator& cursor) const
     {
-        return entities.IsEmpty() ? -1 : entities.GetIndexOf(cursor);
+        return entities.IsEmpty() ? -1 : entities.GetList().GetIndexOf(cursor);
+    }
+
+    EntityList::ConstIterator EntityStaggerUpdater::CursorAt(int index) const
+    {
+        return index >= 0 && index < entities.Size() ? entities.GetList().ConstGetIterator(index) : entities.begin();
     }
 
     void EntityStaggerUpdater::Write(Archive& archive)
@@ -178,8 +169,8 @@ namespace Kvar
         // An index outside the list puts the cursor on the first entity.
         Verify(slowReadIndex < entities.Size());
         Verify(fastReadIndex < entities.Size());
-        m_SlowCursor = entities.GetIterator(slowReadIndex);
-        m_FastCursor = entities.GetIterator(fastReadIndex);
+        m_SlowCursor = CursorAt(slowReadIndex);
+        m_FastCursor = CursorAt(fastReadIndex);
         slowReadIndex = -1;
         fastReadIndex = -1;
     }

@@ -18,10 +18,12 @@
 // A cursor is at the end of the list only while the list is empty; adding
 // to an empty list puts both cursors on the new entity. Removing an entity
 // keeps each cursor's index, so a cursor on or behind the removed entity
-// moves one entity further (to the first at the end).
+// moves one entity further (to the first at the end). An entity is listed at
+// most once, and leaves without a walk of the list.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 namespace Kvar
 {
@@ -48,6 +50,7 @@ namespace Kvar
         // One tick of both passes; updateAll visits every entity once in each
         // pass that runs.
         void Update(bool updateAll);
+        // Nothing happens for an entity that is listed already.
         void AddEntity(Entity* entity);
         // Nothing happens for an entity that is not listed.
         void RemoveEntity(Entity* entity);
@@ -58,7 +61,9 @@ namespace Kvar
 
         int GetEntityCount() const { return entities.Size(); }
         // In the order they were added.
-        const EntityList& GetEntities() const { return entities; }
+        const EntityList& GetEntities() const { return entities.GetList(); }
+        // The same, with each entity's place.
+        const IndexedEntityList& GetIndexedEntities() const { return entities; }
         float GetFastUpdateEntityCount() const { return m_FastUpdateEntityCount; }
         // -1 on an empty list.
         int GetFastCursorIndex() const { return IndexOf(m_FastCursor); }
@@ -68,17 +73,19 @@ namespace Kvar
         void UpdateFast(bool updateAll);
         void UpdateSlow(bool updateAll);
         // Visits count entities from the cursor, wrapping at the end.
-        void Visit(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback, int count);
-        int IndexOf(const EntityList::Iterator& cursor) const;
+        void Visit(EntityList::ConstIterator& cursor, EntityStaggerUpdateCallback& callback, int count);
+        int IndexOf(const EntityList::ConstIterator& cursor) const;
+        // The cursor at the index, or at the first entity for one outside the list.
+        EntityList::ConstIterator CursorAt(int index) const;
 
         int m_FastPeriod = 0;
         int m_SlowInterval = 0;
         int m_SlowMaxCount = 0;
         EntityStaggerUpdateCallback* m_pFastCallback = nullptr;
         EntityStaggerUpdateCallback* m_pSlowCallback = nullptr;
-        EntityList entities;
-        EntityList::Iterator m_SlowCursor;
-        EntityList::Iterator m_FastCursor;
+        IndexedEntityList entities;
+        EntityList::ConstIterator m_SlowCursor;
+        EntityList::ConstIterator m_FastCursor;
         float m_FastUpdateEntityCount = 0.0f;
         int slowReadIndex = -1;
         int fastReadIndex = -1;

@@ -7,10 +7,41 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 
 namespace Kvar
 {
+    namespace
+    {
+        bool DamageNamesDealer(const Entity& entity, const Entity& dealer)
+        {
+            for (const IDamage::DamageApplier& applier : entity.GetIDamagePtr()->GetDamageAppliers())
+            {
+                if (applier.m_DamageDealer == &dealer)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        void DamageForgetsDealer(Entity& entity, Entity& dealer)
+        {
+            entity.GetIDamagePtr()->ForgetDamageDealer(&dealer);
+        }
+
+        void NoteDamageDealers(Entity& entity, TargetHolders& notes)
+        {
+            for (const IDamage::DamageApplier& applier : entity.GetIDamagePtr()->GetDamageAppliers())
+            {
+                notes.Note(entity, applier.m_DamageDealer);
+            }
+        }
+    }
+
     DamageSystem::DamageSystem()
+        : m_DealerHolders(damageUpdater.GetIndexedEntities(), &DamageNamesDealer, &NoteDamageDealers)
     {
         damageUpdater.SetFastPeriod(FAST_UPDATE_PERIOD);
         damageUpdater.SetFastCallback(&m_FastCallback);
@@ -72,6 +103,22 @@ namespace Kvar
     void DamageSystem::AddEntity(Entity& entity)
     {
         damageUpdater.AddEntity(&entity);
+        m_DealerHolders.NoteHeld(entity);
+    }
+
+    void DamageSystem::NoteDamageDealer(Entity& entity, const Entity* dealer)
+    {
+        const Galaxy* galaxy = dealer != nullptr ? entity.GetGalaxy() : nullptr;
+        if (GalaxySystems* systems = galaxy != nullptr ? galaxy->GetSystems() : nullptr)
+        {
+            systems->damage.m_DealerHolders.Note(entity, dealer);
+        }
+    }
+
+    void DamageSystem::PostLoad()
+    {
+        damageUpdater.PostLoad();
+        m_DealerHolders.NoteEveryHolder();
     }
 
     void DamageSystem::AddDeadEntity(Entity& entity)
@@ -96,10 +143,7 @@ namespace Kvar
         }
         if (IDamage::CanEntityBeDamageDealer(&entity))
         {
-            for (Entity* other : damageUpdater.GetEntities())
-            {
-                other->GetIDamagePtr()->ForgetDamageDealer(&entity);
-            }
+            m_DealerHolders.Visit(entity, false, &DamageForgetsDealer);
         }
         IDamage* damage = entity.GetIDamagePtr();
         if (damage == nullptr)

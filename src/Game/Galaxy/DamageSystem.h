@@ -13,6 +13,9 @@
 // Saved: "deadEntities" (IDs), "lastUpdateTime", "damageUpdater" (the
 // updater's cursors); the galaxy adds the damaged entities to the updater
 // again before its PostLoad.
+//
+// A released damage dealer is forgotten by the entities whose damage on its
+// way names it, found through notes taken whenever such damage is queued.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/Entity.h"
@@ -20,6 +23,7 @@
 #include "Game/Entity/EntityStaggerUpdateCallback.h"
 #include "Game/Entity/EntityStaggerUpdater.h"
 #include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Galaxy/TargetHolders.h"
 
 #include <cstdint>
 
@@ -45,6 +49,12 @@ namespace Kvar
         void Update();
         // The entity can be hurt: its updates are spread from now on.
         void AddEntity(Entity& entity);
+        // Damage on its way to the entity names the dealer; a NULL dealer is
+        // ignored, and so is an entity outside a started galaxy.
+        static void NoteDamageDealer(Entity& entity, const Entity* dealer);
+        // After a load: the updater's cursors are put back and every dealer
+        // of damage on its way is noted.
+        void PostLoad();
         // The entity has just died.
         void AddDeadEntity(Entity& entity);
         // Nothing happens before the release.
@@ -82,6 +92,7 @@ namespace Kvar
         FastDamageUpdateCallback m_FastCallback;
         SlowDamageUpdateCallback m_SlowCallback;
         EntityStaggerUpdater damageUpdater;
+        TargetHolders m_DealerHolders;
         float lastUpdateTime = 0.0f;
         EntityList deadEntities;
     };

@@ -595,6 +595,21 @@ namespace Kvar
         return &m_pContents->typeLists[type];
     }
 
+    uint64_t Galaxy::GetTypeListOrder(const Entity* entity, EntityType::Enum type) const
+    {
+        if (m_pContents == nullptr)
+        {
+            return 0;
+        }
+        const auto found = m_pContents->records.find(entity);
+        if (found == m_pContents->records.end() || !found->second.isRegistered || found->second.type != type)
+        {
+            return 0;
+        }
+        // Registration appends to the type list, so its count is the list's order.
+        return found->second.registration + 1;
+    }
+
     const EntityList* Galaxy::GetOrbitBodyEntities() const
     {
         return m_pContents != nullptr ? &m_pContents->systems.orbit.GetOrbitBodies() : nullptr;

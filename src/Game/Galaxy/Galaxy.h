@@ -258,6 +258,10 @@ namespace Kvar
         // table and before start-up. The systems that hold only a back
         // pointer walk these.
         virtual const EntityList* GetEntityListOfType(EntityType::Enum type) const;
+        // The entity's number in its type list's order, never reused; 0 when
+        // it is not listed there. The address is only looked up, so it may be
+        // one that left.
+        uint64_t GetTypeListOrder(const Entity* entity, EntityType::Enum type) const;
         // The galaxy's entity lists in list order, which the pip clouds and
         // the players' knowledge read: every orbit body (stars and planets in
         // registration order, the orbit system's list), every star, every

@@ -396,12 +396,14 @@ namespace Kvar
         }
         m_pContents->systems.orbit.PostLoad();
         m_pContents->systems.ai.PostLoad();
-        m_pContents->systems.damage.GetDamageUpdater().PostLoad();
+        m_pContents->systems.damage.PostLoad();
         m_pContents->systems.debris.GetDebrisUpdater().PostLoad();
         m_pContents->systems.sensors.PostLoad();
         m_pContents->systems.attack.PostLoad();
         m_pContents->systems.moves.PostLoad();
         m_pContents->systems.orders.PostLoad();
+        m_pContents->systems.abilities.PostLoad();
+        m_pContents->systems.squads.PostLoad();
         BuffSystem& buffs = m_pContents->systems.buffs;
         ForEachEntity([&buffs](Entity& entity) { buffs.ListLoadedBuffs(entity); });
         GetPathFinder().ResizeOpenNodes();

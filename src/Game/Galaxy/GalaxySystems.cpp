@@ -152,6 +152,7 @@ namespace Kvar
             soundPositions.AddEntity(entity);
         }
         squads.AddEntity(entity);
+        abilities.AddEntity(entity);
         if (entity.GetIPlanetModulePtr() != nullptr)
         {
             planetModules.AddEntity(entity);

@@ -7,9 +7,43 @@
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 
 namespace Kvar
 {
+    namespace
+    {
+        bool SquadHasIllusionOwner(const Entity& squad, const Entity& illusionOwner)
+        {
+            const ISquad* held = squad.GetISquadPtr();
+            return held != nullptr && held->GetIllusionOwner() == &illusionOwner;
+        }
+
+        void SquadLosesIllusionOwner(Entity& squadEntity, Entity& illusionOwner)
+        {
+            if (SquadHasIllusionOwner(squadEntity, illusionOwner))
+            {
+                ISquad* squad = squadEntity.GetISquadPtr();
+                squad->SetIllusionOwner(nullptr);
+                squad->UpdateParent();
+            }
+        }
+
+        void NoteSquadIllusionOwner(Entity& squad, TargetHolders& notes)
+        {
+            if (const ISquad* held = squad.GetISquadPtr())
+            {
+                notes.Note(squad, held->GetIllusionOwner());
+            }
+        }
+    }
+
+    SquadSystem::SquadSystem(Galaxy& galaxy)
+        : m_Galaxy(galaxy)
+        , m_IllusionHolders(galaxy, EntityType::Squad, &SquadHasIllusionOwner, &NoteSquadIllusionOwner)
+    {
+    }
+
     SquadSystem::~SquadSystem()
     {
         VerifyText(squadOwners.Size() == 0, u"squadOwners.Size() == 0");
@@ -21,7 +55,22 @@ namespace Kvar
         {
             squadOwners.PushBack(entity);
         }
+        if (entity.GetISquadPtr() != nullptr)
+        {
+            m_IllusionHolders.NoteHeld(entity);
+        }
     }
+
+    void SquadSystem::NoteIllusionOwner(Entity& squad, const Entity* illusionOwner)
+    {
+        const Galaxy* galaxy = illusionOwner != nullptr ? squad.GetGalaxy() : nullptr;
+        if (GalaxySystems* systems = galaxy != nullptr ? galaxy->GetSystems() : nullptr)
+        {
+            systems->squads.m_IllusionHolders.Note(squad, illusionOwner);
+        }
+    }
+
+    void SquadSystem::PostLoad() { m_IllusionHolders.NoteEveryHolder(); }
 
     void SquadSystem::RemoveEntity(Entity& entity)
     {
@@ -30,23 +79,8 @@ namespace Kvar
             squadOwners.Erase(entity);
         }
         // Any unit, not only a carrier: an ability conjures illusion squads
-        // for whatever it targets, and none may keep a released one. What is
-        // not placed in space (a buff, a weapon, an ability) is no squad's
-        // illusion owner, so the many of those released each tick walk no squad.
-        const EntityList* squads = m_Galaxy.GetEntityListOfType(EntityType::Squad);
-        if (squads == nullptr || entity.GetISpatialPtr() == nullptr)
-        {
-            return;
-        }
-        for (Entity* squadEntity : *squads)
-        {
-            ISquad* squad = squadEntity->GetISquadPtr();
-            if (squad != nullptr && squad->GetIllusionOwner() == &entity)
-            {
-                squad->SetIllusionOwner(nullptr);
-                squad->UpdateParent();
-            }
-        }
+        // for whatever it targets, and none may keep a released one.
+        m_IllusionHolders.Visit(entity, false, &SquadLosesIllusionOwner);
     }
 
     void SquadSystem::Update(float timeStep)

@@ -4,10 +4,12 @@
 // first (launching, docking, rebuilding), then every squad (scuttling,
 // upkeep without owner, retired fighters, parent); UpdatePositions refreshes
 // each squad's last known basis from its first undocked fighter, else its
-// owner.
+// owner. The squads that may have an entity as their illusion owner are
+// found through notes taken whenever one gets one.
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/TargetHolders.h"
 
 namespace Kvar
 {
@@ -17,14 +19,20 @@ namespace Kvar
     class SquadSystem
     {
     public:
-        explicit SquadSystem(Galaxy& galaxy) : m_Galaxy(galaxy) {}
+        explicit SquadSystem(Galaxy& galaxy);
         // The list must be empty ("squadOwners.Size() == 0").
         ~SquadSystem();
         SquadSystem(const SquadSystem&) = delete;
         SquadSystem& operator=(const SquadSystem&) = delete;
 
-        // Listed when it is an owner that carries squads.
+        // Every registered entity: listed when it is an owner that carries
+        // squads; a squad's illusion owner so far is noted.
         void AddEntity(Entity& entity);
+        // The squad got the illusion owner; a NULL one is ignored, and so is a
+        // squad outside a started galaxy.
+        static void NoteIllusionOwner(Entity& squad, const Entity* illusionOwner);
+        // After a load: every squad's illusion owner is noted.
+        void PostLoad();
         // Called on release. An owner leaves the list; squads whose illusion
         // owner the entity (a unit in space) was lose it and find their parent
         // again.
@@ -37,5 +45,6 @@ namespace Kvar
     private:
         Galaxy& m_Galaxy;
         IndexedEntityList squadOwners;
+        TargetHolders m_IllusionHolders;
     };
 }

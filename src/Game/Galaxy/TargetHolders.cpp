@@ -1,6 +1,7 @@
 #include "Game/Galaxy/TargetHolders.h"
 
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Galaxy/Galaxy.h"
 
 #include <algorithm>
 
@@ -12,14 +13,19 @@ namespace Kvar
         constexpr std::size_t TARGET_HOLDERS_FIRST_PRUNE = 8;
     }
 
+    uint64_t TargetHolders::GetOrder(const Entity* holder) const
+    {
+        return m_pList != nullptr ? m_pList->GetOrder(holder) : m_pGalaxy->GetTypeListOrder(holder, m_Type);
+    }
+
     bool TargetHolders::IsListed(const Holder& holder) const
     {
-        return m_List.GetOrder(holder.entity) == holder.order;
+        return GetOrder(holder.entity) == holder.order;
     }
 
     void TargetHolders::Note(Entity& holder, const Entity* target)
     {
-        const uint64_t order = target != nullptr ? m_List.GetOrder(&holder) : 0;
+        const uint64_t order = target != nullptr ? GetOrder(&holder) : 0;
         if (order == 0)
         {
             return;
@@ -39,7 +45,12 @@ namespace Kvar
 
     void TargetHolders::NoteEveryHolder()
     {
-        for (Entity* holder : m_List)
+        const EntityList* holders = m_pList != nullptr ? &m_pList->GetList() : m_pGalaxy->GetEntityListOfType(m_Type);
+        if (holders == nullptr)
+        {
+            return;
+        }
+        for (Entity* holder : *holders)
         {
             NoteHeld(*holder);
         }
@@ -50,7 +61,7 @@ namespace Kvar
         // A heap of the holders still to visit, the lowest list number on top.
         const auto later = [](const Holder& a, const Holder& b) { return a.order > b.order; };
         std::vector<Holder> pending;
-        if (const uint64_t order = includeTarget ? m_List.GetOrder(&target) : 0)
+        if (const uint64_t order = includeTarget ? GetOrder(&target) : 0)
         {
             pending.push_back({&target, order});
         }

@@ -1,6 +1,8 @@
 #pragma once
 // Which entities of one system's list may hold a pointer to a given entity
-// (an attacker's targets, a mover's segments, an order queue's targets), so
+// (an attacker's targets, a mover's segments, an order queue's targets, a
+// damaged entity's dealers; or, of one of the galaxy's type lists, an
+// ability's target and a squad's illusion owner), so
 // that an entity that leaves, changes sides or can no longer be targeted is
 // let go of by those holders alone instead of by a walk of the whole list.
 //
@@ -10,8 +12,8 @@
 // holds the target costs one call that finds nothing to drop. Notes are
 // pruned when a target's notes have doubled and after each visit of them, so
 // they stay within twice the real holders. Notes name holders by their list
-// number (IndexedEntityList::GetOrder), so a holder that left is known
-// without reading it.
+// number (IndexedEntityList::GetOrder, Galaxy::GetTypeListOrder), so a
+// holder that left is known without reading it.
 //
 // Holders are visited in the order of the list, as a walk of the whole list
 // would visit them: a holder that takes the target while an earlier one is
@@ -19,6 +21,7 @@
 // looked up by key only, never walked as a whole.
 
 #include "Game/Entity/IndexedEntityList.h"
+#include "Game/Entity/Support/EntityType.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +32,7 @@
 namespace Kvar
 {
     class Entity;
+    class Galaxy;
 
     class TargetHolders
     {
@@ -42,7 +46,15 @@ namespace Kvar
         using NoteHeldFunction = void (*)(Entity& holder, TargetHolders& notes);
 
         TargetHolders(const IndexedEntityList& list, HoldsFunction holds, NoteHeldFunction noteHeld)
-            : m_List(list)
+            : m_pList(&list)
+            , m_Holds(holds)
+            , m_NoteHeld(noteHeld)
+        {
+        }
+        // The holders are the galaxy's entities of one type.
+        TargetHolders(const Galaxy& galaxy, EntityType::Enum type, HoldsFunction holds, NoteHeldFunction noteHeld)
+            : m_pGalaxy(&galaxy)
+            , m_Type(type)
             , m_Holds(holds)
             , m_NoteHeld(noteHeld)
         {
@@ -74,12 +86,17 @@ namespace Kvar
             std::size_t pruneAt = 0;
         };
 
+        // The holder's list number; 0 when it is not listed.
+        uint64_t GetOrder(const Entity* holder) const;
         bool IsListed(const Holder& holder) const;
         // Keeps one note per listed holder that still holds the target; the
         // target's entry goes when none is left.
         void Prune(const Entity& target);
 
-        const IndexedEntityList& m_List;
+        // One of the two is set.
+        const IndexedEntityList* m_pList = nullptr;
+        const Galaxy* m_pGalaxy = nullptr;
+        EntityType::Enum m_Type = EntityType::Ability;
         HoldsFunction m_Holds;
         NoteHeldFunction m_NoteHeld;
         // The notes' blocks are kept for reuse: units take and drop targets

@@ -4,6 +4,7 @@
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Galaxy/DamageSystem.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -173,13 +174,12 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         TestWorld world;
-        DamageSystem system;
+        // The world's own system, which the hits tell of their dealers.
+        DamageSystem& system = world.GetSystems()->damage;
         TestEntity& dealer = world.Create(TestKind::Damage | TestKind::Buffs);
         TestEntity& target = world.Create(TestKind::Damage);
         target.baseMaxHullPoints = 100.0f;
         target.SetCurrentHullPoints(100.0f);
-        system.AddEntity(dealer);
-        system.AddEntity(target);
         target.ReceiveDamage(nullptr, nullptr, &dealer, DamageSystemHit(10.0f), 5.0f, 0.0f, true, true, true);
         ASSERT_EQ(target.GetDamageAppliers().Size(), 1);
         ASSERT_EQ(target.GetDamageAppliers()[0].m_DamageDealer, &dealer);

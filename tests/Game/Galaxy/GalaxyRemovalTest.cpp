@@ -14,6 +14,8 @@
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetResourceSetupInfo.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/Buff.h"
 #include "Game/Entity/Types/BuffDef.h"
 #include "Game/Entity/Types/Fighter.h"
@@ -47,6 +49,7 @@
 #include "Support/PointMeshFolder.h"
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestGalaxy.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,7 @@ namespace Kvar::Test
                 records.Register<Frigate, FrigateDef>(EntityType::Frigate);
                 records.Register<Squad, SquadDef>(EntityType::Squad);
                 records.Register<Fighter, FighterDef>(EntityType::Fighter);
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
                 records.Register<Buff, BuffDef>(EntityType::Buff);
                 records.Register<PlanetModuleOrbit_TradePort, PlanetModuleOrbit_TradePortDef>(
                     EntityType::PlanetModuleTradePort);
@@ -211,6 +215,7 @@ namespace Kvar::Test
                 mesh.criteriaType = MeshLevelSourceType::None;
                 records.Add<SquadDef>(EntityType::Squad, u"SquadA");
                 records.Add<FighterDef>(EntityType::Fighter, u"FighterA");
+                records.Add<AbilityDef>(EntityType::Ability, u"AbilityA");
                 records.Add<FrigateDef>(EntityType::Frigate, u"FrigateA").frigateDef.MaxHullPoints.SetAllLevels(100.0f);
                 FrigateDef& cargo = records.Add<FrigateDef>(EntityType::Frigate, u"CargoA");
                 cargo.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
@@ -312,6 +317,59 @@ namespace Kvar::Test
             }
             capture.ExpectNone();
         }
+    }
+
+    // Damage on its way, an ability's target and a squad's illusion owner
+    // name a ship: once the ship is released none names it, in the galaxy
+    // where they took it and in one loaded from its save.
+    TEST_F(GalaxyRemovalTest, NoQueuedHitAbilityOrIllusionSquadKeepsAReleasedShipAlsoAfterALoad)
+    {
+        Frigate& ship = galaxy->Make<Frigate>(u"FrigateA");
+        Frigate& hit = galaxy->Make<Frigate>(u"FrigateA");
+        Ability& ability = galaxy->Make<Ability>(u"AbilityA");
+        Squad& squad = galaxy->Make<Squad>(u"SquadA");
+        const DamageInfo damage(AttackType::ANTIHEAVY, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
+                                DamageApplyType::BACKLOADED, DamageType::PHYSICAL, WeaponClassType::GAUSS, 10.0f);
+        hit.GetIDamagePtr()->QueueDamage(nullptr, nullptr, &ship, damage, 5.0f, 0.0f, true);
+        ability.GetIAbilityPtr()->SetTarget(&ship);
+        squad.GetISquadPtr()->SetIllusionOwner(&ship);
+        ASSERT_EQ(1, hit.GetIDamagePtr()->GetDamageAppliers().Size());
+        const std::vector<int> ids{ship.GetEntityID(), hit.GetEntityID(), ability.GetEntityID(),
+                                   squad.GetEntityID()};
+        // Whether each holder names the ship, as a list of four.
+        const auto named = [](const Entity& shipNow, const Entity& hitNow, const Entity& abilityNow,
+                              const Entity& squadNow) {
+            return std::vector<bool>{hitNow.GetIDamagePtr()->GetDamageAppliers()[0].m_DamageDealer == &shipNow,
+                                     abilityNow.GetIAbilityPtr()->GetTarget() == &shipNow,
+                                     squadNow.GetISquadPtr()->GetIllusionOwner() == &shipNow};
+        };
+        ASSERT_EQ(std::vector<bool>(3, true), named(ship, hit, ability, squad));
+        const std::string saved = SaveGalaxy(*galaxy, ArchiveForm::Binary);
+        capture.TakeAll();
+
+        const Entity* shipAddress = &ship;
+        galaxy->Release(ship);
+        ExpectGone(shipAddress, ids[0]);
+        EXPECT_EQ(nullptr, hit.GetIDamagePtr()->GetDamageAppliers()[0].m_DamageDealer);
+        EXPECT_EQ(nullptr, ability.GetIAbilityPtr()->GetTarget());
+        EXPECT_EQ(nullptr, squad.GetISquadPtr()->GetIllusionOwner());
+
+        TestGalaxy loaded(false);
+        ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        std::vector<Entity*> again;
+        for (int id : ids)
+        {
+            again.push_back(loaded.GetEntityByID(id));
+            ASSERT_NE(nullptr, again.back()) << "ID " << id;
+        }
+        ASSERT_EQ(std::vector<bool>(3, true), named(*again[0], *again[1], *again[2], *again[3]));
+        capture.TakeAll();
+        loaded.ReleaseEntity(*again[0]);
+        loaded.ProcessReleases();
+        EXPECT_EQ(nullptr, again[1]->GetIDamagePtr()->GetDamageAppliers()[0].m_DamageDealer);
+        EXPECT_EQ(nullptr, again[2]->GetIAbilityPtr()->GetTarget());
+        EXPECT_EQ(nullptr, again[3]->GetISquadPtr()->GetIllusionOwner());
+        capture.ExpectNone();
     }
 
     // The home of a cargo ship goes: the ship lets go of it and dies; its

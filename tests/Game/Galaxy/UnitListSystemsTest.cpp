@@ -6,6 +6,7 @@
 #include "Game/Galaxy/AntiMatterPoolSystem.h"
 #include "Game/Galaxy/CargoSystem.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/SpaceMineSystem.h"
 #include "Game/Galaxy/SquadSystem.h"
 #include "Support/ReportCapture.h"
@@ -118,13 +119,11 @@ namespace Kvar::Test
     {
         ReportCapture capture;
         TestWorld world(1);
-        TypeListGalaxy galaxy;
-        SquadSystem system(galaxy);
+        // The world's own system, which the squads tell of their illusion owners.
+        SquadSystem& system = world.GetSystems()->squads;
         TestEntity& target = world.Create(TestKind::Frigate | TestKind::Damage);
         TestEntity& squad = world.Create(TestKind::Squad | TestKind::Parent | TestKind::Damage);
         squad.SetIllusionOwner(&target);
-        galaxy.List(EntityType::Squad).PushBack(&squad);
-        system.AddEntity(target);
         EXPECT_EQ(system.GetSquadOwners().Size(), 0);
         system.RemoveEntity(target);
         EXPECT_EQ(squad.GetIllusionOwner(), nullptr);

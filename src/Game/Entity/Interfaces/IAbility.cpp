@@ -32,6 +32,7 @@
 #include "Game/Entity/Support/PerformBuffInstantAction.h"
 #include "Game/Entity/Support/StarBaseUpgradeValues.h"
 #include "Game/Entity/Support/TargetFilter.h"
+#include "Game/Galaxy/AbilitySystem.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -341,6 +342,15 @@ namespace Kvar
         m_cooldownRecoveryPerc = 0.0f;
     }
 
+    void IAbility::SetTarget(Entity* target)
+    {
+        m_target = target;
+        if (m_pThisEntity != nullptr)
+        {
+            AbilitySystem::NoteTarget(*m_pThisEntity, target);
+        }
+    }
+
     bool IAbility::UseAbilityAtTarget(Entity* target)
     {
         if (m_owner == nullptr || m_def == nullptr ||
@@ -348,7 +358,7 @@ namespace Kvar
         {
             return false;
         }
-        m_target = target;
+        SetTarget(target);
         UseAbility();
         return true;
     }

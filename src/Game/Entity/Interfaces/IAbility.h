@@ -101,7 +101,7 @@ namespace Kvar
         Entity* GetOwner() const { return m_owner; }
         void SetOwner(Entity* owner) { m_owner = owner; }
         Entity* GetTarget() const { return m_target; }
-        void SetTarget(Entity* target) { m_target = target; }
+        void SetTarget(Entity* target);
 
         // -1 while the ability is not available.
         int GetLevel(UISimulationContext::Enum context) const;

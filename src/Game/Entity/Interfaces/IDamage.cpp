@@ -43,6 +43,7 @@
 #include "Game/Entity/Interfaces/IStats.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Galaxy/DamageSystem.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Galaxy/GalaxyBasis.h"
@@ -1083,6 +1084,10 @@ namespace Kvar
         applier.m_DamageDuration = damageDuration;
         applier.m_canDamagePropagate = canDamagePropagate;
         m_damageAppliers.Add(applier);
+        if (m_owner != nullptr)
+        {
+            DamageSystem::NoteDamageDealer(*m_owner, dealer);
+        }
     }
 
     float IDamage::SplitDamageToShields(float& outShieldDamage, float damage, const DamageInfo& damageInfo) const

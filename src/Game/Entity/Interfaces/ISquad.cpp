@@ -29,6 +29,7 @@
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/SquadSystem.h"
 #include "Game/Player/IPlayer.h"
 
 #include <algorithm>
@@ -320,6 +321,15 @@ namespace Kvar
             {
                 damage->SetIsDead();
             }
+        }
+    }
+
+    void ISquad::SetIllusionOwner(Entity* illusionOwner)
+    {
+        m_illusionOwner = illusionOwner;
+        if (m_entity != nullptr)
+        {
+            SquadSystem::NoteIllusionOwner(*m_entity, illusionOwner);
         }
     }
 

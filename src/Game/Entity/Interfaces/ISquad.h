@@ -53,7 +53,7 @@ namespace Kvar
         // An empty squad left without owner is released and counted lost.
         void ClearOwner();
         // An illusion squad belongs to the entity it was conjured for.
-        void SetIllusionOwner(Entity* illusionOwner) { m_illusionOwner = illusionOwner; }
+        void SetIllusionOwner(Entity* illusionOwner);
 
         void AddFighter(Entity* fighter);
         void RemoveFighter(Entity* fighter, Entity* killer);
