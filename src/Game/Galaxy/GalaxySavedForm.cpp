@@ -420,7 +420,7 @@ namespace Kvar
                 player->RecalculateModifiers(false);
                 player->RecalculateModifiers(true);
                 player->BuildSlotLevelTables();
-                // Neutral until the research build AI (A6): nothing to prepare.
+                player->GetBuildAI().OnGalaxyLoaded();
             }
         });
     }
