@@ -223,6 +223,8 @@ namespace Kvar
         }
         const int playerIndex = player->GetPlayerIndex();
         const PlayerDefEntities& entities = race->entities;
+        // Each list is filled in the race's order: star bases and mines by
+        // the frigates' abilities, mines then by the squads', envoys by role.
         for (const EntityDefName& name : entities.frigateInfo.allNames)
         {
             const Entity* frigate = g_EntitySystem->GetEntityRefForPlayer(name, playerIndex);
@@ -236,42 +238,28 @@ namespace Kvar
                                        u"ability->GetIAbilityPtr()->GetDef()->m_buffApplyAction.buffInstantActionType == "
                                        u"BuffInstantActionType::CreateStarBase",
                                        def->prerequisites, m_Categories[StarBase]);
-        }
-        for (const EntityDefName& name : entities.frigateInfo.allNames)
-        {
-            const Entity* frigate = g_EntitySystem->GetEntityRefForPlayer(name, playerIndex);
-            const IFrigateDefinition* def = ResearchFrigateDefOf(frigate);
-            if (def == nullptr)
-            {
-                continue;
-            }
             AppendAbilityPrerequisites(*player, g_EntitySystem->GetMineAbility(frigate),
                                        BuffInstantActionType::CreateSpaceMine,
                                        u"ability->GetIAbilityPtr()->GetDef()->m_buffApplyAction.buffInstantActionType == "
                                        u"BuffInstantActionType::CreateSpaceMine",
                                        def->prerequisites, m_Categories[Mine]);
+            if (def->HasRole(FrigateRoleType::Envoy))
+            {
+                AppendResearchPrerequisiteSubjects(*player, def->prerequisites, m_Categories[Envoy]);
+            }
         }
         for (const EntityDefName& name : entities.squadNames)
         {
             const Entity* squad = g_EntitySystem->GetEntityRefForPlayer(name, playerIndex);
             const ISquad* part = squad != nullptr ? squad->GetISquadPtr() : nullptr;
             const ISquadDef* def = part != nullptr ? part->GetSquadDef() : nullptr;
-            if (def == nullptr)
+            if (def != nullptr)
             {
-                continue;
-            }
-            AppendAbilityPrerequisites(*player, g_EntitySystem->GetMineAbility(squad),
-                                       BuffInstantActionType::ConvertSquadMembersToMines,
-                                       u"ability->GetIAbilityPtr()->GetDef()->m_buffApplyAction.buffInstantActionType == "
-                                       u"BuffInstantActionType::ConvertSquadMembersToMines",
-                                       def->researchPrerequisites, m_Categories[Mine]);
-        }
-        for (const EntityDefName& name : entities.frigateInfo.allNames)
-        {
-            const IFrigateDefinition* def = ResearchFrigateDefOf(g_EntitySystem->GetEntityRefForPlayer(name, playerIndex));
-            if (def != nullptr && def->HasRole(FrigateRoleType::Envoy))
-            {
-                AppendResearchPrerequisiteSubjects(*player, def->prerequisites, m_Categories[Envoy]);
+                AppendAbilityPrerequisites(*player, g_EntitySystem->GetMineAbility(squad),
+                                           BuffInstantActionType::ConvertSquadMembersToMines,
+                                           u"ability->GetIAbilityPtr()->GetDef()->m_buffApplyAction.buffInstantActionType "
+                                           u"== BuffInstantActionType::ConvertSquadMembersToMines",
+                                           def->researchPrerequisites, m_Categories[Mine]);
             }
         }
         for (const EntityDefName& name : entities.planetModuleInfo.allNames)
