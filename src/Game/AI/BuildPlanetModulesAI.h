@@ -1,5 +1,20 @@
 #pragma once
-// The computer players' module building: where a planet module goes.
+// The computer players' module building: one updater of the build AI per
+// kind of module (research, civilian, defence), and where a planet module
+// goes. The updater keeps its saved lists (module reference entities, saved
+// by definition name), the planet that last refused a module and its kind.
+//
+// Neutral until the module updaters (A8): the lists stay as loaded and are
+// never rebuilt, so the updater never wants to run, hands over at once and
+// needs no research.
+
+#include "Engine/Math/Point.h"
+#include "Engine/Render/Color.h"
+#include "Game/AI/BuildAIUpdater.h"
+#include "Game/AI/BuildPlanetModulesType.h"
+#include "Game/Entity/EntityList.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
@@ -9,9 +24,31 @@ namespace Kvar
     class IPlanetModuleDefinition;
     class RandomStream;
 
-    class BuildPlanetModulesAI
+    class BuildPlanetModulesAI : public BuildAIUpdater
     {
     public:
+        BuildPlanetModulesAI() = default;
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        bool WantsToRun() const override { return !m_PriorityBuildList.IsEmpty() && !m_StateSkipped; }
+
+        void SetBuildType(BuildPlanetModulesType::Enum type) { m_BuildType = type; }
+        BuildPlanetModulesType::Enum GetBuildType() const { return m_BuildType; }
+        uint32_t GetCheckSum() const;
+        // The research subject the next module of the list needs; NULL for none.
+        Entity* GetNeededResearch(bool /*priority*/) const { return nullptr; }
+        const EntityList& GetPriorityBuildList() const { return m_PriorityBuildList; }
+        const EntityList& GetExtraBuildList() const { return m_ExtraBuildList; }
+        void DebugRender(int x, const Color& color) const;
+
+        // Two lists of reference entities (definition names) as one text
+        // block at (x, 10): the first in the colour, the second in it with
+        // red, green and blue halved. The ships and research updaters'
+        // columns use it too.
+        static void RenderEntityLists(const EntityList& first, const EntityList& second, int x, const Color& color);
+
         // A free place for a module of the type in the planet's well, drawn
         // from the stream; false, with out unchanged, when none is found.
         // Neutral until the module placement search (A7): a walk and random
@@ -20,5 +57,14 @@ namespace Kvar
         static bool FindModulePosition(const Entity& planet, const EntityDefName& moduleType,
                                        const IPlanetModuleDefinition& definition, RandomStream& stream,
                                        GalaxyPosition& out);
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+
+        EntityList m_PriorityBuildList;
+        EntityList m_ExtraBuildList;
+        Entity* m_pPlanetToUpgrade = nullptr;
+        BuildPlanetModulesType::Enum m_BuildType = BuildPlanetModulesType::Research;
     };
 }

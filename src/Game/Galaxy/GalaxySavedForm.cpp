@@ -422,7 +422,7 @@ namespace Kvar
                 player->RecalculateModifiers(false);
                 player->RecalculateModifiers(true);
                 player->BuildSlotLevelTables();
-                // Neutral until the research build AI (A6): nothing to prepare.
+                player->GetBuildAI().OnGalaxyLoaded();
             }
         });
     }

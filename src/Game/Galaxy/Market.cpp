@@ -466,7 +466,8 @@ namespace Kvar
         const float bought = unit > 0.0f ? spend / unit : amount;
         player->AddResourceAmount(Resource::Credits, -spend, ResourceChangeContext::LostToStockMarketPurchase);
         player->AddResourceAmount(resource, bought, ResourceChangeContext::GainedFromStockMarketPurchase);
-        // Neutral until the build AI (A6): its Metal or Crystal spending entry does not grow by spend.
+        player->GetBuildAI().AddSpending(resource == Resource::Metal ? BuildSpendingType::Metal : BuildSpendingType::Crystal,
+                                         spend);
         const float remainder = state->SellFromBuckets(bought, playerIndex);
         state->AddToShift(remainder);
         state->AddToNetChange(bought);

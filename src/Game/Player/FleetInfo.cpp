@@ -426,13 +426,24 @@ namespace Kvar
 
     float FleetInfo::GetTimeToDestroy(const FleetInfo& attacker) const
     {
+        return GetTimeToDestroyHitPoints(m_CombatHp, attacker);
+    }
+
+    float FleetInfo::GetTimeToDestroyNonCombat(const FleetInfo& attacker) const
+    {
+        return GetTimeToDestroyHitPoints(m_NonCombatHp, attacker);
+    }
+
+    float FleetInfo::GetTimeToDestroyHitPoints(const FixedArray<float, ArmorType::EnumSize>& hitPoints,
+                                               const FleetInfo& attacker)
+    {
         const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         float sum = 0.0f;
         for (int armor = 0; armor < ArmorType::EnumSize; ++armor)
         {
-            if (m_CombatHp[armor] <= 0.0f)
+            if (hitPoints[armor] <= 0.0f)
             {
                 continue;
             }
@@ -449,7 +460,7 @@ namespace Kvar
             {
                 return FLT_MAX;
             }
-            sum += m_CombatHp[armor] / damage;
+            sum += hitPoints[armor] / damage;
         }
         return sum;
     }

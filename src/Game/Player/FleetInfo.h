@@ -51,6 +51,8 @@ namespace Kvar
         // Seconds the attacker needs to destroy this summary's fighting hit
         // points; FLT_MAX when one armour type present takes no damage.
         float GetTimeToDestroy(const FleetInfo& attacker) const;
+        // The same for the non-fighting hit points.
+        float GetTimeToDestroyNonCombat(const FleetInfo& attacker) const;
         // The time a needs to destroy b over the time b needs to destroy a.
         static float GetKillTimeRatio(const FleetInfo& a, const FleetInfo& b);
         static bool IsKillTimeRatioAbove(const FleetInfo& a, const FleetInfo& b, float threshold);
@@ -71,6 +73,8 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
         void AddCombatValue(const Entity& entity, const Entity* valuingPlayer);
+        static float GetTimeToDestroyHitPoints(const FixedArray<float, ArmorType::EnumSize>& hitPoints,
+                                               const FleetInfo& attacker);
         void AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
                               bool skipUnfinished);
 

@@ -579,7 +579,11 @@ namespace Kvar
 
     void PlayerAI::OnEntityReleased(Entity& entity) { m_MissionManagement.OnEntityRemoved(entity); }
 
-    void PlayerAI::ReleaseReferences() { m_MissionManagement.ReleaseAllMissions(); }
+    void PlayerAI::ReleaseReferences()
+    {
+        m_MissionManagement.ReleaseAllMissions();
+        m_BuildAI.ReleaseReferences();
+    }
 
     void PlayerAI::PostLoad() { m_MissionManagement.PostLoad(); }
 

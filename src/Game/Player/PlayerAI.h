@@ -158,6 +158,8 @@ namespace Kvar
         static constexpr int NO_ROUTE_STEPS = 2147483647;
         int GetRouteStepsFromOwnedPlanets(const Entity& orbitBody) const;
         int GetRouteStepsToPlayer(int playerIndex) const;
+        BuildAI& GetBuildAI() { return m_BuildAI; }
+        const BuildAI& GetBuildAI() const { return m_BuildAI; }
         PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
         PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
         const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }

@@ -596,22 +596,48 @@ namespace Kvar
 
     int PlayerEntities::CountFrigateRequests(int page) const { return CountShipRequests(false, page); }
 
+    template <class Visit>
+    void PlayerEntities::ForEachShipBuilder(Visit visit) const
+    {
+        const auto visitAt = [&visit](const Entity* builder) {
+            if (const IShipBuilder* ships = builder->GetIShipBuilderPtr())
+            {
+                visit(*ships);
+            }
+        };
+        std::for_each(m_OwnedPlanets.begin(), m_OwnedPlanets.end(), visitAt);
+        const Galaxy* galaxy = GalaxyOf(m_pPlayer);
+        if (const EntityList* stars = galaxy != nullptr ? galaxy->GetStarEntities() : nullptr)
+        {
+            std::for_each(stars->begin(), stars->end(), visitAt);
+        }
+    }
+
     int PlayerEntities::CountShipRequests(bool isCapitalShip, int page) const
     {
         const int playerIndex = GetOwnPlayerIndex();
         int count = 0;
-        const auto countAt = [&](const Entity* builder) {
-            if (const IShipBuilder* ships = builder->GetIShipBuilderPtr())
-            {
-                count += ships->CountRequests(isCapitalShip, playerIndex, page, UISimulationContext::Simulation);
-            }
-        };
-        std::for_each(m_OwnedPlanets.begin(), m_OwnedPlanets.end(), countAt);
-        const Galaxy* galaxy = GalaxyOf(m_pPlayer);
-        if (const EntityList* stars = galaxy != nullptr ? galaxy->GetStarEntities() : nullptr)
+        ForEachShipBuilder([&](const IShipBuilder& ships) {
+            count += ships.CountRequests(isCapitalShip, playerIndex, page, UISimulationContext::Simulation);
+        });
+        return count;
+    }
+
+    int PlayerEntities::CountFrigateRequestsWithRole(int role) const
+    {
+        const IPlayerDef* race = GetOwnPlayerDef();
+        if (race == nullptr || role < 0 || role >= FrigateRoleType::EnumSize)
         {
-            std::for_each(stars->begin(), stars->end(), countAt);
+            return 0;
         }
+        const int playerIndex = GetOwnPlayerIndex();
+        int count = 0;
+        ForEachShipBuilder([&](const IShipBuilder& ships) {
+            for (const EntityDefName& name : race->entities.frigateInfo.roleGroups[role])
+            {
+                count += ships.GetNumFrigateRequests(name, playerIndex, UISimulationContext::Simulation);
+            }
+        });
         return count;
     }
 

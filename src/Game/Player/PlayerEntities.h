@@ -100,6 +100,9 @@ namespace Kvar
         // the frigates only those on the race's build page.
         int CountCapitalShipRequests() const;
         int CountFrigateRequests(int page) const;
+        // Queued frigate requests whose type the race lists under the role
+        // (a FrigateRoleType); 0 without a race.
+        int CountFrigateRequestsWithRole(int role) const;
 
         const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
         const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
@@ -142,6 +145,9 @@ namespace Kvar
         void Transfer(IO& io);
         void PostHomePlanetChanged(Entity& planet) const;
         int CountShipRequests(bool isCapitalShip, int page) const;
+        // The ship builders of the owned planets, then of the stars.
+        template <class Visit>
+        void ForEachShipBuilder(Visit visit) const;
         void RefreshPhaseGateEndPoints() const;
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);

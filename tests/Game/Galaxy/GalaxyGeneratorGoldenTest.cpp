@@ -226,7 +226,7 @@ namespace Kvar::Test
         // The galaxy's full checksum: its systems' terms and the registered
         // entities' checksums, every player's knowledge of the orbit bodies
         // among them, and each player's diplomacy (its relationship records).
-        EXPECT_EQ(3786456567u, mini.World().GetCheckSum());
+        EXPECT_EQ(3786456479u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -266,7 +266,7 @@ namespace Kvar::Test
             "lane Vale-Rook 0\n"
             "lane Rook-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(1270269001u, mini.World().GetCheckSum());
+        EXPECT_EQ(1270268913u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

@@ -96,6 +96,13 @@ namespace Kvar
                                                "\tmissionManagement\r\n\t\tMissions\r\n\t\t\tnumEntities 0\r\n"
                                                "\tallPlayerSensorInfo\r\n"
                                                "\t\tplayerCount 0\r\n\t\tstarWithMostShips -1\r\n"
+                                               "\tspending 10\r\n\tiType 0.000000\r\n"))
+            << text;
+        // The build AI's keys, last its update time, then the diplomacy's.
+        EXPECT_NE(std::string::npos, text.find("\tbuildShipsAI\r\n\t\tstateSkipped FALSE\r\n"
+                                               "\t\tpriorityBuildList 0\r\n\t\textraBuildList 0\r\n"))
+            << text;
+        EXPECT_NE(std::string::npos, text.find("\tlastTimeUpdated 0.000000\r\n"
                                                "\tplayerInfoCount 0\r\n\ttauntTimeCount 67\r\n"))
             << text;
         EXPECT_NE(std::string::npos, text.find("\tfosterTargetIndex -1\r\n\tmission -1\r\n\talliancesCounts 23\r\n"))

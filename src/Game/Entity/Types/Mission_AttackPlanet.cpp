@@ -39,6 +39,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Player/Price.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Render/CameraID.h"
 #include "Game/Render/GalaxyViewCamera.h"
@@ -69,17 +70,7 @@ namespace Kvar
         // (the fighting one, or with nonCombat the second).
         float AttackTimeToDestroy(const FleetInfo& defender, const FleetInfo& attacker, bool nonCombat)
         {
-            if (!nonCombat)
-            {
-                return defender.GetTimeToDestroy(attacker);
-            }
-            FleetInfo second;
-            for (int armor = 0; armor < ArmorType::EnumSize; ++armor)
-            {
-                second.SetCombatHitPoints(ArmorType::Enum(armor),
-                                          defender.GetNonCombatHitPoints(ArmorType::Enum(armor)));
-            }
-            return second.GetTimeToDestroy(attacker);
+            return nonCombat ? defender.GetTimeToDestroyNonCombat(attacker) : defender.GetTimeToDestroy(attacker);
         }
 
         void AttackClearOrders(Entity& ship, bool leaveFormation)
@@ -628,10 +619,11 @@ namespace Kvar
         {
             m_DoneAssemblyReason = m_IsRosterComplete && allReady ? RosterReady : WillDefeat;
             const float antiMines = fleet.GetFrigateRoleValue(FrigateRoleType::AntiMine);
-            // Neutral until the build AI (A6): no anti-mine supply is wanted, so mines never hold a fleet back.
-            const float wantedAntiMines = 0.0f;
+            const IPlayer* owner = PlayerOf(GetPlayerOwner());
+            // The wanted supply draws a frigate, so it is asked last.
             const bool waitForAntiMines =
-                NeedsAntiMine() && antiMines < 1.0f && enemy.HasMines() && wantedAntiMines > antiMines;
+                NeedsAntiMine() && antiMines < 1.0f && enemy.HasMines() && owner != nullptr &&
+                owner->GetBuildAI().GetShipsAI().GetWantedRoleSupply(FrigateRoleType::AntiMine) > antiMines;
             if (!waitForAntiMines)
             {
                 return true;
@@ -664,17 +656,34 @@ namespace Kvar
         {
             return true;
         }
-        // Neutral until the build AI (A6): no next ship to build, so its price never holds a fleet.
-        const bool nextFrigateTooDear = false;
+        const Entity* nextShip = owner->GetBuildAI().GetShipsAI().GetNextShipToBuild();
+        const IFrigate* nextFrigate = nextShip != nullptr ? nextShip->GetIFrigatePtr() : nullptr;
+        const IFrigateDefinition* nextDef = nextFrigate != nullptr ? nextFrigate->GetFrigateDef() : nullptr;
+        bool nextFrigateTooDear = false;
+        if (nextDef != nullptr)
+        {
+            const Price price = PlayerResearch::ApplyPriceModifiers(nextDef->basePrice, *nextShip);
+            nextFrigateTooDear = !owner->CanMakePurchase(price, false, UISimulationContext::Simulation) &&
+                                 owner->GetTimeToAfford(price) > 300.0f;
+        }
         return !(IsFleetSupplyFull() || owner->CountOwnedPlanetModules(PlanetModuleRoleType::FRIGATEFACTORY, false) == 0 ||
                  nextFrigateTooDear);
     }
 
     bool Mission_AttackPlanet::IsFleetSupplyFull() const
     {
-        // Neutral until the build AI (A6): the next capital ship needs no supply and the capital ships'
-        // share is never low, so the supply is never full.
-        return false;
+        const IPlayer* owner = PlayerOf(GetPlayerOwner());
+        if (owner == nullptr)
+        {
+            return false;
+        }
+        // The economy keeps the largest supply a capital ship and a frigate of the race take.
+        const PlayerEconomyShipSlots slots = owner->GetShipSlotRecord();
+        const float freeSupply =
+            slots.maxSupplySlots - (slots.supplySlotsUsedByFrigates + slots.supplySlotsUsedByCapitalShips);
+        return owner->GetHighestCapitalShipSlotCost() > freeSupply ||
+               (freeSupply < owner->GetHighestFrigateSlotCost() &&
+                owner->GetBuildAI().IsCapitalShipSupplyShareLow());
     }
 
     void Mission_AttackPlanet::CollectRosterAt(const Entity* orbitBody, EntityList& out) const

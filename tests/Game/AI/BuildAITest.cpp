@@ -1,0 +1,632 @@
+#include "Game/AI/BuildAI.h"
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Support/FrigateRoleType.h"
+#include "Game/Entity/Types/Mission_AttackPlanet.h"
+#include "Game/Galaxy/Market.h"
+#include "Game/Galaxy/MarketDef.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerAIDifficulty.h"
+#include "Game/Player/PlayerEconomy.h"
+#include "Game/Player/PlayerEconomyRates.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/Price.h"
+#include "Game/Research/ResearchModifierTable.h"
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/MissionGame.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // A saved float of one part of a player set by editing the part's
+        // text form: the rates and the highest prices have no setter, as
+        // only their own updates change them.
+        template <class Part>
+        class PlayerPartRecord : public Archivable
+        {
+        public:
+            explicit PlayerPartRecord(Part& part) : m_Part(part) {}
+            void Read(Archive& archive) override { m_Part.Part::Read(archive); }
+            void Write(Archive& archive) override { m_Part.Part::Write(archive); }
+
+        private:
+            Part& m_Part;
+        };
+
+        // The occurrence-th line (from 0) of the key gets the value.
+        template <class Part>
+        void SetSavedFloat(Part& part, const std::string& key, int occurrence, float value)
+        {
+            PlayerPartRecord<Part> record(part);
+            std::string text = WriteArchiveFile(record, u"part", ArchiveForm::Text, false);
+            size_t at = 0;
+            for (int found = -1; found < occurrence;)
+            {
+                at = text.find(key + " ", at + 1);
+                ASSERT_NE(at, std::string::npos) << key;
+                if (text[at - 1] == ' ' || text[at - 1] == '\t' || text[at - 1] == '\n')
+                {
+                    ++found;
+                }
+            }
+            const size_t valueStart = at + key.size() + 1;
+            text.replace(valueStart, text.find('\r', valueStart) - valueStart, std::to_string(value));
+            ReadArchiveFile(text, record, u"part", false);
+        }
+
+        void SetBuildTestTime(double seconds)
+        {
+            ReportCapture announcement;
+            g_TimeSystem.SetGameTime(int(seconds * 100.0), seconds);
+            announcement.TakeAll();
+        }
+
+        MarketDef MakeBuildMarketDef()
+        {
+            MarketDef def;
+            def.sellPrice = 10.0f;
+            def.buyPrice = 20.0f;
+            def.priceIncreaseAtMaxShift = 40.0f;
+            def.minTimeForMarketChange = 2.0f;
+            def.maxTimeForMarketChange = 4.0f;
+            def.minTimeToCrashOrBoom = 1.0f;
+            def.maxTimeToCrashOrBoom = 2.0f;
+            def.minLengthOfCrashOrBoom = 30.0f;
+            def.maxLengthOfCrashOrBoom = 60.0f;
+            def.normalMarketMinShift = 0.3f;
+            def.normalMarketMaxShift = 0.7f;
+            def.boomThresholdPerPlayer = 50.0f;
+            def.crashThresholdPerPlayer = -50.0f;
+            def.boomMinShift = 0.8f;
+            def.crashMaxShift = 0.2f;
+            return def;
+        }
+
+        // Two computer players of one race with research, a real market
+        // and game time 0. Subjects are added before Start.
+        class BuildGame
+        {
+        public:
+            BuildGame() { SetBuildTestTime(0.0); }
+            ~BuildGame()
+            {
+                if (game.World().market == market.get())
+                {
+                    game.World().market = nullptr;
+                }
+                SetBuildTestTime(0.0);
+            }
+
+            void Start(int difficulty = PlayerAIDifficulty::Hard)
+            {
+                game.Start(2);
+                game.World().playerSystem.SetPlayerSetup(game.World().playerSetup);
+                marketDef = MakeBuildMarketDef();
+                game.World().constants.marketDef = &marketDef;
+                market = std::make_unique<Market>(&game.World());
+                game.World().market = market.get();
+                market->Reset();
+                for (int i = 0; i < 2; ++i)
+                {
+                    game.World().playerSetup.GetSlot(i).aiDifficulty = difficulty;
+                    Player(i).SetPlayerAIControlActive(true);
+                }
+                Build().OnGalaxyCreated();
+                capture.TakeAll();
+            }
+
+            IPlayer& Player(int index = 0) { return game.Player(index); }
+            BuildAI& Build(int index = 0) { return Player(index).GetBuildAI(); }
+            void Give(Resource::Enum resource, float amount, int index = 0)
+            {
+                Player(index).AddResourceAmount(resource, amount, ResourceChangeContext::Invalid);
+            }
+            float Amount(Resource::Enum resource, int index = 0)
+            {
+                return Player(index).GetResourceAmount(resource);
+            }
+
+            ReportCapture capture;
+            TestPlayerGame game;
+            MarketDef marketDef;
+            std::unique_ptr<Market> market;
+        };
+    }
+
+    TEST(BuildAI, TheUpdateIntervalFollowsTheDifficulty)
+    {
+        BuildGame g;
+        g.Start();
+        const float intervals[] = {50.0f, 25.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+        for (int difficulty = 0; difficulty < PlayerAIDifficulty::EnumSize; ++difficulty)
+        {
+            g.game.World().playerSetup.GetSlot(0).aiDifficulty = difficulty;
+            EXPECT_EQ(g.Build().GetUpdateInterval(), intervals[difficulty]) << difficulty;
+        }
+    }
+
+    TEST(BuildAI, AnUpdateRunsOnlyOnceMoreThanItsIntervalHasPassed)
+    {
+        BuildGame g;
+        g.Start(PlayerAIDifficulty::Easy);
+        BuildAI& build = g.Build();
+        SetBuildTestTime(50.0);
+        build.Update();
+        EXPECT_EQ(build.GetLastTimeUpdated(), 0.0f);
+        EXPECT_EQ(build.GetCurrentState(), nullptr);
+        SetBuildTestTime(50.01);
+        build.Update();
+        EXPECT_EQ(build.GetLastTimeUpdated(), 50.01f);
+        EXPECT_NE(build.GetCurrentState(), nullptr);
+
+        // Hard updates at every step with time passed, once per game time.
+        g.game.World().playerSetup.GetSlot(0).aiDifficulty = PlayerAIDifficulty::Hard;
+        SetBuildTestTime(60.0);
+        build.Update();
+        const BuildAIUpdater* current = build.GetCurrentState();
+        EXPECT_EQ(build.GetLastTimeUpdated(), 60.0f);
+        build.Update();
+        EXPECT_EQ(build.GetCurrentState(), current);
+    }
+
+    TEST(BuildAI, TheCycleRunsInItsFixedOrder)
+    {
+        BuildGame g;
+        g.Start();
+        BuildAI& build = g.Build();
+        const BuildAIUpdater* cycle[] = {&build.GetShipsAI(),           &build.GetResearchAI(),
+                                         &build.GetPlanetModulesAI(0),  &build.GetPlanetModulesAI(1),
+                                         &build.GetPlanetModulesAI(2),  &build.GetPlanetUpgradesAI(),
+                                         &build.GetStarBaseUpgradesAI(), &build.GetBountyAI()};
+        EXPECT_EQ(build.GetNextState(), cycle[0]);
+        // A player without a home planet starts each update at the planet
+        // upgrades; with nothing to buy every updater hands over, 19 times,
+        // which leaves the cycle's 20th updater (5 + 19, wrapped) current.
+        SetBuildTestTime(1.0);
+        build.Update();
+        EXPECT_EQ(build.GetCurrentState(), cycle[(5 + 19) % 8]);
+        for (int i = 0; i < 8; ++i)
+        {
+            SetBuildTestTime(2.0 + i);
+            build.Update();
+            // Each update goes back to the planet upgrades first.
+            EXPECT_EQ(build.GetCurrentState(), cycle[(5 + 19) % 8]) << i;
+        }
+        EXPECT_FALSE(build.GetShipsAI().IsStateSkipped());
+        EXPECT_TRUE(build.GetResearchAI().IsStateSkipped());
+        EXPECT_FALSE(build.DoesAnyStateWantToRun());
+    }
+
+    TEST(BuildAI, AnUpdateWithAHomePlanetGoesOnFromTheCurrentUpdater)
+    {
+        MissionGame m;
+        IPlayer& player = m.game.Player(0);
+        player.SetHomePlanet(&m.Planet(0));
+        SetBuildTestTime(0.0);
+        m.World().playerSetup.GetSlot(0).aiDifficulty = PlayerAIDifficulty::Hard;
+        BuildAI& build = player.GetBuildAI();
+        SetBuildTestTime(1.0);
+        build.Update();
+        // From none: 19 transitions reach the 19th updater of the cycle, unstepped.
+        EXPECT_EQ(build.GetCurrentState(), &build.GetPlanetModulesAI(0));
+        EXPECT_FALSE(build.GetPlanetModulesAI(0).IsStateSkipped());
+        EXPECT_TRUE(build.GetResearchAI().IsStateSkipped());
+        SetBuildTestTime(2.0);
+        build.Update();
+        EXPECT_EQ(build.GetCurrentState(), &build.GetPlanetUpgradesAI());
+        SetBuildTestTime(0.0);
+        m.capture.TakeAll();
+    }
+
+    TEST(BuildAI, AShortfallIsBoughtOnlyWhenIncomeWouldTakeLongerThanTheDifficultyAllows)
+    {
+        // 100 metal short at 4 a second: 25 s of waiting.
+        const struct
+        {
+            int difficulty;
+            bool bought;
+        } cases[] = {
+            {PlayerAIDifficulty::Easy, false},     {PlayerAIDifficulty::Hard, false},
+            {PlayerAIDifficulty::Unfair, true},    {PlayerAIDifficulty::Nightmare, true},
+            {PlayerAIDifficulty::Impossible, true},
+        };
+        for (const auto& c : cases)
+        {
+            BuildGame g;
+            g.Start(c.difficulty);
+            SetSavedFloat<PlayerEconomyRates>(g.Player(), "metalExtractionRate", 0, 4.0f);
+            ASSERT_EQ(g.Player().GetIncomeRateAfterLoss(Resource::Metal), 4.0f);
+            g.Give(Resource::Credits, 100000.0f);
+            g.Build().BuyMissingResource(Resource::Metal, Price(0.0f, 100.0f, 0.0f));
+            g.Build().BuyMissingResource(Resource::Crystal, Price(0.0f, 100.0f, 0.0f));
+            EXPECT_EQ(g.Amount(Resource::Metal), c.bought ? 100.0f : 0.0f) << c.difficulty;
+            EXPECT_EQ(g.Build().GetSpending(BuildSpendingType::Metal) > 0.0f, c.bought) << c.difficulty;
+            EXPECT_EQ(g.Build().GetSpending(BuildSpendingType::Metal),
+                      100000.0f - g.Amount(Resource::Credits)) << c.difficulty;
+        }
+    }
+
+    TEST(BuildAI, MissingCreditsSellTheLargerSurplusAndMetalOnATie)
+    {
+        BuildGame g;
+        g.Start();
+        g.Give(Resource::Metal, 100.0f);
+        g.Give(Resource::Crystal, 100.0f);
+        float surplus = 0.0f;
+        const Price price(50.0f, 0.0f, 0.0f);
+        EXPECT_EQ(g.Build().ChooseResourceToSell(price, surplus), Resource::Metal);
+        EXPECT_EQ(surplus, 100.0f);
+        EXPECT_EQ(g.Build().ChooseResourceToSell(Price(50.0f, 10.0f, 0.0f), surplus), Resource::Crystal);
+        EXPECT_EQ(surplus, 100.0f);
+        g.Build().SellResourcesForCredits(price);
+        EXPECT_GE(g.Amount(Resource::Credits), 49.999f);
+        EXPECT_LT(g.Amount(Resource::Metal), 100.0f);
+        EXPECT_EQ(g.Amount(Resource::Crystal), 100.0f);
+        // Nothing above what the price needs: nothing to sell.
+        EXPECT_EQ(g.Build().ChooseResourceToSell(Price(0.0f, 1000.0f, 1000.0f), surplus), -1);
+        EXPECT_EQ(surplus, 0.0f);
+    }
+
+    TEST(BuildAI, SellingStopsWhenIncomeCoversTheShortfallSoonOrTheMarketCannotTrade)
+    {
+        // 100 credits short at 5 a second (20 s) with a surplus of 100 metal
+        // kept under three times the dearest purchase's 100: income will do.
+        {
+            BuildGame g;
+            g.Start();
+            g.Player().AddBuffCredits(300.0f);
+            ASSERT_EQ(g.Player().GetIncomeRateAfterLoss(Resource::Credits), 5.0f);
+            SetSavedFloat<PlayerEconomy>(g.Player(), "metal", 1, 100.0f);
+            ASSERT_EQ(g.Player().GetHighestPurchasePrice().m_Metal, 100.0f);
+            g.Give(Resource::Metal, 200.0f);
+            g.Build().SellResourcesForCredits(Price(100.0f, 0.0f, 0.0f));
+            EXPECT_EQ(g.Amount(Resource::Metal), 200.0f);
+            EXPECT_EQ(g.Amount(Resource::Credits), 0.0f);
+        }
+        // No quote without the market's prices.
+        {
+            BuildGame g;
+            g.Start();
+            g.Give(Resource::Metal, 200.0f);
+            g.game.World().constants.marketDef = nullptr;
+            g.Build().SellResourcesForCredits(Price(100.0f, 0.0f, 0.0f));
+            EXPECT_EQ(g.Amount(Resource::Metal), 200.0f);
+        }
+        // A sale the market refuses (the player has lost) ends the loop.
+        {
+            BuildGame g;
+            g.Start();
+            g.Give(Resource::Metal, 200.0f);
+            g.Player().SetLost(1);
+            g.capture.TakeAll();
+            g.Build().SellResourcesForCredits(Price(100.0f, 0.0f, 0.0f));
+            EXPECT_EQ(g.Amount(Resource::Metal), 200.0f);
+            g.capture.Expect({u"!galaxy->GetPlayerSystem().GetAnyPlayer(playerIndex)->GetIPlayerPtr()->HasLost()"});
+        }
+    }
+
+    namespace
+    {
+        // The mission game's frigates as the race's buildable frigates, by
+        // role (as the entity system's load derives them from the pages).
+        void ListMissionFrigates(MissionGame& m)
+        {
+            const IPlayerDef* race = m.game.Player(0).GetDefinition();
+            ASSERT_NE(race, nullptr);
+            PlayerDefEntities::FrigateInfo& frigates = const_cast<IPlayerDef*>(race)->entities.frigateInfo;
+            const std::pair<const char16_t*, FrigateRoleType::Enum> roles[] = {
+                {u"FrigateColony", FrigateRoleType::Colony},   {u"FrigateScout", FrigateRoleType::Scout},
+                {u"FrigateCarrier", FrigateRoleType::Carrier}, {u"FrigateCapturer", FrigateRoleType::ResourceCapturer},
+            };
+            for (const auto& [name, role] : roles)
+            {
+                frigates.allNames.Add(EntityDefName(name));
+                frigates.roleGroups[role].Add(EntityDefName(name));
+            }
+        }
+
+        // An attack of the player's own computer player (the mission game's
+        // managements are apart from the players').
+        Mission_AttackPlanet& BuildOwnAttack(IPlayer& player, Entity& target)
+        {
+            Entity* entity =
+                player.GetMissionManagement().StartAttackPlanetMission(&target, AIAttackType::AttackPlanet,
+                                                                       player.GetPlayerIndex(), false);
+            return dynamic_cast<Mission_AttackPlanet&>(*entity);
+        }
+    }
+
+    TEST(BuildShipsAI, RoleCountsFollowThePlanetsAndTheAttacks)
+    {
+        MissionGame m;
+        IPlayer& player = m.game.Player(0);
+        const BuildShipsAI& ships = player.GetBuildAI().GetShipsAI();
+        // No capital ship owned or queued: one is wanted first, whatever the supply.
+        EXPECT_TRUE(ships.ShouldBuildCapitalShip());
+        EXPECT_EQ(ships.GetSiegeShipCount(), 0);
+        Entity& enemyPlanet = m.Planet(1, 500.0f);
+        Mission_AttackPlanet& attack = BuildOwnAttack(player, enemyPlanet);
+        attack.SetRosterComplete(true);
+        // Siege ships for an attack on an enemy that is under way: one without a planet.
+        EXPECT_EQ(ships.GetSiegeShipCount(), 1);
+        const struct
+        {
+            int planets;
+            int colony;
+            int colonyExtra;
+            int siege;
+        } cases[] = {{1, 1, 1, 1}, {3, 1, 1, 1}, {4, 2, 2, 2}, {9, 2, 2, 3}};
+        int owned = 0;
+        for (const auto& c : cases)
+        {
+            for (; owned < c.planets; ++owned)
+            {
+                m.Planet(0, -100.0f * float(owned + 1));
+            }
+            EXPECT_EQ(ships.GetColonyShipCount(true), c.colony) << c.planets;
+            EXPECT_EQ(ships.GetColonyShipCount(false), c.colonyExtra) << c.planets;
+            EXPECT_EQ(ships.GetSiegeShipCount(), c.siege) << c.planets;
+        }
+        // Those owned count against what is wanted.
+        m.Ship(u"FrigateColony", 0);
+        EXPECT_EQ(ships.GetColonyShipCount(true), 1);
+        // Never a support frigate for a player that owns none.
+        EXPECT_EQ(ships.GetSupportShipCount(), 0);
+        // No envoy without a friendly player to foster.
+        EXPECT_EQ(ships.GetEnvoyCount(), 0);
+        player.GetMissionManagement().ReleaseAllMissions();
+        m.capture.TakeAll();
+    }
+
+    TEST(BuildShipsAI, TheCounterTableDrawsItsRolesInOrder)
+    {
+        using R = FrigateRoleType;
+        const BuildShipsAI::CounterRoles& fighters = BuildShipsAI::GetCounterRoles(FleetInfoRole::FighterSquad);
+        ASSERT_EQ(fighters.Size(), 3);
+        EXPECT_EQ(fighters[0], R::AntiFighter);
+        EXPECT_EQ(fighters[1], R::Carrier);
+        EXPECT_EQ(fighters[2], R::Carrier);
+        const BuildShipsAI::CounterRoles& mines = BuildShipsAI::GetCounterRoles(FleetInfoRole::Mine);
+        ASSERT_EQ(mines.Size(), 1);
+        EXPECT_EQ(mines[0], R::AntiMine);
+        for (int role = 0; role < FleetInfoRole::EnumSize; ++role)
+        {
+            EXPECT_GE(BuildShipsAI::GetCounterRoles(FleetInfoRole::Enum(role)).Size(), 1) << role;
+        }
+    }
+
+    TEST(BuildShipsAI, AFleetThatCanNeverHurtTheEnemyStopsAtFiftyPicks)
+    {
+        MissionGame m;
+        IPlayer& player = m.game.Player(0);
+        m.World().constants.playerAISharedDef.tables[PlayerAIStyle::Aggressive].values[PlayerAIStyleEntry::BuildShip] = 100;
+        m.World().playerSetup.GetSlot(0).aiStyle = PlayerAIStyle::Aggressive;
+        player.GetShipSlotRecord().maxSupplySlots = 100.0f;
+        player.SetHomePlanet(&m.Planet(0));
+        Entity& enemyPlanet = m.Planet(1, 500.0f);
+        FleetInfo enemy;
+        enemy.SetCombatHitPoints(ArmorType::Heavy, 1000.0f);
+        enemyPlanet.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->SetLastDetectedFleetInfoOfEnemyEntities(enemy);
+        ListMissionFrigates(m);
+        BuildOwnAttack(player, enemyPlanet);
+        BuildShipsAI& ships = player.GetBuildAI().GetShipsAI();
+        ships.Refresh();
+        int carriers = 0;
+        for (const Entity* ship : ships.GetPriorityBuildList())
+        {
+            carriers += ship->GetDef()->name == EntityDefName(u"FrigateCarrier") ? 1 : 0;
+        }
+        EXPECT_EQ(carriers, BuildShipsAI::MAX_ATTACK_PICKS);
+        EXPECT_TRUE(ships.WantsToRun());
+        // Nothing to build them at: the step drops them all and hands over.
+        EXPECT_TRUE(ships.Step());
+        EXPECT_TRUE(ships.GetPriorityBuildList().IsEmpty());
+        player.GetMissionManagement().ReleaseAllMissions();
+        m.capture.TakeAll();
+    }
+
+    TEST(BuildShipsAI, ShipListsSaveLoadAndSaveAlike)
+    {
+        MissionGame m;
+        IPlayer& player = m.game.Player(0);
+        player.SetHomePlanet(&m.Planet(0));
+        ListMissionFrigates(m);
+        BuildShipsAI& ships = player.GetBuildAI().GetShipsAI();
+        ships.Refresh();
+        ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
+        ExpectSaveLoadSave(m.World());
+        m.capture.TakeAll();
+    }
+
+    namespace
+    {
+        // Subjects "Words" <- "Speech" <- "Charm" (each needs level 1 of the
+        // one before); "Charm" and "Smile" raise relationships, so both
+        // lists take them.
+        void AddSpeechSubjects(TestPlayerGame& game, float price)
+        {
+            game.AddSubject(u"Words", ResearchField::Diplomacy, 1);
+            ResearchSubjectDef& speech = game.AddSubject(u"Speech", ResearchField::Diplomacy, 1);
+            speech.researchSubjectDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Words"), 1));
+            for (const char16_t* name : {u"Charm", u"Smile"})
+            {
+                ResearchSubjectDef& subject = game.AddSubject(name, ResearchField::Diplomacy, 2);
+                if (name == std::u16string(u"Charm"))
+                {
+                    subject.researchSubjectDef.prerequisites.prerequisites.Add(
+                        ResearchPrerequisite(EntityDefName(u"Speech"), 1));
+                }
+                ResearchFloatModifierTable& table = subject.researchSubjectDef.floatModifierTables.AddNew();
+                table.modifierType = ResearchFloatModifierType::RelationshipBonus;
+                table.baseValue = 0.0f;
+                table.perLevelValue = 1.0f;
+                subject.researchSubjectDef.baseCost = Price(price, 0.0f, 0.0f);
+            }
+        }
+
+        std::vector<std::u16string> BuildSubjectNames(const EntityList& list)
+        {
+            std::vector<std::u16string> names;
+            for (const Entity* entity : list)
+            {
+                names.emplace_back(entity->GetDef()->name.GetText());
+            }
+            return names;
+        }
+    }
+
+    TEST(BuildResearchAI, RelationshipResearchIsListedAndBoughtAtTheDifficultysPace)
+    {
+        const struct
+        {
+            int difficulty;
+            int levelAfter;
+            int queuedAfter;
+        } cases[] = {{PlayerAIDifficulty::Hard, 0, 1}, {PlayerAIDifficulty::Nightmare, 1, 0}};
+        for (const auto& c : cases)
+        {
+            BuildGame g;
+            AddSpeechSubjects(g.game, 100.0f);
+            g.Start(c.difficulty);
+            BuildResearchAI& research = g.Build().GetResearchAI();
+            EXPECT_EQ(research.GetCategory(BuildResearchAI::Relationship).Size(), 2);
+            research.Refresh();
+            EXPECT_EQ(BuildSubjectNames(research.GetPriorityBuildList()), (std::vector<std::u16string>{u"Charm", u"Smile"}));
+            EXPECT_TRUE(research.WantsToRun());
+            // "Charm" lacks "Speech": refused for it, the step hands over and keeps the list.
+            g.Give(Resource::Credits, 1000.0f);
+            EXPECT_TRUE(research.Step());
+            EXPECT_EQ(research.GetPriorityBuildList().Size(), 2);
+            EXPECT_EQ(g.Build().GetSpending(BuildSpendingType::Research), 0.0f);
+            // With "Speech" researched, "Charm" is bought, then "Smile".
+            g.game.Subject(0, u"Words").CompleteLevel();
+            g.game.Subject(0, u"Speech").CompleteLevel();
+            EXPECT_TRUE(research.Step());
+            EXPECT_TRUE(research.GetPriorityBuildList().IsEmpty());
+            IResearchSubject& charm = g.game.Subject(0, u"Charm");
+            EXPECT_EQ(charm.GetCurrentLevel(), c.levelAfter) << c.difficulty;
+            EXPECT_EQ(charm.GetQueuedLevels(UISimulationContext::Simulation), c.queuedAfter) << c.difficulty;
+            EXPECT_EQ(g.Build().GetSpending(BuildSpendingType::Research), 200.0f);
+            EXPECT_EQ(g.Amount(Resource::Credits), 800.0f);
+            g.capture.TakeAll();
+        }
+    }
+
+    TEST(BuildResearchAI, AResearchPriceThatCannotBePaidKeepsTheUpdaterCurrent)
+    {
+        BuildGame g;
+        AddSpeechSubjects(g.game, 100.0f);
+        g.Start();
+        g.game.Subject(0, u"Words").CompleteLevel();
+        g.game.Subject(0, u"Speech").CompleteLevel();
+        BuildResearchAI& research = g.Build().GetResearchAI();
+        research.Refresh();
+        EXPECT_FALSE(research.Step());
+        EXPECT_EQ(research.GetPriorityBuildList().Size(), 2);
+        // A subject that lacks labs of its tier hands over before any purchase.
+        g.game.World().constants.tierLabCounts[0] = 1;
+        EXPECT_EQ(research.GetFirstNeededLabField(true), int(ResearchField::Diplomacy));
+        EXPECT_TRUE(research.Step());
+        g.capture.TakeAll();
+    }
+
+    TEST(BuildResearchAI, ARandomPickDrawsOnceEvenWithNothingEligible)
+    {
+        BuildGame g;
+        g.game.AddSubject(u"Words", ResearchField::Diplomacy, 1);
+        g.Start();
+        g.game.Subject(0, u"Words").CompleteLevel();
+        g.game.World().constants.playerAISharedDef.tables[PlayerAIStyle::Aggressive].values[PlayerAIStyleEntry::UpgradeResearch] = 1;
+        g.game.World().playerSetup.GetSlot(0).aiStyle = PlayerAIStyle::Aggressive;
+        BuildResearchAI& research = g.Build().GetResearchAI();
+        RandomStream expected = g_Core.GetDeterministicRandomStream();
+        expected.NextUnit();
+        research.Begin();
+        EXPECT_TRUE(research.GetExtraBuildList().IsEmpty());
+        EXPECT_EQ(g_Core.GetDeterministicRandomStream().NextUnit(), expected.NextUnit());
+        // Without a home planet none of the home system is held.
+        EXPECT_EQ(research.GetHomeSystemFriendlyShare(), 0.0f);
+        g.capture.TakeAll();
+    }
+
+    TEST(BuildAI, ABuildAIWithListsAndSpendingSavesLoadsAndSavesAlike)
+    {
+        BuildGame g;
+        AddSpeechSubjects(g.game, 10.0f);
+        g.Start();
+        g.Give(Resource::Credits, 15.0f);
+        g.game.Subject(0, u"Words").CompleteLevel();
+        g.game.Subject(0, u"Speech").CompleteLevel();
+        SetBuildTestTime(3.0);
+        g.Build().Update();
+        ASSERT_EQ(g.Build().GetSpending(BuildSpendingType::Research), 10.0f);
+        ASSERT_EQ(g.Build().GetResearchAI().GetPriorityBuildList().Size(), 1);
+        ExpectSaveLoadSave(g.game.World());
+        g.capture.TakeAll();
+    }
+
+    TEST(BuildAI, TwoGamesBuiltAlikeBuyTheSameThings)
+    {
+        const auto play = []() {
+            g_Core.GetDeterministicRandomStream().Seed(11);
+            BuildGame g;
+            AddSpeechSubjects(g.game, 10.0f);
+            g.game.AddSubject(u"Tools", ResearchField::Combat, 3).researchSubjectDef.priority = 1.0f;
+            g.game.AddSubject(u"Ropes", ResearchField::Combat, 3).researchSubjectDef.priority = 2.0f;
+            g.Start();
+            g.game.World().constants.playerAISharedDef.tables[PlayerAIStyle::Aggressive].values[PlayerAIStyleEntry::UpgradeResearch] = 2;
+            g.game.World().playerSetup.GetSlot(0).aiStyle = PlayerAIStyle::Aggressive;
+            g.Give(Resource::Credits, 25.0f);
+            for (int second = 1; second <= 5; ++second)
+            {
+                SetBuildTestTime(double(second));
+                g.Build().Update();
+            }
+            std::vector<std::u16string> bought;
+            for (const char16_t* name : {u"Words", u"Speech", u"Charm", u"Smile", u"Tools", u"Ropes"})
+            {
+                IResearchSubject& subject = g.game.Subject(0, name);
+                bought.push_back(std::u16string(name) + u":" +
+                                 std::u16string(1, char16_t(u'0' + subject.GetCurrentLevel() +
+                                                            subject.GetQueuedLevels(UISimulationContext::Simulation))));
+            }
+            const uint32_t checkSum = g.Build().GetCheckSum();
+            g.capture.TakeAll();
+            return std::pair{bought, checkSum};
+        };
+        const auto first = play();
+        EXPECT_EQ(first, play());
+    }
+
+    TEST(BuildResearchAI, TheHomeSystemShareCountsWholeQuotientsOfFriendlyPlanets)
+    {
+        MissionGame m;
+        IPlayer& player = m.game.Player(0);
+        Entity& star = m.Star();
+        Entity& home = m.Planet(0, 0.0f, &star);
+        player.SetHomePlanet(&home);
+        m.Planet(0, 100.0f, &star);
+        m.Planet(0, 200.0f, &star);
+        Entity& last = m.Planet(-1, 300.0f, &star);
+        const BuildResearchAI& research = player.GetBuildAI().GetResearchAI();
+        // 3 of 4 is no whole share.
+        EXPECT_EQ(research.GetHomeSystemFriendlyShare(), 0.0f);
+        last.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
+        EXPECT_EQ(research.GetHomeSystemFriendlyShare(), 1.0f);
+        m.capture.TakeAll();
+    }
+}
