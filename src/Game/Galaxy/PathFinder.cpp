@@ -134,29 +134,21 @@ namespace Kvar
             return FindPathDirect(params, path);
         }
         OrbitBodyFindPathCache& cache = info->GetFindPathCache();
-        OrbitBodyFindPathCache::CacheItemList& items = cache.itemsOfType[cacheType];
         const int tick = g_TimeSystem.GetGameTimeTick();
         if (cache.lastTick != tick)
         {
             cache.lastTick = tick;
             cache.Clear();
         }
-        else
+        else if (const OrbitBodyFindPathCache::CacheItem* found = cache.Find(cacheType, params.destination))
         {
-            for (const OrbitBodyFindPathCache::CacheItem& item : items)
+            if (path != nullptr)
             {
-                if (item.destination == params.destination)
-                {
-                    if (path != nullptr)
-                    {
-                        *path = item.path;
-                    }
-                    return item.result;
-                }
+                *path = found->path;
             }
+            return found->result;
         }
-        OrbitBodyFindPathCache::CacheItem& item = items.PushBack(OrbitBodyFindPathCache::CacheItem());
-        item.destination = params.destination;
+        OrbitBodyFindPathCache::CacheItem& item = cache.Add(cacheType, params.destination);
         item.result = FindPathDirect(params, &item.path);
         if (path != nullptr)
         {

@@ -366,6 +366,27 @@ namespace Kvar
         }
     }
 
+    int SensorSystem::CountPotentiallyVisibleAtMost(const IPlayer* active) const
+    {
+        const GalaxySystems* systems = m_Galaxy.GetSystems();
+        int count = systems != nullptr ? systems->cannonShells.GetCannonShells().Size() : 0;
+        if (active == nullptr)
+        {
+            return count;
+        }
+        for (const Entity* body : active->GetDetectedOrbitBodies())
+        {
+            const IParent* parent = body->GetIParentPtr();
+            count += 1 + (parent != nullptr ? parent->GetChildren().Size() : 0);
+        }
+        count += active->GetDetectedShips().Size();
+        for (const EntityList* bodies : {m_Galaxy.GetStarEntities(), m_Galaxy.GetPlanetEntities()})
+        {
+            count += bodies != nullptr ? bodies->Size() : 0;
+        }
+        return count;
+    }
+
     void SensorSystem::RebuildPotentiallyVisibleEntities()
     {
         m_PotentiallyVisibleEntities.Clear();
@@ -374,6 +395,7 @@ namespace Kvar
         {
             if (systems != nullptr)
             {
+                m_PotentiallyVisibleEntities.Reserve(systems->spatial.GetEntities().Size());
                 for (Entity* entity : systems->spatial.GetEntities())
                 {
                     m_PotentiallyVisibleEntities.PushBack(*entity);
@@ -382,6 +404,9 @@ namespace Kvar
             return;
         }
         const IPlayer* active = SensorActivePlayer(m_Galaxy);
+        // The index takes its size once: the viewer's first full pass would
+        // otherwise rebuild it at every doubling.
+        m_PotentiallyVisibleEntities.Reserve(CountPotentiallyVisibleAtMost(active));
         if (active != nullptr)
         {
             for (Entity* body : active->GetDetectedOrbitBodies())

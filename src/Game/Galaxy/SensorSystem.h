@@ -136,6 +136,8 @@ namespace Kvar
         void DetectShipsInHyperspace(const EntityList& players, bool allDetected);
         void StampDetectedOrbitBodies(const EntityList& players) const;
         void RebuildPotentiallyVisibleEntities();
+        // What the rebuild can list at most for the viewer (or none).
+        int CountPotentiallyVisibleAtMost(const IPlayer* active) const;
 
         Galaxy& m_Galaxy;
         unsigned int m_LastUpdateFrame = 0;

@@ -33,6 +33,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace Kvar
@@ -433,6 +434,79 @@ namespace Kvar
     void PlayerOrbitBodyInfo::ClearRouteCaches()
     {
         m_FindPathCache.Clear();
+    }
+
+    OrbitBodyFindPathCache::CacheItem* OrbitBodyFindPathCache::Find(int cacheType, const Entity* destination) const
+    {
+        if (!Verify(cacheType >= 0 && cacheType < CACHE_TYPE_COUNT))
+        {
+            return nullptr;
+        }
+        const std::vector<CacheItem*>& index = m_IndexOfType[cacheType];
+        if (index.empty())
+        {
+            return nullptr;
+        }
+        const size_t mask = index.size() - 1;
+        for (size_t slot = HomeSlotOfAddress(destination, index.size()); index[slot] != nullptr; slot = (slot + 1) & mask)
+        {
+            if (index[slot]->destination == destination)
+            {
+                return index[slot];
+            }
+        }
+        return nullptr;
+    }
+
+    OrbitBodyFindPathCache::CacheItem& OrbitBodyFindPathCache::Add(int cacheType, Entity* destination)
+    {
+        if (!Verify(cacheType >= 0 && cacheType < CACHE_TYPE_COUNT))
+        {
+            cacheType = 0;
+        }
+        CacheItemList& items = itemsOfType[cacheType];
+        CacheItem& item = items.PushBack(CacheItem());
+        item.destination = destination;
+        std::vector<CacheItem*>& index = m_IndexOfType[cacheType];
+        if (size_t(items.Size()) * 2 > index.size())
+        {
+            // Every item again, in list order, so a destination listed twice
+            // is still found first where it was listed first.
+            index.assign(std::max<size_t>(16, index.size() * 2), nullptr);
+            for (CacheItem& listed : items)
+            {
+                Index(cacheType, listed);
+            }
+        }
+        else
+        {
+            Index(cacheType, item);
+        }
+        return item;
+    }
+
+    void OrbitBodyFindPathCache::Index(int cacheType, CacheItem& item)
+    {
+        std::vector<CacheItem*>& index = m_IndexOfType[cacheType];
+        const size_t mask = index.size() - 1;
+        size_t slot = HomeSlotOfAddress(item.destination, index.size());
+        while (index[slot] != nullptr)
+        {
+            slot = (slot + 1) & mask;
+        }
+        index[slot] = &item;
+    }
+
+    void OrbitBodyFindPathCache::Clear()
+    {
+        for (int type = 0; type < CACHE_TYPE_COUNT; ++type)
+        {
+            if (!itemsOfType[type].IsEmpty())
+            {
+                std::fill(m_IndexOfType[type].begin(), m_IndexOfType[type].end(), nullptr);
+                itemsOfType[type].Clear();
+            }
+        }
     }
 
     uint32_t PlayerOrbitBodyInfo::GetCheckSum() const

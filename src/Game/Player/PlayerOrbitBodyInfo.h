@@ -22,10 +22,12 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 #include "Game/Entity/PooledNodeLists.h"
 #include "Game/Player/FleetInfo.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kvar
 {
@@ -35,7 +37,11 @@ namespace Kvar
     // The routes one player asked for from one body during one simulation
     // tick, one list per cache type (PathFinderCacheType): the route finder
     // empties both when it first looks in a later tick, so a route lives for
-    // the tick that found it.
+    // the tick that found it. A player's routes from each of its planets to
+    // every planet of another player are asked for at every change of a
+    // planet's owner, so each list is indexed by destination: an open-
+    // addressed table, at most half full, kept through Clear so that a cache
+    // refilled every tick allocates nothing once it has grown.
     struct OrbitBodyFindPathCache
     {
         struct CacheItem
@@ -45,17 +51,22 @@ namespace Kvar
             EntityList path;
         };
         using CacheItemList = FindPathCacheItemList<CacheItem>;
+        static constexpr int CACHE_TYPE_COUNT = 2;
 
-        void Clear()
-        {
-            for (CacheItemList& items : itemsOfType)
-            {
-                items.Clear();
-            }
-        }
+        // The first route of the type to destination found this tick; NULL
+        // when none was. Only routes added through Add are found.
+        CacheItem* Find(int cacheType, const Entity* destination) const;
+        // A new route of the type, listed after the others and indexed.
+        CacheItem& Add(int cacheType, Entity* destination);
+        void Clear();
 
         int lastTick = -1;
-        CacheItemList itemsOfType[2];
+        CacheItemList itemsOfType[CACHE_TYPE_COUNT];
+
+    private:
+        void Index(int cacheType, CacheItem& item);
+
+        std::vector<CacheItem*> m_IndexOfType[CACHE_TYPE_COUNT];
     };
 
     class PlayerOrbitBodyInfo : public Archivable

@@ -65,9 +65,9 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    // Long churn through growth, colliding probes and erasures that shift
-    // later keys back: the list and membership stay those of a plain
-    // reference after every step, and after a Clear and a refill.
+    // Long churn through growth, a reserve, colliding probes and erasures
+    // that shift later keys back: the list and membership stay those of a
+    // plain reference after every step, and after a Clear and a refill.
     TEST(IndexedEntityList, ChurnMatchesAReferenceThroughGrowthAndErasure)
     {
         ReportCapture capture;
@@ -83,6 +83,12 @@ namespace Kvar::Test
         {
             for (int step = 0; step < 4000; ++step)
             {
+                // A reserve that rebuilds the index under listed keys, and
+                // one that has nothing to do.
+                if (step == 2000)
+                {
+                    list.Reserve(round == 0 ? 1000 : 10);
+                }
                 const Entity& entity = m[draw(uint32_t(m.size()))];
                 const auto listed = std::find(reference.begin(), reference.end(), &entity);
                 if (draw(3) != 0)

@@ -347,6 +347,53 @@ namespace Kvar::Test
         w.reports.ExpectNone();
     }
 
+    // The routes of one body to many destinations (more than the cache's
+    // index holds before it grows, twice) are each searched once in a tick
+    // and each answered with its own route after, in any order; a cache
+    // emptied by a change of lanes, and the next tick's, search again.
+    TEST(PathFinder, EachOfManyDestinationsKeepsItsOwnCachedRoute)
+    {
+        RouteFinderWorld w;
+        TestEntity& hub = w.Planet(0.0f);
+        std::vector<TestEntity*> spokes;
+        for (int i = 0; i < 40; ++i)
+        {
+            spokes.push_back(&w.Planet(100.0f * float(i + 1), i % 2 == 0 ? 50.0f : -50.0f));
+        }
+        // Every other spoke is reached through the one before it.
+        for (size_t i = 0; i < spokes.size(); i += 2)
+        {
+            AddExploredRoute(w.world, 0, {&hub, spokes[i], spokes[i + 1]});
+        }
+        const auto expected = [&](size_t i) {
+            return i % 2 == 0 ? std::pair<int, std::vector<int>>{0, RouteIDsOf({spokes[i]})}
+                              : std::pair<int, std::vector<int>>{0, RouteIDsOf({spokes[i - 1], spokes[i]})};
+        };
+        PathFinder& finder = w.world.GetPathFinder();
+        finder.SetUpdating(true);
+        const auto askAll = [&](bool backwards) {
+            const int before = finder.GetCheckFrame();
+            for (size_t k = 0; k < spokes.size(); ++k)
+            {
+                const size_t i = backwards ? spokes.size() - 1 - k : k;
+                EXPECT_EQ(w.Find(w.Request(hub, *spokes[i])), expected(i)) << i;
+            }
+            return finder.GetCheckFrame() - before;
+        };
+
+        const int searched = askAll(false);
+        EXPECT_GT(searched, 0);
+        EXPECT_EQ(askAll(true), 0) << "every route from the cache";
+        hub.GetIOrbitBodyPtr()->OnConnectionsChanged();
+        EXPECT_EQ(askAll(true), searched) << "the lanes changed";
+        EXPECT_EQ(askAll(false), 0);
+        w.world.Tick();
+        EXPECT_EQ(askAll(false), searched) << "the next tick";
+        EXPECT_EQ(askAll(true), 0);
+        finder.SetUpdating(false);
+        w.reports.ExpectNone();
+    }
+
     // The galaxy raises the flag for its tick and lowers it after: a route
     // asked for twice within a step is searched once.
     TEST(PathFinder, TheGalaxysTickCachesItsRoutes)
