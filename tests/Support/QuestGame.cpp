@@ -1,5 +1,7 @@
 #include "Support/QuestGame.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -143,6 +145,12 @@ namespace Kvar::Test
     }
 
     void QuestGame::SetTime(double seconds) { SetGameTimeQuietly(int(seconds * 100.0), seconds); }
+
+    float QuestGame::NextDraw()
+    {
+        RandomStream copy = g_Core.GetDeterministicRandomStream();
+        return copy.RandomFloat(0.0f, 1.0f);
+    }
 
     QuestManager& QuestGame::Manager(int i) { return Player(i).GetDiplomacyAI().GetQuestManager(); }
 

@@ -46,6 +46,8 @@ namespace Kvar::Test
         ~QuestGame();
 
         static void SetTime(double seconds);
+        // What the next draw of the deterministic stream gives, without taking it.
+        static float NextDraw();
         TestWorld& World() { return game.World(); }
         IPlayer& Player(int i) { return game.Player(i); }
         QuestManager& Manager(int i);

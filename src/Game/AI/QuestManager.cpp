@@ -43,7 +43,7 @@ namespace Kvar
 {
     namespace
     {
-        using Status = CanOfferQuestStatus;
+        using QuestOfferStatus = CanOfferQuestStatus;
 
         constexpr int QUEST_NORMAL_PLAYER_COUNT = PlayerSystem::NORMAL_PLAYER_COUNT;
         constexpr int QUEST_CEASE_FIRE = AllianceType::CeaseFire;
@@ -60,12 +60,14 @@ namespace Kvar
             return IsQuestAmount(price.m_Credits) && IsQuestAmount(price.m_Metal) && IsQuestAmount(price.m_Crystal);
         }
 
-        // The quest definition of a loaded definition name, NULL for none.
-        IQuestDefinition* QuestDefinitionNamed(const EntityDefName& name)
+        // A quest made for an offer: started by the sender, with the offer's terms to come.
+        void StartOfferedQuest(Entity* entity, int senderIndex, int receiverIndex)
         {
-            Entity* ref = g_EntitySystem != nullptr ? g_EntitySystem->GetEntityRefForPlayer(name, -1) : nullptr;
-            IQuest* quest = QuestOf(ref);
-            return quest != nullptr ? quest->GetQuestDefinition() : nullptr;
+            if (IQuest* quest = QuestOf(entity))
+            {
+                quest->Start(senderIndex, receiverIndex);
+                quest->SetPlayerCreatedQuest(true);
+            }
         }
 
         // The level's definition name of the type in the diplomacy tuning; NULL outside the list.
@@ -232,33 +234,33 @@ namespace Kvar
         const int own = GetOwnIndex();
         if (owner == nullptr || HasLost(own))
         {
-            return Status::YouHaveLost;
+            return QuestOfferStatus::YouHaveLost;
         }
         const bool computer = owner->IsPlayerAIControlActive();
         if (isPirate)
         {
             if (!computer && !owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowPirateMissions))
             {
-                return Status::NeedMoreResearch;
+                return QuestOfferStatus::NeedMoreResearch;
             }
             const Galaxy* galaxy = GetGalaxy();
             const PirateRaidSystem* raids = galaxy != nullptr ? galaxy->GetPirateRaidSystem() : nullptr;
             const float minCost = raids != nullptr ? float(raids->GetMinRaidCost()) : 0.0f;
-            return owner->GetResourceAmount(Resource::Credits) < minCost ? Status::NotEnoughCredits : Status::OK;
+            return owner->GetResourceAmount(Resource::Credits) < minCost ? QuestOfferStatus::NotEnoughCredits : QuestOfferStatus::OK;
         }
         if (own > 9)
         {
-            return Status::InvalidPlayer;
+            return QuestOfferStatus::InvalidPlayer;
         }
         if (computer)
         {
             const Galaxy* galaxy = GetGalaxy();
             const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
-            return players == nullptr || players->GetNumNormalPlayersInGame() < 3 ? Status::NotEnoughPlayers
-                                                                                 : Status::OK;
+            return players == nullptr || players->GetNumNormalPlayersInGame() < 3 ? QuestOfferStatus::NotEnoughPlayers
+                                                                                 : QuestOfferStatus::OK;
         }
-        return owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowMissionOffers) ? Status::OK
-                                                                                           : Status::NeedMoreResearch;
+        return owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowMissionOffers) ? QuestOfferStatus::OK
+                                                                                           : QuestOfferStatus::NeedMoreResearch;
     }
 
     CanOfferQuestStatus::Enum QuestManager::GetReceiverStatus(int r, bool isPirate) const
@@ -269,23 +271,23 @@ namespace Kvar
         const Galaxy* galaxy = GetGalaxy();
         if (r == GetOwnIndex() || galaxy == nullptr)
         {
-            return Status::InvalidPlayer;
+            return QuestOfferStatus::InvalidPlayer;
         }
         if (!isPirate && galaxy->AreTeamsLocked() && !IsAlliedWith(r, QUEST_PEACE_TREATY))
         {
-            return Status::LockedTeams;
+            return QuestOfferStatus::LockedTeams;
         }
         if (existing != nullptr && !finished)
         {
-            return Status::AlreadyOfferedQuest;
+            return QuestOfferStatus::AlreadyOfferedQuest;
         }
         if (HasLost(r))
         {
-            return Status::PlayerHasLost;
+            return QuestOfferStatus::PlayerHasLost;
         }
         if (!IsInGame(r) || (isPirate && !galaxy->GetGalaxySetup().gameOptions.arePiratesActive))
         {
-            return Status::PlayerNotActive;
+            return QuestOfferStatus::PlayerNotActive;
         }
         const IPlayer* owner = GetOwnerPlayer();
         const bool computer = owner->IsPlayerAIControlActive();
@@ -293,22 +295,22 @@ namespace Kvar
         {
             if (!HasDiscovered(r))
             {
-                return Status::HaventDiscoveredPlayer;
+                return QuestOfferStatus::HaventDiscoveredPlayer;
             }
             return computer || owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowMissionOffers)
-                       ? Status::OK
-                       : Status::NeedMoreResearch;
+                       ? QuestOfferStatus::OK
+                       : QuestOfferStatus::NeedMoreResearch;
         }
         if (!computer && !owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowPirateMissions))
         {
-            return Status::NeedMoreResearch;
+            return QuestOfferStatus::NeedMoreResearch;
         }
         if (IsPirateBusy())
         {
-            return Status::PiratesBusy;
+            return QuestOfferStatus::PiratesBusy;
         }
         const PirateRaidSystem* raids = galaxy->GetPirateRaidSystem();
-        return raids == nullptr || raids->GetState() == 0 ? Status::PiratesHaveLost : Status::OK;
+        return raids == nullptr || raids->GetState() == 0 ? QuestOfferStatus::PiratesHaveLost : QuestOfferStatus::OK;
     }
 
     CanOfferQuestStatus::Enum QuestManager::GetQuestTypeStatus(int r, int t, int questType, bool isPirate) const
@@ -319,34 +321,34 @@ namespace Kvar
         {
             if (isPirate)
             {
-                return Status::InvalidPlayer;
+                return QuestOfferStatus::InvalidPlayer;
             }
             const IPlayer* receiver = GetPlayer(r);
             if (IsComputer(r))
             {
-                return Status::OK;
+                return QuestOfferStatus::OK;
             }
             return receiver != nullptr &&
                            receiver->GetResearchBoolModifier(ResearchBoolModifierType::AllowResourceDemandAndGifts)
-                       ? Status::OK
-                       : Status::PlayerNeedsMoreResearch;
+                       ? QuestOfferStatus::OK
+                       : QuestOfferStatus::PlayerNeedsMoreResearch;
         }
         case QuestType::KillShips:
         case QuestType::KillCapitalShips:
         case QuestType::KillCivilianStructures:
         case QuestType::KillTacticalStructures:
-            return isPirate ? Status::InvalidPlayer : Status::OK;
+            return isPirate ? QuestOfferStatus::InvalidPlayer : QuestOfferStatus::OK;
         case QuestType::SendEnvoy:
         {
             const IPlayer* receiver = GetPlayer(r);
             if (receiver == nullptr || !receiver->IsAllied(t, AllianceType::CeaseFire, UISimulationContext::Simulation))
             {
-                return Status::InvalidPlayer;
+                return QuestOfferStatus::InvalidPlayer;
             }
-            return t != GetOwnIndex() ? Status::InvalidTarget : Status::OK;
+            return t != GetOwnIndex() ? QuestOfferStatus::InvalidTarget : QuestOfferStatus::OK;
         }
         default:
-            return t == GetOwnIndex() ? Status::InvalidTarget : Status::OK;
+            return t == GetOwnIndex() ? QuestOfferStatus::InvalidTarget : QuestOfferStatus::OK;
         }
     }
 
@@ -388,87 +390,87 @@ namespace Kvar
         // 1 - 3.
         if (r == own || galaxy == nullptr || owner == nullptr)
         {
-            return Status::InvalidPlayer;
+            return QuestOfferStatus::InvalidPlayer;
         }
         if (GetSentQuest(r) != nullptr)
         {
-            return Status::AlreadyOfferedQuest;
+            return QuestOfferStatus::AlreadyOfferedQuest;
         }
         const bool enemyTarget = QuestTypeHasEnemyTarget(questType);
         if (r == t || HasLost(t) || !IsInGame(t) || (enemyTarget && t == own))
         {
-            return Status::InvalidTarget;
+            return QuestOfferStatus::InvalidTarget;
         }
         // 4 - 6.
         if (!isPirate && galaxy->AreTeamsLocked() && !IsAlliedWith(r, QUEST_PEACE_TREATY))
         {
-            return Status::LockedTeams;
+            return QuestOfferStatus::LockedTeams;
         }
         const IPlayer* receiver = GetPlayer(r);
         if (IsComputer(r) && receiver != nullptr && receiver->HasAllianceFlag(t, AllianceType::CeaseFire) &&
             enemyTarget)
         {
-            return Status::InvalidTarget;
+            return QuestOfferStatus::InvalidTarget;
         }
         if (t > 9)
         {
-            return Status::InvalidTarget;
+            return QuestOfferStatus::InvalidTarget;
         }
         // 7 - 10.
         if (HasLost(r))
         {
-            return Status::PlayerHasLost;
+            return QuestOfferStatus::PlayerHasLost;
         }
         if (!IsInGame(r) || (isPirate && !galaxy->GetGalaxySetup().gameOptions.arePiratesActive))
         {
-            return Status::PlayerNotActive;
+            return QuestOfferStatus::PlayerNotActive;
         }
         const bool computer = owner->IsPlayerAIControlActive();
         if (computer && IsComputer(r))
         {
-            return Status::InvalidPlayer;
+            return QuestOfferStatus::InvalidPlayer;
         }
         if (!isPirate)
         {
             if (!HasDiscovered(r))
             {
-                return Status::HaventDiscoveredPlayer;
+                return QuestOfferStatus::HaventDiscoveredPlayer;
             }
             if (!computer && !owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowMissionOffers))
             {
-                return Status::NeedMoreResearch;
+                return QuestOfferStatus::NeedMoreResearch;
             }
         }
         else
         {
             if (!computer && !owner->GetResearchBoolModifier(ResearchBoolModifierType::AllowPirateMissions))
             {
-                return Status::NeedMoreResearch;
+                return QuestOfferStatus::NeedMoreResearch;
             }
             if (IsPirateBusy())
             {
-                return Status::PiratesBusy;
+                return QuestOfferStatus::PiratesBusy;
             }
         }
         // 11 - 14.
-        const Status::Enum typeStatus = GetQuestTypeStatus(r, t, questType, isPirate);
-        if (typeStatus != Status::OK)
+        const QuestOfferStatus::Enum typeStatus = GetQuestTypeStatus(r, t, questType, isPirate);
+        if (typeStatus != QuestOfferStatus::OK)
         {
             return typeStatus;
         }
         if (own == galaxy->GetActivePlayerIndex() && questType == QuestType::BombAnyPlanet && !TargetHasKnownPlanet(t))
         {
-            return Status::NoTargetPlanetsFound;
+            return QuestOfferStatus::NoTargetPlanetsFound;
         }
         if (computer && HasSentAnyQuests(r))
         {
             const float between = owner->GetDiplomacyAI().GetDef().timeBetweenQuests;
             if (!(QuestManagerNow() - GetLastQuestSentTime(r) > between))
             {
-                return Status::InvalidPlayer;
+                return QuestOfferStatus::InvalidPlayer;
             }
         }
-        return Status::OK;
+        return QuestOfferStatus::OK;
     }
 
     bool QuestManager::HasValidTarget(int r, int questType, bool isPirate) const
@@ -486,7 +488,7 @@ namespace Kvar
         }
         for (int t = 0; t < QUEST_NORMAL_PLAYER_COUNT; ++t)
         {
-            if (GetCanOfferQuestStatusForTarget(r, t, questType, isPirate) == Status::OK)
+            if (GetCanOfferQuestStatusForTarget(r, t, questType, isPirate) == QuestOfferStatus::OK)
             {
                 return true;
             }
@@ -496,19 +498,19 @@ namespace Kvar
 
     CanOfferQuestStatus::Enum QuestManager::GetCanOfferQuestStatus(int r, bool isPirate) const
     {
-        Status::Enum status = GetSenderStatus(isPirate);
-        if (status != Status::OK)
+        QuestOfferStatus::Enum status = GetSenderStatus(isPirate);
+        if (status != QuestOfferStatus::OK)
         {
             return status;
         }
         status = GetReceiverStatus(r, isPirate);
-        if (status != Status::OK)
+        if (status != QuestOfferStatus::OK)
         {
             return status;
         }
         if (isPirate)
         {
-            return HasValidTarget(r, -1, true) ? Status::OK : Status::NoTargetPlanetsFound;
+            return HasValidTarget(r, -1, true) ? QuestOfferStatus::OK : QuestOfferStatus::NoTargetPlanetsFound;
         }
         const IPlayer* owner = GetOwnerPlayer();
         bool anyValid = false;
@@ -519,11 +521,11 @@ namespace Kvar
                 anyValid = true;
                 if (owner->GetDiplomacyAI().CanAffordQuest(type, 0))
                 {
-                    return Status::OK;
+                    return QuestOfferStatus::OK;
                 }
             }
         }
-        return anyValid ? Status::CannotAffordAnyQuest : Status::NoValidTargets;
+        return anyValid ? QuestOfferStatus::CannotAffordAnyQuest : QuestOfferStatus::NoValidTargets;
     }
 
     Entity* QuestManager::GetQuestRefOfType(int questType) const
@@ -591,17 +593,33 @@ namespace Kvar
         }
         Entity* entity = CreateQuest(*QuestOf(ref)->GetQuestDefinition(), ref->GetDef()->name, receiverIndex,
                                      Price(), 0.0f);
-        if (IQuest* quest = QuestOf(entity))
-        {
-            quest->Start(GetOwnIndex(), receiverIndex);
-            quest->SetPlayerCreatedQuest(true);
-        }
+        StartOfferedQuest(entity, GetOwnIndex(), receiverIndex);
         return entity;
     }
 
     Entity* QuestManager::CreateQuestFromInfo(const QuestInfo& offer)
     {
-        Entity* entity = CreateQuestOfType(offer.type, offer.receiverIndex);
+        // The quest is made from its level's definition, so that a saved game
+        // brings it back with that definition (not the type's first).
+        const IPlayer* owner = GetOwnerPlayer();
+        const EntityDefName* levelName =
+            owner != nullptr ? QuestLevelName(owner->GetDiplomacyAI().GetDef(), offer.type, offer.level) : nullptr;
+        Entity* levelRef = levelName != nullptr && g_EntitySystem != nullptr
+                               ? g_EntitySystem->GetEntityRefForPlayer(*levelName, -1)
+                               : nullptr;
+        const IQuest* levelQuest = QuestOf(levelRef);
+        const bool isLevelOfType = levelQuest != nullptr && levelQuest->GetQuestType() == offer.type;
+        Entity* entity = nullptr;
+        if (isLevelOfType)
+        {
+            entity = CreateQuest(*levelQuest->GetQuestDefinition(), levelRef->GetDef()->name, offer.receiverIndex,
+                                 Price(), 0.0f);
+            StartOfferedQuest(entity, GetOwnIndex(), offer.receiverIndex);
+        }
+        else
+        {
+            entity = CreateQuestOfType(offer.type, offer.receiverIndex);
+        }
         IQuest* quest = QuestOf(entity);
         if (quest == nullptr)
         {
@@ -614,13 +632,6 @@ namespace Kvar
         quest->SetPriceRemaining(offer.price);
         quest->SetPirateQuest(offer.isPirateQuest);
         quest->SetPlanetId(offer.planetID);
-        const IPlayer* owner = GetOwnerPlayer();
-        const EntityDefName* levelName =
-            owner != nullptr ? QuestLevelName(owner->GetDiplomacyAI().GetDef(), offer.type, offer.level) : nullptr;
-        if (IQuestDefinition* levelDef = levelName != nullptr ? QuestDefinitionNamed(*levelName) : nullptr)
-        {
-            quest->SetQuestDefinition(levelDef);
-        }
         return entity;
     }
 
@@ -761,7 +772,7 @@ namespace Kvar
 
     void QuestManager::UpdateAIQuests()
     {
-        if (GetSenderStatus(false) != Status::OK)
+        if (GetSenderStatus(false) != QuestOfferStatus::OK)
         {
             return;
         }
@@ -781,7 +792,7 @@ namespace Kvar
                 continue;
             }
             if (GetCanOfferQuestStatusForTarget(i, part->GetTargetPlayerIndex(), part->GetQuestType(), false) ==
-                Status::OK)
+                QuestOfferStatus::OK)
             {
                 Append(*quest);
                 AddSentQuest(*quest);
@@ -905,14 +916,14 @@ namespace Kvar
 
     void QuestManager::UpdateAIPirateQuest()
     {
-        if (GetSenderStatus(true) != Status::OK)
+        if (GetSenderStatus(true) != QuestOfferStatus::OK)
         {
             return;
         }
         const Galaxy* galaxy = GetGalaxy();
         const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
         const IPlayer* pirate = players != nullptr ? PlayerOf(players->GetPiratePlayer()) : nullptr;
-        if (pirate == nullptr || GetReceiverStatus(pirate->GetPlayerIndex(), true) != Status::OK)
+        if (pirate == nullptr || GetReceiverStatus(pirate->GetPlayerIndex(), true) != QuestOfferStatus::OK)
         {
             return;
         }

@@ -1,7 +1,5 @@
 #include "Game/AI/PlayerQuestAI.h"
 
-#include "Engine/Core/Core.h"
-#include "Engine/Math/RandomStream.h"
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Support/QuestInfo.h"
@@ -20,7 +18,7 @@ namespace Kvar::Test
     {
         using M = RelationshipModifier;
 
-        float& Stored(QuestGame& q, int from, int to)
+        float& QuestRelationship(QuestGame& q, int from, int to)
         {
             return q.Player(from).GetDiplomacyAI().GetPlayerInfo(to)->relationshipMod[M::Aggressiveness];
         }
@@ -39,12 +37,6 @@ namespace Kvar::Test
             return *q.Manager(0).GetSentQuest(QuestGame::PIRATE)->GetIQuestPtr();
         }
 
-        float NextDraw()
-        {
-            RandomStream copy = g_Core.GetDeterministicRandomStream();
-            return copy.RandomFloat(0.0f, 1.0f);
-        }
-
         // Receiver 1 a computer player; a success would not change sender 0's level toward it (no mission
         // bonus); 1 dislikes the target 2 no further than the roll; 1 likes 0 by what the test sets.
         void SetUpJudgement(QuestGame& q, float likesSender)
@@ -54,9 +46,9 @@ namespace Kvar::Test
                 bonus = 0.0f;
             }
             q.Player(1).SetPlayerAIControlActive(true);
-            Stored(q, 0, 1) = 10.0f;
-            Stored(q, 1, 2) = 5.0f;
-            Stored(q, 1, 0) = likesSender;
+            QuestRelationship(q, 0, 1) = 10.0f;
+            QuestRelationship(q, 1, 2) = 5.0f;
+            QuestRelationship(q, 1, 0) = likesSender;
         }
     }
 
@@ -94,15 +86,15 @@ namespace Kvar::Test
         const float roll = quest.GetCachedAIRoll();
         EXPECT_GE(roll, 0.0f);
         EXPECT_LT(roll, 20.0f);
-        const float draw = NextDraw();
+        const float draw = QuestGame::NextDraw();
         EXPECT_EQ(first, answers.WillAcceptQuest(quest, q.Player(0)));
-        EXPECT_EQ(draw, NextDraw());
+        EXPECT_EQ(draw, QuestGame::NextDraw());
         EXPECT_EQ(roll, quest.GetCachedAIRoll());
-        Stored(q, 1, 0) = roll;
+        QuestRelationship(q, 1, 0) = roll;
         EXPECT_TRUE(answers.WillAcceptQuest(quest, q.Player(0)));
         // A target it dislikes enough is taken on without a roll.
-        Stored(q, 1, 2) = 2.0f;
-        Stored(q, 1, 0) = 0.0f;
+        QuestRelationship(q, 1, 2) = 2.0f;
+        QuestRelationship(q, 1, 0) = 0.0f;
         EXPECT_TRUE(answers.WillAcceptQuest(quest, q.Player(0)));
         q.capture.ExpectNone();
     }
@@ -112,7 +104,7 @@ namespace Kvar::Test
         QuestGame q;
         SetUpJudgement(q, 0.0f);
         // A target it does not like: taken on without a roll.
-        Stored(q, 1, 2) = 0.0f;
+        QuestRelationship(q, 1, 2) = 0.0f;
         q.Planet(2);
         Entity& home = q.Planet(2);
         q.Player(2).SetHomePlanet(&home);

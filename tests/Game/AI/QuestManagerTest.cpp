@@ -1,7 +1,5 @@
 #include "Game/AI/QuestManager.h"
 
-#include "Engine/Core/Core.h"
-#include "Engine/Math/RandomStream.h"
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Entity/Support/QuestInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -19,19 +17,12 @@ namespace Kvar::Test
 {
     namespace
     {
-        using S = CanOfferQuestStatus;
+        using OfferStatus = CanOfferQuestStatus;
 
         void CloseSlot(QuestGame& q, int player)
         {
             q.World().playerSetup.GetSlot(player).status = PlayerSetupSlotStatus::Closed;
             q.World().playerSystem.SetPlayerSetup(q.World().playerSetup);
-        }
-
-        // What the next draw of the deterministic stream gives, without taking it.
-        float NextDraw()
-        {
-            RandomStream copy = g_Core.GetDeterministicRandomStream();
-            return copy.RandomFloat(0.0f, 1.0f);
         }
 
         QuestInfo ValidOffer()
@@ -56,8 +47,8 @@ namespace Kvar::Test
         {
             const char* name;
             std::function<void(QuestGame&)> setUp;
-            std::function<S::Enum(QuestManager&)> ask;
-            S::Enum expected;
+            std::function<OfferStatus::Enum(QuestManager&)> ask;
+            OfferStatus::Enum expected;
         };
         const auto forTarget = [](int r, int t, int type) {
             return [=](QuestManager& m) { return m.GetCanOfferQuestStatusForTarget(r, t, type, false); };
@@ -67,68 +58,68 @@ namespace Kvar::Test
         };
         const auto none = [](QuestGame&) {};
         const Case cases[] = {
-            {"ok", none, forTarget(1, 2, QuestType::KillShips), S::OK},
-            {"ok overall", none, overall(1, false), S::OK},
+            {"ok", none, forTarget(1, 2, QuestType::KillShips), OfferStatus::OK},
+            {"ok overall", none, overall(1, false), OfferStatus::OK},
             {"locked teams", [](QuestGame& q) { q.World().GetGalaxySetup().gameOptions.areTeamsLocked = true; },
-             forTarget(1, 2, QuestType::KillShips), S::LockedTeams},
+             forTarget(1, 2, QuestType::KillShips), OfferStatus::LockedTeams},
             {"receiver lost", [](QuestGame& q) { q.Player(1).SetLost(1); }, forTarget(1, 2, QuestType::KillShips),
-             S::PlayerHasLost},
-            {"to itself", none, forTarget(0, 2, QuestType::KillShips), S::InvalidPlayer},
+             OfferStatus::PlayerHasLost},
+            {"to itself", none, forTarget(0, 2, QuestType::KillShips), OfferStatus::InvalidPlayer},
             {"computer to computer", [](QuestGame& q) { q.Player(1).SetPlayerAIControlActive(true); },
-             forTarget(1, 2, QuestType::KillShips), S::InvalidPlayer},
+             forTarget(1, 2, QuestType::KillShips), OfferStatus::InvalidPlayer},
             {"two players in game",
              [](QuestGame& q) {
                  CloseSlot(q, 2);
                  CloseSlot(q, 3);
              },
-             overall(1, false), S::NotEnoughPlayers},
+             overall(1, false), OfferStatus::NotEnoughPlayers},
             {"human without research", [](QuestGame& q) { q.Player(0).SetPlayerAIControlActive(false); },
-             overall(1, false), S::NeedMoreResearch},
+             overall(1, false), OfferStatus::NeedMoreResearch},
             {"human with two players", [](QuestGame& q) {
                  q.Player(0).SetPlayerAIControlActive(false);
                  CloseSlot(q, 2);
                  CloseSlot(q, 3);
              },
-             overall(1, false), S::NeedMoreResearch},
-            {"not discovered", nullptr, forTarget(1, 2, QuestType::KillShips), S::HaventDiscoveredPlayer},
-            {"target is the receiver", none, forTarget(1, 1, QuestType::KillShips), S::InvalidTarget},
-            {"enemy target is the sender", none, forTarget(1, 0, QuestType::KillShips), S::InvalidTarget},
+             overall(1, false), OfferStatus::NeedMoreResearch},
+            {"not discovered", nullptr, forTarget(1, 2, QuestType::KillShips), OfferStatus::HaventDiscoveredPlayer},
+            {"target is the receiver", none, forTarget(1, 1, QuestType::KillShips), OfferStatus::InvalidTarget},
+            {"enemy target is the sender", none, forTarget(1, 0, QuestType::KillShips), OfferStatus::InvalidTarget},
             {"envoy to another than the sender",
              [](QuestGame& q) {
                  q.Player(1).ChangeAlliance(2, AllianceType::CeaseFire, true);
                  q.Player(2).ChangeAlliance(1, AllianceType::CeaseFire, true);
              },
-             forTarget(1, 2, QuestType::SendEnvoy), S::InvalidTarget},
-            {"envoy without a cease-fire", none, forTarget(1, 0, QuestType::SendEnvoy), S::InvalidPlayer},
+             forTarget(1, 2, QuestType::SendEnvoy), OfferStatus::InvalidTarget},
+            {"envoy without a cease-fire", none, forTarget(1, 0, QuestType::SendEnvoy), OfferStatus::InvalidPlayer},
             {"target out of the game", [](QuestGame& q) { CloseSlot(q, 3); }, forTarget(1, 3, QuestType::KillShips),
-             S::InvalidTarget},
+             OfferStatus::InvalidTarget},
             {"receiver out of the game", [](QuestGame& q) { CloseSlot(q, 3); }, forTarget(3, 2, QuestType::KillShips),
-             S::PlayerNotActive},
-            {"receiver cannot give", none, forTarget(1, 0, QuestType::GiveResources), S::PlayerNeedsMoreResearch},
+             OfferStatus::PlayerNotActive},
+            {"receiver cannot give", none, forTarget(1, 0, QuestType::GiveResources), OfferStatus::PlayerNeedsMoreResearch},
             {"already offered", [](QuestGame& q) { q.Offer(0, 1, 2, QuestType::KillShips); },
-             forTarget(1, 3, QuestType::KillShips), S::AlreadyOfferedQuest},
+             forTarget(1, 3, QuestType::KillShips), OfferStatus::AlreadyOfferedQuest},
             {"no valid targets", [](QuestGame& q) { q.Player(1).SetPlayerAIControlActive(true); }, overall(1, false),
-             S::NoValidTargets},
-            {"sender lost", [](QuestGame& q) { q.Player(0).SetLost(1); }, overall(1, false), S::YouHaveLost},
+             OfferStatus::NoValidTargets},
+            {"sender lost", [](QuestGame& q) { q.Player(0).SetLost(1); }, overall(1, false), OfferStatus::YouHaveLost},
             {"too poor for a raid",
              [](QuestGame& q) {
                  q.StartPirates();
                  q.SetStocks(0, 99.0f, 0.0f, 0.0f);
              },
-             overall(QuestGame::PIRATE, true), S::NotEnoughCredits},
+             overall(QuestGame::PIRATE, true), OfferStatus::NotEnoughCredits},
             {"pirates busy",
              [](QuestGame& q) {
                  q.StartPirates().StartPirateQuest(0, &q.Planet(2), 100.0f);
                  q.SetStocks(0, 100.0f, 0.0f, 0.0f);
              },
-             overall(QuestGame::PIRATE, true), S::PiratesBusy},
+             overall(QuestGame::PIRATE, true), OfferStatus::PiratesBusy},
             {"pirates inactive", [](QuestGame& q) { q.World().GetGalaxySetup().gameOptions.arePiratesActive = false; },
-             overall(QuestGame::PIRATE, true), S::PlayerNotActive},
-            {"pirates beaten", [](QuestGame&) {}, overall(QuestGame::PIRATE, true), S::PiratesHaveLost},
+             overall(QuestGame::PIRATE, true), OfferStatus::PlayerNotActive},
+            {"pirates beaten", [](QuestGame&) {}, overall(QuestGame::PIRATE, true), OfferStatus::PiratesHaveLost},
             {"no known planet", [](QuestGame& q) { q.World().localPlayerIndex = 0; },
-             forTarget(1, 2, QuestType::BombAnyPlanet), S::NoTargetPlanetsFound},
+             forTarget(1, 2, QuestType::BombAnyPlanet), OfferStatus::NoTargetPlanetsFound},
             {"nothing affordable", [](QuestGame& q) { q.SetStocks(0, 49.0f, 20.0f, 10.0f); }, overall(1, false),
-             S::CannotAffordAnyQuest},
+             OfferStatus::CannotAffordAnyQuest},
         };
         for (const Case& c : cases)
         {
@@ -144,7 +135,7 @@ namespace Kvar::Test
             q.capture.TakeAll();
         }
         EXPECT_EQ(std::u16string(u"IDSPlayerScreen_CanOfferQuest_CannotAffordAnyQuest"),
-                  std::u16string(S::ToStringID(S::CannotAffordAnyQuest)));
+                  std::u16string(OfferStatus::ToStringID(OfferStatus::CannotAffordAnyQuest)));
     }
 
     TEST(QuestManager, AReceiverWaitsForTheRemovalAndAComputerSenderForTheTimeBetweenQuests)
@@ -153,20 +144,20 @@ namespace Kvar::Test
         q.Player(0).SetPlayerAIControlActive(true);
         QuestManager& m = q.Manager(0);
         IQuest& quest = q.Offer(0, 1, 2, QuestType::KillShips);
-        EXPECT_EQ(S::AlreadyOfferedQuest, m.GetReceiverStatus(1, false));
-        EXPECT_EQ(S::AlreadyOfferedQuest, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
+        EXPECT_EQ(OfferStatus::AlreadyOfferedQuest, m.GetReceiverStatus(1, false));
+        EXPECT_EQ(OfferStatus::AlreadyOfferedQuest, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
         // Ended, not yet removed: the receiver check passes, the offer with a target does not.
         quest.End(QuestEndReason::Completed);
-        EXPECT_EQ(S::OK, m.GetReceiverStatus(1, false));
-        EXPECT_EQ(S::AlreadyOfferedQuest, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
+        EXPECT_EQ(OfferStatus::OK, m.GetReceiverStatus(1, false));
+        EXPECT_EQ(OfferStatus::AlreadyOfferedQuest, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
         m.UpdateQuests();
         EXPECT_EQ(nullptr, m.GetSentQuest(1));
         ASSERT_TRUE(m.HasSentAnyQuests(1));
         EXPECT_FLOAT_EQ(100.0f, m.GetLastQuestSentTime(1));
         QuestGame::SetTime(400.0);
-        EXPECT_EQ(S::InvalidPlayer, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
+        EXPECT_EQ(OfferStatus::InvalidPlayer, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
         QuestGame::SetTime(400.01);
-        EXPECT_EQ(S::OK, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
+        EXPECT_EQ(OfferStatus::OK, m.GetCanOfferQuestStatusForTarget(1, 3, QuestType::KillShips, false));
         // Another receiver never had one.
         EXPECT_FALSE(m.HasSentAnyQuests(2));
         q.capture.ExpectNone();
@@ -223,13 +214,13 @@ namespace Kvar::Test
             QuestGame q;
             QuestInfo offer = ValidOffer();
             c.change(offer);
-            const float draw = NextDraw();
+            const float draw = QuestGame::NextDraw();
             const size_t entities = q.World().Entities().size();
             EXPECT_FALSE(q.Manager(0).SendQuest(c.acting, offer));
             EXPECT_EQ(1u, q.capture.TakeAll().size());
             EXPECT_EQ(0, q.Manager(0).GetSentQuests().Size());
             EXPECT_EQ(entities, q.World().Entities().size());
-            EXPECT_EQ(draw, NextDraw());
+            EXPECT_EQ(draw, QuestGame::NextDraw());
         }
         QuestGame q;
         EXPECT_TRUE(q.Manager(0).SendQuest(0, ValidOffer()));
@@ -300,12 +291,12 @@ namespace Kvar::Test
         QuestGame q;
         q.Player(0).SetPlayerAIControlActive(true);
         QuestManager& m = q.Manager(0);
-        const float draw = NextDraw();
+        const float draw = QuestGame::NextDraw();
         const size_t entities = q.World().Entities().size();
         m.UpdateAIQuests();
         EXPECT_EQ(0, m.GetSentQuests().Size());
         EXPECT_EQ(entities, q.World().Entities().size());
-        EXPECT_EQ(draw, NextDraw());
+        EXPECT_EQ(draw, QuestGame::NextDraw());
         // A weight: every human receiver gets one, each with a target other than itself and the sender.
         q.Definition(QuestType::KillShips).weight = 1.0f;
         m.UpdateAIQuests();

@@ -21,7 +21,7 @@ namespace Kvar::Test
 {
     namespace
     {
-        using V = IQuestDefinition::TargetValidationForPlayer;
+        using QuestValidation = IQuestDefinition::TargetValidationForPlayer;
         using M = RelationshipModifier;
 
         // Research the tests switch on: a deadline cut of -1.5 and an income loss of a quarter.
@@ -76,19 +76,19 @@ namespace Kvar::Test
         const Galaxy* galaxy = &q.World();
         // The receivers of sender 0: 0 is never one, even when every relationship passes.
         def.receiverConstraints.AddEmpty().type = QuestTargetType::TargetHappiness;
-        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, true, V(0, 0, 0, galaxy)));
-        EXPECT_TRUE(IQuestDefinition::IsTargetValid(def, true, V(0, 0, 1, galaxy)));
+        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, true, QuestValidation(0, 0, 0, galaxy)));
+        EXPECT_TRUE(IQuestDefinition::IsTargetValid(def, true, QuestValidation(0, 0, 1, galaxy)));
         // Targets: never the sender nor the receiver, even with no constraints.
-        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, V(0, 1, 0, galaxy)));
-        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, V(0, 1, 1, galaxy)));
-        EXPECT_TRUE(IQuestDefinition::IsTargetValid(def, false, V(0, 1, 2, galaxy)));
+        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, QuestValidation(0, 1, 0, galaxy)));
+        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, QuestValidation(0, 1, 1, galaxy)));
+        EXPECT_TRUE(IQuestDefinition::IsTargetValid(def, false, QuestValidation(0, 1, 2, galaxy)));
 
         // Each measure, for sender 0, receiver 1, target 2.
         q.Unit(u"FrigateA", 2);
         q.Unit(u"FrigateA", 2);
         q.Player(0).GetDiplomacyAI().GetPlayerInfo(2)->relationshipMod[M::Aggressiveness] = 4.5f;
         q.Player(1).GetDiplomacyAI().GetPlayerInfo(2)->empireDistance = 3;
-        const V v(0, 1, 2, galaxy);
+        const QuestValidation v(0, 1, 2, galaxy);
         EXPECT_FLOAT_EQ(4.5f, v.GetValue(QuestTargetType::TargetHappiness));
         EXPECT_FLOAT_EQ(2.0f, v.GetValue(QuestTargetType::TargetShipSlots));
         EXPECT_FLOAT_EQ(3.0f, v.GetValue(QuestTargetType::TargetDist));
@@ -105,7 +105,7 @@ namespace Kvar::Test
         EXPECT_TRUE(IQuestDefinition::IsTargetValid(def, false, v));
         def.targetConstraints[0].max = 1.5f;
         EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, v));
-        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, V(0, 1, 3, galaxy)));
+        EXPECT_FALSE(IQuestDefinition::IsTargetValid(def, false, QuestValidation(0, 1, 3, galaxy)));
     }
 
     TEST(Quest, KillsCountByTheKindOfTheDeadAndOnlyForTheReceiverAgainstTheTarget)

@@ -18,7 +18,7 @@
 // "valueToKillRemaining", "isPlayerCreatedQuest", "overrideDuration",
 // "overrideReward", "isPirateQuest", "planetId", "cachedAIRoll" (indices
 // through the unsigned-int operation). The definition is not saved: it is
-// the entity's, or the level's that the quest manager sets.
+// the entity's (a quest from an offer is made from its level's definition).
 
 #include "Engine/String/FixedString.h"
 #include "Game/Entity/Support/QuestEndReason.h"
@@ -47,8 +47,6 @@ namespace Kvar
         IQuest& operator=(const IQuest&) = delete;
 
         IQuestDefinition* GetQuestDefinition() const { return m_pDefinition; }
-        // A quest made from an offer takes the definition of the offer's level.
-        void SetQuestDefinition(IQuestDefinition* definition) { m_pDefinition = definition; }
         Entity* GetQuestEntity() const { return m_pThisEntity; }
         // The definition's kind; Invalid without a definition.
         int GetQuestType() const;
