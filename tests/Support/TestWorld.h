@@ -304,6 +304,8 @@ namespace Kvar::Test
         void OnPlayerWon(int playerIndex) override { endOfGame.push_back("achievement won " + std::to_string(playerIndex)); }
         void OpenGameOverWindow() override { endOfGame.push_back("game over"); }
         void RebuildPlayerScreen() override { endOfGame.push_back("player screen"); }
+        // The player screen's quest notice: the sender of each quest the local player received.
+        void OnQuestReceived(int senderIndex) override { questNotices.push_back(senderIndex); }
         void OnAllianceChangedAttackSystem() override
         {
             ++attackSystemAllianceNotices;
@@ -407,6 +409,7 @@ namespace Kvar::Test
         bool isPlayingBackRecording = false;
         bool areWinLostConditionsIgnored = false;
         std::vector<std::string> endOfGame;
+        std::vector<int> questNotices;
         int attackSystemAllianceNotices = 0;
         int orbitSystemAllianceNotices = 0;
         std::vector<std::string> rebellions;

@@ -19,6 +19,7 @@
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
@@ -27,6 +28,8 @@
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IQuest.h"
+#include "Game/Entity/Interfaces/IQuestDefinition.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Support/Resource.h"
@@ -41,6 +44,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Research/ResearchFloatModifierType.h"
+#include "Game/Window/HUDColor.h"
 
 #include <algorithm>
 #include <climits>
@@ -259,6 +263,7 @@ namespace Kvar
         : m_pOwner(owner)
         , m_pPlayer(player)
         , m_LastUpdateTime(DiplomacyNow())
+        , m_QuestManager(owner)
         , m_AllyRequestManager(owner)
     {
         m_AllyRequestManager.SetDiplomacy(&m_AllyDiplomacy);
@@ -295,13 +300,15 @@ namespace Kvar
         io.Float(u"nextTimeToUpdateDiplomaticPoints", m_NextTimeToUpdateDiplomaticPoints);
         io.Float(u"lastUpdateDiplomaticPointsTime", m_LastUpdateDiplomaticPointsTime);
         IntAsUnsigned(io, u"fosterTargetIndex", m_FosterTargetIndex);
-        // Neutral until the quest manager (A5): its keys go before the ally request manager's.
+        // The quest manager's keys, then the ally request manager's, straight in this record.
         if constexpr (IO::IS_READING)
         {
+            m_QuestManager.Read(io.GetArchive());
             m_AllyRequestManager.Read(io.GetArchive());
         }
         else
         {
+            m_QuestManager.Write(io.GetArchive());
             m_AllyRequestManager.Write(io.GetArchive());
         }
         io.Counted(u"alliancesCounts", u"allianceCounts", m_AllianceCounts);
@@ -342,7 +349,7 @@ namespace Kvar
             sum += CalculateCheckSum(time);
         }
         sum += uint32_t(m_FosterTargetIndex);
-        // Neutral until the quest manager (A5): it adds 0.
+        sum += m_QuestManager.GetCheckSum();
         sum += m_AllyRequestManager.GetCheckSum();
         for (const int count : m_AllianceCounts)
         {
@@ -1022,10 +1029,11 @@ namespace Kvar
                 setup.CheckAlliedVictory(*galaxy);
             }
         }
-        // Quest step: its timer and draw run; neutral until the quest manager (A5): no quest is offered.
+        // Quest step.
         if (m_NextTimeToUpdateQuestsAndTaunts < now)
         {
             m_NextTimeToUpdateQuestsAndTaunts = now + stream.RandomFloat(10.0f, 90.0f);
+            m_QuestManager.UpdateAIQuests();
         }
         // Foster step: neutral until the envoy missions (A7): no target is chosen.
         if (m_NextTimeToUpdateFosterTarget < now)
@@ -1038,10 +1046,13 @@ namespace Kvar
             UpdateMilitaryPresence();
             m_NextTimeToUpdateMilitaryPresence += DIPLOMACY_MILITARY_PRESENCE_PERIOD;
         }
-        // Pirate step: the roll runs; neutral until the quest manager (A5): no pirate quest is offered.
+        // Pirate step: 39 chances in 100 to try.
         if (m_NextTimeToOfferPirateQuest < now)
         {
-            static_cast<void>(stream.RandomInt(0, 99));
+            if (stream.RandomInt(0, 99) > 60)
+            {
+                m_QuestManager.UpdateAIPirateQuest();
+            }
             m_NextTimeToOfferPirateQuest += stream.RandomFloat(300.0f, 600.0f);
         }
     }
@@ -1626,5 +1637,130 @@ namespace Kvar
         return level == 0 ? TauntType::RejectQuestHate
                : level <= 3 ? TauntType::RejectQuestNeutral
                             : TauntType::RejectQuestLike;
+    }
+
+    // ----- Relationship display and quest levels -----
+
+    Color PlayerDiplomacyAI::GetRelationshipColor(float value)
+    {
+        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+        const PlayerDiplomacyAIDef* def = constants != nullptr ? constants->GetPlayerDiplomacyAIDef() : nullptr;
+        static const PlayerDiplomacyAIDef s_NoTuning;
+        return GetRelationshipColor(value, def != nullptr ? *def : s_NoTuning);
+    }
+
+    Color PlayerDiplomacyAI::GetRelationshipColor(float v, const PlayerDiplomacyAIDef& def)
+    {
+        const auto named = [](int index) {
+            Color color = Color::GetNamedColor(index);
+            color.a = 1.0f;
+            return color;
+        };
+        const float w = 0.25f * (2.0f * def.maxRelationship);
+        // With no maximum every value lies in the last band, at its start.
+        const auto position = [&](float start) { return w != 0.0f ? (v - start) / w : 0.0f; };
+        if (v < w)
+        {
+            return Color::Lerp(named(112), named(137), position(0.0f));
+        }
+        if (v < 2.0f * w)
+        {
+            return Color::Lerp(named(50), named(137), position(w));
+        }
+        if (v < 3.0f * w)
+        {
+            return Color::Lerp(named(3), named(50), position(2.0f * w));
+        }
+        return Color::Lerp(named(3), Color(0.3f, 0.3f, 1.0f, 1.0f), position(3.0f * w));
+    }
+
+    bool PlayerDiplomacyAI::CanAffordQuest(int questType, int level) const
+    {
+        if (m_pPlayer == nullptr || questType < 0 || questType >= QuestType::EnumSize || g_EntitySystem == nullptr)
+        {
+            return false;
+        }
+        // An empty level list has no quest to pay for.
+        const auto& names = GetDef().questTypeLevelInfos[questType].questDefNames;
+        if (level < 0 || level >= names.Size())
+        {
+            return false;
+        }
+        const Entity* ref = g_EntitySystem->GetEntityRefForPlayer(names[level], -1);
+        const IQuest* quest = ref != nullptr ? ref->GetIQuestPtr() : nullptr;
+        const IQuestDefinition* def = quest != nullptr ? quest->GetQuestDefinition() : nullptr;
+        if (def == nullptr)
+        {
+            return false;
+        }
+        return m_pPlayer->GetResourceAmount(Resource::Credits) >= def->reward.m_Credits &&
+               m_pPlayer->GetResourceAmount(Resource::Metal) >= def->reward.m_Metal &&
+               m_pPlayer->GetResourceAmount(Resource::Crystal) >= def->reward.m_Crystal;
+    }
+
+    int PlayerDiplomacyAI::GetNextAffordableQuestLevel(int questType, int level) const
+    {
+        const int count = questType >= 0 && questType < QuestType::EnumSize
+                              ? GetDef().questTypeLevelInfos[questType].questDefNames.Size()
+                              : 0;
+        for (int i = level + 1; i < count; ++i)
+        {
+            if (CanAffordQuest(questType, i))
+            {
+                return i;
+            }
+        }
+        for (int i = 0; i < level && i < count; ++i)
+        {
+            if (CanAffordQuest(questType, i))
+            {
+                return i;
+            }
+        }
+        return level;
+    }
+
+    int PlayerDiplomacyAI::GetPreviousAffordableQuestLevel(int questType, int level) const
+    {
+        const int count = questType >= 0 && questType < QuestType::EnumSize
+                              ? GetDef().questTypeLevelInfos[questType].questDefNames.Size()
+                              : 0;
+        for (int i = std::min(level - 1, count - 1); i >= 0; --i)
+        {
+            if (CanAffordQuest(questType, i))
+            {
+                return i;
+            }
+        }
+        for (int i = count - 1; i > level; --i)
+        {
+            if (CanAffordQuest(questType, i))
+            {
+                return i;
+            }
+        }
+        return level;
+    }
+
+    void PlayerDiplomacyAI::RenderDebugText(DebugTextRender::StringList& lines) const
+    {
+        const int own = GetOwnIndex();
+        for (int i = 0; i < NORMAL_PLAYER_COUNT && i < m_PlayerInfo.Size(); ++i)
+        {
+            const IPlayer* other = GetAnyPlayer(i);
+            const PlayerSetupSlot* slot = other != nullptr ? other->GetPlayerSetupSlot() : nullptr;
+            if (i == own || slot == nullptr || !slot->IsInGame())
+            {
+                continue;
+            }
+            FixedString<256> line;
+            String::Format(line, u"%s Relationship:%f", other->GetName().Get(),
+                           double(GetRelationshipModifier(i, -1)));
+            DebugTextRender::AddString(lines, line.Get(), g_HUDColor.GetPlayerColor(i, 1.0f),
+                                       DebugTextRender::GetDefaultBackgroundColor());
+        }
+        m_QuestManager.RenderDebug(lines);
     }
 }

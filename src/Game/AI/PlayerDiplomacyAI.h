@@ -26,7 +26,10 @@
 #include "Engine/DataStructures/FixedArray.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Engine/DataStructures/List.h"
+#include "Engine/Debug/DebugTextRender.h"
+#include "Engine/Render/Color.h"
 #include "Game/AI/AllyRequestManager.h"
+#include "Game/AI/QuestManager.h"
 #include "Game/AI/RelationshipLevel.h"
 #include "Game/AI/RelationshipModifier.h"
 #include "Game/AI/TauntType.h"
@@ -219,6 +222,30 @@ namespace Kvar
         float GetLastTauntTime() const { return m_LastTauntTime; }
 
         float GetDiplomaticPoints() const { return m_DiplomaticPoints; }
+        // The player the envoys court (-1 for none).
+        int GetFosterTargetIndex() const { return m_FosterTargetIndex; }
+        void SetFosterTargetIndex(int playerIndex) { m_FosterTargetIndex = playerIndex; }
+
+        // The quests this player has sent.
+        QuestManager& GetQuestManager() { return m_QuestManager; }
+        const QuestManager& GetQuestManager() const { return m_QuestManager; }
+
+        // Relationship display and quest levels. The colour of a
+        // relationship value in four bands of a quarter of twice the shared
+        // record's maximum (the running galaxy's, or the record given).
+        static Color GetRelationshipColor(float value);
+        static Color GetRelationshipColor(float value, const PlayerDiplomacyAIDef& def);
+        // The owner's stock pays the reward of the type's quest at the level
+        // (false for a level outside the type's list or a definition that is
+        // not loaded).
+        bool CanAffordQuest(int questType, int level) const;
+        // The next (previous) affordable level, wrapping around; the level
+        // itself when no other is.
+        int GetNextAffordableQuestLevel(int questType, int level) const;
+        int GetPreviousAffordableQuestLevel(int questType, int level) const;
+        // The debug overlay's lines: the relationships toward the other
+        // players in the game, then the quest manager's.
+        void RenderDebugText(DebugTextRender::StringList& lines) const;
 
         // The help this player gives its allies (one mission at a time); it
         // asks this diplomacy how much a player is liked and taunts through it.
@@ -288,6 +315,7 @@ namespace Kvar
             PlayerDiplomacyAI& m_Diplomacy;
         };
 
+        QuestManager m_QuestManager;
         AllyDiplomacy m_AllyDiplomacy{*this};
         AllyRequestManager m_AllyRequestManager;
     };

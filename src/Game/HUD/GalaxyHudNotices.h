@@ -24,5 +24,8 @@ namespace Kvar
         // A player was defeated: the in-game player screen, when it exists, is drawn again.
         // Neutral until the player screen (S10): nothing is drawn.
         virtual void RebuildPlayerScreen() {}
+        // The local player received a quest from the sender.
+        // Neutral until the player screen (S12): nothing shows it.
+        virtual void OnQuestReceived(int /*senderIndex*/) {}
     };
 }

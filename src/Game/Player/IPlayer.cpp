@@ -9,6 +9,7 @@
 #include "Engine/String/String.h"
 #include "Engine/Window/UnsignedIntField.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
@@ -281,6 +282,11 @@ namespace Kvar
         {
             GetDiplomacyAI().OnEntityDestroyed(subject, otherPlayerIndex);
         }
+    }
+
+    void IPlayer::OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer)
+    {
+        GetDiplomacyAI().GetQuestManager().OnEntityKilled(deadEntity, IPlayerOwned::GetEntityPlayerOwnerIndex(&killer));
     }
 }
 

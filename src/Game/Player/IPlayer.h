@@ -186,8 +186,8 @@ namespace Kvar
         // player (a kill: the subject destroyed by that player), its quests
         // hear of a kill, it taunts the local player about a subject.
         virtual void OnDiplomaticAction(int actionKind, int otherPlayerIndex, const Entity& subject);
-        // Neutral until the quests (A5): nothing hears of the kill.
-        virtual void OnQuestEntityKilled(const Entity& /*deadEntity*/, const Entity& /*killer*/) {}
+        // The kill reaches the quests this player sent, for the killer's owner.
+        virtual void OnQuestEntityKilled(const Entity& deadEntity, const Entity& killer);
         virtual void SendTaunt(int tauntKind, const Entity& /*subject*/)
         {
             TauntFromPlayer(TauntType::Enum(tauntKind));

@@ -583,9 +583,34 @@ namespace Kvar
     {
         m_MissionManagement.ReleaseAllMissions();
         m_BuildAI.ReleaseReferences();
+        m_DiplomacyAI.GetQuestManager().Reset();
     }
 
-    void PlayerAI::PostLoad() { m_MissionManagement.PostLoad(); }
+    void PlayerAI::PostLoad()
+    {
+        m_MissionManagement.PostLoad();
+        m_DiplomacyAI.GetQuestManager().PostLoad();
+    }
+
+    void PlayerAI::UpdateQuests() { m_DiplomacyAI.GetQuestManager().UpdateQuests(); }
+
+    void PlayerAI::OnPlanetBombed(int bomberIndex, Entity& planet)
+    {
+        m_DiplomacyAI.GetQuestManager().OnPlanetBombed(bomberIndex, planet);
+    }
+
+    void PlayerAI::OnEntityDestroyedByPlayer(int killerIndex, Entity& entity)
+    {
+        m_DiplomacyAI.GetQuestManager().OnEntityKilled(entity, killerIndex);
+    }
+
+    // The first envoy bonus a player earns on a planet: its envoy arrived at the owner's.
+    void PlayerAI::OnPlanetEvent(int playerIndex, int ownerIndex)
+    {
+        m_DiplomacyAI.GetQuestManager().OnEnvoyArrived(playerIndex, ownerIndex);
+    }
+
+    void PlayerAI::OnPlayerDefeated(int playerIndex) { m_DiplomacyAI.GetQuestManager().OnPlayerLost(playerIndex); }
 
     void PlayerAI::GetMissionTargetPlanets(EntityList& planets) const
     {
@@ -642,10 +667,14 @@ namespace Kvar
 
     void PlayerAI::OnResourceGift(int giverIndex, int receiverIndex, int resource, float amount)
     {
+        Price given;
+        given.SetAmount(resource, amount);
         if (receiverIndex != GetOwnPlayerIndex())
         {
+            m_DiplomacyAI.GetQuestManager().OnResourcesGivenToPlayer(giverIndex, receiverIndex, given);
             return;
         }
+        m_DiplomacyAI.GetQuestManager().OnResourcesGiven(giverIndex, given);
         m_DiplomacyAI.OnResourcesGiven(resource, giverIndex, amount);
         const Galaxy* galaxy = GetOwnGalaxy();
         const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;

@@ -162,6 +162,7 @@ namespace Kvar
         const BuildAI& GetBuildAI() const { return m_BuildAI; }
         PlayerAttackAI& GetAttackAI() { return m_AttackAI; }
         PlayerDiplomacyAI& GetDiplomacyAI() { return m_DiplomacyAI; }
+        PlayerQuestAI& GetQuestAI() { return m_QuestAI; }
         const PlayerDiplomacyAI& GetDiplomacyAI() const { return m_DiplomacyAI; }
         // The sync-log line of the computer player.
         FixedString<256> GetCheckSumText() const;
@@ -203,12 +204,12 @@ namespace Kvar
         // tick's diplomatic-victory step of a player still playing, while the
         // game option is on; the player lost, so its computer player stops;
         // another player (or this one) was defeated, which the quests hear.
-        // Neutral until the diplomatic points (A7) and the quests (A5): a multiplier of 1, so that the neutral 0
-        // points never win; no step, nothing stops, no quest hears.
+        // Neutral until the diplomatic points (A7): a multiplier of 1, so that the neutral 0 points never win;
+        // no step, nothing stops.
         virtual float GetDiplomaticVictoryMultiplier() const { return 1.0f; }
         virtual void UpdateDiplomaticPoints() {}
         virtual void StopComputerPlayer() {}
-        virtual void OnPlayerDefeated(int /*playerIndex*/) {}
+        virtual void OnPlayerDefeated(int playerIndex);
         // A chat taunt of the kind from this player to the local player, as
         // the diplomacy's rules allow (its text drawn from the race's taunts).
         virtual void TauntFromPlayer(TauntType::Enum type) { m_DiplomacyAI.SendTaunt(type, nullptr); }
@@ -258,18 +259,21 @@ namespace Kvar
                                           int questPlayerIndex);
         virtual void AddToRaidMissionRoster(Entity& mission, Entity& ship);
         virtual int GetRaidMissionTargetPlayerIndex(const Entity& mission) const;
-        // Quests and missions hear of game events and entities going.
-        virtual void UpdateQuests() {}
-        virtual void OnPlanetBombed(int, Entity&) {}
-        virtual void OnEntityDestroyedByPlayer(int, Entity&) {}
-        virtual void OnPlanetEvent(int, int) {}
+        // The quests this player sent hear of game events (QuestManager):
+        // the per-second expiry, a planet bombed by a player, an entity
+        // destroyed by a player, a player's first envoy bonus on a planet
+        // of the owner (its envoy arrived).
+        virtual void UpdateQuests();
+        virtual void OnPlanetBombed(int bomberIndex, Entity& planet);
+        virtual void OnEntityDestroyedByPlayer(int killerIndex, Entity& entity);
+        virtual void OnPlanetEvent(int playerIndex, int ownerIndex);
         // The entity can no longer be targeted: no mission aims at it.
         virtual void ForgetMissionTarget(Entity& entity);
         // Missions drop the entity from their rosters and targets.
         virtual void OnEntityReleased(Entity& entity);
-        // At shut-down: every mission is released.
+        // At shut-down: every mission and every sent quest is released.
         virtual void ReleaseReferences();
-        // After a load's fix-ups: saved missions that found no entity go.
+        // After a load's fix-ups: saved missions and quests that found no entity go.
         void PostLoad();
         // The sync-log line (GetCheckSumText).
         virtual void WriteCheckSumDump(CheckSumSystem& dump) const;

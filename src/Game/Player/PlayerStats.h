@@ -66,6 +66,9 @@ namespace Kvar
             MISC_BOUNTY_ON_HEAD = 25,
             MISC_CHOSEN_AS_PIRATE_TARGET = 26,
             MISC_OVERALL_CULTURE_PERCENTAGE = 27,
+            MISC_QUESTS_RECEIVED = 41,
+            MISC_QUESTS_COMPLETED = 42,
+            MISC_QUESTS_FAILED = 43,
             MISC_USER_ACTIONS = PlayerMiscStats::USER_ACTIONS,
         };
         static constexpr int BUILT_SHIP_CAPACITY = 15;

@@ -225,8 +225,9 @@ namespace Kvar::Test
         EXPECT_EQ(golden, dump);
         // The galaxy's full checksum: its systems' terms and the registered
         // entities' checksums, every player's knowledge of the orbit bodies
-        // among them, and each player's diplomacy (its relationship records).
-        EXPECT_EQ(3786456479u, mini.World().GetCheckSum());
+        // among them, and each player's diplomacy (its relationship records
+        // and its quest manager's eleven sent-quest times, -1 while none).
+        EXPECT_EQ(1703624991u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -266,7 +267,7 @@ namespace Kvar::Test
             "lane Vale-Rook 0\n"
             "lane Rook-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(1270268913u, mini.World().GetCheckSum());
+        EXPECT_EQ(3482404721u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

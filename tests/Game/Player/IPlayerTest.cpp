@@ -87,7 +87,7 @@ namespace Kvar
                                                "\tvictoryStatus 2\r\n\tplayerCount 0\r\n\ttradePartnerPlayers 0\r\n"))
             << text;
         // The computer player (its flags, speed, missions, sensor summary,
-        // diplomacy with the ally request's mission, style offset and quest
+        // diplomacy with the quest manager's keys and the ally request's mission, style offset and quest
         // answers), then the statistics between the ship resurrection and the
         // owned entities; the trade route and the rankings after them.
         EXPECT_NE(std::string::npos, text.find("\ttimeOfNextRebellion 0.000000\r\n\tisPlayerAIControlActive FALSE\r\n"
@@ -105,8 +105,14 @@ namespace Kvar
         EXPECT_NE(std::string::npos, text.find("\tlastTimeUpdated 0.000000\r\n"
                                                "\tplayerInfoCount 0\r\n\ttauntTimeCount 67\r\n"))
             << text;
-        EXPECT_NE(std::string::npos, text.find("\tfosterTargetIndex -1\r\n\tmission -1\r\n\talliancesCounts 23\r\n"))
-            << text;
+        // The quest manager's keys (no quest sent, no time yet) come before the ally request's mission.
+        std::string questKeys = "\tfosterTargetIndex -1\r\n\tsentQuests 0\r\n\tsentQuestTimes\r\n\t\tquestPlayerCount 11\r\n";
+        for (int i = 0; i < 11; ++i)
+        {
+            questKeys += "\t\tvalue -1.000000\r\n";
+        }
+        questKeys += "\tmission -1\r\n\talliancesCounts 23\r\n";
+        EXPECT_NE(std::string::npos, text.find(questKeys)) << text;
         EXPECT_NE(std::string::npos, text.find("\tdiplomaticPoints 0.000000\r\n\tdiplomaticRate 0.000000\r\n"
                                                "\taiStyleRandomOffset 0\r\n\tplayerQuestAI\r\n"
                                                "\t\tdoingAttackMission FALSE\r\n\t\tattackMissionSenderIndex -1\r\n"

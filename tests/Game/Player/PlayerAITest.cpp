@@ -118,7 +118,9 @@ namespace Kvar::Test
         EXPECT_LE(player.GetStyleRandomOffset(), 5);
         EXPECT_EQ(player.GetAverageShipSpeed(), 0.0f);
         EXPECT_EQ(player.GetSensorInfo().Size(), 10);
-        EXPECT_EQ(std::u16string(player.GetCheckSumText().Get()), u"PlayerAI: AI-0:0:0:0 MM[0] B[-8] P[-196] ASS[-1]\n");
+        // The diplomacy's sum holds its quest manager's eleven times, -1 while no quest was sent.
+        EXPECT_EQ(std::u16string(player.GetCheckSumText().Get()),
+                  u"PlayerAI: AI-0:0:0:0 MM[0] B[-8] P[982006204] ASS[-1]\n");
     }
 
     // A player the computer takes over is played and steered by it, at Hard

@@ -18,6 +18,8 @@
 
 namespace Kvar
 {
+    class Galaxy;
+
     class IQuestDefinition : public Archivable
     {
     public:
@@ -37,11 +39,49 @@ namespace Kvar
             void Transfer(IO& io);
         };
 
+        // What a constraint measures for one player under test.
+        class TargetValidation
+        {
+        public:
+            virtual float GetValue(int targetType) const = 0;
+
+        protected:
+            ~TargetValidation() = default;
+        };
+
+        // The measures of the target player T of a sender S and receiver R
+        // in the galaxy's player system (-1.0 for an unknown quantity or a
+        // missing player, reported).
+        class TargetValidationForPlayer final : public TargetValidation
+        {
+        public:
+            TargetValidationForPlayer(int senderPlayerIndex, int receiverPlayerIndex, int targetPlayerIndex,
+                                      const Galaxy* galaxy)
+                : senderPlayerIndex(senderPlayerIndex)
+                , receiverPlayerIndex(receiverPlayerIndex)
+                , targetPlayerIndex(targetPlayerIndex)
+                , galaxy(galaxy)
+            {
+            }
+            float GetValue(int targetType) const override;
+
+            int senderPlayerIndex;
+            int receiverPlayerIndex;
+            int targetPlayerIndex;
+            const Galaxy* galaxy;
+        };
+
         static constexpr int MAX_CONSTRAINTS = 8;
         using Constraints = FixedVector<MinMax, MAX_CONSTRAINTS>;
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
+
+        // The receiver (forReceiver) or target constraints hold for the
+        // players of the validation. The target is never the receiver, nor,
+        // for the target constraints, the sender; an empty list passes.
+        static bool IsTargetValid(const IQuestDefinition& definition, bool forReceiver,
+                                  const TargetValidationForPlayer& validation);
 
         FixedString<256> titleStringId;
         FixedString<256> infoCardDescStringId;

@@ -1,7 +1,7 @@
 #pragma once
 // The quest entity: a shell around IQuest. Its saved state and checksum are
-// the quest's; its sync-log line "Quest Checksum: <sum>"; releasing it lets
-// go of nothing.
+// the quest's (IQuest); its sync-log line "Quest Checksum: <sum>"; releasing
+// it lets go of nothing (the sender's quest manager drops it first).
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IArchive.h"

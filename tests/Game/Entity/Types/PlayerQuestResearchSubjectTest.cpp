@@ -64,7 +64,8 @@ namespace Kvar
         const std::string log = world.CaptureSyncLog();
         EXPECT_EQ(2, CountLines(log, "Player Checksum: "));
         EXPECT_EQ(4, CountLines(log, "ResearchSubject:"));
-        EXPECT_EQ(1, CountLines(log, "Quest Checksum: 0\n"));
+        // An unstarted quest sums its nine zero floats, its roll of -1 and its four indices of -1.
+        EXPECT_EQ(1, CountLines(log, "Quest Checksum: -1082081421\n"));
         Kvar::Test::ExpectSaveLoadSave(world);
         capture.TakeAll();
     }
