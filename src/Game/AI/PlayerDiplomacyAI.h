@@ -202,8 +202,6 @@ namespace Kvar
         bool ShouldOfferAlliance(int playerIndex, AllianceType::Enum type);
         float GetRequiredRelationship(int kind, AllianceType::Enum type) const;
         int CountFriendlyPlayers() const;
-        // The player the envoys foster relations with; -1 for none.
-        int GetFosterTargetIndex() const { return m_FosterTargetIndex; }
         void UpdatePactsWithPlayer(int playerIndex);
         void OnAllianceChanged(int playerIndex, AllianceType::Enum type, bool flagLowered, bool broken, bool formed);
         void RecomputeHighestAlliance(int playerIndex);
