@@ -1,45 +1,76 @@
 // The ally request manager of computer player 0, on real players, planets
-// and attack missions. The relationships and the taunts are its diplomacy's
-// (AllyRequestManager::Diplomacy), which the diplomacy AI will be: a fake of
-// that one interface stands in for it here.
+// and attack missions. The relationships and the taunts are player 0's own
+// diplomacy's: the tests set its relationship toward each requester and
+// hear its taunts in the chat lines of the local player 1.
 
 #include "Game/AI/AllyRequestManager.h"
 #include "Game/AI/PlayerAttackAI.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
+#include "Game/AI/PlayerDiplomacyAIDef.h"
+#include "Game/AI/RelationshipModifier.h"
+#include "Game/AI/TauntType.h"
 #include "Game/Entity/Interfaces/IMission.h"
 #include "Game/Entity/Interfaces/IMissionAttackPlanet.h"
+#include "Game/HUD/ChatTextContext.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 
+#include "Engine/Platform/TextConversion.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Support/MissionGame.h"
 #include "Support/TestRoutes.h"
+#include "Support/TestStringTable.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
 {
     namespace
     {
-        class FakeRequestDiplomacy final : public AllyRequestManager::Diplomacy
-        {
-        public:
-            std::map<int, float> relationships;
-            mutable std::vector<TauntType::Enum> taunts;
-
-            float GetClampedRelationship(int playerIndex) const override
-            {
-                const auto found = relationships.find(playerIndex);
-                return found != relationships.end() ? found->second : 0.0f;
-            }
-            void SendTaunt(TauntType::Enum type) const override { taunts.push_back(type); }
-        };
-
         constexpr int ATTACK = AllyRequestManager::AttackPlanet;
         constexpr int DEFEND = AllyRequestManager::DefendPlanet;
         constexpr int CANCEL = AllyRequestManager::Cancel;
         constexpr int PIRATE = MissionGame::PIRATE;
+
+        constexpr TauntType::Enum REQUEST_TAUNTS[] = {
+            TauntType::AllyRequestAccept,
+            TauntType::AllyRequestRejectionHasBetterOffer,
+            TauntType::AllyRequestRejectionNotHappyEnough,
+            TauntType::AllyRequestRejectionAttackingFriend,
+            TauntType::AllyRequestRejectionDefendingEnemy,
+            TauntType::AllyRequestRejectionNoPath,
+            TauntType::AllyRequestOverridden,
+        };
+
+        // Each request taunt's line is its type's name.
+        std::vector<std::pair<std::string, std::string>> RequestTauntStrings()
+        {
+            std::vector<std::pair<std::string, std::string>> strings;
+            for (const TauntType::Enum type : REQUEST_TAUNTS)
+            {
+                const std::string name = Platform::ToUtf8(TauntType::ToName(type));
+                strings.emplace_back("IDS_TAUNT_RACEA_" + name, name);
+            }
+            return strings;
+        }
+
+        // The chat lines of player 0's taunts, in order.
+        std::vector<std::string> TauntLines(std::initializer_list<TauntType::Enum> types)
+        {
+            std::vector<std::string> lines;
+            for (const TauntType::Enum type : types)
+            {
+                lines.push_back("0 " + std::to_string(int(ChatTextContext::GameMessageToOneSent)) + " " +
+                                Platform::ToUtf8(TauntType::ToName(type)));
+            }
+            return lines;
+        }
 
         enum Where
         {
@@ -51,6 +82,7 @@ namespace Kvar::Test
 
         // Player 0 owns home, with routes to a neutral planet, a pirate
         // planet and its second planet; "far" is reached by no route.
+        // Player 1 is the local player and hears player 0's taunts.
         struct RequestScene
         {
             RequestScene()
@@ -58,9 +90,14 @@ namespace Kvar::Test
                 AddExploredRoute(m.World(), 0, {&home, &neutral});
                 AddExploredRoute(m.World(), 0, {&home, &pirate});
                 AddExploredRoute(m.World(), 0, {&home, &own});
-                m.World().localPlayerIndex = 1;
-                requests.SetDiplomacy(&diplomacy);
                 m.capture.TakeAll();
+                // A taunt is stamped with the game time: none goes out at time 0.
+                Later(1000.0);
+                m.World().constants.playerDiplomacyAIDef.maxRelationship = 10.0f;
+                // The mission game has fewer players than a whole game, which the sizing reports.
+                Diplomacy().InitPlayerInfo(*m.World().GetPlayerEntities());
+                m.capture.Expect({u"allPlayers.Size() >= MaxNormalPlayerCount"});
+                m.HearTaunts(1, {0});
             }
             ~RequestScene()
             {
@@ -70,7 +107,14 @@ namespace Kvar::Test
                     requests.HandleAllyRequest(requester, requester, CANCEL, nullptr);
                 }
                 Player().GetMissionManagement().ReleaseAllMissions();
-                requests.SetDiplomacy(nullptr);
+            }
+
+            // The game time, which the test world puts back when it goes.
+            // A taunt of a type is not repeated at the same time.
+            static void Later(double seconds)
+            {
+                SetGameTimeQuietly(g_TimeSystem.GetGameTimeTick() + int(seconds * 100.0),
+                                   g_TimeSystem.GetGameSeconds() + seconds);
             }
 
             Entity& At(Where where)
@@ -79,19 +123,30 @@ namespace Kvar::Test
                 return *places[where];
             }
             IPlayer& Player() { return *m.World().GetPlayer(0)->GetIPlayerPtr(); }
+            PlayerDiplomacyAI& Diplomacy() { return Player().GetDiplomacyAI(); }
+            // Player 0's relationship toward each player, all in one component.
+            void Like(std::initializer_list<std::pair<int, float>> relationships)
+            {
+                for (const auto& [playerIndex, value] : relationships)
+                {
+                    Diplomacy().GetPlayerInfo(playerIndex)->relationshipMod[RelationshipModifier::Missions] = value;
+                }
+            }
+            // The taunts heard since the last call.
+            std::vector<std::string> Heard() { return std::exchange(m.World().chatPlayerMessages, {}); }
             const IMission* Mission() const
             {
                 return requests.GetMission() != nullptr ? requests.GetMission()->GetIMissionPtr() : nullptr;
             }
 
+            TestStringTable strings{RequestTauntStrings()};
             MissionGame m;
             Entity& home = m.Planet(0);
             Entity& neutral = m.Planet(-1, 10000.0f);
             Entity& pirate = m.Planet(PIRATE, -10000.0f);
             Entity& own = m.Planet(0, 0.0f, nullptr);
             Entity& far = m.Planet(-1, 90000.0f);
-            FakeRequestDiplomacy diplomacy;
-            AllyRequestManager& requests = Player().GetDiplomacyAI().GetAllyRequestManager();
+            AllyRequestManager& requests = Diplomacy().GetAllyRequestManager();
         };
     }
 
@@ -122,18 +177,19 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(row.name);
             RequestScene s;
-            s.diplomacy.relationships = {{1, row.toRequester}, {PIRATE, row.toPirates}};
+            s.Like({{1, row.toRequester}, {PIRATE, row.toPirates}});
             Entity* target = &s.At(row.target);
             const bool accepted = row.taunt == TauntType::AllyRequestAccept;
             EXPECT_EQ(accepted, s.requests.ShouldAcceptAllyRequest(1, row.type, target));
-            EXPECT_EQ(std::vector<TauntType::Enum>{row.taunt}, s.diplomacy.taunts);
+            EXPECT_EQ(TauntLines({row.taunt}), s.Heard());
 
-            // Not the local player: the same answer, no taunt; a refused
+            // Not the local player: the same answer, no taunt (later, so
+            // that one would not be held back as a repeat); a refused
             // request changes nothing.
-            s.diplomacy.taunts.clear();
+            s.Later(1.0);
             s.m.World().localPlayerIndex = -1;
             s.requests.HandleAllyRequest(1, 1, row.type, target);
-            EXPECT_TRUE(s.diplomacy.taunts.empty());
+            EXPECT_TRUE(s.Heard().empty());
             ASSERT_EQ(accepted, s.Mission() != nullptr);
             if (accepted)
             {
@@ -155,27 +211,28 @@ namespace Kvar::Test
     TEST(AllyRequestManager, RunningMissionsAreReplacedAndCancelled)
     {
         RequestScene s;
-        s.m.World().localPlayerIndex = 1;
-        s.diplomacy.relationships = {{1, 8.0f}, {PIRATE, 9.0f}};
+        s.Like({{1, 8.0f}, {PIRATE, 9.0f}});
         s.requests.HandleAllyRequest(1, 1, DEFEND, &s.neutral);
         ASSERT_NE(nullptr, s.Mission());
         Entity* first = s.requests.GetMission();
 
-        s.diplomacy.taunts.clear();
+        EXPECT_EQ(TauntLines({TauntType::AllyRequestAccept}), s.Heard());
+
+        s.Later(1.0);
         s.requests.HandleAllyRequest(1, 1, DEFEND, &s.home);
-        EXPECT_EQ(std::vector<TauntType::Enum>{TauntType::AllyRequestAccept}, s.diplomacy.taunts);
+        EXPECT_EQ(TauntLines({TauntType::AllyRequestAccept}), s.Heard());
         EXPECT_TRUE(first->GetIMissionPtr()->IsDone());
         EXPECT_EQ(&s.home, s.Mission()->GetTarget());
 
-        s.diplomacy.taunts.clear();
+        s.Later(1.0);
         s.requests.HandleAllyRequest(PIRATE, PIRATE, DEFEND, &s.neutral);
-        EXPECT_EQ(std::vector<TauntType::Enum>{TauntType::AllyRequestOverridden}, s.diplomacy.taunts);
+        EXPECT_EQ(TauntLines({TauntType::AllyRequestOverridden}), s.Heard());
         EXPECT_EQ(PIRATE, s.Mission()->GetSourcePlayerIndex());
 
         // Player 1 is liked less than the pirates now served.
-        s.diplomacy.taunts.clear();
+        s.Later(1.0);
         s.requests.HandleAllyRequest(1, 1, DEFEND, &s.home);
-        EXPECT_EQ(std::vector<TauntType::Enum>{TauntType::AllyRequestRejectionHasBetterOffer}, s.diplomacy.taunts);
+        EXPECT_EQ(TauntLines({TauntType::AllyRequestRejectionHasBetterOffer}), s.Heard());
         EXPECT_EQ(PIRATE, s.Mission()->GetSourcePlayerIndex());
 
         s.requests.HandleAllyRequest(1, 1, CANCEL, nullptr);
@@ -193,14 +250,14 @@ namespace Kvar::Test
     TEST(AllyRequestManager, ForgedOrMalformedRequestsAreRefusedAlike)
     {
         RequestScene s;
-        s.diplomacy.relationships = {{1, 10.0f}, {PIRATE, 10.0f}};
+        s.Like({{1, 10.0f}, {PIRATE, 10.0f}});
         s.requests.HandleAllyRequest(PIRATE, 1, DEFEND, &s.neutral);
         s.requests.HandleAllyRequest(7, 7, DEFEND, &s.neutral);
         s.requests.HandleAllyRequest(-1, -1, DEFEND, &s.neutral);
         s.requests.HandleAllyRequest(1, 1, 3, &s.neutral);
         s.requests.HandleAllyRequest(1, 1, -1, &s.neutral);
         EXPECT_EQ(nullptr, s.Mission());
-        EXPECT_TRUE(s.diplomacy.taunts.empty());
+        EXPECT_TRUE(s.Heard().empty());
         EXPECT_TRUE(s.Player().GetMissionManagement().GetMissions().IsEmpty());
         s.m.capture.ExpectNone();
     }
@@ -227,7 +284,7 @@ namespace Kvar::Test
     TEST(AllyRequestManager, AMissionThatEndsByItselfIsForgotten)
     {
         RequestScene s;
-        s.diplomacy.relationships = {{1, 8.0f}};
+        s.Like({{1, 8.0f}});
         s.requests.HandleAllyRequest(1, 1, DEFEND, &s.neutral);
         ASSERT_NE(nullptr, s.Mission());
         EXPECT_TRUE(s.requests.IsServing(&s.neutral));
