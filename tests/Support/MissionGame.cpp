@@ -5,6 +5,8 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Types/Frigate.h"
 #include "Game/Entity/Types/FrigateDef.h"
@@ -166,6 +168,15 @@ namespace Kvar::Test
     {
         return StartMissionGameAttack<TestAttackPlanetMission>(Missions(playerIndex), playerIndex, target, type,
                                                                priority);
+    }
+
+    void MissionGame::AddCapitalShipRecords(RecordDefinitions& records)
+    {
+        records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+        CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+        capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+        capital.shipPhysicsDef.maxAccelerationLinear = 10.0f;
+        capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
     }
 
     void MissionGame::HearTaunts(int localPlayerIndex, std::initializer_list<int> senders)

@@ -70,6 +70,10 @@ namespace Kvar::Test
         Mission_AttackPlanet& Attack(int playerIndex, Entity* target, AIAttackType::Enum type, float priority);
         TestAttackPlanetMission& StandInAttack(int playerIndex, Entity* target, AIAttackType::Enum type,
                                                float priority);
+        // Records for a game that needs capital ships: the capital ship
+        // class and its record "CapitalA".
+        //     MissionGame m(MissionGame::AttackClass::Real, MissionGame::AddCapitalShipRecords);
+        static void AddCapitalShipRecords(RecordDefinitions& records);
         // The senders, under computer control and knowing the local player,
         // taunt it: their race's lines are the string table's under the
         // word "RACEA" (IDS_TAUNT_RACEA_<type>, read when this is called)

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ namespace Kvar::Test
         // between them; player 0 has detected both.
         struct AttackScene
         {
-            AttackScene()
+            explicit AttackScene(const std::function<void(RecordDefinitions&)>& addRecords = nullptr)
+                : m(MissionGame::AttackClass::Real, addRecords)
             {
                 AddExploredRoute(m.World(), 0, {&home, &target});
                 Owner().AddDetectedOrbitBody(home);
@@ -480,6 +482,36 @@ namespace Kvar::Test
         ASSERT_EQ(Mission_AttackPlanet::Attack, mission.GetState());
         EXPECT_TRUE(mission.NeedsBombers());
         EXPECT_EQ(Order::BOMB, bomber.GetIOrderPtr()->GetCurrentOrder());
+        s.m.capture.ExpectNone();
+    }
+
+    // Capital ships at an enemy target bomb it only while no enemy units
+    // are known there; the frigate bombers bomb all along.
+    TEST(MissionAttackPlanet, CapitalShipsBombOnlyWhenNoEnemyUnitsAreKnown)
+    {
+        AttackScene s(MissionGame::AddCapitalShipRecords);
+        Entity& capital = s.m.Ship(u"CapitalA", 0, &s.target);
+        Entity& bomber = s.m.Ship(u"FrigateBomber", 0, &s.target, 10.0f);
+        Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+        mission.AddToRoster(capital);
+        mission.AddToRoster(bomber);
+        mission.UpdateMission(0.0f);
+        ASSERT_EQ(Mission_AttackPlanet::Attack, mission.GetState());
+        EXPECT_EQ(Order::BOMB, capital.GetIOrderPtr()->GetCurrentOrder());
+        EXPECT_EQ(Order::BOMB, bomber.GetIOrderPtr()->GetCurrentOrder());
+
+        // Strong allies keep the attack underway against the few enemies.
+        s.KnowAllies(s.target, 100000.0f, 1000.0f);
+        s.KnowEnemies(s.target, 1.0f, 1.0f);
+        mission.UpdateMission(0.0f);
+        ASSERT_EQ(Mission_AttackPlanet::Attack, mission.GetState());
+        EXPECT_NE(Order::BOMB, capital.GetIOrderPtr()->GetCurrentOrder());
+        EXPECT_EQ(Order::BOMB, bomber.GetIOrderPtr()->GetCurrentOrder());
+
+        s.KnowEnemies(s.target, 0.0f, 0.0f);
+        mission.UpdateMission(0.0f);
+        ASSERT_EQ(Mission_AttackPlanet::Attack, mission.GetState());
+        EXPECT_EQ(Order::BOMB, capital.GetIOrderPtr()->GetCurrentOrder());
         s.m.capture.ExpectNone();
     }
 
