@@ -4,6 +4,9 @@
 // hear its taunts in the chat lines of the local player 1.
 
 #include "Game/AI/AllyRequestManager.h"
+
+#include "Engine/Platform/TextConversion.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/AI/PlayerAttackAI.h"
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/AI/PlayerDiplomacyAIDef.h"
@@ -15,8 +18,6 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 
-#include "Engine/Platform/TextConversion.h"
-#include "Engine/Time/TimeSystem.h"
 #include "Support/MissionGame.h"
 #include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
