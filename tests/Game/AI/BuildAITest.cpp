@@ -21,6 +21,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestMarketDef.h"
 #include "Support/TestPlayerGame.h"
 
 #include <gtest/gtest.h>
@@ -75,27 +76,6 @@ namespace Kvar::Test
             announcement.TakeAll();
         }
 
-        MarketDef MakeBuildMarketDef()
-        {
-            MarketDef def;
-            def.sellPrice = 10.0f;
-            def.buyPrice = 20.0f;
-            def.priceIncreaseAtMaxShift = 40.0f;
-            def.minTimeForMarketChange = 2.0f;
-            def.maxTimeForMarketChange = 4.0f;
-            def.minTimeToCrashOrBoom = 1.0f;
-            def.maxTimeToCrashOrBoom = 2.0f;
-            def.minLengthOfCrashOrBoom = 30.0f;
-            def.maxLengthOfCrashOrBoom = 60.0f;
-            def.normalMarketMinShift = 0.3f;
-            def.normalMarketMaxShift = 0.7f;
-            def.boomThresholdPerPlayer = 50.0f;
-            def.crashThresholdPerPlayer = -50.0f;
-            def.boomMinShift = 0.8f;
-            def.crashMaxShift = 0.2f;
-            return def;
-        }
-
         // Two computer players of one race with research, a real market
         // and game time 0. Subjects are added before Start.
         class BuildGame
@@ -115,7 +95,7 @@ namespace Kvar::Test
             {
                 game.Start(2);
                 game.World().playerSystem.SetPlayerSetup(game.World().playerSetup);
-                marketDef = MakeBuildMarketDef();
+                marketDef = MakeTestMarketDef();
                 game.World().constants.marketDef = &marketDef;
                 market = std::make_unique<Market>(&game.World());
                 game.World().market = market.get();

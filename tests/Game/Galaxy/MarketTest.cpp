@@ -14,6 +14,7 @@
 
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestMarketDef.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TextBody.h"
@@ -30,33 +31,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        // Buy 20 and sell 10 at shift 0, both rising with the shift (the sell
-        // price by half as much); ordinary legs of 2 to 4 s towards 0.3 to
-        // 0.7; booms and crashes of 30 to 60 s, starting with a leg of 1 to
-        // 2 s; 50 units per player, net, start a boom and -50 a crash.
-        MarketDef MakeMarketDef()
-        {
-            MarketDef def;
-            def.sellPrice = 10.0f;
-            def.buyPrice = 20.0f;
-            def.priceIncreaseAtMaxShift = 40.0f;
-            def.minTimeForMarketChange = 2.0f;
-            def.maxTimeForMarketChange = 4.0f;
-            def.minTimeToCrashOrBoom = 1.0f;
-            def.maxTimeToCrashOrBoom = 2.0f;
-            def.minLengthOfCrashOrBoom = 30.0f;
-            def.maxLengthOfCrashOrBoom = 60.0f;
-            def.normalMarketMinShift = 0.3f;
-            def.normalMarketMaxShift = 0.7f;
-            def.boomThresholdPerPlayer = 50.0f;
-            def.crashThresholdPerPlayer = -50.0f;
-            def.boomMinShift = 0.8f;
-            def.crashMaxShift = 0.2f;
-            def.netChangeForCrash = 0.0f;
-            def.netChangeForBoom = 0.0f;
-            return def;
-        }
-
         void SetMarketTestTime(double seconds)
         {
             ReportCapture announcement;
@@ -79,7 +53,7 @@ namespace Kvar::Test
                 // The player system counts the players in the game from its own setup.
                 World().playerSystem.SetPlayerSetup(World().playerSetup);
                 SetMarketTestTime(0.0);
-                def = MakeMarketDef();
+                def = MakeTestMarketDef();
                 World().constants.marketDef = &def;
                 market = std::make_unique<Market>(&World());
                 World().market = market.get();
@@ -537,7 +511,7 @@ namespace Kvar::Test
         EXPECT_EQ(4.0f, def.minTimeForMarketChange);
         EXPECT_EQ(-0.1f, def.netChangeForCrash);
         EXPECT_EQ(0.1f, def.netChangeForBoom);
-        MarketDef sound = MakeMarketDef();
+        MarketDef sound = MakeTestMarketDef();
         ExpectArchiveRoundTrip(sound, u"marketDef");
 
         // Prices stay numbers: without a buy price the sell price does not rise.
