@@ -9,6 +9,8 @@
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/MarketDef.h"
 #include "Game/Player/IPlayer.h"
@@ -608,5 +610,37 @@ namespace Kvar::Test
         last.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
         EXPECT_EQ(research.GetHomeSystemFriendlyShare(), 1.0f);
         m.capture.TakeAll();
+    }
+
+    TEST(BuildResearchAI, GalaxyTravelWaitsForASecondStarAndWithoutAHomeForTheTravelTime)
+    {
+        const struct
+        {
+            int stars;
+            double seconds;
+            bool listed;
+        } cases[] = {{1, 5000.0, false}, {2, 2700.0, false}, {2, 2700.5, true}, {3, 100.0, false}};
+        for (const auto& c : cases)
+        {
+            BuildGame g;
+            g.game.Records().Register<Star, StarDef>(EntityType::Star);
+            g.game.Records().Add<StarDef>(EntityType::Star, u"StarA");
+            ResearchSubjectDef& warp = g.game.AddSubject(u"Warp", ResearchField::Combat, 1);
+            warp.researchSubjectDef.boolModifierTables.AddNew().modifierType = ResearchBoolModifierType::AllowGalaxyTravel;
+            g.Start();
+            for (int i = 0; i < c.stars; ++i)
+            {
+                g.game.World().Create<Star>(u"StarA");
+            }
+            g.capture.TakeAll();
+            BuildResearchAI& research = g.Build().GetResearchAI();
+            ASSERT_EQ(research.GetCategory(BuildResearchAI::GalaxyTravel).Size(), 1);
+            SetBuildTestTime(c.seconds);
+            research.Refresh();
+            EXPECT_EQ(BuildSubjectNames(research.GetPriorityBuildList()),
+                      c.listed ? std::vector<std::u16string>{u"Warp"} : std::vector<std::u16string>{})
+                << c.stars << " " << c.seconds;
+            g.capture.TakeAll();
+        }
     }
 }
