@@ -1,4 +1,5 @@
 #include "Game/AI/BuildAI.h"
+#include "Game/AI/PlayerDiplomacyAI.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
@@ -640,6 +641,38 @@ namespace Kvar::Test
             EXPECT_EQ(BuildSubjectNames(research.GetPriorityBuildList()),
                       c.listed ? std::vector<std::u16string>{u"Warp"} : std::vector<std::u16string>{})
                 << c.stars << " " << c.seconds;
+            g.capture.TakeAll();
+        }
+    }
+
+    TEST(BuildResearchAI, PactResearchNeedsBothRatingsAbovePactLevel)
+    {
+        // Player 0's rating of player 1, then player 1's of player 0.
+        const struct
+        {
+            float ours;
+            float theirs;
+            bool listed;
+        } cases[] = {{14.5f, 14.5f, false}, {14.51f, 14.51f, true}, {20.0f, 14.5f, false}, {14.5f, 20.0f, false}};
+        for (const auto& c : cases)
+        {
+            BuildGame g;
+            ResearchSubjectDef& pact = g.game.AddSubject(u"Accord", ResearchField::Diplomacy, 1);
+            pact.researchSubjectDef.boolModifierTables.AddNew().modifierType = ResearchBoolModifierType::UnlockPact;
+            g.Start();
+            g.game.World().constants.playerDiplomacyAIDef.maxRelationship = 10.0f;
+            for (int i = 0; i < 2; ++i)
+            {
+                g.Player(i).GetDiplomacyAI().InitPlayerInfo(*g.game.World().GetPlayerEntities());
+            }
+            g.Player(0).GetDiplomacyAI().GetPlayerInfo(1)->relationshipMod[RelationshipModifier::Missions] = c.ours;
+            g.Player(1).GetDiplomacyAI().GetPlayerInfo(0)->relationshipMod[RelationshipModifier::Missions] = c.theirs;
+            BuildResearchAI& research = g.Build().GetResearchAI();
+            ASSERT_EQ(research.GetCategory(BuildResearchAI::Pact).Size(), 1);
+            research.Refresh();
+            EXPECT_EQ(BuildSubjectNames(research.GetPriorityBuildList()),
+                      c.listed ? std::vector<std::u16string>{u"Accord"} : std::vector<std::u16string>{})
+                << c.ours << " " << c.theirs;
             g.capture.TakeAll();
         }
     }
