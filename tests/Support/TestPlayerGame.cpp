@@ -5,6 +5,7 @@
 #include "Game/Entity/Types/ResearchSubject.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Game/Window/HUDColor.h"
+#include "Support/ArchiveRoundTrip.h"
 
 #include <stdexcept>
 
@@ -65,6 +66,19 @@ namespace Kvar::Test
             Player(i).SetPlayerCount(playerCount);
             Player(i).CreateResearchSubjects();
         }
+        StartPlayerStates();
+    }
+
+    void TestPlayerGame::Load(const std::string& saved)
+    {
+        m_Records.Load();
+        m_pWorld = std::make_unique<TestWorld>();
+        ReadArchiveFile(saved, *m_pWorld, u"world", true);
+        StartPlayerStates();
+    }
+
+    void TestPlayerGame::StartPlayerStates()
+    {
         m_pColorState = std::make_unique<PlayerHUDColorState>(m_pWorld->playerSystem);
         m_pMusicState = std::make_unique<PlayerMusicState>(m_pWorld->playerSystem);
         g_HUDColor.SetGameState(m_pColorState.get());

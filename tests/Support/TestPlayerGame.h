@@ -23,6 +23,7 @@
 #include "Support/TestWorld.h"
 
 #include <memory>
+#include <string>
 
 namespace Kvar::Test
 {
@@ -44,6 +45,9 @@ namespace Kvar::Test
         // with indices 10 and up, as the generator adds its other players
         // (they need all ten normal players before them).
         void Start(int playerCount, int otherCount = 0);
+        // Instead of Start: loads the records and reads the world from the
+        // saved game of a game whose records were built alike.
+        void Load(const std::string& saved);
 
         TestWorld& World() { return *m_pWorld; }
         IPlayer& Player(int index);
@@ -51,6 +55,8 @@ namespace Kvar::Test
         IResearchSubject& Subject(int playerIndex, const char16_t* name);
 
     private:
+        void StartPlayerStates();
+
         RecordDefinitions m_Records;
         PlayerDef* m_pRace;
         std::unique_ptr<TestWorld> m_pWorld;

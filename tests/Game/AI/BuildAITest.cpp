@@ -97,6 +97,21 @@ namespace Kvar::Test
             void Start(int difficulty = PlayerAIDifficulty::Hard)
             {
                 game.Start(2);
+                Prepare(difficulty);
+                Build().OnGalaxyCreated();
+                capture.TakeAll();
+            }
+
+            // Instead of Start: the world of a game built alike, from its save.
+            void Load(const std::string& saved, int difficulty = PlayerAIDifficulty::Hard)
+            {
+                game.Load(saved);
+                Prepare(difficulty);
+                capture.TakeAll();
+            }
+
+            void Prepare(int difficulty)
+            {
                 game.World().playerSystem.SetPlayerSetup(game.World().playerSetup);
                 marketDef = MakeTestMarketDef();
                 game.World().constants.marketDef = &marketDef;
@@ -108,8 +123,6 @@ namespace Kvar::Test
                     game.World().playerSetup.GetSlot(i).aiDifficulty = difficulty;
                     Player(i).SetPlayerAIControlActive(true);
                 }
-                Build().OnGalaxyCreated();
-                capture.TakeAll();
             }
 
             IPlayer& Player(int index = 0) { return game.Player(index); }
@@ -562,23 +575,35 @@ namespace Kvar::Test
         g.capture.TakeAll();
     }
 
-    TEST(BuildAI, TwoGamesBuiltAlikeBuyTheSameThings)
+    namespace
     {
-        const auto play = []() {
-            g_Core.GetDeterministicRandomStream().Seed(11);
-            BuildGame g;
+        // The speech subjects and two combat subjects, before Start or Load.
+        void AddAlikeSubjects(BuildGame& g)
+        {
             AddSpeechSubjects(g.game, 10.0f);
             g.game.AddSubject(u"Tools", ResearchField::Combat, 3).researchSubjectDef.priority = 1.0f;
             g.game.AddSubject(u"Ropes", ResearchField::Combat, 3).researchSubjectDef.priority = 2.0f;
-            g.Start();
+        }
+
+        // Player 0 picks two random subjects at each extra list.
+        void SetTwoRandomPicks(BuildGame& g)
+        {
             g.game.World().constants.playerAISharedDef.tables[PlayerAIStyle::Aggressive].values[PlayerAIStyleEntry::UpgradeResearch] = 2;
             g.game.World().playerSetup.GetSlot(0).aiStyle = PlayerAIStyle::Aggressive;
-            g.Give(Resource::Credits, 25.0f);
-            for (int second = 1; second <= 5; ++second)
+        }
+
+        void UpdateBuildSeconds(BuildGame& g, int first, int last)
+        {
+            for (int second = first; second <= last; ++second)
             {
                 SetBuildTestTime(double(second));
                 g.Build().Update();
             }
+        }
+
+        // Each subject's bought levels (current and queued), and the build AI's checksum.
+        std::pair<std::vector<std::u16string>, uint32_t> AlikePurchases(BuildGame& g)
+        {
             std::vector<std::u16string> bought;
             for (const char16_t* name : {u"Words", u"Speech", u"Charm", u"Smile", u"Tools", u"Ropes"})
             {
@@ -587,9 +612,58 @@ namespace Kvar::Test
                                  std::u16string(1, char16_t(u'0' + subject.GetCurrentLevel() +
                                                             subject.GetQueuedLevels(UISimulationContext::Simulation))));
             }
-            const uint32_t checkSum = g.Build().GetCheckSum();
             g.capture.TakeAll();
-            return std::pair{bought, checkSum};
+            return {bought, g.Build().GetCheckSum()};
+        }
+    }
+
+    TEST(BuildAI, TwoGamesBuiltAlikeBuyTheSameThings)
+    {
+        const auto play = []() {
+            g_Core.GetDeterministicRandomStream().Seed(11);
+            BuildGame g;
+            AddAlikeSubjects(g);
+            g.Start();
+            SetTwoRandomPicks(g);
+            g.Give(Resource::Credits, 25.0f);
+            UpdateBuildSeconds(g, 1, 5);
+            return AlikePurchases(g);
+        };
+        const auto first = play();
+        EXPECT_EQ(first, play());
+    }
+
+    TEST(BuildAI, TwoGamesLoadedFromOneSaveBuyTheSameThings)
+    {
+        std::string saved;
+        float spentBeforeSave = 0.0f;
+        {
+            g_Core.GetDeterministicRandomStream().Seed(11);
+            BuildGame g;
+            AddAlikeSubjects(g);
+            g.Start();
+            SetTwoRandomPicks(g);
+            g.game.Subject(0, u"Words").CompleteLevel();
+            g.game.Subject(0, u"Speech").CompleteLevel();
+            g.Give(Resource::Credits, 15.0f);
+            UpdateBuildSeconds(g, 1, 2);
+            ASSERT_EQ(g.Build().GetSpending(BuildSpendingType::Research), 10.0f);
+            spentBeforeSave = g.Build().GetSpending(BuildSpendingType::Research);
+            saved = WriteArchiveFile(g.game.World(), u"world", ArchiveForm::Text, true);
+            g.capture.TakeAll();
+        }
+        const auto play = [&saved, spentBeforeSave]() {
+            g_Core.GetDeterministicRandomStream().Seed(23);
+            BuildGame g;
+            AddAlikeSubjects(g);
+            SetBuildTestTime(2.0);
+            g.Load(saved);
+            SetTwoRandomPicks(g);
+            g.Give(Resource::Credits, 40.0f);
+            UpdateBuildSeconds(g, 3, 7);
+            // The loaded game goes on buying.
+            EXPECT_GT(g.Build().GetSpending(BuildSpendingType::Research), spentBeforeSave);
+            return AlikePurchases(g);
         };
         const auto first = play();
         EXPECT_EQ(first, play());
