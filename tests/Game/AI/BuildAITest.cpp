@@ -6,6 +6,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
@@ -433,6 +434,56 @@ namespace Kvar::Test
         EXPECT_TRUE(ships.GetPriorityBuildList().IsEmpty());
         player.GetMissionManagement().ReleaseAllMissions();
         m.capture.TakeAll();
+    }
+
+    namespace
+    {
+        // Player 0 at Nightmare (two levels above its research) owns a
+        // capital ship; levels cost 1000, 2000, ...
+        struct CapitalLevelScene
+        {
+            CapitalLevelScene()
+            {
+                for (int level = 0; level < 10; ++level)
+                {
+                    m.World().constants.capitalShipLevels[size_t(level)].upgradePriceForNextLevel = 1000.0f * float(level + 1);
+                }
+                m.World().playerSetup.GetSlot(0).aiDifficulty = PlayerAIDifficulty::Nightmare;
+                Player().SetPlayerAIControlActive(true);
+                m.capture.TakeAll();
+            }
+            ~CapitalLevelScene() { m.capture.TakeAll(); }
+
+            IPlayer& Player() { return m.game.Player(0); }
+            ICapitalShip& Capital() { return *ship.GetICapitalShipPtr(); }
+            int Queued() { return Capital().GetQueuedPurchasedLevels(UISimulationContext::Simulation); }
+
+            MissionGame m{MissionGame::AttackClass::Real, MissionGame::AddCapitalShipRecords};
+            Entity& ship = m.Ship(u"CapitalA", 0);
+        };
+    }
+
+    TEST(BuildShipsAI, ALevelIsBoughtOnlyWithMoreCreditsThanTheNextLevelTimesItsPrice)
+    {
+        const struct
+        {
+            int level;
+            float credits;
+            int queued;
+        } cases[] = {{0, 1000.0f, 0}, {0, 1001.0f, 1}, {1, 4000.0f, 0}, {1, 4001.0f, 1}};
+        for (const auto& c : cases)
+        {
+            CapitalLevelScene s;
+            s.Capital().SetExperienceLevel(c.level, false);
+            ASSERT_EQ(s.Capital().GetLevelPurchasePrice(c.level), 1000.0f * float(c.level + 1));
+            s.Player().AddResourceAmount(Resource::Credits, c.credits, ResourceChangeContext::Invalid);
+            BuildShipsAI& ships = s.Player().GetBuildAI().GetShipsAI();
+            EXPECT_TRUE(ships.Step());
+            EXPECT_EQ(s.Queued(), c.queued) << c.level << " " << c.credits;
+            // One level at a time: a queued level waits.
+            EXPECT_TRUE(ships.Step());
+            EXPECT_EQ(s.Queued(), c.queued) << c.level << " " << c.credits;
+        }
     }
 
     TEST(BuildShipsAI, ShipListsSaveLoadAndSaveAlike)
