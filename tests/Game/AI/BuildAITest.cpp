@@ -486,6 +486,24 @@ namespace Kvar::Test
         }
     }
 
+    TEST(BuildShipsAI, ANextShipBeyondTheFreeSupplyHandsOverAndStillBuysLevels)
+    {
+        CapitalLevelScene s;
+        s.Player().SetHomePlanet(&s.m.Planet(0));
+        ListMissionFrigates(s.m);
+        BuildShipsAI& ships = s.Player().GetBuildAI().GetShipsAI();
+        ships.Refresh();
+        ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
+        // Frigates use a slot more than the player has.
+        s.Player().GetShipSlotRecord().supplySlotsUsedByFrigates = s.Player().GetShipSlotRecord().maxSupplySlots + 1.0f;
+        ASSERT_TRUE(ships.NextShipExceedsFreeSupply(true));
+        const int listed = ships.GetPriorityBuildList().Size();
+        s.Player().AddResourceAmount(Resource::Credits, 5000.0f, ResourceChangeContext::Invalid);
+        EXPECT_TRUE(ships.Step());
+        EXPECT_EQ(ships.GetPriorityBuildList().Size(), listed);
+        EXPECT_EQ(s.Queued(), 1);
+    }
+
     TEST(BuildShipsAI, ShipListsSaveLoadAndSaveAlike)
     {
         MissionGame m;
