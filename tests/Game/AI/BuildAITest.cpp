@@ -554,6 +554,39 @@ namespace Kvar::Test
         }
     }
 
+    TEST(BuildResearchAI, PrerequisitesGoAheadOfWhatNeedsThemAndOneListedKeepsItsPlace)
+    {
+        // The next ship needs "Hull3" <- "Hull2" <- "Dock"; "Dock" raises the
+        // supply, which the next ship lacks, so it is listed on its own first.
+        const auto addSubjects = [](TestPlayerGame& game) {
+            game.AddSubject(u"Dock", ResearchField::Combat, 1)
+                .researchSubjectDef.floatModifierTables.AddNew()
+                .modifierType = ResearchFloatModifierType::ShipMaxSlots;
+            game.AddSubject(u"Hull2", ResearchField::Combat, 1)
+                .researchSubjectDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Dock"), 1));
+            game.AddSubject(u"Hull3", ResearchField::Combat, 1)
+                .researchSubjectDef.prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Hull2"), 1));
+        };
+        MissionGame m(MissionGame::AttackClass::Real, [&m, &addSubjects](RecordDefinitions&) { addSubjects(m.game); });
+        IPlayer& player = m.game.Player(0);
+        player.SetHomePlanet(&m.Planet(0));
+        ListMissionFrigates(m);
+        BuildAI& build = player.GetBuildAI();
+        build.OnGalaxyCreated();
+        ASSERT_EQ(build.GetResearchAI().GetCategory(BuildResearchAI::ShipSlot).Size(), 1);
+        build.GetShipsAI().Refresh();
+        ASSERT_FALSE(build.GetShipsAI().GetPriorityBuildList().IsEmpty());
+        const Entity* next = *build.GetShipsAI().GetPriorityBuildList().begin();
+        const_cast<IFrigateDefinition*>(next->GetIFrigatePtr()->GetFrigateDef())
+            ->prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Hull3"), 1));
+        player.GetShipSlotRecord().supplySlotsUsedByFrigates = player.GetShipSlotRecord().maxSupplySlots + 1.0f;
+        BuildResearchAI& research = build.GetResearchAI();
+        research.Refresh();
+        EXPECT_EQ(BuildSubjectNames(research.GetPriorityBuildList()),
+                  (std::vector<std::u16string>{u"Hull2", u"Hull3", u"Dock"}));
+        m.capture.TakeAll();
+    }
+
     TEST(BuildResearchAI, RelationshipResearchIsListedAndBoughtAtTheDifficultysPace)
     {
         const struct
