@@ -439,7 +439,8 @@ namespace Kvar::Test
     namespace
     {
         // Player 0 at Nightmare (two levels above its research) owns a
-        // capital ship; levels cost 1000, 2000, ...
+        // capital ship; levels cost 1000, 2000, ... Subject "Keel" is for a
+        // ship to lack.
         struct CapitalLevelScene
         {
             CapitalLevelScene()
@@ -458,7 +459,10 @@ namespace Kvar::Test
             ICapitalShip& Capital() { return *ship.GetICapitalShipPtr(); }
             int Queued() { return Capital().GetQueuedPurchasedLevels(UISimulationContext::Simulation); }
 
-            MissionGame m{MissionGame::AttackClass::Real, MissionGame::AddCapitalShipRecords};
+            MissionGame m{MissionGame::AttackClass::Real, [this](RecordDefinitions& records) {
+                              MissionGame::AddCapitalShipRecords(records);
+                              m.game.AddSubject(u"Keel", ResearchField::Combat, 1);
+                          }};
             Entity& ship = m.Ship(u"CapitalA", 0);
         };
     }
@@ -486,22 +490,36 @@ namespace Kvar::Test
         }
     }
 
-    TEST(BuildShipsAI, ANextShipBeyondTheFreeSupplyHandsOverAndStillBuysLevels)
+    TEST(BuildShipsAI, ANextShipLackingResearchOrSupplyHandsOverAndStillBuysLevels)
     {
-        CapitalLevelScene s;
-        s.Player().SetHomePlanet(&s.m.Planet(0));
-        ListMissionFrigates(s.m);
-        BuildShipsAI& ships = s.Player().GetBuildAI().GetShipsAI();
-        ships.Refresh();
-        ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
-        // Frigates use a slot more than the player has.
-        s.Player().GetShipSlotRecord().supplySlotsUsedByFrigates = s.Player().GetShipSlotRecord().maxSupplySlots + 1.0f;
-        ASSERT_TRUE(ships.NextShipExceedsFreeSupply(true));
-        const int listed = ships.GetPriorityBuildList().Size();
-        s.Player().AddResourceAmount(Resource::Credits, 5000.0f, ResourceChangeContext::Invalid);
-        EXPECT_TRUE(ships.Step());
-        EXPECT_EQ(ships.GetPriorityBuildList().Size(), listed);
-        EXPECT_EQ(s.Queued(), 1);
+        for (const bool lacksResearch : {true, false})
+        {
+            CapitalLevelScene s;
+            s.Player().SetHomePlanet(&s.m.Planet(0));
+            ListMissionFrigates(s.m);
+            BuildShipsAI& ships = s.Player().GetBuildAI().GetShipsAI();
+            ships.Refresh();
+            ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
+            if (lacksResearch)
+            {
+                const Entity* next = *ships.GetPriorityBuildList().begin();
+                const_cast<IFrigateDefinition*>(next->GetIFrigatePtr()->GetFrigateDef())
+                    ->prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Keel"), 1));
+                ASSERT_NE(ships.GetUnmetResearchOfNextShip(true), nullptr);
+            }
+            else
+            {
+                // Frigates use a slot more than the player has.
+                PlayerEconomyShipSlots& slots = s.Player().GetShipSlotRecord();
+                slots.supplySlotsUsedByFrigates = slots.maxSupplySlots + 1.0f;
+                ASSERT_TRUE(ships.NextShipExceedsFreeSupply(true));
+            }
+            const int listed = ships.GetPriorityBuildList().Size();
+            s.Player().AddResourceAmount(Resource::Credits, 5000.0f, ResourceChangeContext::Invalid);
+            EXPECT_TRUE(ships.Step()) << lacksResearch;
+            EXPECT_EQ(ships.GetPriorityBuildList().Size(), listed) << lacksResearch;
+            EXPECT_EQ(s.Queued(), 1) << lacksResearch;
+        }
     }
 
     TEST(BuildShipsAI, ShipListsSaveLoadAndSaveAlike)
