@@ -336,6 +336,21 @@ namespace Kvar::Test
             }
         }
 
+        // The ships updater's next ship needs level 1 of the subject.
+        void MakeNextShipNeed(const BuildShipsAI& ships, const char16_t* subject)
+        {
+            const Entity* next = *ships.GetPriorityBuildList().begin();
+            const_cast<IFrigateDefinition*>(next->GetIFrigatePtr()->GetFrigateDef())
+                ->prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(subject), 1));
+        }
+
+        // Frigates use a slot more than the player has.
+        void OverfillSupply(IPlayer& player)
+        {
+            PlayerEconomyShipSlots& slots = player.GetShipSlotRecord();
+            slots.supplySlotsUsedByFrigates = slots.maxSupplySlots + 1.0f;
+        }
+
         // An attack of the player's own computer player (the mission game's
         // managements are apart from the players').
         Mission_AttackPlanet& BuildOwnAttack(IPlayer& player, Entity& target)
@@ -502,16 +517,12 @@ namespace Kvar::Test
             ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
             if (lacksResearch)
             {
-                const Entity* next = *ships.GetPriorityBuildList().begin();
-                const_cast<IFrigateDefinition*>(next->GetIFrigatePtr()->GetFrigateDef())
-                    ->prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Keel"), 1));
+                MakeNextShipNeed(ships, u"Keel");
                 ASSERT_NE(ships.GetUnmetResearchOfNextShip(true), nullptr);
             }
             else
             {
-                // Frigates use a slot more than the player has.
-                PlayerEconomyShipSlots& slots = s.Player().GetShipSlotRecord();
-                slots.supplySlotsUsedByFrigates = slots.maxSupplySlots + 1.0f;
+                OverfillSupply(s.Player());
                 ASSERT_TRUE(ships.NextShipExceedsFreeSupply(true));
             }
             const int listed = ships.GetPriorityBuildList().Size();
@@ -594,10 +605,8 @@ namespace Kvar::Test
         ASSERT_EQ(build.GetResearchAI().GetCategory(BuildResearchAI::ShipSlot).Size(), 1);
         build.GetShipsAI().Refresh();
         ASSERT_FALSE(build.GetShipsAI().GetPriorityBuildList().IsEmpty());
-        const Entity* next = *build.GetShipsAI().GetPriorityBuildList().begin();
-        const_cast<IFrigateDefinition*>(next->GetIFrigatePtr()->GetFrigateDef())
-            ->prerequisites.prerequisites.Add(ResearchPrerequisite(EntityDefName(u"Hull3"), 1));
-        player.GetShipSlotRecord().supplySlotsUsedByFrigates = player.GetShipSlotRecord().maxSupplySlots + 1.0f;
+        MakeNextShipNeed(build.GetShipsAI(), u"Hull3");
+        OverfillSupply(player);
         BuildResearchAI& research = build.GetResearchAI();
         research.Refresh();
         EXPECT_EQ(BuildSubjectNames(research.GetPriorityBuildList()),
