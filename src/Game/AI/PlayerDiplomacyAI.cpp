@@ -384,19 +384,24 @@ namespace Kvar
 
     // ----- Surroundings -----
 
-    const PlayerDiplomacyAIDef& PlayerDiplomacyAI::GetDef() const
+    namespace
     {
-        const Galaxy* galaxy = GetGalaxy();
-        const GameplayConstants* constants =
-            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        const PlayerDiplomacyAIDef* def = constants != nullptr ? constants->GetPlayerDiplomacyAIDef() : nullptr;
-        if (def != nullptr)
+        // The galaxy's diplomacy tuning; without constants, the record's defaults.
+        const PlayerDiplomacyAIDef& DiplomacyTuningOf(const Galaxy* galaxy)
         {
-            return *def;
+            const GameplayConstants* constants =
+                galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+            const PlayerDiplomacyAIDef* def = constants != nullptr ? constants->GetPlayerDiplomacyAIDef() : nullptr;
+            if (def != nullptr)
+            {
+                return *def;
+            }
+            static const PlayerDiplomacyAIDef s_NoTuning;
+            return s_NoTuning;
         }
-        static const PlayerDiplomacyAIDef s_NoTuning;
-        return s_NoTuning;
     }
+
+    const PlayerDiplomacyAIDef& PlayerDiplomacyAI::GetDef() const { return DiplomacyTuningOf(GetGalaxy()); }
 
     Galaxy* PlayerDiplomacyAI::GetGalaxy() const { return m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr; }
 
@@ -1643,12 +1648,7 @@ namespace Kvar
 
     Color PlayerDiplomacyAI::GetRelationshipColor(float value)
     {
-        const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
-        const GameplayConstants* constants =
-            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        const PlayerDiplomacyAIDef* def = constants != nullptr ? constants->GetPlayerDiplomacyAIDef() : nullptr;
-        static const PlayerDiplomacyAIDef s_NoTuning;
-        return GetRelationshipColor(value, def != nullptr ? *def : s_NoTuning);
+        return GetRelationshipColor(value, DiplomacyTuningOf(Galaxy::GetRunningGalaxy()));
     }
 
     Color PlayerDiplomacyAI::GetRelationshipColor(float v, const PlayerDiplomacyAIDef& def)
