@@ -7,6 +7,7 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/ArchivableDummyEntityPtrList.h"
@@ -14,6 +15,9 @@
 #include "Game/Entity/Support/EntityIDField.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Player/IPlayer.h"
+
+#include <algorithm>
 
 namespace Kvar
 {
@@ -60,6 +64,42 @@ namespace Kvar
             sum += uint32_t(m_pPlanetToUpgrade->GetEntityID());
         }
         return sum + uint32_t(m_BuildType);
+    }
+
+    bool BuildPlanetModulesAI::NeedsPlanetUpgrade(PlanetUpgradeModuleSlotType::Enum slotType, bool priority) const
+    {
+        const EntityList& list = priority ? m_PriorityBuildList : m_ExtraBuildList;
+        const Entity* module = list.IsEmpty() ? nullptr : *list.begin();
+        const IPlanetModule* part = module != nullptr ? module->GetIPlanetModulePtr() : nullptr;
+        const IPlanetModuleDefinition* def = part != nullptr ? part->GetPlanetModuleDefinition() : nullptr;
+        if (def == nullptr || def->planetUpgradeSlotType != slotType)
+        {
+            return false;
+        }
+        const EntityDefName moduleType(module->GetDef()->name.GetText());
+        const auto hasFreeSlot = [&moduleType](const Entity* planet) {
+            const IPlanet* settings = planet != nullptr ? planet->GetIPlanetPtr() : nullptr;
+            const PlanetModules* modules = settings != nullptr ? settings->GetModules() : nullptr;
+            return modules != nullptr && modules->CheckModuleSlots(moduleType, true, true, false, false, nullptr);
+        };
+        if (m_pPlanetToUpgrade != nullptr)
+        {
+            return !hasFreeSlot(m_pPlanetToUpgrade);
+        }
+        const IPlayer* player = GetPlayer();
+        if (player == nullptr)
+        {
+            return false;
+        }
+        const EntityList& planets = player->GetOwnedPlanets();
+        return std::none_of(planets.begin(), planets.end(), hasFreeSlot);
+    }
+
+    bool BuildPlanetModulesAI::IsPlanetThreatened(Entity& planet, const Entity* player)
+    {
+        EntityList threats;
+        IOrbitBody::FindThreats(player, threats, planet);
+        return !threats.IsEmpty();
     }
 
     void BuildPlanetModulesAI::DebugRender(int x, const Color& color) const

@@ -13,6 +13,7 @@
 #include "Game/AI/BuildAIUpdater.h"
 #include "Game/AI/BuildPlanetModulesType.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 
 #include <cstdint>
 
@@ -42,6 +43,16 @@ namespace Kvar
         const EntityList& GetPriorityBuildList() const { return m_PriorityBuildList; }
         const EntityList& GetExtraBuildList() const { return m_ExtraBuildList; }
         void DebugRender(int x, const Color& color) const;
+
+        // What the planet upgrades updater asks. The planet that last refused
+        // a module for a reason other than money; NULL for none.
+        Entity* GetPlanetToUpgrade() const { return m_pPlanetToUpgrade; }
+        // The list's first module takes a slot of the type and finds none
+        // free on the planet to upgrade, or on any owned planet when none is
+        // remembered; false for an empty list or another slot type.
+        bool NeedsPlanetUpgrade(PlanetUpgradeModuleSlotType::Enum slotType, bool priority) const;
+        // The orbit body's threat search for the player finds a threat.
+        static bool IsPlanetThreatened(Entity& planet, const Entity* player);
 
         // Two lists of reference entities (definition names) as one text
         // block at (x, 10): the first in the colour, the second in it with
