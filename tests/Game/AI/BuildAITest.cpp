@@ -404,6 +404,25 @@ namespace Kvar::Test
         m.capture.TakeAll();
     }
 
+    TEST(BuildShipsAI, APlayerWithoutACapitalShipListsOneFirst)
+    {
+        MissionGame m(MissionGame::AttackClass::Real, MissionGame::AddCapitalShipRecords);
+        IPlayer& player = m.game.Player(0);
+        player.SetHomePlanet(&m.Planet(0));
+        ListMissionFrigates(m);
+        const_cast<IPlayerDef*>(player.GetDefinition())->entities.capitalShipInfo.page[0].Add(EntityDefName(u"CapitalA"));
+        BuildShipsAI& ships = player.GetBuildAI().GetShipsAI();
+        ships.Refresh();
+        ASSERT_GE(ships.GetPriorityBuildList().Size(), 2);
+        EXPECT_NE((*ships.GetPriorityBuildList().begin())->GetICapitalShipPtr(), nullptr);
+        // One owned (and no factory to want a second): the colony ship leads.
+        m.Ship(u"CapitalA", 0);
+        ships.Refresh();
+        ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
+        EXPECT_EQ((*ships.GetPriorityBuildList().begin())->GetICapitalShipPtr(), nullptr);
+        m.capture.TakeAll();
+    }
+
     TEST(BuildShipsAI, TheCounterTableDrawsItsRolesInOrder)
     {
         using R = FrigateRoleType;
@@ -667,6 +686,27 @@ namespace Kvar::Test
         EXPECT_EQ(research.GetFirstNeededLabField(true), int(ResearchField::Diplomacy));
         EXPECT_TRUE(research.Step());
         g.capture.TakeAll();
+    }
+
+    TEST(BuildResearchAI, AMaxedSubjectThatWorksOnlyWithTierLabsStillAsksForThem)
+    {
+        for (const bool needsLabs : {true, false})
+        {
+            BuildGame g;
+            ResearchSubjectDef& charm = g.game.AddSubject(u"Charm", ResearchField::Diplomacy, 1);
+            ResearchFloatModifierTable& table = charm.researchSubjectDef.floatModifierTables.AddNew();
+            table.modifierType = ResearchFloatModifierType::RelationshipBonus;
+            table.perLevelValue = 1.0f;
+            charm.researchSubjectDef.onlyWorksIfTierLabsExist = needsLabs;
+            g.Start();
+            BuildResearchAI& research = g.Build().GetResearchAI();
+            research.Refresh();
+            ASSERT_EQ(BuildSubjectNames(research.GetPriorityBuildList()), std::vector<std::u16string>{u"Charm"});
+            g.game.Subject(0, u"Charm").CompleteLevel();
+            g.game.World().constants.tierLabCounts[0] = 1;
+            EXPECT_EQ(research.GetFirstNeededLabField(true), needsLabs ? int(ResearchField::Diplomacy) : -1) << needsLabs;
+            g.capture.TakeAll();
+        }
     }
 
     TEST(BuildResearchAI, ARandomPickDrawsOnceEvenWithNothingEligible)
