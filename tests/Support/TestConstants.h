@@ -112,6 +112,7 @@ namespace Kvar::Test
         float GetBountyThresholdMax() const override { return bountyThresholdMax; }
         float GetBountyPerExperiencePointMin() const override { return bountyPerExperiencePointMin; }
         float GetBountyPerExperiencePointMax() const override { return bountyPerExperiencePointMax; }
+        float GetChangeBountySmallAmount() const override { return changeBountySmallAmount; }
         float GetBaseTaxRatePerPopulation() const override { return baseTaxRatePerPopulation; }
         float GetPlanetExperienceGainedForDestroying() const override { return planetExperienceForDestroying; }
         float GetFleetSupplyScalar() const override { return fleetSupplyScalar; }
@@ -120,6 +121,8 @@ namespace Kvar::Test
         float bountyThresholdMax = 0.0f;
         float bountyPerExperiencePointMin = 0.0f;
         float bountyPerExperiencePointMax = 0.0f;
+        // The pirate screen's bounty step (S12).
+        float changeBountySmallAmount = 0.0f;
         float baseTaxRatePerPopulation = 0.0f;
         float planetExperienceForDestroying = 0.0f;
         float fleetSupplyScalar = 1.0f;

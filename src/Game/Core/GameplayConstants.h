@@ -148,6 +148,11 @@ namespace Kvar
         virtual float GetBountyThresholdMax() const { return 0.0f; }
         virtual float GetBountyPerExperiencePointMin() const { return 0.0f; }
         virtual float GetBountyPerExperiencePointMax() const { return 0.0f; }
+        // The pirate screen's "smallAmount" of its change-bounty button: what
+        // one ordinary press adds to a bounty, and the computer players'
+        // bounty step. Neutral until the pirate screen (S12): 0, so the
+        // computer players bid nothing.
+        virtual float GetChangeBountySmallAmount() const { return 0.0f; }
         // "PlanetData": the tax a star base earns per point of population,
         // and the experience for destroying a planet.
         virtual float GetBaseTaxRatePerPopulation() const { return 0.0f; }

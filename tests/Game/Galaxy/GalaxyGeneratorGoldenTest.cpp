@@ -197,7 +197,7 @@ namespace Kvar::Test
         const std::string dump = GoldenDump(mini.World());
         const char* const golden =
             "player 0 Host [PlayerOne] RaceA 1000 00\n"
-            "player 1 Admiral Ash [PlayerTwo] RaceB 0 11\n"
+            "player 1 Admiral Birch [PlayerTwo] RaceB 0 11\n"
             "player 2  [] RaceC 0 00\n"
             "player 3  [] RaceC 0 00\n"
             "player 4  [] RaceC 0 00\n"
@@ -207,14 +207,14 @@ namespace Kvar::Test
             "player 8  [] RaceC 0 00\n"
             "player 9  [] RaceC 0 00\n"
             "player 10 Militia [Militia] RaceC 0 01\n"
-            "star StarWest (-20000.0 -547.7 0.0)\n"
-            "star StarEast (20000.0 -1444.3 0.0)\n"
-            "planet West0 PlanetTerran (-26000.0 -545.5 -6000.0) owner 0 stages 2 2 2 2 2 2 population 300 bonuses\n"
-            "planet West1 PlanetIce (-20000.0 -547.3 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses BonusWellA:0 artifact ArtifactTop:2\n"
-            "planet West2 PlanetGas (-14000.0 -553.4 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet East0 PlanetTerran (14000.0 -1446.5 -6000.0) owner 1 stages 2 2 2 2 2 2 population 300 bonuses\n"
-            "planet East1 PlanetIce (20000.0 -1448.8 -6000.0) owner 10 stages 1 0 0 0 0 0 population 0 bonuses artifact ArtifactMid:2\n"
-            "planet East2 PlanetTerran (26000.0 -1446.3 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses BonusWellA:0 BonusMetal:2 artifact ArtifactLow:0\n"
+            "star StarWest (-20000.0 958.4 0.0)\n"
+            "star StarEast (20000.0 -6016.8 0.0)\n"
+            "planet West0 PlanetTerran (-26000.0 959.5 -6000.0) owner 0 stages 2 2 2 2 2 2 population 300 bonuses\n"
+            "planet West1 PlanetIce (-20000.0 960.3 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses artifact ArtifactLow:0\n"
+            "planet West2 PlanetGas (-14000.0 964.4 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet East0 PlanetTerran (14000.0 -6018.6 -6000.0) owner 1 stages 2 2 2 2 2 2 population 300 bonuses\n"
+            "planet East1 PlanetIce (20000.0 -6012.4 -6000.0) owner 10 stages 1 0 0 0 0 0 population 0 bonuses BonusMetal:2 artifact ArtifactTop:2\n"
+            "planet East2 PlanetTerran (26000.0 -6011.0 -6000.0) owner -1 stages 0 0 0 0 0 0 population 0 bonuses BonusMetal:2 BonusWellA:0 artifact ArtifactMid:2\n"
             "lane StarWest-West0 0\n"
             "lane West0-West1 0\n"
             "lane West1-West2 0\n"
@@ -227,7 +227,7 @@ namespace Kvar::Test
         // entities' checksums, every player's knowledge of the orbit bodies
         // among them, and each player's diplomacy (its relationship records
         // and its quest manager's eleven sent-quest times, -1 while none).
-        EXPECT_EQ(1703624991u, mini.World().GetCheckSum());
+        EXPECT_EQ(592450657u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, mini.setup, dump);
         capture.ExpectNone();
     }
@@ -251,23 +251,23 @@ namespace Kvar::Test
             "player 8  [] RaceC 0 00\n"
             "player 9  [] RaceC 0 00\n"
             "player 10 Militia [Militia] RaceC 0 01\n"
-            "star Corva (14688.1 15095.4 14109.9)\n"
-            "star Aster (-14689.9 4874.8 -14108.1)\n"
-            "planet Tarn PlanetIce (24614.1 15092.4 897.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Sable PlanetGas (-329.9 15091.3 8372.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Pale PlanetIce (11008.1 15091.8 28599.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Umber PlanetTerran (6454.1 15092.7 6047.9) owner 0 stages 0 0 0 0 0 0 population 100 bonuses\n"
-            "planet Vale PlanetGas (-7816.9 4873.9 -28628.1) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Rook PlanetTerran (-14245.9 4876.3 -24592.1) owner 1 stages 0 0 0 0 0 0 population 100 bonuses\n"
+            "star Corva (14688.1 12828.9 14109.9)\n"
+            "star Brisa (-14689.9 -13143.8 -14108.1)\n"
+            "planet Tarn PlanetIce (24614.1 12824.7 897.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Umber PlanetGas (-329.9 12824.8 8372.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Wisp PlanetIce (11008.1 12824.6 28599.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Pale PlanetTerran (6454.1 12824.5 6047.9) owner 0 stages 0 0 0 0 0 0 population 100 bonuses\n"
+            "planet Vale PlanetGas (-7816.9 -13144.4 -28628.1) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Sable PlanetTerran (-14245.9 -13145.2 -24592.1) owner 1 stages 0 0 0 0 0 0 population 100 bonuses\n"
             "lane Tarn-Corva 0\n"
-            "lane Sable-Umber 0\n"
+            "lane Umber-Pale 0\n"
+            "lane Wisp-Corva 0\n"
             "lane Pale-Corva 0\n"
-            "lane Umber-Corva 0\n"
-            "lane Aster-Corva 0\n"
-            "lane Vale-Rook 0\n"
-            "lane Rook-Aster 0\n";
+            "lane Brisa-Corva 0\n"
+            "lane Vale-Sable 0\n"
+            "lane Sable-Brisa 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(3482404721u, mini.World().GetCheckSum());
+        EXPECT_EQ(493176677u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

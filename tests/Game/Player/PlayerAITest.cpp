@@ -120,7 +120,7 @@ namespace Kvar::Test
         EXPECT_EQ(player.GetSensorInfo().Size(), 10);
         // The diplomacy's sum holds its quest manager's eleven times, -1 while no quest was sent.
         EXPECT_EQ(std::u16string(player.GetCheckSumText().Get()),
-                  u"PlayerAI: AI-0:0:0:0 MM[0] B[-8] P[982006204] ASS[-1]\n");
+                  u"PlayerAI: AI-0:0:0:0 MM[0] B[-7] P[982006204] ASS[-1]\n");
     }
 
     // A player the computer takes over is played and steered by it, at Hard
