@@ -9,6 +9,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Types/Planet.h"
 #include "Game/Entity/Types/PlanetDef.h"
@@ -18,10 +19,12 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIStyle.h"
 #include "Game/Player/PlayerAIStyleEntry.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Game/Player/Price.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
 #include "Support/TempFolder.h"
+#include "Support/TestCultureStep.h"
 #include "Support/TestMarketDef.h"
 
 #include <gtest/gtest.h>
@@ -298,6 +301,35 @@ namespace Kvar::Test
                 EXPECT_EQ(std::count(types.begin(), types.end(), banned), 0) << seed;
             }
             EXPECT_FALSE(upgrades.GetExtraList().IsEmpty()) << seed;
+        }
+    }
+
+    TEST(BuildPlanetUpgradesAI, InfrastructureJoinsTheExtraListOnlyWithAnEnemyBomberInSight)
+    {
+        // Player 0's planet, explored, next to a planet of player 1: threatened.
+        for (const char16_t* ship : {u"FrigateBomber", u"FrigateScout"})
+        {
+            UpgradeGame g;
+            Entity& own = g.Planet();
+            Entity& enemy = g.m.Planet(1, 5000.0f);
+            AddPlanetConnection(g.m.World(), own, enemy);
+            for (Entity* body : {&own, &enemy})
+            {
+                PlayerOrbitBodyInfo* known = body->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
+                known->SetExplored(true);
+                known->SetLastDetectedPlayerOwnerIndex(body == &enemy ? 1 : 0);
+            }
+            ASSERT_TRUE(BuildPlanetModulesAI::IsPlanetThreatened(own, g.m.World().GetPlayer(0)));
+            // In the well, the ship is among what player 0 may attack there.
+            g.m.Ship(ship, 1, &own);
+            ASSERT_EQ(own.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0)->GetAttackableEnemyChildCount(), 1);
+            g.SetStyle(0, 0, 1);
+            g.Upgrades().Begin();
+            const bool isBomber = std::u16string(ship) == u"FrigateBomber";
+            EXPECT_EQ(Types(g.Upgrades().GetExtraList()),
+                      isBomber ? std::vector<PathType::Enum>{PathType::Infrastructure} : std::vector<PathType::Enum>{})
+                << isBomber;
+            g.m.capture.TakeAll();
         }
     }
 
