@@ -13,6 +13,7 @@
 #include "Game/AI/BuildAIUpdater.h"
 #include "Game/AI/BuildPlanetModulesType.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 
 #include <cstdint>
@@ -60,14 +61,25 @@ namespace Kvar
         // columns use it too.
         static void RenderEntityLists(const EntityList& first, const EntityList& second, int x, const Color& color);
 
-        // A free place for a module of the type in the planet's well, drawn
-        // from the stream; false, with out unchanged, when none is found.
-        // Neutral until the module placement search (A7): a walk and random
-        // places near the planet (IOrbitBody::FindPlacementPosition), as
-        // PlanetModules::BuildRemainingCopies places copies.
-        static bool FindModulePosition(const Entity& planet, const EntityDefName& moduleType,
-                                       const IPlanetModuleDefinition& definition, RandomStream& stream,
-                                       GalaxyPosition& out);
+        // Where planet modules and star bases go: a desired position by the
+        // module's role (defences by what they guard, jump blockers and
+        // factories toward the neighbours, the rest near the modules there),
+        // then a free place near it from the well's search. Every draw is on
+        // the stream given or, for the desired position, Core's deterministic
+        // stream. A planet without an owner tries only the rules that need no
+        // player.
+        static GalaxyPosition GetModulePlacementPosition(Entity& planet, const EntityDefName& moduleType);
+        // False, with out unchanged, when the well has no free place (or the
+        // body is no planet).
+        static bool FindFreeModulePosition(Entity& planet, GalaxyPosition& out, RandomStream& stream,
+                                           const EntityDefName& moduleType, const GalaxyPosition& desired);
+        static bool FindModulePosition(Entity& planet, const EntityDefName& moduleType, GalaxyPosition& out,
+                                       RandomStream& stream);
+        // The reference entity (NULL for none) is the module's, for its
+        // weapons' and its ability's reach.
+        static GalaxyPosition GetPlacementPositionForRole(const Entity* player, PlanetModuleRoleType::Enum role,
+                                                          Entity& planet, float minDistance, float maxDistance,
+                                                          const Entity* reference);
 
     private:
         template <class IO>

@@ -282,7 +282,7 @@ namespace Kvar
         if (definition->resourceExtractionType == Resource::Invalid)
         {
             GalaxyPosition position;
-            if (BuildPlanetModulesAI::FindModulePosition(planet, name, *definition, m_Stream, position))
+            if (BuildPlanetModulesAI::FindModulePosition(planet, name, position, m_Stream))
             {
                 modules->TryBuildModule(position, nullptr, name, true, false, true, false);
             }

@@ -10,6 +10,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/AI/BuildPlanetModulesAI.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameEvent.h"
@@ -782,20 +783,12 @@ namespace Kvar
     void PlanetModules::BuildRemainingCopies(const GalaxyPosition& position, const EntityDefName& moduleType,
                                              const IPlanetModuleDefinition& definition)
     {
-        const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
-        if (body == nullptr)
-        {
-            return;
-        }
         const bool isExtractor = definition.resourceExtractionType != Resource::Invalid;
-        const float diameter = 2.0f * definition.placementRadius;
         for (unsigned int i = 1; i < definition.spawnCount; ++i)
         {
-            // The computer players' placement search: a free place near the request.
             GalaxyPosition found;
-            if (!body->FindPlacementPosition(position, g_Core.GetDeterministicRandomStream(), definition.placementRadius,
-                                             GetMinPlacementDistance(moduleType), GetMaxPlacementDistance(moduleType),
-                                             diameter, float(4.0 * double(diameter)), found))
+            if (!BuildPlanetModulesAI::FindFreeModulePosition(*m_pPlanet, found, g_Core.GetDeterministicRandomStream(),
+                                                              moduleType, position))
             {
                 continue;
             }

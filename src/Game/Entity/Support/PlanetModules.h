@@ -25,8 +25,9 @@
 // Galaxy::CreateEntity, links it to the planet (IPlanetModule::SetPlanet, and
 // its asteroid for an extractor), places it (1 to 12 draws of the
 // deterministic stream through IPlanet::GetRandomEntryOffset), pays, books and
-// lists it; extra copies of a type are placed by
-// IOrbitBody::FindPlacementPosition and are free. What it needs of the
+// lists it; extra copies of a type are placed by the computer players'
+// free place search near the requested place
+// (BuildPlanetModulesAI::FindFreeModulePosition) and are free. What it needs of the
 // planet's other records (slot counts, constructor maximum, bonus sums, the
 // culture penalty, free asteroids) are neutral virtuals on IPlanet until those
 // records are wired in; a test planet answers them from fields and holds a
