@@ -18,14 +18,11 @@ namespace Kvar
 
     void CaptureResourcesMissionManager::CollectTargets(EntityList& out) const
     {
-        const IPlayer* owner = PlayerOf(m_pOwner);
-        if (owner == nullptr)
+        if (const IPlayer* owner = PlayerOf(m_pOwner))
         {
-            return;
+            MissionTargetSearch::CollectNearTargets(*owner, IsPlanetResourceCaptureable(owner->GetPlayerIndex()),
+                                                    MissionType::CaptureResources, IsCaptureTarget, out);
         }
-        EntityList planets;
-        owner->FindPlanetsNearOwnedPlanets(planets, IsPlanetResourceCaptureable(owner->GetPlayerIndex()), true);
-        MissionTargetSearch::KeepNewTargets(*owner, planets, MissionType::CaptureResources, IsCaptureTarget, out);
     }
 
     void CaptureResourcesMissionManager::Update()

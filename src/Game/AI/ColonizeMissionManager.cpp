@@ -10,14 +10,11 @@ namespace Kvar
 {
     void ColonizeMissionManager::CollectTargets(EntityList& out) const
     {
-        const IPlayer* owner = PlayerOf(m_pOwner);
-        if (owner == nullptr)
+        if (const IPlayer* owner = PlayerOf(m_pOwner))
         {
-            return;
+            MissionTargetSearch::CollectNearTargets(*owner, IsPlanetColonizeable(owner->GetPlayerIndex()),
+                                                    MissionType::Colonize, &Mission_Colonize::IsValidTarget, out);
         }
-        EntityList planets;
-        owner->FindPlanetsNearOwnedPlanets(planets, IsPlanetColonizeable(owner->GetPlayerIndex()), true);
-        MissionTargetSearch::KeepNewTargets(*owner, planets, MissionType::Colonize, &Mission_Colonize::IsValidTarget, out);
     }
 
     void ColonizeMissionManager::Update()

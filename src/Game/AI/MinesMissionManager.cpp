@@ -10,16 +10,11 @@ namespace Kvar
 {
     void MinesMissionManager::CollectTargets(EntityList& out) const
     {
-        const IPlayer* owner = PlayerOf(m_pOwner);
-        if (owner == nullptr)
+        if (const IPlayer* owner = PlayerOf(m_pOwner))
         {
-            return;
+            MissionTargetSearch::CollectThreatenedTargets(*owner, MissionType::BuildMines,
+                                                          &Mission_BuildMines::IsValidTarget, out);
         }
-        EntityList planets;
-        EntityList threats;
-        owner->CollectThreatenedPlanets(planets, threats);
-        MissionTargetSearch::KeepNewTargets(*owner, planets, MissionType::BuildMines, &Mission_BuildMines::IsValidTarget,
-                                            out);
     }
 
     void MinesMissionManager::Update()

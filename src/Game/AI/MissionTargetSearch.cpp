@@ -15,6 +15,24 @@ namespace Kvar
         constexpr float DEFENCE_GATE_MINUTES = 30.0f;
     }
 
+    void MissionTargetSearch::CollectNearTargets(const IPlayer& owner, const IsPlanetValid& search,
+                                                 MissionType::Enum missionType, TargetTest isValidTarget,
+                                                 EntityList& out)
+    {
+        EntityList planets;
+        owner.FindPlanetsNearOwnedPlanets(planets, search, true);
+        KeepNewTargets(owner, planets, missionType, isValidTarget, out);
+    }
+
+    void MissionTargetSearch::CollectThreatenedTargets(const IPlayer& owner, MissionType::Enum missionType,
+                                                       TargetTest isValidTarget, EntityList& out)
+    {
+        EntityList planets;
+        EntityList threats;
+        owner.CollectThreatenedPlanets(planets, threats);
+        KeepNewTargets(owner, planets, missionType, isValidTarget, out);
+    }
+
     void MissionTargetSearch::KeepNewTargets(const IPlayer& owner, const EntityList& candidates,
                                              MissionType::Enum missionType, TargetTest isValidTarget, EntityList& out)
     {

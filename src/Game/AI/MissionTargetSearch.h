@@ -14,12 +14,19 @@ namespace Kvar
 {
     class Entity;
     class IPlayer;
+    class IsPlanetValid;
 
     class MissionTargetSearch
     {
     public:
         using TargetTest = bool (*)(int playerIndex, const Entity* target);
 
+        // The candidates: the search's planets nearest to the owned ones,
+        // ring by ring outwards; or the owned planets with threats near them.
+        static void CollectNearTargets(const IPlayer& owner, const IsPlanetValid& search,
+                                       MissionType::Enum missionType, TargetTest isValidTarget, EntityList& out);
+        static void CollectThreatenedTargets(const IPlayer& owner, MissionType::Enum missionType,
+                                             TargetTest isValidTarget, EntityList& out);
         static void KeepNewTargets(const IPlayer& owner, const EntityList& candidates, MissionType::Enum missionType,
                                    TargetTest isValidTarget, EntityList& out);
         static void StartMissions(IPlayer& owner, const EntityList& targets, const char16_t* definitionName,

@@ -159,6 +159,14 @@ namespace Kvar
         return theirs != nullptr && mine != nullptr && !theirs->HasSafeRoute(unit) && mine->HasSafeRoute(unit);
     }
 
+    const PlayerOrbitBodyInfo* SingleUnitMission::ExploredKnowledge(int playerIndex, const Entity* body)
+    {
+        const IOrbitBody* orbitBody = body != nullptr ? body->GetIOrbitBodyPtr() : nullptr;
+        const PlayerOrbitBodyInfo* knowledge =
+            orbitBody != nullptr && playerIndex != -1 ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        return knowledge != nullptr && knowledge->IsExplored() ? knowledge : nullptr;
+    }
+
     EntityDefName SingleUnitMission::GetColonizeAbility(const Entity& ship)
     {
         return g_EntitySystem != nullptr ? g_EntitySystem->GetColonizeAbility(&ship) : EntityDefName();
@@ -370,14 +378,7 @@ namespace Kvar
         {
             return nullptr;
         }
-        Entity* unit = *mission.GetRoster().begin();
-        const ISingleUnitMission* route = RouteSideOf(mission);
-        if (route == nullptr || !route->HasSafeRoute(*unit))
-        {
-            HoldUnit(mission, false, releaseCapitalShip);
-            return nullptr;
-        }
-        return unit;
+        return UnitWithSafeRoute(mission, false, releaseCapitalShip);
     }
 
     Entity* SingleUnitMission::PrepareDefenceUnit(IMission& mission, bool allowed, FrigateRoleType::Enum role)
@@ -405,11 +406,16 @@ namespace Kvar
         {
             return nullptr;
         }
+        return UnitWithSafeRoute(mission, true, false);
+    }
+
+    Entity* SingleUnitMission::UnitWithSafeRoute(IMission& mission, bool starBaseOrMines, bool releaseCapitalShip)
+    {
         Entity* unit = *mission.GetRoster().begin();
         const ISingleUnitMission* route = RouteSideOf(mission);
         if (route == nullptr || !route->HasSafeRoute(*unit))
         {
-            HoldUnit(mission, true, false);
+            HoldUnit(mission, starBaseOrMines, releaseCapitalShip);
             return nullptr;
         }
         return unit;

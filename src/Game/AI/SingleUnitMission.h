@@ -33,6 +33,7 @@ namespace Kvar
     class Entity;
     class IMission;
     class ISingleUnitMission;
+    class PlayerOrbitBodyInfo;
 
     class SingleUnitMission
     {
@@ -68,6 +69,9 @@ namespace Kvar
         // Sends the unit to the target's well unless it is there or already
         // on its way; true when it is there.
         static bool MoveToTarget(const IMission& mission, Entity& unit);
+        // The player's knowledge of an orbit body it has explored; NULL for
+        // another entity, player -1 or a body not explored.
+        static const PlayerOrbitBodyInfo* ExploredKnowledge(int playerIndex, const Entity* body);
         // The colonize ability the ship carries (the first of the game's
         // list), invalid for none.
         static EntityDefName GetColonizeAbility(const Entity& ship);
@@ -77,5 +81,7 @@ namespace Kvar
         static bool IsCandidate(const IMission& mission, const Entity& unit);
         static bool IsFreeOrRecruitable(const IMission& mission, const Entity& unit);
         static bool IsColonyCapitalShipCandidate(const IMission& mission, const Entity& ship);
+        // The roster's unit when it has a safe route; otherwise it is held back and NULL.
+        static Entity* UnitWithSafeRoute(IMission& mission, bool starBaseOrMines, bool releaseCapitalShip);
     };
 }

@@ -9,16 +9,11 @@ namespace Kvar
 {
     void StarBaseMissionManager::CollectTargets(EntityList& out) const
     {
-        const IPlayer* owner = PlayerOf(m_pOwner);
-        if (owner == nullptr)
+        if (const IPlayer* owner = PlayerOf(m_pOwner))
         {
-            return;
+            MissionTargetSearch::CollectThreatenedTargets(*owner, MissionType::BuildStarBase,
+                                                          &Mission_BuildStarBase::IsValidTarget, out);
         }
-        EntityList planets;
-        EntityList threats;
-        owner->CollectThreatenedPlanets(planets, threats);
-        MissionTargetSearch::KeepNewTargets(*owner, planets, MissionType::BuildStarBase,
-                                            &Mission_BuildStarBase::IsValidTarget, out);
     }
 
     void StarBaseMissionManager::Update()

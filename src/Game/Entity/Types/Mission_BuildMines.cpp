@@ -25,13 +25,11 @@ namespace Kvar
 
     bool Mission_BuildMines::IsValidTarget(int playerIndex, const Entity* target)
     {
-        const IOrbitBody* body = target != nullptr ? target->GetIOrbitBodyPtr() : nullptr;
-        const PlayerOrbitBodyInfo* knowledge =
-            body != nullptr && playerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-        const IOrbitBodyDefinition* def = body != nullptr ? body->GetDefinition() : nullptr;
+        const PlayerOrbitBodyInfo* knowledge = SingleUnitMission::ExploredKnowledge(playerIndex, target);
+        const IOrbitBodyDefinition* def = knowledge != nullptr ? target->GetIOrbitBodyPtr()->GetDefinition() : nullptr;
         const Galaxy* galaxy = GalaxyOf(target);
         const IPlayer* player = galaxy != nullptr ? PlayerOf(galaxy->GetPlayer(playerIndex)) : nullptr;
-        if (knowledge == nullptr || def == nullptr || player == nullptr || !knowledge->IsExplored())
+        if (def == nullptr || player == nullptr)
         {
             return false;
         }

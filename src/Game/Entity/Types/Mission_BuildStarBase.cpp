@@ -39,12 +39,9 @@ namespace Kvar
 
     bool Mission_BuildStarBase::IsValidTarget(int playerIndex, const Entity* target)
     {
-        const IOrbitBody* body = target != nullptr ? target->GetIOrbitBodyPtr() : nullptr;
-        const PlayerOrbitBodyInfo* knowledge =
-            body != nullptr && playerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-        const IOrbitBodyDefinition* def = body != nullptr ? body->GetDefinition() : nullptr;
-        return knowledge != nullptr && def != nullptr && knowledge->IsExplored() &&
-               unsigned(knowledge->GetOwnedStarBases().Size()) < def->maxStarBaseCountPerPlayer;
+        const PlayerOrbitBodyInfo* knowledge = SingleUnitMission::ExploredKnowledge(playerIndex, target);
+        const IOrbitBodyDefinition* def = knowledge != nullptr ? target->GetIOrbitBodyPtr()->GetDefinition() : nullptr;
+        return def != nullptr && unsigned(knowledge->GetOwnedStarBases().Size()) < def->maxStarBaseCountPerPlayer;
     }
 
     void Mission_BuildStarBase::UpdateMission(float)

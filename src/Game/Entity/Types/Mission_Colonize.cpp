@@ -4,7 +4,6 @@
 #include "Game/AI/SingleUnitMission.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
-#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Types/MissionDef.h"
@@ -35,10 +34,8 @@ namespace Kvar
     bool Mission_Colonize::IsValidTarget(int playerIndex, const Entity* target)
     {
         const IPlanet* planet = target != nullptr ? target->GetIPlanetPtr() : nullptr;
-        const IOrbitBody* body = target != nullptr ? target->GetIOrbitBodyPtr() : nullptr;
-        const PlayerOrbitBodyInfo* knowledge =
-            body != nullptr && playerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-        if (planet == nullptr || knowledge == nullptr || !knowledge->IsExplored())
+        const PlayerOrbitBodyInfo* knowledge = SingleUnitMission::ExploredKnowledge(playerIndex, target);
+        if (planet == nullptr || knowledge == nullptr)
         {
             return false;
         }
