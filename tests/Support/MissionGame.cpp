@@ -97,9 +97,9 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
-    Entity& MissionGame::Planet(int ownerIndex, float x, Entity* star)
+    Entity& MissionGame::Planet(int ownerIndex, float x, Entity* star, const char16_t* definition)
     {
-        Kvar::Planet& planet = World().Create<Kvar::Planet>(u"PlanetA");
+        Kvar::Planet& planet = World().Create<Kvar::Planet>(definition);
         planet.GetModifiableBasis().m_Position = GalaxyPosition() + Vector3(x, 0.0f, 0.0f);
         EntityList players;
         for (int i = 0; i < 3; ++i)

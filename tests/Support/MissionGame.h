@@ -51,10 +51,11 @@ namespace Kvar::Test
         TestWorld& World() { return game.World(); }
         MissionManagement& Missions(int playerIndex) { return *missions[size_t(playerIndex)]; }
 
-        // A planet ("PlanetA") known to every player, owned by the player
-        // (-1: nobody), at x along the galaxy's x axis, under the star when
-        // one is given.
-        Entity& Planet(int ownerIndex = -1, float x = 0.0f, Entity* star = nullptr);
+        // A planet ("PlanetA", or a planet record the test added) known to
+        // every player, owned by the player (-1: nobody), at x along the
+        // galaxy's x axis, under the star when one is given.
+        Entity& Planet(int ownerIndex = -1, float x = 0.0f, Entity* star = nullptr,
+                       const char16_t* definition = u"PlanetA");
         // A star ("StarA") known to every player.
         Entity& Star();
         // A finished frigate factory ("ModuleFactory") of the planet, built

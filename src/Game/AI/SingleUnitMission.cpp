@@ -3,6 +3,11 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IMission.h"
@@ -118,26 +123,33 @@ namespace Kvar
         return false;
     }
 
+    bool SingleUnitMission::IsFreeOrRecruitable(const IMission& mission, const Entity& unit)
+    {
+        const IDamage* damage = unit.GetIDamagePtr();
+        if (damage != nullptr && damage->IsDead())
+        {
+            return false;
+        }
+        const IMission* current = IMission::GetCurrentMission(unit);
+        if (current == nullptr)
+        {
+            return true;
+        }
+        const bool mayLeave = IMission::IsOnPirateDuty(unit, mission) || IMission::IsAtHotTarget(mission, unit) ||
+                              IMission::Outranks(unit, mission) || IMission::IsSpareMember(unit, mission);
+        return mayLeave && !IMission::AttacksPirates(mission) && !IMission::HoldsDefence(unit, mission) &&
+               !IMission::IsAtHotTarget(*current, unit);
+    }
+
     bool SingleUnitMission::IsCandidate(const IMission& mission, const Entity& unit)
     {
-        const IMission* current = IMission::GetCurrentMission(unit);
-        const IDamage* damage = unit.GetIDamagePtr();
-        if (damage == nullptr || !damage->IsDead())
+        if (IsFreeOrRecruitable(mission, unit))
         {
-            if (current == nullptr)
-            {
-                return true;
-            }
-            const bool mayLeave = IMission::IsOnPirateDuty(unit, mission) || IMission::IsAtHotTarget(mission, unit) ||
-                                  IMission::Outranks(unit, mission) || IMission::IsSpareMember(unit, mission);
-            if (mayLeave && !IMission::AttacksPirates(mission) && !IMission::HoldsDefence(unit, mission) &&
-                !IMission::IsAtHotTarget(*current, unit))
-            {
-                return true;
-            }
+            return true;
         }
         // The way that does not look at the dead flag: a unit stuck on a
         // same-kind mission without a safe route moves to one with a route.
+        const IMission* current = IMission::GetCurrentMission(unit);
         if (current == nullptr || current == &mission || current->GetMissionType() != mission.GetMissionType())
         {
             return false;
@@ -145,6 +157,41 @@ namespace Kvar
         const ISingleUnitMission* theirs = RouteSideOf(*current);
         const ISingleUnitMission* mine = RouteSideOf(mission);
         return theirs != nullptr && mine != nullptr && !theirs->HasSafeRoute(unit) && mine->HasSafeRoute(unit);
+    }
+
+    const PlayerOrbitBodyInfo* SingleUnitMission::ExploredKnowledge(int playerIndex, const Entity* body)
+    {
+        const IOrbitBody* orbitBody = body != nullptr ? body->GetIOrbitBodyPtr() : nullptr;
+        const PlayerOrbitBodyInfo* knowledge =
+            orbitBody != nullptr && playerIndex != -1 ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        return knowledge != nullptr && knowledge->IsExplored() ? knowledge : nullptr;
+    }
+
+    EntityDefName SingleUnitMission::GetColonizeAbility(const Entity& ship)
+    {
+        return g_EntitySystem != nullptr ? g_EntitySystem->GetColonizeAbility(&ship) : EntityDefName();
+    }
+
+    bool SingleUnitMission::IsColonyCapitalShipCandidate(const IMission& mission, const Entity& ship)
+    {
+        const ICapitalShip* capitalShip = ship.GetICapitalShipPtr();
+        const ICapitalShipDefinition* def = capitalShip != nullptr ? capitalShip->GetCapitalShipDef() : nullptr;
+        if (def == nullptr || def->roleType != CapitalShipRoleType::COLONY || !IsFreeOrRecruitable(mission, ship))
+        {
+            return false;
+        }
+        const EntityDefName colonize = GetColonizeAbility(ship);
+        const IAbilityContainer* abilities = ship.GetIAbilityContainerPtr();
+        const Entity* ability = colonize.IsValid() && abilities != nullptr ? abilities->FindAbility(colonize) : nullptr;
+        const IAbility* abilityPart = ability != nullptr ? ability->GetIAbilityPtr() : nullptr;
+        if (abilityPart == nullptr || abilityPart->GetLevel(UISimulationContext::Simulation) < 0)
+        {
+            return false;
+        }
+        const ISingleUnitMission* route = RouteSideOf(mission);
+        const IMove* move = ship.GetIMovePtr();
+        return route != nullptr && route->HasSafeRoute(ship) && move != nullptr &&
+               move->GetCanMoveToStatus(mission.GetTarget(), false, true) == 0;
     }
 
     void SingleUnitMission::RecruitSingleUnit(IMission& mission, FrigateRoleType::Enum role)
@@ -156,25 +203,37 @@ namespace Kvar
         {
             return;
         }
-        const IsFrigateWithRole hasRole(role);
         Entity* chosen = nullptr;
         float chosenDistance = 0.0f;
-        for (Entity* unit : owner->GetOwnedFrigates())
+        const auto consider = [&](Entity* unit)
         {
-            const IMove* move = unit->GetIMovePtr();
-            if (!hasRole(unit) || move == nullptr || move->GetCanMoveToStatus(target, false, true) != 0 ||
-                !IsCandidate(mission, *unit))
-            {
-                continue;
-            }
             const float distance = GetEntityDistance(*unit, *target, true);
             if (chosen == nullptr || distance < chosenDistance)
             {
                 chosen = unit;
                 chosenDistance = distance;
             }
+        };
+        const IsFrigateWithRole hasRole(role);
+        for (Entity* unit : owner->GetOwnedFrigates())
+        {
+            const IMove* move = unit->GetIMovePtr();
+            if (hasRole(unit) && move != nullptr && move->GetCanMoveToStatus(target, false, true) == 0 &&
+                IsCandidate(mission, *unit))
+            {
+                consider(unit);
+            }
         }
-        // Neutral until the colonize mission's steps (A7): no second candidate list of its own.
+        if (mission.GetMissionType() == MissionType::Colonize)
+        {
+            for (Entity* ship : owner->GetOwnedCapitalShips())
+            {
+                if (IsColonyCapitalShipCandidate(mission, *ship))
+                {
+                    consider(ship);
+                }
+            }
+        }
         if (chosen == nullptr)
         {
             return;
@@ -304,5 +363,82 @@ namespace Kvar
             }
         }
         mission.ClearRoster();
+    }
+
+    Entity* SingleUnitMission::PrepareRouteSecuredUnit(IMission& mission, FrigateRoleType::Enum role,
+                                                       AIAttackType::Enum clearingType, bool releaseCapitalShip)
+    {
+        RecruitSingleUnit(mission, role);
+        if (mission.GetRoster().IsEmpty())
+        {
+            return nullptr;
+        }
+        SecureRoute(mission, clearingType);
+        if (mission.IsDone())
+        {
+            return nullptr;
+        }
+        return UnitWithSafeRoute(mission, false, releaseCapitalShip);
+    }
+
+    Entity* SingleUnitMission::PrepareDefenceUnit(IMission& mission, bool allowed, FrigateRoleType::Enum role)
+    {
+        if (!mission.IsDone() && !allowed)
+        {
+            mission.Finish();
+        }
+        Entity* target = mission.GetTarget();
+        if (!mission.IsDone())
+        {
+            EntityList threats;
+            if (target == nullptr || !IOrbitBody::FindThreats(mission.GetPlayerOwner(), threats, *target) ||
+                threats.IsEmpty())
+            {
+                mission.Finish();
+            }
+        }
+        if (mission.IsDone())
+        {
+            return nullptr;
+        }
+        RecruitSingleUnit(mission, role);
+        if (mission.GetRoster().IsEmpty())
+        {
+            return nullptr;
+        }
+        return UnitWithSafeRoute(mission, true, false);
+    }
+
+    Entity* SingleUnitMission::UnitWithSafeRoute(IMission& mission, bool starBaseOrMines, bool releaseCapitalShip)
+    {
+        Entity* unit = *mission.GetRoster().begin();
+        const ISingleUnitMission* route = RouteSideOf(mission);
+        if (route == nullptr || !route->HasSafeRoute(*unit))
+        {
+            HoldUnit(mission, starBaseOrMines, releaseCapitalShip);
+            return nullptr;
+        }
+        return unit;
+    }
+
+    bool SingleUnitMission::MoveToTarget(const IMission& mission, Entity& unit)
+    {
+        Entity* target = mission.GetTarget();
+        const IChild* child = unit.GetIChildPtr();
+        IOrder* order = unit.GetIOrderPtr();
+        const IMove* move = unit.GetIMovePtr();
+        if (target == nullptr || order == nullptr || move == nullptr)
+        {
+            return false;
+        }
+        if (child != nullptr && child->GetOrbitBody() == target)
+        {
+            return true;
+        }
+        if (order->GetLastOrderTarget() != target)
+        {
+            order->PushMoveToleranceOrder(target, move->GetArrivalDistance(target), 0);
+        }
+        return false;
     }
 }

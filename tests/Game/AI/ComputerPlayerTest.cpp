@@ -21,6 +21,7 @@
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/MiniGalaxy.h"
+#include "Support/MissionRecords.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestWorld.h"
 
@@ -46,9 +47,8 @@ namespace Kvar::Test
         public:
             ComputerPlayerGame()
             {
-                mini.Records().Register<Mission_AttackPlanet, Mission_AttackPlanetDef>(
-                    EntityType::MissionAttackPlanet);
-                mini.Records().Add<Mission_AttackPlanetDef>(EntityType::MissionAttackPlanet, u"MissionAttackPlanet");
+                // Every kind: the step's managers start explore and colonize missions too.
+                AddMissionRecords(mini.Records(), MissionAttackClass::Real);
                 for (const auto& [name, role] : {std::pair{u"FrigateScout", FrigateRoleType::Scout},
                                                  std::pair{u"FrigateColony", FrigateRoleType::Colony},
                                                  std::pair{u"FrigateCarrier", FrigateRoleType::Carrier}})
@@ -107,12 +107,16 @@ namespace Kvar::Test
                 fleet.SetDamagePerSecond(AttackType::ANTILIGHT, dps);
                 Know(name).SetLastDetectedFleetInfoOfEnemyEntities(fleet);
             }
-            // "<planet>:<attack type>@<priority>" per mission, in list order.
+            // "<planet>:<attack type>@<priority>" per attack mission, in list order.
             std::vector<std::string> Missions()
             {
                 std::vector<std::string> lines;
                 for (const Entity* entity : Player().GetMissionManagement().GetMissions())
                 {
+                    if (entity->GetIMissionAttackPlanetPtr() == nullptr)
+                    {
+                        continue;
+                    }
                     const IMission& mission = *entity->GetIMissionPtr();
                     std::string line;
                     for (const char16_t* c = mission.GetTarget()->GetINamePtr()->GetName().Get(); *c != 0; ++c)
@@ -328,7 +332,10 @@ namespace Kvar::Test
         // priorities); ClearOrbit before DefendPlanet lets the defence
         // replace the clearing of East0. The missions then run, best first.
         EXPECT_EQ(game.Missions(), (std::vector<std::string>{"East0:DefendPlanet@15", "East1:AttackPlanet@10"}));
-        for (const Entity* mission : player.GetMissionManagement().GetMissions())
+        EntityList attacks;
+        player.GetMissionManagement().CollectMissions(attacks, MissionType::AttackPlanet);
+        ASSERT_EQ(2, attacks.Size());
+        for (const Entity* mission : attacks)
         {
             EXPECT_EQ(NextAssignmentOf(*mission), GameNow() + Mission_AttackPlanet::ROSTER_ASSIGN_PERIOD);
         }

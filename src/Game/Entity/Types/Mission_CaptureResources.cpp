@@ -2,6 +2,7 @@
 
 #include "Game/AI/SingleUnitMission.h"
 #include "Game/Entity/EntityClassFactory.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Types/MissionDef.h"
 
 namespace Kvar
@@ -16,9 +17,26 @@ namespace Kvar
         return SingleUnitMission::IsRouteDangerous(*this, unit, avoid, false);
     }
 
-    // Neutral until the capture-resources mission's own steps (A7): the mission waits, and ends only when it is
-    // removed.
-    void Mission_CaptureResources::UpdateMission(float) {}
+    bool Mission_CaptureResources::IsValidTarget(const Entity* target, int playerIndex)
+    {
+        const IPlanet* planet = target != nullptr ? target->GetIPlanetPtr() : nullptr;
+        return planet != nullptr && planet->HasCaptureableResourceAsteroid(playerIndex);
+    }
+
+    void Mission_CaptureResources::UpdateMission(float)
+    {
+        if (!IsValidTarget(GetTarget(), GetPlayerOwnerIndex()))
+        {
+            Finish();
+            return;
+        }
+        // Inside the target's well the unit's own ability use does the capturing.
+        if (Entity* unit = SingleUnitMission::PrepareRouteSecuredUnit(
+                *this, FrigateRoleType::ResourceCapturer, AIAttackType::ClearOrbitForCaptureResources, false))
+        {
+            SingleUnitMission::MoveToTarget(*this, *unit);
+        }
+    }
 
     void Mission_CaptureResources::FinishMission() { SingleUnitMission::FinishSingleUnitMission(*this); }
 }

@@ -17,6 +17,10 @@ namespace Kvar
         explicit Mission_CaptureResources(Mission_CaptureResourcesDef& def);
         KVAR_ENTITY_ACCESSORS(IMissionCaptureResources)
 
+        // The player knows the planet explored and one of its resource
+        // extractors may be captured from an owner who is not its friend.
+        static bool IsValidTarget(const Entity* target, int playerIndex);
+
         bool IsRouteDangerous(const Entity& unit, bool avoid) const override;
 
         void UpdateMission(float dt) override;
