@@ -48,6 +48,14 @@ namespace Kvar
         // rebuilds it at most once.
         void Reserve(int count);
 
+        // The list itself, for a read that appends elements its fix-ups fill
+        // later: the index leaves them out until Reindex.
+        ListType& GetListToRead() { return m_List; }
+        // The index again from the list, in list order, once a read's
+        // fix-ups are resolved: a NULL element stays unindexed, and so does
+        // an entity listed twice after its first place.
+        void Reindex();
+
         const ListType& GetList() const { return m_List; }
         int Size() const { return m_List.Size(); }
         bool IsEmpty() const { return m_List.IsEmpty(); }
@@ -218,6 +226,25 @@ namespace Kvar
         }
         m_Slots[int(hole)] = Slot{};
         return true;
+    }
+
+    template <class ListType>
+    void BasicIndexedEntityList<ListType>::Reindex()
+    {
+        std::fill(m_Slots.GetData(), m_Slots.GetData() + m_Slots.Size(), Slot{});
+        Reserve(m_List.Size());
+        for (auto i = m_List.Begin(); i != m_List.End(); ++i)
+        {
+            if (*i == nullptr)
+            {
+                continue;
+            }
+            const size_t slot = Probe(*i);
+            if (m_Slots[int(slot)].key == nullptr)
+            {
+                m_Slots[int(slot)] = Slot{*i, i, ++m_LastOrder};
+            }
+        }
     }
 
     template <class ListType>

@@ -79,6 +79,20 @@ namespace Kvar
             return build == nullptr || build->GetPrevConstructionPerc() > 0.0f;
         }
 
+        // A read appends to the list itself; its index waits for the fix-ups.
+        template <class IO>
+        void TransferIndexedList(IO& io, const char16_t* label, IndexedEntityList& list)
+        {
+            if constexpr (IO::IS_READING)
+            {
+                TransferEntityPtrList(io, label, list.GetListToRead());
+            }
+            else
+            {
+                TransferEntityPtrList(io, label, list.GetList());
+            }
+        }
+
         const char16_t* NameOf(const Entity* entity)
         {
             const IName* name = entity != nullptr ? entity->GetINamePtr() : nullptr;
@@ -113,24 +127,41 @@ namespace Kvar
         return body != nullptr ? body->GetCultureInfo().GetPlayerCulture(GetPlayerIndex()) : 0.0f;
     }
 
+    void PlayerOrbitBodyInfo::IndexReadLists()
+    {
+        if (m_AreListsIndexed)
+        {
+            return;
+        }
+        m_AreListsIndexed = true;
+        for (IndexedEntityList* list : {&m_OwnedChildren, &m_OwnedCapitalShips, &m_OwnedCapitalShipsAndFrigates,
+                                        &m_OwnedStarBases, &m_EnemyCapitalShips, &m_AttackableFriendlyChildren,
+                                        &m_AttackableEnemyChildren, &m_AttackableEnemyColonyShips,
+                                        &m_AttackableEnemySiegeShips})
+        {
+            list->Reindex();
+        }
+    }
+
     void PlayerOrbitBodyInfo::OnEntityAdded(Entity& entity)
     {
+        IndexReadLists();
         const int playerIndex = GetPlayerIndex();
         if (playerIndex != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) == playerIndex)
         {
-            m_OwnedChildren.PushBack(&entity);
+            m_OwnedChildren.PushBack(entity);
             if (entity.GetICapitalShipPtr() != nullptr)
             {
-                m_OwnedCapitalShips.PushBack(&entity);
-                m_OwnedCapitalShipsAndFrigates.PushBack(&entity);
+                m_OwnedCapitalShips.PushBack(entity);
+                m_OwnedCapitalShipsAndFrigates.PushBack(entity);
             }
             else if (entity.GetIFrigatePtr() != nullptr)
             {
-                m_OwnedCapitalShipsAndFrigates.PushBack(&entity);
+                m_OwnedCapitalShipsAndFrigates.PushBack(entity);
             }
             else if (entity.GetIStarBasePtr() != nullptr)
             {
-                m_OwnedStarBases.PushBack(&entity);
+                m_OwnedStarBases.PushBack(entity);
             }
             if (IsMineEntity(entity))
             {
@@ -153,9 +184,10 @@ namespace Kvar
         {
             return;
         }
+        IndexReadLists();
         if (player->IsFriendly(entity))
         {
-            m_AttackableFriendlyChildren.PushBack(entity);
+            m_AttackableFriendlyChildren.PushBack(*entity);
             return;
         }
         // An enemy whose construction has not begun is a placeholder: it
@@ -165,40 +197,39 @@ namespace Kvar
         {
             return;
         }
-        m_AttackableEnemyChildren.PushBack(entity);
+        m_AttackableEnemyChildren.PushBack(*entity);
         m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         if (entity->GetICapitalShipPtr() != nullptr)
         {
-            m_EnemyCapitalShips.PushBack(entity);
+            m_EnemyCapitalShips.PushBack(*entity);
         }
         if (DoesFrigateHaveRole(entity, FrigateRoleType::Colony))
         {
-            m_AttackableEnemyColonyShips.PushBack(entity);
+            m_AttackableEnemyColonyShips.PushBack(*entity);
         }
         if (CanEntityBombPlanets(entity))
         {
-            m_AttackableEnemySiegeShips.PushBack(entity);
+            m_AttackableEnemySiegeShips.PushBack(*entity);
         }
     }
 
     void PlayerOrbitBodyInfo::OnEntityRemoved(Entity& entity)
     {
-        const EntityList::Iterator owned = m_OwnedChildren.Find(&entity);
-        if (owned != m_OwnedChildren.End())
+        IndexReadLists();
+        if (m_OwnedChildren.Erase(entity))
         {
-            m_OwnedChildren.Erase(owned);
             if (entity.GetICapitalShipPtr() != nullptr)
             {
-                m_OwnedCapitalShips.RemoveIfPresent(&entity);
-                m_OwnedCapitalShipsAndFrigates.RemoveIfPresent(&entity);
+                m_OwnedCapitalShips.Erase(entity);
+                m_OwnedCapitalShipsAndFrigates.Erase(entity);
             }
             else if (entity.GetIFrigatePtr() != nullptr)
             {
-                m_OwnedCapitalShipsAndFrigates.RemoveIfPresent(&entity);
+                m_OwnedCapitalShipsAndFrigates.Erase(entity);
             }
             else if (entity.GetIStarBasePtr() != nullptr)
             {
-                m_OwnedStarBases.RemoveIfPresent(&entity);
+                m_OwnedStarBases.Erase(entity);
             }
             if (IsMineEntity(entity) && VerifyText(m_SpaceMineCount > 0, u"spaceMineCount >= 0"))
             {
@@ -210,35 +241,29 @@ namespace Kvar
 
     void PlayerOrbitBodyInfo::RemoveFromAttackableLists(Entity& entity)
     {
+        IndexReadLists();
         // An entity is on one side of an entry at most.
-        const EntityList::Iterator friendly = m_AttackableFriendlyChildren.Find(&entity);
-        if (friendly != m_AttackableFriendlyChildren.End())
-        {
-            m_AttackableFriendlyChildren.Erase(friendly);
-            return;
-        }
-        const EntityList::Iterator enemy = m_AttackableEnemyChildren.Find(&entity);
-        if (enemy == m_AttackableEnemyChildren.End())
+        if (m_AttackableFriendlyChildren.Erase(entity) || !m_AttackableEnemyChildren.Erase(entity))
         {
             return;
         }
-        m_AttackableEnemyChildren.Erase(enemy);
         m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         // The kind tests are those of the add; an entity that changed kind
         // since is still found, since every sub-list holds only enemies.
         if (entity.GetICapitalShipPtr() != nullptr)
         {
-            m_EnemyCapitalShips.RemoveIfPresent(&entity);
+            m_EnemyCapitalShips.Erase(entity);
         }
         if (entity.GetIFrigatePtr() != nullptr)
         {
-            m_AttackableEnemyColonyShips.RemoveIfPresent(&entity);
+            m_AttackableEnemyColonyShips.Erase(entity);
         }
-        m_AttackableEnemySiegeShips.RemoveIfPresent(&entity);
+        m_AttackableEnemySiegeShips.Erase(entity);
     }
 
     void PlayerOrbitBodyInfo::ClearAttackableLists()
     {
+        IndexReadLists();
         m_EnemyCapitalShips.Clear();
         m_AttackableFriendlyChildren.Clear();
         m_AttackableEnemyChildren.Clear();
@@ -513,15 +538,15 @@ namespace Kvar
     {
         uint32_t sum = (m_pOrbitBody != nullptr ? uint32_t(m_pOrbitBody->GetEntityID()) : 0u) +
                        (m_pPlayer != nullptr ? uint32_t(m_pPlayer->GetEntityID()) : 0u);
-        sum += CalculateEntityListCheckSum(m_OwnedChildren);
-        sum += CalculateEntityListCheckSum(m_OwnedCapitalShips);
-        sum += CalculateEntityListCheckSum(m_OwnedCapitalShipsAndFrigates);
-        sum += CalculateEntityListCheckSum(m_OwnedStarBases);
-        sum += CalculateEntityListCheckSum(m_EnemyCapitalShips);
-        sum += CalculateEntityListCheckSum(m_AttackableFriendlyChildren);
-        sum += CalculateEntityListCheckSum(m_AttackableEnemyChildren);
-        sum += CalculateEntityListCheckSum(m_AttackableEnemyColonyShips);
-        sum += CalculateEntityListCheckSum(m_AttackableEnemySiegeShips);
+        sum += CalculateEntityListCheckSum(m_OwnedChildren.GetList());
+        sum += CalculateEntityListCheckSum(m_OwnedCapitalShips.GetList());
+        sum += CalculateEntityListCheckSum(m_OwnedCapitalShipsAndFrigates.GetList());
+        sum += CalculateEntityListCheckSum(m_OwnedStarBases.GetList());
+        sum += CalculateEntityListCheckSum(m_EnemyCapitalShips.GetList());
+        sum += CalculateEntityListCheckSum(m_AttackableFriendlyChildren.GetList());
+        sum += CalculateEntityListCheckSum(m_AttackableEnemyChildren.GetList());
+        sum += CalculateEntityListCheckSum(m_AttackableEnemyColonyShips.GetList());
+        sum += CalculateEntityListCheckSum(m_AttackableEnemySiegeShips.GetList());
         sum += (m_IsExplored ? 1u : 0u) + m_SensorSystemLastDetectedFrame + uint32_t(m_LastDetectedPlayerOwnerIndex);
         sum += CalculateCheckSum(m_LastDetectedMaxPopulation);
         sum += m_OwnedFleetInfo.GetCheckSum() + m_AlliedFleetInfo.GetCheckSum() + m_EnemyFleetInfo.GetCheckSum();
@@ -534,29 +559,30 @@ namespace Kvar
         if constexpr (IO::IS_READING)
         {
             // The list reads append.
-            for (EntityList* list : {&m_OwnedChildren, &m_OwnedCapitalShips, &m_OwnedCapitalShipsAndFrigates,
+            for (IndexedEntityList* list : {&m_OwnedChildren, &m_OwnedCapitalShips, &m_OwnedCapitalShipsAndFrigates,
                                      &m_OwnedStarBases, &m_EnemyCapitalShips, &m_AttackableFriendlyChildren,
                                      &m_AttackableEnemyChildren, &m_AttackableEnemyColonyShips,
                                      &m_AttackableEnemySiegeShips})
             {
                 list->Clear();
             }
+            m_AreListsIndexed = false;
         }
         TransferEntityPtr(io, u"orbitBody", m_pOrbitBody);
         TransferEntityPtr(io, u"player", m_pPlayer);
-        TransferEntityPtrList(io, u"ownedChildren", m_OwnedChildren);
-        TransferEntityPtrList(io, u"ownedCapitalShips", m_OwnedCapitalShips);
-        TransferEntityPtrList(io, u"ownedCapitalShipsAndFrigates", m_OwnedCapitalShipsAndFrigates);
-        TransferEntityPtrList(io, u"ownedStarBases", m_OwnedStarBases);
-        TransferEntityPtrList(io, u"enemyCapitalShips", m_EnemyCapitalShips);
-        TransferEntityPtrList(io, u"attackableFriendlyChildren", m_AttackableFriendlyChildren);
-        TransferEntityPtrList(io, u"attackableEnemyChildren", m_AttackableEnemyChildren);
+        TransferIndexedList(io, u"ownedChildren", m_OwnedChildren);
+        TransferIndexedList(io, u"ownedCapitalShips", m_OwnedCapitalShips);
+        TransferIndexedList(io, u"ownedCapitalShipsAndFrigates", m_OwnedCapitalShipsAndFrigates);
+        TransferIndexedList(io, u"ownedStarBases", m_OwnedStarBases);
+        TransferIndexedList(io, u"enemyCapitalShips", m_EnemyCapitalShips);
+        TransferIndexedList(io, u"attackableFriendlyChildren", m_AttackableFriendlyChildren);
+        TransferIndexedList(io, u"attackableEnemyChildren", m_AttackableEnemyChildren);
         if constexpr (IO::IS_READING)
         {
             m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         }
-        TransferEntityPtrList(io, u"attackableEnemyColonyShips", m_AttackableEnemyColonyShips);
-        TransferEntityPtrList(io, u"attackableEnemySiegeShips", m_AttackableEnemySiegeShips);
+        TransferIndexedList(io, u"attackableEnemyColonyShips", m_AttackableEnemyColonyShips);
+        TransferIndexedList(io, u"attackableEnemySiegeShips", m_AttackableEnemySiegeShips);
         io.Bool(u"isExplored", m_IsExplored);
         io.UnsignedInt(u"sensorSystemLastDetectedFrame", m_SensorSystemLastDetectedFrame);
         UnsignedIntField(io, u"lastDetectedPlayerOwnerIndex", m_LastDetectedPlayerOwnerIndex);

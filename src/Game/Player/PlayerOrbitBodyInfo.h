@@ -6,7 +6,10 @@
 // attack. The body's parent part reports every child that enters or leaves
 // (OnEntityAdded / OnEntityRemoved); an alliance change rebuilds the
 // attackable lists of every entry of the body. An entity is held at most once
-// in each list, and leaves every list when it leaves the body.
+// in each list, and leaves every list when it leaves the body. The lists are
+// indexed, so a crowded body (a home well holds a fleet) finds a leaving
+// child without a walk; a read leaves its lists to be indexed at the next
+// change, when its fix-ups are resolved.
 //
 // Knowledge from the last detection (sensor frame, explored flag, owner,
 // maximum population, three strength summaries) changes only when the player
@@ -110,15 +113,15 @@ namespace Kvar
         bool IsKnownByConnection() const;
         uint32_t GetCheckSum() const;
 
-        const EntityList& GetOwnedChildren() const { return m_OwnedChildren; }
-        const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
-        const EntityList& GetOwnedCapitalShipsAndFrigates() const { return m_OwnedCapitalShipsAndFrigates; }
-        const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
-        const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips; }
-        const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren; }
-        const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren; }
-        const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips; }
-        const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips; }
+        const EntityList& GetOwnedChildren() const { return m_OwnedChildren.GetList(); }
+        const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips.GetList(); }
+        const EntityList& GetOwnedCapitalShipsAndFrigates() const { return m_OwnedCapitalShipsAndFrigates.GetList(); }
+        const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases.GetList(); }
+        const EntityList& GetEnemyCapitalShips() const { return m_EnemyCapitalShips.GetList(); }
+        const EntityList& GetAttackableFriendlyChildren() const { return m_AttackableFriendlyChildren.GetList(); }
+        const EntityList& GetAttackableEnemyChildren() const { return m_AttackableEnemyChildren.GetList(); }
+        const EntityList& GetAttackableEnemyColonyShips() const { return m_AttackableEnemyColonyShips.GetList(); }
+        const EntityList& GetAttackableEnemySiegeShips() const { return m_AttackableEnemySiegeShips.GetList(); }
         const FleetInfo& GetLastDetectedFleetInfoOfOwnedEntities() const { return m_OwnedFleetInfo; }
         const FleetInfo& GetLastDetectedFleetInfoOfAlliedEntities() const { return m_AlliedFleetInfo; }
         const FleetInfo& GetLastDetectedFleetInfoOfEnemyEntities() const { return m_EnemyFleetInfo; }
@@ -143,7 +146,7 @@ namespace Kvar
         float GetLastDetectedEnemyFleetTotal() const { return m_EnemyFleetInfo.GetTotal(); }
         float GetLastDetectedAlliedFleetTotal() const { return m_AlliedFleetInfo.GetTotal(); }
         // Auto-attack's candidates: the attackable enemies at the body.
-        const EntityList* GetKnownEntities() const { return &m_AttackableEnemyChildren; }
+        const EntityList* GetKnownEntities() const { return &m_AttackableEnemyChildren.GetList(); }
         // Changes with every change of the known entities and never repeats
         // (across every body's info), so a copy taken under one stamp is
         // current while the stamp holds.
@@ -170,18 +173,20 @@ namespace Kvar
         void OnFirstExplored();
         void PostDiscoveryEvent(const Galaxy& galaxy);
         bool IsLocalPlayer(const Galaxy& galaxy) const;
+        // The lists of a read are indexed before their first change.
+        void IndexReadLists();
 
         Entity* m_pOrbitBody = nullptr;
         Entity* m_pPlayer = nullptr;
-        EntityList m_OwnedChildren;
-        EntityList m_OwnedCapitalShips;
-        EntityList m_OwnedCapitalShipsAndFrigates;
-        EntityList m_OwnedStarBases;
-        EntityList m_EnemyCapitalShips;
-        EntityList m_AttackableFriendlyChildren;
-        EntityList m_AttackableEnemyChildren;
-        EntityList m_AttackableEnemyColonyShips;
-        EntityList m_AttackableEnemySiegeShips;
+        IndexedEntityList m_OwnedChildren;
+        IndexedEntityList m_OwnedCapitalShips;
+        IndexedEntityList m_OwnedCapitalShipsAndFrigates;
+        IndexedEntityList m_OwnedStarBases;
+        IndexedEntityList m_EnemyCapitalShips;
+        IndexedEntityList m_AttackableFriendlyChildren;
+        IndexedEntityList m_AttackableEnemyChildren;
+        IndexedEntityList m_AttackableEnemyColonyShips;
+        IndexedEntityList m_AttackableEnemySiegeShips;
         uint64_t m_KnownEntitiesStamp = NextKnownEntitiesStamp();
         unsigned int m_SensorSystemLastDetectedFrame = NEVER_DETECTED;
         bool m_IsExplored = false;
@@ -193,5 +198,6 @@ namespace Kvar
         unsigned int m_StarShipCount = 0;
         unsigned int m_SpaceMineCount = 0;
         OrbitBodyFindPathCache m_FindPathCache;
+        bool m_AreListsIndexed = true;
     };
 }

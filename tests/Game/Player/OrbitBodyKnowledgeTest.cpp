@@ -122,6 +122,128 @@ namespace Kvar::Test
         s.capture.ExpectNone();
     }
 
+    namespace
+    {
+        // What each entry of the crowded body must list, from the children
+        // still there in the order they came: owned by the player, friendly
+        // (its own and its ally's), enemy, and the enemy capital ships.
+        struct Expected
+        {
+            std::vector<int> owned, friendly, enemy, enemyCapitalShips;
+        };
+
+        Expected ExpectedOf(const std::vector<TestEntity*>& present, int player)
+        {
+            const auto isFriend = [player](int owner) { return owner == player || (player < 2 && owner < 2); };
+            Expected expected;
+            for (const TestEntity* ship : present)
+            {
+                const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(ship);
+                if (owner == player)
+                {
+                    expected.owned.push_back(ship->GetEntityID());
+                }
+                if (isFriend(owner))
+                {
+                    expected.friendly.push_back(ship->GetEntityID());
+                }
+                else
+                {
+                    expected.enemy.push_back(ship->GetEntityID());
+                    if (ship->GetICapitalShipPtr() != nullptr)
+                    {
+                        expected.enemyCapitalShips.push_back(ship->GetEntityID());
+                    }
+                }
+            }
+            return expected;
+        }
+
+        void ExpectListsOf(const AllPlayerOrbitBodyInfo& knowledge, const std::vector<TestEntity*>& present)
+        {
+            for (int player = 0; player < 3; ++player)
+            {
+                SCOPED_TRACE(player);
+                const PlayerOrbitBodyInfo& info = knowledge.Get(player);
+                const Expected expected = ExpectedOf(present, player);
+                EXPECT_EQ(IDs(info.GetOwnedChildren()), expected.owned);
+                EXPECT_EQ(IDs(info.GetAttackableFriendlyChildren()), expected.friendly);
+                EXPECT_EQ(IDs(info.GetAttackableEnemyChildren()), expected.enemy);
+                EXPECT_EQ(IDs(info.GetEnemyCapitalShips()), expected.enemyCapitalShips);
+            }
+        }
+
+        // Twelve ships of the three players at the body, a capital ship every
+        // third one.
+        std::vector<TestEntity*> Crowd(Sides& s)
+        {
+            std::vector<TestEntity*> ships;
+            for (int i = 0; i < 12; ++i)
+            {
+                ships.push_back(&s.Unit(i % 3 == 0 ? TestKind::CapitalShip : TestKind::Frigate, i % 4 % 3, &s.planet));
+            }
+            return ships;
+        }
+    }
+
+    // Children leave a crowded body from its lists' front, middle and back:
+    // each leaves every list of every entry, the others keep their order,
+    // and one that comes back is listed once, last.
+    TEST(OrbitBodyKnowledge, ChildrenLeavingACrowdedBodyLeaveEveryListInOrder)
+    {
+        Sides s;
+        std::vector<TestEntity*> present = Crowd(s);
+        const AllPlayerOrbitBodyInfo& knowledge = s.world.Knowledge(s.planet);
+        ExpectListsOf(knowledge, present);
+        // The first, the last, then from the middle.
+        for (int leaving : {0, 10, 5, 6, 3})
+        {
+            TestEntity* ship = present[size_t(leaving)];
+            ship->SetParent(nullptr);
+            present.erase(present.begin() + leaving);
+            ExpectListsOf(knowledge, present);
+        }
+        TestEntity* back = present.front();
+        back->SetParent(nullptr);
+        back->SetParent(&s.planet);
+        present.erase(present.begin());
+        present.push_back(back);
+        ExpectListsOf(knowledge, present);
+        s.capture.ExpectNone();
+    }
+
+    // A loaded body's lists come from its save, filled only when the load
+    // resolves its entity IDs: they are found all the same when a child
+    // leaves or comes after the load.
+    TEST(OrbitBodyKnowledge, LoadedListsLetLeavingChildrenGoAndTakeArrivals)
+    {
+        Sides s;
+        const std::vector<TestEntity*> crowd = Crowd(s);
+        const std::string saved = WriteArchiveFile(s.world, u"world", ArchiveForm::Binary, true);
+        TestWorld loaded(3);
+        loaded.Player(0).friends.insert(1);
+        loaded.Player(1).friends.insert(0);
+        ReadArchiveFile(saved, loaded, u"world", true);
+        std::vector<TestEntity*> present;
+        for (const TestEntity* ship : crowd)
+        {
+            present.push_back(static_cast<TestEntity*>(loaded.Find(ship->GetEntityID())));
+            ASSERT_NE(present.back(), nullptr);
+        }
+        Entity* planet = loaded.Find(s.planet.GetEntityID());
+        ASSERT_NE(planet, nullptr);
+        const AllPlayerOrbitBodyInfo& knowledge = loaded.Knowledge(*planet);
+        ExpectListsOf(knowledge, present);
+        TestEntity* leaving = present[4];
+        leaving->SetParent(nullptr);
+        present.erase(present.begin() + 4);
+        ExpectListsOf(knowledge, present);
+        leaving->SetParent(planet);
+        present.push_back(leaving);
+        ExpectListsOf(knowledge, present);
+        s.capture.ExpectNone();
+    }
+
     TEST(OrbitBodyKnowledge, EachKindFindsItsOwnAndEnemyLists)
     {
         Sides s;

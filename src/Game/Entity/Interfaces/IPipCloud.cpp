@@ -197,13 +197,34 @@ namespace Kvar
 
     bool IPipCloud::RemoveEntity(const Entity& entity)
     {
-        if (!Contains(entity))
+        const int slot = FindSlot(&entity);
+        if (slot == -1 || m_Index[slot] != &entity)
         {
             return false;
         }
         m_Entities.Remove(const_cast<Entity*>(&entity));
-        RebuildIndex(m_Entities.Size());
+        RemoveFromIndex(slot);
         return true;
+    }
+
+    void IPipCloud::RemoveFromIndex(int hole)
+    {
+        // Backward-shift deletion: a crowded body's cloud loses many ships
+        // at one release, and placing every other entity again for each of
+        // them would cost the whole cloud per ship.
+        const int mask = m_Index.Size() - 1;
+        for (int slot = (hole + 1) & mask; m_Index[slot] != nullptr; slot = (slot + 1) & mask)
+        {
+            const int home = int(HashOf(m_Index[slot])) & mask;
+            // The entry may move to the hole unless its home is cyclically
+            // within (hole, slot].
+            if (((slot - home) & mask) >= ((slot - hole) & mask))
+            {
+                m_Index[hole] = m_Index[slot];
+                hole = slot;
+            }
+        }
+        m_Index[hole] = nullptr;
     }
 
     bool IPipCloud::IsEveryEntitySelected() const

@@ -85,6 +85,8 @@ namespace Kvar
         int Layout(const Point& origin, const Point* mousePosition, const PipCloudEmpireWindowRenderDef& renderDef);
         int FindSlot(const Entity* entity) const;
         void RebuildIndex(int minimumCapacity);
+        // The slot's entity leaves the index; every probe run stays whole.
+        void RemoveFromIndex(int hole);
 
         Entity* m_pOwnerEntity;
         const IPipCloudDef* m_pDefinition;

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,44 @@ namespace Kvar
             EXPECT_FALSE(cloud.Contains(*more[50]));
             EXPECT_TRUE(cloud.Contains(*more[51]));
             EXPECT_EQ(more[51], static_cast<TestEntity*>(cloud.GetEntity(51)));
+            capture.ExpectNone();
+        }
+
+        // A release takes many ships out of one crowded cloud: each removal
+        // leaves every other entity found, in its order, and a removed one
+        // can come back.
+        TEST_F(PipCloudTest, ManyRemovalsKeepTheOthersFoundInOrder)
+        {
+            TestEntity& planet = OrbitBody(TestKind::Planet);
+            IPipCloud& cloud = *planet.pipClouds.GetPipCloud(PipCloudType::FriendlyShips);
+            // Every second one leaves, from the back first.
+            std::vector<TestEntity*> present;
+            std::vector<TestEntity*> removed;
+            for (int i = 0; i < 300; ++i)
+            {
+                TestEntity& unit = Unit(TestKind::Frigate, 0, &planet);
+                cloud.AddEntity(unit);
+                (i % 2 == 0 ? removed : present).push_back(&unit);
+            }
+            std::reverse(removed.begin(), removed.end());
+            for (TestEntity* entity : removed)
+            {
+                EXPECT_TRUE(cloud.RemoveEntity(*entity));
+                EXPECT_FALSE(cloud.RemoveEntity(*entity));
+            }
+            ASSERT_EQ(int(present.size()), cloud.GetEntityCount());
+            for (size_t i = 0; i < present.size(); ++i)
+            {
+                EXPECT_TRUE(cloud.Contains(*present[i])) << i;
+                EXPECT_EQ(present[i], static_cast<TestEntity*>(cloud.GetEntity(int(i)))) << i;
+            }
+            for (const TestEntity* entity : removed)
+            {
+                EXPECT_FALSE(cloud.Contains(*entity));
+            }
+            cloud.AddEntity(*removed.front());
+            EXPECT_TRUE(cloud.Contains(*removed.front()));
+            EXPECT_EQ(removed.front(), static_cast<TestEntity*>(cloud.GetEntity(int(present.size()))));
             capture.ExpectNone();
         }
 
