@@ -465,16 +465,17 @@ namespace Kvar
                 OfferModule(PickModuleOfRole(Role::CAPITALSHIPFACTORY, true), list);
             }
             const EntityList& planets = player->GetOwnedPlanets();
-            for (const auto& [resource, role] : {std::pair{Resource::Metal, Role::METALEXTRACTOR},
-                                                 std::pair{Resource::Crystal, Role::CRYSTALEXTRACTOR}})
+            for (const auto& extractor : {std::pair{Resource::Metal, Role::METALEXTRACTOR},
+                                          std::pair{Resource::Crystal, Role::CRYSTALEXTRACTOR}})
             {
+                const Resource::Enum resource = extractor.first;
                 const bool hasFreeAsteroid = std::any_of(planets.begin(), planets.end(), [resource](const Entity* planet) {
                     const IPlanet* part = planet->GetIPlanetPtr();
                     return part != nullptr && part->FindFreeAsteroid(resource) != nullptr;
                 });
                 if (hasFreeAsteroid)
                 {
-                    OfferModule(PickModuleOfRole(role, true), list);
+                    OfferModule(PickModuleOfRole(extractor.second, true), list);
                 }
             }
         }
