@@ -23,6 +23,7 @@
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/MissionGame.h"
 #include "Support/ReportCapture.h"
+#include "Support/StreamDraws.h"
 #include "Support/TestCultureStep.h"
 
 #include <gtest/gtest.h>
@@ -213,21 +214,6 @@ namespace Kvar::Test
             return names;
         }
 
-        // How far the game stream has moved since the copy was taken.
-        int ModuleDrawsSince(const RandomStream& before)
-        {
-            RandomStream probe = before;
-            const int32_t now = g_Core.GetDeterministicRandomStream().GetSeed();
-            for (int draws = 0; draws < 1000; ++draws)
-            {
-                if (probe.GetSeed() == now)
-                {
-                    return draws;
-                }
-                probe.NextUnit();
-            }
-            return -1;
-        }
     }
 
     TEST(BuildPlanetModulesAI, APickTakesOnlyReachableModulesOfTheRaceAndDrawsNothingWithoutOne)
@@ -238,7 +224,7 @@ namespace Kvar::Test
         // The race has no cannon and no mine.
         EXPECT_EQ(defense.PickModuleOfRole(Role::CANNON, true), nullptr);
         EXPECT_EQ(defense.PickModuleOfRole(Role::SPACEMINE, false), nullptr);
-        EXPECT_EQ(ModuleDrawsSince(before), 0);
+        EXPECT_EQ(DrawsSince(before), 0);
         // The shield needs a Combat subject of tier 1, beyond the tier the
         // player's Combat labs reach (tier 1 takes a lab): only any picks it.
         g.Need(u"ModuleShield", u"Gunnery");
@@ -250,9 +236,9 @@ namespace Kvar::Test
         g.Player().UpdateFieldTiers();
         EXPECT_FALSE(defense.IsModuleReachable(*g.Reference(u"ModuleShield")));
         EXPECT_EQ(defense.PickModuleOfRole(Role::SHIELDGENERATOR, false), nullptr);
-        EXPECT_EQ(ModuleDrawsSince(before), 0);
+        EXPECT_EQ(DrawsSince(before), 0);
         EXPECT_EQ(defense.PickModuleOfRole(Role::SHIELDGENERATOR, true), g.Reference(u"ModuleShield"));
-        EXPECT_EQ(ModuleDrawsSince(before), 1);
+        EXPECT_EQ(DrawsSince(before), 1);
         // Within reach once the tier is open, or once the subject has a level.
         g.World().constants.tierLabCounts[1] = 0;
         g.Player().UpdateFieldTiers();
@@ -455,7 +441,7 @@ namespace Kvar::Test
             RandomStream before = g_Core.GetDeterministicRandomStream();
             defense.Refresh();
             EXPECT_TRUE(defense.GetPriorityBuildList().IsEmpty());
-            EXPECT_EQ(ModuleDrawsSince(before), 1);
+            EXPECT_EQ(DrawsSince(before), 1);
             before = g_Core.GetDeterministicRandomStream();
             defense.Begin();
             EXPECT_EQ(ModuleNames(defense.GetExtraBuildList()),
@@ -463,7 +449,7 @@ namespace Kvar::Test
                 << c.capitalShips;
             if (c.listed == 0)
             {
-                EXPECT_EQ(ModuleDrawsSince(before), 1);
+                EXPECT_EQ(DrawsSince(before), 1);
             }
         }
     }
