@@ -263,7 +263,7 @@ namespace Kvar
     bool BuildPlanetModulesAI::WantsLab(ResearchField::Enum field, bool priority) const
     {
         const IPlayer* player = GetPlayer();
-        if (player == nullptr)
+        if (player == nullptr || GetBuildAI() == nullptr)
         {
             return false;
         }
