@@ -84,6 +84,7 @@ namespace Kvar
         const BuildShipsAI& GetShipsAI() const { return m_BuildShipsAI; }
         BuildResearchAI& GetResearchAI() { return m_BuildResearchAI; }
         const BuildResearchAI& GetResearchAI() const { return m_BuildResearchAI; }
+        BuildPlanetModulesAI& GetPlanetModulesAI(int index) { return m_PlanetModulesAIs[index]; }
         const BuildPlanetModulesAI& GetPlanetModulesAI(int index) const { return m_PlanetModulesAIs[index]; }
         BuildPlanetUpgradesAI& GetPlanetUpgradesAI() { return m_BuildPlanetUpgradesAI; }
         BuildStarBaseUpgradesAI& GetStarBaseUpgradesAI() { return m_BuildStarBaseUpgradesAI; }

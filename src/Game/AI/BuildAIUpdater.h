@@ -13,6 +13,8 @@ namespace Kvar
     class BuildAI;
     class Entity;
     class IPlayer;
+    class IPlayerDef;
+    class ResearchPrerequisites;
 
     class BuildAIUpdater : public Archivable
     {
@@ -45,6 +47,15 @@ namespace Kvar
         BuildAI* GetBuildAI() const { return m_pBuildAI; }
         // NULL without an owner that is a player.
         IPlayer* GetPlayer() const;
+        // The owner's race; NULL for none.
+        const IPlayerDef* GetRace() const;
+        // What an entity to buy still lacks: the subject of the first
+        // prerequisite when its current and queued levels fall short; NULL
+        // for none (no prerequisites, no player).
+        Entity* GetMissingResearch(const ResearchPrerequisites* prerequisites) const;
+        // An entity is worth listing when what it lacks is within the tiers
+        // its field's labs (built or queued) reach, or has a level already.
+        bool IsResearchReachable(const ResearchPrerequisites* prerequisites) const;
 
         bool m_StateSkipped = false;
 

@@ -1,12 +1,25 @@
 #pragma once
 // The computer players' module building: one updater of the build AI per
-// kind of module (research, civilian, defence), and where a planet module
-// goes. The updater keeps its saved lists (module reference entities, saved
-// by definition name), the planet that last refused a module and its kind.
+// kind of module (research labs, civilian modules, defences), and where a
+// planet module goes. Each keeps two lists of module reference entities
+// (saved by definition name; a type may stand in them several times):
+// priorityBuildList, rebuilt at every build AI refresh from what the player
+// lacks now, and extraBuildList, rebuilt and shuffled when the updater
+// becomes current with nothing urgent, from the style's weights. A step
+// builds from the front of a list: it chooses one of the player's planets
+// for the module, a free position near it, buys what the market can add and
+// starts the construction through the planet's module container.
 //
-// Neutral until the module updaters (A8): the lists stay as loaded and are
-// never rebuilt, so the updater never wants to run, hands over at once and
-// needs no research.
+// It works with its neighbours: a front module whose research is missing,
+// or whose slot type has no free slot on any owned planet, hands over at
+// once (the research and planet upgrade updaters act next); a planet that
+// refuses a module for anything but money is kept in planetToUpgrade for
+// the planet upgrade updater. The research kind follows the research
+// updater's lab needs.
+//
+// Every draw is on Core's deterministic stream, and how many are drawn
+// depends only on the game state: a pick of a role the race lacks draws
+// nothing, the defence kind's cannon draw is taken for both lists.
 
 #include "Engine/Math/Point.h"
 #include "Engine/Render/Color.h"
@@ -15,6 +28,7 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
+#include "Game/Research/ResearchField.h"
 
 #include <cstdint>
 
@@ -34,26 +48,49 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
+        void Refresh() override;
         bool WantsToRun() const override { return !m_PriorityBuildList.IsEmpty() && !m_StateSkipped; }
+        bool Step() override;
+        void Begin() override;
 
         void SetBuildType(BuildPlanetModulesType::Enum type) { m_BuildType = type; }
         BuildPlanetModulesType::Enum GetBuildType() const { return m_BuildType; }
         uint32_t GetCheckSum() const;
-        // The research subject the next module of the list needs; NULL for none.
-        Entity* GetNeededResearch(bool /*priority*/) const { return nullptr; }
+        // The research subject the list's first module lacks (its first
+        // prerequisite only); NULL for none or an empty list.
+        Entity* GetNeededResearch(bool priority) const;
+        // The list's first module is of the slot type and finds no free slot
+        // on planetToUpgrade or, without one, on any owned planet.
+        bool NeedsPlanetUpgrade(PlanetUpgradeModuleSlotType::Enum slotType, bool priority) const;
+        // The planet that last refused a module for something other than money.
+        Entity* GetPlanetToUpgrade() const { return m_pPlanetToUpgrade; }
         const EntityList& GetPriorityBuildList() const { return m_PriorityBuildList; }
         const EntityList& GetExtraBuildList() const { return m_ExtraBuildList; }
-        void DebugRender(int x, const Color& color) const;
 
-        // What the planet upgrades updater asks. The planet that last refused
-        // a module for a reason other than money; NULL for none.
-        Entity* GetPlanetToUpgrade() const { return m_pPlanetToUpgrade; }
-        // The list's first module takes a slot of the type and finds none
-        // free on the planet to upgrade, or on any owned planet when none is
-        // remembered; false for an empty list or another slot type.
-        bool NeedsPlanetUpgrade(PlanetUpgradeModuleSlotType::Enum slotType, bool priority) const;
-        // The orbit body's threat search for the player finds a threat.
-        static bool IsPlanetThreatened(Entity& planet, const Entity* player);
+        // The rules' terms, for the other updaters and the tests.
+        // A module of the race's role group (only a reachable one unless
+        // any), drawn uniformly; NULL, without a draw, when none qualifies.
+        Entity* PickModuleOfRole(PlanetModuleRoleType::Enum role, bool any) const;
+        bool IsModuleReachable(const Entity& module) const;
+        bool WantsLab(ResearchField::Enum field, bool priority) const;
+        bool WantsFrigateFactory() const;
+        bool WantsTradePort(bool priority) const;
+        bool WantsRefinery(bool priority) const;
+        bool WantsCulture() const;
+        // Weapon and hangar defences and mines weigh three times as much as
+        // the other defences.
+        Entity* PickDefenseModule(bool any) const;
+        // The owned planet the module would be built at; NULL for none.
+        Entity* FindBuildPlanet(const Entity& module) const;
+        // The strength of the player's units at the planet over that of the
+        // enemies it last saw there is above the threshold.
+        bool IsPlanetSafeEnough(Entity& planet, float threshold) const;
+        // The player sees enemy planets within reach of the planet.
+        static bool IsPlanetThreatened(Entity& planet, const Entity* playerEntity);
+        // The planet's upgrade path of the module's slot type can still add a stage.
+        static bool CanGrowSlots(const Entity& module, const Entity& planet);
+
+        void DebugRender(int x, const Color& color) const;
 
         // Two lists of reference entities (definition names) as one text
         // block at (x, 10): the first in the colour, the second in it with
@@ -84,6 +121,22 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        EntityList& ListOf(bool priority) { return priority ? m_PriorityBuildList : m_ExtraBuildList; }
+        const EntityList& ListOf(bool priority) const { return priority ? m_PriorityBuildList : m_ExtraBuildList; }
+        void RebuildList(bool priority);
+        void AddResearchModules(bool priority, EntityList& list) const;
+        void AddCivilianModules(bool priority, EntityList& list) const;
+        void AddDefenseModules(bool priority, EntityList& list) const;
+        void OfferModule(Entity* module, EntityList& list) const;
+        Entity* PickLab(ResearchField::Enum field, bool priority) const;
+        int GetStyleCount(bool priority, int entry) const;
+        void CollectCandidatePlanets(const Entity& module, bool allowGrowth, EntityList& out) const;
+        Entity* ChooseTacticalPlanet(const Entity& module, EntityList& candidates) const;
+        Entity* ChooseCivilianPlanet(const Entity& module, EntityList& candidates) const;
+        bool PassesTacticalRoleTest(const Entity& planet, PlanetModuleRoleType::Enum role) const;
+        Entity* FindNearestToAttackTarget(const EntityList& candidates) const;
+        bool TryList(EntityList& list, bool priority);
+        int BuildModuleAt(const Entity& module, Entity& planet);
 
         EntityList m_PriorityBuildList;
         EntityList m_ExtraBuildList;

@@ -47,11 +47,6 @@ namespace Kvar
         constexpr int SHIP_STATUS_NOT_ENOUGH_CREDITS = 4;
         constexpr int SHIP_STATUS_NOT_ENOUGH_CRYSTAL = 6;
 
-        const IPlayerDef* ShipsRaceOf(const IPlayer& player)
-        {
-            return player.GetDefinition() != nullptr ? player.GetDefinition() : player.GetPlayerDef();
-        }
-
         const ResearchPrerequisites* ShipPrerequisites(const Entity& ship)
         {
             if (const ICapitalShip* capitalShip = ship.GetICapitalShipPtr())
@@ -181,15 +176,7 @@ namespace Kvar
     Entity* BuildShipsAI::GetUnmetResearchOfNextShip(bool priority) const
     {
         const EntityList& list = ListOf(priority);
-        const IPlayer* player = GetPlayer();
-        const ResearchPrerequisites* prerequisites =
-            list.IsEmpty() || player == nullptr ? nullptr : ShipPrerequisites(**list.begin());
-        Entity* missing = nullptr;
-        if (prerequisites != nullptr)
-        {
-            player->GetPrerequisiteSubject(*prerequisites, &missing);
-        }
-        return missing;
+        return list.IsEmpty() ? nullptr : GetMissingResearch(ShipPrerequisites(**list.begin()));
     }
 
     bool BuildShipsAI::NextShipExceedsFreeSupply(bool priority) const
@@ -200,26 +187,7 @@ namespace Kvar
 
     bool BuildShipsAI::IsShipResearchReachable(const Entity& ship) const
     {
-        const IPlayer* player = GetPlayer();
-        const ResearchPrerequisites* prerequisites = ShipPrerequisites(ship);
-        Entity* missing = nullptr;
-        if (player == nullptr || prerequisites == nullptr)
-        {
-            return player != nullptr;
-        }
-        player->GetPrerequisiteSubject(*prerequisites, &missing);
-        const IResearchSubject* subject = missing != nullptr ? missing->GetIResearchSubjectPtr() : nullptr;
-        if (subject == nullptr)
-        {
-            return true;
-        }
-        const IResearchSubjectDefinition* def = subject->GetResearchSubjectDef();
-        if (def != nullptr && def->researchField >= 0 && def->researchField < ResearchField::EnumSize &&
-            def->tier <= player->GetFutureTier(def->researchField))
-        {
-            return true;
-        }
-        return subject->GetCurrentLevel() >= 1;
+        return IsResearchReachable(ShipPrerequisites(ship));
     }
 
     bool BuildShipsAI::IsUsableForAttackMission(const Entity* mission, const Entity& ship) const
@@ -236,7 +204,7 @@ namespace Kvar
     Entity* BuildShipsAI::PickRandomShipOfRole(FrigateRoleType::Enum role, const Entity* mission) const
     {
         const IPlayer* player = GetPlayer();
-        const IPlayerDef* race = player != nullptr ? ShipsRaceOf(*player) : nullptr;
+        const IPlayerDef* race = GetRace();
         if (race == nullptr || role < 0 || role >= FrigateRoleType::EnumSize)
         {
             return nullptr;
@@ -272,7 +240,7 @@ namespace Kvar
     Entity* BuildShipsAI::PickRandomCapitalShip() const
     {
         const IPlayer* player = GetPlayer();
-        const IPlayerDef* race = player != nullptr ? ShipsRaceOf(*player) : nullptr;
+        const IPlayerDef* race = GetRace();
         if (race == nullptr)
         {
             return nullptr;
@@ -610,7 +578,7 @@ namespace Kvar
         if (candidates.IsEmpty())
         {
             const IPlayer* player = GetPlayer();
-            const IPlayerDef* race = ShipsRaceOf(*player);
+            const IPlayerDef* race = GetRace();
             for (const EntityDefName& name : race != nullptr ? race->entities.frigateInfo.allNames
                                                              : PlayerDefEntities::NameList())
             {

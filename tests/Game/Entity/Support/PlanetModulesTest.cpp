@@ -11,6 +11,7 @@
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Support/ReportCapture.h"
+#include "Support/StreamDraws.h"
 #include "Support/TestBuff.h"
 #include "Support/TestBuffFile.h"
 #include "Support/TestDefinitions.h"
@@ -47,22 +48,6 @@ namespace Kvar::Test
         IPlanetModuleDefinition& ModuleDef(const EntityDefName& name) { return Def(name).planetModuleDefinition; }
 
         GalaxyPosition At(float x, float y = 0.0f, float z = 0.0f) { return GalaxyPosition() + Vector3(x, y, z); }
-
-        // How far the game stream has moved since the copy was taken.
-        int DrawsSince(const RandomStream& before)
-        {
-            RandomStream probe = before;
-            const int32_t now = g_Core.GetDeterministicRandomStream().GetSeed();
-            for (int draws = 0; draws < 100; ++draws)
-            {
-                if (probe.GetSeed() == now)
-                {
-                    return draws;
-                }
-                probe.NextUnit();
-            }
-            return -1;
-        }
 
         // Player 0 owns a planet of radius 100 at the origin whose modules
         // may stand between 100 and 1000 from its centre. The module types:

@@ -12,6 +12,7 @@
 #include "Game/Entity/Support/TaxIncomeFactors.h"
 #include "Game/Entity/Types/BuffDef.h"
 #include "Support/ReportCapture.h"
+#include "Support/StreamDraws.h"
 #include "Support/TestBuff.h"
 #include "Support/TestBuffFile.h"
 #include "Support/TestDefinitions.h"
@@ -28,21 +29,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        // How many draws the deterministic stream made since it stood at before.
-        int DrawsSince(RandomStream before)
-        {
-            const int32_t now = g_Core.GetDeterministicRandomStream().GetSeed();
-            for (int draws = 0; draws < 100000; ++draws)
-            {
-                if (before.GetSeed() == now)
-                {
-                    return draws;
-                }
-                before.NextUnit();
-            }
-            return -1;
-        }
-
         PlanetResourceAsteroidSetupInfo AsteroidSetup(int minCount, int maxCount, float extraction = 1.0f)
         {
             PlanetResourceAsteroidSetupInfo setup;
