@@ -915,6 +915,7 @@ namespace Kvar::Test
             ReportCapture reports;
             DiplomacyGame g;
             MakeFriends(g, c.friends);
+            reports.TakeAll();
             g.Diplomacy(0).ChooseFosterTarget();
             EXPECT_EQ(c.target, g.Diplomacy(0).GetFosterTargetIndex());
             EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
@@ -930,6 +931,7 @@ namespace Kvar::Test
         ReportCapture reports;
         DiplomacyGame g;
         MakeFriends(g, {{1, A::PeaceTreaty, 4.0f}, {3, A::PeaceTreaty, 4.0f}, {5, A::PeaceTreaty, 4.0f}});
+        reports.TakeAll();
         std::vector<int> chosen;
         for (const int seed : {1, 2, 3, 4, 5, 6, 7, 8})
         {
