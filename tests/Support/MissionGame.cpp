@@ -66,6 +66,8 @@ namespace Kvar::Test
             {u"FrigateAntiMine", FrigateRoleType::AntiMine},     {u"FrigateEnvoy", FrigateRoleType::Envoy},
             {u"FrigateCapturer", FrigateRoleType::ResourceCapturer}, {u"FrigateCarrier", FrigateRoleType::Carrier},
             {u"FrigateRaider", FrigateRoleType::Raider},
+            // The explorers that stand in for a scout.
+            {u"FrigateAntiFighter", FrigateRoleType::AntiFighter},   {u"FrigateLight", FrigateRoleType::Light},
         };
         for (const auto& [name, role] : roles)
         {

@@ -44,6 +44,7 @@ namespace Kvar::Test
         float GetEnemyOrbitBodyBuildTimeScalar() const override { return enemyBuildTimeScalar; }
         float GetNeutralOrbitBodyBuildTimeScalar() const override { return neutralBuildTimeScalar; }
         float GetModuleBuildRateGameSpeedScalar() const override { return moduleBuildRateGameSpeedScalar; }
+        float GetDiplomaticPointsRateSpeedScalar() const override { return diplomaticPointsRateSpeedScalar; }
         int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
         const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
         {
@@ -72,6 +73,7 @@ namespace Kvar::Test
         }
         float GetPurchaseNextLevelTime() const override { return purchaseNextLevelTime; }
         float shipBuildRateGameSpeedScalar = 0.0f;
+        float diplomaticPointsRateSpeedScalar = 1.0f;
         // Not owned.
         const ParticleSimulationDefinitionRef* rallyPointEffect = nullptr;
         // Neutral until a test sets them: no experience is enough for a level.

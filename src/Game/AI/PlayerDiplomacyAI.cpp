@@ -27,6 +27,8 @@
 #include "Game/Entity/Interfaces/IPlanetModule.h"
 #include "Game/Entity/Interfaces/IPlanetModuleDefinition.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
+#include "Game/Entity/Interfaces/IMission.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IQuest.h"
 #include "Game/Entity/Interfaces/IQuestDefinition.h"
@@ -38,6 +40,7 @@
 #include "Game/HUD/ChatTextContext.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerEconomyRates.h"
 #include "Game/Player/PlayerSetupSlot.h"
@@ -48,6 +51,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 namespace Kvar
@@ -60,6 +64,10 @@ namespace Kvar
         constexpr int DIPLOMACY_TAUNT_COUNT = TauntType::EnumSize;
         constexpr float DIPLOMACY_MILITARY_PRESENCE_PERIOD = 300.0f;
         constexpr float DIPLOMACY_FOSTER_PERIOD = 600.0f;
+        constexpr float DIPLOMACY_POINTS_PERIOD = 30.0f;
+        constexpr int DIPLOMACY_MAX_FOSTER_MISSIONS = 8;
+        constexpr unsigned int DIPLOMACY_ENVOY_GATE_PLANETS = 4;
+        constexpr float DIPLOMACY_ENVOY_GATE_MINUTES = 20.0f;
         constexpr float DIPLOMACY_RESIGN_EARLIEST = 3600.0f;
         constexpr float DIPLOMACY_SENDER_TAUNT_GAP = 60.0f;
         // The owner's computer bonus and cease-fire factors by difficulty (Easy .. Impossible).
@@ -67,6 +75,8 @@ namespace Kvar
                                                                                   0.6f, 0.8f, 1.0f};
         constexpr float DIPLOMACY_CEASE_FIRE_FACTORS[PlayerAIDifficulty::EnumSize] = {1.5f, 1.4f,  1.3f,
                                                                                     1.15f, 1.1f, 1.0f};
+        // A computer player's share of its diplomatic points by difficulty (Easy .. Impossible).
+        constexpr float DIPLOMACY_POINTS_FACTORS[PlayerAIDifficulty::EnumSize] = {0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
 
         float DiplomacyNow() { return float(g_TimeSystem.GetGameSeconds()); }
 
@@ -978,7 +988,7 @@ namespace Kvar
         const float now = DiplomacyNow();
         const float dt = now - m_LastUpdateTime;
         m_LastUpdateTime = now;
-        // Neutral until the envoy missions (A7): no envoy step.
+        UpdateFosterMissions();
         const PlayerDiplomacyAIDef& def = GetDef();
         const int own = GetOwnIndex();
         const bool running = IsSimulationRunning();
@@ -1040,9 +1050,9 @@ namespace Kvar
             m_NextTimeToUpdateQuestsAndTaunts = now + stream.RandomFloat(10.0f, 90.0f);
             m_QuestManager.UpdateAIQuests();
         }
-        // Foster step: neutral until the envoy missions (A7): no target is chosen.
         if (m_NextTimeToUpdateFosterTarget < now)
         {
+            ChooseFosterTarget();
             m_NextTimeToUpdateFosterTarget += DIPLOMACY_FOSTER_PERIOD;
         }
         // Steps that add to their due time catch up one period per update after a pause.
@@ -1060,6 +1070,175 @@ namespace Kvar
             }
             m_NextTimeToOfferPirateQuest += stream.RandomFloat(300.0f, 600.0f);
         }
+    }
+
+    // ----- Foster target and envoys -----
+
+    bool PlayerDiplomacyAI::IsFosteredByAlly(int playerIndex) const
+    {
+        for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+        {
+            const PlayerDiplomacyAI* theirs = i != GetOwnIndex() ? GetDiplomacyOf(i) : nullptr;
+            if (theirs != nullptr && (IsAllied(i, AllianceType::PeaceTreaty) || IsAllied(i, AllianceType::CeaseFire)) &&
+                theirs->GetFosterTargetIndex() == playerIndex)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void PlayerDiplomacyAI::ChooseFosterTarget()
+    {
+        const int own = GetOwnIndex();
+        FixedVector<int, NORMAL_PLAYER_COUNT> peace;
+        FixedVector<int, NORMAL_PLAYER_COUNT> ceaseFire;
+        for (int i = 0; i < NORMAL_PLAYER_COUNT; ++i)
+        {
+            if (i == own)
+            {
+                continue;
+            }
+            if (IsAllied(i, AllianceType::PeaceTreaty))
+            {
+                peace.Add(i);
+            }
+            else if (IsAllied(i, AllianceType::CeaseFire))
+            {
+                ceaseFire.Add(i);
+            }
+        }
+        // The friend that likes the owner most; one that dislikes it never.
+        const FixedVector<int, NORMAL_PLAYER_COUNT>& friends = peace.IsEmpty() ? ceaseFire : peace;
+        float best = 0.0f;
+        FixedVector<int, NORMAL_PLAYER_COUNT> candidates;
+        for (const int p : friends)
+        {
+            const PlayerDiplomacyAI* theirs = GetDiplomacyOf(p);
+            if (theirs == nullptr || IsFosteredByAlly(p))
+            {
+                continue;
+            }
+            const float liking = theirs->GetRelationship(own, true);
+            if (liking == best)
+            {
+                candidates.Add(p);
+            }
+            else if (liking > best)
+            {
+                candidates.Clear();
+                candidates.Add(p);
+                best = liking;
+            }
+        }
+        if (candidates.IsEmpty())
+        {
+            return;
+        }
+        // Ties are broken the same way on every machine; the whole list is shuffled, one draw per candidate.
+        const int chosen = candidates.GetShuffled(g_Core.GetDeterministicRandomStream())[0];
+        if (chosen != m_FosterTargetIndex)
+        {
+            m_FosterTargetIndex = chosen;
+            CancelFosterMissions();
+        }
+    }
+
+    void PlayerDiplomacyAI::CancelFosterMissions()
+    {
+        if (m_pPlayer == nullptr)
+        {
+            return;
+        }
+        EntityList fosters;
+        m_pPlayer->GetMissionManagement().CollectMissions(fosters, MissionType::FosterRelationships);
+        for (Entity* mission : fosters)
+        {
+            if (IMission* part = mission->GetIMissionPtr())
+            {
+                part->Finish();
+            }
+        }
+    }
+
+    void PlayerDiplomacyAI::UpdateFosterMissions()
+    {
+        if (m_pPlayer == nullptr || m_FosterTargetIndex == -1 ||
+            !m_pPlayer->GetBuildAI().GetResearchAI().IsEnvoyResearchComplete() ||
+            !m_pPlayer->HasReachedExpansionGate(DIPLOMACY_ENVOY_GATE_PLANETS, DIPLOMACY_ENVOY_GATE_MINUTES))
+        {
+            return;
+        }
+        MissionManagement& missions = m_pPlayer->GetMissionManagement();
+        EntityList fosters;
+        missions.CollectMissions(fosters, MissionType::FosterRelationships);
+        const IPlayer* target = GetAnyPlayer(m_FosterTargetIndex);
+        if (fosters.Size() >= DIPLOMACY_MAX_FOSTER_MISSIONS || target == nullptr)
+        {
+            return;
+        }
+        const auto isCourted = [&fosters](const Entity* planet) {
+            return std::any_of(fosters.begin(), fosters.end(), [planet](const Entity* mission) {
+                const IMission* part = mission->GetIMissionPtr();
+                const Entity* aim = part != nullptr ? part->GetTarget() : nullptr;
+                return aim != nullptr && aim->GetEntityID() == planet->GetEntityID();
+            });
+        };
+        for (Entity* planet : target->GetOwnedPlanets())
+        {
+            const IPlanet* part = planet->GetIPlanetPtr();
+            if (part == nullptr || isCourted(planet) ||
+                part->CanColonize(GetOwnIndex(), false) == CanColonizeStatus::NotColonizable)
+            {
+                continue;
+            }
+            missions.StartFosterRelationshipsMission(planet);
+            return;
+        }
+    }
+
+    // ----- Diplomatic points -----
+
+    void PlayerDiplomacyAI::UpdateDiplomaticPoints()
+    {
+        const float now = DiplomacyNow();
+        const PlayerSystem* players = GetPlayerSystem();
+        if (!(m_NextTimeToUpdateDiplomaticPoints < now) || m_pPlayer == nullptr || players == nullptr ||
+            !GalaxySetup::IsPlayerStillPlaying(*m_pPlayer))
+        {
+            return;
+        }
+        // With no normal player left in the game there is nobody to share
+        // the points among: the step waits rather than divide by nothing.
+        const int inGame = GetPlayersInGame();
+        if (inGame <= 0)
+        {
+            return;
+        }
+        const PlayerDiplomacyAIDef& def = GetDef();
+        const float dt = now - m_LastUpdateDiplomaticPointsTime;
+        const float toward = GetRelationshipTowardPlayer();
+        // A negative total always costs points, whichever sign the tuning
+        // gives the negative rate: its size times the size of the total.
+        float perPoint =
+            toward > 0.0f ? def.positiveDiplomaticPointsPerPoint : -std::fabs(def.negativeDiplomaticPointsPerPoint);
+        const Galaxy* galaxy = GetGalaxy();
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+        perPoint *= constants != nullptr ? constants->GetDiplomaticPointsRateSpeedScalar() : 1.0f;
+        // Fewer players left, faster points: a whole-number share.
+        perPoint *= float(players->GetPlayerCount() / inGame);
+        if (m_pPlayer->IsPlayerAIControlActive())
+        {
+            const int difficulty = m_pPlayer->GetComputerPlayerDifficulty();
+            perPoint *= difficulty >= 0 && difficulty < PlayerAIDifficulty::EnumSize
+                            ? DIPLOMACY_POINTS_FACTORS[difficulty]
+                            : (VerifyText(false, u"false"), 1.0f);
+        }
+        m_DiplomaticRate = perPoint * std::fabs(toward);
+        m_DiplomaticPoints = std::max(0.0f, m_DiplomaticPoints + m_DiplomaticRate * dt);
+        m_LastUpdateDiplomaticPointsTime = now;
+        m_NextTimeToUpdateDiplomaticPoints += DIPLOMACY_POINTS_PERIOD;
+        // Neutral until the relationships screen (V): a player close to a diplomatic victory is not marked.
     }
 
     void PlayerDiplomacyAI::UpdateMilitaryPresence()

@@ -219,10 +219,28 @@ namespace Kvar
         float GetTauntTime(int type) const { return type >= 0 && type < TauntType::EnumSize ? m_TauntTime[type] : 0.0f; }
         float GetLastTauntTime() const { return m_LastTauntTime; }
 
-        float GetDiplomaticPoints() const { return m_DiplomaticPoints; }
-        // The player the envoys court (-1 for none).
+        // The player the envoys court (-1 for none): every 600 s the friend
+        // (peace partners before cease-fire partners) that likes this player
+        // most and is courted by no ally of it, ties drawn on Core's
+        // deterministic stream; a new target finishes the running envoy
+        // missions. While the envoy research is done and the expansion gate
+        // passed, each diplomacy step starts at most one envoy mission, to a
+        // planet of the target no envoy mission aims at, up to eight running.
         int GetFosterTargetIndex() const { return m_FosterTargetIndex; }
         void SetFosterTargetIndex(int playerIndex) { m_FosterTargetIndex = playerIndex; }
+        void ChooseFosterTarget();
+        void UpdateFosterMissions();
+        void CancelFosterMissions();
+        // Some player at peace or in a cease-fire with this one courts that player.
+        bool IsFosteredByAlly(int playerIndex) const;
+
+        // The diplomatic points (never below 0) grow or fall every 30 s of
+        // game time, one period per call after a pause, with the others'
+        // relationships toward this player; the galaxy tick calls the step
+        // for each player still playing while the diplomatic victory is on.
+        float GetDiplomaticPoints() const { return m_DiplomaticPoints; }
+        float GetDiplomaticRate() const { return m_DiplomaticRate; }
+        void UpdateDiplomaticPoints();
 
         // The quests this player has sent.
         QuestManager& GetQuestManager() { return m_QuestManager; }

@@ -357,15 +357,7 @@ namespace Kvar
             if (senderIndex >= 0 && senderIndex != diplomacy.GetFosterTargetIndex())
             {
                 diplomacy.SetFosterTargetIndex(senderIndex);
-                EntityList fosters;
-                owner->GetMissionManagement().CollectMissions(fosters, MissionType::FosterRelationships);
-                for (Entity* mission : fosters)
-                {
-                    if (IMission* part = mission->GetIMissionPtr())
-                    {
-                        part->Finish();
-                    }
-                }
+                diplomacy.CancelFosterMissions();
             }
             break;
         }

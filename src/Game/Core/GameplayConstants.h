@@ -183,6 +183,10 @@ namespace Kvar
         virtual float GetPopulationGrowthPercWhenBombed() const { return 1.0f; }
         virtual float GetConsiderBeingBombedTimeForPopulationGrowth() const { return 0.0f; }
         virtual float GetIncomeRateGameSpeedScalar() const { return 0.0f; }
+        // The game speed's "diplomaticPointsRateSpeedScalar", a factor of
+        // the diplomatic points' rate.
+        // Neutral until the constants file (G3): 1, the plain rate.
+        virtual float GetDiplomaticPointsRateSpeedScalar() const { return 1.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }

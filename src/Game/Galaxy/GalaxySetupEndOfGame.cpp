@@ -170,9 +170,11 @@ namespace Kvar
         for (int i = 0; i < PlayerSystem::NORMAL_PLAYER_COUNT; ++i)
         {
             const IPlayer* player = EndOfGamePlayer(galaxy, i);
-            if (player != nullptr && IsPlayerStillPlaying(*player) &&
-                player->GetDiplomaticPoints() >= playerCount * player->GetDiplomaticVictoryMultiplier() &&
-                player->GetVictoryStatus() != IPlayer::VICTORY_WON)
+            // Without a tuning that asks for points (none loaded, or a
+            // multiplier of 0) nobody wins by diplomacy at the first check.
+            const float required = player != nullptr ? playerCount * player->GetDiplomaticVictoryMultiplier() : 0.0f;
+            if (player != nullptr && required > 0.0f && IsPlayerStillPlaying(*player) &&
+                player->GetDiplomaticPoints() >= required && player->GetVictoryStatus() != IPlayer::VICTORY_WON)
             {
                 SetPlayerWon(galaxy, i, VICTORY_DIPLOMATIC, true);
                 hasWinner = true;

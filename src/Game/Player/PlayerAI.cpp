@@ -342,6 +342,11 @@ namespace Kvar
         return int(float(value) * factor);
     }
 
+    float PlayerAI::GetDiplomaticVictoryMultiplier() const
+    {
+        return m_DiplomacyAI.GetDef().diplomaticVictoryMultiplier;
+    }
+
     bool PlayerAI::HasReachedExpansionGate(unsigned int threshold, float minutes) const
     {
         const unsigned int mostOwned = m_pPlayer != nullptr ? m_pPlayer->GetMaxOwnedPlanetsCount() : 0u;

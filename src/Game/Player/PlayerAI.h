@@ -199,15 +199,15 @@ namespace Kvar
         virtual float GetRelationshipValue() const { return m_DiplomacyAI.GetRelationshipTowardPlayer(); }
         virtual float GetDiplomaticPoints() const { return m_DiplomacyAI.GetDiplomaticPoints(); }
         // What the end-of-game rules ask of the diplomacy and the quests: the
-        // race's "diplomaticVictoryMultiplier" (a player wins by diplomacy
+        // diplomacy tuning's "diplomaticVictoryMultiplier" (a player wins by diplomacy
         // with points of at least the player count times it); the galaxy
         // tick's diplomatic-victory step of a player still playing, while the
         // game option is on; the player lost, so its computer player stops;
         // another player (or this one) was defeated, which the quests hear.
-        // Neutral until the diplomatic points (A7): a multiplier of 1, so that the neutral 0 points never win;
-        // no step, nothing stops.
-        virtual float GetDiplomaticVictoryMultiplier() const { return 1.0f; }
-        virtual void UpdateDiplomaticPoints() {}
+        virtual float GetDiplomaticVictoryMultiplier() const;
+        virtual void UpdateDiplomaticPoints() { m_DiplomacyAI.UpdateDiplomaticPoints(); }
+        // Neutral until the computer player's own stop (A7): a lost player's step already releases its
+        // missions; nothing more stops.
         virtual void StopComputerPlayer() {}
         virtual void OnPlayerDefeated(int playerIndex);
         // A chat taunt of the kind from this player to the local player, as

@@ -3,6 +3,9 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Engine/Core/Core.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/PlayerDiplomacyAIDef.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -15,6 +18,10 @@
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/SpaceMine.h"
 #include "Game/Entity/Types/SpaceMineDef.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Player/PlayerAIDifficulty.h"
+#include "Game/Player/PlayerRanking.h"
+#include "Game/Player/PlayerSetup.h"
 #include "Game/Research/ResearchModifierTable.h"
 #include "Game/Player/IPlayer.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -26,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -852,5 +862,261 @@ namespace Kvar::Test
             }
             reports.TakeAll();
         }
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Player 0's friends: the alliance of each, how much each likes player
+        // 0 (its Aggressiveness toward it), and a foster target of its own.
+        struct Friend
+        {
+            int index;
+            A::Enum alliance;
+            float liking;
+            int fosters = -1;
+        };
+
+        void MakeFriends(DiplomacyGame& g, const std::vector<Friend>& friends)
+        {
+            for (const Friend& f : friends)
+            {
+                g.Ally(0, f.index, f.alliance);
+                g.Stored(f.index, 0, M::Aggressiveness) = f.liking;
+                g.Diplomacy(f.index).SetFosterTargetIndex(f.fosters);
+            }
+        }
+    }
+
+    // The friend that likes the owner most becomes the target: peace
+    // partners before any cease-fire partner, a friend an ally already
+    // courts never, one that dislikes the owner never (one at 0 still may).
+    TEST(PlayerDiplomacyAIFoster, TheTargetIsTheFriendThatLikesTheOwnerMost)
+    {
+        struct Case
+        {
+            const char* name;
+            std::vector<Friend> friends;
+            int target;
+        };
+        const Case cases[] = {
+            {"peace before cease-fire", {{1, A::CeaseFire, 9.0f}, {2, A::PeaceTreaty, 2.0f}, {3, A::PeaceTreaty, 1.0f}}, 2},
+            {"the cease-fire partner liked more", {{1, A::CeaseFire, 2.0f}, {2, A::CeaseFire, 5.0f}}, 2},
+            {"one courted by an ally is skipped", {{1, A::PeaceTreaty, 8.0f}, {2, A::PeaceTreaty, 3.0f, 1}}, 2},
+            {"a dislike is never courted", {{1, A::PeaceTreaty, -1.0f}}, -1},
+            {"indifference may be", {{1, A::CeaseFire, 0.0f}}, 1},
+            {"no friends", {}, -1},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture reports;
+            DiplomacyGame g;
+            MakeFriends(g, c.friends);
+            reports.TakeAll();
+            g.Diplomacy(0).ChooseFosterTarget();
+            EXPECT_EQ(c.target, g.Diplomacy(0).GetFosterTargetIndex());
+            EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+        }
+    }
+
+    // Equal friends are drawn between by shuffling them on the
+    // deterministic stream (one draw each): the same stream gives the same
+    // target, and the draws made are exactly the shuffle's. A chosen target
+    // stays while nobody else qualifies.
+    TEST(PlayerDiplomacyAIFoster, EqualFriendsAreDrawnBetweenOnTheDeterministicStream)
+    {
+        ReportCapture reports;
+        DiplomacyGame g;
+        MakeFriends(g, {{1, A::PeaceTreaty, 4.0f}, {3, A::PeaceTreaty, 4.0f}, {5, A::PeaceTreaty, 4.0f}});
+        reports.TakeAll();
+        std::vector<int> chosen;
+        for (const int seed : {1, 2, 3, 4, 5, 6, 7, 8})
+        {
+            g_Core.GetDeterministicRandomStream().Seed(seed);
+            RandomStream expected = g_Core.GetDeterministicRandomStream();
+            FixedVector<int, 10> friends;
+            for (const int f : {1, 3, 5})
+            {
+                friends.Add(f);
+            }
+            const int drawn = friends.GetShuffled(expected)[0];
+            g.Diplomacy(0).SetFosterTargetIndex(-1);
+            g.Diplomacy(0).ChooseFosterTarget();
+            EXPECT_EQ(drawn, g.Diplomacy(0).GetFosterTargetIndex()) << seed;
+            EXPECT_EQ(expected.NextUnit(), g_Core.GetDeterministicRandomStream().NextUnit()) << seed;
+            chosen.push_back(drawn);
+        }
+        // The draw does decide: not every seed picks the same friend.
+        EXPECT_NE(std::count(chosen.begin(), chosen.end(), chosen[0]), std::ptrdiff_t(chosen.size()));
+
+        g.Stored(1, 0, M::Aggressiveness) = -1.0f;
+        g.Stored(3, 0, M::Aggressiveness) = -1.0f;
+        g.Stored(5, 0, M::Aggressiveness) = -1.0f;
+        const int kept = g.Diplomacy(0).GetFosterTargetIndex();
+        g.Diplomacy(0).ChooseFosterTarget();
+        EXPECT_EQ(kept, g.Diplomacy(0).GetFosterTargetIndex());
+        EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+    }
+
+    // The points of one step: rate = per-point value x game speed factor x
+    // (setup players / normal players still in game, a whole number) x the
+    // relationship total toward the owner, applied over the time since the
+    // last step (100 s at the first).
+    TEST(PlayerDiplomacyAIPoints, TheRateScalesWithTheSpeedAndTheWholeShareOfPlayersLeft)
+    {
+        struct Case
+        {
+            int inGame;
+            float speed;
+            float rate;
+        };
+        // Player 1 alone likes player 0, by 2, at 0.5 points per point.
+        const Case cases[] = {{10, 1.0f, 1.0f}, {3, 1.0f, 3.0f}, {4, 1.0f, 2.0f}, {10, 2.5f, 2.5f}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.inGame << " in game, speed " << c.speed);
+            ReportCapture reports;
+            DiplomacyGame g(c.inGame);
+            g.Def().positiveDiplomaticPointsPerPoint = 0.5f;
+            g.game.World().constants.diplomaticPointsRateSpeedScalar = c.speed;
+            g.Stored(1, 0, M::Aggressiveness) = 2.0f;
+            PlayerDiplomacyAI& d = g.Diplomacy(0);
+            d.UpdateDiplomaticPoints();
+            EXPECT_FLOAT_EQ(c.rate, d.GetDiplomaticRate());
+            EXPECT_FLOAT_EQ(100.0f * c.rate, d.GetDiplomaticPoints());
+            EXPECT_FLOAT_EQ(100.0f * c.rate, g.Player(0).GetDiplomaticPoints());
+            EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+        }
+    }
+
+    // A computer player earns a share of the points by its difficulty; a
+    // difficulty outside the table is reported and counts in full.
+    TEST(PlayerDiplomacyAIPoints, AComputerPlayersShareFollowsItsDifficulty)
+    {
+        const std::pair<int, float> cases[] = {{PlayerAIDifficulty::Easy, 0.5f},      {PlayerAIDifficulty::Medium, 0.6f},
+                                               {PlayerAIDifficulty::Hard, 0.7f},      {PlayerAIDifficulty::Unfair, 0.8f},
+                                               {PlayerAIDifficulty::Nightmare, 0.9f}, {PlayerAIDifficulty::Impossible, 1.0f},
+                                               {17, 1.0f}};
+        for (const auto& [difficulty, share] : cases)
+        {
+            SCOPED_TRACE(difficulty);
+            ReportCapture reports;
+            DiplomacyGame g;
+            g.Def().positiveDiplomaticPointsPerPoint = 1.0f;
+            g.Stored(1, 0, M::Aggressiveness) = 1.0f;
+            g.game.World().playerSetup.GetSlot(0).aiDifficulty = difficulty;
+            g.Player(0).SetPlayerAIControlActive(true);
+            g.Diplomacy(0).UpdateDiplomaticPoints();
+            EXPECT_FLOAT_EQ(share, g.Diplomacy(0).GetDiplomaticRate());
+            EXPECT_EQ(difficulty == 17 ? std::vector<std::u16string>{u"false"} : std::vector<std::u16string>{},
+                      reports.TakeTexts());
+        }
+    }
+
+    // A negative total makes the points fall at the negative per-point value
+    // (whichever sign the tuning writes it with), and they stop at 0.
+    TEST(PlayerDiplomacyAIPoints, ANegativeTotalLowersThePointsNeverBelowZero)
+    {
+        for (const float negative : {0.25f, -0.25f})
+        {
+            SCOPED_TRACE(negative);
+            ReportCapture reports;
+            DiplomacyGame g;
+            g.Def().positiveDiplomaticPointsPerPoint = 0.5f;
+            g.Def().negativeDiplomaticPointsPerPoint = negative;
+            g.Stored(1, 0, M::Aggressiveness) = 2.0f;
+            PlayerDiplomacyAI& d = g.Diplomacy(0);
+            d.UpdateDiplomaticPoints();
+            ASSERT_FLOAT_EQ(100.0f, d.GetDiplomaticPoints());
+
+            g.Stored(1, 0, M::Aggressiveness) = -3.0f;
+            DiplomacyGame::SetTime(110.0);
+            d.UpdateDiplomaticPoints();
+            EXPECT_FLOAT_EQ(-0.75f, d.GetDiplomaticRate());
+            EXPECT_FLOAT_EQ(92.5f, d.GetDiplomaticPoints());
+            DiplomacyGame::SetTime(1000.0);
+            d.UpdateDiplomaticPoints();
+            EXPECT_EQ(0.0f, d.GetDiplomaticPoints());
+            EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+        }
+    }
+
+    // The step is due every 30 s from game time 0: after a pause each call
+    // catches up one period (with no time to apply), until the due time is
+    // ahead again.
+    TEST(PlayerDiplomacyAIPoints, StepsOfThirtySecondsCatchUpOnePerCall)
+    {
+        ReportCapture reports;
+        DiplomacyGame g;
+        g.Def().positiveDiplomaticPointsPerPoint = 1.0f;
+        PlayerDiplomacyAI& d = g.Diplomacy(0);
+        // Due at 0, 30, 60 and 90: four steps at game time 100, each taking the new liking.
+        int steps = 0;
+        for (int call = 1; call <= 6; ++call)
+        {
+            g.Stored(1, 0, M::Aggressiveness) = float(call);
+            d.UpdateDiplomaticPoints();
+            steps += d.GetDiplomaticRate() == float(call) ? 1 : 0;
+        }
+        EXPECT_EQ(4, steps);
+        EXPECT_FLOAT_EQ(100.0f, d.GetDiplomaticPoints());
+        DiplomacyGame::SetTime(120.5);
+        d.UpdateDiplomaticPoints();
+        EXPECT_FLOAT_EQ(6.0f, d.GetDiplomaticRate());
+        EXPECT_FLOAT_EQ(100.0f + 6.0f * 20.5f, d.GetDiplomaticPoints());
+        EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
+    }
+
+    // The galaxy tick's step reaches the real players' diplomacy only while
+    // the diplomatic victory is on, and only those still playing; the
+    // rankings then read the points.
+    TEST(PlayerDiplomacyAIPoints, TheGalaxyStepRunsThemWhileTheOptionIsOnAndTheRankingsReadThem)
+    {
+        ReportCapture reports;
+        DiplomacyGame g(9);
+        g.Def().positiveDiplomaticPointsPerPoint = 1.0f;
+        g.Stored(1, 0, M::Aggressiveness) = 2.0f;
+        g.Stored(0, 9, M::Aggressiveness) = 2.0f;
+        TestWorld& world = g.game.World();
+        GalaxySetup& setup = world.GetGalaxySetup();
+        setup.UpdateDiplomaticVictorySteps(world);
+        EXPECT_EQ(0.0f, g.Player(0).GetDiplomaticPoints());
+
+        setup.gameOptions.diplomaticVictoryEnabled = true;
+        setup.UpdateDiplomaticVictorySteps(world);
+        // 10 setup players over 9 in game: a share of 1.
+        EXPECT_FLOAT_EQ(200.0f, g.Player(0).GetDiplomaticPoints());
+        EXPECT_EQ(0.0f, g.Player(9).GetDiplomaticPoints());
+        PlayerRanking::UpdateRankings(world);
+        EXPECT_FLOAT_EQ(200.0f, g.Player(0).GetRankingInfo(PlayerRankingType::DiplomaticPoints).value);
+        EXPECT_EQ(1u, g.Player(0).GetRankingInfo(PlayerRankingType::DiplomaticPoints).number);
+        reports.TakeAll();
+    }
+
+    // With no normal player in the game by the player system's count (a
+    // galaxy whose setup has every slot closed) the step waits instead of
+    // dividing by nothing; the points and their timers stay.
+    TEST(PlayerDiplomacyAIPoints, NoNormalPlayerLeftSkipsTheStep)
+    {
+        ReportCapture reports;
+        DiplomacyGame g;
+        g.Def().positiveDiplomaticPointsPerPoint = 1.0f;
+        g.Stored(1, 0, M::Aggressiveness) = 2.0f;
+        PlayerSetup closed = g.game.World().playerSetup;
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            closed.GetSlot(i).status = PlayerSetupSlotStatus::Closed;
+        }
+        g.game.World().playerSystem.SetPlayerSetup(closed);
+        PlayerDiplomacyAI& d = g.Diplomacy(0);
+        const uint32_t sum = d.GetCheckSum();
+        d.UpdateDiplomaticPoints();
+        EXPECT_EQ(0.0f, d.GetDiplomaticPoints());
+        EXPECT_EQ(0.0f, d.GetDiplomaticRate());
+        EXPECT_EQ(sum, d.GetCheckSum());
+        EXPECT_EQ(std::vector<std::u16string>{}, reports.TakeTexts());
     }
 }

@@ -264,6 +264,23 @@ namespace
         capture.ExpectNone();
     }
 
+    // A tuning that asks for no points (none loaded gives a multiplier of
+    // 0) makes nobody a winner with the 0 points every player starts with.
+    TEST_F(EndOfGame, NoDiplomaticVictoryWhenTheTuningAsksForNoPoints)
+    {
+        Start(3);
+        setup().gameOptions.diplomaticVictoryEnabled = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            player(i).diplomaticVictoryMultiplier = 0.0f;
+        }
+        player(1).diplomaticPoints = 50.0f;
+        setup().CheckDiplomaticVictory(world());
+        EXPECT_EQ((std::vector<int>{0, 0, 0}), Statuses());
+        EXPECT_TRUE(world().planetNotices.empty());
+        capture.ExpectNone();
+    }
+
     // The survivors must all be allies and no more than the option lets
     // win: "Two" lets two allies win, not three; "Locked" lets any number.
     // The winners are every undecided player in the game, by arms.

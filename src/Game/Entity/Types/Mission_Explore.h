@@ -1,6 +1,12 @@
 #pragma once
-// The explore mission: the owner's explorers visit the orbit bodies it has
-// not seen. It has no target and no interface of its own. Saved and summed
+// The explore mission: one explorer of the owner visits the orbit bodies it
+// has not seen. It has no target and no interface of its own. While its
+// roster is empty it takes the first free or recruitable mobile scout of
+// the owner's frigates and runs at priority 15; with no scout, the first
+// anti-fighter, else light frigate, at priority 1, so that every other
+// mission may take that one back. A member that is not exploring and not
+// in hyperspace is sent exploring again. Finishing clears the members'
+// queued orders and takes them out of their formations. Saved and summed
 // as IMission (sync-log line "Mission_Explore:<sum>").
 
 #include "Game/Entity/Types/MissionEntity.h"
@@ -17,5 +23,11 @@ namespace Kvar
         void UpdateMission(float dt) override;
         void StartMission() override {}
         void FinishMission() override;
+
+    private:
+        void RecruitExplorer();
+        // The first mobile frigate of the role, in the owner's list, that is
+        // free or may leave its mission; NULL for none.
+        Entity* FindExplorer(int role) const;
     };
 }

@@ -2,7 +2,9 @@
 // The foster-relationships mission: an envoy of the owner works on the
 // relationship with the player owning the target. Its route is never
 // dangerous and never safe, so no envoy is taken from another such mission.
-// Saved and summed as IMission (sync-log line
+// While the roster is empty it recruits the nearest envoy frigate and sends
+// it to the target; after that it holds the envoy and waits to be finished
+// from outside. Saved and summed as IMission (sync-log line
 // "Mission_FosterRelationships:<sum>").
 
 #include "Game/Entity/Interfaces/IMissionFosterRelationships.h"

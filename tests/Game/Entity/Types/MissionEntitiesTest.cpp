@@ -49,8 +49,9 @@ namespace Kvar::Test
                     ->Start();
                 missions.CreateMission(EntityDefName(u"MissionBuildStarBase"), home, 1, 11.0f);
                 missions.StartBuildMinesMission(home);
-                missions.StartExploreMission();
-                missions.StartFosterRelationshipsMission(target);
+                missions.StartExploreMission()->GetIMissionPtr()->AddToRoster(m.Ship(u"FrigateScout", 0));
+                missions.StartFosterRelationshipsMission(target)->GetIMissionPtr()->AddToRoster(
+                    m.Ship(u"FrigateEnvoy", 0));
                 raid = missions.StartRaidMission(-1, target, home, true);
                 raid->GetIMissionPtr()->AddToRoster(m.Ship(u"FrigateBomber", 0));
                 missions.StartAttackPlanetMission(target, AIAttackType::AttackPlanet, 0, false)
