@@ -206,8 +206,9 @@ namespace Kvar
         // another player (or this one) was defeated, which the quests hear.
         virtual float GetDiplomaticVictoryMultiplier() const;
         virtual void UpdateDiplomaticPoints() { m_DiplomacyAI.UpdateDiplomaticPoints(); }
-        // Neutral until the computer player's own stop (A7): a lost player's step already releases its
-        // missions; nothing more stops.
+        // Keeps the control flag: a lost player's step releases its missions
+        // and gives its units back their automatic attack ranges only while
+        // the flag is set, and the lost state alone already stops the rest.
         virtual void StopComputerPlayer() {}
         virtual void OnPlayerDefeated(int playerIndex);
         // A chat taunt of the kind from this player to the local player, as
