@@ -26,13 +26,12 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace Kvar::Test
 {
     namespace
     {
-        constexpr float GUN_RANGE = 300.0f;
+        constexpr float PLACEMENT_GUN_RANGE = 300.0f;
 
         template <class Def>
         Def& AddPlacedModule(RecordDefinitions& records, EntityType::Enum type, const char16_t* name,
@@ -73,7 +72,7 @@ namespace Kvar::Test
                 EntityType::PlanetModuleWeaponDefense);
             AddPlacedModule<PlanetModuleOrbit_WeaponDefenseDef>(records, EntityType::PlanetModuleWeaponDefense,
                                                                 u"ModuleGun", Role::WEAPONDEFENSE)
-                .weaponOwnerDef.m_weaponDefs.Add(Gun(10.0f, GUN_RANGE));
+                .weaponOwnerDef.m_weaponDefs.Add(Gun(10.0f, PLACEMENT_GUN_RANGE));
         }
 
         GalaxyPosition Spot(float x, float y, float z) { return GalaxyPosition() + Vector3(x, y, z); }
@@ -172,8 +171,8 @@ namespace Kvar::Test
         const RandomStream before = g_Core.GetDeterministicRandomStream();
         const GalaxyPosition near = g.Desired(u"ModuleGun");
         const float offset = Distance(near, ISpatial::PositionOf(&factory));
-        EXPECT_GE(offset, 0.25f * GUN_RANGE);
-        EXPECT_LE(offset, 1.25f * GUN_RANGE);
+        EXPECT_GE(offset, 0.25f * PLACEMENT_GUN_RANGE);
+        EXPECT_LE(offset, 1.25f * PLACEMENT_GUN_RANGE);
         EXPECT_NEAR(ISpatial::PositionOf(&factory).GetVectorTo(near).y, 0.0f, 0.001f) << "the offset stays in the plane";
         // The rule's draw, the offset's length and its direction's three.
         EXPECT_EQ(DrawsSince(before), 5);
@@ -181,7 +180,7 @@ namespace Kvar::Test
         // A second defense guards the factory: the lab is next.
         g.Build(u"ModuleGun", Spot(500.0f, 0.0f, -250.0f));
         const GalaxyPosition next = g.Desired(u"ModuleGun");
-        EXPECT_LE(Distance(next, ISpatial::PositionOf(&lab)), 1.25f * GUN_RANGE);
+        EXPECT_LE(Distance(next, ISpatial::PositionOf(&lab)), 1.25f * PLACEMENT_GUN_RANGE);
         g.m.capture.ExpectNone();
     }
 
@@ -216,11 +215,11 @@ namespace Kvar::Test
             const GalaxyPosition placed = g.Desired(u"ModuleGun");
             if (c.nearModule != nullptr)
             {
-                EXPECT_LE(Distance(placed, ISpatial::PositionOf(c.nearModule)), 1.25f * GUN_RANGE) << c.what;
+                EXPECT_LE(Distance(placed, ISpatial::PositionOf(c.nearModule)), 1.25f * PLACEMENT_GUN_RANGE) << c.what;
             }
             else
             {
-                EXPECT_NEAR(Distance(placed, centre), g.MinDistance(u"ModuleGun") + 0.5f * GUN_RANGE, 0.01f)
+                EXPECT_NEAR(Distance(placed, centre), g.MinDistance(u"ModuleGun") + 0.5f * PLACEMENT_GUN_RANGE, 0.01f)
                     << c.what;
             }
         }
@@ -348,14 +347,15 @@ namespace Kvar::Test
         g.m.World().FlushCreatedEntities();
         const EntityList& modules = g.Modules(*g.home).GetAllModules();
         ASSERT_EQ(modules.Size(), 4);
-        std::vector<GalaxyPosition> placed;
+        GalaxyPosition placed[4];
+        size_t count = 0;
         for (const Entity* module : modules)
         {
-            placed.push_back(ISpatial::PositionOf(module));
+            placed[count++] = ISpatial::PositionOf(module);
         }
         const GalaxyPosition centre = ISpatial::PositionOf(g.home);
         // The copies (the last two) keep clear of the lab and of each other.
-        for (size_t i = 2; i < placed.size(); ++i)
+        for (size_t i = 2; i < count; ++i)
         {
             EXPECT_GE(Distance(placed[i], centre), g.MinDistance(u"ModuleTriple")) << i;
             EXPECT_LE(Distance(placed[i], centre), g.MaxDistance(u"ModuleTriple")) << i;
