@@ -100,6 +100,25 @@ namespace Kvar
 
     int PathFinder::FindPath(const PathFinderParams& params, EntityList* path)
     {
+        return FindRoute(params, path, nullptr);
+    }
+
+    int PathFinder::FindPathSteps(const PathFinderParams& params, int& steps)
+    {
+        return FindRoute(params, nullptr, &steps);
+    }
+
+    int PathFinder::FindPathDirect(const PathFinderParams& params, EntityList* path)
+    {
+        return FindDirect(params, path, nullptr);
+    }
+
+    int PathFinder::FindRoute(const PathFinderParams& params, EntityList* path, int* steps)
+    {
+        if (steps != nullptr)
+        {
+            *steps = 0;
+        }
         if (!VerifyText(params.RunSanityCheck(), u"params.RunSanityCheck()"))
         {
             if (path != nullptr)
@@ -110,54 +129,59 @@ namespace Kvar
         }
         const PathFinderCacheType::Enum cacheType = params.GetCacheType();
         const int result = m_IsUpdating && cacheType != PathFinderCacheType::Invalid
-                               ? FindCachedPath(params, cacheType, path)
-                               : FindPathDirect(params, path);
+                               ? FindCachedPath(params, cacheType, path, steps)
+                               : FindDirect(params, path, steps);
         if (result == PathFindResult::EnemyPlanetFound && params.retryWithoutEnemyCheck)
         {
             VerifyText(params.failIfEnemyPlanetFound, u"params.failIfEnemyPlanetFound");
             PathFinderParams retry = params;
             retry.failIfEnemyPlanetFound = false;
             retry.retryWithoutEnemyCheck = false;
-            return FindPath(retry, path);
+            return FindRoute(retry, path, steps);
         }
         return result;
     }
 
     int PathFinder::FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType,
-                                   EntityList* path)
+                                   EntityList* path, int* steps)
     {
         const IPlayer* player = PathPlayerOf(params);
         PlayerOrbitBodyInfo* info = player != nullptr ? PathKnowledgeOf(*params.GetSource(), *player) : nullptr;
         // A body without the player's record has no cache to keep the route in.
         if (info == nullptr)
         {
-            return FindPathDirect(params, path);
+            return FindDirect(params, path, steps);
         }
         OrbitBodyFindPathCache& cache = info->GetFindPathCache();
         const int tick = g_TimeSystem.GetGameTimeTick();
+        const OrbitBodyFindPathCache::CacheItem* item = nullptr;
         if (cache.lastTick != tick)
         {
             cache.lastTick = tick;
             cache.Clear();
         }
-        else if (const OrbitBodyFindPathCache::CacheItem* found = cache.Find(cacheType, params.destination))
+        else
         {
-            if (path != nullptr)
-            {
-                *path = found->path;
-            }
-            return found->result;
+            item = cache.Find(cacheType, params.destination);
         }
-        OrbitBodyFindPathCache::CacheItem& item = cache.Add(cacheType, params.destination);
-        item.result = FindPathDirect(params, &item.path);
+        if (item == nullptr)
+        {
+            OrbitBodyFindPathCache::CacheItem& added = cache.Add(cacheType, params.destination);
+            added.result = FindDirect(params, &added.path, nullptr);
+            item = &added;
+        }
         if (path != nullptr)
         {
-            *path = item.path;
+            *path = item->path;
         }
-        return item.result;
+        if (steps != nullptr)
+        {
+            *steps = item->path.Size();
+        }
+        return item->result;
     }
 
-    int PathFinder::FindPathDirect(const PathFinderParams& params, EntityList* path)
+    int PathFinder::FindDirect(const PathFinderParams& params, EntityList* path, int* steps)
     {
         if (path != nullptr)
         {
@@ -175,7 +199,7 @@ namespace Kvar
                 return PathFindResult::CannotHyperspace;
             }
         }
-        return Search(params, source, params.destination, path);
+        return Search(params, source, params.destination, path, steps);
     }
 
     void PathFinder::ResizeOpenNodes()
@@ -188,7 +212,8 @@ namespace Kvar
         }
     }
 
-    int PathFinder::Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path)
+    int PathFinder::Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
+                           int* steps)
     {
         IOrbitBody* sourceBody = source != nullptr ? source->GetIOrbitBodyPtr() : nullptr;
         IOrbitBody* destinationBody = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr;
@@ -221,11 +246,15 @@ namespace Kvar
             Entity& currentEntity = *current->orbitBody;
             if (&currentEntity == destination)
             {
-                if (path != nullptr)
+                for (const PathNode* node = current; node->parent != nullptr; node = node->parent)
                 {
-                    for (const PathNode* node = current; node->parent != nullptr; node = node->parent)
+                    if (path != nullptr)
                     {
                         path->PushFront(node->orbitBody);
+                    }
+                    if (steps != nullptr)
+                    {
+                        ++*steps;
                     }
                 }
                 return PathFindResult::Success;

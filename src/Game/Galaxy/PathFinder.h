@@ -64,7 +64,11 @@ namespace Kvar
         // route. A retry without the enemy check answers for a request that
         // asks for it.
         int FindPath(const PathFinderParams& params, EntityList* path);
-        // The same, never from a cache.
+        // FindPath's answer and the number of bodies its route holds (0 on
+        // failure), without copying the route: the same searches, the same
+        // cache entries, for callers that only weigh routes by length.
+        int FindPathSteps(const PathFinderParams& params, int& steps);
+        // The same as FindPath, never from a cache.
         int FindPathDirect(const PathFinderParams& params, EntityList* path);
         static TravelSpeeds GetTravelSpeeds(const PathFinderParams& params);
         // The weight of the step between two bodies: 0 for one body; by kind
@@ -92,8 +96,13 @@ namespace Kvar
             void operator()(PathNode* node, int index) const { node->heapIndex = index; }
         };
 
-        int FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType, EntityList* path);
-        int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path);
+        // FindPath with the route, its length or both (either may be NULL).
+        int FindRoute(const PathFinderParams& params, EntityList* path, int* steps);
+        int FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType, EntityList* path,
+                           int* steps);
+        int FindDirect(const PathFinderParams& params, EntityList* path, int* steps);
+        int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
+                   int* steps);
         // Into m_Neighbours, in neighbour order.
         void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
         void AddGateEndPoint(Entity* endPoint, int firstGate);

@@ -31,6 +31,7 @@
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -369,13 +370,21 @@ namespace Kvar
 
     namespace
     {
-        // The route finder found a route; route holds it.
-        bool FindPlayerAIRoute(Galaxy& galaxy, Entity* from, Entity* to, Entity* player, EntityList& route,
-                             bool failIfEnemyPlanetFound)
+        PathFinderParams PlayerAIRouteParams(Entity* from, Entity* to, Entity* player, bool failIfEnemyPlanetFound)
         {
             PathFinderParams params(from, to, player);
             params.failIfEnemyPlanetFound = failIfEnemyPlanetFound;
-            return galaxy.FindPath(route, params) == PathFindResult::Success;
+            return params;
+        }
+
+        // The route finder found a route; steps holds its length. The
+        // galaxy's own finder answers: only the length is wanted, and the
+        // route need not be copied out of the tick's cache to count it.
+        bool FindPlayerAIRouteSteps(Galaxy& galaxy, Entity* from, Entity* to, Entity* player, int& steps,
+                                    bool failIfEnemyPlanetFound)
+        {
+            return galaxy.GetPathFinder().FindPathSteps(PlayerAIRouteParams(from, to, player, failIfEnemyPlanetFound),
+                                                        steps) == PathFindResult::Success;
         }
 
         const PlayerOrbitBodyInfo* OwnedPlanetKnowledgeOf(const Entity& body, int playerIndex)
@@ -392,10 +401,10 @@ namespace Kvar
         {
             return false;
         }
-        EntityList route;
+        int steps = 0;
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
-            if (FindPlayerAIRoute(*galaxy, planet, const_cast<Entity*>(target), m_pOwner, route, false))
+            if (FindPlayerAIRouteSteps(*galaxy, planet, const_cast<Entity*>(target), m_pOwner, steps, false))
             {
                 return true;
             }
@@ -418,7 +427,7 @@ namespace Kvar
         const int playerIndex = GetOwnPlayerIndex();
         Entity* closest = nullptr;
         int shortest = NO_ROUTE_STEPS;
-        EntityList path;
+        int steps = 0;
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
             if (planet == targetBody)
@@ -430,16 +439,19 @@ namespace Kvar
             {
                 continue;
             }
-            if (FindPlayerAIRoute(*galaxy, planet, targetBody, m_pOwner, path, !allowEnemyPlanetsOnRoute) &&
-                path.Size() < shortest)
+            if (FindPlayerAIRouteSteps(*galaxy, planet, targetBody, m_pOwner, steps, !allowEnemyPlanetsOnRoute) &&
+                steps < shortest)
             {
-                shortest = path.Size();
+                shortest = steps;
                 closest = planet;
-                if (route != nullptr)
-                {
-                    *route = path;
-                }
             }
+        }
+        // Only the winner's route is copied; asked again, it is the same
+        // search's answer (from the tick's cache while the galaxy updates).
+        if (closest != nullptr && route != nullptr)
+        {
+            galaxy->GetPathFinder().FindPath(
+                PlayerAIRouteParams(closest, targetBody, m_pOwner, !allowEnemyPlanetsOnRoute), route);
         }
         return closest;
     }
@@ -514,12 +526,12 @@ namespace Kvar
             return NO_ROUTE_STEPS;
         }
         int shortest = NO_ROUTE_STEPS;
-        EntityList path;
+        int steps = 0;
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
-            if (FindPlayerAIRoute(*galaxy, planet, const_cast<Entity*>(&orbitBody), m_pOwner, path, false))
+            if (FindPlayerAIRouteSteps(*galaxy, planet, const_cast<Entity*>(&orbitBody), m_pOwner, steps, false))
             {
-                shortest = std::min(shortest, path.Size());
+                shortest = std::min(shortest, steps);
                 if (shortest <= 1)
                 {
                     break;

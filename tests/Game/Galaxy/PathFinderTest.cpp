@@ -347,6 +347,89 @@ namespace Kvar::Test
         w.reports.ExpectNone();
     }
 
+    // The length-only answer is the route's size and code for every pair
+    // and request (cached, cached avoiding enemies with the retry, and not
+    // cached), outside the tick and within it; within it either question
+    // fills the cache that answers the other, so each route is searched
+    // once.
+    TEST(PathFinder, TheRouteLengthIsTheSizeOfTheRouteItAnswersFor)
+    {
+        RouteFinderWorld w;
+        TestEntity& home = w.Planet(0.0f);
+        TestEntity& held = w.Planet(1000.0f);
+        TestEntity& beyond = w.Planet(2000.0f);
+        TestEntity& side = w.Planet(1000.0f, 800.0f);
+        TestEntity& alone = w.Planet(5000.0f);
+        AddExploredRoute(w.world, 0, {&home, &held, &beyond});
+        AddExploredRoute(w.world, 0, {&home, &side, &beyond});
+        KnowRoute(w.world, 0, {&alone});
+        w.world.Player(0).enemies.insert(1);
+        PlayerOrbitBodyInfo& seen = *held.GetPlayerOrbitBodyInfo(0);
+        seen.SetLastDetectedPlayerOwnerIndex(1);
+        FleetInfo forces;
+        forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+        const std::vector<TestEntity*> bodies{&home, &held, &beyond, &side, &alone};
+        PathFinder& finder = w.world.GetPathFinder();
+
+        const auto requestsFor = [&](TestEntity& from, TestEntity& to)
+        {
+            PathFinderParams avoiding = w.Request(from, to);
+            avoiding.failIfEnemyPlanetFound = true;
+            avoiding.retryWithoutEnemyCheck = true;
+            PathFinderParams strict = w.Request(from, to);
+            strict.failIfEnemyPlanetFound = true;
+            return std::vector<PathFinderParams>{w.Request(from, to), avoiding, strict, w.Request(from, to, 0, 0)};
+        };
+        const auto compareAll = [&](bool lengthFirst, const char* when)
+        {
+            for (TestEntity* from : bodies)
+            {
+                for (TestEntity* to : bodies)
+                {
+                    for (const PathFinderParams& params : requestsFor(*from, *to))
+                    {
+                        int steps = -1;
+                        std::pair<int, std::vector<int>> found;
+                        int code = 0;
+                        if (lengthFirst)
+                        {
+                            code = finder.FindPathSteps(params, steps);
+                            found = w.Find(params);
+                        }
+                        else
+                        {
+                            found = w.Find(params);
+                            code = finder.FindPathSteps(params, steps);
+                        }
+                        EXPECT_EQ(code, found.first) << when << " " << from->GetEntityID() << "-" << to->GetEntityID();
+                        EXPECT_EQ(steps, int(found.second.size()))
+                            << when << " " << from->GetEntityID() << "-" << to->GetEntityID();
+                    }
+                }
+            }
+        };
+
+        compareAll(true, "outside the tick");
+        compareAll(false, "outside the tick");
+        int steps = -1;
+        EXPECT_EQ(finder.FindPathSteps(requestsFor(home, beyond)[2], steps), PathFindResult::Success);
+        EXPECT_EQ(steps, 2) << "around the enemy";
+        EXPECT_EQ(finder.FindPathSteps(w.Request(home, alone), steps), PathFindResult::Failed);
+        EXPECT_EQ(steps, 0);
+
+        finder.SetUpdating(true);
+        const int before = finder.GetCheckFrame();
+        EXPECT_EQ(finder.FindPathSteps(w.Request(home, beyond), steps), PathFindResult::Success);
+        EXPECT_EQ(w.Find(w.Request(home, beyond)).second.size(), 2u);
+        EXPECT_EQ(finder.GetCheckFrame() - before, 1) << "the route came from the length's cache entry";
+        compareAll(true, "in the tick");
+        w.world.Tick();
+        compareAll(false, "the next tick");
+        finder.SetUpdating(false);
+        w.reports.ExpectNone();
+    }
+
     // The routes of one body to many destinations (more than the cache's
     // index holds before it grows, twice) are each searched once in a tick
     // and each answered with its own route after, in any order; a cache

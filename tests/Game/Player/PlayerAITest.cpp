@@ -2,17 +2,27 @@
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/PlanetPredicates.h"
+#include "Game/Galaxy/PathFinder.h"
+#include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAISharedDef.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/DebugTextCapture.h"
+#include "Support/MissionGame.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
+#include "Support/TestRoutes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Kvar::Test
 {
@@ -160,5 +170,143 @@ namespace Kvar::Test
         ASSERT_EQ(1u, text.Blocks()[0].lines.size());
         EXPECT_EQ(u"Player Owner Combat State: NONE", text.Blocks()[0].lines[0].text);
         EXPECT_EQ(10, text.Blocks()[0].position.y);
+    }
+
+    // The route queries weigh routes by their length without copying them:
+    // each answers as the full routes from every owned planet say, outside
+    // the tick and from the tick's route cache, and again once a planet
+    // changed hands within the tick.
+    TEST(PlayerAI, TheRouteQueriesAnswerAsTheRoutesFromEveryOwnedPlanet)
+    {
+        MissionGame m;
+        TestWorld& world = m.World();
+        Entity& west = m.Planet(0, 0.0f);
+        Entity& near = m.Planet(-1, 1000.0f);
+        Entity& far = m.Planet(-1, 2000.0f);
+        Entity& target = m.Planet(1, 3000.0f);
+        Entity& east = m.Planet(0, 5000.0f);
+        Entity& alone = m.Planet(-1, 9000.0f);
+        AddExploredRoute(world, 0, {&west, &near, &far, &target, &east});
+        KnowRoute(world, 0, {&alone});
+        IPlayer& player = m.game.Player(0);
+        const std::vector<Entity*> bodies{&west, &near, &far, &target, &east, &alone};
+
+        // The shortest full route from an owned planet other than the body
+        // (the first of equals), as the queries must see it.
+        struct Expected
+        {
+            Entity* closest = nullptr;
+            std::vector<int> route;
+            int steps = PlayerAI::NO_ROUTE_STEPS;
+        };
+        const auto expectedFor = [&](Entity& body)
+        {
+            Expected expected;
+            int closestSteps = PlayerAI::NO_ROUTE_STEPS;
+            for (Entity* planet : player.GetOwnedPlanets())
+            {
+                EntityList route;
+                if (world.FindPath(route, PathFinderParams(planet, &body, world.GetPlayer(0))) !=
+                    PathFindResult::Success)
+                {
+                    continue;
+                }
+                expected.steps = std::min(expected.steps, route.Size());
+                if (planet != &body && route.Size() < closestSteps)
+                {
+                    closestSteps = route.Size();
+                    expected.closest = planet;
+                    expected.route = IDs(route);
+                }
+            }
+            return expected;
+        };
+        const auto expectAnswers = [&](const char* when)
+        {
+            for (Entity* body : bodies)
+            {
+                const Expected expected = expectedFor(*body);
+                EntityList route;
+                EXPECT_EQ(player.FindClosestOwnedPlanet(body, &route, true, true), expected.closest)
+                    << when << " " << body->GetEntityID();
+                EXPECT_EQ(IDs(route), expected.route) << when << " " << body->GetEntityID();
+                EXPECT_EQ(player.FindClosestOwnedPlanet(body, nullptr, true, true), expected.closest) << when;
+                EXPECT_EQ(player.GetRouteStepsFromOwnedPlanets(*body), expected.steps)
+                    << when << " " << body->GetEntityID();
+                EXPECT_EQ(player.IsReachableFromOwnedPlanets(body), expected.steps != PlayerAI::NO_ROUTE_STEPS)
+                    << when << " " << body->GetEntityID();
+            }
+        };
+
+        expectAnswers("outside the tick");
+        EXPECT_EQ(player.FindClosestOwnedPlanet(&target, nullptr, true, true), &east);
+        EXPECT_EQ(player.GetRouteStepsFromOwnedPlanets(far), 2);
+        EXPECT_FALSE(player.IsReachableFromOwnedPlanets(&alone));
+
+        PathFinder& finder = world.GetPathFinder();
+        finder.SetUpdating(true);
+        expectAnswers("from the cache");
+        east.GetIPlayerOwnedPtr()->SetPlayerIndex(1, 0);
+        expectAnswers("after a change of hands");
+        EXPECT_EQ(player.FindClosestOwnedPlanet(&target, nullptr, true, true), &west);
+        finder.SetUpdating(false);
+        m.capture.ExpectNone();
+    }
+
+    // The nearest ring of wells around the owned planets that holds what
+    // the filter accepts, in the order the rings meet them: each ring is
+    // walked in the order its wells were first met from the ring before,
+    // a well met twice keeping its first place.
+    TEST(PlayerAI, PlanetsNearOwnedPlanetsComeFromTheNearestRingInTheOrderMet)
+    {
+        struct Accepting final : IsPlanetValid
+        {
+            explicit Accepting(std::set<const Entity*> bodies) : IsPlanetValid(0), accepted(std::move(bodies)) {}
+            bool operator()(const Entity& entity) const override { return accepted.count(&entity) != 0; }
+            std::set<const Entity*> accepted;
+        };
+        MissionGame m;
+        TestWorld& world = m.World();
+        Entity& a = m.Planet(0, 0.0f);
+        Entity& b = m.Planet(0, 100.0f);
+        Entity& x = m.Planet(-1, 200.0f);
+        Entity& y = m.Planet(-1, 300.0f);
+        Entity& z = m.Planet(-1, 400.0f);
+        Entity& p = m.Planet(-1, 500.0f);
+        Entity& q = m.Planet(-1, 600.0f);
+        Entity& r = m.Planet(-1, 700.0f);
+        for (const std::vector<Entity*>& lane : std::vector<std::vector<Entity*>>{
+                 {&a, &x}, {&a, &y}, {&b, &y}, {&b, &z}, {&y, &p}, {&z, &q}, {&x, &q}, {&p, &r}, {&q, &r}})
+        {
+            AddExploredRoute(world, 0, lane);
+        }
+        IPlayer& player = m.game.Player(0);
+        struct Case
+        {
+            std::set<const Entity*> accepted;
+            bool expand;
+            std::vector<Entity*> expected;
+        };
+        const std::vector<Case> cases{
+            {{&y, &z}, false, {&y, &z}},
+            {{&z, &y, &x}, true, {&x, &y, &z}},
+            {{&p, &q}, false, {}},
+            {{&p, &q}, true, {&q, &p}},
+            {{&r}, true, {&r}},
+            // An owned planet is met again from the ring around it.
+            {{&a}, true, {&a}},
+        };
+        for (size_t i = 0; i < cases.size(); ++i)
+        {
+            EntityList found;
+            player.FindPlanetsNearOwnedPlanets(found, Accepting(cases[i].accepted), cases[i].expand);
+            std::vector<Entity*> got;
+            for (Entity* body : found)
+            {
+                got.push_back(body);
+            }
+            EXPECT_EQ(got, cases[i].expected) << i;
+        }
+        m.capture.ExpectNone();
     }
 }
