@@ -27,13 +27,13 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr const char16_t* DEFENDED = u"PlanetDefended";
+        constexpr const char16_t* DEFENDED_PLANET = u"PlanetDefended";
 
         // A planet record that allows one star base and ten mines per player
         // and may be colonised.
         void AddDefendedPlanet(RecordDefinitions& records)
         {
-            PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, DEFENDED);
+            PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, DEFENDED_PLANET);
             planet.orbitBodyDef.moveAreaRadius = 6000.0f;
             planet.orbitBodyDef.maxStarBaseCountPerPlayer = 1;
             planet.orbitBodyDef.maxSpaceMineCountPerPlayer = 10;
@@ -130,14 +130,14 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, ColonizeTargetsAreTheNearestRingShuffledAndEachGetsOneMission)
     {
         ManagerGame g;
-        Entity& home = g.m.Planet(0, 0.0f, nullptr, DEFENDED);
+        Entity& home = g.m.Planet(0, 0.0f, nullptr, DEFENDED_PLANET);
         std::vector<Entity*> ring;
         for (int i = 1; i <= 4; ++i)
         {
-            ring.push_back(&g.m.Planet(-1, 20000.0f * float(i), nullptr, DEFENDED));
+            ring.push_back(&g.m.Planet(-1, 20000.0f * float(i), nullptr, DEFENDED_PLANET));
             AddExploredRoute(g.m.World(), 0, {&home, ring.back()});
         }
-        Entity& beyond = g.m.Planet(-1, -20000.0f, nullptr, DEFENDED);
+        Entity& beyond = g.m.Planet(-1, -20000.0f, nullptr, DEFENDED_PLANET);
         AddExploredRoute(g.m.World(), 0, {ring[0], &beyond});
         // Owned by another player as far as player 0 knows: not colonisable.
         g.Knowledge(*ring[3]).SetLastDetectedPlayerOwnerIndex(1);
@@ -179,10 +179,10 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, StarBasesAndMinesGoOnlyToThreatenedOwnPlanetsPastTheGate)
     {
         ManagerGame g;
-        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, DEFENDED);
-        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, DEFENDED);
-        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, DEFENDED);
-        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, DEFENDED);
+        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, DEFENDED_PLANET);
+        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, DEFENDED_PLANET);
+        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, DEFENDED_PLANET);
+        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, DEFENDED_PLANET);
         AddExploredRoute(g.m.World(), 0, {&quiet, &threatened, &enemy});
         AddExploredRoute(g.m.World(), 0, {&quiet, &neutral});
         g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(1);

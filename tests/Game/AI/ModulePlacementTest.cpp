@@ -20,6 +20,7 @@
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Support/MissionGame.h"
+#include "Support/StreamDraws.h"
 #include "Support/TestRoutes.h"
 
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
@@ -77,22 +78,6 @@ namespace Kvar::Test
         GalaxyPosition Spot(float x, float y, float z) { return GalaxyPosition() + Vector3(x, y, z); }
 
         float Distance(const GalaxyPosition& a, const GalaxyPosition& b) { return a.GetVectorTo(b).GetLength(); }
-
-        // How far the game stream has moved since the copy was taken.
-        int DrawsSince(const RandomStream& before)
-        {
-            RandomStream probe = before;
-            const int32_t now = g_Core.GetDeterministicRandomStream().GetSeed();
-            for (int draws = 0; draws < 100; ++draws)
-            {
-                if (probe.GetSeed() == now)
-                {
-                    return draws;
-                }
-                probe.NextUnit();
-            }
-            return -1;
-        }
 
         // Player 0's planet "PlanetA" at the origin, its up axis y, seen as
         // its own.
