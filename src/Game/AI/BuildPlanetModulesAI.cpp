@@ -9,6 +9,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Math/Vector3.h"
 #include "Game/AI/BuildAI.h"
+#include "Game/AI/BuildAIListStep.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Entity/Entity.h"
@@ -793,19 +794,8 @@ namespace Kvar
 
     bool BuildPlanetModulesAI::Step()
     {
-        if (!m_PriorityBuildList.IsEmpty())
-        {
-            const bool result = TryList(m_PriorityBuildList, true);
-            if (!m_PriorityBuildList.IsEmpty())
-            {
-                return result;
-            }
-        }
-        if (GetBuildAI()->DoesAnyStateWantToRun())
-        {
-            return true;
-        }
-        return TryList(m_ExtraBuildList, false);
+        return StepPriorityThenExtra(GetBuildAI(), m_PriorityBuildList, m_ExtraBuildList,
+                                     [this](EntityList& list, bool priority) { return TryList(list, priority); });
     }
 
     bool BuildPlanetModulesAI::TryList(EntityList& list, bool priority)

@@ -6,6 +6,7 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Math/RandomStream.h"
 #include "Game/AI/BuildAI.h"
+#include "Game/AI/BuildAIListStep.h"
 #include "Game/AI/BuildPlanetModulesAI.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
@@ -145,20 +146,8 @@ namespace Kvar
 
     bool BuildPlanetUpgradesAI::Step()
     {
-        bool result = false;
-        if (!m_PriorityList.IsEmpty())
-        {
-            result = TryList(m_PriorityList);
-            if (!m_PriorityList.IsEmpty())
-            {
-                return result;
-            }
-        }
-        if (GetBuildAI() != nullptr && GetBuildAI()->DoesAnyStateWantToRun())
-        {
-            return true;
-        }
-        return TryList(m_ExtraList);
+        return StepPriorityThenExtra(GetBuildAI(), m_PriorityList, m_ExtraList,
+                                     [this](PathList& list, bool) { return TryList(list); });
     }
 
     bool BuildPlanetUpgradesAI::TryList(PathList& list)

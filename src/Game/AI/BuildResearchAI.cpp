@@ -6,6 +6,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/AI/BuildAI.h"
+#include "Game/AI/BuildAIListStep.h"
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Core/GalaxyGameOptions.h"
 #include "Game/Core/GameplayConstants.h"
@@ -698,19 +699,8 @@ namespace Kvar
 
     bool BuildResearchAI::Step()
     {
-        if (!m_PriorityBuildList.IsEmpty())
-        {
-            const bool result = TryList(m_PriorityBuildList, true);
-            if (!m_PriorityBuildList.IsEmpty())
-            {
-                return result;
-            }
-        }
-        if (GetBuildAI()->DoesAnyStateWantToRun())
-        {
-            return true;
-        }
-        return TryList(m_ExtraBuildList, false);
+        return StepPriorityThenExtra(GetBuildAI(), m_PriorityBuildList, m_ExtraBuildList,
+                                     [this](EntityList& list, bool priority) { return TryList(list, priority); });
     }
 
     bool BuildResearchAI::TryList(EntityList& list, bool priority)

@@ -5,6 +5,7 @@
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
 #include "Game/AI/BuildAI.h"
+#include "Game/AI/BuildAIListStep.h"
 #include "Game/AI/PlayerAttackAI.h"
 #include "Game/AI/PlayerDiplomacyAI.h"
 #include "Game/Entity/Entity.h"
@@ -598,19 +599,8 @@ namespace Kvar
 
     bool BuildShipsAI::Step()
     {
-        if (!m_PriorityBuildList.IsEmpty())
-        {
-            const bool result = TryBuildFrom(m_PriorityBuildList, true);
-            if (!m_PriorityBuildList.IsEmpty())
-            {
-                return result;
-            }
-        }
-        if (GetBuildAI()->DoesAnyStateWantToRun())
-        {
-            return true;
-        }
-        return TryBuildFrom(m_ExtraBuildList, false);
+        return StepPriorityThenExtra(GetBuildAI(), m_PriorityBuildList, m_ExtraBuildList,
+                                     [this](EntityList& list, bool priority) { return TryBuildFrom(list, priority); });
     }
 
     bool BuildShipsAI::TryBuildFrom(EntityList& list, bool priority)
