@@ -172,6 +172,17 @@ namespace Kvar::Test
                                                                priority);
     }
 
+    PlanetDef& MissionGame::AddDefendedPlanetRecord(RecordDefinitions& records)
+    {
+        PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, DEFENDED_PLANET);
+        planet.orbitBodyDef.moveAreaRadius = 6000.0f;
+        planet.orbitBodyDef.maxStarBaseCountPerPlayer = 1;
+        planet.orbitBodyDef.maxSpaceMineCountPerPlayer = 10;
+        planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
+        planet.planetDef.planetTypeForResearch = LinkedPlanetType::Terran;
+        return planet;
+    }
+
     void MissionGame::AddCapitalShipRecords(RecordDefinitions& records)
     {
         records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);

@@ -31,6 +31,7 @@
 namespace Kvar
 {
     class Mission_AttackPlanet;
+    class PlanetDef;
 }
 
 namespace Kvar::Test
@@ -75,6 +76,10 @@ namespace Kvar::Test
         // class and its record "CapitalA".
         //     MissionGame m(MissionGame::AttackClass::Real, MissionGame::AddCapitalShipRecords);
         static void AddCapitalShipRecords(RecordDefinitions& records);
+        // The planet record "PlanetDefended": one star base and ten mines per
+        // player, may be colonised.
+        static constexpr const char16_t* DEFENDED_PLANET = u"PlanetDefended";
+        static PlanetDef& AddDefendedPlanetRecord(RecordDefinitions& records);
         // The senders, under computer control and knowing the local player,
         // taunt it: their race's lines are the string table's under the
         // word "RACEA" (IDS_TAUNT_RACEA_<type>, read when this is called)

@@ -38,7 +38,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr const char16_t* DEFENDED = u"PlanetDefended";
         constexpr float PLACEMENT_RADIUS = 100.0f;
 
         IAbilityDef& AddAbility(RecordDefinitions& records, const char16_t* name, BuffInstantActionType::Enum action)
@@ -82,13 +81,7 @@ namespace Kvar::Test
             colony.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
             colony.shipPhysicsDef.maxAccelerationLinear = 10.0f;
             colony.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityColonize");
-            PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, DEFENDED);
-            planet.orbitBodyDef.moveAreaRadius = 6000.0f;
-            planet.orbitBodyDef.hyperspaceExitRadius = 6000.0f;
-            planet.orbitBodyDef.maxStarBaseCountPerPlayer = 1;
-            planet.orbitBodyDef.maxSpaceMineCountPerPlayer = 10;
-            planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
-            planet.planetDef.planetTypeForResearch = LinkedPlanetType::Terran;
+            MissionGame::AddDefendedPlanetRecord(records).orbitBodyDef.hyperspaceExitRadius = 6000.0f;
         }
 
         class EconomicGame
@@ -99,7 +92,7 @@ namespace Kvar::Test
             // The planet lies in the galaxy's plane, as the generator would set it.
             Entity& Planet(int ownerIndex, float x)
             {
-                Entity& planet = m.Planet(ownerIndex, x, nullptr, DEFENDED);
+                Entity& planet = m.Planet(ownerIndex, x, nullptr, MissionGame::DEFENDED_PLANET);
                 planet.GetIOrbitBodyPtr()->SetInitialRot(Matrix33());
                 return planet;
             }

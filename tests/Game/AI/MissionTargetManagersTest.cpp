@@ -11,7 +11,6 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
-#include "Game/Entity/Types/PlanetDef.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -27,26 +26,12 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr const char16_t* DEFENDED_PLANET = u"PlanetDefended";
-
-        // A planet record that allows one star base and ten mines per player
-        // and may be colonised.
-        void AddDefendedPlanet(RecordDefinitions& records)
-        {
-            PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, DEFENDED_PLANET);
-            planet.orbitBodyDef.moveAreaRadius = 6000.0f;
-            planet.orbitBodyDef.maxStarBaseCountPerPlayer = 1;
-            planet.orbitBodyDef.maxSpaceMineCountPerPlayer = 10;
-            planet.planetDef.meshInfos[0].nullMeshRadius = 5.0f;
-            planet.planetDef.planetTypeForResearch = LinkedPlanetType::Terran;
-        }
-
         // The mission game with the managers of player 0's own computer
         // player; its missions go before the game does.
         class ManagerGame
         {
         public:
-            ManagerGame() : m(MissionGame::AttackClass::Real, AddDefendedPlanet) {}
+            ManagerGame() : m(MissionGame::AttackClass::Real, MissionGame::AddDefendedPlanetRecord) {}
             ~ManagerGame()
             {
                 for (int i = 0; i < 3; ++i)
@@ -130,14 +115,14 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, ColonizeTargetsAreTheNearestRingShuffledAndEachGetsOneMission)
     {
         ManagerGame g;
-        Entity& home = g.m.Planet(0, 0.0f, nullptr, DEFENDED_PLANET);
+        Entity& home = g.m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET);
         std::vector<Entity*> ring;
         for (int i = 1; i <= 4; ++i)
         {
-            ring.push_back(&g.m.Planet(-1, 20000.0f * float(i), nullptr, DEFENDED_PLANET));
+            ring.push_back(&g.m.Planet(-1, 20000.0f * float(i), nullptr, MissionGame::DEFENDED_PLANET));
             AddExploredRoute(g.m.World(), 0, {&home, ring.back()});
         }
-        Entity& beyond = g.m.Planet(-1, -20000.0f, nullptr, DEFENDED_PLANET);
+        Entity& beyond = g.m.Planet(-1, -20000.0f, nullptr, MissionGame::DEFENDED_PLANET);
         AddExploredRoute(g.m.World(), 0, {ring[0], &beyond});
         // Owned by another player as far as player 0 knows: not colonisable.
         g.Knowledge(*ring[3]).SetLastDetectedPlayerOwnerIndex(1);
@@ -179,10 +164,10 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, StarBasesAndMinesGoOnlyToThreatenedOwnPlanetsPastTheGate)
     {
         ManagerGame g;
-        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, DEFENDED_PLANET);
-        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, DEFENDED_PLANET);
-        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, DEFENDED_PLANET);
-        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, DEFENDED_PLANET);
+        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET);
         AddExploredRoute(g.m.World(), 0, {&quiet, &threatened, &enemy});
         AddExploredRoute(g.m.World(), 0, {&quiet, &neutral});
         g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(1);
