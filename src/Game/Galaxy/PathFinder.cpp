@@ -202,6 +202,58 @@ namespace Kvar
         return Search(params, source, params.destination, path, steps);
     }
 
+    void PathFinder::FindFewestHops(const PathFinderParams& params, const EntityList& sources,
+                                    const EntityList& destinations, std::vector<int>& hops)
+    {
+        hops.assign(size_t(destinations.Size()), NO_HOPS);
+        PathFinderParams steps = params;
+        // The two checks that look at the destination are left out: a count
+        // over more steps is still no more than any route's.
+        steps.failIfEnemyPlanetFound = false;
+        steps.failIfAssemblyStateRetreatPlanetFound = false;
+        const IPlayer* player = PathPlayerOf(steps);
+        ++m_CheckFrame;
+        m_HopQueue.clear();
+        // A node's g is its step count here.
+        for (Entity* source : sources)
+        {
+            IOrbitBody* body = source != nullptr ? source->GetIOrbitBodyPtr() : nullptr;
+            if (body != nullptr && body->GetPathNode().checkFrame != m_CheckFrame)
+            {
+                body->GetPathNode().Reset(source, m_CheckFrame);
+                m_HopQueue.push_back(source);
+            }
+        }
+        for (size_t next = 0; next < m_HopQueue.size(); ++next)
+        {
+            Entity& current = *m_HopQueue[next];
+            const float count = current.GetIOrbitBodyPtr()->GetPathNode().g + 1.0f;
+            CollectNeighbours(steps, player, current);
+            for (Entity* neighbour : m_Neighbours)
+            {
+                PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
+                if (child.checkFrame == m_CheckFrame ||
+                    CheckStep(steps, player, current, *neighbour, current) != PathFindResult::Success)
+                {
+                    continue;
+                }
+                child.Reset(neighbour, m_CheckFrame);
+                child.g = count;
+                m_HopQueue.push_back(neighbour);
+            }
+        }
+        size_t index = 0;
+        for (const Entity* destination : destinations)
+        {
+            const IOrbitBody* body = destination != nullptr ? destination->GetIOrbitBodyPtr() : nullptr;
+            if (body != nullptr && body->GetPathNode().checkFrame == m_CheckFrame)
+            {
+                hops[index] = int(body->GetPathNode().g);
+            }
+            ++index;
+        }
+    }
+
     void PathFinder::ResizeOpenNodes()
     {
         const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities();

@@ -70,6 +70,19 @@ namespace Kvar
         int FindPathSteps(const PathFinderParams& params, int& steps);
         // The same as FindPath, never from a cache.
         int FindPathDirect(const PathFinderParams& params, EntityList* path);
+        // For each destination in list order, the fewest steps from any of
+        // the sources for the request's player and options (its own source
+        // and destination are not used), NO_HOPS where none leads there. The
+        // steps refused whatever the destination are refused here too; the
+        // enemy and retreat checks are not made. Every route FindPath could
+        // give from one of the sources is a path of such steps, so no route
+        // holds fewer entries than this count: a caller weighing routes by
+        // length skips the searches that cannot give a shorter one. One
+        // breadth-first pass, never cached; it uses the bodies' search
+        // records as a search does.
+        static constexpr int NO_HOPS = 2147483647;
+        void FindFewestHops(const PathFinderParams& params, const EntityList& sources, const EntityList& destinations,
+                            std::vector<int>& hops);
         static TravelSpeeds GetTravelSpeeds(const PathFinderParams& params);
         // The weight of the step between two bodies: 0 for one body; by kind
         // 0 the hop cost, 1 the distance, 2 the travel time.
@@ -115,5 +128,7 @@ namespace Kvar
         BinaryHeap<PathNode*, ByF, KeepHeapIndex> m_OpenNodes;
         // Reused by every expansion.
         std::vector<Entity*> m_Neighbours;
+        // FindFewestHops' queue, in visiting order; reused.
+        std::vector<Entity*> m_HopQueue;
     };
 }
