@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 #include <utility>
 
 namespace Kvar
@@ -551,8 +552,31 @@ namespace Kvar
         {
             return shortest;
         }
-        for (const Entity* planet : other->GetOwnedPlanets())
+        // No route to a planet has fewer entries than the fewest steps from
+        // any owned planet to it, so a planet whose count is no shorter than
+        // the shortest route so far cannot change the answer and is not
+        // searched: at every change of a planet's owner this is asked of
+        // every player, and most of the pairs have no route at all.
+        const EntityList& targets = other->GetOwnedPlanets();
+        Galaxy* ownGalaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
+        std::vector<int> fewestHops;
+        if (ownGalaxy != nullptr && m_pPlayer != nullptr && !targets.IsEmpty() &&
+            !m_pPlayer->GetOwnedPlanets().IsEmpty())
         {
+            ownGalaxy->GetPathFinder().FindFewestHops(
+                PlayerAIRouteParams(*m_pPlayer->GetOwnedPlanets().begin(), *targets.begin(), m_pOwner, false),
+                m_pPlayer->GetOwnedPlanets(), targets, fewestHops);
+        }
+        size_t index = 0;
+        for (const Entity* planet : targets)
+        {
+            const bool cannotBeShorter = index < fewestHops.size() && fewestHops[index] >= shortest &&
+                                         planet->GetIOrbitBodyPtr() != nullptr;
+            ++index;
+            if (cannotBeShorter)
+            {
+                continue;
+            }
             shortest = std::min(shortest, GetRouteStepsFromOwnedPlanets(*planet));
             if (shortest <= 1)
             {
