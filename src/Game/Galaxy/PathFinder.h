@@ -32,6 +32,7 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/PathNode.h"
 
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -103,6 +104,14 @@ namespace Kvar
         int FindDirect(const PathFinderParams& params, EntityList* path, int* steps);
         int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
                    int* steps);
+        // GetCost within a search. The estimate asks the destination's
+        // connection to every body the search weighs (none, mostly): its
+        // connections are listed once per search as (other end, connection)
+        // pairs, to be found without walking its list again (connections do
+        // not change during a search).
+        void NoteDestinationEnds(const Entity& destination);
+        float GetSearchCost(const Entity& from, const Entity& to, int costType, float hopCost,
+                            const TravelSpeeds& speeds) const;
         // Into m_Neighbours, in neighbour order.
         void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
         void AddGateEndPoint(Entity* endPoint, int firstGate);
@@ -115,5 +124,8 @@ namespace Kvar
         BinaryHeap<PathNode*, ByF, KeepHeapIndex> m_OpenNodes;
         // Reused by every expansion.
         std::vector<Entity*> m_Neighbours;
+        // Those of the search that runs, by NoteDestinationEnds.
+        const Entity* m_pDestination = nullptr;
+        std::vector<std::pair<const Entity*, const Entity*>> m_DestinationEnds;
     };
 }
