@@ -236,6 +236,8 @@ namespace Kvar
         destinationBody->GetPathNode().Reset(destination, m_CheckFrame);
         start.Reset(source, m_CheckFrame);
         NoteDestinationEnds(*destination);
+        m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
+                                  player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
         start.f = GetSearchCost(*destination, *source, costType, 0.0f, speeds);
         start.isOpen = true;
         m_OpenNodes.Clear();
@@ -264,6 +266,7 @@ namespace Kvar
                 return PathFindResult::Success;
             }
             CollectNeighbours(params, player, currentEntity);
+            const StepFrom from = GetStepFrom(params, player, currentEntity);
             for (Entity* neighbour : m_Neighbours)
             {
                 PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
@@ -271,7 +274,7 @@ namespace Kvar
                 {
                     child.Reset(neighbour, m_CheckFrame);
                 }
-                const int code = CheckStep(params, player, currentEntity, *neighbour, *destination);
+                const int code = CheckStep(params, player, from, currentEntity, *neighbour, *destination);
                 if (code != PathFindResult::Success)
                 {
                     result = std::max(result, code);
@@ -407,21 +410,31 @@ namespace Kvar
         }
     }
 
-    int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, Entity& current,
-                              Entity& neighbour, const Entity& destination) const
+    PathFinder::StepFrom PathFinder::GetStepFrom(const PathFinderParams& params, const IPlayer* player,
+                                                 const Entity& current)
+    {
+        StepFrom from;
+        if (player != nullptr)
+        {
+            from.isExplored = params.failIfUnexplored && IsPathBodyExplored(current, *player);
+            from.isStar = params.failIfStarTravelResearchNeeded && IsStarBody(current);
+        }
+        return from;
+    }
+
+    int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from,
+                              Entity& current, Entity& neighbour, const Entity& destination) const
     {
         // Without a player every check is off (RunSanityCheck holds the request to that).
         if (player == nullptr)
         {
             return PathFindResult::Success;
         }
-        if (params.failIfUnexplored && !IsPathBodyExplored(current, *player) && !IsPathBodyExplored(neighbour, *player))
+        if (params.failIfUnexplored && !from.isExplored && !IsPathBodyExplored(neighbour, *player))
         {
             return PathFindResult::NoPathObserved;
         }
-        if (params.failIfStarTravelResearchNeeded &&
-            !player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel) && IsStarBody(current) &&
-            IsStarBody(neighbour))
+        if (params.failIfStarTravelResearchNeeded && !m_CanTravelBetweenStars && from.isStar && IsStarBody(neighbour))
         {
             return PathFindResult::NoPathBetweenStars;
         }

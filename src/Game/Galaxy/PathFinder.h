@@ -115,8 +115,16 @@ namespace Kvar
         // Into m_Neighbours, in neighbour order.
         void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
         void AddGateEndPoint(Entity* endPoint, int firstGate);
-        int CheckStep(const PathFinderParams& params, const IPlayer* player, Entity& current, Entity& neighbour,
-                      const Entity& destination) const;
+        // What the checks of every step from one body ask of it, asked once
+        // per expansion (only what the request checks).
+        struct StepFrom
+        {
+            bool isExplored = false;
+            bool isStar = false;
+        };
+        static StepFrom GetStepFrom(const PathFinderParams& params, const IPlayer* player, const Entity& current);
+        int CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from, Entity& current,
+                      Entity& neighbour, const Entity& destination) const;
 
         Galaxy& m_Galaxy;
         int m_CheckFrame = -1;
@@ -124,6 +132,9 @@ namespace Kvar
         BinaryHeap<PathNode*, ByF, KeepHeapIndex> m_OpenNodes;
         // Reused by every expansion.
         std::vector<Entity*> m_Neighbours;
+        // The player's research of travel between stars, asked once per
+        // search that checks it.
+        bool m_CanTravelBetweenStars = false;
         // Those of the search that runs, by NoteDestinationEnds.
         const Entity* m_pDestination = nullptr;
         std::vector<std::pair<const Entity*, const Entity*>> m_DestinationEnds;
