@@ -27,6 +27,7 @@
 #include "Game/Galaxy/GalaxyContents.h"
 #include "Game/Galaxy/GalaxyGenerator.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/OrbitBodyRingSearch.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/ShipSpawner.h"
@@ -799,5 +800,14 @@ namespace Kvar
             m_pPathFinder = std::make_unique<PathFinder>(*this);
         }
         return *m_pPathFinder;
+    }
+
+    OrbitBodyRingSearch& Galaxy::GetRingSearch()
+    {
+        if (m_pRingSearch == nullptr)
+        {
+            m_pRingSearch = std::make_unique<OrbitBodyRingSearch>();
+        }
+        return *m_pRingSearch;
     }
 }

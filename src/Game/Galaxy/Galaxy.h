@@ -84,6 +84,7 @@ namespace Kvar
     class Market;
     class MarketStats;
     class PirateRaidSystem;
+    class OrbitBodyRingSearch;
     class PathFinder;
     struct PathFinderParams;
     class PlayerSystem;
@@ -222,6 +223,8 @@ namespace Kvar
         virtual int FindPath(EntityList& route, const PathFinderParams& params);
         // Made at its first use; it allocates its storage at the first search.
         PathFinder& GetPathFinder();
+        // The neighbourhood searches' working storage; made at its first use.
+        OrbitBodyRingSearch& GetRingSearch();
 
         // The damage system: a dead entity joins the dead-entity list, whose
         // entities the galaxy updates until they are released.
@@ -398,6 +401,7 @@ namespace Kvar
         // system; never before.
         mutable std::unique_ptr<GalaxyContents> m_pContents;
         std::unique_ptr<PathFinder> m_pPathFinder;
+        std::unique_ptr<OrbitBodyRingSearch> m_pRingSearch;
         GalaxyPosition m_Center;
         float m_SpatialRadius = 0.0f;
         int m_NextEntityID = 0;

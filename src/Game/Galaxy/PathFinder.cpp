@@ -59,7 +59,11 @@ namespace Kvar
 
         bool IsStarBody(const Entity& body) { return body.GetIStarPtr() != nullptr; }
 
-        float PathTravelTime(const Entity& from, const Entity& to, const PathFinder::TravelSpeeds& speeds)
+        // connectionOf() answers from's first connection whose other end is
+        // to; it is asked only when the bodies are apart.
+        template <class ConnectionOf>
+        float PathTravelTime(const Entity& from, const Entity& to, const PathFinder::TravelSpeeds& speeds,
+                             ConnectionOf connectionOf)
         {
             VerifyText(speeds.phaseGateSpeed > 0.0f, u"speeds.phaseGateSpeed > 0.f");
             VerifyText(speeds.phaseLaneSpeed > 0.0f, u"speeds.phaseLaneSpeed > 0.f");
@@ -69,8 +73,7 @@ namespace Kvar
             {
                 return 0.0f;
             }
-            const IOrbitBody* fromBody = from.GetIOrbitBodyPtr();
-            const Entity* connection = fromBody != nullptr ? fromBody->GetConnectionTo(&to) : nullptr;
+            const Entity* connection = connectionOf();
             const IPlanetConnection* link = connection != nullptr ? connection->GetIPlanetConnectionPtr() : nullptr;
             if (link != nullptr && link->GetConnectionType() == PlanetConnectionType::Wormhole)
             {
@@ -284,7 +287,10 @@ namespace Kvar
         PathNode& start = sourceBody->GetPathNode();
         destinationBody->GetPathNode().Reset(destination, m_CheckFrame);
         start.Reset(source, m_CheckFrame);
-        start.f = GetCost(*destination, *source, costType, 0.0f, speeds);
+        NoteDestinationEnds(*destination);
+        m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
+                                  player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+        start.f = GetSearchCost(*destination, *source, costType, 0.0f, speeds);
         start.isOpen = true;
         m_OpenNodes.Clear();
         m_OpenNodes.Push(&start);
@@ -312,6 +318,7 @@ namespace Kvar
                 return PathFindResult::Success;
             }
             CollectNeighbours(params, player, currentEntity);
+            const StepFrom from = GetStepFrom(params, player, currentEntity);
             for (Entity* neighbour : m_Neighbours)
             {
                 PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
@@ -319,13 +326,13 @@ namespace Kvar
                 {
                     child.Reset(neighbour, m_CheckFrame);
                 }
-                const int code = CheckStep(params, player, currentEntity, *neighbour, *destination);
+                const int code = CheckStep(params, player, from, currentEntity, *neighbour, *destination);
                 if (code != PathFindResult::Success)
                 {
                     result = std::max(result, code);
                     continue;
                 }
-                const float g = current->g + GetCost(*neighbour, currentEntity, costType, 1.0f, speeds);
+                const float g = current->g + GetSearchCost(*neighbour, currentEntity, costType, 1.0f, speeds);
                 if ((child.isOpen || child.isClosed) && g >= child.g)
                 {
                     continue;
@@ -333,7 +340,7 @@ namespace Kvar
                 child.g = g;
                 child.isClosed = false;
                 child.parent = current;
-                child.f = g + GetCost(*destination, *neighbour, costType, 0.0f, speeds);
+                child.f = g + GetSearchCost(*destination, *neighbour, costType, 0.0f, speeds);
                 if (child.isOpen)
                 {
                     m_OpenNodes.Reposition(child.heapIndex);
@@ -347,6 +354,39 @@ namespace Kvar
             }
         }
         return result;
+    }
+
+    void PathFinder::NoteDestinationEnds(const Entity& destination)
+    {
+        m_pDestination = &destination;
+        m_DestinationEnds.clear();
+        const IOrbitBody* destinationBody = destination.GetIOrbitBodyPtr();
+        for (const Entity* connection : destinationBody->GetAllConnections())
+        {
+            if (const Entity* other = connection != nullptr ? destinationBody->GetOtherEnd(*connection) : nullptr)
+            {
+                m_DestinationEnds.emplace_back(other, connection);
+            }
+        }
+    }
+
+    float PathFinder::GetSearchCost(const Entity& from, const Entity& to, int costType, float hopCost,
+                                    const TravelSpeeds& speeds) const
+    {
+        if (costType != 2 || &from == &to || &from != m_pDestination)
+        {
+            return GetCost(from, to, costType, hopCost, speeds);
+        }
+        return PathTravelTime(from, to, speeds, [this, &to]() -> const Entity* {
+            for (const auto& [other, connection] : m_DestinationEnds)
+            {
+                if (other == &to)
+                {
+                    return connection;
+                }
+            }
+            return nullptr;
+        });
     }
 
     void PathFinder::CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body)
@@ -422,21 +462,31 @@ namespace Kvar
         }
     }
 
-    int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, Entity& current,
-                              Entity& neighbour, const Entity& destination) const
+    PathFinder::StepFrom PathFinder::GetStepFrom(const PathFinderParams& params, const IPlayer* player,
+                                                 const Entity& current)
+    {
+        StepFrom from;
+        if (player != nullptr)
+        {
+            from.isExplored = params.failIfUnexplored && IsPathBodyExplored(current, *player);
+            from.isStar = params.failIfStarTravelResearchNeeded && IsStarBody(current);
+        }
+        return from;
+    }
+
+    int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from,
+                              Entity& current, Entity& neighbour, const Entity& destination) const
     {
         // Without a player every check is off (RunSanityCheck holds the request to that).
         if (player == nullptr)
         {
             return PathFindResult::Success;
         }
-        if (params.failIfUnexplored && !IsPathBodyExplored(current, *player) && !IsPathBodyExplored(neighbour, *player))
+        if (params.failIfUnexplored && !from.isExplored && !IsPathBodyExplored(neighbour, *player))
         {
             return PathFindResult::NoPathObserved;
         }
-        if (params.failIfStarTravelResearchNeeded &&
-            !player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel) && IsStarBody(current) &&
-            IsStarBody(neighbour))
+        if (params.failIfStarTravelResearchNeeded && !m_CanTravelBetweenStars && from.isStar && IsStarBody(neighbour))
         {
             return PathFindResult::NoPathBetweenStars;
         }
@@ -502,7 +552,10 @@ namespace Kvar
         case 1:
             return ISpatial::PositionOf(&from).GetVectorTo(ISpatial::PositionOf(&to)).GetLength();
         case 2:
-            return PathTravelTime(from, to, speeds);
+            return PathTravelTime(from, to, speeds, [&from, &to]() -> const Entity* {
+                const IOrbitBody* fromBody = from.GetIOrbitBodyPtr();
+                return fromBody != nullptr ? fromBody->GetConnectionTo(&to) : nullptr;
+            });
         default:
             VerifyText(false, u"false");
             return 0.0f;

@@ -32,6 +32,7 @@
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Galaxy/PathNode.h"
 
+#include <utility>
 #include <vector>
 
 namespace Kvar
@@ -116,11 +117,27 @@ namespace Kvar
         int FindDirect(const PathFinderParams& params, EntityList* path, int* steps);
         int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
                    int* steps);
+        // GetCost within a search. The estimate asks the destination's
+        // connection to every body the search weighs (none, mostly): its
+        // connections are listed once per search as (other end, connection)
+        // pairs, to be found without walking its list again (connections do
+        // not change during a search).
+        void NoteDestinationEnds(const Entity& destination);
+        float GetSearchCost(const Entity& from, const Entity& to, int costType, float hopCost,
+                            const TravelSpeeds& speeds) const;
         // Into m_Neighbours, in neighbour order.
         void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
         void AddGateEndPoint(Entity* endPoint, int firstGate);
-        int CheckStep(const PathFinderParams& params, const IPlayer* player, Entity& current, Entity& neighbour,
-                      const Entity& destination) const;
+        // What the checks of every step from one body ask of it, asked once
+        // per expansion (only what the request checks).
+        struct StepFrom
+        {
+            bool isExplored = false;
+            bool isStar = false;
+        };
+        static StepFrom GetStepFrom(const PathFinderParams& params, const IPlayer* player, const Entity& current);
+        int CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from, Entity& current,
+                      Entity& neighbour, const Entity& destination) const;
 
         Galaxy& m_Galaxy;
         int m_CheckFrame = -1;
@@ -130,5 +147,11 @@ namespace Kvar
         std::vector<Entity*> m_Neighbours;
         // FindFewestHops' queue, in visiting order; reused.
         std::vector<Entity*> m_HopQueue;
+        // The player's research of travel between stars, asked once per
+        // search that checks it.
+        bool m_CanTravelBetweenStars = false;
+        // Those of the search that runs, by NoteDestinationEnds.
+        const Entity* m_pDestination = nullptr;
+        std::vector<std::pair<const Entity*, const Entity*>> m_DestinationEnds;
     };
 }

@@ -31,6 +31,7 @@
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/OrbitBodyRingSearch.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Network/CheckSumSystem.h"
@@ -482,40 +483,18 @@ namespace Kvar
     void PlayerAI::FindPlanetsNearOwnedPlanets(EntityList& planets, const IsPlanetValid& filter, bool expand) const
     {
         VerifyText(planets.Size() == 0, u"planets->Size() == 0");
+        Galaxy* galaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
         if (m_pPlayer == nullptr)
         {
             return;
         }
-        EntityList ring = m_pPlayer->GetOwnedPlanets();
-        std::unordered_set<const Entity*> visited;
-        for (const Entity* planet : ring)
+        if (galaxy == nullptr)
         {
-            visited.insert(planet);
+            OrbitBodyRingSearch search;
+            search.FindPlanetsNear(m_pPlayer->GetOwnedPlanets(), planets, filter, expand);
+            return;
         }
-        EntityList neighbours;
-        while (!ring.IsEmpty())
-        {
-            neighbours.Clear();
-            for (const Entity* body : ring)
-            {
-                if (const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr())
-                {
-                    orbitBody->CollectConnectedOrbitBodies(planets, &neighbours, filter);
-                }
-            }
-            if (!planets.IsEmpty() || !expand)
-            {
-                return;
-            }
-            ring.Clear();
-            for (Entity* neighbour : neighbours)
-            {
-                if (visited.insert(neighbour).second)
-                {
-                    ring.PushBack(neighbour);
-                }
-            }
-        }
+        galaxy->GetRingSearch().FindPlanetsNear(m_pPlayer->GetOwnedPlanets(), planets, filter, expand);
     }
 
     int PlayerAI::GetRouteStepsFromOwnedPlanets(const Entity& orbitBody) const

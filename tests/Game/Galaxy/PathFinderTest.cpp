@@ -247,6 +247,51 @@ namespace Kvar::Test
     // Every speed is at least 1: a speed that is not finite or not above 1
     // (the average speed of a player without ships is 0 / 0) counts as 1,
     // so no NaN reaches a cost or the heap.
+    // A step costs what the connection listed first by the body stepped to
+    // says, towards the body stepped from: a and d are joined by a lane and
+    // by a wormhole, each listing them in its own order. Where d lists the
+    // wormhole first the step a -> d is free and the route goes through a;
+    // where d lists the lane first it costs the lane and the route through
+    // b is shorter, although a lists the wormhole first.
+    TEST(PathFinder, AStepCostsByTheFirstConnectionTheArrivingBodyLists)
+    {
+        for (const bool wormholeFirstAtD : {true, false})
+        {
+            SCOPED_TRACE(wormholeFirstAtD);
+            RouteFinderWorld w;
+            TestEntity& s = w.Planet(0.0f);
+            TestEntity& a = w.Planet(50000.0f, 20000.0f);
+            TestEntity& b = w.Planet(50000.0f, 100.0f);
+            TestEntity& d = w.Planet(100000.0f);
+            AddExploredRoute(w.world, 0, {&s, &a});
+            AddExploredRoute(w.world, 0, {&s, &b, &d});
+            TestEntity& lane = AddPlanetConnection(w.world, a, d);
+            TestEntity& wormhole = AddPlanetConnection(w.world, a, d, PlanetConnectionType::Wormhole);
+            // Each end lists the other connection first.
+            TestEntity& firstAtA = wormholeFirstAtD ? lane : wormhole;
+            TestEntity& firstAtD = wormholeFirstAtD ? wormhole : lane;
+            for (auto [body, first] : {std::pair<TestEntity*, TestEntity*>{&a, &firstAtA}, {&d, &firstAtD}})
+            {
+                EntityList& connections = body->GetAllConnections();
+                for (TestEntity* connection : {&lane, &wormhole})
+                {
+                    if (connection != first)
+                    {
+                        connections.Remove(connection);
+                        connections.PushBack(connection);
+                    }
+                }
+            }
+            ASSERT_EQ(d.GetConnectionTo(&a), &firstAtD);
+            ASSERT_EQ(a.GetConnectionTo(&d), &firstAtA);
+
+            const std::vector<TestEntity*> expected =
+                wormholeFirstAtD ? std::vector<TestEntity*>{&a, &d} : std::vector<TestEntity*>{&b, &d};
+            EXPECT_EQ(w.Find(w.Request(s, d)), (std::pair<int, std::vector<int>>{0, RouteIDsOf(expected)}));
+            w.reports.ExpectNone();
+        }
+    }
+
     TEST(PathFinder, ASpeedNotFiniteOrBelowOneCountsAsOne)
     {
         RouteFinderWorld w;

@@ -7,6 +7,7 @@
 #include "Engine/Debug/Verify.h"
 #include "Engine/Math/RandomStream.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IMesh.h"
@@ -24,6 +25,7 @@
 #include "Game/Entity/Support/PipCloudContainer.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/OrbitBodyRingSearch.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -255,93 +257,46 @@ namespace Kvar
         }
     }
 
+    bool IOrbitBody::IsExploredBy(int playerIndex) const
+    {
+        if (playerIndex == -1)
+        {
+            return false;
+        }
+        const PlayerOrbitBodyInfo* info = GetConstPlayerOrbitBodyInfo(playerIndex);
+        return info != nullptr && info->IsExplored();
+    }
+
     void IOrbitBody::CollectConnectedOrbitBodies(EntityList& result, EntityList* neighbours,
                                                  const IsPlanetValid& predicate) const
     {
-        if (predicate.playerIndex == -1)
-        {
-            return;
-        }
-        const PlayerOrbitBodyInfo* info = GetConstPlayerOrbitBodyInfo(predicate.playerIndex);
-        if (info == nullptr || !info->IsExplored())
-        {
-            return;
-        }
-        for (const Entity* connection : m_AllConnections)
-        {
-            Entity* other = connection != nullptr ? GetOtherEnd(*connection) : nullptr;
-            if (other == nullptr)
-            {
-                continue;
-            }
+        ForEachConnectedOrbitBody(predicate.playerIndex, [&](Entity& other) {
             if (neighbours != nullptr)
             {
-                neighbours->PushBackUnique(other);
+                neighbours->PushBackUnique(&other);
             }
-            if (!result.Contains(other) && predicate(*other))
+            if (!result.Contains(&other) && predicate(other))
             {
-                result.PushBack(other);
+                result.PushBack(&other);
             }
-        }
+        });
     }
 
     bool IOrbitBody::FindThreats(const Entity* playerEntity, EntityList& threats, Entity& start)
     {
         Verify(threats.Size() == 0);
         const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
-        const IOrbitBody* startBody = start.GetIOrbitBodyPtr();
-        if (player == nullptr || startBody == nullptr)
+        if (player == nullptr || start.GetIOrbitBodyPtr() == nullptr)
         {
             return false;
         }
-        const int playerIndex = player->GetPlayerIndex();
-        const PlayerOrbitBodyInfo* startInfo =
-            playerIndex >= 0 ? startBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-        if (startInfo == nullptr || !startInfo->IsExplored())
+        Galaxy* galaxy = GalaxyOf(&start);
+        if (galaxy == nullptr)
         {
-            return false;
+            OrbitBodyRingSearch search;
+            return search.FindThreats(player->GetPlayerIndex(), threats, start);
         }
-        const IsPlanetAttackable attackable(playerIndex);
-        const IsPlanetFriendly friendly(playerIndex);
-        EntityList visited;
-        EntityList frontier;
-        EntityList neighbours;
-        frontier.PushBack(&start);
-        // The visited list is searched linearly: a search spans the wells of
-        // one galaxy, a few hundred at most.
-        while (!frontier.IsEmpty())
-        {
-            neighbours.Clear();
-            for (Entity* body : frontier)
-            {
-                if (const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr())
-                {
-                    orbitBody->CollectConnectedOrbitBodies(threats, &neighbours, attackable);
-                }
-                visited.PushBack(body);
-            }
-            if (!threats.IsEmpty())
-            {
-                return true;
-            }
-            frontier.Clear();
-            for (Entity* neighbour : neighbours)
-            {
-                if (visited.Contains(neighbour))
-                {
-                    continue;
-                }
-                if (friendly(*neighbour))
-                {
-                    visited.PushBack(neighbour);
-                }
-                else
-                {
-                    frontier.PushBack(neighbour);
-                }
-            }
-        }
-        return false;
+        return galaxy->GetRingSearch().FindThreats(player->GetPlayerIndex(), threats, start);
     }
 
     bool IOrbitBody::HasMesh() const

@@ -90,6 +90,24 @@ namespace Kvar
         // result. Nothing for a body the predicate's player has not explored.
         void CollectConnectedOrbitBodies(EntityList& result, EntityList* neighbours,
                                          const IsPlanetValid& predicate) const;
+        // The step of every neighbourhood search: visit(other) for the other
+        // end of each connection, in connection order, when the player (not
+        // -1) has explored this body; nothing otherwise.
+        template <class Visit>
+        void ForEachConnectedOrbitBody(int playerIndex, Visit&& visit) const
+        {
+            if (!IsExploredBy(playerIndex))
+            {
+                return;
+            }
+            for (const Entity* connection : m_AllConnections)
+            {
+                if (Entity* other = connection != nullptr ? GetOtherEnd(*connection) : nullptr)
+                {
+                    visit(*other);
+                }
+            }
+        }
         // The nearest ring of wells around start holding planets the player
         // may attack; friendly wells are walls. threats must be empty.
         static bool FindThreats(const Entity* playerEntity, EntityList& threats, Entity& start);
@@ -132,6 +150,7 @@ namespace Kvar
                                    GalaxyPosition& out) const;
 
     private:
+        bool IsExploredBy(int playerIndex) const;
         // The owner's container; NULL for an owner without one.
         PipCloudContainer* GetPipCloudContainer() const;
         GalaxyPosition GetOwnPosition() const;

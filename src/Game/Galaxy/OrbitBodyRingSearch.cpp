@@ -1,0 +1,144 @@
+#include "Game/Galaxy/OrbitBodyRingSearch.h"
+
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/PlanetPredicates.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        // Marks the search as running for its lifetime.
+        class RingSearchRun
+        {
+        public:
+            explicit RingSearchRun(bool& isSearching) : m_IsSearching(isSearching) { m_IsSearching = true; }
+            ~RingSearchRun() { m_IsSearching = false; }
+            RingSearchRun(const RingSearchRun&) = delete;
+            RingSearchRun& operator=(const RingSearchRun&) = delete;
+
+        private:
+            bool& m_IsSearching;
+        };
+    }
+
+    void OrbitBodyRingSearch::Begin(const EntityList& result)
+    {
+        m_Visited.Clear();
+        m_Judged.Clear();
+        m_Ring.clear();
+        for (const Entity* found : result)
+        {
+            m_Judged.Insert(found);
+        }
+    }
+
+    void OrbitBodyRingSearch::CollectRing(EntityList& result, const IsPlanetValid& predicate)
+    {
+        m_Neighbours.clear();
+        m_InNeighbours.Clear();
+        for (const Entity* body : m_Ring)
+        {
+            const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr();
+            if (orbitBody == nullptr)
+            {
+                continue;
+            }
+            orbitBody->ForEachConnectedOrbitBody(predicate.playerIndex, [&](Entity& other) {
+                if (m_InNeighbours.Insert(&other))
+                {
+                    m_Neighbours.push_back(&other);
+                }
+                if (m_Judged.Insert(&other) && predicate(other))
+                {
+                    result.PushBack(&other);
+                }
+            });
+        }
+    }
+
+    bool OrbitBodyRingSearch::FindThreats(int playerIndex, EntityList& threats, Entity& start)
+    {
+        const IOrbitBody* startBody = start.GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* startInfo =
+            playerIndex >= 0 && startBody != nullptr ? startBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        if (startInfo == nullptr || !startInfo->IsExplored())
+        {
+            return false;
+        }
+        if (m_IsSearching)
+        {
+            OrbitBodyRingSearch inner;
+            return inner.FindThreats(playerIndex, threats, start);
+        }
+        const RingSearchRun run(m_IsSearching);
+        const IsPlanetAttackable attackable(playerIndex);
+        const IsPlanetFriendly friendly(playerIndex);
+        Begin(threats);
+        m_Ring.push_back(&start);
+        while (!m_Ring.empty())
+        {
+            CollectRing(threats, attackable);
+            for (const Entity* body : m_Ring)
+            {
+                m_Visited.Insert(body);
+            }
+            if (!threats.IsEmpty())
+            {
+                return true;
+            }
+            m_Ring.clear();
+            for (Entity* neighbour : m_Neighbours)
+            {
+                if (m_Visited.Contains(neighbour))
+                {
+                    continue;
+                }
+                if (friendly(*neighbour))
+                {
+                    m_Visited.Insert(neighbour);
+                }
+                else
+                {
+                    m_Ring.push_back(neighbour);
+                }
+            }
+        }
+        return false;
+    }
+
+    void OrbitBodyRingSearch::FindPlanetsNear(const EntityList& owned, EntityList& planets,
+                                              const IsPlanetValid& filter, bool expand)
+    {
+        if (m_IsSearching)
+        {
+            OrbitBodyRingSearch inner;
+            inner.FindPlanetsNear(owned, planets, filter, expand);
+            return;
+        }
+        const RingSearchRun run(m_IsSearching);
+        Begin(planets);
+        for (Entity* planet : owned)
+        {
+            m_Ring.push_back(planet);
+            m_Visited.Insert(planet);
+        }
+        while (!m_Ring.empty())
+        {
+            CollectRing(planets, filter);
+            if (!planets.IsEmpty() || !expand)
+            {
+                return;
+            }
+            m_Ring.clear();
+            for (Entity* neighbour : m_Neighbours)
+            {
+                if (m_Visited.Insert(neighbour))
+                {
+                    m_Ring.push_back(neighbour);
+                }
+            }
+        }
+    }
+}
