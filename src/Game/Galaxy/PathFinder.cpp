@@ -216,6 +216,8 @@ namespace Kvar
         steps.failIfAssemblyStateRetreatPlanetFound = false;
         const IPlayer* player = PathPlayerOf(steps);
         ++m_CheckFrame;
+        m_CanTravelBetweenStars = player != nullptr && steps.failIfStarTravelResearchNeeded &&
+                                  player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
         m_HopQueue.clear();
         // A node's g is its step count here.
         for (Entity* source : sources)
@@ -232,11 +234,12 @@ namespace Kvar
             Entity& current = *m_HopQueue[next];
             const float count = current.GetIOrbitBodyPtr()->GetPathNode().g + 1.0f;
             CollectNeighbours(steps, player, current);
+            const StepFrom from = GetStepFrom(steps, player, current);
             for (Entity* neighbour : m_Neighbours)
             {
                 PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
                 if (child.checkFrame == m_CheckFrame ||
-                    CheckStep(steps, player, current, *neighbour, current) != PathFindResult::Success)
+                    CheckStep(steps, player, from, current, *neighbour, current) != PathFindResult::Success)
                 {
                     continue;
                 }
