@@ -39,8 +39,8 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
-#include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Support/MissionRecords.h"
+#include "Support/RingGalaxyScenario.h"
 
 #include "Game/Entity/Interfaces/BuffTestSetup.h"
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace Kvar::Bench
 {
@@ -107,18 +108,6 @@ namespace Kvar::Bench
             entity.GetISpatialModificationPtr()->GetModifiableBasis().m_Position =
                 ISpatial::PositionOf(&well) + Vector3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
         }
-    }
-
-    std::u16string GeneratedName(const char* prefix, int a, int b)
-    {
-        std::string text = prefix;
-        text += std::to_string(a);
-        if (b >= 0)
-        {
-            text += '_';
-            text += std::to_string(b);
-        }
-        return std::u16string(text.begin(), text.end());
     }
 
     namespace
@@ -350,100 +339,20 @@ namespace Kvar::Bench
         module.abilityContainerDef.abilities[0] = EntityDefName(GENERATED_ABILITIES[0]);
     }
 
-    // The map's scenario in the scene's records: stars on a ring, three
-    // chains of planets a star, every planet a player's (the gas planets
-    // cannot be colonised, so they stay free).
+    // The map's scenario in the scene's records: every planet a player's
+    // (the gas planets cannot be colonised, so they stay free).
     void GeneratedGalaxy::BuildScenario(Players players)
     {
-        GalaxyScenario& scenario = m_Mini.scenario;
-        scenario.galaxyWidth = 4000.0f;
-        scenario.galaxyHeight = 4000.0f;
-        scenario.stars.Clear();
-        scenario.interStarConnections.Clear();
-        scenario.players.Clear();
-        const char16_t* races[] = {u"RaceA", u"RaceB"};
-        for (int p = 0; p < PLAYER_COUNT; ++p)
+        Test::RingGalaxyScenario ring;
+        ring.starCount = STAR_COUNT;
+        ring.chainLengths.assign(std::begin(GENERATED_CHAIN_LENGTHS), std::end(GENERATED_CHAIN_LENGTHS));
+        ring.firstIsHuman = players == Players::OneHuman;
+        ring.Write(m_Mini);
+        if (players == Players::AllComputersHard)
         {
-            GalaxyScenarioPlayer& player = scenario.players.AddNew();
-            const std::u16string name = GeneratedName("Player", p);
-            player.nameInfo.designName = name.c_str();
-            player.nameInfo.inGameName = name.c_str();
-            player.overrideRaceName = races[p % 2];
-            player.teamIndex = p;
-            player.isNormalPlayer = true;
-            player.startingCredits = 1000;
-            PlayerSetupSlot& slot = m_Mini.players.GetSlot(p);
-            const bool isHuman = p == 0 && players == Players::OneHuman;
-            slot.status = isHuman ? PlayerSetupSlotStatus::Human : PlayerSetupSlotStatus::AI;
-            if (players == Players::AllComputersHard)
+            for (int p = 0; p < PLAYER_COUNT; ++p)
             {
-                slot.aiDifficulty = PlayerAIDifficulty::Hard;
-            }
-            slot.name = name.c_str();
-            slot.teamIndex = p;
-            slot.actualRace = EntityDefName(races[p % 2]);
-        }
-        const char16_t* types[] = {u"Terran", u"Ice", u"Gas"};
-        for (int s = 0; s < STAR_COUNT; ++s)
-        {
-            const double angle = 6.283185307179586 * double(s) / double(STAR_COUNT);
-            const int x = 2000 + int(std::lround(1500.0 * std::cos(angle)));
-            const int y = 2000 + int(std::lround(1500.0 * std::sin(angle)));
-            GalaxyScenarioStar& star = scenario.stars.AddNew();
-            const std::u16string starName = GeneratedName("Star", s);
-            star.nameInfo.designName = starName.c_str();
-            star.nameInfo.inGameName = starName.c_str();
-            star.type = u"Star";
-            star.pos = Point(x, y);
-            const char16_t* owner = scenario.players[s / 2].nameInfo.designName.Get();
-            int index = 0;
-            for (int c = 0; c < GENERATED_CHAINS; ++c)
-            {
-                for (int k = 0; k < GENERATED_CHAIN_LENGTHS[c]; ++k, ++index)
-                {
-                    GalaxyScenarioPlanet& planet = star.planets.AddNew();
-                    const std::u16string planetName = GeneratedName("Planet", s, index);
-                    planet.nameInfo.designName = planetName.c_str();
-                    planet.nameInfo.inGameName = planetName.c_str();
-                    planet.type = types[index % 3];
-                    planet.pos = Point(x + 30 * (k + 1), y - 60 + 60 * c);
-                    planet.useDefaultTemplate = false;
-                    planet.owner = owner;
-                    GalaxyScenarioConnection& lane = star.connections.AddNew();
-                    lane.planetIndexA = k == 0 ? -1 : index - 1;
-                    lane.planetIndexB = index;
-                    lane.type = PlanetConnectionType::PhaseLane;
-                }
-            }
-            GalaxyScenarioPlanet& loose = star.planets.AddNew();
-            const std::u16string looseName = GeneratedName("Planet", s, index);
-            loose.nameInfo.designName = looseName.c_str();
-            loose.nameInfo.inGameName = looseName.c_str();
-            loose.type = u"Gas";
-            loose.pos = Point(x - 60, y);
-            loose.useDefaultTemplate = false;
-            loose.owner = owner;
-            if (s % 2 == 0)
-            {
-                GalaxyScenarioPlanet& home = star.planets[0];
-                home.type = u"Terran";
-                home.isHomePlanet = true;
-            }
-        }
-        for (int s = 0; s < STAR_COUNT; ++s)
-        {
-            for (int other : {s + 1, s + 7})
-            {
-                if (other != s + 1 && s % 2 != 0)
-                {
-                    continue;
-                }
-                GalaxyScenarioInterStarConnection& lane = scenario.interStarConnections.AddNew();
-                lane.starIndexA = s;
-                lane.planetIndexA = -1;
-                lane.starIndexB = other % STAR_COUNT;
-                lane.planetIndexB = -1;
-                lane.type = PlanetConnectionType::PhaseLane;
+                m_Mini.players.GetSlot(p).aiDifficulty = PlayerAIDifficulty::Hard;
             }
         }
     }

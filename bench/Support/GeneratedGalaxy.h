@@ -35,6 +35,7 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Support/MiniGalaxy.h"
+#include "Support/RingGalaxyScenario.h"
 #include "Support/TestGalaxy.h"
 
 #include <chrono>
@@ -111,12 +112,15 @@ namespace Kvar::Bench
         long long m_StartAllocations = 0;
     };
 
-    std::u16string GeneratedName(const char* prefix, int a, int b = -1);
+    inline std::u16string GeneratedName(const char* prefix, int a, int b = -1)
+    {
+        return Test::RingGalaxyScenario::Name(prefix, a, b);
+    }
 
     class GeneratedGalaxy
     {
     public:
-        static constexpr int PLAYER_COUNT = 10;
+        static constexpr int PLAYER_COUNT = Test::RingGalaxyScenario::PLAYER_COUNT;
         static constexpr int STAR_COUNT = 20;
 
         enum class Units

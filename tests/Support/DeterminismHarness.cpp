@@ -59,6 +59,11 @@ namespace Kvar::Test
         // The spheres are a cache the checksums read but no save holds: every
         // run refreshes them after every tick, as a load does.
         galaxy.RefreshBoundingSpheres();
+        if (tick % m_CheckInterval != 0 && tick != m_Ticks - 1)
+        {
+            g_TimeSystem.AdvanceGameTime();
+            return;
+        }
         trace.checkSums.push_back(galaxy.GetCheckSum(true));
         const std::string dump = galaxy.CaptureDump();
         if (const char* folder = std::getenv("KVAR_DETERMINISM_DUMPS"))
@@ -85,6 +90,12 @@ namespace Kvar::Test
     }
 
     DeterminismTrace DeterminismHarness::RunWithReload(int saveTick, ArchiveForm form, bool& resaved)
+    {
+        return RunWithReload(saveTick, form, resaved, nullptr);
+    }
+
+    DeterminismTrace DeterminismHarness::RunWithReload(int saveTick, ArchiveForm form, bool& resaved,
+                                                       const SaveEdit& edit)
     {
         ++m_Run;
         ResetProcessState();
@@ -122,9 +133,10 @@ namespace Kvar::Test
             loaded.GetPlayerSystem()->SetPlayerSetup(setup);
             announcement.TakeAll();
         }
+        const std::string expected = edit ? edit(saved) : saved;
         const bool isLoaded = LoadGalaxy(saved, loaded);
         m_Scene.Prepare(loaded);
-        resaved = isLoaded && SaveGalaxy(loaded, form) == saved;
+        resaved = isLoaded && SaveGalaxy(loaded, form) == expected;
         // Made again, the entities draw as they are built: the stream is read
         // after the galaxy, as it was written after it.
         ReadArchiveFile(stream, g_Core.GetDeterministicRandomStream(), u"random", true);

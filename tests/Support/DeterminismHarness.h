@@ -5,7 +5,9 @@
 //   - a run saved after tick k (the galaxy, the game clock and the
 //     deterministic stream), loaded into a fresh galaxy and gone on with
 //     gives what the uninterrupted run gave at every later tick;
-//   - what the load gives saves again to the same bytes, in both forms.
+//   - what the load gives saves again to the same bytes, in both forms;
+//   - a save edited before its load (a damaged file, say) gives what the
+//     edit says it should save again, and two such runs agree.
 // The clock, Core's streams and the entity archive are process-wide, so the
 // runs go one after the other and each seeds and resets them first.
 //
@@ -30,6 +32,7 @@
 #include "Engine/Archive/ArchiveForm.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +51,7 @@ namespace Kvar::Test
         ~DeterminismScene() = default;
     };
 
-    // Per tick from the first: the full checksum and a hash of the dump.
+    // Per checked tick from the first: the full checksum and a hash of the dump.
     struct DeterminismTrace
     {
         std::vector<uint32_t> checkSums;
@@ -60,7 +63,12 @@ namespace Kvar::Test
     class DeterminismHarness
     {
     public:
-        DeterminismHarness(DeterminismScene& scene, int seed, int ticks) : m_Scene(scene), m_Seed(seed), m_Ticks(ticks)
+        // The checksum and the dump are taken after every checkInterval-th
+        // tick (counted from 0) and after the last: a long run checks at the
+        // game's own sync interval, as the whole state's checksum and dump
+        // cost far more than a tick.
+        DeterminismHarness(DeterminismScene& scene, int seed, int ticks, int checkInterval = 1)
+            : m_Scene(scene), m_Seed(seed), m_Ticks(ticks), m_CheckInterval(checkInterval > 0 ? checkInterval : 1)
         {
         }
 
@@ -70,6 +78,12 @@ namespace Kvar::Test
         // the trace holds every tick, those before the save from the saved
         // run. resaved tells whether the loaded galaxy saved the same bytes.
         DeterminismTrace RunWithReload(int saveTick, ArchiveForm form, bool& resaved);
+        // Changes the saved bytes before they are loaded and gives the bytes
+        // the loaded galaxy should save.
+        using SaveEdit = std::function<std::string(std::string& saved)>;
+        // As above, with the save edited before the load; resaved then tells
+        // whether the loaded galaxy saved what the edit gave.
+        DeterminismTrace RunWithReload(int saveTick, ArchiveForm form, bool& resaved, const SaveEdit& edit);
 
     private:
         void ResetProcessState() const;
@@ -78,6 +92,7 @@ namespace Kvar::Test
         DeterminismScene& m_Scene;
         int m_Seed;
         int m_Ticks;
+        int m_CheckInterval;
         // Counts the runs, for the dumps' file names.
         int m_Run = 0;
     };

@@ -18,7 +18,11 @@
 //                 allowed ...", the plain form the assertion
 //                 "m_CurrentSize < MAX_SIZE". Both set the archive's
 //                 read-failed state, since what they drop would be lost by
-//                 writing the record again.
+//                 writing the record again. The kept-plain form reports as
+//                 the plain one but lets the read go on, for a list whose
+//                 owner can do without what was dropped (one it rebuilds
+//                 from the game, say), so that a whole saved game still
+//                 loads.
 //   FixedArray    always written with N items; a count other than N is
 //                 reported ("... always holds N items, not ...") and fails
 //                 the read (a missing count is a missing key).
@@ -58,11 +62,12 @@ namespace Kvar
     template <class T, class F>
     class List;
 
-    // The two ways a FixedVector takes more items than it holds (see above).
+    // The ways a FixedVector takes more items than it holds (see above).
     enum class FixedVectorForm
     {
         Capped,
         Plain,
+        PlainKept,
     };
 
     namespace ArchiveCountedField
@@ -261,7 +266,10 @@ namespace Kvar
                     {
                         VerifyText(false, u"m_CurrentSize < MAX_SIZE");
                     }
-                    archive.FailRead(countKey, u"More items than the list holds.");
+                    if (form == FixedVectorForm::Plain)
+                    {
+                        archive.FailRead(countKey, u"More items than the list holds.");
+                    }
                 }
             }
             data.Clear();

@@ -95,10 +95,12 @@ namespace Kvar
     void BuildPlanetUpgradesAI::Transfer(IO& io)
     {
         io.Bool(u"stateSkipped", m_StateSkipped);
-        // A list of more than six keeps six; the rest is read past after the
-        // report, so the keys that follow stay in step.
-        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_PriorityList, FixedVectorForm::Plain);
-        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_ExtraList, FixedVectorForm::Plain);
+        // No list of ours holds more than the six types. A longer one (a
+        // damaged or edited save) keeps six and the rest is read past after
+        // the report, so the keys that follow stay in step; the game still
+        // loads, since the lists are rebuilt from the planets as it goes.
+        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_PriorityList, FixedVectorForm::PlainKept);
+        io.Counted(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", m_ExtraList, FixedVectorForm::PlainKept);
     }
 
     void BuildPlanetUpgradesAI::Read(Archive& archive)

@@ -364,12 +364,16 @@ namespace Kvar
             const char* name;
             FixedVectorForm form;
             std::vector<std::u16string> reports;
+            // The last report is then the archive's word on the failed read.
+            bool fails;
         };
         const Row rows[] = {
             {"capped", FixedVectorForm::Capped,
              {u"levelRequirementCount exceeds the maximum allowed. 5 requested but only 3 allowed. If a larger "
-              u"number is needed bug a programmer!"}},
-            {"plain", FixedVectorForm::Plain, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds."}},
+              u"number is needed bug a programmer!"},
+             true},
+            {"plain", FixedVectorForm::Plain, {u"m_CurrentSize < MAX_SIZE", u"More items than the list holds."}, true},
+            {"kept plain", FixedVectorForm::PlainKept, {u"m_CurrentSize < MAX_SIZE"}, false},
         };
         for (const Row& row : rows)
         {
@@ -395,18 +399,21 @@ namespace Kvar
                 io.Counted(u"levelRequirementCount", u"levelRequirement", three, row.form);
                 io.Int(u"next", next);
                 // The assertion, if any, then what failed and where: the count.
-                std::vector<std::u16string> expected(row.reports.begin(), row.reports.end() - 1);
-                expected.push_back(form == ArchiveForm::Text
-                                       ? Kvar::Test::TextReadFailure(row.reports.back(), files.Path(),
-                                                                     u"levelRequirementCount", 2,
-                                                                     u"levelRequirementCount 5\n")
-                                       : Kvar::Test::BinaryReadFailure(row.reports.back(), files.Path(),
-                                                                       u"levelRequirementCount", 4));
+                std::vector<std::u16string> expected(row.reports.begin(), row.reports.end() - (row.fails ? 1 : 0));
+                if (row.fails)
+                {
+                    expected.push_back(form == ArchiveForm::Text
+                                           ? Kvar::Test::TextReadFailure(row.reports.back(), files.Path(),
+                                                                         u"levelRequirementCount", 2,
+                                                                         u"levelRequirementCount 5\n")
+                                           : Kvar::Test::BinaryReadFailure(row.reports.back(), files.Path(),
+                                                                           u"levelRequirementCount", 4));
+                }
                 EXPECT_EQ(expected, capture.TakeTexts());
                 EXPECT_EQ(Contents(three), (std::vector<Requirement>{Sample<Requirement>(0), Sample<Requirement>(1),
                                                                      Sample<Requirement>(2)}));
                 EXPECT_EQ(77, next);
-                EXPECT_TRUE(archive->HasReadFailed());
+                EXPECT_EQ(row.fails, archive->HasReadFailed());
                 EXPECT_FALSE(archive->HasUnreadInput());
                 files.Close(archive);
             }

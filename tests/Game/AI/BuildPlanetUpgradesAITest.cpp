@@ -409,13 +409,10 @@ namespace Kvar::Test
         BuildPlanetUpgradesAI read;
         archive->ReadObject(u"upgrades", read);
         EXPECT_FALSE(archive->HasUnreadInput());
-        EXPECT_TRUE(archive->HasReadFailed());
+        // The list's assertion alone: the read goes on, so a whole saved game loads.
+        EXPECT_FALSE(archive->HasReadFailed());
         archives.CloseArchive(archive);
-        // The list's assertion, then the archive's word on where the read stands.
-        const std::vector<std::u16string> reports = capture.TakeTexts();
-        ASSERT_EQ(reports.size(), 2u);
-        EXPECT_EQ(reports[0], u"m_CurrentSize < MAX_SIZE");
-        EXPECT_EQ(reports[1].rfind(u"More items than the list holds.", 0), 0u);
+        EXPECT_EQ(capture.TakeTexts(), std::vector<std::u16string>{u"m_CurrentSize < MAX_SIZE"});
         EXPECT_EQ(Types(read.GetPriorityList()),
                   (std::vector<PathType::Enum>{PathType::Population, PathType::CivilianModules, PathType::TacticalModules,
                                                PathType::Home, PathType::ArtifactLevel, PathType::Infrastructure}));
