@@ -37,8 +37,8 @@ namespace Kvar
         // "jumpAngle" is degrees in the file: the single-precision factors
         // of the conversion, multiplied in double precision, so 45 reads as
         // 0.7853982 and writes back as 45.
-        constexpr double DEGREES_TO_RADIANS = 0.017453293005625408;
-        constexpr double RADIANS_TO_DEGREES = 57.29577791868205;
+        constexpr double JUMP_ANGLE_DEGREES_TO_RADIANS = 0.017453293005625408;
+        constexpr double JUMP_ANGLE_RADIANS_TO_DEGREES = 57.29577791868205;
 
         using Key = FixedString<96>;
 
@@ -566,11 +566,11 @@ namespace Kvar
         io.Float(u"zoomDistanceLevel2", b.zoomDistanceLevel[2]);
         io.Float(u"nearFarThreshold", b.nearFarThreshold);
         io.Float(u"baseHyperspaceRange", b.baseHyperspaceRange);
-        float degrees = static_cast<float>(b.jumpAngle * RADIANS_TO_DEGREES);
+        float degrees = static_cast<float>(b.jumpAngle * JUMP_ANGLE_RADIANS_TO_DEGREES);
         io.Float(u"jumpAngle", degrees);
         if constexpr (IO::IS_READING)
         {
-            b.jumpAngle = static_cast<float>(degrees * DEGREES_TO_RADIANS);
+            b.jumpAngle = static_cast<float>(degrees * JUMP_ANGLE_DEGREES_TO_RADIANS);
         }
         io.Float(u"timeForPeaceTreatyCooldown", b.timeForPeaceTreatyCooldown);
         io.Object(u"EconomyData", b.economy);
