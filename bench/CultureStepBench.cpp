@@ -51,7 +51,7 @@ namespace Kvar
         {
         public:
             float GetCultureDecayRate() const override { return -0.5f; }
-            float GetCultureConnectionReferenceLength() const override { return 1000.0f; }
+            float GetCultureConnectionReferenceLength(const Galaxy&) const override { return 1000.0f; }
             float GetCulturePropagationPerc() const override { return 0.5f; }
             float GetMinPropagatedCultureRate() const override { return 0.05f; }
         };

@@ -8,8 +8,8 @@
 // cache file (into a bit stream), and read by one of the loaders of
 // run-time data (the music, effect and dialogue sound data files, the music
 // themes, a texture animation, a font definition, the interface colours, the
-// brush animations, the explosions and the exhaust trail constants) in one
-// file form; the input's length picks both.
+// brush animations, the explosions, the exhaust trail constants and the
+// gameplay constants) in one file form; the input's length picks both.
 //
 // Besides the sanitizers' findings, a run fails (traps) when
 //   - a file or an archive is left open after a read;
@@ -23,7 +23,8 @@
 // three forms there as seed inputs and exits (scripts/test.sh does this);
 // with KVAR_FUZZ_SEED_FILES=<folders separated by ':'> also the body of every
 // text run-time data file (.sounddata, .musicdata, .font, .textureAnimation,
-// .color, .brushanimations, .ExplosionData, .exhaustTrailDef) found there.
+// .color, .brushanimations, .ExplosionData, .exhaustTrailDef, .constants) found
+// there.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
@@ -55,6 +56,7 @@
 #include "Engine/Sound/SoundDataPool.h"
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
@@ -441,6 +443,11 @@ namespace Kvar::Fuzz
                     ExhaustTrailDef trails;
                     return ExhaustTrailEffectSystem::ReadDef(archive, trails);
                 },
+                [](Archive& archive) {
+                    GameplayConstantsSystem constants;
+                    archive.ReadObject(GameplayConstantsSystem::OBJECT_NAME, constants);
+                    return !archive.HasReadFailed();
+                },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);
             if (archive != nullptr)
@@ -531,7 +538,7 @@ namespace Kvar::Fuzz
                     if (extension != ".sounddata" && extension != ".musicdata" && extension != ".font" &&
                         extension != ".textureAnimation" && extension != ".color" &&
                         extension != ".brushanimations" && extension != ".ExplosionData" &&
-                        extension != ".exhaustTrailDef")
+                        extension != ".exhaustTrailDef" && extension != ".constants")
                     {
                         continue;
                     }

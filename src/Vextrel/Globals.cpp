@@ -33,6 +33,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -81,7 +82,8 @@ namespace Kvar
     // 22 Cursor (player interaction)
     // 23 g_Game (game core)
     // 24 GameLoadingSystem (game core)
-    // 25 GameplayConstantsSystem (game core)
+    // Holds a pointer until the constants are loaded.
+    GameplayConstantsSystem g_GameplayConstantsSystem;
     // 26 GameRecordSystem (game core)
     // 27 Selection (player interaction)
     // 28 UserInterface (player interaction)

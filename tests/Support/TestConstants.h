@@ -30,7 +30,7 @@ namespace Kvar::Test
         }
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
-        float GetShipScalar(ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
+        float GetShipScalar(const Galaxy&, ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
         float GetJumpAngle() const override { return jumpAngle; }
         int GetTierLabCount(int tier) const override { return tier >= 0 && tier < 8 ? tierLabCounts[tier] : 0; }
         float GetTimeForPeaceTreatyCooldown() const override { return timeForPeaceTreatyCooldown; }
@@ -39,12 +39,12 @@ namespace Kvar::Test
         {
             return index >= 0 && index < int(rebellionInfos.size()) ? &rebellionInfos[size_t(index)] : nullptr;
         }
-        float GetResearchSpeedModifier() const override { return researchSpeedModifier; }
+        float GetResearchSpeedModifier(const Galaxy&) const override { return researchSpeedModifier; }
         float GetFriendlyOrbitBodyBuildTimeScalar() const override { return friendlyBuildTimeScalar; }
         float GetEnemyOrbitBodyBuildTimeScalar() const override { return enemyBuildTimeScalar; }
         float GetNeutralOrbitBodyBuildTimeScalar() const override { return neutralBuildTimeScalar; }
-        float GetModuleBuildRateGameSpeedScalar() const override { return moduleBuildRateGameSpeedScalar; }
-        float GetDiplomaticPointsRateSpeedScalar() const override { return diplomaticPointsRateSpeedScalar; }
+        float GetModuleBuildRateGameSpeedScalar(const Galaxy&) const override { return moduleBuildRateGameSpeedScalar; }
+        float GetDiplomaticPointsRateSpeedScalar(const Galaxy&) const override { return diplomaticPointsRateSpeedScalar; }
         int GetNumPersistentDamageEffectDefinitions() const override { return int(persistentDamageEffects.size()); }
         const PersistentDamageEffectDefinition* GetPersistentDamageEffectDefinition(int index) const override
         {
@@ -64,7 +64,7 @@ namespace Kvar::Test
         // Radians.
         float jumpAngle = 0.0f;
 
-        float GetShipBuildRateGameSpeedScalar() const override { return shipBuildRateGameSpeedScalar; }
+        float GetShipBuildRateGameSpeedScalar(const Galaxy&) const override { return shipBuildRateGameSpeedScalar; }
         const ParticleSimulationDefinitionRef* GetRallyPointEffect() const override { return rallyPointEffect; }
         CapitalShipLevelData GetCapitalShipLevelData(int level) const override
         {
@@ -106,7 +106,7 @@ namespace Kvar::Test
         PlayerTradeNetworkDef playerTradeNetworkDef;
         const PlayerAISharedDef* GetPlayerAISharedDef() const override { return &playerAISharedDef; }
         PlayerAISharedDef playerAISharedDef;
-        // Filled from a hand-written fixture by the tests that need it, until the constants file reads it (G3).
+        // Filled from a hand-written fixture by the tests that need it.
         const PlayerDiplomacyAIDef* GetPlayerDiplomacyAIDef() const override { return &playerDiplomacyAIDef; }
         PlayerDiplomacyAIDef playerDiplomacyAIDef;
         float GetDefaultSalvageRefundPercent() const override { return defaultSalvageRefundPercent; }
@@ -117,7 +117,7 @@ namespace Kvar::Test
         float GetChangeBountySmallAmount() const override { return changeBountySmallAmount; }
         float GetBaseTaxRatePerPopulation() const override { return baseTaxRatePerPopulation; }
         float GetPlanetExperienceGainedForDestroying() const override { return planetExperienceForDestroying; }
-        float GetFleetSupplyScalar() const override { return fleetSupplyScalar; }
+        float GetFleetSupplyScalar(const Galaxy&) const override { return fleetSupplyScalar; }
         float defaultSalvageRefundPercent = 0.0f;
         float bountyThresholdMin = 0.0f;
         float bountyThresholdMax = 0.0f;
@@ -163,13 +163,13 @@ namespace Kvar::Test
         {
             return considerBeingBombedTimeForPopulationGrowth;
         }
-        float GetIncomeRateGameSpeedScalar() const override { return incomeRateGameSpeedScalar; }
+        float GetIncomeRateGameSpeedScalar(const Galaxy&) const override { return incomeRateGameSpeedScalar; }
         float startingPopulationPercOfMax = 0.0f;
         float populationGrowthPercWhenBombed = 1.0f;
         float considerBeingBombedTimeForPopulationGrowth = 0.0f;
         float incomeRateGameSpeedScalar = 0.0f;
         float GetCultureDecayRate() const override { return cultureDecayRate; }
-        float GetCultureConnectionReferenceLength() const override { return cultureConnectionReferenceLength; }
+        float GetCultureConnectionReferenceLength(const Galaxy&) const override { return cultureConnectionReferenceLength; }
         float cultureDecayRate = 0.0f;
         float cultureConnectionReferenceLength = 0.0f;
         // The planets' health, allegiance and culture takeover constants.

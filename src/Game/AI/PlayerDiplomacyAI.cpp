@@ -1224,7 +1224,7 @@ namespace Kvar
             toward > 0.0f ? def.positiveDiplomaticPointsPerPoint : -std::fabs(def.negativeDiplomaticPointsPerPoint);
         const Galaxy* galaxy = GetGalaxy();
         const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        perPoint *= constants != nullptr ? constants->GetDiplomaticPointsRateSpeedScalar() : 1.0f;
+        perPoint *= constants != nullptr ? constants->GetDiplomaticPointsRateSpeedScalar(*galaxy) : 1.0f;
         // Fewer players left, faster points: a whole-number share.
         perPoint *= float(players->GetPlayerCount() / inGame);
         if (m_pPlayer->IsPlayerAIControlActive())

@@ -8,8 +8,7 @@ namespace Kvar
 {
     class GameplayConstants;
 
-    // Neutral until the game options, the constants file and the load screen (G3): off, no constants,
-    // nothing to hide.
+    // Neutral until the game options and the load screen (G3): off, nothing to hide.
     class GalaxyGameOptions
     {
     public:
@@ -17,9 +16,9 @@ namespace Kvar
 
         // Every new fleet forms up by itself.
         virtual bool IsAutomaticFormationOn() const { return false; }
-        // The loaded constants; NULL, and each reader falls back to the
-        // neutral GameplayConstants.
-        virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
+        // The loaded constants (g_GameplayConstantsSystem once started);
+        // NULL, and each reader falls back to the neutral GameplayConstants.
+        virtual const GameplayConstants* GetGameplayConstants() const;
         // The first tick after the start-game command hides the load screen.
         virtual void StopLoadScreen() {}
     };

@@ -1,7 +1,9 @@
 #pragma once
-// The gameplay constants that the entity interfaces read before the game's
-// constants file is loaded by the game core. Each answer here is neutral (a
-// multiplier of 1); the game core's constants derive from this class.
+// The gameplay constants as the entity interfaces, players and computer
+// players read them. The answers here are those of a galaxy without a
+// constants file (multipliers of 1, rates and limits 0, no records);
+// GameplayConstantsSystem answers from "Gameplay.constants". The getters that
+// depend on a game speed take the galaxy whose game options choose it.
 
 #include "Game/Entity/Support/ArmorType.h"
 #include "Game/Entity/Support/AttackType.h"
@@ -19,8 +21,8 @@ namespace Kvar
     class PlayerDiplomacyAIDef;
     class ParticleSimulationDefinitionRef;
     class PlayerTradeNetworkDef;
+    class Galaxy;
 
-    // Neutral until the gameplay constants are loaded (G3): every answer below.
     class GameplayConstants
     {
     public:
@@ -88,7 +90,7 @@ namespace Kvar
                 Count
             };
         };
-        virtual float GetShipScalar(ShipScalar::Enum) const { return 0.0f; }
+        virtual float GetShipScalar(const Galaxy&, ShipScalar::Enum) const { return 0.0f; }
 
         // "jumpAngle", in radians: how far from the destination's direction
         // a ship may stand at its well when it jumps.
@@ -102,11 +104,11 @@ namespace Kvar
         virtual const RebellionInfo* GetRebellionInfo(int /*index*/) const { return nullptr; }
         // The research speed setting's modifier of every research time (0
         // leaves the times as they are).
-        virtual float GetResearchSpeedModifier() const { return 0.0f; }
+        virtual float GetResearchSpeedModifier(const Galaxy&) const { return 0.0f; }
         // Ship building: the game speed's "shipBuildRateGameSpeedScalar" (a
         // modifier, 0 leaves build times as they are) and the effect that
         // marks a rally target (NULL: none).
-        virtual float GetShipBuildRateGameSpeedScalar() const { return 0.0f; }
+        virtual float GetShipBuildRateGameSpeedScalar(const Galaxy&) const { return 0.0f; }
         virtual const ParticleSimulationDefinitionRef* GetRallyPointEffect() const { return nullptr; }
         // "pingTime": seconds a pinged entity stays highlighted; the effect
         // data's "pingEffect" (none without the constants file).
@@ -133,7 +135,7 @@ namespace Kvar
         virtual float GetNeutralOrbitBodyBuildTimeScalar() const { return 1.0f; }
         // The build speed data of the game's build speed: the modifier of
         // module and upgrade build rates (0 leaves them as they are).
-        virtual float GetModuleBuildRateGameSpeedScalar() const { return 0.0f; }
+        virtual float GetModuleBuildRateGameSpeedScalar(const Galaxy&) const { return 0.0f; }
         // "playerTradeNetworkDef"; NULL for none (no route bonus).
         virtual const PlayerTradeNetworkDef* GetPlayerTradeNetworkDef() const { return nullptr; }
         // "playerAISharedDef"; NULL for none (every style weight 0).
@@ -158,7 +160,7 @@ namespace Kvar
         virtual float GetBaseTaxRatePerPopulation() const { return 0.0f; }
         virtual float GetPlanetExperienceGainedForDestroying() const { return 0.0f; }
         // The "fleetSupplyScalar" of the fleet supply block the game's option selects.
-        virtual float GetFleetSupplyScalar() const { return 1.0f; }
+        virtual float GetFleetSupplyScalar(const Galaxy&) const { return 1.0f; }
         // "VisibilityDistanceData": beyond which camera distance a small
         // craft's mesh is no longer drawn, as a multiple of its render radius
         // (the entry vehicle's is a distance of its own), and the camera
@@ -182,11 +184,10 @@ namespace Kvar
         virtual float GetStartingPopulationPercOfMax() const { return 0.0f; }
         virtual float GetPopulationGrowthPercWhenBombed() const { return 1.0f; }
         virtual float GetConsiderBeingBombedTimeForPopulationGrowth() const { return 0.0f; }
-        virtual float GetIncomeRateGameSpeedScalar() const { return 0.0f; }
+        virtual float GetIncomeRateGameSpeedScalar(const Galaxy&) const { return 0.0f; }
         // The game speed's "diplomaticPointsRateSpeedScalar", a factor of
-        // the diplomatic points' rate.
-        // Neutral until the constants file (G3): 1, the plain rate.
-        virtual float GetDiplomaticPointsRateSpeedScalar() const { return 1.0f; }
+        // the diplomatic points' rate (1 without the file: the plain rate).
+        virtual float GetDiplomaticPointsRateSpeedScalar(const Galaxy&) const { return 1.0f; }
         // How a summed modifier x becomes a factor:
         // 1 + x for x >= 0, 1 / (1 - x) below, so no sum ever gives 0 or less.
         static float ModifierAsMultiplier(float x) { return x >= 0.0f ? 1.0f + x : 1.0f / (1.0f - x); }
@@ -196,7 +197,7 @@ namespace Kvar
         // length at which culture points grow at the plain rate. Without the
         // constants file no culture moves.
         virtual float GetCultureDecayRate() const { return 0.0f; }
-        virtual float GetCultureConnectionReferenceLength() const { return 0.0f; }
+        virtual float GetCultureConnectionReferenceLength(const Galaxy&) const { return 0.0f; }
         // "CultureData" as the galaxy's spread reads it: the share of a
         // dominated lane's flow passed on past its far end, and the rate a
         // passed-on flow must exceed to go on. Without the constants file
@@ -225,9 +226,11 @@ namespace Kvar
         virtual const MarketDef* GetMarketDef() const { return nullptr; }
         // "pirateRaidDef": the pirate raids' tuning values; NULL for none (no
         // pirate warns, raids or takes a quest).
-        // Neutral until the constants file (G3): none.
         virtual const PirateRaidDef* GetPirateRaidDef() const { return nullptr; }
         // "PlanetData": "scuttleTime", the seconds scuttling a planet takes.
         virtual float GetPlanetScuttleTime() const { return 0.0f; }
+        // "AIData": the kill-time ratio at which a computer player's attack
+        // still counts as winning.
+        virtual float GetAIRetreatThreshold() const { return 0.25f; }
     };
 }

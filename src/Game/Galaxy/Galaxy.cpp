@@ -351,7 +351,7 @@ namespace Kvar
 
     Market* Galaxy::GetMarket() const
     {
-        // Neutral until the gameplay constants (G3): without "marketDef" there is no market to trade at.
+        // A galaxy without the constants' "marketDef" has no market to trade at.
         const GameplayConstants* constants = m_pGameOptions->GetGameplayConstants();
         if (m_pContents == nullptr || constants == nullptr || constants->GetMarketDef() == nullptr)
         {
@@ -362,7 +362,7 @@ namespace Kvar
 
     PirateRaidSystem* Galaxy::GetPirateRaidSystem() const
     {
-        // Neutral until the constants file (G3): without "pirateRaidDef" there are no pirate raids.
+        // A galaxy without the constants' "pirateRaidDef" has no pirate raids.
         const GameplayConstants* constants = m_pGameOptions->GetGameplayConstants();
         if (m_pContents == nullptr || constants == nullptr || constants->GetPirateRaidDef() == nullptr)
         {

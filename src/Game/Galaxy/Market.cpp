@@ -150,7 +150,7 @@ namespace Kvar
 
     void Market::ResourceState::Update()
     {
-        // Neutral until the gameplay constants (G3): without "marketDef" no price moves.
+        // A galaxy without the constants' "marketDef" moves no price.
         const MarketDef* def = GetDef();
         if (def == nullptr)
         {
@@ -453,7 +453,7 @@ namespace Kvar
     void Market::BuyResource(int playerIndex, Resource::Enum resource, float amount)
     {
         IPlayer* player = GetTrader(playerIndex, resource, amount);
-        // Neutral until the gameplay constants (G3): without "marketDef" nothing trades.
+        // A galaxy without the constants' "marketDef" trades nothing.
         ResourceState* state = player != nullptr ? GetResourceState(resource) : nullptr;
         if (state == nullptr || state->GetDef() == nullptr)
         {

@@ -160,7 +160,7 @@ namespace Kvar
             info.pirateQuestTime = 0.0f;
         }
         m_pCurrentTargetPlayer = nullptr;
-        // Neutral until the constants file (G3): without "pirateRaidDef" nothing counts down.
+        // A galaxy without the constants' "pirateRaidDef" counts nothing down.
         const PirateRaidDef* def = GetDef();
         m_State = def != nullptr ? STATE_WAITING_FOR_WARNING : STATE_INACTIVE;
         m_TotalWaitingTime = def != nullptr ? def->firstWarningTime : 0.0f;

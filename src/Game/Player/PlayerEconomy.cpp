@@ -631,7 +631,7 @@ namespace Kvar
         const Galaxy* galaxy = GalaxyOf(m_pOwner);
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        const float supplyScalar = constants != nullptr ? constants->GetFleetSupplyScalar() : 1.0f;
+        const float supplyScalar = constants != nullptr ? constants->GetFleetSupplyScalar(*galaxy) : 1.0f;
         const IPlayer& player = *m_pPlayer;
         m_ShipSlots.maxSupplySlots =
             player.GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlots) *

@@ -64,4 +64,31 @@ namespace
         quickStart.useQuickStart = true;
         EXPECT_TRUE(quickStart == GameOptions());
     }
+
+    // The speed names are the per-speed keys of the gameplay constants;
+    // the fleet supply has three values and no text for a fourth.
+    TEST(GameOptions, SpeedNamesAreFixedAndTheFleetSupplyHasNoFourthValue)
+    {
+        Kvar::Test::ReportCapture capture;
+        const std::vector<std::pair<const char16_t*, const char16_t*>> names = {
+            {Kvar::BuildSpeed::ToName(0), u"Slow"},
+            {Kvar::CultureSpeed::ToName(1), u"Normal"},
+            {Kvar::ResearchSpeed::ToName(2), u"Fast"},
+            {Kvar::IncomeSpeed::ToName(3), u"Faster"},
+            {Kvar::ShipPhysicsSpeed::ToName(-1), u"Invalid"},
+            {Kvar::DiplomaticPointsSpeed::ToName(3), u"Faster"},
+            {Kvar::FleetSupplyScalar::ToName(0), u"Small"},
+            {Kvar::FleetSupplyScalar::ToName(2), u"Large"},
+            {Kvar::NumberOfVictors::ToName(0), u"One"},
+            {Kvar::NumberOfVictors::ToName(9), u"Locked"},
+        };
+        for (const auto& [name, expected] : names)
+        {
+            ASSERT_NE(nullptr, name) << Kvar::Test::Narrow(expected);
+            EXPECT_EQ(std::u16string(expected), std::u16string(name));
+        }
+        capture.ExpectNone();
+        EXPECT_EQ(nullptr, Kvar::FleetSupplyScalar::ToName(3));
+        capture.Expect({u"false"});
+    }
 }

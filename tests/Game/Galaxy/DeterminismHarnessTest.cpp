@@ -16,6 +16,7 @@
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/Market.h"
 #include "Game/Galaxy/MarketDef.h"
@@ -25,6 +26,7 @@
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
 
+#include "Support/ConstantsDataFolder.h"
 #include "Support/DeterminismHarness.h"
 #include "Support/EndOfGameIgnoredSwitches.h"
 #include "Support/ReportCapture.h"
@@ -454,6 +456,25 @@ namespace Kvar::Test
         ExpectLockstep(scene);
         // Stars and planets without their meshes say so as they register;
         // nothing else may be reported.
+        TestGalaxyRecords::TakeMeshReports(capture);
+    }
+
+    // The skirmish on the constants the game reads from its file (the
+    // hand-written full one): culture, allegiance, damage tables, speeds and
+    // the rest at work hold lockstep too.
+    TEST(DeterminismHarness, TheSkirmishHoldsLockstepOnTheConstantsFile)
+    {
+        ReportCapture capture;
+        TestGalaxyRecords records;
+        TestStringTable strings{{{"IDS_GALAXYSKIRMISH_PLAYERHASBEENDEFEATED", "%s has been defeated"}}};
+        SkirmishScene scene;
+        const DeterminismTrace neutral = DeterminismHarness(scene, 7, DETERMINISM_TICKS).Run();
+        ConstantsDataFolder data(ConstantsDataFolder::ReadFixture());
+        g_GameplayConstantsSystem.StartUp();
+        ExpectLockstep(scene);
+        EXPECT_NE(neutral.checkSums, DeterminismHarness(scene, 7, DETERMINISM_TICKS).Run().checkSums)
+            << "the constants are at work";
+        g_GameplayConstantsSystem.ShutDown();
         TestGalaxyRecords::TakeMeshReports(capture);
     }
 

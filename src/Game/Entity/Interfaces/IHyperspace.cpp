@@ -752,7 +752,7 @@ namespace Kvar
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         if (constants != nullptr)
         {
-            speed *= MultiplierOf(constants->GetShipScalar(GameplayConstants::ShipScalar::LinearMaxSpeedGameSpeed));
+            speed *= MultiplierOf(constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::LinearMaxSpeedGameSpeed));
         }
         return speed;
     }

@@ -220,8 +220,10 @@ namespace Kvar
 
         if (culture.leaderIndex != -1)
         {
-            const float scale =
-                m_Length > 0.0f ? constants.GetCultureConnectionReferenceLength() / m_Length : 0.0f;
+            const Galaxy* galaxy = GalaxyOf(m_pEndPointA);
+            const float scale = m_Length > 0.0f && galaxy != nullptr
+                                    ? constants.GetCultureConnectionReferenceLength(*galaxy) / m_Length
+                                    : 0.0f;
             PlayerCultureInfo& leader = culture.At(culture.leaderIndex);
             leader.culturePoints += scale * (gain * seconds);
             if (leader.culturePoints < 0.0f)

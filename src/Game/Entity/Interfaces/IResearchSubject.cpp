@@ -218,7 +218,7 @@ namespace Kvar
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const IPlayer* owner = GetOwner();
-        const float speed = constants != nullptr ? constants->GetResearchSpeedModifier() : 0.0f;
+        const float speed = constants != nullptr ? constants->GetResearchSpeedModifier(*galaxy) : 0.0f;
         const float rate =
             owner != nullptr ? owner->GetResearchFloatModifier(ResearchFloatModifierType::ResearchBuildRateAdjustment)
                              : 0.0f;

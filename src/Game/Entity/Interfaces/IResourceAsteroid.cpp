@@ -37,7 +37,7 @@ namespace Kvar
             const GameplayConstants* constants =
                 galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
             return GameplayConstants::ModifierAsMultiplier(
-                constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
+                constants != nullptr ? constants->GetIncomeRateGameSpeedScalar(*galaxy) : 0.0f);
         }
 
         float FarthestBaseAllegiance(const Entity& entity)

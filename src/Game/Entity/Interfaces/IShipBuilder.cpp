@@ -764,7 +764,7 @@ namespace Kvar
         const Galaxy* galaxy = GetOwnGalaxy();
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        const float speed = Scale(constants != nullptr ? constants->GetShipBuildRateGameSpeedScalar() : 0.0f);
+        const float speed = Scale(constants != nullptr ? constants->GetShipBuildRateGameSpeedScalar(*galaxy) : 0.0f);
         const IBuffContainer* buffs = m_pThisEntity != nullptr ? m_pThisEntity->GetIBuffContainerPtr() : nullptr;
         const float buff = buffs != nullptr ? buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::ShipBuildTime)
                                             : 1.0f;

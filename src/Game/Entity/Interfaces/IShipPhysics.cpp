@@ -50,10 +50,9 @@ namespace Kvar
             return Math::ArcCos(Math::Clamp(Vector3::Dot(a, b), -1.0f, 1.0f));
         }
 
-        const GameplayConstants* ConstantsOf(const Entity& entity)
+        const Galaxy* GalaxyOfShip(const Entity& entity)
         {
-            const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
-            return galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+            return entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
         }
 
         Entity* GravityWellOf(const Entity& entity)
@@ -177,18 +176,20 @@ namespace Kvar
 
     float IShipPhysics::ScaleLimit(float value, int gameSpeedScalar, int safeScalar, bool ownerIsFighter) const
     {
-        const GameplayConstants* constants = m_pOwnerEntity != nullptr ? ConstantsOf(*m_pOwnerEntity) : nullptr;
+        const Galaxy* galaxy = m_pOwnerEntity != nullptr ? GalaxyOfShip(*m_pOwnerEntity) : nullptr;
+        const GameplayConstants* constants = galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         if (constants == nullptr)
         {
             return value;
         }
         if (!ownerIsFighter)
         {
-            value *= MultiplierOf(constants->GetShipScalar(GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
+            value *= MultiplierOf(
+                constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(gameSpeedScalar)));
         }
         if (IsOwnerInSafeZone())
         {
-            value *= MultiplierOf(constants->GetShipScalar(GameplayConstants::ShipScalar::Enum(safeScalar)));
+            value *= MultiplierOf(constants->GetShipScalar(*galaxy, GameplayConstants::ShipScalar::Enum(safeScalar)));
         }
         return value;
     }

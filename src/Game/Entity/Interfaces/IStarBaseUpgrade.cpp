@@ -472,7 +472,7 @@ namespace Kvar
         const Galaxy* galaxy = GalaxyOf(m_starBase);
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        const float rate = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar() : 0.0f;
+        const float rate = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar(*galaxy) : 0.0f;
         return def->upgradeTime * scalar / GameplayConstants::ModifierAsMultiplier(rate);
     }
 

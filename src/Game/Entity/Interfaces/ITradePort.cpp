@@ -61,6 +61,6 @@ namespace Kvar
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         return income * GameplayConstants::ModifierAsMultiplier(
-                            constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
+                            constants != nullptr ? constants->GetIncomeRateGameSpeedScalar(*galaxy) : 0.0f);
     }
 }

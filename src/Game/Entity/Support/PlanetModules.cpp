@@ -239,7 +239,7 @@ namespace Kvar
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
-        const float speed = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar() : 0.0f;
+        const float speed = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar(*galaxy) : 0.0f;
         const IBuffContainer* buffs = m_pPlanet->GetIBuffContainerPtr();
         const float buffFactor =
             buffs != nullptr ? buffs->GetFloatModifierAsMultiplier(BuffEntityModifierType::PlanetModuleBuildTime) : 1.0f;

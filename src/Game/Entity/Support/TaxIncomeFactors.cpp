@@ -52,7 +52,7 @@ namespace Kvar
         const GameplayConstants* constants =
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         total *= GameplayConstants::ModifierAsMultiplier(
-            constants != nullptr ? constants->GetIncomeRateGameSpeedScalar() : 0.0f);
+            constants != nullptr ? constants->GetIncomeRateGameSpeedScalar(*galaxy) : 0.0f);
         // An upkeep is paid in full whatever is stolen.
         if (total >= 0.0f)
         {

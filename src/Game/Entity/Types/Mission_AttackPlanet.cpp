@@ -33,6 +33,8 @@
 #include "Game/Entity/Support/BuffEntityModifierType.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Entity/Types/MissionDef.h"
+#include "Game/Core/GalaxyGameOptions.h"
+#include "Game/Core/GameplayConstants.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/FleetInfo.h"
@@ -735,7 +737,12 @@ namespace Kvar
         {
             fighters.Add(knowledge->GetLastDetectedFleetInfoOfAlliedEntities());
         }
-        const bool winning = FleetInfo::GetKillTimeRatio(enemy, fighters) >= AI_RETREAT_THRESHOLD;
+        static const GameplayConstants neutral;
+        const Galaxy* galaxy = GalaxyOf(this);
+        const GameplayConstants* constants =
+            galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
+        const float retreatThreshold = (constants != nullptr ? constants : &neutral)->GetAIRetreatThreshold();
+        const bool winning = FleetInfo::GetKillTimeRatio(enemy, fighters) >= retreatThreshold;
         EntityList scratch;
         const bool siege = CanSiegeTakeOutPlanet(scratch, bombers, *target);
         if (fighters.GetRoleValue(FleetInfoRole::StarBase) <= 0.0f && !winning && !siege)

@@ -58,9 +58,6 @@ namespace Kvar
         static constexpr float DEFEND_HELP_STRENGTH = 5000.0f;
         static constexpr float ATTACK_HELP_STRENGTH = 10000.0f;
         static constexpr float DONE_ASSEMBLING_FACTOR = 1.25f;
-        // The kill-time ratio at which an attack still counts as winning.
-        // Neutral until the gameplay constants read their "AIData" record (G3): its default "aiRetreatThreshold".
-        static constexpr float AI_RETREAT_THRESHOLD = 0.25f;
 
         explicit Mission_AttackPlanet(Mission_AttackPlanetDef& def);
         KVAR_ENTITY_ACCESSORS(IMissionAttackPlanet)

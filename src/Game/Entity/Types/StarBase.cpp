@@ -214,7 +214,7 @@ namespace Kvar
     float StarBase::GetBuildTime() const
     {
         const GameplayConstants* constants = ConstantsOf(this);
-        const float gameSpeed = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar() : 0.0f;
+        const float gameSpeed = constants != nullptr ? constants->GetModuleBuildRateGameSpeedScalar(*GalaxyOf(this)) : 0.0f;
         return m_pDef->buildOverTimeDef.baseBuildTime * GetBuildTimeScalar() / MultiplierFromAdjustment(gameSpeed);
     }
 
