@@ -55,6 +55,7 @@
 #include "Engine/Sound/SoundDataPool.h"
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
+#include "Game/Core/GameLoadingSystemDef.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
@@ -440,6 +441,11 @@ namespace Kvar::Fuzz
                 [](Archive& archive) {
                     ExhaustTrailDef trails;
                     return ExhaustTrailEffectSystem::ReadDef(archive, trails);
+                },
+                [](Archive& archive) {
+                    GameLoadingSystemDef loadScreen;
+                    loadScreen.Read(archive);
+                    return !archive.HasReadFailed();
                 },
             };
             FileArchive* archive = s_pArchives->OpenForRead(s_FilePath.c_str(), false);

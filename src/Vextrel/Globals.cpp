@@ -33,6 +33,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Core/GameLoadingSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -80,7 +81,9 @@ namespace Kvar
     // The game's globals.
     // 22 Cursor (player interaction)
     // 23 g_Game (game core)
-    // 24 GameLoadingSystem (game core)
+    // Stopped and outside the window tree; its definition's lists stay
+    // empty until the "LoadScreen" definition is read.
+    GameLoadingSystem g_GameLoadingSystem;
     // 25 GameplayConstantsSystem (game core)
     // 26 GameRecordSystem (game core)
     // 27 Selection (player interaction)

@@ -8,8 +8,7 @@ namespace Kvar
 {
     class GameplayConstants;
 
-    // Neutral until the game options, the constants file and the load screen (G3): off, no constants,
-    // nothing to hide.
+    // Neutral until the game options and the constants file (G3): off, no constants.
     class GalaxyGameOptions
     {
     public:
@@ -20,7 +19,8 @@ namespace Kvar
         // The loaded constants; NULL, and each reader falls back to the
         // neutral GameplayConstants.
         virtual const GameplayConstants* GetGameplayConstants() const { return nullptr; }
-        // The first tick after the start-game command hides the load screen.
-        virtual void StopLoadScreen() {}
+        // The first tick after the start-game command hides the load screen
+        // (g_GameLoadingSystem, when it is up).
+        virtual void StopLoadScreen();
     };
 }
