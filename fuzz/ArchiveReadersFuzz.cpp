@@ -57,6 +57,7 @@
 #include "Engine/String/FixedString.h"
 #include "FuzzSupport.h"
 #include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Core/GameLoadingSystemDef.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
@@ -446,6 +447,11 @@ namespace Kvar::Fuzz
                 [](Archive& archive) {
                     GameplayConstantsSystem constants;
                     archive.ReadObject(GameplayConstantsSystem::OBJECT_NAME, constants);
+                    return !archive.HasReadFailed();
+                },
+                [](Archive& archive) {
+                    GameLoadingSystemDef loadScreen;
+                    loadScreen.Read(archive);
                     return !archive.HasReadFailed();
                 },
             };

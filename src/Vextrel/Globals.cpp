@@ -34,6 +34,7 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Core/GameLoadingSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -81,8 +82,10 @@ namespace Kvar
     // The game's globals.
     // 22 Cursor (player interaction)
     // 23 g_Game (game core)
-    // 24 GameLoadingSystem (game core)
-    // Holds a pointer until the constants are loaded.
+    // 24 Stopped and outside the window tree; its definition's lists stay
+    // empty until the "LoadScreen" definition is read.
+    GameLoadingSystem g_GameLoadingSystem;
+    // 25 Holds a pointer until the constants are loaded.
     GameplayConstantsSystem g_GameplayConstantsSystem;
     // 26 GameRecordSystem (game core)
     // 27 Selection (player interaction)

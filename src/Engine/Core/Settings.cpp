@@ -190,6 +190,7 @@ namespace Kvar
         {
             return;
         }
+        ForgetGameValue(index);
         values[index].SetString(value);
         NotifyCallbacks(index);
     }
@@ -205,6 +206,7 @@ namespace Kvar
         {
             return;
         }
+        ForgetGameValue(index);
         Value& variant = values[index];
         if (variant.IsSet() && variant.GetBool() == value)
         {
@@ -234,6 +236,7 @@ namespace Kvar
         {
             return;
         }
+        ForgetGameValue(index);
         Value& variant = values[index];
         if (variant.IsSet() && variant.GetInt() == value)
         {
@@ -255,6 +258,7 @@ namespace Kvar
         {
             return;
         }
+        ForgetGameValue(index);
         Value& variant = values[index];
         // A NaN equals nothing, so setting one always tells the listeners.
         if (variant.IsSet() && variant.GetFloat() == value)
@@ -375,6 +379,84 @@ namespace Kvar
         }
     }
 
+    Settings::Value* Settings::FindUserValue(int index)
+    {
+        for (GameValue& held : m_GameValues)
+        {
+            if (held.index == index)
+            {
+                return &held.userValue;
+            }
+        }
+        return nullptr;
+    }
+
+    bool Settings::IsHeldForCurrentGame(int index) const
+    {
+        for (const GameValue& held : m_GameValues)
+        {
+            if (held.index == index)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Settings::ForgetGameValue(int index)
+    {
+        if (m_GameValues.IsEmpty())
+        {
+            return;
+        }
+        for (int i = 0; i < m_GameValues.Size(); ++i)
+        {
+            if (m_GameValues[i].index == index)
+            {
+                m_GameValues.Erase(m_GameValues.Begin() + i);
+                return;
+            }
+        }
+    }
+
+    template <class T, class Set>
+    void Settings::SetForCurrentGame(int index, T value, Set set)
+    {
+        if (!IsIndexValid(index))
+        {
+            return;
+        }
+        // The plain setter ends a hold, so the user's value is taken before it and held again after.
+        const Value* held = FindUserValue(index);
+        const Value userValue = held != nullptr ? *held : values[index];
+        (this->*set)(index, value);
+        GameValue& game = m_GameValues.AddNew();
+        game.index = index;
+        game.userValue = userValue;
+    }
+
+    void Settings::SetIntForCurrentGame(int index, int value)
+    {
+        SetForCurrentGame(index, value, &Settings::SetInt);
+    }
+
+    void Settings::SetBoolForCurrentGame(int index, bool value)
+    {
+        SetForCurrentGame(index, value, &Settings::SetBool);
+    }
+
+    void Settings::RestoreUserValues()
+    {
+        // Taken out first: the listeners told of a restored value may set settings themselves.
+        DynamicVector<GameValue, 1> held = m_GameValues;
+        m_GameValues.Clear();
+        for (const GameValue& game : held)
+        {
+            values[game.index] = game.userValue;
+            NotifyCallbacks(game.index);
+        }
+    }
+
     void Settings::Save()
     {
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
@@ -427,7 +509,9 @@ namespace Kvar
     {
         for (int index = 0; index < MAX_SIZE; ++index)
         {
-            archive.WriteSingleLine(DEFINITIONS[index].key, values[index]);
+            // A value held for the current game is not the user's: the file keeps the user's own.
+            Value* userValue = FindUserValue(index);
+            archive.WriteSingleLine(DEFINITIONS[index].key, userValue != nullptr ? *userValue : values[index]);
         }
     }
 

@@ -124,6 +124,17 @@ namespace Kvar
         void AddCallback(SettingsCallback* callback);
         void RemoveCallback(SettingsCallback* callback);
 
+        // A value that holds for the current game only (a host's checksum,
+        // autosave and migration settings, which every machine of a game
+        // shares): the listeners are told as usual, but the settings file
+        // keeps the user's own value, and RestoreUserValues gives it back
+        // when the game stops. A plain setter called on such a setting later
+        // (the user changing it) makes the new value the user's own again.
+        void SetIntForCurrentGame(int index, int value);
+        void SetBoolForCurrentGame(int index, bool value);
+        void RestoreUserValues();
+        bool IsHeldForCurrentGame(int index) const;
+
         // Writes the user settings file at once.
         void Save();
         FixedString<260> GetUserSettingsPath() const;
@@ -145,8 +156,22 @@ namespace Kvar
         void SetDefault(int index);
         void NotifyCallbacks(int index);
 
+        struct GameValue
+        {
+            int index = -1;
+            Value userValue;
+        };
+        // The user's value of a setting held for the current game, or NULL.
+        Value* FindUserValue(int index);
+        void ForgetGameValue(int index);
+        template <class T, class Set>
+        void SetForCurrentGame(int index, T value, Set set);
+
         bool isSetup = false;
         FixedArray<Value, MAX_SIZE> values;
+        // At most the few settings a host shares; nothing is taken before a
+        // networked game sets the first.
+        DynamicVector<GameValue, 1> m_GameValues;
         DynamicVector<SettingsCallback*, 1> callbacks;
         bool m_AreOverlaysHidden = false;
         FixedArray<bool, 8> m_SavedOverlays;

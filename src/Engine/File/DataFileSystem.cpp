@@ -222,7 +222,7 @@ namespace Kvar
         m_AvailableMods.emplace_back(name);
     }
 
-    int DataFileSystem::GetModsCheckSum() const
+    int DataFileSystem::GetModsCheckSum(FolderMeasure measure) const
     {
         const Directories::DirectoryInfo& gameInfo = g_Directories.GetInfo(Directories::Index::GameInfo);
         const Directories::DirectoryInfo& mesh = g_Directories.GetInfo(Directories::Index::Mesh);
@@ -233,20 +233,20 @@ namespace Kvar
             const FixedString<260> modFolder = GetModFolder(i, u"");
             FixedString<260> folder;
             String::Format(folder, u"%s\\%s", modFolder, gameInfo.m_Name);
-            uint32_t modCheckSum = g_FileSystem.GetFolderSize(folder.Get());
+            uint32_t modCheckSum = g_FileSystem.MeasureFolder(folder.Get(), measure);
             String::Format(folder, u"%s\\%s", modFolder, mesh.m_Name);
-            modCheckSum += g_FileSystem.GetFolderSize(folder.Get());
+            modCheckSum += g_FileSystem.MeasureFolder(folder.Get(), measure);
             checkSum += modCheckSum * uint32_t(i + 1);
         }
         return int(checkSum);
     }
 
-    int DataFileSystem::GetSearchPathFolderSize(const char16_t* folderName) const
+    int DataFileSystem::GetSearchPathFolderSize(const char16_t* folderName, FolderMeasure measure) const
     {
         uint32_t size = 0;
         for (const DynamicString& searchPath : m_SearchPaths)
         {
-            size += g_FileSystem.GetFolderSize(JoinFolders({searchPath.Get(), folderName}).Get());
+            size += g_FileSystem.MeasureFolder(JoinFolders({searchPath.Get(), folderName}).Get(), measure);
         }
         return int(size);
     }

@@ -5,6 +5,7 @@
 // "..\..\DataSource\" two levels above the working directory. Core owns the
 // one instance.
 
+#include "Engine/File/FileSystem.h"
 #include "Engine/String/DynamicString.h"
 #include "Engine/String/FixedString.h"
 
@@ -47,10 +48,11 @@ namespace Kvar
         void AddAvailableMod(const char16_t* name);
 
         // The enabled mods' folder sizes, each weighted by its place (1 for
-        // the first); equal on machines that run the same mods.
-        int GetModsCheckSum() const;
+        // the first); equal on machines that run the same mods. The build
+        // identity measures the folders by their checksums instead.
+        int GetModsCheckSum(FolderMeasure measure = FolderMeasure::Size) const;
         // The summed size of the folder below every search path.
-        int GetSearchPathFolderSize(const char16_t* folderName) const;
+        int GetSearchPathFolderSize(const char16_t* folderName, FolderMeasure measure = FolderMeasure::Size) const;
 
         // Done by the mod manager: the changes so far are applied.
         void ApplyModList();

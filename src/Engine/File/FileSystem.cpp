@@ -401,9 +401,19 @@ namespace Kvar
 
     uint32_t FileSystem::GetFolderSize(const char16_t* folder) const
     {
+        return MeasureFolder(folder, FolderMeasure::Size);
+    }
+
+    uint32_t FileSystem::GetFolderCheckSum(const char16_t* folder) const
+    {
+        return MeasureFolder(folder, FolderMeasure::CheckSum);
+    }
+
+    uint32_t FileSystem::MeasureFolder(const char16_t* folder, FolderMeasure measure) const
+    {
         FileInfoList files;
         FindFiles(&files, folder, u".*", false, 1, true);
-        uint32_t total = 0;
+        uint32_t total = measure == FolderMeasure::CheckSum ? uint32_t(files.size()) : 0u;
         FindData data;
         for (const FileInfo& file : files)
         {

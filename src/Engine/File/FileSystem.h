@@ -54,6 +54,13 @@ namespace Kvar
         struct FileAttributes;
     }
 
+    // What a folder adds to the identity sums of the data folders.
+    enum class FolderMeasure
+    {
+        Size,
+        CheckSum,
+    };
+
     class FileSystem
     {
     public:
@@ -127,6 +134,11 @@ namespace Kvar
         // The summed sizes (low 32 bits each, wrapping) of every file below
         // the folder that is not hidden.
         uint32_t GetFolderSize(const char16_t* folder) const;
+        // The build identity's folder checksum: the number of those files
+        // plus their summed sizes, so that adding an empty file changes it
+        // too. 0 for a folder that does not exist.
+        uint32_t GetFolderCheckSum(const char16_t* folder) const;
+        uint32_t MeasureFolder(const char16_t* folder, FolderMeasure measure) const;
 
         // base name, "-" when dash, then month, day, hour and minute as two
         // digits each, then the extension (none for NULL).

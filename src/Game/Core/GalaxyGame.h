@@ -48,7 +48,8 @@ namespace Kvar
         virtual void OnPlayerWon(int /*playerIndex*/) {}
         // What a new galaxy is built with: the game's scenario definitions
         // (NULL: none loaded, no galaxy can be built) and the string-table
-        // indices of the names a name-less star or planet may take.
+        // indices of the names a name-less star or planet may take (the
+        // game's NameSystem lists, NameSystem::GetIndices).
         virtual const GalaxyScenarioDef* GetScenarioDef() const { return nullptr; }
         virtual std::span<const int> GetStarNames() const { return {}; }
         virtual std::span<const int> GetPlanetNames() const { return {}; }

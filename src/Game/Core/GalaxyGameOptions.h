@@ -8,7 +8,7 @@ namespace Kvar
 {
     class GameplayConstants;
 
-    // Neutral until the game options and the load screen (G3): off, nothing to hide.
+    // Neutral until the debug menu (V) sets the galaxy's automatic-formation switch: off.
     class GalaxyGameOptions
     {
     public:
@@ -19,7 +19,8 @@ namespace Kvar
         // The loaded constants (g_GameplayConstantsSystem once started);
         // NULL, and each reader falls back to the neutral GameplayConstants.
         virtual const GameplayConstants* GetGameplayConstants() const;
-        // The first tick after the start-game command hides the load screen.
-        virtual void StopLoadScreen() {}
+        // The first tick after the start-game command hides the load screen
+        // (g_GameLoadingSystem, when it is up).
+        virtual void StopLoadScreen();
     };
 }

@@ -3,16 +3,16 @@
 // which the scenario and the generator refer to it, and the name shown in
 // the game. Its keys stand inline among its owner's keys (no sub-object).
 
-#include "Engine/DataStructures/FixedVector.h"
 #include "Engine/String/FixedString.h"
+#include "Game/Core/NameSystem.h"
 
 namespace Kvar
 {
     class GalaxyScenarioNameInfo
     {
     public:
-        static constexpr int MAX_SHUFFLED_NAMES = 512;
-        using NameList = FixedVector<int, MAX_SHUFFLED_NAMES>;
+        static constexpr int MAX_SHUFFLED_NAMES = NameSystem::MAX_NAMES;
+        using NameList = NameSystem::NameStringIndices;
 
         // The name to show. A name-less element takes the next entry of the
         // shuffled list (string-table indices; the counter grows by one); an

@@ -1,6 +1,6 @@
 #include "Game/Galaxy/GalaxyScenarioNameSource.h"
 
-#include "Game/Galaxy/GalaxyScenarioShuffle.h"
+#include "Game/Core/NameSystem.h"
 
 namespace Kvar
 {
@@ -9,11 +9,12 @@ namespace Kvar
         void FillShuffledNames(GalaxyScenarioNameInfo::NameList& list, std::span<const int> names,
                                RandomStream& stream)
         {
-            const DynamicVector<int, 1> order = GalaxyScenarioShuffle::MakeOrder(int(names.size()), stream);
-            for (int i = 0; i < order.Size() && !list.IsFull(); ++i)
+            NameSystem::NameStringIndices gathered;
+            for (size_t i = 0; i < names.size() && !gathered.IsFull(); ++i)
             {
-                list.Add(names[size_t(order[i])]);
+                gathered.Add(names[i]);
             }
+            list = NameSystem::Shuffle(gathered, stream);
         }
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The names given to name-less stars and planets of one galaxy creation:
-// the star and the planet name lists (string-table indices), each shuffled
-// on the stream (star names first), at most 512 entries each, with a counter
-// per list. The lists belong to the name system of the game core; until it
-// exists the caller hands them in.
+// the star and the planet name lists (string-table indices) the game hands
+// in (its NameSystem's lists), at most 512 entries each, each shuffled on the
+// stream by the name system's shuffle (star names first), with a counter per
+// list.
 
 #include "Game/Galaxy/GalaxyScenarioNameInfo.h"
 

@@ -38,26 +38,14 @@ namespace Kvar
     HostSettings LocalPlayerSetupTransport::GetLocalHostSettings() const
     {
         HostSettings settings;
-        settings.calculateCheckSumTickFrequency = g_Settings.GetInt(Settings::Index::CalculateCheckSumTickFrequency);
-        settings.calculateCheckSumDetail = g_Settings.GetInt(Settings::Index::CalculateCheckSumDetail);
-        settings.saveCheckSumSnapShotsInGameTickFrequency =
-            g_Settings.GetInt(Settings::Index::SaveCheckSumSnapShotsInGameTickFrequency);
-        settings.isCheckSumLoggingOn = g_Settings.GetBool(Settings::Index::IsCheckSumLoggingOn);
-        settings.isAutoSaveOn = g_Settings.GetBool(Settings::Index::IsAutoSaveOn);
-        settings.autoSaveTickFrequency = g_Settings.GetInt(Settings::Index::AutoSaveTickFrequency);
-        settings.isGameServerMigrationEnabled = g_Settings.GetBool(Settings::Index::IsGameServerMigrationEnabled);
+        settings.ReadFromSettings(g_Settings);
         return settings;
     }
 
     void LocalPlayerSetupTransport::ApplyHostSettings(const HostSettings& settings)
     {
-        g_Settings.SetInt(Settings::Index::CalculateCheckSumTickFrequency, settings.calculateCheckSumTickFrequency);
-        g_Settings.SetInt(Settings::Index::CalculateCheckSumDetail, settings.calculateCheckSumDetail);
-        g_Settings.SetInt(Settings::Index::SaveCheckSumSnapShotsInGameTickFrequency,
-                          settings.saveCheckSumSnapShotsInGameTickFrequency);
-        g_Settings.SetBool(Settings::Index::IsCheckSumLoggingOn, settings.isCheckSumLoggingOn);
-        g_Settings.SetBool(Settings::Index::IsAutoSaveOn, settings.isAutoSaveOn);
-        g_Settings.SetInt(Settings::Index::AutoSaveTickFrequency, settings.autoSaveTickFrequency);
-        g_Settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, settings.isGameServerMigrationEnabled);
+        // The host's values hold for this game only: Settings::Save keeps the
+        // user's own, and the game's stop gives them back (RestoreUserValues).
+        settings.ApplyForCurrentGame(g_Settings);
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The program's transport: one machine, no network. A send executes on the
 // sending setup at once; a request comes from this machine, which is the
-// host. Messages are reported, the saved-game lookup finds none, and the
-// host settings are the program's settings.
+// host. Messages are reported, the saved-game lookup finds none, the host
+// settings are the program's settings (a host's are adopted for the current
+// game only), and this machine's identity is the one the game's start-up
+// filled and handed in (empty before).
 
 #include "Game/Player/PlayerSetupTransport.h"
 
@@ -31,8 +33,12 @@ namespace Kvar
         bool IsClientConnected() const override { return false; }
         bool IsNetworked() const override { return false; }
         bool IsLobbyClientConnected() const override { return false; }
-        ExeStats GetLocalExeStats() const override { return ExeStats{}; }
+        ExeStats GetLocalExeStats() const override { return m_LocalExeStats; }
+        void SetLocalExeStats(const ExeStats& stats) { m_LocalExeStats = stats; }
         HostSettings GetLocalHostSettings() const override;
         void ApplyHostSettings(const HostSettings& settings) override;
+
+    private:
+        ExeStats m_LocalExeStats;
     };
 }

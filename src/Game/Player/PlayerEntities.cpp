@@ -10,6 +10,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
+#include "Game/Core/NameSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -34,7 +35,6 @@
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 namespace Kvar
@@ -470,7 +470,8 @@ namespace Kvar
 
     namespace
     {
-        // Every string-table entry whose ID holds the prefix, in table order.
+        // Every string-table entry whose ID holds the prefix, in table order;
+        // a race without a prefix has no names.
         void CollectNames(PlayerEntities::NameIndexes& names, const char16_t* prefix)
         {
             names.Clear();
@@ -478,16 +479,7 @@ namespace Kvar
             {
                 return;
             }
-            const std::u16string_view wanted(prefix);
-            const int count = g_StringSystem.GetStringCount();
-            for (int i = 0; i < count && !names.IsFull(); ++i)
-            {
-                const char16_t* id = g_StringSystem.GetIDAt(i);
-                if (id != nullptr && std::u16string_view(id).find(wanted) != std::u16string_view::npos)
-                {
-                    names.Add(static_cast<unsigned int>(i));
-                }
-            }
+            NameSystem::CollectStringIndices(prefix, names);
         }
 
         unsigned int DrawStart(const PlayerEntities::NameIndexes& names)

@@ -6,6 +6,7 @@
 #include "Engine/Debug/Report.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/String/String.h"
+#include "Engine/Window/PlainFileName.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Player/PlayerRaceCatalog.h"
@@ -932,7 +933,10 @@ namespace Kvar
         const ExeStats& host = hostInfo.exeStats;
         if (local == host)
         {
-            if (!hostInfo.savedGameName.IsEmpty() && !m_pTransport->DoesSavedGameExist(hostInfo.savedGameName.Get()))
+            // The name comes from another machine: only a plain file name may become a path here.
+            const char16_t* savedGame = hostInfo.savedGameName.Get();
+            if (!hostInfo.savedGameName.IsEmpty() &&
+                (!IsPlainFileName(savedGame) || !m_pTransport->DoesSavedGameExist(savedGame)))
             {
                 m_pTransport->ShowMessage(NETWORK_ERROR_TITLE, u"IDS_NETWORKERROR_SAVEDGAMENOTFOUND",
                                           hostInfo.savedGameName.Get(), nullptr);
@@ -945,6 +949,8 @@ namespace Kvar
             settings.autoSaveTickFrequency = ClampFrequency(settings.autoSaveTickFrequency, 1);
             settings.saveCheckSumSnapShotsInGameTickFrequency =
                 ClampFrequency(settings.saveCheckSumSnapShotsInGameTickFrequency, 0);
+            settings.calculateCheckSumDetail =
+                std::clamp(settings.calculateCheckSumDetail, 0, PlayerSetup::MAX_HOST_CHECKSUM_DETAIL);
             m_pTransport->ApplyHostSettings(settings);
             return;
         }

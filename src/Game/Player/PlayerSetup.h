@@ -50,6 +50,8 @@ namespace Kvar
         static constexpr int MAX_UNIQUE_NAME_LENGTH = 20;
         // The largest tick frequency a client takes from a host.
         static constexpr int MAX_HOST_TICK_FREQUENCY = 1000000;
+        // The finest checksum detail there is; a host's larger value is taken as it.
+        static constexpr int MAX_HOST_CHECKSUM_DETAIL = 3;
         static constexpr const char16_t* NETWORK_ERROR_TITLE = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
 
         PlayerSetup();

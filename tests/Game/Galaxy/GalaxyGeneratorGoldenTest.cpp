@@ -252,22 +252,22 @@ namespace Kvar::Test
             "player 9  [] RaceC 0 00\n"
             "player 10 Militia [Militia] RaceC 0 01\n"
             "star Corva (14688.1 12828.9 14109.9)\n"
-            "star Brisa (-14689.9 -13143.8 -14108.1)\n"
+            "star Aster (-14689.9 -13143.8 -14108.1)\n"
             "planet Tarn PlanetIce (24614.1 12824.7 897.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Umber PlanetGas (-329.9 12824.8 8372.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Sable PlanetGas (-329.9 12824.8 8372.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
             "planet Wisp PlanetIce (11008.1 12824.6 28599.9) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Pale PlanetTerran (6454.1 12824.5 6047.9) owner 0 stages 0 0 0 0 0 0 population 100 bonuses\n"
-            "planet Vale PlanetGas (-7816.9 -13144.4 -28628.1) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
-            "planet Sable PlanetTerran (-14245.9 -13145.2 -24592.1) owner 1 stages 0 0 0 0 0 0 population 100 bonuses\n"
+            "planet Umber PlanetTerran (6454.1 12824.5 6047.9) owner 0 stages 0 0 0 0 0 0 population 100 bonuses\n"
+            "planet Pale PlanetGas (-7816.9 -13144.4 -28628.1) owner -1 stages 0 0 0 0 0 0 population 0 bonuses\n"
+            "planet Vale PlanetTerran (-14245.9 -13145.2 -24592.1) owner 1 stages 0 0 0 0 0 0 population 100 bonuses\n"
             "lane Tarn-Corva 0\n"
-            "lane Umber-Pale 0\n"
+            "lane Sable-Umber 0\n"
             "lane Wisp-Corva 0\n"
-            "lane Pale-Corva 0\n"
-            "lane Brisa-Corva 0\n"
-            "lane Vale-Sable 0\n"
-            "lane Sable-Brisa 0\n";
+            "lane Umber-Corva 0\n"
+            "lane Aster-Corva 0\n"
+            "lane Pale-Vale 0\n"
+            "lane Vale-Aster 0\n";
         EXPECT_EQ(golden, dump);
-        EXPECT_EQ(493176677u, mini.World().GetCheckSum());
+        EXPECT_EQ(493176691u, mini.World().GetCheckSum());
         GoldenExpectLockstep(mini, random, dump);
         for (const std::u16string& what : capture.TakeWhats())
         {

@@ -194,6 +194,7 @@ namespace Kvar
         host.settings.calculateCheckSumTickFrequency = 0;
         host.settings.autoSaveTickFrequency = 2000000000;
         host.settings.isAutoSaveOn = false;
+        host.settings.calculateCheckSumDetail = 7;
         const HostSettings localBefore = modded.settings;
         network.Machine(1).SetType(-1);
         network.Machine(2).SetType(-1);
@@ -202,6 +203,7 @@ namespace Kvar
         EXPECT_EQ(1, matching.settings.calculateCheckSumTickFrequency);
         EXPECT_EQ(PlayerSetup::MAX_HOST_TICK_FREQUENCY, matching.settings.autoSaveTickFrequency);
         EXPECT_FALSE(matching.settings.isAutoSaveOn);
+        EXPECT_EQ(3, matching.settings.calculateCheckSumDetail) << "the finest detail there is";
         EXPECT_TRUE(matching.messages.empty());
 
         ASSERT_EQ(1u, modded.messages.size());
@@ -261,6 +263,31 @@ namespace Kvar
         EXPECT_FALSE(network.Endpoint(2).hasLeft);
         EXPECT_TRUE(network.Endpoint(2).messages.empty());
         EXPECT_EQ(Type::MultiPlayerLANClientLoadSavedGame, network.Machine(2).GetType());
+        EXPECT_TRUE(OtherReports(capture).empty());
+    }
+
+    // A saved-game name from the host becomes a path on the client only when
+    // it is a plain file name; any other leaves the game, even when a save of
+    // that name would be found.
+    TEST(PlayerSetupNetwork, AHostsSavedGameNameThatIsNoPlainNameLeaves)
+    {
+        Kvar::Test::ReportCapture capture;
+        Kvar::Test::TestRaceCatalog races;
+        for (const char16_t* name : {u"..\\Campaign", u"C:Campaign", u"Saves/Campaign"})
+        {
+            Kvar::Test::LoopbackSetupNetwork network(1);
+            network.Endpoint(1).savedGames.insert(name);
+            PlayerSetup header;
+            header.Reset(Status::Available);
+            header.GetSlot(0).status = Status::Human;
+            network.Host().SetUpHostSavedGame(Type::MultiPlayerLANHostLoadSavedGame, header, name, Status::Available);
+            network.Host().BroadcastSetupType();
+            EXPECT_TRUE(network.Endpoint(1).hasLeft);
+            ASSERT_EQ(1u, network.Endpoint(1).messages.size());
+            EXPECT_EQ(std::u16string(u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR IDS_NETWORKERROR_SAVEDGAMENOTFOUND ") +
+                          name,
+                      network.Endpoint(1).messages[0]);
+        }
         EXPECT_TRUE(OtherReports(capture).empty());
     }
 }
