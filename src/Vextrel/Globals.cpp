@@ -33,6 +33,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Game/Core/Game.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -79,7 +80,9 @@ namespace Kvar
 
     // The game's globals.
     // 22 Cursor (player interaction)
-    // 23 g_Game (game core)
+    // Its subsystems stay idle until StartUp: the tool builds it on every
+    // run and never starts it.
+    Game g_Game;
     // 24 GameLoadingSystem (game core)
     // 25 GameplayConstantsSystem (game core)
     // 26 GameRecordSystem (game core)
