@@ -162,10 +162,10 @@ namespace Kvar
         void SetForcePlay(bool force) { m_ForcePlay = force; }
 
         // The later subsystems; NULL for none. The game object's start-up
-        // sets the pause state (its pause counters).
-        // Neutral until the game object's moving sounds (G1), the camera's
-        // listener (G11) and the debug tools (V) set theirs: no moving
-        // sounds, no listener, no debug options.
+        // sets the pause state (its pause counters); a started galaxy sets
+        // the moving sounds (its sound positions).
+        // Neutral until the camera's listener (G11) and the debug tools (V)
+        // set theirs: no listener, no debug options.
         void SetPauseState(const SoundPauseState* state) { m_pPauseState = state; }
         const SoundPauseState* GetPauseState() const { return m_pPauseState; }
         void SetMovingSoundUpdater(MovingSoundUpdater* updater) { m_pMovingSounds = updater; }

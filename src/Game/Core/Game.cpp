@@ -18,6 +18,7 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
+#include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/GameEffectServices.h"
@@ -60,6 +61,7 @@ namespace Kvar
         , gameEventSystem(&s_NeutralGameEvents)
         , galaxy(&entityPool)
         , m_SoundPauseState(*this)
+        , m_MainViewAnswers(pipCloudBrushInfos)
     {
         m_TickTimer.Start();
         galaxy.SetGame(this);
@@ -110,6 +112,7 @@ namespace Kvar
         PipCloudBrushInfo::LoadLayout(pipCloudBrushInfos);
         m_Previous.playerThemeSystem = PlayerThemeSystem::SetGameSystem(&playerThemeSystem);
         m_Previous.playerPictureSystem = PlayerPictureSystem::SetGameSystem(&playerPictureSystem);
+        m_Previous.mainViewAnswers = MainViewInterface::Install(&m_MainViewAnswers);
 
         Step(list, 3);
         // Neutral until the galaxy view's resources (V): no asteroid or dust
@@ -140,6 +143,8 @@ namespace Kvar
 
         Step(list, 11);
         g_ParticleSimulationSystem.StartUp();
+        m_Previous.effectSimulations = EffectSimulationFactory::Get();
+        m_Previous.releaseAllEffects = g_ParticleSimulationSystem.SetReleaseAllEffectsHook(nullptr);
         GameEffectServices::Install();
 
         Step(list, 12);
@@ -348,6 +353,8 @@ namespace Kvar
         {
             GameEffectServices::Uninstall();
             g_ParticleSimulationSystem.Shutdown();
+            EffectSimulationFactory::Install(m_Previous.effectSimulations);
+            g_ParticleSimulationSystem.SetReleaseAllEffectsHook(m_Previous.releaseAllEffects);
         }
         if (WasStartUpStepRun(10))
         {
@@ -410,6 +417,7 @@ namespace Kvar
         {
             PlayerThemeSystem::SetGameSystem(m_Previous.playerThemeSystem);
             PlayerPictureSystem::SetGameSystem(m_Previous.playerPictureSystem);
+            MainViewInterface::Install(m_Previous.mainViewAnswers);
         }
         if (WasStartUpStepRun(3))
         {

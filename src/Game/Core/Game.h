@@ -26,6 +26,7 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Time/Timer.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameSoundPauseState.h"
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Entity/EntityOrderQueries.h"
@@ -40,6 +41,7 @@
 #include "Game/Player/PlayerThemeSystem.h"
 #include "Game/Render/Effect/ExhaustTrailDef.h"
 #include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Window/BrushAnimationSystem.h"
 #include "Game/Window/WindowAreaLayout.h"
 #include "Game/Window/WindowDefs.h"
@@ -51,6 +53,7 @@
 
 namespace Kvar
 {
+    class EffectSimulationFactory;
     class GameCameraSystem;
     class GameEventSystem;
     class GameFrontEnd;
@@ -165,6 +168,7 @@ namespace Kvar
         GameSoundPauseState m_SoundPauseState;
         EntityOrderQueries m_OrderQueries;
         WindowAreaLayout m_WindowLayout;
+        GameMainViewAnswers m_MainViewAnswers;
         std::optional<PlayerHUDColorState> m_HUDColorState;
         std::optional<PlayerMusicState> m_MusicState;
         struct PreviousSeams
@@ -179,6 +183,9 @@ namespace Kvar
             const MusicGameState* musicState = nullptr;
             const SoundPauseState* soundPauseState = nullptr;
             WindowImpl* windowImpl = nullptr;
+            const MainViewInterface* mainViewAnswers = nullptr;
+            EffectSimulationFactory* effectSimulations = nullptr;
+            ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
         };
         PreviousSeams m_Previous;
     };

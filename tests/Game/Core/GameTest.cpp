@@ -11,15 +11,21 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/HUD/GameHUD.h"
+#include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/GameCameraSystem.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
+#include "Engine/Archive/Archive.h"
+#include "Game/Window/WindowDef.h"
+#include "Game/Window/WindowDataFolder.h"
 #include "Support/RecordingDeviceScope.h"
+#include "Support/TextBody.h"
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
@@ -170,6 +176,30 @@ namespace Kvar
             GameTestCalls& m_Calls;
         };
 
+        // A window laid out from its definition file; it logs its layout.
+        class GameTestPanelDef final : public WindowDef
+        {
+        public:
+            void Read(Archive& archive) override { archive.ReadIntRect(u"area", area); }
+
+            Rectangle area;
+        };
+
+        class GameTestPanel final : public Window
+        {
+        public:
+            explicit GameTestPanel(GameTestCalls& calls) : Window(u"Panel"), m_Calls(calls) {}
+            void OnAreaChanged() override
+            {
+                m_Calls.push_back("AreaChanged");
+                Window::OnAreaChanged();
+            }
+            void OnParentAreaChanged() override { m_Calls.push_back("ParentAreaChanged"); }
+
+        private:
+            GameTestCalls& m_Calls;
+        };
+
         // What a test had installed before the game's start-up.
         class GameTestPauseState final : public SoundPauseState
         {
@@ -192,6 +222,8 @@ namespace Kvar
             const void* musicState = g_MusicSystem.GetGameState();
             const void* pauseState = g_SoundSystem.GetPauseState();
             const void* windowImpl = GetWindowImpl();
+            const void* effectSimulations = EffectSimulationFactory::Get();
+            const void* pipCloudBrushInfos = MainViewInterface::Get().GetPipCloudBrushInfos();
 
             bool operator==(const GameTestSeams&) const = default;
         };
@@ -300,6 +332,8 @@ namespace Kvar
         EXPECT_NE(nullptr, running.musicState);
         EXPECT_NE(before.pauseState, running.pauseState);
         EXPECT_NE(before.windowImpl, running.windowImpl);
+        EXPECT_NE(before.effectSimulations, running.effectSimulations);
+        EXPECT_EQ(&g_Game.pipCloudBrushInfos, running.pipCloudBrushInfos);
         EXPECT_NE(nullptr, g_Game.GetStatsScreen());
 
         g_Game.ShutDown();
@@ -424,5 +458,34 @@ namespace Kvar
             EXPECT_EQ(Rectangle(0, 0, width, height), g_MainWindow.area);
         }
         g_MainWindow.SetArea(areaBefore);
+    }
+
+    // The window kit's layout is the registry's while the game runs: a
+    // definition read again lays its window out again, then its place in its parent.
+    TEST_F(GameTest, AWindowDefinitionReloadLaysItsWindowOutAgain)
+    {
+        Kvar::Test::WindowDataFolder data;
+        data.AddWindowFile("Panel.window", Kvar::Test::TEXT_FILE_HEADER + "area [ 10 , 20 , 300 , 40 ]\r\n");
+        Kvar::Test::ReportCapture capture;
+        g_Game.StartUp();
+        capture.TakeAll();
+        Window parent(u"Parent");
+        GameTestPanel panel(calls);
+        GameTestPanelDef def;
+        parent.AddChild(&panel);
+        calls.clear();
+
+        g_Game.windowDefs.Register(&def, &panel, u"Panel");
+        EXPECT_EQ(Rectangle(10, 20, 310, 60), def.area);
+        EXPECT_EQ((GameTestCalls{"AreaChanged", "ParentAreaChanged"}), calls);
+
+        calls.clear();
+        g_Game.windowDefs.ReloadFile(g_Game.windowDefs.FindFile(u"Panel"));
+        EXPECT_EQ((GameTestCalls{"AreaChanged", "ParentAreaChanged"}), calls);
+
+        g_Game.windowDefs.Unregister(&def);
+        parent.RemoveChild(&panel);
+        g_Game.ShutDown();
+        capture.TakeAll();
     }
 }
