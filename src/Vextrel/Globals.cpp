@@ -33,8 +33,9 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowPainter.h"
-#include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Core/Game.h"
 #include "Game/Core/GameLoadingSystem.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -81,11 +82,13 @@ namespace Kvar
 
     // The game's globals.
     // 22 Cursor (player interaction)
-    // 23 g_Game (game core)
-    // 24 Stopped and outside the window tree; its definition's lists stay
+    // Its subsystems stay idle until StartUp: the tool builds it on every
+    // run and never starts it.
+    Game g_Game;
+    // Stopped and outside the window tree; its definition's lists stay
     // empty until the "LoadScreen" definition is read.
     GameLoadingSystem g_GameLoadingSystem;
-    // 25 Holds a pointer until the constants are loaded.
+    // Holds a pointer until the constants are loaded.
     GameplayConstantsSystem g_GameplayConstantsSystem;
     // 26 GameRecordSystem (game core)
     // 27 Selection (player interaction)

@@ -6,6 +6,7 @@
 
 #include "Engine/Platform/HostWindow.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace Kvar::Test
         TestHostWindow& operator=(const TestHostWindow&) = delete;
 
         bool Exists() const override { return true; }
+        // A value no window has; nothing outside the platform may use it as one.
+        void* GetHandle() const override { return handle; }
         Platform::WindowPlacement GetPlacement() override { return placement; }
         void SetPlacement(const Platform::WindowPlacement& newPlacement) override;
         uint32_t GetStyle() override { return style; }
@@ -53,5 +56,6 @@ namespace Kvar::Test
         int limitHeight = 0;
         Platform::WindowRect windowRect{10, 20, 810, 620};
         std::vector<std::string> log;
+        void* handle = reinterpret_cast<void*>(static_cast<uintptr_t>(0x1234));
     };
 }

@@ -52,6 +52,10 @@ namespace Kvar::Platform
     public:
         // False for the program's: every other call then does nothing.
         virtual bool Exists() const = 0;
+        // The window's handle as the device layer and Core keep it: an
+        // opaque value that only this folder may turn back into a window.
+        // NULL for the program's, which has none.
+        virtual void* GetHandle() const { return nullptr; }
 
         virtual WindowPlacement GetPlacement() = 0;
         virtual void SetPlacement(const WindowPlacement& placement) = 0;

@@ -129,6 +129,7 @@ namespace Kvar
         float GetEmotionLevel() const { return m_EmotionLevel; }
 
         void SetGameState(const MusicGameState* state) { m_pGameState = state; }
+        const MusicGameState* GetGameState() const { return m_pGameState; }
 
     private:
         int GetLocalPlayerIndex() const;

@@ -161,12 +161,13 @@ namespace Kvar
         void SetWindowFocused(bool isFocused) { m_IsWindowFocused = isFocused; }
         void SetForcePlay(bool force) { m_ForcePlay = force; }
 
-        // The later subsystems; NULL for none.
-        // Neutral until the running core's pause (G2), the game object's
-        // moving sounds (G1), the camera's listener (G11) and the debug tools
-        // (V) set theirs: never paused, no moving sounds, no listener, no
-        // debug options.
+        // The later subsystems; NULL for none. The game object's start-up
+        // sets the pause state (its pause counters); a started galaxy sets
+        // the moving sounds (its sound positions).
+        // Neutral until the camera's listener (G11) and the debug tools (V)
+        // set theirs: no listener, no debug options.
         void SetPauseState(const SoundPauseState* state) { m_pPauseState = state; }
+        const SoundPauseState* GetPauseState() const { return m_pPauseState; }
         void SetMovingSoundUpdater(MovingSoundUpdater* updater) { m_pMovingSounds = updater; }
         void SetListener(const SoundListener* listener) { m_pListener = listener; }
         const SoundListener* GetListener() const { return m_pListener; }

@@ -13,9 +13,11 @@ namespace Kvar
     class GalaxyScenarioDef;
     class PlayerSetup;
 
-    // Neutral until the game object (G1): no local player, no setup, not running, no
-    // fleet type, nothing forgets a released entity, no scenario definitions or names (the
-    // end-of-game answers wait for G8 and G12).
+    // The game object (g_Game) answers whether its simulation runs and lets
+    // the interface forget a released entity.
+    // Neutral until the game's creation and start (G2), the scenario definitions and
+    // the name system (G3): no local player, no setup, no fleet type, no scenario
+    // definitions or names (the end-of-game answers wait for G8 and G12).
     class GalaxyGame
     {
     public:

@@ -24,5 +24,7 @@ namespace Kvar
         // Whether the entity belongs to a player allied with the local
         // player and is visible to the local player.
         virtual bool IsVisibleAllyEntity(const Entity&) const { return false; }
+        // The galaxy releases the entity: events that name it are dropped.
+        virtual void RemoveEventsOf(const Entity&) {}
     };
 }

@@ -229,6 +229,16 @@ namespace Kvar
         GetPathFinder().ResizeOpenNodes();
     }
 
+    void Galaxy::FreeContents()
+    {
+        if (!VerifyText(!m_IsStartedUp, u"!m_IsStartedUp"))
+        {
+            return;
+        }
+        CheckIsEmpty();
+        m_pContents.reset();
+    }
+
     void Galaxy::Shutdown(bool isQuitting)
     {
         if (!VerifyText(m_IsStartedUp, u"m_IsStartedUp"))

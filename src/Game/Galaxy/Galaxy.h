@@ -110,6 +110,11 @@ namespace Kvar
         void Startup(const GalaxySetup& setup);
         // Every entity goes; the players' shut-down hears the flag.
         void Shutdown(bool isQuitting);
+        // The lists and systems go (they come back at the next reach): the
+        // owner's shut-down, so that a galaxy living as long as the program
+        // holds no list node past the pools that function-local statics
+        // keep. Refused (reported) while the galaxy is started.
+        void FreeContents();
         // One simulation tick (GalaxySystems); before start-up only the
         // pending load screen stop runs.
         void Update();

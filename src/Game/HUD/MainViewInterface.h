@@ -20,8 +20,9 @@ namespace Kvar
     class LayeredItem;
     class Rectangle;
 
-    // Neutral until the user inputs (G9), the input dispatch and UI hub (G11), the HUD and the debug tools (V),
-    // the front-end screens (S) and the game object's pip cloud layouts (G1): every answer below.
+    // The game object's start-up installs answers that give its pip cloud layouts (GameMainViewAnswers).
+    // Neutral until the user inputs (G9), the input dispatch and UI hub (G11), the HUD and the debug tools (V)
+    // and the front-end screens (S): every other answer below.
     class MainViewInterface
     {
     public:

@@ -72,6 +72,7 @@ namespace Kvar
 
         // NULL until the game installs its players.
         void SetGameState(const HUDColorGameState* state) { m_pGameState = state; }
+        const HUDColorGameState* GetGameState() const { return m_pGameState; }
 
         Color GetPositive(float alpha) const { return WithAlpha(positive, alpha); }
         Color GetNegative(float alpha) const { return WithAlpha(negative, alpha); }

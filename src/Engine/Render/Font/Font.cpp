@@ -268,7 +268,9 @@ namespace Kvar
 
     void Font::CreateDeviceFont()
     {
-        if (!VerifyText(m_Height != -1, u"m_Height != -1") || !VerifyText(m_pD3DXFont == nullptr, u"m_pD3DXFont == NULL"))
+        // A font whose file was missing or unreadable was reported when it
+        // was loaded; it stays without a device font, as without a device.
+        if (m_Height == -1 || !VerifyText(m_pD3DXFont == nullptr, u"m_pD3DXFont == NULL"))
         {
             return;
         }

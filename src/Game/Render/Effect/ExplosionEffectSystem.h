@@ -38,6 +38,8 @@ namespace Kvar
         // emptied, LoadDefs, then "ExplosionEffects Reloaded: <path>" to the
         // message hook (the debug tools' chat line; none without one).
         void Reload();
+        // The game's shut-down: every group goes.
+        void Clear() { m_Groups.Clear(); }
 
         using ReloadMessageHook = void (*)(const char16_t* text);
         // Returns the hook it replaces.

@@ -7,7 +7,7 @@
 
 namespace Kvar
 {
-    // Neutral until the game object's start-up (G1) calls Install: effects make no simulations.
+    // Until the game object's start-up calls Install, effects make no simulations (the tool's case).
     class GameEffectServices
     {
     public:

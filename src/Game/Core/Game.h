@@ -1,0 +1,194 @@
+#pragma once
+// The one game object (g_Game). It holds the game's subsystems, loads their
+// data and makes its windows in StartUp, drives one frame through Update and
+// Render (the engine's frame functor), unloads everything in ShutDown, and
+// hears the device's resets and the galaxy's entity releases.
+//
+// Life: constructed among the program's globals and destroyed at exit; the
+// conversion tool does only that, so the constructor opens, reserves and
+// allocates nothing (every member is embedded or a neutral answer, and the
+// galaxy and the entity pools take their blocks at start-up). A program
+// (GameProgram) runs StartUp once before the first frame and ShutDown once
+// after the last. ShutDown undoes only the steps StartUp ran, and gives every
+// seam StartUp installed what it held before.
+//
+// StartUp (38 steps), ShutDown (13), Update (4) and Render (3) are lists of
+// numbered steps; a GameStepObserver hears each as it runs. A step whose
+// subsystem is still to come calls its narrow interface (the public
+// pointers below, neutral until their owners install theirs) or does nothing
+// and says which issue it waits for.
+//
+// The simulation step, the tick and the release of a game are the running
+// core's; the frame calls them at their places.
+
+#include "Engine/Core/Core.h"
+#include "Engine/DirectX/D3D9DeviceChangeCallback.h"
+#include "Engine/Debug/DebugTextRender.h"
+#include "Engine/Time/Timer.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameMainViewAnswers.h"
+#include "Game/Core/GameSoundPauseState.h"
+#include "Game/Core/GameStepObserver.h"
+#include "Game/Entity/EntityOrderQueries.h"
+#include "Game/Entity/EntityPool.h"
+#include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Support/PipCloudBrushInfo.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Network/ExeStats.h"
+#include "Game/Player/PlayerHUDColorState.h"
+#include "Game/Player/PlayerMusicState.h"
+#include "Game/Player/PlayerPictureSystem.h"
+#include "Game/Player/PlayerThemeSystem.h"
+#include "Game/Render/Effect/ExhaustTrailDef.h"
+#include "Game/Render/Effect/ExplosionEffectSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
+#include "Game/Window/BrushAnimationSystem.h"
+#include "Game/Window/WindowAreaLayout.h"
+#include "Game/Window/WindowDefs.h"
+
+#include <array>
+#include <bitset>
+#include <memory>
+#include <optional>
+
+namespace Kvar
+{
+    class EffectSimulationFactory;
+    class GameCameraSystem;
+    class GameEventSystem;
+    class GameFrontEnd;
+    class GameHUD;
+    class GameNetwork;
+    class GameWatchedFiles;
+    class HUDColorGameState;
+    class InfoCardWindow;
+    class MusicGameState;
+    class SelectionReleases;
+    class UserInterfaceHub;
+    class Window;
+    class WindowImpl;
+
+    class Game : public Core::Functor, public D3D9DeviceChangeCallback, public GalaxyGame
+    {
+    public:
+        static constexpr int START_UP_STEP_COUNT = 38;
+        static constexpr int SHUT_DOWN_STEP_COUNT = 13;
+        static constexpr int UPDATE_STEP_COUNT = 4;
+        static constexpr int RENDER_STEP_COUNT = 3;
+
+        Game();
+        ~Game() override;
+        Game(const Game&) = delete;
+        Game& operator=(const Game&) = delete;
+
+        // Core::Functor. StartUp always answers true.
+        bool StartUp() override;
+        void ShutDown() override;
+        void Update(float frameTime) override;
+        void Render(float frameTime) override;
+
+        // D3D9DeviceChangeCallback: only a reset concerns the game.
+        void OnDeviceCreated() override {}
+        void OnDeviceDestroyed() override {}
+        void OnDeviceReset() override;
+        void OnDeviceLost() override {}
+
+        // GalaxyGame.
+        bool IsSimulationRunning() const override { return isSimulationStarted; }
+        // The interface lets go of the entity, in this order: the HUD, the
+        // detailed info card (closed when it shows the entity), the user
+        // interface, the selection, the main camera's focus, the game events.
+        void OnEntityReleased(Entity& entity) override;
+
+        // NULL stops hearing.
+        void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
+        bool IsStartedUp() const { return m_IsStartedUp; }
+        Window* GetStatsScreen() const { return m_statsScreen.get(); }
+        // The simulation steps the last Update ran.
+        int GetLastSimulationStepCount() const { return m_LastSimulationStepCount; }
+
+        // The subsystems, reached as g_Game.<member>.
+        DebugTextRender debugTextRender;
+        WindowDefs windowDefs;
+        PlayerThemeSystem playerThemeSystem;
+        PlayerPictureSystem playerPictureSystem;
+        PipCloudBrushInfo::Records pipCloudBrushInfos;
+        BrushAnimationSystem brushAnimationSystem;
+        ExplosionEffectSystem explosionEffectSystem;
+        ExeStats exeStats;
+        EntitySystem entitySystem;
+        ExhaustTrailDef exhaustTrailDef;
+
+        // The later subsystems' narrow interfaces; never NULL (a neutral
+        // answer until the owner installs its own).
+        GameFrontEnd* frontEnd;
+        GameHUD* hud;
+        InfoCardWindow* infoCardWindow;
+        UserInterfaceHub* userInterface;
+        SelectionReleases* selection;
+        GameCameraSystem* cameraSystem;
+        GameNetwork* networkSystem;
+        GameWatchedFiles* watchedFiles;
+        GameEventSystem* gameEventSystem;
+
+        bool m_IsGameCreated = false;
+        bool isSimulationStarted = false;
+        int m_PauseCount = 0;
+        int m_SingleStepCount = 0;
+        int m_SingleStepIndex = 0;
+        int m_PauseTick = 0;
+        bool m_IsMultiPlayerPaused = false;
+        int m_MultiPlayerPauseCount = 0;
+        int m_SimulationStepsPerFrame = 1;
+        Galaxy galaxy;
+        Timer<0> m_TickTimer;
+        float m_RenderTimeOffset = 0.0f;
+        float m_SimulatedTimeSinceRender = 0.0f;
+        EntityPool entityPool;
+
+    private:
+        void Step(GameStepList::Enum list, int step);
+        bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
+
+        void AutoStartGame();
+        void SimulationStep();
+        // Every seam StartUp installed gets back what it held before.
+        void RestoreSeams();
+
+        GameStepObserver* m_pStepObserver = nullptr;
+        bool m_IsStartedUp = false;
+        std::bitset<START_UP_STEP_COUNT + 1> m_StartUpStepsRun;
+        int m_LastSimulationStepCount = 0;
+        std::unique_ptr<Window> m_statsScreen;
+        // The windows step 30 hung under the root, in order.
+        std::array<Window*, 5> m_RootChildren{};
+        bool m_IsWatchingFiles = false;
+
+        // What StartUp installed, and what each seam held before it.
+        GameSoundPauseState m_SoundPauseState;
+        EntityOrderQueries m_OrderQueries;
+        WindowAreaLayout m_WindowLayout;
+        GameMainViewAnswers m_MainViewAnswers;
+        std::optional<PlayerHUDColorState> m_HUDColorState;
+        std::optional<PlayerMusicState> m_MusicState;
+        struct PreviousSeams
+        {
+            PlayerThemeSystem* playerThemeSystem = nullptr;
+            PlayerPictureSystem* playerPictureSystem = nullptr;
+            ExplosionEffectSystem* explosionEffectSystem = nullptr;
+            const ExhaustTrailDef* exhaustTrailDef = nullptr;
+            EntitySystem* entitySystem = nullptr;
+            EntityOrderQueries* orderQueries = nullptr;
+            const HUDColorGameState* hudColorState = nullptr;
+            const MusicGameState* musicState = nullptr;
+            const SoundPauseState* soundPauseState = nullptr;
+            WindowImpl* windowImpl = nullptr;
+            const MainViewInterface* mainViewAnswers = nullptr;
+            EffectSimulationFactory* effectSimulations = nullptr;
+            ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
+        };
+        PreviousSeams m_Previous;
+    };
+
+    extern Game g_Game;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The main view's answers the game object gives while it runs: the pip
+// clouds' brush layouts it loaded. Every other answer stays neutral until its
+// owner (the HUD, the user inputs, the screens) answers through its own.
+
+#include "Game/HUD/MainViewInterface.h"
+
+namespace Kvar
+{
+    class GameMainViewAnswers final : public MainViewInterface
+    {
+    public:
+        explicit GameMainViewAnswers(const PipCloudBrushInfo::Records& pipCloudBrushInfos)
+            : m_PipCloudBrushInfos(pipCloudBrushInfos)
+        {
+        }
+
+        const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const override { return &m_PipCloudBrushInfos; }
+
+    private:
+        const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;
+    };
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The program's start-up around the game object: the engine's start-up
+// (Core, the graphics device layer with Core as its frame callback and
+// g_Game as Core's functor, the main window's handle, textures, meshes,
+// fonts, audio and sound data, the settings' listeners, the device lists),
+// then Game::StartUp; a frame (Game::Update, the device layer's frame, which
+// reaches Core::OnFrame and through Core's functor Game::Render, then the
+// sound system's update); and the reverse at shut-down, undoing only what the
+// start-up did and giving every seam what it held before.
+//
+// Tests and a headless player run it; the conversion tool never does. The
+// device layer takes its devices from the factory given (the program's makes
+// none).
+
+#include "Engine/Core/Core.h"
+#include "Engine/DirectX/D3D9.h"
+#include "Engine/DirectX/MultiSampleTypeList.h"
+#include "Engine/DirectX/RefreshRateList.h"
+#include "Engine/DirectX/ResolutionList.h"
+#include "Game/Core/GameStepObserver.h"
+
+#include <bitset>
+
+namespace Kvar
+{
+    class GraphicsDeviceFactory;
+
+    class GameProgram
+    {
+    public:
+        static constexpr int ENGINE_STEP_COUNT = 9;
+        static constexpr int FRAME_STEP_COUNT = 3;
+
+        explicit GameProgram(GraphicsDeviceFactory& factory);
+        GameProgram();
+        // Shuts down what a start-up left running.
+        ~GameProgram();
+        GameProgram(const GameProgram&) = delete;
+        GameProgram& operator=(const GameProgram&) = delete;
+
+        void StartUp();
+        void RunFrame();
+        void ShutDown();
+        bool IsStarted() const { return m_StepsRun.any(); }
+
+        // Also the game object's observer while the program runs.
+        void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
+
+        D3D9& GetDeviceLayer() { return m_Device; }
+        ResolutionList& GetResolutionList() { return m_Resolutions; }
+        RefreshRateList& GetRefreshRateList() { return m_RefreshRates; }
+        MultiSampleTypeList& GetMultiSampleTypeList() { return m_MultiSampleTypes; }
+
+    private:
+        void Step(GameStepList::Enum list, int step);
+        bool WasRun(int step) const { return m_StepsRun.test(step); }
+
+        D3D9 m_Device;
+        ResolutionList m_Resolutions;
+        RefreshRateList m_RefreshRates;
+        MultiSampleTypeList m_MultiSampleTypes;
+        GameStepObserver* m_pStepObserver = nullptr;
+        std::bitset<ENGINE_STEP_COUNT + 1> m_StepsRun;
+
+        // What the start-up replaced.
+        D3D9* m_pPreviousDevice = nullptr;
+        void* m_pPreviousCoreWindow = nullptr;
+        Core::Functor* m_pPreviousFunctor = nullptr;
+    };
+}

@@ -1,0 +1,16 @@
+#include "Game/Core/GameSoundPauseState.h"
+
+#include "Game/Core/Game.h"
+#include "Game/Network/GameNetwork.h"
+
+namespace Kvar
+{
+    bool GameSoundPauseState::IsGameClientDisconnected() const
+    {
+        return m_Game.networkSystem->IsGameClientDisconnected();
+    }
+
+    bool GameSoundPauseState::IsMultiplayerPaused() const { return m_Game.m_IsMultiPlayerPaused; }
+
+    int GameSoundPauseState::GetSinglePlayerPauseCount() const { return m_Game.m_PauseCount; }
+}

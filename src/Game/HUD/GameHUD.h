@@ -1,0 +1,23 @@
+#pragma once
+// What the game object asks of the HUD: its start-up and shut-down, the
+// window it hangs under the main window's root, and that it let go of an
+// entity the galaxy releases.
+
+namespace Kvar
+{
+    class Entity;
+    class Window;
+
+    // Neutral until the HUD (V): no window, nothing held.
+    class GameHUD
+    {
+    public:
+        virtual ~GameHUD() = default;
+
+        virtual void StartUp() {}
+        virtual void ShutDown() {}
+        // NULL: nothing to hang under the root.
+        virtual Window* GetWindow() { return nullptr; }
+        virtual void OnEntityReleased(Entity& /*entity*/) {}
+    };
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What the game object asks of the detailed info card window: the window it
+// hangs under the main window's root and registers under "InfoCard", whether
+// the card shows an entity, and closing it.
+
+namespace Kvar
+{
+    class Entity;
+    class Window;
+
+    // Neutral until the HUD's detail card window (V): no window, no card shown.
+    class InfoCardWindow
+    {
+    public:
+        virtual ~InfoCardWindow() = default;
+
+        // NULL: nothing to hang under the root.
+        virtual Window* GetWindow() { return nullptr; }
+        virtual bool IsShowing(const Entity& /*entity*/) const { return false; }
+        virtual void Close() {}
+    };
+}

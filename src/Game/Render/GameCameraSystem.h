@@ -1,0 +1,29 @@
+#pragma once
+// What the game object asks of the galaxy view's camera system: start-up
+// with the galaxy (registering "MainViewOverlays"), the main camera
+// controller's settings ("plenthar.camera.setting"), the frame's update over
+// a galaxy and its end, the viewport after a device reset, and that the
+// main camera stop following an entity the galaxy releases.
+
+namespace Kvar
+{
+    class Entity;
+    class Galaxy;
+
+    // Neutral until the camera system (G11): no camera, nothing followed.
+    class GameCameraSystem
+    {
+    public:
+        virtual ~GameCameraSystem() = default;
+
+        virtual void StartUp(Galaxy& /*galaxy*/) {}
+        virtual void ShutDown() {}
+        virtual void LoadControllerSettings() {}
+        // NULL: no galaxy to look at.
+        virtual void Update(Galaxy* /*galaxy*/) {}
+        virtual void EndFrame() {}
+        // (0, 0, width, height), depth 0 to 1.
+        virtual void SetViewport(int /*width*/, int /*height*/) {}
+        virtual void OnEntityReleased(Entity& /*entity*/) {}
+    };
+}
