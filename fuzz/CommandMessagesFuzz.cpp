@@ -241,15 +241,6 @@ namespace Kvar::Fuzz
             return std::string(reinterpret_cast<const char*>(stream.GetData()), size_t(stream.GetDataLength()));
         }
 
-        void WriteSeed(const char* folder, const std::string& name, const std::string& bytes)
-        {
-            const std::string path = std::string(folder) + "/" + name;
-            std::FILE* out = std::fopen(path.c_str(), "wb");
-            Check(out != nullptr, "a seed file can be created");
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
-
         // A message of each category with the action its origin uses, and a
         // grant of two simulation commands.
         void WriteSeeds(const char* folder)
