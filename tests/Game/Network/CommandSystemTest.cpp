@@ -3,10 +3,13 @@
 #include "Support/TestCommands.h"
 #include "Support/TestWorld.h"
 
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Archive/BitStreamArchive.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/CommandSystem.h"
 
@@ -466,6 +469,53 @@ namespace Kvar::Test
         EXPECT_EQ(game.commands.GetTotalBytesReceived(), int(bytes.size()));
         EXPECT_EQ(game.commands.GetReceivedCount(CommandID::Ping), 1);
         capture.ExpectNone();
+    }
+
+    struct SharedFields
+    {
+        int player = 0;
+        EntityIDList ids;
+        FixedString<4> name;
+
+        template <class IO>
+        void Transfer(IO& io)
+        {
+            CommandFields::PlayerIndex4Bits(io, u"playerIndex", player);
+            CommandFields::EntityIDs(io, u"idCount", u"id", ids);
+            CommandFields::String(io, u"name", name);
+        }
+    };
+
+    // A player index in 4 bits (so -1 cannot travel), an empty ID list as
+    // its count alone, a string with its 8-bit length.
+    TEST_F(CommandSystemTest, SharedFieldShapesOnTheWire)
+    {
+        SharedFields written;
+        written.player = 9;
+        written.name = u"ab";
+        BitStreamArchive stream;
+        ArchiveWriter writer{stream};
+        written.Transfer(writer);
+        // 9 in 4 bits, the count 0 in 32, then the length 2 and two 32-bit units.
+        const Bytes expected = {0x09, 0, 0, 0, 0x20, 0x10, 0x06, 0, 0, 0x20, 0x06, 0, 0, 0};
+        EXPECT_EQ(Bytes(stream.GetData(), stream.GetData() + stream.GetDataLength()), expected);
+
+        SharedFields read;
+        read.ids.Add(5);
+        BitStreamArchive input(stream.GetDataLength(), stream.GetData());
+        ArchiveReader reader{input};
+        read.Transfer(reader);
+        EXPECT_FALSE(input.HasReadFailed());
+        EXPECT_EQ(read.player, 9);
+        EXPECT_TRUE(read.ids.IsEmpty());
+        EXPECT_EQ(std::u16string(read.name.Get()), u"ab");
+
+        SharedFields none;
+        none.player = -1;
+        BitStreamArchive refused;
+        ArchiveWriter refusedWriter{refused};
+        none.Transfer(refusedWriter);
+        capture.Expect({u"index >= 0 && index < 16"});
     }
 
     TEST_F(CommandSystemTest, ClumpKeepsItsCommandsInBothFileForms)
