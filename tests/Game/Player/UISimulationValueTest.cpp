@@ -136,6 +136,39 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // The players' own lists read through the one rule and give up their
+    // oldest entry first: stocks, bounties, ship slots.
+    TEST(UISimulationValue, PlayerListsEmptyInSendingOrder)
+    {
+        ReportCapture capture;
+        EconomyTestGame game(2);
+        IPlayer& player = game.Player(0);
+        player.AddResourceAmount(Resource::Credits, 100.0f, ResourceChangeContext::Invalid);
+        UISimulationValue<float>& credits = *player.GetPendingResourceChanges(Resource::Credits);
+        UISimulationValue<float>& bounty = player.GetBounty().pendingChanges[1];
+        PlayerEconomyShipSlots& slots = player.GetShipSlotRecord();
+        slots.usedCapitalShipSlots = 1;
+
+        credits.Add(-60.0f);
+        credits.Add(-10.0f);
+        bounty.Add(20.0f);
+        bounty.Add(5.0f);
+        slots.pendingUsedCapitalShipSlots.Add(2);
+        slots.pendingUsedCapitalShipSlots.Add(1);
+        EXPECT_EQ(player.GetResourceAmountInContext(Resource::Credits, UI), 30.0f);
+        EXPECT_EQ(player.GetBountyOnPlayer(1, UI), 25.0f);
+        EXPECT_EQ(slots.GetUsedCapitalShipSlots(UI), 4u);
+
+        credits.RemoveOldest();
+        bounty.RemoveOldest();
+        slots.pendingUsedCapitalShipSlots.RemoveOldest();
+        EXPECT_EQ(player.GetResourceAmountInContext(Resource::Credits, UI), 90.0f);
+        EXPECT_EQ(player.GetBountyOnPlayer(1, UI), 5.0f);
+        EXPECT_EQ(slots.GetUsedCapitalShipSlots(UI), 2u);
+        EXPECT_EQ(slots.GetUsedCapitalShipSlots(SIM), 1u);
+        capture.ExpectNone();
+    }
+
     // Two requests sent before either runs: the second one's check sees the
     // first one's pending cost, and each undo takes its own entry back.
     TEST(UISimulationValue, QuickRequestsBuildOnOneAnother)
