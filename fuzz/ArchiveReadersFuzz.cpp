@@ -498,15 +498,6 @@ namespace Kvar::Fuzz
             return bytes;
         }
 
-        void WriteSeed(const char* folder, const char* name, const std::string& bytes)
-        {
-            const std::string path = std::string(folder) + "/" + name;
-            std::FILE* out = std::fopen(path.c_str(), "wb");
-            Check(out != nullptr, "a seed file can be created");
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
-
         // The record in each form, without the file headers that the target
         // adds itself: good starting points for the mutations.
         void WriteSeeds(const char* folder)

@@ -87,6 +87,15 @@ namespace Kvar::Fuzz
 
     void ResetReportCounts() { s_Counts = ReportCounts(); }
 
+    void WriteSeed(const char* folder, const std::string& name, const std::string& bytes)
+    {
+        const std::string path = std::string(folder) + "/" + name;
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        Check(out != nullptr, "a seed file can be created");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+
     void Check(bool condition, const char* what)
     {
         if (!condition)

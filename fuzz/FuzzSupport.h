@@ -31,6 +31,9 @@ namespace Kvar::Fuzz
     // fuzzer keeps the input.
     void Check(bool condition, const char* what);
 
+    // Writes a seed input (the bytes) into the folder under the name.
+    void WriteSeed(const char* folder, const std::string& name, const std::string& bytes);
+
     // A fresh folder of this process's own (in /dev/shm where there is one),
     // removed at exit, so parallel runs never share a file.
     const std::string& MakeProcessFolder();

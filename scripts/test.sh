@@ -114,8 +114,11 @@ run_fuzz() {
     fuzz_target fuzz_archive_readers -max_len=8192 -dict=fuzz/archive.dict || failed=1
     [ "$failed" -ne 0 ] || fuzz_target fuzz_conversions -max_len=32768 -entropic=0 || failed=1
   fi
+  # Messages are small and decode fast: this run is short after the others.
+  [ "$failed" -ne 0 ] || fuzz_target fuzz_command_messages -max_len=4096 || failed=1
   [ "$failed" -eq 0 ] || exit 1
-  cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary"
+  cat "$tree/fuzz/fuzz_archive_readers.summary" "$tree/fuzz/fuzz_conversions.summary" \
+    "$tree/fuzz/fuzz_command_messages.summary"
   end_phase "fuzz runs"
 }
 

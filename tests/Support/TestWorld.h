@@ -300,6 +300,7 @@ namespace Kvar::Test
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
         bool IsNetworkGame() const override { return isNetworkGame; }
         bool IsPlayingBackRecording() const override { return isPlayingBackRecording; }
+        bool HasHostMigrated() const override { return hasHostMigrated; }
         bool AreWinLostConditionsIgnored() const override { return areWinLostConditionsIgnored; }
         void OnPlayerWon(int playerIndex) override { endOfGame.push_back("achievement won " + std::to_string(playerIndex)); }
         void OpenGameOverWindow() override { endOfGame.push_back("game over"); }
@@ -407,6 +408,7 @@ namespace Kvar::Test
         // over", "player screen" (their chat lines are planetNotices').
         bool isNetworkGame = false;
         bool isPlayingBackRecording = false;
+        bool hasHostMigrated = false;
         bool areWinLostConditionsIgnored = false;
         std::vector<std::string> endOfGame;
         std::vector<int> questNotices;

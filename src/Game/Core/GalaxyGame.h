@@ -42,9 +42,12 @@ namespace Kvar
         // What the end-of-game rules ask. Whether the game is played over
         // the network and whether a recorded game is being played back:
         // both alike on every machine of a game.
-        // Neutral until the network game and its records (G8): a local game, nothing played back.
+        // Neutral until the network game and its records (G8): a local game, nothing played back, no migration.
         virtual bool IsNetworkGame() const { return false; }
         virtual bool IsPlayingBackRecording() const { return false; }
+        // This machine took part in a host migration: the requests it sent
+        // before may never execute, so the interface shows committed values.
+        virtual bool HasHostMigrated() const { return false; }
         // The achievements hear that a player won (they count only the local player's).
         // Neutral until the achievements (G12): nothing counted.
         virtual void OnPlayerWon(int /*playerIndex*/) {}

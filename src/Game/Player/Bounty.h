@@ -42,7 +42,7 @@ namespace Kvar
         bool TakeIncreaseToAnnounce(float localPlayersBounty, bool isRaidAnnounced, float& increase);
 
         FloatPerNormalPlayerArray amountOnPlayers;
-        FixedArray<PendingChanges<float>, MAX_NORMAL_PLAYERS> pendingChanges;
+        FixedArray<UISimulationValue<float>, MAX_NORMAL_PLAYERS> pendingChanges;
         Timer<0> notifyDelayTimer;
         Timer<0> notifyWindowTimer;
         float pendingIncrease = 0.0f;

@@ -62,11 +62,7 @@ namespace Kvar
 
     bool PlayerAlliance::AllianceStatus::IsAllied(UISimulationContext::Enum context, bool forceSimulationValues) const
     {
-        if (context == UISimulationContext::UserInterface && pendingChanges.Size() > 0 && !forceSimulationValues)
-        {
-            return pendingChanges[pendingChanges.Size() - 1];
-        }
-        return isAllied;
+        return forceSimulationValues ? isAllied : pendingChanges.InContext(isAllied, context);
     }
 
     void PlayerAlliance::AllianceStatus::SetAllied(bool allied, float now)

@@ -27,6 +27,7 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Player/AllianceType.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -57,7 +58,7 @@ namespace Kvar
             uint32_t GetCheckSum() const;
 
             bool isAllied = false;
-            DynamicVector<bool, 1> pendingChanges;
+            ReplacingUISimulationValue<bool> pendingChanges;
             bool forceHandleAllianceChangedWhenTimeExpired = false;
             float lastBrokenAllianceTime = -1.0f;
         };

@@ -163,7 +163,7 @@ namespace Kvar
         }
     }
 
-    const PendingChanges<float>* PlayerEconomy::PendingOf(Resource::Enum resource) const
+    const UISimulationValue<float>* PlayerEconomy::PendingOf(Resource::Enum resource) const
     {
         switch (resource)
         {
@@ -187,12 +187,12 @@ namespace Kvar
 
     float PlayerEconomy::GetResourceAmountInContext(Resource::Enum resource, UISimulationContext::Enum context) const
     {
-        const PendingChanges<float>* pending = PendingOf(resource);
+        const UISimulationValue<float>* pending = PendingOf(resource);
         if (pending == nullptr)
         {
             return -1.0f;
         }
-        return ValueInContext(GetResourceAmount(resource), *pending, context);
+        return pending->InContext(GetResourceAmount(resource), context);
     }
 
     void PlayerEconomy::AddResourceAmount(Resource::Enum resource, float amount, ResourceChangeContext::Enum context)
@@ -207,9 +207,9 @@ namespace Kvar
         }
     }
 
-    PendingChanges<float>* PlayerEconomy::GetPendingResourceChanges(Resource::Enum resource)
+    UISimulationValue<float>* PlayerEconomy::GetPendingResourceChanges(Resource::Enum resource)
     {
-        return const_cast<PendingChanges<float>*>(PendingOf(resource));
+        return const_cast<UISimulationValue<float>*>(PendingOf(resource));
     }
 
     float PlayerEconomy::GetModifier(int type) const
@@ -416,7 +416,7 @@ namespace Kvar
         {
             return 0.0f;
         }
-        return ValueInContext(m_Bounty.amountOnPlayers[playerIndex], m_Bounty.pendingChanges[playerIndex], context);
+        return m_Bounty.pendingChanges[playerIndex].InContext(m_Bounty.amountOnPlayers[playerIndex], context);
     }
 
     bool PlayerEconomy::IsSimulationRunning() const

@@ -75,7 +75,7 @@ namespace Kvar
         // A signed change of one stock, not clamped, booked under the context.
         virtual void AddResourceAmount(Resource::Enum resource, float amount, ResourceChangeContext::Enum context);
         // NULL (reported) for another resource.
-        PendingChanges<float>* GetPendingResourceChanges(Resource::Enum resource);
+        UISimulationValue<float>* GetPendingResourceChanges(Resource::Enum resource);
         // Credits plus metal and crystal at the market's unit values for this player.
         float GetPriceValueInCredits(const Price& price) const;
 
@@ -157,7 +157,7 @@ namespace Kvar
         template <class IO>
         void Transfer(IO& io);
         float* StockOf(Resource::Enum resource);
-        const PendingChanges<float>* PendingOf(Resource::Enum resource) const;
+        const UISimulationValue<float>* PendingOf(Resource::Enum resource) const;
         float GetModifier(int type) const;
         bool IsSimulationRunning() const;
         void PostBountyNotice(float increase) const;
@@ -169,11 +169,11 @@ namespace Kvar
         Entity* m_pOwner;
         IPlayer* m_pPlayer;
         float m_Credits = 0.0f;
-        PendingChanges<float> m_PendingCredits;
+        UISimulationValue<float> m_PendingCredits;
         float m_Metal = 0.0f;
-        PendingChanges<float> m_PendingMetal;
+        UISimulationValue<float> m_PendingMetal;
         float m_Crystal = 0.0f;
-        PendingChanges<float> m_PendingCrystal;
+        UISimulationValue<float> m_PendingCrystal;
         Bounty m_Bounty;
         Price m_HighestPurchasePrice;
         Price m_HighestFrigatePrice;

@@ -34,23 +34,22 @@ namespace Kvar
 
     float PlayerEconomyShipSlots::GetUsedSupplySlots(UISimulationContext::Enum context) const
     {
-        return ValueInContext(supplySlotsUsedByFrigates, pendingSupplySlotsUsedByFrigates, context) +
-               ValueInContext(supplySlotsUsedByCapitalShips, pendingSupplySlotsUsedByCapitalShips, context);
+        return pendingSupplySlotsUsedByFrigates.InContext(supplySlotsUsedByFrigates, context) +
+               pendingSupplySlotsUsedByCapitalShips.InContext(supplySlotsUsedByCapitalShips, context);
     }
 
     unsigned int PlayerEconomyShipSlots::GetUsedCapitalShipSlots(UISimulationContext::Enum context) const
     {
-        return ValueInContext(usedCapitalShipSlots, pendingUsedCapitalShipSlots, context);
+        return pendingUsedCapitalShipSlots.InContext(usedCapitalShipSlots, context);
     }
 
     unsigned int PlayerEconomyShipSlots::GetNumFrigateRequests() const
     {
-        return ValueInContext(numFrigateRequests, pendingNumFrigateRequests, UISimulationContext::UserInterface);
+        return pendingNumFrigateRequests.InContext(numFrigateRequests, UISimulationContext::UserInterface);
     }
 
     unsigned int PlayerEconomyShipSlots::GetNumCapitalShipRequests() const
     {
-        return ValueInContext(numCapitalShipRequests, pendingNumCapitalShipRequests,
-                              UISimulationContext::UserInterface);
+        return pendingNumCapitalShipRequests.InContext(numCapitalShipRequests, UISimulationContext::UserInterface);
     }
 }

@@ -35,21 +35,21 @@ namespace Kvar
         float maxSupplySlots = 0.0f;
         float maxQueuedSupplySlots = 0.0f;
         float supplySlotsUsedByFrigateRequests = 0.0f;
-        PendingChanges<float> pendingSupplySlotsUsedByFrigateRequests;
+        UISimulationValue<float> pendingSupplySlotsUsedByFrigateRequests;
         float supplySlotsUsedByCapitalShipRequests = 0.0f;
-        PendingChanges<float> pendingSupplySlotsUsedByCapitalShipRequests;
+        UISimulationValue<float> pendingSupplySlotsUsedByCapitalShipRequests;
         float supplySlotsUsedByFrigates = 0.0f;
-        PendingChanges<float> pendingSupplySlotsUsedByFrigates;
+        UISimulationValue<float> pendingSupplySlotsUsedByFrigates;
         float supplySlotsUsedByCapitalShips = 0.0f;
-        PendingChanges<float> pendingSupplySlotsUsedByCapitalShips;
+        UISimulationValue<float> pendingSupplySlotsUsedByCapitalShips;
         unsigned int maxCapitalShipSlots = 0;
         unsigned int maxQueuedCapitalShipSlots = 0;
         unsigned int usedCapitalShipSlots = 0;
-        PendingChanges<int> pendingUsedCapitalShipSlots;
+        UISimulationValue<int> pendingUsedCapitalShipSlots;
         unsigned int numFrigateRequests = 0;
-        PendingChanges<int> pendingNumFrigateRequests;
+        UISimulationValue<int> pendingNumFrigateRequests;
         unsigned int numCapitalShipRequests = 0;
-        PendingChanges<int> pendingNumCapitalShipRequests;
+        UISimulationValue<int> pendingNumCapitalShipRequests;
 
     private:
         template <class IO>

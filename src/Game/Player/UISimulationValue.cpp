@@ -1,5 +1,6 @@
 #include "Game/Player/UISimulationValue.h"
 
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Galaxy/Galaxy.h"
 
@@ -12,6 +13,12 @@ namespace Kvar
             return false;
         }
         const Galaxy* galaxy = Galaxy::GetRunningGalaxy();
-        return galaxy == nullptr || !galaxy->GetDebugSwitches().IsForceShowSimulationValues();
+        if (galaxy == nullptr)
+        {
+            return true;
+        }
+        const GalaxyDebugSwitches& switches = galaxy->GetDebugSwitches();
+        return !switches.IsForceShowSimulationValues() && !switches.ShowsSimulationValuesOnly() &&
+               !galaxy->GetGame().HasHostMigrated();
     }
 }

@@ -1,35 +1,92 @@
 #pragma once
-// A committed value's pending changes: the deltas that the local player's
-// sent requests add until their commands execute. A question asked in the
-// user-interface context sees the value with its deltas, except while the
-// debug switch "Force show simulation values" is on; in the simulation
-// context it sees the committed value.
+// A committed value's provisional changes: what the local player's sent
+// requests add on this machine until their commands execute. The owner keeps
+// the committed value (saved, summed, read by the simulation); this keeps the
+// pending entries, oldest first, which exist only on the sending machine and
+// are never saved or summed.
+//
+// Two kinds. An additive value (amounts, counts, queued levels) takes signed
+// deltas and reads, in the user-interface context, as the committed value
+// plus their sum. A replacing value (flags, range settings) takes whole new
+// values and reads as the newest one, or the committed value when none waits.
+// The simulation context always reads the committed value, and so does the
+// user-interface context while the debug switch "Force show simulation
+// values" is on or after this machine took part in a host migration (whose
+// pending requests may never come back).
+//
+// The protocol: a command's PreExecute adds one entry to each value it
+// affects, whatever its checks decide (0, or the unchanged value, when the
+// request would fail); at the command's tick UndoPreExecute removes the
+// oldest entry of each, just before Execute changes the committed value. A
+// player's commands come back in the order they were sent, so the oldest
+// entry is always the executing command's.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Game/Player/UISimulationContext.h"
 
 namespace Kvar
 {
-    template <class T>
-    using PendingChanges = DynamicVector<T, 1>;
+    enum class UISimulationKind
+    {
+        Additive,
+        Replacing,
+    };
 
     // Whether a value asked in the context includes its pending changes.
     bool ShowsPendingChanges(UISimulationContext::Enum context);
 
-    template <class T>
-    T SumOfPendingChanges(const PendingChanges<T>& changes)
+    template <class T, UISimulationKind KIND = UISimulationKind::Additive>
+    class UISimulationValue
     {
-        T sum{};
-        for (const T& change : changes)
+    public:
+        T InContext(T committed, UISimulationContext::Enum context) const
         {
-            sum += change;
+            if (m_Pending.IsEmpty() || !ShowsPendingChanges(context))
+            {
+                return committed;
+            }
+            if constexpr (KIND == UISimulationKind::Additive)
+            {
+                return T(committed + GetSum());
+            }
+            else
+            {
+                return m_Pending[m_Pending.Size() - 1];
+            }
         }
-        return sum;
-    }
 
-    template <class T, class U>
-    T ValueInContext(T value, const PendingChanges<U>& changes, UISimulationContext::Enum context)
-    {
-        return ShowsPendingChanges(context) ? T(value + SumOfPendingChanges(changes)) : value;
-    }
+        void Add(const T& change) { m_Pending.Add(change); }
+        // The executing command's entry; nothing when none waits.
+        void RemoveOldest()
+        {
+            if (!m_Pending.IsEmpty())
+            {
+                m_Pending.Erase(m_Pending.begin());
+            }
+        }
+        void Clear() { m_Pending.Clear(); }
+
+        T GetSum() const
+            requires(KIND == UISimulationKind::Additive)
+        {
+            T sum{};
+            for (const T& change : m_Pending)
+            {
+                sum += change;
+            }
+            return sum;
+        }
+
+        int Size() const { return m_Pending.Size(); }
+        bool IsEmpty() const { return m_Pending.IsEmpty(); }
+        const T& operator[](int i) const { return m_Pending[i]; }
+        const T* begin() const { return m_Pending.begin(); }
+        const T* end() const { return m_Pending.end(); }
+
+    private:
+        DynamicVector<T, 1> m_Pending;
+    };
+
+    template <class T>
+    using ReplacingUISimulationValue = UISimulationValue<T, UISimulationKind::Replacing>;
 }

@@ -124,16 +124,7 @@ namespace Kvar
         {
         case LevelSourceType::Intrinsic:
         {
-            level = m_level;
-            const Galaxy* galaxy = GalaxyOf(m_owner);
-            if (context == Context::UserInterface &&
-                (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly()))
-            {
-                for (int i = 0; i < m_pendingLevelIncreases.Size(); ++i)
-                {
-                    level += m_pendingLevelIncreases[i];
-                }
-            }
+            level = m_pendingLevelIncreases.InContext(m_level, context);
             break;
         }
         case LevelSourceType::FixedLevel0: level = 0; break;
@@ -586,10 +577,7 @@ namespace Kvar
 
     void IAbility::ExecuteIncreaseLevel(int actingPlayerIndex)
     {
-        if (!m_pendingLevelIncreases.IsEmpty())
-        {
-            m_pendingLevelIncreases.Erase(m_pendingLevelIncreases.Begin());
-        }
+        m_pendingLevelIncreases.RemoveOldest();
         // Refused quietly: a command may arrive after the unit changed hands
         // or reached its top level through another request.
         if (m_def == nullptr || !IsOwnedByPlayer(actingPlayerIndex) ||
@@ -612,10 +600,7 @@ namespace Kvar
 
     void IAbility::ExecuteSetAutoCast(int actingPlayerIndex, bool enabled)
     {
-        if (!m_pendingAutoCastStates.IsEmpty())
-        {
-            m_pendingAutoCastStates.Erase(m_pendingAutoCastStates.Begin());
-        }
+        m_pendingAutoCastStates.RemoveOldest();
         if (!IsOwnedByPlayer(actingPlayerIndex) || !IsAutoCastAvailable())
         {
             return;
@@ -654,12 +639,7 @@ namespace Kvar
                    (moduleDef != nullptr && moduleDef->planetModuleRoleType == PlanetModuleRoleType::CANNON) ||
                    m_def->m_isUltimateAbility || (placesMines && laysMinesForMission);
         }
-        if (context == Context::UserInterface && !m_pendingAutoCastStates.IsEmpty() &&
-            (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly()))
-        {
-            return m_pendingAutoCastStates[m_pendingAutoCastStates.Size() - 1];
-        }
-        return m_isAutoCastEnabled;
+        return m_pendingAutoCastStates.InContext(m_isAutoCastEnabled, context);
     }
 
     void IAbility::SetIsAutoCastEnabled(bool enabled)

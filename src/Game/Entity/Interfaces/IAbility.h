@@ -56,6 +56,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Game/Entity/Support/BuffReferenceToEffect.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -175,7 +176,7 @@ namespace Kvar
         void ExecuteIncreaseLevel(int actingPlayerIndex);
         // This machine's level increases sent and not yet executed (+1 for a
         // valid request, 0 for a refused one, one entry per command).
-        DynamicVector<int, 1>& GetPendingLevelIncreases() { return m_pendingLevelIncreases; }
+        UISimulationValue<int>& GetPendingLevelIncreases() { return m_pendingLevelIncreases; }
         bool RequestSetAutoCast(int actingPlayerIndex, bool enabled);
         void ExecuteSetAutoCast(int actingPlayerIndex, bool enabled);
         bool IsOwnedByPlayer(int playerIndex) const;
@@ -214,9 +215,9 @@ namespace Kvar
         Entity* m_owner = nullptr;
         Entity* m_target = nullptr;
         int m_level = -1;
-        DynamicVector<int, 1> m_pendingLevelIncreases;
+        UISimulationValue<int> m_pendingLevelIncreases;
         bool m_isAutoCastEnabled = false;
-        DynamicVector<bool, 1> m_pendingAutoCastStates;
+        ReplacingUISimulationValue<bool> m_pendingAutoCastStates;
         float m_cooldownRecoveryPerc = 1.0f;
         int m_lastCooldownRecoveryTick = 0;
         BuffReferenceToEffect m_buffRef;

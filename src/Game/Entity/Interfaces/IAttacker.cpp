@@ -1111,11 +1111,7 @@ namespace Kvar
         {
             return true;
         }
-        if (context == UISimulationContext::UserInterface && !m_PendingAutoAttackEnabled.empty())
-        {
-            return m_PendingAutoAttackEnabled.back();
-        }
-        return m_autoAttackEnabled;
+        return m_PendingAutoAttackEnabled.InContext(m_autoAttackEnabled, context);
     }
 
     bool IAttacker::IsAutoAttackForced() const
@@ -1156,10 +1152,7 @@ namespace Kvar
         {
             return false;
         }
-        if (!m_PendingAutoAttackEnabled.empty())
-        {
-            m_PendingAutoAttackEnabled.erase(m_PendingAutoAttackEnabled.begin());
-        }
+        m_PendingAutoAttackEnabled.RemoveOldest();
         m_autoAttackEnabled = enabled;
         return true;
     }
@@ -1172,10 +1165,7 @@ namespace Kvar
         {
             return false;
         }
-        if (!m_PendingAutoAttackRanges.empty())
-        {
-            m_PendingAutoAttackRanges.erase(m_PendingAutoAttackRanges.begin());
-        }
+        m_PendingAutoAttackRanges.RemoveOldest();
         AdoptAutoAttackRange(AutoAttackRange::Enum(range));
         return true;
     }

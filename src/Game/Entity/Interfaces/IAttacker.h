@@ -20,6 +20,7 @@
 #include "Game/Entity/Interfaces/IWeapon.h"
 #include "Game/Entity/Support/AutoAttackRange.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 #include <vector>
@@ -112,6 +113,11 @@ namespace Kvar
         bool IsAutoAttackEnabled(UISimulationContext::Enum context) const;
         bool IsAutoAttackForced() const;
         AutoAttackRange::Enum GetAutoAttackRange() const { return m_autoAttackRange; }
+        // With the range this machine asked for last, in the user-interface context.
+        AutoAttackRange::Enum GetAutoAttackRange(UISimulationContext::Enum context) const
+        {
+            return AutoAttackRange::Enum(m_PendingAutoAttackRanges.InContext(int(m_autoAttackRange), context));
+        }
         // A new unit's set-up: whether it closes on its targets, and the
         // range it starts with (an immobile unit attacks nothing by itself).
         bool CanMoveToAttack() const { return m_canMoveToAttack; }
@@ -128,8 +134,8 @@ namespace Kvar
         // player acts, so nothing pending is consumed.
         void AdoptAutoAttackRange(AutoAttackRange::Enum range);
         // The interface's value until the command runs.
-        void AddPendingAutoAttackEnabled(bool enabled) { m_PendingAutoAttackEnabled.push_back(enabled); }
-        void AddPendingAutoAttackRange(int range) { m_PendingAutoAttackRanges.push_back(range); }
+        void AddPendingAutoAttackEnabled(bool enabled) { m_PendingAutoAttackEnabled.Add(enabled); }
+        void AddPendingAutoAttackRange(int range) { m_PendingAutoAttackRanges.Add(range); }
 
         // A fleet follower keeps within its fleet's cohesion distance instead.
         float GetAutoAttackDistance() const;
@@ -226,9 +232,9 @@ namespace Kvar
         Entity* m_tauntTarget = nullptr;
         bool m_canMoveToAttack;
         AutoAttackRange::Enum m_autoAttackRange;
-        std::vector<int> m_PendingAutoAttackRanges;
+        ReplacingUISimulationValue<int> m_PendingAutoAttackRanges;
         bool m_autoAttackEnabled;
-        std::vector<bool> m_PendingAutoAttackEnabled;
+        ReplacingUISimulationValue<bool> m_PendingAutoAttackEnabled;
         // The figures a refresh shares; a nested refresh ends the sharing
         // for the rest of the outer one.
         struct RefreshContext

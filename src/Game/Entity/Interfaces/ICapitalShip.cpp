@@ -42,15 +42,6 @@ namespace Kvar
         constexpr int STAT_EXPERIENCE = 20;
         constexpr int STAT_LEVELS = 21;
 
-        int Sum(const DynamicVector<int, 1>& values)
-        {
-            int sum = 0;
-            for (int value : values)
-            {
-                sum += value;
-            }
-            return sum;
-        }
 
         const char16_t* NameOf(const Entity* entity)
         {
@@ -264,25 +255,15 @@ namespace Kvar
 
     int ICapitalShip::GetUnspentAbilityPoints(UISimulationContext::Enum context) const
     {
-        int points = m_UnspentAbilityPoints;
-        if (context == UISimulationContext::UserInterface)
-        {
-            points += Sum(m_PendingAbilityPointChanges);
-        }
-        return points;
+        return m_PendingAbilityPointChanges.InContext(m_UnspentAbilityPoints, context);
     }
 
     int ICapitalShip::GetQueuedPurchasedLevels(UISimulationContext::Enum context) const
     {
-        int levels = m_QueuedPurchasedLevels;
-        if (context == UISimulationContext::UserInterface)
-        {
-            levels += Sum(m_PendingLevelPurchases);
-        }
-        return levels;
+        return m_PendingLevelPurchases.InContext(m_QueuedPurchasedLevels, context);
     }
 
-    DynamicVector<int, 1>* ICapitalShip::GetPendingAbilityLevels(int abilityIndex) const
+    UISimulationValue<int>* ICapitalShip::GetPendingAbilityLevels(int abilityIndex) const
     {
         if (!VerifyText(abilityIndex >= 0, u"i >= 0") || !VerifyText(abilityIndex < MAX_ABILITIES, u"i < MAX_SIZE"))
         {

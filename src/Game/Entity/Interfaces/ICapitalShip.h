@@ -24,6 +24,7 @@
 #include "Engine/Time/Timer.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -91,13 +92,13 @@ namespace Kvar
         }
         // This machine's commands sent and not yet executed.
         void AddPendingAbilityPointChange(int change) { m_PendingAbilityPointChanges.Add(change); }
-        void RemovePendingAbilityPointChange(int change) { m_PendingAbilityPointChanges.Remove(change); }
+        void RemoveOldestPendingAbilityPointChange() { m_PendingAbilityPointChanges.RemoveOldest(); }
         void AddPendingLevelPurchase(int change) { m_PendingLevelPurchases.Add(change); }
-        void RemovePendingLevelPurchase(int change) { m_PendingLevelPurchases.Remove(change); }
+        void RemoveOldestPendingLevelPurchase() { m_PendingLevelPurchases.RemoveOldest(); }
 
         // The pending level list of the ability in the slot (0 to 4); NULL
         // (reported) for a slot outside them or without an ability.
-        DynamicVector<int, 1>* GetPendingAbilityLevels(int abilityIndex) const;
+        UISimulationValue<int>* GetPendingAbilityLevels(int abilityIndex) const;
 
         int GetCanIncreaseAbilityLevelStatus(int abilityIndex, bool showMessage,
                                              UISimulationContext::Enum context) const;
@@ -155,9 +156,9 @@ namespace Kvar
         float m_RefundExperiencePoints = 0.0f;
         int m_ExperienceLevel = 0;
         int m_UnspentAbilityPoints = 0;
-        DynamicVector<int, 1> m_PendingAbilityPointChanges;
+        UISimulationValue<int> m_PendingAbilityPointChanges;
         int m_QueuedPurchasedLevels = 0;
-        DynamicVector<int, 1> m_PendingLevelPurchases;
+        UISimulationValue<int> m_PendingLevelPurchases;
         Timer<1> m_PurchaseNextLevelTimer;
         bool m_IsAutoSpendAbilityPointsEnabled = false;
         bool m_isKing = false;

@@ -139,25 +139,12 @@ namespace Kvar
 
     int IResearchSubject::GetQueuedLevels(UISimulationContext::Enum context) const
     {
-        int levels = m_QueuedLevels;
-        const Galaxy* galaxy = GalaxyOf(m_pThisEntity);
-        if (context == UISimulationContext::UserInterface &&
-            (galaxy == nullptr || !galaxy->GetDebugSwitches().IsForceShowSimulationValues()))
-        {
-            for (int delta : m_PendingQueuedLevelChanges)
-            {
-                levels += delta;
-            }
-        }
-        return levels;
+        return m_PendingQueuedLevelChanges.InContext(m_QueuedLevels, context);
     }
 
     void IResearchSubject::RemoveOldestPendingQueuedLevelChange()
     {
-        if (m_PendingQueuedLevelChanges.Size() > 0)
-        {
-            m_PendingQueuedLevelChanges.Erase(m_PendingQueuedLevelChanges.Begin());
-        }
+        m_PendingQueuedLevelChanges.RemoveOldest();
     }
 
     bool IResearchSubject::IsMaxLevel() const { return GetCurrentLevel() >= GetMaxLevel(); }

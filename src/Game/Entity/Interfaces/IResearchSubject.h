@@ -19,6 +19,7 @@
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Game/Player/Price.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 #include "Game/Research/ResearchFloatModifierType.h"
 
@@ -134,7 +135,7 @@ namespace Kvar
         IResearchSubjectDefinition* m_pDefinition;
         int m_CurrentLevel = 0;
         int m_QueuedLevels = 0;
-        DynamicVector<int, 1> m_PendingQueuedLevelChanges;
+        UISimulationValue<int> m_PendingQueuedLevelChanges;
         float m_PrevUpgradePerc = 0.0f;
         float m_NextUpgradePerc = 0.0f;
         float m_PrevUpgradePercTime = 0.0f;

@@ -203,20 +203,7 @@ namespace Kvar
         int total = 0;
         for (const SquadTypeInfo& info : m_squadTypeInfos)
         {
-            total += int(info.m_numRequested);
-        }
-        const Galaxy* galaxy = GalaxyOf(m_owner);
-        const bool showsSimulation = galaxy == nullptr || galaxy->GetDebugSwitches().IsForceShowSimulationValues() ||
-            galaxy->GetDebugSwitches().ShowsSimulationValuesOnly();
-        if (context == UISimulationContext::UserInterface && !showsSimulation)
-        {
-            for (const SquadTypeInfo& info : m_squadTypeInfos)
-            {
-                for (int change : info.m_pendingRequestChanges)
-                {
-                    total += change;
-                }
-            }
+            total += info.m_pendingRequestChanges.InContext(int(info.m_numRequested), context);
         }
         return total;
     }
@@ -234,15 +221,7 @@ namespace Kvar
         {
             return false;
         }
-        int requested = int(info->m_numRequested);
-        if (context == UISimulationContext::UserInterface)
-        {
-            for (int change : info->m_pendingRequestChanges)
-            {
-                requested += change;
-            }
-        }
-        return requested >= 1;
+        return info->m_pendingRequestChanges.InContext(int(info->m_numRequested), context) >= 1;
     }
 
     void ISquadOwner::AddRequest(int squadTypeIndex)
@@ -292,17 +271,13 @@ namespace Kvar
         }
     }
 
-    void ISquadOwner::RemovePendingRequestChange(int squadTypeIndex, int change)
+    void ISquadOwner::RemoveOldestPendingRequestChange(int squadTypeIndex)
     {
         if (squadTypeIndex < 0 || squadTypeIndex >= SLOT_COUNT)
         {
             return;
         }
-        DynamicVector<int, 1>& pending = m_squadTypeInfos[squadTypeIndex].m_pendingRequestChanges;
-        if (pending.Find(change) != pending.End())
-        {
-            pending.Erase(pending.Find(change));
-        }
+        m_squadTypeInfos[squadTypeIndex].m_pendingRequestChanges.RemoveOldest();
     }
 
     // ---- update

@@ -43,6 +43,7 @@
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Interfaces/ISquadOwnerDef.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -90,7 +91,7 @@ namespace Kvar
             EntityList m_squads;
             unsigned int m_numRequested = 0;
             // Changes sent from this machine and not yet executed; not saved.
-            DynamicVector<int, 1> m_pendingRequestChanges;
+            UISimulationValue<int> m_pendingRequestChanges;
         };
 
         explicit ISquadOwner(Entity* owner = nullptr, const ISquadOwnerDef* def = nullptr)
@@ -127,7 +128,7 @@ namespace Kvar
         bool CanRemoveSquadRequest(int squadTypeIndex, UISimulationContext::Enum context) const;
         // A change sent from this machine (+1 or -1) until it executes.
         void AddPendingRequestChange(int squadTypeIndex, int change);
-        void RemovePendingRequestChange(int squadTypeIndex, int change);
+        void RemoveOldestPendingRequestChange(int squadTypeIndex);
         int GetTotalSquadCount(UISimulationContext::Enum context) const;
         unsigned int GetNumRequested(int squadTypeIndex) const;
 

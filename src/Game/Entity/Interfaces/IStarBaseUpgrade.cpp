@@ -84,23 +84,12 @@ namespace Kvar
 
     int IStarBaseUpgrade::GetQueuedStageCount(UISimulationContext::Enum context) const
     {
-        int count = m_queuedStageCount;
-        if (context == UISimulationContext::UserInterface)
-        {
-            for (int change : m_pendingQueueRequests)
-            {
-                count += change;
-            }
-        }
-        return std::max(count, 0);
+        return std::max(m_pendingQueueRequests.InContext(m_queuedStageCount, context), 0);
     }
 
     void IStarBaseUpgrade::OnPendingQueueRequestExecuted()
     {
-        if (m_pendingQueueRequests.Size() > 0)
-        {
-            m_pendingQueueRequests.Erase(m_pendingQueueRequests.Begin());
-        }
+        m_pendingQueueRequests.RemoveOldest();
     }
 
     float IStarBaseUpgrade::GetPropertyValue(StarBaseUpgradePropertyType::Enum type, bool includeQueued) const

@@ -21,6 +21,7 @@
 #include "Game/Entity/Support/StarBaseUpgradePropertyType.h"
 #include "Game/Player/Price.h"
 #include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -107,7 +108,7 @@ namespace Kvar
         Entity* m_starBase = nullptr;
         int m_currentStage = 0;
         int m_queuedStageCount = 0;
-        DynamicVector<int, 1> m_pendingQueueRequests;
+        UISimulationValue<int> m_pendingQueueRequests;
         float m_prevQueuedPerc = 0.0f;
         float m_nextQueuedPerc = 0.0f;
         float m_prevQueuedTime = 0.0f;

@@ -138,12 +138,7 @@ namespace Kvar
 
     int PlanetUpgradePath::GetQueuedStageCount(UISimulationContext::Enum context) const
     {
-        const Galaxy* galaxy = GalaxyOf(m_pPlanet);
-        const bool pending = ShowsPendingChanges(context) &&
-            (galaxy == nullptr || !galaxy->GetDebugSwitches().ShowsSimulationValuesOnly());
-        const int count = pending ? m_QueuedStageCount + SumOfPendingChanges(m_PendingQueueChanges)
-                                  : m_QueuedStageCount;
-        return std::max(count, 0);
+        return std::max(m_PendingQueueChanges.InContext(m_QueuedStageCount, context), 0);
     }
 
     int PlanetUpgradePath::GetHighestLevelReached(int playerIndex) const

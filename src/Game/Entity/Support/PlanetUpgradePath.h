@@ -96,9 +96,9 @@ namespace Kvar
         // one queued, else at none. False (reported) with nothing queued.
         bool CancelLastQueuedStage(int playerIndex);
         // The local requests (+1 queue, -1 cancel) until their commands
-        // execute: sending adds one, execution or its undo removes it.
+        // execute: sending adds one, the undo before execution removes the oldest.
         void AddPendingQueueChange(int change) { m_PendingQueueChanges.Add(change); }
-        void RemovePendingQueueChange(int change) { m_PendingQueueChanges.Remove(change); }
+        void RemoveOldestPendingQueueChange() { m_PendingQueueChanges.RemoveOldest(); }
 
         // Smooth between the last two updates, for display.
         float GetProgress(UISimulationContext::Enum context) const;
@@ -135,7 +135,7 @@ namespace Kvar
         const PlanetUpgradePathDef* m_pDefinition = nullptr;
         int m_CurrentStage = 0;
         int m_QueuedStageCount = 0;
-        PendingChanges<int> m_PendingQueueChanges;
+        UISimulationValue<int> m_PendingQueueChanges;
         float m_PrevQueuedPerc = 0.0f;
         float m_NextQueuedPerc = 0.0f;
         float m_PrevQueuedTime = 0.0f;

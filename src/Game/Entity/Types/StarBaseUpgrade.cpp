@@ -43,10 +43,8 @@ namespace Kvar
         }
         // Requests sent from here but not yet executed count as bought,
         // unless the pending values are hidden.
-        const UISimulationContext::Enum context = ShowsPendingChanges(UISimulationContext::UserInterface)
-                                                      ? UISimulationContext::UserInterface
-                                                      : UISimulationContext::Simulation;
-        return std::clamp(GetCurrentStage() + GetQueuedStageCount(context) + 1, 0, count - 1);
+        return std::clamp(GetCurrentStage() + GetQueuedStageCount(UISimulationContext::UserInterface) + 1, 0,
+                          count - 1);
     }
 
     IHUDDefinition* StarBaseUpgrade::GetIconStageHUD() const

@@ -187,7 +187,7 @@ namespace Kvar::Test
         EXPECT_EQ(fleet.Capital().GetUnspentAbilityPoints(UI), 0);
         EXPECT_EQ(fleet.Capital().GetQueuedPurchasedLevels(UI), 1);
         EXPECT_FALSE(fleet.Capital().GetIsPurchasingNextLevel(SIM));
-        fleet.Capital().RemovePendingAbilityPointChange(-1);
+        fleet.Capital().RemoveOldestPendingAbilityPointChange();
         EXPECT_EQ(fleet.Capital().GetUnspentAbilityPoints(UI), 1);
         // A stand-in has no abilities: nothing is raised.
         EXPECT_FALSE(fleet.Capital().IncreaseAbilityLevel(0, 0));

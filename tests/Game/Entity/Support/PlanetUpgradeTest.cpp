@@ -232,8 +232,8 @@ namespace Kvar::Test
         w.world.showsSimulationValuesOnly = true;
         EXPECT_EQ(population.GetQueuedStageCount(UI), 0);
         w.world.showsSimulationValuesOnly = false;
-        population.RemovePendingQueueChange(1);
-        population.RemovePendingQueueChange(1);
+        population.RemoveOldestPendingQueueChange();
+        population.RemoveOldestPendingQueueChange();
         EXPECT_EQ(population.GetQueuedStageCount(UI), 0);
 
         ASSERT_TRUE(population.QueueNextStage());

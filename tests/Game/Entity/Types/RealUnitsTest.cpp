@@ -158,7 +158,7 @@ namespace Kvar::Test
         const int level = ability.GetLevel(SIM);
         ASSERT_EQ(1, ship.GetUnspentAbilityPoints(SIM));
 
-        DynamicVector<int, 1>* pending = ship.GetPendingAbilityLevels(0);
+        UISimulationValue<int>* pending = ship.GetPendingAbilityLevels(0);
         ASSERT_EQ(&ability.GetPendingLevelIncreases(), pending);
         ASSERT_TRUE(ability.RequestIncreaseLevel(0));
         EXPECT_EQ(level + 1, ability.GetLevel(UI));

@@ -1,0 +1,45 @@
+#pragma once
+// A change to the synchronised game, as it travels between machines. A
+// command holds entity IDs, never entity pointers, and resolves them when it
+// executes on every machine; what it asks is checked again there against the
+// committed state, so a command that no longer holds (or that a hostile peer
+// made up) does nothing. Its fields are its Read/Write; the id and the sender
+// travel in the message header, not in the fields.
+//
+// PreExecute and UndoPreExecute run on the sending machine only, for the
+// local player's own commands: the first adds a provisional effect to the
+// values the user interface reads (UISimulationValue), the second takes it
+// back just before Execute applies the real change.
+
+#include "Engine/Archive/Archivable.h"
+
+namespace Kvar
+{
+    class Galaxy;
+
+    class Command : public Archivable
+    {
+    public:
+        virtual ~Command() = default;
+
+        // Runs at the command's tick on every machine; the galaxy is NULL
+        // when no game exists (lobby commands).
+        virtual void Execute(Galaxy* galaxy) = 0;
+        virtual void PreExecute(Galaxy* /*galaxy*/) {}
+        virtual void UndoPreExecute(Galaxy* /*galaxy*/) {}
+
+        int GetCommandID() const { return m_CommandID; }
+        // -1 for commands the system sends rather than a player.
+        int GetSenderPlayerIndex() const { return m_SenderPlayerIndex; }
+        void SetSenderPlayerIndex(int senderPlayerIndex) { m_SenderPlayerIndex = senderPlayerIndex; }
+
+    protected:
+        explicit Command(int commandID) : m_CommandID(commandID) {}
+        Command(const Command&) = default;
+        Command& operator=(const Command&) = default;
+
+    private:
+        int m_CommandID;
+        int m_SenderPlayerIndex = -1;
+    };
+}

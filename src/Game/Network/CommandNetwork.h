@@ -1,0 +1,34 @@
+#pragma once
+// What the command system asks of the network layer: which connections this
+// machine has, where the bytes of a message go, whether a host migration is
+// under way, and which player slot a connection's network player holds. The
+// network system installs its own (CommandSystem::SetNetwork).
+
+#include <cstdint>
+
+namespace Kvar
+{
+    // Neutral until the network system (G8): one machine, no connection, no
+    // migration, no connected player holds a slot; nothing is sent, so every
+    // message takes the command system's local loop.
+    class CommandNetwork
+    {
+    public:
+        virtual ~CommandNetwork() = default;
+
+        // The game client carries its traffic through the lobby server's proxy.
+        virtual bool IsProxyConnected() const { return false; }
+        // This machine's game client is connected to a game server (the host's own included).
+        virtual bool IsClientConnected() const { return false; }
+        // This machine hosts: its game server is set up.
+        virtual bool IsServerSetUp() const { return false; }
+        virtual void SendToProxy(const uint8_t* /*bytes*/, int /*size*/) {}
+        virtual void SendToHost(const uint8_t* /*bytes*/, int /*size*/) {}
+        virtual void SendToAllClients(const uint8_t* /*bytes*/, int /*size*/) {}
+
+        // A host migration is in progress.
+        virtual bool IsMigrating() const { return false; }
+        // The player slot of the connection's network player; -1 for none.
+        virtual int GetSlotOfNetworkPlayer(int /*networkPlayerID*/) const { return -1; }
+    };
+}

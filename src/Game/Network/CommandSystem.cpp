@@ -1,0 +1,388 @@
+#include "Game/Network/CommandSystem.h"
+
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Network/Command.h"
+#include "Game/Network/CommandNetwork.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        CommandNetwork s_NoNetwork;
+
+        // The sender of a message that must be dropped.
+        constexpr int DROPPED_SENDER = -2;
+    }
+
+    template <class IO>
+    void CommandSystem::CommandHeader::Transfer(IO& io)
+    {
+        IntAsUnsigned(io, u"commandId", commandId);
+        IntAsUnsigned(io, u"senderPlayerIndex", senderPlayerIndex);
+        IntAsUnsigned(io, u"receiveAction", receiveAction);
+    }
+
+    void CommandSystem::CommandHeader::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void CommandSystem::CommandHeader::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    template <class IO>
+    void CommandSystem::SimulationCommandClump::Transfer(IO& io)
+    {
+        IntAsUnsigned(io, u"executeTick", executeTick);
+        io.Object(u"commands", commands);
+    }
+
+    void CommandSystem::SimulationCommandClump::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void CommandSystem::SimulationCommandClump::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    CommandSystem::CommandSystem()
+        : m_pNetwork(&s_NoNetwork)
+    {
+        for (int id = 0; id < CommandID::COUNT; ++id)
+        {
+            m_SentCounts[id] = 0;
+            m_ReceivedCounts[id] = 0;
+        }
+    }
+
+    CommandSystem::~CommandSystem()
+    {
+        VerifyText(m_pGalaxy == nullptr, u"galaxy == NULL");
+        ShutDown();
+    }
+
+    void CommandSystem::StartUp()
+    {
+        m_Clumps.SetMaxSize(RESERVED_CLUMP_COUNT, true);
+    }
+
+    void CommandSystem::ShutDown()
+    {
+        for (SimulationCommandClump* clump : m_Clumps)
+        {
+            delete clump;
+        }
+        m_Clumps.SetMaxSize(0, false);
+        m_NextClumpIndex = 0;
+        m_PendingCommands.Clear();
+    }
+
+    void CommandSystem::SetNetwork(CommandNetwork* network)
+    {
+        m_pNetwork = network != nullptr ? network : &s_NoNetwork;
+    }
+
+    int CommandSystem::GetLocalPlayerIndex() const
+    {
+        return m_pGalaxy != nullptr ? m_pGalaxy->GetGame().GetLocalPlayerIndex() : -1;
+    }
+
+    bool CommandSystem::IsPlayingBack() const
+    {
+        return m_pGalaxy != nullptr && m_pGalaxy->GetGame().IsPlayingBackRecording();
+    }
+
+    void CommandSystem::SendCommand(Command& command)
+    {
+        SendCommand(command, m_pGalaxy != nullptr ? GetLocalPlayerIndex() : command.GetSenderPlayerIndex());
+    }
+
+    void CommandSystem::SendCommand(Command& command, int senderPlayerIndex)
+    {
+        const int id = command.GetCommandID();
+        const int category = CommandID::GetCategory(id);
+        if (!Verify(category != CommandID::NoCategory))
+        {
+            return;
+        }
+        if (category == CommandID::Simulation)
+        {
+            const bool isPlayingBack = IsPlayingBack();
+            const bool isMigrating = m_pNetwork->IsMigrating();
+            if (isPlayingBack)
+            {
+                KVAR_DEBUG_PRINT(u"CommandSystem: Blocked Command [ID=%d].  Playing Back a Recorded Game.\n", id);
+            }
+            if (isMigrating)
+            {
+                KVAR_DEBUG_PRINT(u"CommandSystem: Blocked Command [ID=%d].  Migrating to New Server.\n", id);
+            }
+            if (isPlayingBack || isMigrating)
+            {
+                return;
+            }
+        }
+        command.SetSenderPlayerIndex(senderPlayerIndex);
+        // Only the local player's own commands take a provisional effect: only
+        // they are taken back at their tick.
+        if (m_pGalaxy != nullptr && senderPlayerIndex >= 0 && senderPlayerIndex == GetLocalPlayerIndex())
+        {
+            command.PreExecute(m_pGalaxy);
+        }
+        switch (category)
+        {
+        case CommandID::ToEveryMachine:
+            RouteCommand(command, true, ExecuteNow);
+            break;
+        case CommandID::ToHost:
+            RouteCommand(command, false, ExecuteNow);
+            break;
+        case CommandID::RelayedByHost:
+            RouteCommand(command, false, RelayToAll);
+            break;
+        default:
+            RouteCommand(command, false, QueueForSimulation);
+            break;
+        }
+    }
+
+    void CommandSystem::RouteCommand(Command& command, bool toAllClients, int receiveAction)
+    {
+        m_Stream.Restart();
+        CommandHeader header;
+        header.commandId = command.GetCommandID();
+        header.senderPlayerIndex = command.GetSenderPlayerIndex();
+        header.receiveAction = receiveAction;
+        header.Write(m_Stream);
+        command.Write(m_Stream);
+        const int length = m_Stream.GetDataLength();
+
+        if (m_pNetwork->IsProxyConnected())
+        {
+            m_pNetwork->SendToProxy(m_Stream.GetData(), length);
+        }
+        else if (!toAllClients && m_pNetwork->IsClientConnected())
+        {
+            m_pNetwork->SendToHost(m_Stream.GetData(), length);
+        }
+        else if (toAllClients && m_pNetwork->IsServerSetUp())
+        {
+            m_pNetwork->SendToAllClients(m_Stream.GetData(), length);
+        }
+        else
+        {
+            DeliverLocally();
+        }
+        m_TotalBytesSent += length;
+        if (CommandID::IsValid(header.commandId))
+        {
+            ++m_SentCounts[header.commandId];
+        }
+    }
+
+    void CommandSystem::DeliverLocally()
+    {
+        // A copy: what the message executes may send messages of its own
+        // through the outgoing stream.
+        BitStreamArchive message(m_Stream.GetDataLength(), m_Stream.GetData());
+        ReceiveCommand(message, CommandOrigin::FromThisMachine());
+    }
+
+    void CommandSystem::OnReceiveCommandData(const void* bytes, int size, CommandOrigin origin)
+    {
+        if (size < 0 || size > BitStreamArchive::MAX_SIZE || (bytes == nullptr && size > 0))
+        {
+            DropMessage(-1);
+            return;
+        }
+        BitStreamArchive message(size, bytes);
+        const int id = ReceiveCommand(message, origin);
+        m_TotalBytesReceived += size;
+        if (CommandID::IsValid(id))
+        {
+            ++m_ReceivedCounts[id];
+        }
+    }
+
+    bool CommandSystem::IsAllowed(int commandID, int receiveAction, CommandOrigin origin)
+    {
+        const int category = CommandID::GetCategory(commandID);
+        switch (origin.kind)
+        {
+        case CommandOrigin::Host:
+            return receiveAction == ExecuteNow &&
+                   (category == CommandID::ToEveryMachine || category == CommandID::RelayedByHost);
+        case CommandOrigin::Client:
+            return (category == CommandID::ToHost && receiveAction == ExecuteNow) ||
+                   (category == CommandID::RelayedByHost && receiveAction == RelayToAll) ||
+                   (category == CommandID::Simulation && receiveAction == QueueForSimulation);
+        default:
+            return (category == CommandID::ToEveryMachine && receiveAction == ExecuteNow) ||
+                   (category == CommandID::ToHost && receiveAction == ExecuteNow) ||
+                   (category == CommandID::RelayedByHost &&
+                    (receiveAction == RelayToAll || receiveAction == ExecuteNow)) ||
+                   (category == CommandID::Simulation && receiveAction == QueueForSimulation);
+        }
+    }
+
+    int CommandSystem::GetSenderFrom(const CommandHeader& header, CommandOrigin origin) const
+    {
+        if (origin.kind != CommandOrigin::Client)
+        {
+            return header.senderPlayerIndex;
+        }
+        // A client speaks only for the slot its connection holds, whatever
+        // the message claims.
+        const int slot = m_pNetwork->GetSlotOfNetworkPlayer(origin.networkPlayerID);
+        return slot >= 0 ? slot : DROPPED_SENDER;
+    }
+
+    void CommandSystem::DropMessage(int commandID)
+    {
+        KVAR_DEBUG_PRINT(u"CommandSystem: Dropped Command [ID=%d].\n", commandID);
+    }
+
+    int CommandSystem::ReceiveCommand(BitStreamArchive& archive, CommandOrigin origin)
+    {
+        CommandHeader header;
+        header.Read(archive);
+        if (archive.HasReadFailed())
+        {
+            DropMessage(-1);
+            return -1;
+        }
+        const int id = header.commandId;
+        if (!CommandID::IsValid(id))
+        {
+            // The factory's own report, as for any id outside the table.
+            CommandID::CreateCommand(id);
+            DropMessage(id);
+            return id;
+        }
+        const int sender = GetSenderFrom(header, origin);
+        if (!IsAllowed(id, header.receiveAction, origin) || sender == DROPPED_SENDER)
+        {
+            DropMessage(id);
+            return id;
+        }
+        Command* command = CommandID::CreateCommand(id);
+        if (command == nullptr)
+        {
+            DropMessage(id);
+            return id;
+        }
+        command->SetSenderPlayerIndex(sender);
+        command->Read(archive);
+        if (archive.HasReadFailed())
+        {
+            delete command;
+            DropMessage(id);
+            return id;
+        }
+
+        switch (header.receiveAction)
+        {
+        case ExecuteNow:
+            command->Execute(m_pGalaxy);
+            break;
+        case RelayToAll:
+            RouteCommand(*command, true, ExecuteNow);
+            break;
+        default:
+            if (m_pGalaxy != nullptr)
+            {
+                m_PendingCommands.Add(command);
+                return id;
+            }
+            DropMessage(id);
+            break;
+        }
+        delete command;
+        return id;
+    }
+
+    void CommandSystem::SendQueuedCommands(Command& grant, CommandVector& grantCommands)
+    {
+        VerifyText(grantCommands.IsEmpty(), u"grantCommands.Size() == 0");
+        grantCommands.TakeAll(m_PendingCommands);
+        SendCommand(grant, -1);
+        grantCommands.Clear();
+    }
+
+    void CommandSystem::ScheduleSimulationCommands(CommandVector& commands, int serverTicksQueued)
+    {
+        if (commands.IsEmpty())
+        {
+            return;
+        }
+        SimulationCommandClump* clump = new SimulationCommandClump();
+        clump->executeTick = g_TimeSystem.GetGameTimeTick() + serverTicksQueued + 1;
+        clump->commands.TakeAll(commands);
+        m_Clumps.Add(clump);
+    }
+
+    void CommandSystem::SchedulePendingCommands()
+    {
+        ScheduleSimulationCommands(m_PendingCommands, 0);
+    }
+
+    void CommandSystem::ExecuteSimulationCommands()
+    {
+        if (m_pGalaxy == nullptr)
+        {
+            return;
+        }
+        if (m_NextClumpIndex < m_Clumps.Size())
+        {
+            SimulationCommandClump& clump = *m_Clumps[m_NextClumpIndex];
+            const int tick = g_TimeSystem.GetGameTimeTick();
+            // A clump left behind would hold back every later one: it runs now.
+            VerifyText(clump.executeTick >= tick, u"clump.executeTick >= g_TimeSystem.GetGameTimeTick()");
+            if (clump.executeTick <= tick)
+            {
+                const bool isPlayingBack = IsPlayingBack();
+                const int localPlayerIndex = GetLocalPlayerIndex();
+                for (Command* command : clump.commands)
+                {
+                    if (!isPlayingBack && localPlayerIndex >= 0 &&
+                        command->GetSenderPlayerIndex() == localPlayerIndex)
+                    {
+                        command->UndoPreExecute(m_pGalaxy);
+                    }
+                    command->Execute(m_pGalaxy);
+                }
+                ++m_NextClumpIndex;
+            }
+        }
+        m_pGalaxy->FlushCreatedEntities();
+        m_pGalaxy->ProcessReleases();
+    }
+
+    void CommandSystem::Reset()
+    {
+        VerifyText(!m_pNetwork->IsServerSetUp(), u"!g_Game.networkSystem->GetGameServer().IsSetup()");
+        m_pGalaxy = nullptr;
+        m_PendingCommands.Clear();
+        for (SimulationCommandClump* clump : m_Clumps)
+        {
+            delete clump;
+        }
+        m_Clumps.Clear();
+        m_NextClumpIndex = 0;
+    }
+}

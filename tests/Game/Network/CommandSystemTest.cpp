@@ -1,0 +1,635 @@
+#include "Support/ArchiveRoundTrip.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestCommands.h"
+#include "Support/TestWorld.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/Network/CommandFields.h"
+#include "Game/Network/CommandNetwork.h"
+#include "Game/Network/CommandSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        using Step = CommandLogEntry::Step;
+        using Bytes = std::vector<uint8_t>;
+
+        class Lan;
+
+        // One machine of a game: its galaxy (real, never started: the
+        // commands of these tests touch no entity), its command system and
+        // its side of the network. Its game tick is its own; the machine
+        // that acts puts it into the time system first (Use).
+        class Machine final : public Galaxy, public GalaxyGame, public CommandNetwork, public GrantReceiver
+        {
+        public:
+            Machine(Lan* lan, int localPlayerIndex, int networkPlayerID)
+                : localPlayerIndex(localPlayerIndex), networkPlayerID(networkPlayerID), m_pLan(lan)
+            {
+                SetGame(this);
+                commands.StartUp();
+                commands.SetGalaxy(this);
+                commands.SetNetwork(this);
+                TestGrantCommand::Register(this, this);
+                Use();
+            }
+
+            ~Machine() override
+            {
+                isServerSetUp = false;
+                commands.Reset();
+                commands.SetNetwork(nullptr);
+                commands.ShutDown();
+                TestGrantCommand::Register(this, nullptr);
+                SetGame(nullptr);
+            }
+
+            int GetLocalPlayerIndex() const override { return localPlayerIndex; }
+            bool IsPlayingBackRecording() const override { return isPlayingBack; }
+
+            bool IsClientConnected() const override { return isClientConnected; }
+            bool IsServerSetUp() const override { return isServerSetUp; }
+            void SendToHost(const uint8_t* bytes, int size) override;
+            void SendToAllClients(const uint8_t* bytes, int size) override;
+            bool IsMigrating() const override { return isMigrating; }
+            int GetSlotOfNetworkPlayer(int id) const override
+            {
+                const auto found = slots.find(id);
+                return found != slots.end() ? found->second : -1;
+            }
+
+            CommandSystem& GetCommandSystem() override { return commands; }
+            int& GetServerTicksQueued() override { return serverTicksQueued; }
+
+            void Use() { SetGameTimeQuietly(tick, tick * 0.01); }
+
+            // One tick of a networked machine, or of a single-player game
+            // (which schedules its own queue after the tick). The commands
+            // the tick issues are sent between its start and its end.
+            template <class During>
+            void RunTick(During during)
+            {
+                Use();
+                commands.ExecuteSimulationCommands();
+                during();
+                ++tick;
+                SetGameTimeQuietly(tick, tick * 0.01);
+                if (!isClientConnected)
+                {
+                    commands.SchedulePendingCommands();
+                }
+            }
+            void RunTick()
+            {
+                RunTick([] {});
+            }
+            // A networked frame: the granted ticks, as many as are queued.
+            void RunGrantedTicks(int count)
+            {
+                for (int i = 0; i < count && serverTicksQueued > 0; ++i)
+                {
+                    --serverTicksQueued;
+                    RunTick();
+                }
+            }
+
+            void Send(Command& command)
+            {
+                Use();
+                commands.SendCommand(command);
+            }
+
+            CommandSystem commands;
+            int localPlayerIndex;
+            int networkPlayerID;
+            int tick = 0;
+            int serverTicksQueued = 0;
+            bool isClientConnected = false;
+            bool isServerSetUp = false;
+            bool isPlayingBack = false;
+            bool isMigrating = false;
+            std::map<int, int> slots;
+
+        private:
+            Lan* m_pLan;
+        };
+
+        // The wire between machines: messages wait until Deliver hands them
+        // over, each with the origin its connection gives.
+        class Lan
+        {
+        public:
+            struct Message
+            {
+                Machine* to;
+                Bytes bytes;
+                CommandOrigin origin;
+            };
+
+            void Deliver()
+            {
+                while (!queue.empty())
+                {
+                    Message message = std::move(queue.front());
+                    queue.pop_front();
+                    message.to->Use();
+                    message.to->commands.OnReceiveCommandData(message.bytes.data(), int(message.bytes.size()),
+                                                              message.origin);
+                }
+            }
+
+            Machine* host = nullptr;
+            std::vector<Machine*> machines;
+            std::deque<Message> queue;
+        };
+
+        void Machine::SendToHost(const uint8_t* bytes, int size)
+        {
+            m_pLan->queue.push_back({m_pLan->host, Bytes(bytes, bytes + size), CommandOrigin::FromClient(networkPlayerID)});
+        }
+
+        void Machine::SendToAllClients(const uint8_t* bytes, int size)
+        {
+            for (Machine* machine : m_pLan->machines)
+            {
+                if (machine->isClientConnected)
+                {
+                    m_pLan->queue.push_back({machine, Bytes(bytes, bytes + size), CommandOrigin::FromHost()});
+                }
+            }
+        }
+
+        class CommandSystemTest : public ::testing::Test
+        {
+        protected:
+            ~CommandSystemTest() override { SetGameTimeQuietly(m_SavedTick, m_SavedSeconds); }
+
+            // A host (player 0, network player 1) and a client (player 1,
+            // network player 2), both connected through the host's server.
+            void Connect(Machine& host, Machine& client)
+            {
+                lan.host = &host;
+                lan.machines = {&host, &client};
+                host.isServerSetUp = true;
+                host.isClientConnected = true;
+                client.isClientConnected = true;
+                host.slots = {{host.networkPlayerID, host.localPlayerIndex}, {client.networkPlayerID, client.localPlayerIndex}};
+            }
+
+            void Grant(Machine& host)
+            {
+                host.Use();
+                TestGrantCommand grant;
+                host.commands.SendQueuedCommands(grant, grant.simulationCommands);
+                lan.Deliver();
+            }
+
+            std::vector<CommandLogEntry> Executions() const
+            {
+                std::vector<CommandLogEntry> executed;
+                for (const CommandLogEntry& entry : CommandLog())
+                {
+                    if (entry.step == Step::Execute)
+                    {
+                        executed.push_back(entry);
+                    }
+                }
+                return executed;
+            }
+
+            ReportCapture capture;
+            ScopedTestCommands testCommands;
+            Lan lan;
+
+        private:
+            int m_SavedTick = g_TimeSystem.GetGameTimeTick();
+            double m_SavedSeconds = g_TimeSystem.GetGameSeconds();
+        };
+
+        Bytes Encode(int id, int sender, int action, const std::function<void(BitStreamArchive&)>& body)
+        {
+            BitStreamArchive stream;
+            CommandSystem::CommandHeader header;
+            header.commandId = id;
+            header.senderPlayerIndex = sender;
+            header.receiveAction = action;
+            header.Write(stream);
+            body(stream);
+            return Bytes(stream.GetData(), stream.GetData() + stream.GetDataLength());
+        }
+
+        Bytes EncodeTestCommand(int id, int sender, int action, int value = 1)
+        {
+            return Encode(id, sender, action, [&](BitStreamArchive& stream) {
+                TestCommand command(id, value);
+                command.Write(stream);
+            });
+        }
+    }
+
+    TEST_F(CommandSystemTest, SinglePlayerCommandIssuedInTickTRunsAtTPlusTwo)
+    {
+        Machine game(nullptr, 0, 0);
+        for (int i = 0; i < 5; ++i)
+        {
+            game.RunTick();
+        }
+        TestCommand request(CommandID::TradeResource, 40);
+        game.RunTick([&] { game.Send(request); });
+        EXPECT_EQ(game.commands.GetClumpCount(), 1);
+        for (int i = 0; i < 3; ++i)
+        {
+            game.RunTick();
+        }
+
+        const std::vector<CommandLogEntry> expected = {
+            {Step::Pre, &game, CommandID::TradeResource, 0, 5, 40},
+            {Step::Undo, &game, CommandID::TradeResource, 0, 7, 40},
+            {Step::Execute, &game, CommandID::TradeResource, 0, 7, 40},
+        };
+        EXPECT_EQ(CommandLog(), expected);
+        EXPECT_TRUE(PendingValuesOf(&game).empty());
+        // Ticks without commands leave the clumps alone.
+        EXPECT_EQ(game.commands.GetClumpCount(), 1);
+        EXPECT_EQ(game.commands.GetNextClumpIndex(), 1);
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, SinglePlayerCommandSentWhilePausedWaitsForTheNextTicks)
+    {
+        Machine game(nullptr, 0, 0);
+        game.RunTick();
+        game.RunTick();
+        // Paused at tick 2: no tick runs, so nothing is scheduled.
+        TestCommand first(CommandID::TradeResource, 1);
+        TestCommand second(CommandID::ChangeMarket, 2);
+        game.Send(first);
+        game.Send(second);
+        EXPECT_EQ(game.commands.GetPendingCommands().Size(), 2);
+        EXPECT_EQ(game.commands.GetClumpCount(), 0);
+        EXPECT_EQ(PendingValuesOf(&game), (std::vector<int>{1, 2}));
+
+        game.RunTick(); // tick 2 schedules them for tick 4
+        game.RunTick();
+        EXPECT_TRUE(Executions().empty());
+        game.RunTick();
+        const std::vector<CommandLogEntry> executed = {
+            {Step::Execute, &game, CommandID::TradeResource, 0, 4, 1},
+            {Step::Execute, &game, CommandID::ChangeMarket, 0, 4, 2},
+        };
+        EXPECT_EQ(Executions(), executed);
+        EXPECT_TRUE(PendingValuesOf(&game).empty());
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, ImmediateCategoriesRunAtOnceOnAnUnconnectedMachine)
+    {
+        Machine game(nullptr, 3, 0);
+        // Category 0 (every machine), 1 (the host) and 2 (relayed by the
+        // host): with no connection the local loop is every machine at once.
+        for (int id : {int(CommandID::TogglePausedMessage), int(CommandID::TogglePaused), int(CommandID::LobbyChatMessage)})
+        {
+            TestCommand command(id, id);
+            game.commands.SendCommand(command, -1);
+        }
+        const std::vector<CommandLogEntry> executed = {
+            {Step::Execute, &game, CommandID::TogglePausedMessage, -1, 0, 7},
+            {Step::Execute, &game, CommandID::TogglePaused, -1, 0, 10},
+            {Step::Execute, &game, CommandID::LobbyChatMessage, -1, 0, 11},
+        };
+        EXPECT_EQ(CommandLog(), executed);
+        EXPECT_EQ(game.commands.GetClumpCount(), 0);
+        // Local delivery counts as sent (the relay twice), never as received.
+        EXPECT_EQ(game.commands.GetSentCount(CommandID::LobbyChatMessage), 2);
+        EXPECT_EQ(game.commands.GetSentCount(CommandID::TogglePaused), 1);
+        EXPECT_EQ(game.commands.GetReceivedCount(CommandID::TogglePaused), 0);
+        EXPECT_EQ(game.commands.GetTotalBytesReceived(), 0);
+        EXPECT_GT(game.commands.GetTotalBytesSent(), 0);
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, TwoMachinesAtDifferentTicksRunAGrantAtTheSameTick)
+    {
+        Machine host(&lan, 0, 1);
+        Machine client(&lan, 1, 2);
+        Connect(host, client);
+
+        Grant(host);
+        Grant(host);
+        EXPECT_EQ(host.serverTicksQueued, 10);
+        EXPECT_EQ(client.serverTicksQueued, 10);
+        host.RunGrantedTicks(8);
+        client.RunGrantedTicks(3);
+
+        TestCommand fromClient(CommandID::AddFrigateRequest, 21);
+        client.Send(fromClient);
+        TestCommand fromHost(CommandID::ChangeMarket, 22);
+        host.Send(fromHost);
+        lan.Deliver();
+        EXPECT_TRUE(Executions().empty());
+        ASSERT_EQ(host.commands.GetPendingCommands().Size(), 2);
+        EXPECT_EQ(host.commands.GetPendingCommands()[0]->GetSenderPlayerIndex(), 1);
+        EXPECT_TRUE(client.commands.GetPendingCommands().IsEmpty());
+
+        Grant(host);
+        // Host at tick 8 with 2 queued, client at tick 3 with 7: both at 11.
+        ASSERT_EQ(host.commands.GetClumpCount(), 1);
+        ASSERT_EQ(client.commands.GetClumpCount(), 1);
+        EXPECT_EQ(host.commands.GetClump(0).executeTick, 11);
+        EXPECT_EQ(client.commands.GetClump(0).executeTick, 11);
+        EXPECT_TRUE(host.commands.GetPendingCommands().IsEmpty());
+
+        host.RunGrantedTicks(7);
+        client.RunGrantedTicks(12);
+        const std::vector<CommandLogEntry> expected = {
+            {Step::Execute, &host, CommandID::AddFrigateRequest, 1, 11, 21},
+            {Step::Undo, &host, CommandID::ChangeMarket, 0, 11, 22},
+            {Step::Execute, &host, CommandID::ChangeMarket, 0, 11, 22},
+            {Step::Undo, &client, CommandID::AddFrigateRequest, 1, 11, 21},
+            {Step::Execute, &client, CommandID::AddFrigateRequest, 1, 11, 21},
+            {Step::Execute, &client, CommandID::ChangeMarket, 0, 11, 22},
+        };
+        std::vector<CommandLogEntry> seen = CommandLog();
+        // The provisional effects were taken on each sender alone.
+        EXPECT_EQ(seen[0], (CommandLogEntry{Step::Pre, &client, CommandID::AddFrigateRequest, 1, 3, 21}));
+        EXPECT_EQ(seen[1], (CommandLogEntry{Step::Pre, &host, CommandID::ChangeMarket, 0, 8, 22}));
+        seen.erase(seen.begin(), seen.begin() + 2);
+        EXPECT_EQ(seen, expected);
+        EXPECT_TRUE(PendingValuesOf(&host).empty());
+        EXPECT_TRUE(PendingValuesOf(&client).empty());
+        // Received over the network: counted, both machines.
+        EXPECT_EQ(client.commands.GetReceivedCount(CommandID::UpdateSimulation), 3);
+        EXPECT_EQ(host.commands.GetReceivedCount(CommandID::AddFrigateRequest), 1);
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, HostTakesTheSenderFromTheConnection)
+    {
+        Machine host(&lan, 0, 1);
+        Machine client(&lan, 1, 2);
+        Connect(host, client);
+        // The client's message claims the host's player, then the system.
+        for (int claimed : {0, -1})
+        {
+            const Bytes bytes = EncodeTestCommand(CommandID::InGamePlayerDisconnected, claimed, 2);
+            host.commands.OnReceiveCommandData(bytes.data(), int(bytes.size()), CommandOrigin::FromClient(2));
+        }
+        ASSERT_EQ(host.commands.GetPendingCommands().Size(), 2);
+        EXPECT_EQ(host.commands.GetPendingCommands()[0]->GetSenderPlayerIndex(), 1);
+        EXPECT_EQ(host.commands.GetPendingCommands()[1]->GetSenderPlayerIndex(), 1);
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, PlaybackRunsNoUndoAndRefusesNewSimulationCommands)
+    {
+        Machine game(nullptr, 0, 0);
+        TestCommand before(CommandID::TradeResource, 3);
+        game.Send(before);
+        game.isPlayingBack = true;
+        TestCommand during(CommandID::TradeResource, 4);
+        game.Send(during);
+        capture.Expect({u"CommandSystem: Blocked Command [ID=32].  Playing Back a Recorded Game.\n"});
+        game.isMigrating = true;
+        game.Send(during);
+        capture.Expect({u"CommandSystem: Blocked Command [ID=32].  Playing Back a Recorded Game.\n",
+                        u"CommandSystem: Blocked Command [ID=32].  Migrating to New Server.\n"});
+        game.isPlayingBack = false;
+        game.Send(during);
+        capture.Expect({u"CommandSystem: Blocked Command [ID=32].  Migrating to New Server.\n"});
+        game.isMigrating = false;
+        game.isPlayingBack = true;
+        game.RunTick();
+        game.RunTick();
+        game.RunTick();
+
+        const std::vector<CommandLogEntry> expected = {
+            {Step::Pre, &game, CommandID::TradeResource, 0, 0, 3},
+            {Step::Execute, &game, CommandID::TradeResource, 0, 2, 3},
+        };
+        EXPECT_EQ(CommandLog(), expected);
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, ComputerAndSystemCommandsTakeNoProvisionalEffect)
+    {
+        Machine game(nullptr, 0, 0);
+        TestCommand computer(CommandID::TradeResource, 5);
+        game.commands.SendCommand(computer, 4);
+        TestCommand system(CommandID::SyncErrorDetected, 6);
+        game.commands.SendCommand(system, -1);
+        game.RunTick();
+        game.RunTick();
+        game.RunTick();
+        const std::vector<CommandLogEntry> expected = {
+            {Step::Execute, &game, CommandID::TradeResource, 4, 2, 5},
+            {Step::Execute, &game, CommandID::SyncErrorDetected, -1, 2, 6},
+        };
+        EXPECT_EQ(CommandLog(), expected);
+        capture.ExpectNone();
+    }
+
+    TEST_F(CommandSystemTest, MessageLayoutIsTheHeaderThenTheFields)
+    {
+        // id 40, sender 3, action 2 (32 bits each), then the test command's
+        // value 7, an ID count of 1 with the ID 9, and a name of 1 unit.
+        Bytes bytes = Encode(CommandID::Ping, 3, CommandSystem::QueueForSimulation, [](BitStreamArchive& stream) {
+            TestCommand command(CommandID::Ping, 7);
+            command.ids.Add(9);
+            command.name = u"A";
+            command.Write(stream);
+        });
+        const Bytes expected = {40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0,
+                                1, 0x41, 0, 0, 0};
+        EXPECT_EQ(bytes, expected);
+
+        Machine game(nullptr, 0, 0);
+        game.commands.OnReceiveCommandData(bytes.data(), int(bytes.size()), CommandOrigin::FromThisMachine());
+        ASSERT_EQ(game.commands.GetPendingCommands().Size(), 1);
+        const auto& received = static_cast<const TestCommand&>(*game.commands.GetPendingCommands()[0]);
+        EXPECT_EQ(received.GetSenderPlayerIndex(), 3);
+        EXPECT_EQ(received.value, 7);
+        EXPECT_EQ(received.ids.Size(), 1);
+        EXPECT_EQ(std::u16string(received.name.Get()), u"A");
+        EXPECT_EQ(game.commands.GetTotalBytesReceived(), int(bytes.size()));
+        EXPECT_EQ(game.commands.GetReceivedCount(CommandID::Ping), 1);
+        capture.ExpectNone();
+    }
+
+    struct SharedFields
+    {
+        int player = 0;
+        EntityIDList ids;
+        FixedString<4> name;
+
+        template <class IO>
+        void Transfer(IO& io)
+        {
+            CommandFields::PlayerIndex4Bits(io, u"playerIndex", player);
+            CommandFields::EntityIDs(io, u"idCount", u"id", ids);
+            CommandFields::String(io, u"name", name);
+        }
+    };
+
+    // A player index in 4 bits (so -1 cannot travel), an empty ID list as
+    // its count alone, a string with its 8-bit length.
+    TEST_F(CommandSystemTest, SharedFieldShapesOnTheWire)
+    {
+        SharedFields written;
+        written.player = 9;
+        written.name = u"ab";
+        BitStreamArchive stream;
+        ArchiveWriter writer{stream};
+        written.Transfer(writer);
+        // 9 in 4 bits, the count 0 in 32, then the length 2 and two 32-bit units.
+        const Bytes expected = {0x09, 0, 0, 0, 0x20, 0x10, 0x06, 0, 0, 0x20, 0x06, 0, 0, 0};
+        EXPECT_EQ(Bytes(stream.GetData(), stream.GetData() + stream.GetDataLength()), expected);
+
+        SharedFields read;
+        read.ids.Add(5);
+        BitStreamArchive input(stream.GetDataLength(), stream.GetData());
+        ArchiveReader reader{input};
+        read.Transfer(reader);
+        EXPECT_FALSE(input.HasReadFailed());
+        EXPECT_EQ(read.player, 9);
+        EXPECT_TRUE(read.ids.IsEmpty());
+        EXPECT_EQ(std::u16string(read.name.Get()), u"ab");
+
+        SharedFields none;
+        none.player = -1;
+        BitStreamArchive refused;
+        ArchiveWriter refusedWriter{refused};
+        none.Transfer(refusedWriter);
+        capture.Expect({u"index >= 0 && index < 16"});
+    }
+
+    TEST_F(CommandSystemTest, ClumpKeepsItsCommandsInBothFileForms)
+    {
+        CommandSystem::SimulationCommandClump clump;
+        clump.executeTick = 12;
+        auto* first = new TestCommand(CommandID::Ping, 5);
+        first->SetSenderPlayerIndex(2);
+        first->ids.Add(4);
+        first->ids.Add(8);
+        first->name = u"Lane";
+        clump.commands.Add(first);
+        clump.commands.Add(new TestCommand(CommandID::CreateFleet, -3));
+        ExpectArchiveRoundTrip(clump, u"clump");
+        capture.ExpectNone();
+    }
+
+    std::u16string Widen(int value)
+    {
+        const std::string text = std::to_string(value);
+        return std::u16string(text.begin(), text.end());
+    }
+
+    struct HostileCase
+    {
+        const char* name;
+        CommandOrigin origin;
+        Bytes bytes;
+        int droppedID;
+        // Those before the drop line.
+        std::vector<std::u16string> reports;
+    };
+
+    TEST_F(CommandSystemTest, HostileMessagesAreDroppedWholeAndUnexecuted)
+    {
+        Machine host(&lan, 0, 1);
+        Machine client(&lan, 1, 2);
+        Connect(host, client);
+        // Network player 3 is connected but holds no slot.
+        const CommandOrigin fromClient = CommandOrigin::FromClient(2);
+
+        Bytes truncated = EncodeTestCommand(CommandID::Ping, 1, 2);
+        truncated.resize(truncated.size() - 2);
+        // A 40-unit name for a 32-unit field.
+        const Bytes longName = Encode(CommandID::Ping, 1, 2, [](BitStreamArchive& stream) {
+            stream.WriteInt(u"value", 1);
+            stream.WriteUnsignedInt(u"idCount", 0);
+            stream.WriteString(u"name", u"0123456789012345678901234567890123456789");
+        });
+        const Bytes hugeCount = Encode(CommandID::Ping, 1, 2, [](BitStreamArchive& stream) {
+            stream.WriteInt(u"value", 1);
+            stream.WriteUnsignedInt(u"idCount", 0x80000000u);
+        });
+        const Bytes tooManyIDs = Encode(CommandID::Ping, 1, 2, [](BitStreamArchive& stream) {
+            stream.WriteInt(u"value", 1);
+            stream.WriteUnsignedInt(u"idCount", 10000);
+            for (int i = 0; i < 10000; ++i)
+            {
+                stream.WriteUnsignedInt(u"id", 1);
+            }
+            stream.WriteString(u"name", u"");
+        });
+        const Bytes grantOfControl = Encode(CommandID::UpdateSimulation, -1, 0, [](BitStreamArchive& stream) {
+            stream.WriteUnsignedInt(u"commandCount", 1);
+            stream.WriteUnsignedInt(u"commandId", CommandID::StartGame);
+            stream.WriteUnsignedInt(u"senderPlayerIndex", 0);
+            TestCommand(CommandID::StartGame).Write(stream);
+        });
+        const Bytes grantCountTooLarge = Encode(CommandID::UpdateSimulation, -1, 0, [](BitStreamArchive& stream) {
+            stream.WriteUnsignedInt(u"commandCount", 0x7FFFFFFFu);
+        });
+
+        const std::u16string pastEnd = u"i < size";
+        const std::vector<HostileCase> cases = {
+            {"category 0 from a client", fromClient, EncodeTestCommand(CommandID::StartGame, 1, 0), 0, {}},
+            {"category 1 from the host", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::TogglePaused, 0, 0), 10, {}},
+            {"category 3 from the host", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::Ping, 0, 2), 40, {}},
+            {"action not the category's", fromClient, EncodeTestCommand(CommandID::Ping, 1, 0), 40, {}},
+            {"relay asked of a client", CommandOrigin::FromHost(), EncodeTestCommand(CommandID::LobbyChatMessage, 0, 1), 11, {}},
+            {"unknown action", CommandOrigin::FromThisMachine(), EncodeTestCommand(CommandID::Ping, 0, 7), 40, {}},
+            {"unknown id", fromClient, EncodeTestCommand(77, 1, 2), 77, {u"false"}},
+            {"connection holding no slot", CommandOrigin::FromClient(3), EncodeTestCommand(CommandID::Ping, 1, 2), 40, {}},
+            {"truncated body", fromClient, truncated, 40, {pastEnd}},
+            {"truncated header", fromClient, Bytes{40, 0, 0, 0, 1}, -1, {pastEnd}},
+            {"empty message", fromClient, Bytes{}, -1, {pastEnd}},
+            {"string longer than its field", fromClient, longName, 40, {u"The string is longer than its field holds.\n"}},
+            {"ID count of 2^31", fromClient, hugeCount, 40,
+             {u"Invalid count 'idCount' = -2147483648: negative, or more items than the rest of the input can hold.\n",
+              pastEnd}},
+            // What follows the refused count is read as the name: its units are garbage.
+            {"10,000 IDs", fromClient, tooManyIDs, 40,
+             {u"idCount exceeds the maximum allowed. 10000 requested but only 9999 allowed. If a larger number is "
+              u"needed bug a programmer!\n",
+              u"codeUnit <= 0xFFFF"}},
+            {"grant holding a control command", CommandOrigin::FromHost(), grantOfControl, 1,
+             {u"Only simulation commands are handed out.\n"}},
+            {"grant count beyond the message", CommandOrigin::FromHost(), grantCountTooLarge, 1,
+             {u"Invalid count 'commandCount' = 2147483647: negative, or more items than the rest of the input can "
+              u"hold.\n"}},
+        };
+        for (const HostileCase& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            Machine& receiver = c.origin.kind == CommandOrigin::Client ? host : client;
+            receiver.Use();
+            receiver.commands.OnReceiveCommandData(c.bytes.data(), int(c.bytes.size()), c.origin);
+            lan.Deliver();
+            EXPECT_TRUE(CommandLog().empty());
+            EXPECT_TRUE(receiver.commands.GetPendingCommands().IsEmpty());
+            EXPECT_EQ(receiver.commands.GetClumpCount(), 0);
+            const std::vector<std::u16string> reports = capture.TakeWhats();
+            std::vector<std::u16string> expected = c.reports;
+            expected.push_back(u"CommandSystem: Dropped Command [ID=" + Widen(c.droppedID) + u"].\n");
+            EXPECT_EQ(reports, expected);
+        }
+    }
+}
