@@ -3,6 +3,7 @@
 // on the program's g_Game with no data at all (a fresh working folder).
 
 #include "Engine/Core/Settings.h"
+#include "Engine/Sound/MusicGameState.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/Window/MainWindow.h"
@@ -21,6 +22,7 @@
 #include "Game/Render/GameCameraSystem.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/HUDColor.h"
+#include "Game/Window/HUDColorGameState.h"
 #include "Engine/Archive/Archive.h"
 #include "Game/Window/WindowDef.h"
 #include "Game/Window/WindowDataFolder.h"
@@ -328,8 +330,11 @@ namespace Kvar
         EXPECT_EQ(&g_Game.explosionEffectSystem, running.explosions);
         EXPECT_EQ(&g_Game.entitySystem, running.entitySystem);
         EXPECT_NE(before.orderQueries, running.orderQueries);
-        EXPECT_NE(nullptr, running.hudColorState);
-        EXPECT_NE(nullptr, running.musicState);
+        // Over the game's players, and no local player while no game runs.
+        ASSERT_NE(nullptr, g_HUDColor.GetGameState());
+        ASSERT_NE(nullptr, g_MusicSystem.GetGameState());
+        EXPECT_EQ(-1, g_HUDColor.GetGameState()->GetLocalPlayerIndex());
+        EXPECT_EQ(-1, g_MusicSystem.GetGameState()->GetLocalPlayerIndex());
         EXPECT_NE(before.pauseState, running.pauseState);
         EXPECT_NE(before.windowImpl, running.windowImpl);
         EXPECT_NE(before.effectSimulations, running.effectSimulations);
