@@ -11,6 +11,7 @@
 #include "Engine/Window/PlainFileName.h"
 #include "Engine/Window/TextEntryCallback.h"
 #include "Engine/Window/WindowImpl.h"
+#include "Engine/Window/WindowTextColour.h"
 
 #include <algorithm>
 
@@ -18,7 +19,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int WHITE = 135;
         constexpr int TEXT_CAPACITY = TextEntry::MAX_TEXT_LENGTH + 1;
 
         struct Key
@@ -69,7 +69,7 @@ namespace Kvar
     TextEntry::TextEntry(const char16_t* windowName)
         : Window(windowName)
     {
-        textColour = Color::GetNamedColor(WHITE);
+        textColour = Color::GetNamedColor(WINDOW_TEXT_WHITE);
         textColour.a = 1.0f;
         consumesCursorButtons = true;
     }

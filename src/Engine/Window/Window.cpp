@@ -7,6 +7,7 @@
 #include "Engine/Window/NavigationEvent.h"
 #include "Engine/Window/WindowDebugOptions.h"
 #include "Engine/Window/WindowPainter.h"
+#include "Engine/Window/WindowTextColour.h"
 
 #include <algorithm>
 
@@ -14,7 +15,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int WHITE = 135;
         constexpr int FOCUSED_COLOUR = 53;
         constexpr int UNDER_CURSOR_COLOUR = 138;
         constexpr int CLICK_FLASH_COLOUR = 112;
@@ -248,7 +248,7 @@ namespace Kvar
 
     Color Window::GetColor() const
     {
-        Color color = Color::GetNamedColor(WHITE);
+        Color color = Color::GetNamedColor(WINDOW_TEXT_WHITE);
         color.a *= alpha;
         return color;
     }
@@ -380,7 +380,7 @@ namespace Kvar
     {
         const bool isFocused = IsFocused();
         const bool isUnderCursor = Contains(area, InputState::Get().GetCursorPosition());
-        Color color = Color::GetNamedColor(WHITE);
+        Color color = Color::GetNamedColor(WINDOW_TEXT_WHITE);
         if (isUnderCursor)
         {
             color = Color::GetNamedColor(UNDER_CURSOR_COLOUR);
@@ -428,7 +428,7 @@ namespace Kvar
         if (hiddenCount > 0)
         {
             String::Format(line, u"%*sHidden Children x%d", depth * 2 + 2, u"", hiddenCount);
-            DebugTextRender::AddString(lines, line.Get(), Color::GetNamedColor(WHITE), background);
+            DebugTextRender::AddString(lines, line.Get(), Color::GetNamedColor(WINDOW_TEXT_WHITE), background);
         }
     }
 }
