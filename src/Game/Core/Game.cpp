@@ -124,10 +124,10 @@ namespace Kvar
         // Neutral until the galaxy view's post-process pass (V): nothing joins the device.
 
         Step(list, 5);
-        // Neutral until the command system (G2): no clump list to reserve.
+        // Neutral until the game object runs the command system (G2): no clump list to reserve.
 
         Step(list, 6);
-        // Neutral until the game setup (G7): nothing to start.
+        // Neutral until the game setup (G8): nothing to start.
 
         Step(list, 7);
         g_ParticleSimulationDefinitionSystem.SetUp();
@@ -136,7 +136,7 @@ namespace Kvar
         // Neutral until the user inputs (G9): no mappings.
 
         Step(list, 9);
-        // Neutral until the gameplay constants (G3): "Gameplay.constants" is not read.
+        // Neutral until the game object starts the gameplay constants (G3): "Gameplay.constants" is not read.
 
         Step(list, 10);
         cameraSystem->StartUp(galaxy);
@@ -168,13 +168,13 @@ namespace Kvar
         m_Previous.orderQueries = EntityOrderQueries::Install(&m_OrderQueries);
 
         Step(list, 16);
-        // Neutral until the cursor (G10): nothing joins the device.
+        // Neutral until the cursor (G11): nothing joins the device.
 
         Step(list, 17);
         // Neutral until the skybox renderer's start-up (V3): nothing to start.
 
         Step(list, 18);
-        // Neutral until the load screen (G4): no "LoadScreen" definition.
+        // Neutral until the game object registers the load screen (G3): no "LoadScreen" definition.
 
         Step(list, 19);
         // Neutral until the move-line renderer (V): no "gravitywell" texture.
@@ -195,7 +195,7 @@ namespace Kvar
         cameraSystem->LoadControllerSettings();
 
         Step(list, 23);
-        // Neutral until the name system (G3): no names picked.
+        // Neutral until the game object holds the name system (G3): no names picked.
 
         Step(list, 24);
         explosionEffectSystem.LoadDefs();
@@ -211,7 +211,7 @@ namespace Kvar
         // Neutral until the game events (G12): "GameEventData.gameeventdata" is not read.
 
         Step(list, 27);
-        // Neutral until the scenario definitions' loader (G5): none read.
+        // Neutral until the game object loads the scenario definitions (G1): none read.
 
         Step(list, 28);
         // Neutral until the statistics screen (S): a bare window stands in,
@@ -258,7 +258,7 @@ namespace Kvar
         // Neutral until the achievements (G12): no definitions.
 
         Step(list, 36);
-        // Neutral until the build identity (G3): exeStats stays empty.
+        // Neutral until the game object fills the build identity (G3): exeStats stays empty.
 
         Step(list, 37);
         if (D3D9* layer = GetDeviceLayer())
@@ -276,7 +276,7 @@ namespace Kvar
 
     void Game::AutoStartGame()
     {
-        // Neutral until the game setup (G7) and the game's start (G2): no game is
+        // Neutral until the game setup (G8) and the game's start (G2): no game is
         // set up; only the music, which the skipped intro screens would allow.
         g_MusicSystem.SetAllowMusic(true);
     }
@@ -367,7 +367,7 @@ namespace Kvar
 
         Step(list, 8);
         networkSystem->ShutDown();
-        // Neutral until the command system (G2): no clump list to give back.
+        // Neutral until the game object runs the command system (G2): no clump list to give back.
 
         Step(list, 9);
         // Neutral until the galaxy view's post-process pass (V): nothing left the device.
