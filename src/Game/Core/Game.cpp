@@ -3,6 +3,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/DirectX/D3D9.h"
+#include "Engine/File/DataFileSystem.h"
 #include "Engine/Render/Mesh/MeshSystem.h"
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/MusicSystem.h"
@@ -10,12 +11,15 @@
 #include "Engine/Window/MainWindow.h"
 #include "Engine/Window/WindowImpl.h"
 #include "Game/Core/GameEventSystem.h"
+#include "Game/Core/GameLoadingSystem.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
@@ -136,7 +140,7 @@ namespace Kvar
         // Neutral until the user inputs (G9): no mappings.
 
         Step(list, 9);
-        // Neutral until the game object starts the gameplay constants (G3): "Gameplay.constants" is not read.
+        g_GameplayConstantsSystem.StartUp();
 
         Step(list, 10);
         cameraSystem->StartUp(galaxy);
@@ -174,7 +178,7 @@ namespace Kvar
         // Neutral until the skybox renderer's start-up (V3): nothing to start.
 
         Step(list, 18);
-        // Neutral until the game object registers the load screen (G3): no "LoadScreen" definition.
+        windowDefs.Register(&g_GameLoadingSystem.def, &g_GameLoadingSystem, GameLoadingSystem::DEF_NAME);
 
         Step(list, 19);
         // Neutral until the move-line renderer (V): no "gravitywell" texture.
@@ -195,7 +199,7 @@ namespace Kvar
         cameraSystem->LoadControllerSettings();
 
         Step(list, 23);
-        // Neutral until the game object holds the name system (G3): no names picked.
+        nameSystem.PickNames();
 
         Step(list, 24);
         explosionEffectSystem.LoadDefs();
@@ -211,7 +215,7 @@ namespace Kvar
         // Neutral until the game events (G12): "GameEventData.gameeventdata" is not read.
 
         Step(list, 27);
-        // Neutral until the game object loads the scenario definitions (G1): none read.
+        m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
 
         Step(list, 28);
         // Neutral until the statistics screen (S): a bare window stands in,
@@ -258,7 +262,14 @@ namespace Kvar
         // Neutral until the achievements (G12): no definitions.
 
         Step(list, 36);
-        // Neutral until the game object fills the build identity (G3): exeStats stays empty.
+        // After the entity definitions and the constants are loaded: it
+        // holds their sums.
+        if (const DataFileSystem* data = g_Core.GetDataFileSystem())
+        {
+            exeStats.Fill(*data, entitySystem.GetCheckSum(), g_GameplayConstantsSystem.GetCheckSum());
+        }
+        m_Previous.localExeStats = LocalPlayerSetupTransport::Get().GetLocalExeStats();
+        LocalPlayerSetupTransport::Get().SetLocalExeStats(exeStats);
 
         Step(list, 37);
         if (D3D9* layer = GetDeviceLayer())
@@ -323,6 +334,10 @@ namespace Kvar
         {
             explosionEffectSystem.Clear();
         }
+        if (WasStartUpStepRun(23))
+        {
+            nameSystem.Clear();
+        }
         if (WasStartUpStepRun(2))
         {
             playerThemeSystem.Unload();
@@ -332,6 +347,10 @@ namespace Kvar
         }
 
         Step(list, 6);
+        if (WasStartUpStepRun(18))
+        {
+            windowDefs.Unregister(&g_GameLoadingSystem.def);
+        }
         if (WasStartUpStepRun(30))
         {
             windowDefs.Unregister(&g_MessageWindow);
@@ -360,6 +379,10 @@ namespace Kvar
         {
             cameraSystem->ShutDown();
         }
+        if (WasStartUpStepRun(9))
+        {
+            g_GameplayConstantsSystem.ShutDown();
+        }
         if (WasStartUpStepRun(7))
         {
             g_ParticleSimulationDefinitionSystem.Shutdown();
@@ -377,6 +400,14 @@ namespace Kvar
         {
             entityPool.FreeAll();
             entitySystem.UnloadAll();
+        }
+        if (WasStartUpStepRun(27))
+        {
+            m_IsScenarioDefLoaded = false;
+        }
+        if (WasStartUpStepRun(36))
+        {
+            LocalPlayerSetupTransport::Get().SetLocalExeStats(m_Previous.localExeStats);
         }
 
         Step(list, 11);

@@ -26,6 +26,7 @@
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Time/Timer.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameSoundPauseState.h"
 #include "Game/Core/GameStepObserver.h"
@@ -34,6 +35,7 @@
 #include "Game/Entity/EntitySystem.h"
 #include "Game/Entity/Support/PipCloudBrushInfo.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Network/ExeStats.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
@@ -99,6 +101,16 @@ namespace Kvar
         // detailed info card (closed when it shows the entity), the user
         // interface, the selection, the main camera's focus, the game events.
         void OnEntityReleased(Entity& entity) override;
+        // NULL until the start-up has read the scenario definitions.
+        const GalaxyScenarioDef* GetScenarioDef() const override
+        {
+            return m_IsScenarioDefLoaded ? &galaxyScenarioDef : nullptr;
+        }
+        std::span<const int> GetStarNames() const override { return nameSystem.GetIndices(NameSystem::Kind::Star); }
+        std::span<const int> GetPlanetNames() const override
+        {
+            return nameSystem.GetIndices(NameSystem::Kind::Planet);
+        }
 
         // NULL stops hearing.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
@@ -115,8 +127,10 @@ namespace Kvar
         PipCloudBrushInfo::Records pipCloudBrushInfos;
         BrushAnimationSystem brushAnimationSystem;
         ExplosionEffectSystem explosionEffectSystem;
+        NameSystem nameSystem;
         ExeStats exeStats;
         EntitySystem entitySystem;
+        GalaxyScenarioDef galaxyScenarioDef;
         ExhaustTrailDef exhaustTrailDef;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
@@ -132,6 +146,7 @@ namespace Kvar
         GameEventSystem* gameEventSystem;
 
         bool m_IsGameCreated = false;
+        bool m_IsScenarioDefLoaded = false;
         bool isSimulationStarted = false;
         int m_PauseCount = 0;
         int m_SingleStepCount = 0;
@@ -186,6 +201,7 @@ namespace Kvar
             const MainViewInterface* mainViewAnswers = nullptr;
             EffectSimulationFactory* effectSimulations = nullptr;
             ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
+            ExeStats localExeStats;
         };
         PreviousSeams m_Previous;
     };

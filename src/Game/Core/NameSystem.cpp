@@ -35,6 +35,14 @@ namespace Kvar
         }
     }
 
+    void NameSystem::Clear()
+    {
+        for (NameStringIndices& list : m_Lists)
+        {
+            list.Clear();
+        }
+    }
+
     NameSystem::NameStringIndices NameSystem::GetShuffledIndices(int kind, RandomStream& stream) const
     {
         if (!VerifyText(IsNameKindValid(kind), u"false"))

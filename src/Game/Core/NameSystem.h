@@ -50,6 +50,8 @@ namespace Kvar
 
         // Fills both lists from g_StringSystem, stars then planets.
         void PickNames();
+        // Empties both lists (the game's shut-down).
+        void Clear();
 
         // Appends (never clears) the positions of the string-table entries
         // whose ID holds the prefix anywhere (case counts), in table order,

@@ -10,6 +10,7 @@
 #include "Engine/Window/WindowImpl.h"
 #include "Game/Core/Game.h"
 #include "Game/Core/GameEventSystem.h"
+#include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/MainViewInterface.h"
@@ -17,6 +18,7 @@
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/GameCameraSystem.h"
@@ -319,6 +321,7 @@ namespace Kvar
         GameTestPauseState testsPauseState;
         g_SoundSystem.SetPauseState(&testsPauseState);
         const GameTestSeams before;
+        const ExeStats identityBefore = LocalPlayerSetupTransport::Get().GetLocalExeStats();
         Kvar::Test::ReportCapture capture;
 
         EXPECT_TRUE(g_Game.StartUp());
@@ -340,12 +343,20 @@ namespace Kvar
         EXPECT_NE(before.effectSimulations, running.effectSimulations);
         EXPECT_EQ(&g_Game.pipCloudBrushInfos, running.pipCloudBrushInfos);
         EXPECT_NE(nullptr, g_Game.GetStatsScreen());
+        // The constants run on their defaults without a file; this machine's
+        // identity is the game's, filled after the definitions and constants.
+        EXPECT_TRUE(g_GameplayConstantsSystem.IsStartedUp());
+        EXPECT_FALSE(g_Game.exeStats.versionLabel.IsEmpty());
+        EXPECT_EQ(g_Game.exeStats, LocalPlayerSetupTransport::Get().GetLocalExeStats());
+        EXPECT_EQ(nullptr, g_Game.GetScenarioDef());
 
         g_Game.ShutDown();
         EXPECT_EQ(NumberedSteps(GameStepList::ShutDown, Game::SHUT_DOWN_STEP_COUNT), steps.Take());
         EXPECT_EQ(before, GameTestSeams());
         EXPECT_EQ(nullptr, g_Game.GetStatsScreen());
         EXPECT_FALSE(g_Game.IsStartedUp());
+        EXPECT_FALSE(g_GameplayConstantsSystem.IsStartedUp());
+        EXPECT_EQ(identityBefore, LocalPlayerSetupTransport::Get().GetLocalExeStats());
         // The watched files are off: no thread started, none waited for.
         EXPECT_EQ((GameTestCalls{"RegisterDataFiles"}), calls);
 
