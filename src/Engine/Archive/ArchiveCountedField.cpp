@@ -1,5 +1,6 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 
+#include "Engine/Archive/ArchiveExcessText.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Platform/TextConversion.h"
 
@@ -41,10 +42,7 @@ namespace Kvar::ArchiveCountedField
     void ReportExcess(Archive& archive, const char16_t* countKey, int count, int capacity)
     {
         ReportText text;
-        String::Format(text,
-                       u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number is "
-                       u"needed bug a programmer!",
-                       countKey, count, capacity);
+        FormatExcessText(text, countKey, count, capacity);
         archive.FailRead(countKey, text.Get());
     }
 

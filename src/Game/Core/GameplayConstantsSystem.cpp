@@ -1,5 +1,6 @@
 #include "Game/Core/GameplayConstantsSystem.h"
 
+#include "Engine/Archive/ArchiveExcessText.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveValueReport.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -42,16 +43,13 @@ namespace Kvar
 
         using Key = FixedString<96>;
 
-        // The shared words of a list that holds fewer items than a file
-        // gives, as a value report naming the file and the key: the read
-        // goes on and the other values are kept.
+        // A list that holds fewer items than a file gives, as a value report
+        // naming the file and the key: the read goes on and the other values
+        // are kept.
         void ReportExcessKept(Archive& archive, const char16_t* countKey, int count, int capacity)
         {
             ReportText text;
-            String::Format(text,
-                           u"%s exceeds the maximum allowed. %d requested but only %d allowed. If a larger number is "
-                           u"needed bug a programmer!",
-                           countKey, count, capacity);
+            FormatExcessText(text, countKey, count, capacity);
             ArchiveValueReport::Report(archive, countKey, text.Get());
         }
 
