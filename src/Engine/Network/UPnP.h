@@ -1,6 +1,9 @@
 #pragma once
 // Asks the router to forward the game's port when a machine hosts a game.
-// Core owns the one instance.
+// Core owns the one instance. No mapping is made on these machines: the
+// object keeps its state, starts no thread and talks to no router, so it is
+// never busy. Whoever adds the mapping keeps IsBusy true while a request is
+// under way and ends any worker thread before the object is destroyed.
 
 namespace Kvar
 {
@@ -8,8 +11,16 @@ namespace Kvar
     {
     public:
         UPnP() = default;
-        virtual ~UPnP() = default;
+        virtual ~UPnP();
         UPnP(const UPnP&) = delete;
         UPnP& operator=(const UPnP&) = delete;
+
+        // While true the lobby client waits before it tests the game host port.
+        bool IsBusy() const { return m_IsBusy; }
+
+    private:
+        // A mapping's worker thread; none exists on these machines.
+        void* m_pThreadHandle = nullptr;
+        bool m_IsBusy = false;
     };
 }

@@ -1,0 +1,291 @@
+#include "Engine/Network/EndPoint.h"
+#include "Engine/Network/Socket.h"
+#include "Engine/Network/SocketEventCallback.h"
+#include "Engine/Network/SocketSystem.h"
+#include "Engine/Platform/NetworkSocket.h"
+#include "Support/LoopbackSockets.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
+
+        class Recorder : public SocketEventCallback
+        {
+        public:
+            void OnError(SocketError error, const char16_t*) override { errors.push_back(error); }
+            void OnAccept(int handle) override { accepted.push_back(handle); }
+            void OnConnect() override { ++connects; }
+            void OnClose() override { ++closes; }
+            void OnReceive(const void* data, int size, const EndPoint* from) override
+            {
+                messages.emplace_back(static_cast<const char*>(data), size_t(size));
+                senders.push_back(*from);
+            }
+
+            std::vector<SocketError> errors;
+            std::vector<int> accepted;
+            int connects = 0;
+            int closes = 0;
+            std::vector<std::string> messages;
+            std::vector<EndPoint> senders;
+        };
+
+        std::string Frame(const std::string& message)
+        {
+            const auto length = uint32_t(message.size());
+            std::string bytes(4, '\0');
+            for (int i = 0; i < 4; ++i)
+            {
+                bytes[size_t(i)] = char(length >> (8 * i));
+            }
+            return bytes + message;
+        }
+
+        std::string Length(uint32_t length)
+        {
+            std::string bytes(4, '\0');
+            for (int i = 0; i < 4; ++i)
+            {
+                bytes[size_t(i)] = char(length >> (8 * i));
+            }
+            return bytes;
+        }
+
+        // A listener of the socket system and a raw peer connected to it, the
+        // accepted end wrapped as the server would.
+        class StreamPair
+        {
+        public:
+            explicit StreamPair(LoopbackSockets& net)
+                : m_Net(net)
+            {
+                listener = net.System().CreateSocket(u"Listener", &listenerEvents, SocketProtocol::Tcp);
+                EXPECT_TRUE(listener->Listen(0));
+                raw = Platform::OpenStreamSocket();
+                Platform::ConnectSocket(raw, {LOOPBACK, listener->GetLocalEndPoint().port});
+                EXPECT_TRUE(net.PumpUntil([&] { return !listenerEvents.accepted.empty(); }));
+                accepted = net.System().CreateSocket(u"Accepted", &acceptedEvents, SocketProtocol::None,
+                                                     listenerEvents.accepted.at(0));
+            }
+
+            ~StreamPair()
+            {
+                if (raw != Platform::INVALID_NET_HANDLE)
+                {
+                    Platform::CloseSocket(raw);
+                }
+                m_Net.System().ReleaseSocket(listener);
+                if (acceptedEvents.m_pSocket != NULL)
+                {
+                    m_Net.System().ReleaseSocket(accepted);
+                }
+            }
+
+            void SendRaw(const std::string& bytes)
+            {
+                ASSERT_EQ(int(bytes.size()), Platform::SendSocket(raw, bytes.data(), int(bytes.size())));
+            }
+
+            // Receives until the count of messages is reached or the pumps run out.
+            bool ReceiveMessages(size_t count)
+            {
+                return m_Net.PumpUntil([&] { return acceptedEvents.messages.size() >= count; },
+                                       [&] { accepted->Receive(); });
+            }
+
+            LoopbackSockets& m_Net;
+            Recorder listenerEvents;
+            Recorder acceptedEvents;
+            Socket* listener = NULL;
+            Socket* accepted = NULL;
+            Platform::NetHandle raw = Platform::INVALID_NET_HANDLE;
+        };
+    }
+
+    TEST(SocketTest, StreamFramesArriveWholeAndInOrderHoweverTheBytesAreCut)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            StreamPair pair(net);
+
+            // A length split across two reads.
+            pair.SendRaw(Frame("hello").substr(0, 2));
+            pair.m_Net.PumpFor(3, [&] { pair.accepted->Receive(); });
+            EXPECT_TRUE(pair.acceptedEvents.messages.empty());
+            pair.SendRaw(Frame("hello").substr(2));
+            ASSERT_TRUE(pair.ReceiveMessages(1));
+
+            // Two frames and an empty message in one write: in order, one poll.
+            pair.SendRaw(Frame("one") + Frame("") + Frame("two"));
+            ASSERT_TRUE(pair.ReceiveMessages(4));
+
+            // A 3,000-byte message takes three polls of 1,024 bytes.
+            const std::string large(3000, 'x');
+            pair.SendRaw(Frame(large));
+            int polls = 0;
+            ASSERT_TRUE(net.PumpUntil([&] { return pair.acceptedEvents.messages.size() >= 5; },
+                                      [&] { pair.accepted->Receive(), ++polls; }));
+            EXPECT_EQ(3, polls);
+
+            EXPECT_EQ((std::vector<std::string>{"hello", "one", "", "two", large}), pair.acceptedEvents.messages);
+            for (const EndPoint& from : pair.acceptedEvents.senders)
+            {
+                EXPECT_EQ(pair.accepted->GetPeerEndPoint(), from);
+            }
+        }
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    TEST(SocketTest, AnImpossibleFrameLengthClosesTheStreamOnce)
+    {
+        for (const uint32_t length : {0xFFFFFFFFu, 0x80000000u, 4u * 1024 * 1024 + 1})
+        {
+            SCOPED_TRACE(length);
+            ReportCapture reports;
+            LoopbackSockets net;
+            {
+                StreamPair pair(net);
+                pair.SendRaw(Length(length) + "abc" + Frame("after"));
+                net.PumpUntil([&] { return pair.acceptedEvents.closes > 0; }, [&] { pair.accepted->Receive(); });
+                net.PumpFor(3, [&] { pair.accepted->Receive(); });
+                EXPECT_EQ(1, pair.acceptedEvents.closes);
+                EXPECT_TRUE(pair.acceptedEvents.messages.empty());
+            }
+            EXPECT_TRUE(ContainsLine(TakeLogLinesExpectingNoFault(reports), u"received a frame length of"));
+        }
+    }
+
+    TEST(SocketTest, EachDatagramIsParsedAloneAndCarriesItsOwnSender)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            Recorder events;
+            Socket* socket = net.System().CreateSocket(u"Datagrams", &events, SocketProtocol::Udp);
+            ASSERT_TRUE(socket->Bind(0, LOOPBACK));
+            const Platform::NetAddress to{LOOPBACK, socket->GetLocalEndPoint().port};
+
+            Platform::NetHandle senders[2];
+            EndPoint senderEndPoints[2];
+            for (int i = 0; i < 2; ++i)
+            {
+                senders[i] = Platform::OpenDatagramSocket();
+                ASSERT_TRUE(Platform::BindSocket(senders[i], {LOOPBACK, 0}));
+                Platform::NetAddress local;
+                ASSERT_TRUE(Platform::GetLocalAddress(senders[i], &local));
+                senderEndPoints[i] = EndPoint{local.port, local.address};
+            }
+            const auto send = [&](int sender, const std::string& bytes) {
+                ASSERT_EQ(int(bytes.size()), Platform::SendSocketTo(senders[sender], bytes.data(), int(bytes.size()), to));
+            };
+            // The first sender's frame is cut short; its tail must not be
+            // completed by the second sender's datagram.
+            send(0, Frame("0123456789").substr(0, 8));
+            send(1, Frame("b1") + Frame("b2"));
+            send(0, Length(0xFFFFFFFFu) + "x");
+            send(0, Length(0x80000000u) + "x");
+            send(0, Frame(std::string(1100, 'y')));
+            send(0, Frame("a1"));
+            net.PumpUntil([&] { return events.messages.size() >= 3; }, [&] { socket->Receive(); });
+            net.PumpFor(3, [&] { socket->Receive(); });
+
+            EXPECT_EQ((std::vector<std::string>{"b1", "b2", "a1"}), events.messages);
+            ASSERT_EQ(3u, events.senders.size());
+            EXPECT_EQ(senderEndPoints[1], events.senders[0]);
+            EXPECT_EQ(senderEndPoints[1], events.senders[1]);
+            EXPECT_EQ(senderEndPoints[0], events.senders[2]);
+            EXPECT_EQ(0, events.closes);
+
+            for (Platform::NetHandle sender : senders)
+            {
+                Platform::CloseSocket(sender);
+            }
+            net.System().ReleaseSocket(socket);
+        }
+        const auto lines = TakeLogLinesExpectingNoFault(reports);
+        EXPECT_TRUE(ContainsLine(lines, u"dropped a malformed datagram"));
+        EXPECT_TRUE(ContainsLine(lines, u"dropped a datagram longer than 1024 bytes"));
+    }
+
+    TEST(SocketTest, ConnectionEventsComeOnceAndNeverAfterRelease)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        {
+            // A port with nobody listening: the listener that had it is gone.
+            Recorder gone;
+            Socket* closed = net.System().CreateSocket(u"Gone", &gone, SocketProtocol::Tcp);
+            ASSERT_TRUE(closed->Listen(0));
+            const int freePort = closed->GetLocalEndPoint().port;
+            net.System().ReleaseSocket(closed);
+            net.System().ReleaseSocket(closed);
+            net.System().Pump();
+            EXPECT_EQ(0, net.System().GetSocketCount());
+
+            Recorder refused;
+            Socket* connecting = net.System().CreateSocket(u"Refused", &refused, SocketProtocol::Tcp);
+            connecting->Connect(freePort, LOOPBACK);
+            net.PumpUntil([&] { return !refused.errors.empty(); });
+            net.PumpFor(3);
+            EXPECT_EQ(std::vector<SocketError>{SocketError::ConnectionRefused}, refused.errors);
+            EXPECT_EQ(0, refused.connects);
+            EXPECT_EQ(0, refused.closes);
+            net.System().ReleaseSocket(connecting);
+
+            // A peer that closes gives one OnClose; a send to it later keeps
+            // the process alive (no signal) and gives no second OnClose.
+            Recorder listenerEvents, clientEvents;
+            Socket* listener = net.System().CreateSocket(u"Listener", &listenerEvents, SocketProtocol::Tcp);
+            ASSERT_TRUE(listener->Listen(0));
+            Socket* client = net.System().CreateSocket(u"Client", &clientEvents, SocketProtocol::Tcp);
+            client->Connect(listener->GetLocalEndPoint().port, LOOPBACK);
+            ASSERT_TRUE(net.PumpUntil([&] { return clientEvents.connects == 1 && !listenerEvents.accepted.empty(); }));
+            Platform::CloseSocket(listenerEvents.accepted[0]);
+            net.PumpUntil([&] { return clientEvents.closes > 0; }, [&] { client->Receive(); });
+            const std::string payload(600, 'z');
+            for (int i = 0; i < 20; ++i)
+            {
+                client->Send(payload.data(), int(payload.size()));
+                net.PumpFor(1, [&] { client->Receive(); });
+            }
+            EXPECT_EQ(1, clientEvents.closes);
+            EXPECT_TRUE(clientEvents.errors.empty());
+
+            // A connect that completes after its owner let the socket go
+            // reaches nobody.
+            Recorder released;
+            Socket* late = net.System().CreateSocket(u"Late", &released, SocketProtocol::Tcp);
+            late->Connect(listener->GetLocalEndPoint().port, LOOPBACK);
+            net.System().ReleaseSocket(late);
+            EXPECT_EQ(nullptr, released.m_pSocket);
+            net.PumpFor(3);
+            EXPECT_EQ(0, released.connects + released.closes + int(released.errors.size()));
+
+            net.System().ReleaseSocket(client);
+            net.System().ReleaseSocket(listener);
+            for (size_t i = 1; i < listenerEvents.accepted.size(); ++i)
+            {
+                Platform::CloseSocket(listenerEvents.accepted[i]);
+            }
+        }
+        const auto lines = TakeLogLinesExpectingNoFault(reports);
+        EXPECT_TRUE(ContainsLine(lines, u"Late has connected while being queued for release... ignored."));
+    }
+
+    TEST(SocketTest, IpAddressesAreWrittenInNetworkOrder)
+    {
+        EXPECT_EQ(u"192.168.1.20", std::u16string(IpAddressToString(MakeIpAddress(192, 168, 1, 20)).Get()));
+        EXPECT_EQ(u"127.0.0.1:6112", std::u16string((EndPoint{6112, LOOPBACK}).ToString().Get()));
+        EXPECT_EQ(MakeIpAddress(10, 1, 2, 3), SocketSystem::ResolveAddress(u"10.1.2.3"));
+    }
+}
