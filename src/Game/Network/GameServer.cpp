@@ -1,0 +1,414 @@
+#include "Game/Network/GameServer.h"
+
+#include "Engine/Debug/Report.h"
+#include "Engine/Network/Socket.h"
+#include "Engine/String/String.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Debug/NetworkFakeLag.h"
+#include "Game/Network/GameServerImpl.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        // Every unit is looked at whatever the texts hold, so the time taken
+        // tells nothing of where a guess went wrong.
+        bool AreTextsEqualInConstantTime(const char16_t* a, const char16_t* b, int capacity)
+        {
+            unsigned difference = 0;
+            bool aEnded = false, bEnded = false;
+            for (int i = 0; i < capacity; ++i)
+            {
+                const char16_t unitA = aEnded ? char16_t(0) : a[i];
+                const char16_t unitB = bEnded ? char16_t(0) : b[i];
+                difference |= unsigned(unitA ^ unitB);
+                aEnded = aEnded || unitA == 0;
+                bEnded = bEnded || unitB == 0;
+            }
+            return difference == 0;
+        }
+    }
+
+    GameServer::GameServer(GameServerImpl* impl)
+        : m_pImpl(impl)
+        , m_pFakeLag(&NetworkFakeLag::GetNeutral())
+    {
+    }
+
+    GameServer::~GameServer()
+    {
+        Verify(m_PlayerSockets.Size() == 0);
+        // The records live on the sockets: they go before the base lets the
+        // connections go.
+        DisconnectAllAcceptedSockets();
+        ReleaseListener();
+        FreeDelayedPackets();
+    }
+
+    void GameServer::SetFakeLag(const NetworkFakeLag* fakeLag)
+    {
+        m_pFakeLag = fakeLag != NULL ? fakeLag : &NetworkFakeLag::GetNeutral();
+    }
+
+    bool GameServer::Setup(int port, const char16_t* gameName, const char16_t* password)
+    {
+        if (!Server::Setup(port))
+        {
+            return false;
+        }
+        m_GameName.SetTruncated(gameName);
+        m_Password.SetTruncated(password);
+        m_MaxPlayerCount = MAX_PLAYER_COUNT;
+        m_PlayerSockets.SetMaxSize(MAX_PLAYER_COUNT, false);
+        return true;
+    }
+
+    void GameServer::Shutdown()
+    {
+        DisconnectAllAcceptedSockets();
+        ReleaseListener();
+        OnShutdown();
+        Verify(m_PlayerSockets.Size() == 0);
+        m_GameName.Clear();
+        m_Password.Clear();
+        m_MaxPlayerCount = 0;
+        m_LastPlayerId = 0;
+        m_PasswordFailures.Clear();
+        FreeDelayedPackets();
+    }
+
+    void GameServer::OnShutdown()
+    {
+        m_pImpl->OnShutdown();
+    }
+
+    GameServer::PlayerRecord* GameServer::GetRecord(Socket* socket)
+    {
+        return static_cast<PlayerRecord*>(socket->m_pUserData);
+    }
+
+    Socket* GameServer::FindPlayerSocket(int playerId) const
+    {
+        for (Socket* socket : m_PlayerSockets)
+        {
+            if (GetRecord(socket)->playerId == playerId)
+            {
+                return socket;
+            }
+        }
+        return NULL;
+    }
+
+    void GameServer::DisconnectPlayer(int playerId)
+    {
+        if (Socket* socket = FindPlayerSocket(playerId))
+        {
+            DisconnectAcceptedSocket(socket);
+        }
+    }
+
+    float GameServer::GetPlayerLatency(int playerId) const
+    {
+        const Socket* socket = FindPlayerSocket(playerId);
+        const AcceptedSocketInfo* info = socket != NULL ? FindAcceptedSocketInfo(socket) : NULL;
+        return info != NULL ? info->latency : 0.0f;
+    }
+
+    bool GameServer::GetPlayerSecretDigest(int playerId, Sha256Digest* digest) const
+    {
+        Socket* socket = FindPlayerSocket(playerId);
+        if (socket == NULL)
+        {
+            return false;
+        }
+        *digest = GetRecord(socket)->secretDigest;
+        return true;
+    }
+
+    FixedString<256> GameServer::GetDebugText() const
+    {
+        FixedString<256> text;
+        if (!IsSetup())
+        {
+            text = u"NotSetup";
+            return text;
+        }
+        String::Format(text, u"GameName:%s  Password:%s  PlayerCount:%d", m_GameName.Get(),
+                       m_Password.IsEmpty() ? u"none" : u"set", GetPlayerCount());
+        return text;
+    }
+
+    void GameServer::OnPlayerConnected(Socket* socket)
+    {
+        auto* record = new PlayerRecord;
+        record->acceptedTime = g_TimeSystem.GetRealTime();
+        socket->m_pUserData = record;
+    }
+
+    void GameServer::OnPlayerDisconnected(Socket* socket)
+    {
+        PlayerRecord* record = GetRecord(socket);
+        auto i = m_PlayerSockets.Find(socket);
+        if (i != m_PlayerSockets.End())
+        {
+            m_PlayerSockets.Erase(i);
+            m_pImpl->OnPlayerDisconnected(record->playerId);
+        }
+        delete record;
+        socket->m_pUserData = NULL;
+    }
+
+    void GameServer::SendPing(Socket* socket, float time)
+    {
+        SendPacket(socket, GamePackets::MakePing(time));
+    }
+
+    void GameServer::AnswerJoin(Socket* socket, JoinGameResult result, int playerId)
+    {
+        SendPacket(socket, GamePackets::MakeJoinGameAnswer({result, playerId}));
+    }
+
+    void GameServer::OnReceivePacket(Socket* socket, const PacketReader& packet)
+    {
+        PlayerRecord* record = GetRecord(socket);
+        if (!packet.IsWhole() || record == NULL)
+        {
+            KVAR_DEBUG_PRINT(u"%s dropped a packet whose size is not its length\n", GetName());
+            return;
+        }
+        const auto id = GamePacketId(packet.GetId());
+        const auto isShort = [&](int size) {
+            if (packet.HasSize(size))
+            {
+                return false;
+            }
+            KVAR_DEBUG_PRINT(u"%s dropped a short packet: %d\n", GetName(), int(id));
+            return true;
+        };
+        const auto isUnheard = [&] {
+            if (record->isVerified)
+            {
+                return false;
+            }
+            KVAR_DEBUG_PRINT(u"%s dropped packet %d of an unverified connection\n", GetName(), int(id));
+            return true;
+        };
+        switch (id)
+        {
+        case GamePacketId::Ping:
+            if (!isShort(GamePackets::PING_SIZE))
+            {
+                OnPingAnswer(socket, packet.ReadFloat(8));
+            }
+            return;
+        case GamePacketId::VerifyConnection:
+            if (!isShort(GamePackets::VERIFY_SIZE))
+            {
+                record->isVerified = record->isVerified || packet.ReadInt32(8) == m_ProtocolVersion;
+                SendPacket(socket, GamePackets::MakeVerifyConnection(GamePackets::VERIFICATION_ANSWER));
+            }
+            return;
+        case GamePacketId::CommandData:
+            if (record->playerId == 0)
+            {
+                KVAR_DEBUG_PRINT(u"%s dropped command data of a connection that has not joined\n", GetName());
+                return;
+            }
+            m_pImpl->OnReceiveCommandData(record->playerId, packet.GetBody(), packet.GetBodySize());
+            return;
+        case GamePacketId::QueryGameInfo:
+            if (!isShort(GamePackets::QUERY_SIZE) && packet.ReadInt32(8) == m_ProtocolVersion)
+            {
+                GamePackets::QueryGameInfoAnswer answer;
+                answer.gameName.SetTruncated(m_GameName.Get());
+                answer.hasPassword = !m_Password.IsEmpty();
+                answer.maxPlayerCount = m_MaxPlayerCount;
+                SendPacket(socket, GamePackets::MakeQueryGameInfoAnswer(answer));
+            }
+            return;
+        case GamePacketId::JoinGame:
+            if (!isShort(GamePackets::JOIN_SIZE) && !isUnheard())
+            {
+                OnJoinGame(socket, packet);
+            }
+            return;
+        case GamePacketId::RejoinGame:
+            if (!isShort(GamePackets::REJOIN_SIZE) && !isUnheard())
+            {
+                OnRejoinGame(socket, packet);
+            }
+            return;
+        }
+        KVAR_DEBUG_PRINT(u"%s received unknown packet: %d\n", GetName(), int(id));
+    }
+
+    void GameServer::OnJoinGame(Socket* socket, const PacketReader& packet)
+    {
+        const GamePackets::JoinGameRequest request = GamePackets::ReadJoinGame(packet);
+        if (request.protocolVersion != m_ProtocolVersion)
+        {
+            AnswerJoin(socket, JoinGameResult::GameNotFound, 0);
+            return;
+        }
+        if (GetPlayerCount() >= m_MaxPlayerCount)
+        {
+            AnswerJoin(socket, JoinGameResult::GameIsFull, 0);
+            return;
+        }
+        if (m_PlayerSockets.Find(socket) != m_PlayerSockets.End())
+        {
+            AnswerJoin(socket, JoinGameResult::AlreadyJoined, 0);
+            return;
+        }
+        if (!IsPasswordRight(socket, request.password.Get()))
+        {
+            AnswerJoin(socket, JoinGameResult::InvalidPassword, 0);
+            DisconnectAcceptedSocket(socket);
+            return;
+        }
+        bool accept = false;
+        m_pImpl->OnJoinRequest(socket, request.playerName.Get(), request.joinFlag, &accept);
+        if (!accept)
+        {
+            AnswerJoin(socket, JoinGameResult::Rejected, 0);
+            return;
+        }
+        PlayerRecord* record = GetRecord(socket);
+        record->playerId = ++m_LastPlayerId;
+        record->hostPort = request.hostPort;
+        record->secretDigest = request.secretDigest;
+        m_PlayerSockets.Add(socket);
+        AnswerJoin(socket, JoinGameResult::Success, record->playerId);
+        m_pImpl->OnPlayerJoined(record->playerId, request.playerName.Get(), request.joinFlag, request.themeIndex,
+                                request.pictureIndex, request.colorIndex);
+    }
+
+    void GameServer::OnRejoinGame(Socket* socket, const PacketReader& packet)
+    {
+        const GamePackets::RejoinGameRequest request = GamePackets::ReadRejoinGame(packet);
+        // A socket listed twice would be relayed to twice and removed once.
+        if (m_PlayerSockets.Find(socket) != m_PlayerSockets.End())
+        {
+            AnswerJoin(socket, JoinGameResult::AlreadyJoined, 0);
+            return;
+        }
+        bool accept = false;
+        if (GetPlayerCount() < m_MaxPlayerCount && request.playerId > 0 && FindPlayerSocket(request.playerId) == NULL)
+        {
+            m_pImpl->CanPlayerRejoin(socket, request.playerId, request.secret, &accept);
+        }
+        if (!accept)
+        {
+            AnswerJoin(socket, JoinGameResult::Rejected, 0);
+            return;
+        }
+        PlayerRecord* record = GetRecord(socket);
+        record->playerId = request.playerId;
+        record->hostPort = request.hostPort;
+        record->secretDigest = CalculateSha256(request.secret.data(), request.secret.size());
+        m_PlayerSockets.Add(socket);
+        AnswerJoin(socket, JoinGameResult::Success, request.playerId);
+        m_pImpl->OnPlayerJoined(request.playerId, NULL, true, -1, -1, -1);
+    }
+
+    bool GameServer::IsPasswordRight(Socket* socket, const char16_t* password)
+    {
+        const float now = g_TimeSystem.GetRealTime();
+        PasswordFailures key;
+        key.address = socket->GetPeerEndPoint().address;
+        auto failures = m_PasswordFailures.Find(key);
+        if (failures != m_PasswordFailures.End() && now < failures->retryTime)
+        {
+            KVAR_DEBUG_PRINT(u"%s refused a password from %s: too many attempts\n", GetName(),
+                             socket->GetPeerEndPoint().ToString().Get());
+            return false;
+        }
+        if (AreTextsEqualInConstantTime(password, m_Password.Get(), GamePackets::TEXT_CAPACITY))
+        {
+            return true;
+        }
+        if (failures == m_PasswordFailures.End())
+        {
+            if (m_PasswordFailures.Size() >= MAX_THROTTLED_ADDRESSES)
+            {
+                m_PasswordFailures.Erase(m_PasswordFailures.Begin());
+            }
+            failures = &m_PasswordFailures.Add(key);
+        }
+        ++failures->count;
+        float delay = FIRST_PASSWORD_DELAY_SECONDS;
+        for (int i = 1; i < failures->count && delay < LONGEST_PASSWORD_DELAY_SECONDS; ++i)
+        {
+            delay *= 2.0f;
+        }
+        failures->retryTime = now + (delay < LONGEST_PASSWORD_DELAY_SECONDS ? delay : LONGEST_PASSWORD_DELAY_SECONDS);
+        return false;
+    }
+
+    void GameServer::OnUpdate()
+    {
+        CloseUnverifiedConnections();
+        ReleaseDelayedPackets();
+    }
+
+    void GameServer::CloseUnverifiedConnections()
+    {
+        const float now = g_TimeSystem.GetRealTime();
+        for (int i = 0; i < GetAcceptedSocketCount();)
+        {
+            Socket* socket = GetAcceptedSocketInfo(i).socket;
+            const PlayerRecord* record = GetRecord(socket);
+            if (!record->isVerified && now - record->acceptedTime > VERIFY_TIMEOUT_SECONDS)
+            {
+                KVAR_DEBUG_PRINT(u"%s closes %s: not verified in time\n", GetName(), socket->GetName());
+                DisconnectAcceptedSocket(socket);
+                continue;
+            }
+            ++i;
+        }
+    }
+
+    void GameServer::SendCommandData(const void* data, int size)
+    {
+        Packet* packet = CreatePacket(int(GamePacketId::CommandData), data, size);
+        const float delay = m_pFakeLag->GetLagToClientsMilliseconds();
+        if (delay < 1.0f && m_DelayedPackets.IsEmpty())
+        {
+            for (Socket* socket : m_PlayerSockets)
+            {
+                SendPacket(socket, *packet);
+            }
+            delete packet;
+            return;
+        }
+        m_DelayedPackets.Add({packet, g_TimeSystem.GetRealTime() + delay / 1000.0f});
+        if (!m_PlayerSockets.IsEmpty())
+        {
+            SendPacket(m_PlayerSockets[0], *packet);
+        }
+    }
+
+    void GameServer::ReleaseDelayedPackets()
+    {
+        const float now = g_TimeSystem.GetRealTime();
+        while (!m_DelayedPackets.IsEmpty() && m_DelayedPackets[0].releaseTime < now)
+        {
+            Packet* packet = m_DelayedPackets[0].packet;
+            for (int i = 1; i < m_PlayerSockets.Size(); ++i)
+            {
+                SendPacket(m_PlayerSockets[i], *packet);
+            }
+            delete packet;
+            m_DelayedPackets.Erase(m_DelayedPackets.Begin());
+        }
+    }
+
+    void GameServer::FreeDelayedPackets()
+    {
+        for (DelayedPacket& delayed : m_DelayedPackets)
+        {
+            delete delayed.packet;
+        }
+        m_DelayedPackets.Clear();
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// GameServer: the hosting machine's end of the game connection. It admits
+// players, gives each an id (from 1 for each hosting, in admission order),
+// relays command data and pings every connection.
+//
+// Admission is guarded: a connection is heard only after it verified with
+// the protocol version, and one that has not within 10 seconds is closed;
+// command data counts only from admitted players; a wrong password closes
+// the connection, and an address that keeps guessing waits longer each time
+// (the password compares in constant time and never shows in debug text).
+// Each admitted player's record keeps the digest of its join secret, which
+// the host migration hands on.
+
+#include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/Network/Server.h"
+#include "Game/Network/GamePackets.h"
+
+namespace Kvar
+{
+    class GameServerImpl;
+    class NetworkFakeLag;
+
+    class GameServer : public Server
+    {
+    public:
+        static constexpr int MAX_PLAYER_COUNT = 10;
+        static constexpr float VERIFY_TIMEOUT_SECONDS = 10.0f;
+        static constexpr float FIRST_PASSWORD_DELAY_SECONDS = 1.0f;
+        static constexpr float LONGEST_PASSWORD_DELAY_SECONDS = 60.0f;
+        static constexpr int MAX_THROTTLED_ADDRESSES = 32;
+
+        explicit GameServer(GameServerImpl* impl);
+        ~GameServer() override;
+
+        // The password is cut to the 20 characters a join can carry.
+        bool Setup(int port, const char16_t* gameName, const char16_t* password);
+        void Shutdown();
+        bool IsSetup() const { return GetListenerSocket() != NULL; }
+        int GetPlayerCount() const { return m_PlayerSockets.Size(); }
+        void DisconnectPlayer(int playerId);
+        float GetPlayerLatency(int playerId) const;
+        // The digest the player's join carried; false when no player has the id.
+        bool GetPlayerSecretDigest(int playerId, Sha256Digest* digest) const;
+        void SendCommandData(const void* data, int size);
+        FixedString<256> GetDebugText() const;
+
+        void SetFakeLag(const NetworkFakeLag* fakeLag);
+
+    protected:
+        void OnShutdown() override;
+        void OnPlayerConnected(Socket* socket) override;
+        void OnPlayerDisconnected(Socket* socket) override;
+        void OnReceivePacket(Socket* socket, const PacketReader& packet) override;
+        void OnUpdate() override;
+        void SendPing(Socket* socket, float time) override;
+
+    private:
+        struct PlayerRecord
+        {
+            int playerId = 0;
+            int hostPort = 0;
+            bool isVerified = false;
+            float acceptedTime = 0.0f;
+            Sha256Digest secretDigest{};
+        };
+
+        struct DelayedPacket
+        {
+            Packet* packet = NULL;
+            float releaseTime = 0.0f;
+            bool operator==(const DelayedPacket& other) const { return packet == other.packet; }
+        };
+
+        struct PasswordFailures
+        {
+            uint32_t address = 0;
+            int count = 0;
+            float retryTime = 0.0f;
+            bool operator==(const PasswordFailures& other) const { return address == other.address; }
+        };
+
+        static PlayerRecord* GetRecord(Socket* socket);
+        Socket* FindPlayerSocket(int playerId) const;
+        void AnswerJoin(Socket* socket, JoinGameResult result, int playerId);
+        void OnJoinGame(Socket* socket, const PacketReader& packet);
+        void OnRejoinGame(Socket* socket, const PacketReader& packet);
+        bool IsPasswordRight(Socket* socket, const char16_t* password);
+        void CloseUnverifiedConnections();
+        void ReleaseDelayedPackets();
+        void FreeDelayedPackets();
+
+        GameServerImpl* m_pImpl;
+        const NetworkFakeLag* m_pFakeLag;
+        int m_ProtocolVersion = GamePackets::PROTOCOL_VERSION;
+        FixedString<50> m_GameName;
+        FixedString<GamePackets::TEXT_CAPACITY> m_Password;
+        int m_MaxPlayerCount = 0;
+        DynamicVector<Socket*, 0> m_PlayerSockets;
+        int m_LastPlayerId = 0;
+        DynamicVector<DelayedPacket, 1> m_DelayedPackets;
+        DynamicVector<PasswordFailures, 1> m_PasswordFailures;
+    };
+}
