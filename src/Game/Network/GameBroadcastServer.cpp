@@ -4,6 +4,7 @@
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Network/EndPoint.h"
+#include "Engine/Network/Packet.h"
 #include "Engine/Network/Socket.h"
 #include "Engine/Network/SocketSystem.h"
 #include "Engine/Platform/NetworkSocket.h"
@@ -107,9 +108,7 @@ namespace Kvar
             KVAR_DEBUG_PRINT(u"GameBroadcastServer received unknown packet.\n");
             return;
         }
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        const int version = int(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                                uint32_t(bytes[3]) << 24);
+        const int version = PacketReader(data, size).ReadInt32(0);
         if (version != m_ProtocolVersion || !IsFromLocalNetwork(from->address) || !TakeAnswerAllowance())
         {
             return;

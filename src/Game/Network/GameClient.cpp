@@ -37,7 +37,7 @@ namespace Kvar
 
     GameClient::~GameClient()
     {
-        FreeDelayedPackets();
+        m_DelayedPackets.Clear();
     }
 
     void GameClient::SetFakeLag(const NetworkFakeLag* fakeLag)
@@ -110,8 +110,7 @@ namespace Kvar
         request.pictureIndex = pictureIndex;
         request.colorIndex = colorIndex;
         request.secretDigest = CalculateSha256(m_JoinSecret.data(), m_JoinSecret.size());
-        ProxyClient* connection = GetVerifiedConnection();
-        SendPacket(connection != NULL ? connection->GetSocket() : NULL, GamePackets::MakeJoinGame(request));
+        SendOverVerifiedConnection(GamePackets::MakeJoinGame(request));
     }
 
     void GameClient::RejoinGame(int hostPort, int playerId)
@@ -124,9 +123,7 @@ namespace Kvar
         }
         m_JoinGameStatus = GameClientJoinGameStatus::Joining;
         m_PlayerId = playerId;
-        ProxyClient* connection = GetVerifiedConnection();
-        SendPacket(connection != NULL ? connection->GetSocket() : NULL,
-                   GamePackets::MakeRejoinGame({hostPort, playerId, m_JoinSecret}));
+        SendOverVerifiedConnection(GamePackets::MakeRejoinGame({hostPort, playerId, m_JoinSecret}));
     }
 
     void GameClient::SendCommandData(const void* data, int size)
@@ -140,34 +137,23 @@ namespace Kvar
         const float delay = m_pFakeLag->GetLagToServerMilliseconds();
         if (delay < 1.0f && m_DelayedPackets.IsEmpty())
         {
-            ProxyClient* connection = GetVerifiedConnection();
-            SendPacket(connection != NULL ? connection->GetSocket() : NULL, *packet);
+            SendOverVerifiedConnection(*packet);
             delete packet;
             return;
         }
-        m_DelayedPackets.Add({packet, g_TimeSystem.GetRealTime() + delay / 1000.0f});
+        m_DelayedPackets.Add(packet, g_TimeSystem.GetRealTime() + delay / 1000.0f);
     }
 
     void GameClient::ReleaseDelayedPackets()
     {
-        const float now = g_TimeSystem.GetRealTime();
-        while (!m_DelayedPackets.IsEmpty() && m_DelayedPackets[0].releaseTime < now)
-        {
-            Packet* packet = m_DelayedPackets[0].packet;
-            ProxyClient* connection = GetVerifiedConnection();
-            SendPacket(connection != NULL ? connection->GetSocket() : NULL, *packet);
-            delete packet;
-            m_DelayedPackets.Erase(m_DelayedPackets.Begin());
-        }
+        m_DelayedPackets.ReleaseDue(g_TimeSystem.GetRealTime(),
+                                    [&](const Packet& packet) { SendOverVerifiedConnection(packet); });
     }
 
-    void GameClient::FreeDelayedPackets()
+    void GameClient::SendOverVerifiedConnection(const Packet& packet)
     {
-        for (DelayedPacket& delayed : m_DelayedPackets)
-        {
-            delete delayed.packet;
-        }
-        m_DelayedPackets.Clear();
+        ProxyClient* connection = GetVerifiedConnection();
+        SendPacket(connection != NULL ? connection->GetSocket() : NULL, packet);
     }
 
     void GameClient::Update()
@@ -224,7 +210,7 @@ namespace Kvar
         m_JoinGameStatus = GameClientJoinGameStatus::NotJoined;
         m_PlayerId = 0;
         m_HasQueryGameInfo = false;
-        FreeDelayedPackets();
+        m_DelayedPackets.Clear();
     }
 
     void GameClient::OnPacket(ProxyClient* connection, const PacketReader& packet)

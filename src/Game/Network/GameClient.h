@@ -8,8 +8,8 @@
 // Joining draws a 32-byte secret from the operating system and sends its
 // digest; the secret stays here for a rejoin after a host migration.
 
-#include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Network/Client.h"
+#include "Game/Network/DelayedPacketQueue.h"
 #include "Game/Network/GamePackets.h"
 
 namespace Kvar
@@ -84,20 +84,14 @@ namespace Kvar
             bool m_IsVerified = false;
         };
 
-        struct DelayedPacket
-        {
-            Packet* packet = NULL;
-            float releaseTime = 0.0f;
-            bool operator==(const DelayedPacket& other) const { return packet == other.packet; }
-        };
-
         ProxyClient* GetVerifiedConnection();
         const ProxyClient* GetVerifiedConnection() const;
         void OnProxyVerified(ProxyClient* connection);
         void OnProxyClientDisconnected(ProxyClient* connection, SocketError error);
         void OnPacket(ProxyClient* connection, const PacketReader& packet);
         void ReleaseDelayedPackets();
-        void FreeDelayedPackets();
+        // A fault (and nothing sent) while no connection is verified.
+        void SendOverVerifiedConnection(const Packet& packet);
 
         GameClientImpl* m_pImpl;
         const NetworkFakeLag* m_pFakeLag;
@@ -107,7 +101,7 @@ namespace Kvar
         bool m_HasQueryGameInfo = false;
         QueryGameInfo m_QueryGameInfo;
         JoinSecret m_JoinSecret{};
-        DynamicVector<DelayedPacket, 1> m_DelayedPackets;
+        DelayedPacketQueue m_DelayedPackets;
         ProxyClient m_PublicEndPoint;
         ProxyClient m_PrivateEndPoint;
     };

@@ -42,7 +42,7 @@ namespace Kvar
         // connections go.
         DisconnectAllAcceptedSockets();
         ReleaseListener();
-        FreeDelayedPackets();
+        m_DelayedPackets.Clear();
     }
 
     void GameServer::SetFakeLag(const NetworkFakeLag* fakeLag)
@@ -74,7 +74,7 @@ namespace Kvar
         m_MaxPlayerCount = 0;
         m_LastPlayerId = 0;
         m_PasswordFailures.Clear();
-        FreeDelayedPackets();
+        m_DelayedPackets.Clear();
     }
 
     void GameServer::OnShutdown()
@@ -381,7 +381,7 @@ namespace Kvar
             delete packet;
             return;
         }
-        m_DelayedPackets.Add({packet, g_TimeSystem.GetRealTime() + delay / 1000.0f});
+        m_DelayedPackets.Add(packet, g_TimeSystem.GetRealTime() + delay / 1000.0f);
         if (!m_PlayerSockets.IsEmpty())
         {
             SendPacket(m_PlayerSockets[0], *packet);
@@ -390,25 +390,12 @@ namespace Kvar
 
     void GameServer::ReleaseDelayedPackets()
     {
-        const float now = g_TimeSystem.GetRealTime();
-        while (!m_DelayedPackets.IsEmpty() && m_DelayedPackets[0].releaseTime < now)
-        {
-            Packet* packet = m_DelayedPackets[0].packet;
+        // The first player had each packet when it was sent.
+        m_DelayedPackets.ReleaseDue(g_TimeSystem.GetRealTime(), [&](const Packet& packet) {
             for (int i = 1; i < m_PlayerSockets.Size(); ++i)
             {
-                SendPacket(m_PlayerSockets[i], *packet);
+                SendPacket(m_PlayerSockets[i], packet);
             }
-            delete packet;
-            m_DelayedPackets.Erase(m_DelayedPackets.Begin());
-        }
-    }
-
-    void GameServer::FreeDelayedPackets()
-    {
-        for (DelayedPacket& delayed : m_DelayedPackets)
-        {
-            delete delayed.packet;
-        }
-        m_DelayedPackets.Clear();
+        });
     }
 }

@@ -13,6 +13,7 @@
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Network/Server.h"
+#include "Game/Network/DelayedPacketQueue.h"
 #include "Game/Network/GamePackets.h"
 
 namespace Kvar
@@ -64,13 +65,6 @@ namespace Kvar
             Sha256Digest secretDigest{};
         };
 
-        struct DelayedPacket
-        {
-            Packet* packet = NULL;
-            float releaseTime = 0.0f;
-            bool operator==(const DelayedPacket& other) const { return packet == other.packet; }
-        };
-
         struct PasswordFailures
         {
             uint32_t address = 0;
@@ -87,7 +81,6 @@ namespace Kvar
         bool IsPasswordRight(Socket* socket, const char16_t* password);
         void CloseUnverifiedConnections();
         void ReleaseDelayedPackets();
-        void FreeDelayedPackets();
 
         GameServerImpl* m_pImpl;
         const NetworkFakeLag* m_pFakeLag;
@@ -97,7 +90,7 @@ namespace Kvar
         int m_MaxPlayerCount = 0;
         DynamicVector<Socket*, 0> m_PlayerSockets;
         int m_LastPlayerId = 0;
-        DynamicVector<DelayedPacket, 1> m_DelayedPackets;
+        DelayedPacketQueue m_DelayedPackets;
         DynamicVector<PasswordFailures, 1> m_PasswordFailures;
     };
 }
