@@ -1,7 +1,6 @@
 #include "Support/LoopbackSockets.h"
 
 #include "Engine/Core/Core.h"
-#include "Engine/Network/EndPoint.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +15,9 @@ namespace Kvar::Test
         , m_PreviousConfig(m_pSystem->GetNetworkConfig())
     {
         SocketNetworkConfig config;
-        config.listenAddress = MakeIpAddress(127, 0, 0, 1);
-        config.broadcastAddress = MakeIpAddress(127, 0, 0, 1);
-        config.localHostAddress = MakeIpAddress(127, 0, 0, 1);
+        config.listenAddress = ADDRESS;
+        config.broadcastAddress = ADDRESS;
+        config.localHostAddress = ADDRESS;
         m_pSystem->SetNetworkConfig(config);
     }
 

@@ -4,8 +4,10 @@
 // bounded number of pumps with a short sleep, so no test can hang. At its end
 // it releases nothing itself but checks that the test left no socket behind.
 
+#include "Engine/Network/EndPoint.h"
 #include "Engine/Network/SocketSystem.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@ namespace Kvar::Test
     class LoopbackSockets
     {
     public:
+        static constexpr uint32_t ADDRESS = MakeIpAddress(127, 0, 0, 1);
         static constexpr int MAX_PUMPS = 400;
         static constexpr int PUMP_SLEEP_MILLISECONDS = 2;
 

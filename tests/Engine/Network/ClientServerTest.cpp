@@ -17,8 +17,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
-
         class CountingClient : public Client
         {
         public:
@@ -54,8 +52,8 @@ namespace Kvar::Test
             ASSERT_TRUE(server.Setup(0));
 
             CountingClient first, second;
-            first.Connect(server.GetListenPort(), LOOPBACK);
-            second.Connect(server.GetListenPort(), LOOPBACK);
+            first.Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
+            second.Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
             ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2 && first.connects == 1; },
                                       [&] { server.Update(); }));
             // Closed before the first ping: the latency stays 0.
@@ -68,7 +66,7 @@ namespace Kvar::Test
             // A name comes back after a disconnection: it counts the sockets
             // accepted at that time.
             CountingClient third;
-            third.Connect(server.GetListenPort(), LOOPBACK);
+            third.Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
             ASSERT_TRUE(net.PumpUntil([&] { return server.GetAcceptedSocketCount() == 2; }, [&] { server.Update(); }));
             EXPECT_EQ((std::vector<std::u16string>{u"GameServer-0", u"GameServer-1", u"GameServer-1"}), server.names);
 

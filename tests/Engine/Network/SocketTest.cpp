@@ -16,8 +16,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
-
         class Recorder : public SocketEventCallback
         {
         public:
@@ -71,7 +69,7 @@ namespace Kvar::Test
                 listener = net.System().CreateSocket(u"Listener", &listenerEvents, SocketProtocol::Tcp);
                 EXPECT_TRUE(listener->Listen(0));
                 raw = Platform::OpenStreamSocket();
-                Platform::ConnectSocket(raw, {LOOPBACK, listener->GetLocalEndPoint().port});
+                Platform::ConnectSocket(raw, {LoopbackSockets::ADDRESS, listener->GetLocalEndPoint().port});
                 EXPECT_TRUE(net.PumpUntil([&] { return !listenerEvents.accepted.empty(); }));
                 accepted = net.System().CreateSocket(u"Accepted", &acceptedEvents, SocketProtocol::None,
                                                      listenerEvents.accepted.at(0));
@@ -172,15 +170,15 @@ namespace Kvar::Test
         {
             Recorder events;
             Socket* socket = net.System().CreateSocket(u"Datagrams", &events, SocketProtocol::Udp);
-            ASSERT_TRUE(socket->Bind(0, LOOPBACK));
-            const Platform::NetAddress to{LOOPBACK, socket->GetLocalEndPoint().port};
+            ASSERT_TRUE(socket->Bind(0, LoopbackSockets::ADDRESS));
+            const Platform::NetAddress to{LoopbackSockets::ADDRESS, socket->GetLocalEndPoint().port};
 
             Platform::NetHandle senders[2];
             EndPoint senderEndPoints[2];
             for (int i = 0; i < 2; ++i)
             {
                 senders[i] = Platform::OpenDatagramSocket();
-                ASSERT_TRUE(Platform::BindSocket(senders[i], {LOOPBACK, 0}));
+                ASSERT_TRUE(Platform::BindSocket(senders[i], {LoopbackSockets::ADDRESS, 0}));
                 Platform::NetAddress local;
                 ASSERT_TRUE(Platform::GetLocalAddress(senders[i], &local));
                 senderEndPoints[i] = EndPoint{local.port, local.address};
@@ -234,7 +232,7 @@ namespace Kvar::Test
 
             Recorder refused;
             Socket* connecting = net.System().CreateSocket(u"Refused", &refused, SocketProtocol::Tcp);
-            connecting->Connect(freePort, LOOPBACK);
+            connecting->Connect(freePort, LoopbackSockets::ADDRESS);
             net.PumpUntil([&] { return !refused.errors.empty(); });
             net.PumpFor(3);
             EXPECT_EQ(std::vector<SocketError>{SocketError::ConnectionRefused}, refused.errors);
@@ -248,7 +246,7 @@ namespace Kvar::Test
             Socket* listener = net.System().CreateSocket(u"Listener", &listenerEvents, SocketProtocol::Tcp);
             ASSERT_TRUE(listener->Listen(0));
             Socket* client = net.System().CreateSocket(u"Client", &clientEvents, SocketProtocol::Tcp);
-            client->Connect(listener->GetLocalEndPoint().port, LOOPBACK);
+            client->Connect(listener->GetLocalEndPoint().port, LoopbackSockets::ADDRESS);
             ASSERT_TRUE(net.PumpUntil([&] { return clientEvents.connects == 1 && !listenerEvents.accepted.empty(); }));
             Platform::CloseSocket(listenerEvents.accepted[0]);
             net.PumpUntil([&] { return clientEvents.closes > 0; }, [&] { client->Receive(); });
@@ -265,7 +263,7 @@ namespace Kvar::Test
             // reaches nobody.
             Recorder released;
             Socket* late = net.System().CreateSocket(u"Late", &released, SocketProtocol::Tcp);
-            late->Connect(listener->GetLocalEndPoint().port, LOOPBACK);
+            late->Connect(listener->GetLocalEndPoint().port, LoopbackSockets::ADDRESS);
             net.System().ReleaseSocket(late);
             EXPECT_EQ(nullptr, released.m_pSocket);
             net.PumpFor(3);
@@ -285,7 +283,7 @@ namespace Kvar::Test
     TEST(SocketTest, IpAddressesAreWrittenInNetworkOrder)
     {
         EXPECT_EQ(u"192.168.1.20", std::u16string(IpAddressToString(MakeIpAddress(192, 168, 1, 20)).Get()));
-        EXPECT_EQ(u"127.0.0.1:6112", std::u16string((EndPoint{6112, LOOPBACK}).ToString().Get()));
+        EXPECT_EQ(u"127.0.0.1:6112", std::u16string((EndPoint{6112, LoopbackSockets::ADDRESS}).ToString().Get()));
         EXPECT_EQ(MakeIpAddress(10, 1, 2, 3), SocketSystem::ResolveAddress(u"10.1.2.3"));
     }
 }

@@ -46,7 +46,7 @@ namespace Kvar::Test
             return isUp;
         }
 
-        class Counting : public GameBroadcastClientCallback
+        class FoundGames : public GameBroadcastClientCallback
         {
         public:
             void OnGameBroadcastResponse(const GameBroadcastResponse&, int) override { ++count; }
@@ -82,7 +82,7 @@ namespace Kvar::Test
 
             GameBroadcastServer server;
             GameBroadcastClient client;
-            Counting counting;
+            FoundGames counting;
             client.SetCallback(&counting);
             server.Start(u"Namespace Game", 6112, 0);
             client.Start(server.GetPort());

@@ -16,8 +16,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
-
         class Listing : public GameBroadcastClientCallback
         {
         public:
@@ -78,7 +76,7 @@ namespace Kvar::Test
                 {
                     raw = Platform::OpenDatagramSocket();
                 }
-                Platform::SendSocketTo(raw, bytes.data(), int(bytes.size()), {LOOPBACK, server.GetPort()});
+                Platform::SendSocketTo(raw, bytes.data(), int(bytes.size()), {LoopbackSockets::ADDRESS, server.GetPort()});
             }
 
             ReportCapture reports;
@@ -103,13 +101,13 @@ namespace Kvar::Test
         ASSERT_TRUE(net.PumpUntil([&] { return listing.names.size() == 1; }, [&] { Poll(); }));
 
         // The same search hears the game twice: it is listed twice.
-        client.m_pSocket->SendTo(EndPoint{server.GetPort(), LOOPBACK}, Int(12).data(), 4);
+        client.m_pSocket->SendTo(EndPoint{server.GetPort(), LoopbackSockets::ADDRESS}, Int(12).data(), 4);
         ASSERT_TRUE(net.PumpUntil([&] { return listing.names.size() == 2; }, [&] { Poll(); }));
 
         EXPECT_EQ((std::vector<std::u16string>{u"Twenty Characte", u"Twenty Characte"}), listing.names);
         EXPECT_EQ((std::vector<int>{0, 1}), listing.indices);
         ASSERT_EQ(2, client.GetResponses().Size());
-        EXPECT_EQ(LOOPBACK, client.GetResponses()[0].hostAddress);
+        EXPECT_EQ(LoopbackSockets::ADDRESS, client.GetResponses()[0].hostAddress);
         EXPECT_EQ(6112, client.GetResponses()[0].hostPort);
 
         // A new search starts a fresh list.
@@ -128,7 +126,7 @@ namespace Kvar::Test
         ASSERT_TRUE(net.PumpUntil([&] { return listing.names.size() == 1; }, [&] { Poll(); }));
 
         const auto query = [&](const std::string& bytes) {
-            client.m_pSocket->SendTo(EndPoint{server.GetPort(), LOOPBACK}, bytes.data(), int(bytes.size()));
+            client.m_pSocket->SendTo(EndPoint{server.GetPort(), LoopbackSockets::ADDRESS}, bytes.data(), int(bytes.size()));
         };
         query(Int(11));         // another version
         query(Int(12) + "x");   // too long
@@ -164,8 +162,8 @@ namespace Kvar::Test
         const EndPoint clientEndPoint = client.m_pSocket->GetLocalEndPoint();
         raw = Platform::OpenDatagramSocket();
         const std::string shortAnswer = Frame(std::string(39, 'a'));
-        Platform::SendSocketTo(raw, shortAnswer.data(), int(shortAnswer.size()), {LOOPBACK, clientEndPoint.port});
-        client.m_pSocket->SendTo(EndPoint{server.GetPort(), LOOPBACK}, Int(12).data(), 4);
+        Platform::SendSocketTo(raw, shortAnswer.data(), int(shortAnswer.size()), {LoopbackSockets::ADDRESS, clientEndPoint.port});
+        client.m_pSocket->SendTo(EndPoint{server.GetPort(), LoopbackSockets::ADDRESS}, Int(12).data(), 4);
         ASSERT_TRUE(net.PumpUntil([&] { return listing.names.size() == 1; }, [&] { Poll(); }));
         net.PumpFor(3, [&] { Poll(); });
         EXPECT_EQ(std::vector<int>{0}, listing.indices);

@@ -20,8 +20,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
-
         // Stands in for the network system (G8), which implements both ends.
         class RecordingServerImpl : public GameServerImpl
         {
@@ -160,7 +158,7 @@ namespace Kvar::Test
             {
                 raws.push_back(std::make_unique<RawConnection>());
                 RawConnection& raw = *raws.back();
-                raw.Connect(server.GetListenPort(), LOOPBACK);
+                raw.Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
                 EXPECT_TRUE(PumpUntil([&] { return raw.GetConnectStatus() == ClientConnectStatus::Connected; }));
                 if (verify)
                 {
@@ -310,7 +308,7 @@ namespace Kvar::Test
 
         RecordingClientImpl twoWaysImpl;
         GameClient& twoWays = AddClient(twoWaysImpl);
-        twoWays.Connect(port, LOOPBACK, port, LOOPBACK);
+        twoWays.Connect(port, LoopbackSockets::ADDRESS, port, LoopbackSockets::ADDRESS);
         ASSERT_TRUE(PumpUntil([&] { return twoWaysImpl.infos == 1 && server.GetAcceptedSocketCount() == 1; }));
         EXPECT_EQ(1, twoWaysImpl.connects);
         EXPECT_TRUE(twoWaysImpl.disconnects.empty());
@@ -346,7 +344,7 @@ namespace Kvar::Test
         ASSERT_TRUE(PumpUntil([&] { return server.GetPlayerCount() == 0; }));
         EXPECT_EQ(std::vector<SocketError>{SocketError::None}, twoWaysImpl.disconnects);
         EXPECT_EQ(GameClientJoinGameStatus::NotJoined, twoWays.GetJoinGameStatus());
-        twoWays.Connect(port, LOOPBACK);
+        twoWays.Connect(port, LoopbackSockets::ADDRESS);
         ASSERT_TRUE(PumpUntil([&] { return twoWays.GetConnectStatus() == ClientConnectStatus::Connected; }));
         twoWays.RejoinGame(6112, 1);
         ASSERT_TRUE(PumpUntil([&] { return twoWaysImpl.results.size() == 2; }));
@@ -368,7 +366,7 @@ namespace Kvar::Test
         for (RecordingClientImpl& impl : impls)
         {
             GameClient& client = AddClient(impl);
-            client.Connect(server.GetListenPort(), LOOPBACK);
+            client.Connect(server.GetListenPort(), LoopbackSockets::ADDRESS);
             ASSERT_TRUE(PumpUntil([&] { return impl.infos == 1; }));
             client.JoinGame(u"Laggy", u"", u"Pilot", 0, false, 0, 0, 0);
             ASSERT_TRUE(PumpUntil([&] { return !impl.results.empty(); }));
