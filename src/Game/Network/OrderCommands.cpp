@@ -1,0 +1,37 @@
+#include "Game/Network/OrderCommands.h"
+
+#include "Game/Network/ChangeAutoAttackRangeCommand.h"
+#include "Game/Network/ChangeCohesionRangeCommand.h"
+#include "Game/Network/CommandID.h"
+#include "Game/Network/DisbandFleetCommand.h"
+#include "Game/Network/LaunchOrDockSquadCommand.h"
+#include "Game/Network/MoveToRallyPointCommand.h"
+#include "Game/Network/RenameEntityCommand.h"
+#include "Game/Network/SetAbilityAutoCastCommand.h"
+#include "Game/Network/SetCapitalShipsStopCommand.h"
+#include "Game/Network/SetShipsRetreatCommand.h"
+#include "Game/Network/ToggleAutoAttackCommand.h"
+#include "Game/Network/ToggleAutoJoinFleetCommand.h"
+#include "Game/Network/ToggleCapitalShipItemCommand.h"
+#include "Game/Network/ToggleScuttleCapitalShipCommand.h"
+
+namespace Kvar
+{
+    void InstallOrderCommands()
+    {
+        CommandID::SetCreator(CommandID::SetCapitalShipsStop, &CreateCommandOf<SetCapitalShipsStopCommand>);
+        CommandID::SetCreator(CommandID::SetShipsRetreat, &CreateCommandOf<SetShipsRetreatCommand>);
+        CommandID::SetCreator(CommandID::DisbandFleet, &CreateCommandOf<DisbandFleetCommand>);
+        CommandID::SetCreator(CommandID::LaunchOrDockSquad, &CreateCommandOf<LaunchOrDockSquadCommand>);
+        CommandID::SetCreator(CommandID::MoveToRallyPoint, &CreateCommandOf<MoveToRallyPointCommand>);
+
+        CommandID::SetCreator(CommandID::ChangeCohesionRange, &CreateCommandOf<ChangeCohesionRangeCommand>);
+        CommandID::SetCreator(CommandID::ChangeAutoAttackRange, &CreateCommandOf<ChangeAutoAttackRangeCommand>);
+        CommandID::SetCreator(CommandID::ToggleAutoAttack, &CreateCommandOf<ToggleAutoAttackCommand>);
+        CommandID::SetCreator(CommandID::ToggleAutoJoinFleet, &CreateCommandOf<ToggleAutoJoinFleetCommand>);
+        CommandID::SetCreator(CommandID::SetAbilityAutoCast, &CreateCommandOf<SetAbilityAutoCastCommand>);
+        CommandID::SetCreator(CommandID::ToggleCapitalShipItem, &CreateCommandOf<ToggleCapitalShipItemCommand>);
+        CommandID::SetCreator(CommandID::ToggleScuttleCapitalShip, &CreateCommandOf<ToggleScuttleCapitalShipCommand>);
+        CommandID::SetCreator(CommandID::RenameEntity, &CreateCommandOf<RenameEntityCommand>);
+    }
+}
