@@ -40,9 +40,23 @@ namespace Kvar::Test
         TraceArchive trace;
         original->Write(trace);
         std::vector<std::u16string> keys;
+        // A compound field (a single line, an object) is one key, whatever it writes inside.
+        int depth = 0;
         for (const TraceEntry& entry : trace.GetTrace())
         {
-            keys.push_back(entry.label);
+            if (entry.operation == u"EndSingleLine" || entry.operation == u"EndObject")
+            {
+                --depth;
+                continue;
+            }
+            if (depth == 0)
+            {
+                keys.push_back(entry.label);
+            }
+            if (entry.operation == u"SingleLine" || entry.operation == u"Object")
+            {
+                ++depth;
+            }
         }
         EXPECT_EQ(row.keys, keys);
 
