@@ -1,11 +1,18 @@
 #include "Game/Network/OrderCommands.h"
 
+#include "Game/Network/AddCapitalShipRequestCommand.h"
+#include "Game/Network/AddFrigateRequestCommand.h"
+#include "Game/Network/AddResearchUpgradeCommand.h"
 #include "Game/Network/ChangeAutoAttackRangeCommand.h"
 #include "Game/Network/ChangeCohesionRangeCommand.h"
+#include "Game/Network/ChangeSquadRequestCommand.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/DisbandFleetCommand.h"
 #include "Game/Network/LaunchOrDockSquadCommand.h"
 #include "Game/Network/MoveToRallyPointCommand.h"
+#include "Game/Network/RemoveCapitalShipRequestCommand.h"
+#include "Game/Network/RemoveFrigateRequestCommand.h"
+#include "Game/Network/RemoveResearchUpgradeCommand.h"
 #include "Game/Network/RenameEntityCommand.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
@@ -33,5 +40,13 @@ namespace Kvar
         CommandID::SetCreator(CommandID::ToggleCapitalShipItem, &CreateCommandOf<ToggleCapitalShipItemCommand>);
         CommandID::SetCreator(CommandID::ToggleScuttleCapitalShip, &CreateCommandOf<ToggleScuttleCapitalShipCommand>);
         CommandID::SetCreator(CommandID::RenameEntity, &CreateCommandOf<RenameEntityCommand>);
+
+        CommandID::SetCreator(CommandID::AddCapitalShipRequest, &CreateCommandOf<AddCapitalShipRequestCommand>);
+        CommandID::SetCreator(CommandID::RemoveCapitalShipRequest, &CreateCommandOf<RemoveCapitalShipRequestCommand>);
+        CommandID::SetCreator(CommandID::AddFrigateRequest, &CreateCommandOf<AddFrigateRequestCommand>);
+        CommandID::SetCreator(CommandID::RemoveFrigateRequest, &CreateCommandOf<RemoveFrigateRequestCommand>);
+        CommandID::SetCreator(CommandID::AddResearchUpgrade, &CreateCommandOf<AddResearchUpgradeCommand>);
+        CommandID::SetCreator(CommandID::RemoveResearchUpgrade, &CreateCommandOf<RemoveResearchUpgradeCommand>);
+        CommandID::SetCreator(CommandID::ChangeSquadRequest, &CreateCommandOf<ChangeSquadRequestCommand>);
     }
 }
