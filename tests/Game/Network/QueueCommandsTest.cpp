@@ -267,3 +267,107 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 }
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        constexpr unsigned CARRIER = TestKind::CapitalShip | TestKind::Damage | TestKind::AntiMatter | TestKind::Mesh;
+
+        // Three carriers of player 0, one squad type each; the first has
+        // room for one squad and already requested it.
+        class SquadRequests : public ::testing::Test
+        {
+        protected:
+            SquadRequests()
+            {
+                definitions.UseTestEntity(EntityType::Squad);
+                definitions.Add("Squad_Strike", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+                definitions.Load();
+                InstallOrderCommands();
+                for (TestEntity* carrier : carriers)
+                {
+                    carrier->isSquadOwner = true;
+                    carrier->maxNumSquads = 2;
+                    carrier->SetPlayerIndex(0, 0);
+                    carrier->SetParent(&star);
+                    carrier->squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_Strike";
+                }
+                carriers[0]->maxNumSquads = 1;
+                EXPECT_TRUE(carriers[0]->AddSquadRequest(0, 0));
+            }
+
+            ChangeSquadRequestCommand Change(std::initializer_list<TestEntity*> owners, int delta, int sender = 0)
+            {
+                ChangeSquadRequestCommand command;
+                command.SetSenderPlayerIndex(sender);
+                for (TestEntity* owner : owners)
+                {
+                    command.squadOwnerIDs.Add(owner->GetEntityID());
+                }
+                command.delta = delta;
+                return command;
+            }
+
+            const UISimulationValue<int>& PendingOf(TestEntity& carrier)
+            {
+                return carrier.GetSquadTypeInfo(0)->m_pendingRequestChanges;
+            }
+
+            ReportCapture capture;
+            TestDefinitions definitions;
+            TestWorld world{2};
+            TestEntity& star = world.Create(TestKind::Star);
+            TestEntity* carriers[3] = {&world.Create(CARRIER), &world.Create(CARRIER), &world.Create(CARRIER)};
+        };
+    }
+
+    TEST_F(SquadRequests, AnAdditionPassesOverAFullCarrierAndTheUndoSparesOtherCommandsEntries)
+    {
+        TestEntity& full = *carriers[0];
+        TestEntity& second = *carriers[1];
+        TestEntity& third = *carriers[2];
+        ChangeSquadRequestCommand overAll = Change({&full, &second, &third}, +1);
+        ChangeSquadRequestCommand onThird = Change({&third}, +1);
+        overAll.PreExecute(&world);
+        EXPECT_EQ(1, PendingOf(full).Size()) << "the full carrier is visited";
+        EXPECT_EQ(0, PendingOf(full).GetSum());
+        EXPECT_EQ(1, PendingOf(second).GetSum());
+        EXPECT_EQ(0, PendingOf(third).Size()) << "the walk stopped at the second";
+        onThird.PreExecute(&world);
+        EXPECT_EQ(1, PendingOf(third).Size());
+
+        overAll.UndoPreExecute(&world);
+        overAll.Execute(&world);
+        EXPECT_EQ(1u, second.GetNumRequested(0));
+        EXPECT_EQ(0u, third.GetNumRequested(0));
+        EXPECT_EQ(1, PendingOf(third).Size()) << "the other command's entry stays until its own tick";
+        onThird.UndoPreExecute(&world);
+        onThird.Execute(&world);
+        EXPECT_EQ(1u, third.GetNumRequested(0));
+        for (TestEntity* carrier : carriers)
+        {
+            EXPECT_EQ(0, PendingOf(*carrier).Size());
+        }
+
+        // A removal takes the request of the first owner that has one; a made-up
+        // delta, squad type or another player's carrier does nothing.
+        ChangeSquadRequestCommand removal = Change({&third, &second}, -1);
+        removal.Execute(&world);
+        EXPECT_EQ(0u, third.GetNumRequested(0));
+        EXPECT_EQ(1u, second.GetNumRequested(0));
+        ChangeSquadRequestCommand twice = Change({&second}, 2);
+        ChangeSquadRequestCommand badType = Change({&second}, -1);
+        badType.squadTypeIndex = 12;
+        ChangeSquadRequestCommand notTheirs = Change({&second}, -1, 1);
+        for (ChangeSquadRequestCommand* command : {&twice, &badType, &notTheirs})
+        {
+            command->PreExecute(&world);
+            command->UndoPreExecute(&world);
+            command->Execute(&world);
+        }
+        EXPECT_EQ(1u, second.GetNumRequested(0));
+        EXPECT_EQ(0, PendingOf(second).Size());
+        capture.ExpectNone();
+    }
+}
