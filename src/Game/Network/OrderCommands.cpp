@@ -7,6 +7,7 @@
 #include "Game/Network/ChangeCohesionRangeCommand.h"
 #include "Game/Network/ChangeSquadRequestCommand.h"
 #include "Game/Network/CommandID.h"
+#include "Game/Network/CreateFleetCommand.h"
 #include "Game/Network/DisbandFleetCommand.h"
 #include "Game/Network/LaunchOrDockSquadCommand.h"
 #include "Game/Network/MoveToRallyPointCommand.h"
@@ -28,6 +29,7 @@ namespace Kvar
     {
         CommandID::SetCreator(CommandID::SetCapitalShipsStop, &CreateCommandOf<SetCapitalShipsStopCommand>);
         CommandID::SetCreator(CommandID::SetShipsRetreat, &CreateCommandOf<SetShipsRetreatCommand>);
+        CommandID::SetCreator(CommandID::CreateFleet, &CreateCommandOf<CreateFleetCommand>);
         CommandID::SetCreator(CommandID::DisbandFleet, &CreateCommandOf<DisbandFleetCommand>);
         CommandID::SetCreator(CommandID::LaunchOrDockSquad, &CreateCommandOf<LaunchOrDockSquadCommand>);
         CommandID::SetCreator(CommandID::MoveToRallyPoint, &CreateCommandOf<MoveToRallyPointCommand>);

@@ -16,6 +16,7 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Network/ChangeAutoAttackRangeCommand.h"
 #include "Game/Network/ChangeCohesionRangeCommand.h"
+#include "Game/Network/CreateFleetCommand.h"
 #include "Game/Network/DisbandFleetCommand.h"
 #include "Game/Network/LaunchOrDockSquadCommand.h"
 #include "Game/Network/MoveToRallyPointCommand.h"
@@ -67,6 +68,13 @@ namespace Kvar::Test
         const std::vector<CommandWireRow> rows = {
             {CommandID::SetCapitalShipsStop, FillList<SetCapitalShipsStopCommand>(), {u"MoverIDCount", u"MoverID", u"MoverID"}, LIST_OF_TWO},
             {CommandID::SetShipsRetreat, FillList<SetShipsRetreatCommand>(), {u"MoverIDCount", u"MoverID", u"MoverID"}, LIST_OF_TWO},
+            {CommandID::CreateFleet,
+             Fill<CreateFleetCommand>([](CreateFleetCommand& c) {
+                 c.leaderID = 7;
+                 TwoIDs(c.shipIDs);
+             }),
+             {u"leaderID", u"ShipIDCount", u"ShipID", u"ShipID"},
+             32 + LIST_OF_TWO},
             {CommandID::DisbandFleet, FillList<DisbandFleetCommand>(), {u"ShipIDCount", u"ShipID", u"ShipID"}, LIST_OF_TWO},
             {CommandID::ChangeCohesionRange, FillList<ChangeCohesionRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ChangeAutoAttackRange, FillList<ChangeAutoAttackRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
@@ -283,6 +291,32 @@ namespace Kvar::Test
         disband.Execute(&world);
         EXPECT_EQ(nullptr, leader.GetFleet());
         capture.TakeAll();
+    }
+
+    TEST_F(UnitCommands, ANewFleetTakesTheSendersShipsAndReplacesALeaderThatIsGone)
+    {
+        TestEntity& a = Ship(0);
+        TestEntity& b = Ship(0);
+        TestEntity& theirs = Ship(1);
+        CreateFleetCommand create = Sent<CreateFleetCommand>(0);
+        create.leaderID = 999;
+        for (const TestEntity* ship : {&a, &b, &theirs})
+        {
+            create.shipIDs.Add(ship->GetEntityID());
+        }
+        create.Execute(&world);
+        ASSERT_NE(nullptr, a.GetFleet());
+        EXPECT_EQ(a.GetFleet(), b.GetFleet());
+        EXPECT_NE(nullptr, a.GetFleetLeader());
+        EXPECT_EQ(nullptr, theirs.GetFleet());
+
+        // With no member of the sender's left, no fleet is made.
+        CreateFleetCommand none = Sent<CreateFleetCommand>(0);
+        none.leaderID = theirs.GetEntityID();
+        none.shipIDs.Add(theirs.GetEntityID());
+        none.Execute(&world);
+        EXPECT_EQ(nullptr, theirs.GetFleet());
+        capture.ExpectNone();
     }
 
     TEST_F(UnitCommands, ScuttleAndAutoSpendToggleTheSendersUnitOnly)
