@@ -16,6 +16,7 @@
 #include "Game/Network/RemoveResearchUpgradeCommand.h"
 #include "Game/Network/RenameEntityCommand.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
+#include "Game/Network/SetCapitalShipUseAbilityCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
 #include "Game/Network/ToggleAutoAttackCommand.h"
@@ -32,6 +33,7 @@ namespace Kvar
         CommandID::SetCreator(CommandID::CreateFleet, &CreateCommandOf<CreateFleetCommand>);
         CommandID::SetCreator(CommandID::DisbandFleet, &CreateCommandOf<DisbandFleetCommand>);
         CommandID::SetCreator(CommandID::LaunchOrDockSquad, &CreateCommandOf<LaunchOrDockSquadCommand>);
+        CommandID::SetCreator(CommandID::SetCapitalShipUseAbility, &CreateCommandOf<SetCapitalShipUseAbilityCommand>);
         CommandID::SetCreator(CommandID::MoveToRallyPoint, &CreateCommandOf<MoveToRallyPointCommand>);
 
         CommandID::SetCreator(CommandID::ChangeCohesionRange, &CreateCommandOf<ChangeCohesionRangeCommand>);

@@ -290,7 +290,7 @@ namespace Kvar::Test
         DisbandFleetCommand disband = Sent<DisbandFleetCommand>(0, {&leader});
         disband.Execute(&world);
         EXPECT_EQ(nullptr, leader.GetFleet());
-        capture.TakeAll();
+        capture.ExpectNone();
     }
 
     TEST_F(UnitCommands, ANewFleetTakesTheSendersShipsAndReplacesALeaderThatIsGone)
