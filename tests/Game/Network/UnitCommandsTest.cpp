@@ -22,6 +22,7 @@
 #include "Game/Network/MoveToRallyPointCommand.h"
 #include "Game/Network/OrderCommands.h"
 #include "Game/Network/RenameEntityCommand.h"
+#include "Game/Network/SetCapitalShipsAttackTargetCommand.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
@@ -75,6 +76,14 @@ namespace Kvar::Test
              }),
              {u"leaderID", u"ShipIDCount", u"ShipID", u"ShipID"},
              32 + LIST_OF_TWO},
+            {CommandID::SetCapitalShipsAttackTarget,
+             Fill<SetCapitalShipsAttackTargetCommand>([](SetCapitalShipsAttackTargetCommand& c) {
+                 TwoIDs(c.attackerIDs);
+                 c.targetIDs.Add(30);
+                 c.stopAllOrders = true;
+             }),
+             {u"EntityIDCount", u"EntityID", u"EntityID", u"TargetIDCount", u"TargetID", u"m_stopAllOrders"},
+             LIST_OF_TWO + 64 + 1},
             {CommandID::DisbandFleet, FillList<DisbandFleetCommand>(), {u"ShipIDCount", u"ShipID", u"ShipID"}, LIST_OF_TWO},
             {CommandID::ChangeCohesionRange, FillList<ChangeCohesionRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ChangeAutoAttackRange, FillList<ChangeAutoAttackRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
@@ -290,6 +299,51 @@ namespace Kvar::Test
         DisbandFleetCommand disband = Sent<DisbandFleetCommand>(0, {&leader});
         disband.Execute(&world);
         EXPECT_EQ(nullptr, leader.GetFleet());
+        capture.ExpectNone();
+    }
+
+    TEST_F(UnitCommands, AnAttackKeepsAListedLeadersFleetAndALoneMemberLeavesIt)
+    {
+        TestEntity& leader = Ship(0);
+        TestEntity& member = Ship(0);
+        TestEntity& other = Ship(0);
+        Entity* fleet = Fleet({&leader, &member});
+        fleet->GetIFleetPtr()->SetLeader(&leader);
+        TestEntity& enemy = Ship(1, 100.0f);
+
+        // Targets that are gone: no orders, the fleet as it was.
+        SetCapitalShipsAttackTargetCommand nothing = Sent<SetCapitalShipsAttackTargetCommand>(0);
+        nothing.attackerIDs.Add(member.GetEntityID());
+        nothing.targetIDs.Add(999);
+        nothing.Execute(&world);
+        EXPECT_EQ(Order::NONE, member.GetCurrentOrderType());
+        EXPECT_EQ(fleet, member.GetFleet());
+
+        SetCapitalShipsAttackTargetCommand withLeader = Sent<SetCapitalShipsAttackTargetCommand>(0);
+        for (const TestEntity* ship : {&leader, &member})
+        {
+            withLeader.attackerIDs.Add(ship->GetEntityID());
+        }
+        withLeader.targetIDs.Add(enemy.GetEntityID());
+        withLeader.stopAllOrders = true;
+        withLeader.Execute(&world);
+        EXPECT_EQ(fleet, member.GetFleet());
+
+        // A lone member keeps its fleet when the target is in its leader's
+        // well; with the leader elsewhere it leaves.
+        TestEntity& elsewhere = world.Create(TestKind::Star);
+        SetCapitalShipsAttackTargetCommand alone = Sent<SetCapitalShipsAttackTargetCommand>(0);
+        alone.attackerIDs.Add(member.GetEntityID());
+        alone.attackerIDs.Add(enemy.GetEntityID());
+        alone.attackerIDs.Add(other.GetEntityID());
+        alone.targetIDs.Add(enemy.GetEntityID());
+        leader.SetParent(&star);
+        alone.Execute(&world);
+        EXPECT_EQ(fleet, member.GetFleet());
+        leader.SetParent(&elsewhere);
+        alone.Execute(&world);
+        EXPECT_EQ(nullptr, member.GetFleet());
+        EXPECT_EQ(Order::NONE, enemy.GetCurrentOrderType()) << "another player's unit is not the sender's to order";
         capture.ExpectNone();
     }
 
