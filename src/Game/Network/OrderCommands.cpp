@@ -18,6 +18,7 @@
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipUseAbilityCommand.h"
 #include "Game/Network/SetCapitalShipsAttackTargetCommand.h"
+#include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
 #include "Game/Network/ToggleAutoAttackCommand.h"
@@ -30,6 +31,7 @@ namespace Kvar
     void InstallOrderCommands()
     {
         CommandID::SetCreator(CommandID::SetCapitalShipsAttackTarget, &CreateCommandOf<SetCapitalShipsAttackTargetCommand>);
+        CommandID::SetCreator(CommandID::SetCapitalShipsMoveToTarget, &CreateCommandOf<SetCapitalShipsMoveToTargetCommand>);
         CommandID::SetCreator(CommandID::SetCapitalShipsStop, &CreateCommandOf<SetCapitalShipsStopCommand>);
         CommandID::SetCreator(CommandID::SetShipsRetreat, &CreateCommandOf<SetShipsRetreatCommand>);
         CommandID::SetCreator(CommandID::CreateFleet, &CreateCommandOf<CreateFleetCommand>);

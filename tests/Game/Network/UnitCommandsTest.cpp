@@ -23,6 +23,7 @@
 #include "Game/Network/OrderCommands.h"
 #include "Game/Network/RenameEntityCommand.h"
 #include "Game/Network/SetCapitalShipsAttackTargetCommand.h"
+#include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
@@ -84,6 +85,17 @@ namespace Kvar::Test
              }),
              {u"EntityIDCount", u"EntityID", u"EntityID", u"TargetIDCount", u"TargetID", u"m_stopAllOrders"},
              LIST_OF_TWO + 64 + 1},
+            {CommandID::SetCapitalShipsMoveToTarget,
+             Fill<SetCapitalShipsMoveToTargetCommand>([](SetCapitalShipsMoveToTargetCommand& c) {
+                 c.subSelectedID = 7;
+                 TwoIDs(c.moverIDs);
+                 c.targetID = 30;
+                 c.useTargetOffset = true;
+                 c.targetOffset = Vector3(5.0f, 0.0f, -1.0f);
+             }),
+             {u"subSelectedID", u"MoverIDCount", u"MoverID", u"MoverID", u"TargetID", u"UseTargetOffset",
+              u"TargetOffset", u"stopAllOrders"},
+             32 + LIST_OF_TWO + 32 + 1 + 96 + 1},
             {CommandID::DisbandFleet, FillList<DisbandFleetCommand>(), {u"ShipIDCount", u"ShipID", u"ShipID"}, LIST_OF_TWO},
             {CommandID::ChangeCohesionRange, FillList<ChangeCohesionRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ChangeAutoAttackRange, FillList<ChangeAutoAttackRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
@@ -344,6 +356,36 @@ namespace Kvar::Test
         alone.Execute(&world);
         EXPECT_EQ(nullptr, member.GetFleet());
         EXPECT_EQ(Order::NONE, enemy.GetCurrentOrderType()) << "another player's unit is not the sender's to order";
+        capture.ExpectNone();
+    }
+
+    TEST_F(UnitCommands, AMoveLeavesTheTargetAmongTheMoversAndRefusesAnOffsetThatIsNotANumber)
+    {
+        TestEntity& a = Ship(0);
+        TestEntity& b = Ship(0, 50.0f);
+        TestEntity& theirs = Ship(1, 80.0f);
+        b.PushAttackOrder(&theirs, 0);
+
+        SetCapitalShipsMoveToTargetCommand move = Sent<SetCapitalShipsMoveToTargetCommand>(0);
+        for (const TestEntity* ship : {&a, &b, &theirs})
+        {
+            move.moverIDs.Add(ship->GetEntityID());
+        }
+        move.targetID = b.GetEntityID();
+        move.Execute(&world);
+        EXPECT_EQ(Order::MOVETOLERANCE, a.GetCurrentOrderType());
+        EXPECT_EQ(Order::ATTACK, b.GetCurrentOrderType()) << "the target among the movers stays";
+        EXPECT_EQ(Order::NONE, theirs.GetCurrentOrderType());
+
+        a.ClearOrders(true);
+        move.targetID = theirs.GetEntityID();
+        move.useTargetOffset = true;
+        move.targetOffset = Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
+        move.Execute(&world);
+        EXPECT_EQ(Order::NONE, a.GetCurrentOrderType());
+        move.targetOffset = Vector3(10.0f, 0.0f, 0.0f);
+        move.Execute(&world);
+        EXPECT_EQ(Order::MOVEARBITRARY, a.GetCurrentOrderType());
         capture.ExpectNone();
     }
 
