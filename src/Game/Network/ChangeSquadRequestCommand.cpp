@@ -43,10 +43,16 @@ namespace Kvar
         Transfer(io);
     }
 
+    bool ChangeSquadRequestCommand::IsWellFormed() const
+    {
+        // One request at a time, of a squad slot that exists: anything else
+        // was made up on the way.
+        return (delta == 1 || delta == -1) && squadTypeIndex >= 0 && squadTypeIndex < ISquadOwner::SLOT_COUNT;
+    }
+
     void ChangeSquadRequestCommand::Execute(Galaxy* galaxy)
     {
-        if (galaxy == nullptr || (delta != 1 && delta != -1) || squadTypeIndex < 0 ||
-            squadTypeIndex >= ISquadOwner::SLOT_COUNT)
+        if (galaxy == nullptr || !IsWellFormed())
         {
             return;
         }
@@ -74,8 +80,7 @@ namespace Kvar
     void ChangeSquadRequestCommand::PreExecute(Galaxy* galaxy)
     {
         m_PendingOwnerIDs.Clear();
-        if (galaxy == nullptr || (delta != 1 && delta != -1) || squadTypeIndex < 0 ||
-            squadTypeIndex >= ISquadOwner::SLOT_COUNT)
+        if (galaxy == nullptr || !IsWellFormed())
         {
             return;
         }

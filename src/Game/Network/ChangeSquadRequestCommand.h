@@ -33,6 +33,7 @@ namespace Kvar
     private:
         template <class IO>
         void Transfer(IO& io);
+        bool IsWellFormed() const;
 
         // The owners PreExecute appended to; this machine's alone, never sent.
         EntityIDList m_PendingOwnerIDs;

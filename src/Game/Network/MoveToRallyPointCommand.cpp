@@ -7,8 +7,8 @@
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CommandAuthority.h"
+#include "Game/Network/CommandFields.h"
 
-#include <cmath>
 
 namespace Kvar
 {
@@ -48,7 +48,7 @@ namespace Kvar
         {
             shipBuilder.SetRallyTarget(rallySettingPlayerIndex, target, GetSenderPlayerIndex());
         }
-        else if (std::isfinite(targetOffset.x) && std::isfinite(targetOffset.y) && std::isfinite(targetOffset.z))
+        else if (CommandFields::IsFinite(targetOffset))
         {
             shipBuilder.SetRallyPoint(rallySettingPlayerIndex, target, targetOffset, GetSenderPlayerIndex());
         }

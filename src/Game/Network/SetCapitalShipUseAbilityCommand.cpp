@@ -12,9 +12,9 @@
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CommandAuthority.h"
+#include "Game/Network/CommandFields.h"
 
 #include <cfloat>
-#include <cmath>
 
 namespace Kvar
 {
@@ -69,7 +69,7 @@ namespace Kvar
         }
         Entity* target = galaxy->GetEntityByID(targetID);
         if (target == nullptr || !VerifyText(target->GetISpatialPtr() != nullptr, u"pTarget->GetISpatialPtr() != 0") ||
-            !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z))
+            !CommandFields::IsFinite(offset))
         {
             return;
         }

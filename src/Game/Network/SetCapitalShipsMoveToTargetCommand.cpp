@@ -14,8 +14,8 @@
 #include "Game/Entity/Support/EntityOrbitBody.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Network/CommandAuthority.h"
+#include "Game/Network/CommandFields.h"
 
-#include <cmath>
 
 namespace Kvar
 {
@@ -75,7 +75,7 @@ namespace Kvar
         {
             return;
         }
-        if (useTargetOffset && !(std::isfinite(targetOffset.x) && std::isfinite(targetOffset.y) && std::isfinite(targetOffset.z)))
+        if (useTargetOffset && !CommandFields::IsFinite(targetOffset))
         {
             return;
         }

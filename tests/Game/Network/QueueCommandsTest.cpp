@@ -5,6 +5,7 @@
 
 #include "Support/CommandRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestCommands.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
 
@@ -161,12 +162,6 @@ namespace Kvar::Test
                 EXPECT_EQ(planet.GetNumFrigateRequests(FRIGATE, 0, UI), planet.GetNumFrigateRequests(FRIGATE, 0, SIM));
             }
 
-            static void RunAsSent(Command& command, Galaxy& galaxy)
-            {
-                command.UndoPreExecute(&galaxy);
-                command.Execute(&galaxy);
-            }
-
             ReportCapture capture;
             TestDefinitions definitions;
             TestWorld world{2};
@@ -192,8 +187,8 @@ namespace Kvar::Test
         EXPECT_EQ(2, planet.GetNumCapitalShipRequests(CAPITAL, 0, UI));
         EXPECT_EQ(0, planet.GetNumCapitalShipRequests(CAPITAL, 0, SIM));
 
-        RunAsSent(first, world);
-        RunAsSent(second, world);
+        RunAsSentAtItsTick(first, world);
+        RunAsSentAtItsTick(second, world);
         EXPECT_EQ(2, planet.GetNumCapitalShipRequests(CAPITAL, 0, SIM));
         EXPECT_EQ(9500.0f, world.Player(0).GetResourceAmount(Resource::Credits));
         ExpectNothingPending();
@@ -203,14 +198,14 @@ namespace Kvar::Test
         auto cancelSecond = Request<RemoveCapitalShipRequestCommand>(CAPITAL);
         cancelSecond.PreExecute(&world);
         EXPECT_EQ(500.0f, Pending(Resource::Credits));
-        RunAsSent(cancelSecond, world);
+        RunAsSentAtItsTick(cancelSecond, world);
         auto cancelFirst = Request<RemoveCapitalShipRequestCommand>(CAPITAL);
         cancelFirst.PreExecute(&world);
         EXPECT_EQ(0.0f, Pending(Resource::Credits));
         EXPECT_EQ(-4.0f, Slots().pendingSupplySlotsUsedByCapitalShips.GetSum());
         EXPECT_EQ(-1, Slots().pendingUsedCapitalShipSlots.GetSum());
         EXPECT_EQ(0, planet.GetNumCapitalShipRequests(CAPITAL, 0, UI));
-        RunAsSent(cancelFirst, world);
+        RunAsSentAtItsTick(cancelFirst, world);
         EXPECT_EQ(0, planet.GetNumCapitalShipRequests(CAPITAL, 0, SIM));
         const std::vector<std::string>& economy = world.Player(0).economy;
         EXPECT_EQ(std::vector<std::string>(economy.end() - 2, economy.end()),
@@ -227,7 +222,7 @@ namespace Kvar::Test
         EXPECT_EQ(1, planet.GetNumFrigateRequests(FRIGATE, 0, UI));
         EXPECT_EQ(0.0f, Pending(Resource::Credits));
         EXPECT_EQ(0.0f, Slots().pendingSupplySlotsUsedByFrigates.GetSum());
-        RunAsSent(request, world);
+        RunAsSentAtItsTick(request, world);
         EXPECT_EQ(0, planet.GetNumFrigateRequests(FRIGATE, 0, SIM));
         ExpectNothingPending();
 
@@ -237,13 +232,13 @@ namespace Kvar::Test
         affordable.PreExecute(&world);
         EXPECT_EQ(-100.0f, Pending(Resource::Credits));
         EXPECT_EQ(1.0f, Slots().pendingSupplySlotsUsedByFrigates.GetSum());
-        RunAsSent(affordable, world);
+        RunAsSentAtItsTick(affordable, world);
         EXPECT_EQ(1, planet.GetNumFrigateRequests(FRIGATE, 0, SIM));
         auto removal = Request<RemoveFrigateRequestCommand>(FRIGATE);
         removal.PreExecute(&world);
         EXPECT_EQ(100.0f, Pending(Resource::Credits));
         EXPECT_EQ(-1.0f, Slots().pendingSupplySlotsUsedByFrigates.GetSum());
-        RunAsSent(removal, world);
+        RunAsSentAtItsTick(removal, world);
         EXPECT_EQ(0, planet.GetNumFrigateRequests(FRIGATE, 0, SIM));
         ExpectNothingPending();
         capture.ExpectNone();

@@ -5,6 +5,7 @@
 
 #include "Support/CommandRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestCommands.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestFleets.h"
 #include "Support/TestWorld.h"
@@ -203,14 +204,6 @@ namespace Kvar::Test
                 return command;
             }
 
-            // What the command system does at the command's tick on the
-            // machine that sent it.
-            static void RunAsSent(Command& command, Galaxy& galaxy)
-            {
-                command.UndoPreExecute(&galaxy);
-                command.Execute(&galaxy);
-            }
-
             ReportCapture capture;
             TestDefinitions definitions;
             TestWorld world{2};
@@ -236,11 +229,11 @@ namespace Kvar::Test
         EXPECT_FALSE(b.IsAutoAttackEnabled(UISimulationContext::UserInterface));
         EXPECT_FALSE(a.IsAutoAttackEnabled(UISimulationContext::Simulation));
 
-        RunAsSent(first, world);
+        RunAsSentAtItsTick(first, world);
         EXPECT_TRUE(a.IsAutoAttackEnabled(UISimulationContext::Simulation));
         EXPECT_TRUE(b.IsAutoAttackEnabled(UISimulationContext::Simulation));
         EXPECT_FALSE(a.IsAutoAttackEnabled(UISimulationContext::UserInterface)) << "the second press still shows";
-        RunAsSent(second, world);
+        RunAsSentAtItsTick(second, world);
         EXPECT_FALSE(a.IsAutoAttackEnabled(UISimulationContext::Simulation));
         EXPECT_FALSE(b.IsAutoAttackEnabled(UISimulationContext::Simulation));
         // Nothing pending is left: the interface shows the committed state again.
@@ -272,9 +265,9 @@ namespace Kvar::Test
         first.PreExecute(&world);
         second.PreExecute(&world);
         EXPECT_EQ(AutoAttackRange::LocalArea, c.GetAutoAttackRange(UISimulationContext::UserInterface));
-        RunAsSent(first, world);
+        RunAsSentAtItsTick(first, world);
         EXPECT_EQ(AutoAttackRange::None, c.GetAutoAttackRange());
-        RunAsSent(second, world);
+        RunAsSentAtItsTick(second, world);
         EXPECT_EQ(AutoAttackRange::LocalArea, a.GetAutoAttackRange());
         EXPECT_EQ(AutoAttackRange::LocalArea, c.GetAutoAttackRange(UISimulationContext::UserInterface));
 
@@ -496,7 +489,7 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(name);
             command->PreExecute(&world);
-            RunAsSent(*command, world);
+            RunAsSentAtItsTick(*command, world);
             EXPECT_EQ(before, world.GetCheckSum());
         }
         EXPECT_EQ(Order::ATTACK, theirs.GetCurrentOrderType());
