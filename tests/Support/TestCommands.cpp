@@ -60,6 +60,12 @@ namespace Kvar::Test
              << entry.sender << " tick " << entry.tick << " value " << entry.value << "}";
     }
 
+    void RunAsSentAtItsTick(Command& command, Galaxy& galaxy)
+    {
+        command.UndoPreExecute(&galaxy);
+        command.Execute(&galaxy);
+    }
+
     std::vector<int>& PendingValuesOf(const Galaxy* galaxy)
     {
         return PendingValues()[galaxy];

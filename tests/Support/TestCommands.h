@@ -114,6 +114,10 @@ namespace Kvar::Test
         CommandID::Creator m_Previous[CommandID::COUNT];
     };
 
+    // What the command system does at a command's tick on the machine that
+    // sent it: the provisional effect taken back, then the real change.
+    void RunAsSentAtItsTick(Command& command, Galaxy& galaxy);
+
     // The provisional values the test commands' PreExecute adds, per galaxy.
     std::vector<int>& PendingValuesOf(const Galaxy* galaxy);
 }

@@ -16,6 +16,8 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Math/Math.h"
+#include "Engine/Math/Vector3.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 
@@ -80,6 +82,14 @@ namespace Kvar
                 unsigned int bits = static_cast<unsigned int>(index) & 0xFu;
                 io.Bits(key, bits, 4);
             }
+        }
+
+        // An offset or position another machine sent is used only when every
+        // component is a number: a NaN or an infinity would spread through
+        // the movement and the checksums.
+        inline bool IsFinite(const Vector3& value)
+        {
+            return Math::IsFinite(value.x) && Math::IsFinite(value.y) && Math::IsFinite(value.z);
         }
 
         template <class IO, int N>

@@ -307,6 +307,11 @@ namespace Kvar
 
     // The builder.
 
+    float IShipBuilder::GetSlotCount(const EntityDefName& type, int playerIndex, bool isCapitalShip)
+    {
+        return SlotCountOf(type, playerIndex, isCapitalShip);
+    }
+
     IShipBuilder::IShipBuilder(Entity* owner) : m_pThisEntity(owner) {}
 
     IShipBuilder::~IShipBuilder() = default;

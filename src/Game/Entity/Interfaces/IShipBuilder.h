@@ -185,6 +185,9 @@ namespace Kvar
         // The player's capital ship requests, or its frigate requests whose
         // type is on the frigate build page of its race.
         int CountRequests(bool isCapitalShip, int playerIndex, int page, UISimulationContext::Enum context) const;
+        // The supply a ship of the type takes for the player (its definition's
+        // slotCount; 0 for a type that yields no ship).
+        static float GetSlotCount(const EntityDefName& type, int playerIndex, bool isCapitalShip);
         Price GetShipPrice(int playerIndex, const EntityDefName& capitalShipType, const EntityDefName& frigateType,
                            bool alreadyQueued, UISimulationContext::Enum context) const;
         float GetCapitalShipBuildTime(int playerIndex, const EntityDefName& type) const;

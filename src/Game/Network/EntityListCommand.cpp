@@ -1,0 +1,19 @@
+#include "Game/Network/EntityListCommand.h"
+
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+
+namespace Kvar
+{
+    void EntityListCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        CommandFields::EntityIDs(io, m_CountKey, m_ItemKey, entityIDs);
+    }
+
+    void EntityListCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        CommandFields::EntityIDs(io, m_CountKey, m_ItemKey, entityIDs);
+    }
+}
