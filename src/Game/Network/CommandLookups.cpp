@@ -3,9 +3,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
-#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Galaxy/Galaxy.h"
-#include "Game/Network/Command.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/Price.h"
 
@@ -39,16 +37,6 @@ namespace Kvar::CommandLookups
     int GetLocalPlayerIndex(const Galaxy* galaxy)
     {
         return galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
-    }
-
-    bool IsSender(const Command& command, int playerIndex)
-    {
-        return playerIndex != -1 && command.GetSenderPlayerIndex() == playerIndex;
-    }
-
-    bool IsOwnedBySender(const Command& command, const Entity* entity)
-    {
-        return entity != nullptr && IsSender(command, IPlayerOwned::GetEntityPlayerOwnerIndex(entity));
     }
 
     void AddPendingPrice(IPlayer& player, const Price& change)

@@ -6,7 +6,6 @@
 
 namespace Kvar
 {
-    class Command;
     class Entity;
     class Galaxy;
     class IPlayer;
@@ -21,11 +20,6 @@ namespace Kvar
         Entity* GetNormalPlayerEntity(Galaxy* galaxy, int playerIndex);
         // The machine's own player (-1 for none: a host alone, a playback).
         int GetLocalPlayerIndex(const Galaxy* galaxy);
-
-        // The acting player a field names is the command's sender (never
-        // -1: the system acts for nobody); the unit is owned by the sender.
-        bool IsSender(const Command& command, int playerIndex);
-        bool IsOwnedBySender(const Command& command, const Entity* entity);
 
         // A price as the provisional change of the player's resources, in
         // the order metal, credits, crystal; and that change taken back.

@@ -20,6 +20,7 @@
 #include "Game/Entity/Support/PlanetUpgradePath.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
+#include "Game/Network/CommandAuthority.h"
 #include "Game/Network/CommandLookups.h"
 #include "Game/Player/IPlayer.h"
 
@@ -118,7 +119,7 @@ namespace Kvar
         {
             Entity* module = GetEntity(galaxy, id);
             IScuttle* scuttle = module != nullptr ? module->GetIScuttlePtr() : nullptr;
-            if (scuttle != nullptr && IsOwnedBySender(*this, module))
+            if (scuttle != nullptr && CommandAuthority::IsOwnedBySender(*this, module))
             {
                 scuttle->ToggleScuttle(GetSenderPlayerIndex());
             }
@@ -128,7 +129,7 @@ namespace Kvar
     void AddRemovePlanetModuleCommand::BuildModules(Galaxy& galaxy) const
     {
         Entity* planet = GetEntity(&galaxy, planetID);
-        if (count == 0 || planet == nullptr || !IsOwnedBySender(*this, planet) ||
+        if (count == 0 || planet == nullptr || !CommandAuthority::IsOwnedBySender(*this, planet) ||
             !VerifyText(planet->GetIPlanetPtr() != nullptr, u"planet->GetIPlanetPtr() != 0"))
         {
             return;
@@ -188,7 +189,7 @@ namespace Kvar
     {
         Entity* entity = GetEntity(galaxy, capitalShipID);
         ICapitalShip* ship = CapitalShipOf(entity);
-        if (ship == nullptr || !IsOwnedBySender(*this, entity))
+        if (ship == nullptr || !CommandAuthority::IsOwnedBySender(*this, entity))
         {
             return;
         }
@@ -261,7 +262,7 @@ namespace Kvar
     {
         Entity* entity = GetEntity(galaxy, capitalShipID);
         ICapitalShip* ship = CapitalShipOf(entity);
-        if (ship == nullptr || !IsOwnedBySender(*this, entity) || !HasAbilityInSlot(*entity, abilityIndex))
+        if (ship == nullptr || !CommandAuthority::IsOwnedBySender(*this, entity) || !HasAbilityInSlot(*entity, abilityIndex))
         {
             return;
         }
@@ -286,7 +287,7 @@ namespace Kvar
         ship->AddPendingAbilityPointChange(can ? -1 : 0);
         ship->GetPendingAbilityLevels(abilityIndex)->Add(can ? 1 : 0);
         // The internals page offers nothing more once the last point is spent.
-        if (IsOwnedBySender(*this, entity) && GetSenderPlayerIndex() == GetLocalPlayerIndex(galaxy) &&
+        if (CommandAuthority::IsOwnedBySender(*this, entity) && GetSenderPlayerIndex() == GetLocalPlayerIndex(galaxy) &&
             ship->GetUnspentAbilityPoints(UI) == 0)
         {
             galaxy->GetSelectionNotices().OnLastAbilityPointSpent(*entity);
@@ -331,7 +332,7 @@ namespace Kvar
     {
         Entity* planet = GetEntity(galaxy, planetID);
         PlanetUpgradePath* path = UpgradePathOf(planet, pathType);
-        if (path == nullptr || !IsOwnedBySender(*this, planet))
+        if (path == nullptr || !CommandAuthority::IsOwnedBySender(*this, planet))
         {
             return;
         }
@@ -414,7 +415,7 @@ namespace Kvar
             return;
         }
         IStarBaseUpgrade& upgrade = *entity->GetIStarBaseUpgradePtr();
-        if (!IsOwnedBySender(*this, upgrade.GetStarBase()))
+        if (!CommandAuthority::IsOwnedBySender(*this, upgrade.GetStarBase()))
         {
             return;
         }

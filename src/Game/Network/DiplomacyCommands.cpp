@@ -17,6 +17,7 @@
 #include "Game/HUD/ChatTextContext.h"
 #include "Game/HUD/GalaxyChatMessages.h"
 #include "Game/HUD/MainViewInterface.h"
+#include "Game/Network/CommandAuthority.h"
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandLookups.h"
 #include "Game/Player/IPlayer.h"
@@ -73,7 +74,7 @@ namespace Kvar
 
     void RequestAllianceChangeCommand::Execute(Galaxy* galaxy)
     {
-        if (galaxy == nullptr || !IsSender(*this, requesterPlayerIndex) ||
+        if (galaxy == nullptr || !CommandAuthority::IsSender(*this, requesterPlayerIndex) ||
             GetNormalPlayer(galaxy, requesterPlayerIndex) == nullptr ||
             GetNormalPlayer(galaxy, requesteePlayerIndex) == nullptr || requesteePlayerIndex == requesterPlayerIndex)
         {
@@ -165,7 +166,7 @@ namespace Kvar
     void SendQuestCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* sender = GetNormalPlayer(galaxy, quest.senderIndex);
-        if (sender != nullptr && IsSender(*this, quest.senderIndex))
+        if (sender != nullptr && CommandAuthority::IsSender(*this, quest.senderIndex))
         {
             sender->GetDiplomacyAI().GetQuestManager().SendQuest(GetSenderPlayerIndex(), quest);
         }
@@ -195,7 +196,7 @@ namespace Kvar
 
     void RespondToMissionCommand::Execute(Galaxy* galaxy)
     {
-        if (galaxy != nullptr && IsSender(*this, sendingPlayerIndex))
+        if (galaxy != nullptr && CommandAuthority::IsSender(*this, sendingPlayerIndex))
         {
             QuestManager::RespondToQuest(*galaxy, sendingPlayerIndex, receivingPlayerIndex, response);
         }
@@ -227,7 +228,7 @@ namespace Kvar
     void PingAllyRequestCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* requestee = GetNormalPlayer(galaxy, requesteePlayerID);
-        if (requestee == nullptr || !IsSender(*this, requesterPlayerID) || requestType < AttackPlanet ||
+        if (requestee == nullptr || !CommandAuthority::IsSender(*this, requesterPlayerID) || requestType < AttackPlanet ||
             requestType > Cancel)
         {
             return;
@@ -295,7 +296,7 @@ namespace Kvar
         Entity* entity = GetEntity(galaxy, entityID);
         IPing* ping = entity != nullptr ? entity->GetIPingPtr() : nullptr;
         IPlayer* pinger = GetNormalPlayer(galaxy, playerID);
-        if (ping == nullptr || pinger == nullptr || !IsSender(*this, playerID))
+        if (ping == nullptr || pinger == nullptr || !CommandAuthority::IsSender(*this, playerID))
         {
             return;
         }
@@ -345,7 +346,7 @@ namespace Kvar
 
     void InGameChatMessageCommand::Execute(Galaxy* galaxy)
     {
-        if (galaxy == nullptr || !IsSender(*this, fromPlayer) || messageType < 0 ||
+        if (galaxy == nullptr || !CommandAuthority::IsSender(*this, fromPlayer) || messageType < 0 ||
             messageType >= ChatTextContext::EnumSize)
         {
             return;

@@ -17,6 +17,8 @@
 
 namespace Kvar
 {
+    class Entity;
+
     class RequestAllianceChangeCommand final : public Command
     {
     public:

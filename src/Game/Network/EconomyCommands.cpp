@@ -13,6 +13,7 @@
 #include "Game/Core/GameplayConstants.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/Market.h"
+#include "Game/Network/CommandAuthority.h"
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandLookups.h"
 #include "Game/Player/IPlayer.h"
@@ -63,7 +64,7 @@ namespace Kvar
     void ChangeMarketCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* player = GetNormalPlayer(galaxy, playerIndex);
-        if (player == nullptr || !IsSender(*this, playerIndex) || !IsResource(resource) || !Math::IsFinite(value))
+        if (player == nullptr || !CommandAuthority::IsSender(*this, playerIndex) || !IsResource(resource) || !Math::IsFinite(value))
         {
             return;
         }
@@ -141,7 +142,7 @@ namespace Kvar
     void TradeResourceCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* trader = GetNormalPlayer(galaxy, traderPlayerIndex);
-        if (trader == nullptr || !IsSender(*this, traderPlayerIndex) || GetNormalPlayer(galaxy, tradeePlayerIndex) == nullptr ||
+        if (trader == nullptr || !CommandAuthority::IsSender(*this, traderPlayerIndex) || GetNormalPlayer(galaxy, tradeePlayerIndex) == nullptr ||
             !IsResource(resource) || !IsGivenAmount(delta))
         {
             return;
@@ -219,7 +220,7 @@ namespace Kvar
     void PlayerChangeResourceCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* player = GetNormalPlayer(galaxy, playerIndex);
-        if (player == nullptr || !IsSender(*this, playerIndex))
+        if (player == nullptr || !CommandAuthority::IsSender(*this, playerIndex))
         {
             return;
         }
@@ -273,7 +274,7 @@ namespace Kvar
     void ChangePlayerBountyCommand::Execute(Galaxy* galaxy)
     {
         IPlayer* player = GetNormalPlayer(galaxy, playerChangingBounty);
-        if (player == nullptr || !IsSender(*this, playerChangingBounty) ||
+        if (player == nullptr || !CommandAuthority::IsSender(*this, playerChangingBounty) ||
             GetNormalPlayer(galaxy, bountyPlayerIndex) == nullptr || bountyPlayerIndex == playerChangingBounty ||
             !IsGivenAmount(delta))
         {

@@ -13,7 +13,9 @@
 #include "Game/Network/EconomyCommands.h"
 #include "Game/Player/IPlayer.h"
 #include "Support/FakeClock.h"
+#include "Support/MissionGame.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestMarketDef.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
@@ -58,11 +60,6 @@ namespace Kvar::Test
         std::vector<float> Entries(const UISimulationValue<float>& value)
         {
             return std::vector<float>(value.begin(), value.end());
-        }
-
-        std::vector<int> Entries(const UISimulationValue<int>& value)
-        {
-            return std::vector<int>(value.begin(), value.end());
         }
 
         // Levels need 100, 200, ... experience and cost 1000, 2000, ...
@@ -215,61 +212,41 @@ namespace Kvar::Test
                 chat.messageType = ChatTextContext::GameMessageToOneReceived;
                 ExecuteFrom(chat, world, 7);
                 const bool shown = playback || local == 2 || local == 5;
-                const std::vector<std::string> expected =
-                    shown ? std::vector<std::string>{"7 GameMessageToOneReceived Hold the gate"} : std::vector<std::string>{};
+                const std::string line =
+                    "7 " + std::to_string(int(ChatTextContext::GameMessageToOneReceived)) + " Hold the gate";
+                const std::vector<std::string> expected = shown ? std::vector<std::string>{line} : std::vector<std::string>{};
                 EXPECT_EQ(world.chatPlayerMessages, expected);
                 capture.ExpectNone();
             }
         }
     }
 
-    // A ping shows on the machines of the pinger and of its friends only.
-    TEST(DiplomacyCommands, APingShowsToThePingerAndItsFriendsOnly)
+    // A ping shows on the machines of the pinger and of its peace partners
+    // only, never on another player's.
+    TEST(DiplomacyCommands, APingShowsToThePingerAndItsPeacePartnersOnly)
     {
         FakeClock clock;
         for (int local = 0; local < 3; ++local)
         {
             SCOPED_TRACE(local);
-            ReportCapture capture;
-            TestStringTable strings({{"IDS_GAMEMESSAGE_PING", "%s: %s"},
-                                     {"IDS_GAMEMESSAGE_PING_NOTEXPLORED", "%s: unexplored"},
-                                     {"IDS_GAMEMESSAGE_PING_NOTDETECTED", "%s: near %s"},
-                                     {"IDS_GAMEMESSAGE_PING_UNKNOWN", "%s: unknown"}});
-            TestWorld world(3);
-            world.localPlayerIndex = local;
-            world.constants.pingTime = 5.0f;
-            world.Player(0).friends.insert(1);
-            TestEntity& planet = world.Create(TestKind::Planet);
+            MissionGame m;
+            m.World().localPlayerIndex = local;
+            m.World().constants.pingTime = 5.0f;
+            m.game.Player(0).ChangeAlliance(1, AllianceType::CeaseFire, true);
+            m.game.Player(1).ChangeAlliance(0, AllianceType::CeaseFire, true);
+            Entity& star = m.Star();
             PingCommand ping;
             ping.playerID = 0;
-            ping.entityID = planet.GetEntityID();
+            ping.entityID = star.GetEntityID();
             clock.SetRealTime(1000);
-            ExecuteFrom(ping, world, 0);
-            EXPECT_EQ(planet.GetIPingPtr()->IsPinged(), local != 2);
-            capture.TakeAll();
+            ExecuteFrom(ping, m.World(), 0);
+            EXPECT_EQ(star.GetIPingPtr()->IsPinged(), local != 2);
+            m.capture.TakeAll();
         }
     }
 
     namespace
     {
-        // Metal is worth 2 credits a unit and crystal 3, both ways.
-        class FlatMarket final : public Market
-        {
-        public:
-            float GetUnitValue(Resource::Enum resource, int) const override
-            {
-                return resource == Resource::Metal ? 2.0f : resource == Resource::Crystal ? 3.0f : 0.0f;
-            }
-            float GetBuyPrice(Resource::Enum resource, float amount, int player) const override
-            {
-                return amount * GetUnitValue(resource, player);
-            }
-            float GetSellPrice(Resource::Enum resource, float amount, int player) const override
-            {
-                return amount * GetUnitValue(resource, player);
-            }
-        };
-
         void SetStocks(IPlayer& player, float credits, float metal, float crystal)
         {
             player.AddResourceAmount(Resource::Credits, credits - player.GetResourceAmount(Resource::Credits),
@@ -299,8 +276,12 @@ namespace Kvar::Test
         ReportCapture capture;
         TestPlayerGame game;
         game.Start(2);
-        FlatMarket market;
+        game.World().playerSystem.SetPlayerSetup(game.World().playerSetup);
+        const MarketDef def = MakeTestMarketDef();
+        game.World().constants.marketDef = &def;
+        Market market(&game.World());
         game.World().market = &market;
+        market.Reset();
         IPlayer& player = game.Player(0);
         SetStocks(player, 1000.0f, 50.0f, 0.0f);
         PlayerMarketBucket& bucket = player.GetMarketBucket();
@@ -324,7 +305,7 @@ namespace Kvar::Test
         ExecuteFrom(up, game.World(), 0);
         EXPECT_FLOAT_EQ(bucket.crystalBucket.pricePerc, 1.0f);
 
-        for (const int action : {ChangeMarketCommand::TransferWithBucket, ChangeMarketCommand::AdjustBucketRate, 4, 40})
+        for (const int action : {int(ChangeMarketCommand::TransferWithBucket), int(ChangeMarketCommand::AdjustBucketRate), 4, 40})
         {
             auto credits = MarketAction(action, Resource::Credits, 10.0f);
             ExecuteFrom(credits, game.World(), 0);
@@ -342,6 +323,7 @@ namespace Kvar::Test
         ExecuteFrom(buy, game.World(), 0);
         EXPECT_FLOAT_EQ(player.GetResourceAmount(Resource::Crystal), 5.0f);
         EXPECT_LT(player.GetResourceAmount(Resource::Credits), afterSale);
+        game.World().market = nullptr;
         capture.TakeAll();
     }
 
@@ -393,8 +375,10 @@ namespace Kvar::Test
                     notices.push_back(event.contextString.Get());
                 }
             }
-            EXPECT_EQ(notices, local == 1 ? std::vector<std::u16string>{u"Ann sent 150 credits", u"Ann sent 150 credits"}
-                                          : std::vector<std::u16string>{});
+            const std::vector<std::u16string> expected =
+                local == 1 ? std::vector<std::u16string>{u"Ann sent 150 credits", u"Ann sent 150 credits"}
+                           : std::vector<std::u16string>{};
+            EXPECT_EQ(notices, expected);
             capture.TakeAll();
         }
     }
