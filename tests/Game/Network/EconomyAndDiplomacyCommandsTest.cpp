@@ -8,6 +8,8 @@
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IPing.h"
 #include "Game/Galaxy/Market.h"
+#include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/Network/ConstructionCommands.h"
 #include "Game/Network/DiplomacyCommands.h"
 #include "Game/Network/EconomyCommands.h"
@@ -15,6 +17,8 @@
 #include "Support/FakeClock.h"
 #include "Support/MissionGame.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestBuffFile.h"
+#include "Support/TestDefinitions.h"
 #include "Support/TestMarketDef.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -155,6 +160,110 @@ namespace Kvar::Test
         EXPECT_EQ(Entries(fleet.PendingCredits()), (std::vector<float>{-5.0f}));
         EXPECT_EQ(fleet.ship.GetQueuedPurchasedLevels(SIM), 0);
         fleet.capture.TakeAll();
+    }
+
+    // A module command of no count only toggles the scuttling of the listed
+    // units, and only of those its sender owns; a planet that is not the
+    // sender's builds nothing.
+    TEST(ConstructionCommands, AModuleCommandScuttlesOnlyTheSendersListedUnits)
+    {
+        ReportCapture capture;
+        TestWorld world(2);
+        constexpr unsigned SHIP = TestKind::Frigate | TestKind::Damage | TestKind::Buffs;
+        std::vector<TestEntity*> units;
+        for (int owner : {0, 1})
+        {
+            TestEntity& unit = world.Create(SHIP);
+            unit.baseMaxHullPoints = 200.0f;
+            unit.SetCurrentHullPoints(200.0f);
+            unit.SetPlayerIndex(owner, 0);
+            units.push_back(&unit);
+        }
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetPlayerIndex(1, 0);
+        AddRemovePlanetModuleCommand command;
+        command.planetID = planet.GetEntityID();
+        command.moduleType = EntityDefName(u"ModuleA");
+        command.count = 2;
+        command.removeEntityIDs.Add(units[0]->GetEntityID());
+        command.removeEntityIDs.Add(units[1]->GetEntityID());
+        command.removeEntityIDs.Add(9999);
+        const size_t entities = world.Entities().size();
+        ExecuteFrom(command, world, 0);
+        EXPECT_TRUE(units[0]->IsScuttled());
+        EXPECT_FALSE(units[1]->IsScuttled());
+        EXPECT_EQ(world.Entities().size(), entities);
+        ExecuteFrom(command, world, 0);
+        EXPECT_FALSE(units[0]->IsScuttled());
+        capture.TakeAll();
+    }
+
+    // Two stages remain: the first two increases show their price, the third
+    // shows nothing and buys nothing; every entry is gone once they executed.
+    TEST(ConstructionCommands, AStarBaseWithEveryStageQueuedTakesNoMore)
+    {
+        ReportCapture capture;
+        TestDefinitions definitions;
+        definitions.Register<TestEntity, StarBaseUpgradeDef>(EntityType::StarBaseUpgrade);
+        IStarBaseUpgradeDef armour;
+        for (const Price& price : {Price(), Price(100.0f, 10.0f, 0.0f), Price(200.0f, 0.0f, 5.0f)})
+        {
+            StarBaseUpgradeStageDef& stage = armour.stages.AddEmpty();
+            stage = StarBaseUpgradeStageDef();
+            stage.price = price;
+            stage.upgradeTime = 1.0f;
+        }
+        definitions.Add("Upgrade_Armour", RecordFileBody(armour, "StarBaseUpgrade"));
+        definitions.Load();
+        TestWorld world(2);
+        world.localPlayerIndex = 0;
+        TestEntity& well = world.Create(TestKind::Planet);
+        TestEntity& constructor = world.Create(TestKind::Frigate);
+        TestEntity& starBase = world.Create(TestKind::StarBase | TestKind::Damage | TestKind::Buffs);
+        constructor.SetPlayerIndex(0, 0);
+        constructor.SetParent(&well);
+        starBase.starBaseDefinition.maxUpgradeLevelCount = 3;
+        starBase.starBaseDefinition.upgradeTypes.Add(EntityDefName(u"Upgrade_Armour"));
+        starBase.baseMaxHullPoints = 1000.0f;
+        starBase.OnCreated(&constructor);
+        starBase.FinishConstruction(nullptr);
+        world.Player(0).stocks = {1000.0f, 1000.0f, 1000.0f};
+        Entity& upgradeEntity = *starBase.GetStarBaseUpgrade(0);
+        IStarBaseUpgrade& upgrade = *upgradeEntity.GetIStarBaseUpgradePtr();
+
+        std::vector<ChangeStarBaseUpgradeQueueCommand> increases(3);
+        for (ChangeStarBaseUpgradeQueueCommand& increase : increases)
+        {
+            increase.upgradeEntityID = upgradeEntity.GetEntityID();
+            Send(increase, world, 0);
+        }
+        TestPlayer& player = world.Player(0);
+        EXPECT_EQ(upgrade.GetQueuedStageCount(UI), 2);
+        EXPECT_EQ(Entries(*player.GetPendingResourceChanges(Resource::Credits)),
+                  (std::vector<float>{-100.0f, -200.0f, 0.0f}));
+        EXPECT_EQ(Entries(*player.GetPendingResourceChanges(Resource::Metal)),
+                  (std::vector<float>{-10.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(Entries(*player.GetPendingResourceChanges(Resource::Crystal)),
+                  (std::vector<float>{0.0f, -5.0f, 0.0f}));
+
+        // Another player's request for the same upgrade changes nothing.
+        ChangeStarBaseUpgradeQueueCommand foreign;
+        foreign.upgradeEntityID = upgradeEntity.GetEntityID();
+        ExecuteFrom(foreign, world, 1);
+        EXPECT_EQ(upgrade.GetQueuedStageCount(SIM), 0);
+
+        for (ChangeStarBaseUpgradeQueueCommand& increase : increases)
+        {
+            RunAtTick(increase, world);
+        }
+        EXPECT_EQ(upgrade.GetQueuedStageCount(SIM), 2);
+        EXPECT_EQ(upgrade.GetQueuedStageCount(UI), 2);
+        for (Resource::Enum resource : {Resource::Credits, Resource::Metal, Resource::Crystal})
+        {
+            EXPECT_TRUE(player.GetPendingResourceChanges(resource)->IsEmpty());
+        }
+        EXPECT_EQ(player.stocks, (std::array<float, 3>{700.0f, 990.0f, 995.0f}));
+        capture.TakeAll();
     }
 
     // The provisional bounty is the credits spent times the research factor:
