@@ -8,7 +8,12 @@
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IPing.h"
 #include "Game/Galaxy/Market.h"
+#include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IStarBaseUpgrade.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
+#include "Game/Entity/Types/CapitalShip.h"
+#include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/StarBaseUpgradeDef.h"
 #include "Game/Network/ConstructionCommands.h"
 #include "Game/Network/DiplomacyCommands.h"
@@ -160,6 +165,65 @@ namespace Kvar::Test
         EXPECT_EQ(Entries(fleet.PendingCredits()), (std::vector<float>{-5.0f}));
         EXPECT_EQ(fleet.ship.GetQueuedPurchasedLevels(SIM), 0);
         fleet.capture.TakeAll();
+    }
+
+    // Spending the last point on the sending machine turns the action grid
+    // away from the ship's internals at once; a second request shows nothing
+    // more; another player's request and an empty slot change nothing.
+    TEST(ConstructionCommands, TheLastAbilityPointShowsAtOnceAndBalancesItsLists)
+    {
+        ReportCapture capture;
+        TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_ABILITY_BOOST", "Boost"}});
+        TestPlayerGame game;
+        RecordDefinitions& records = game.Records();
+        records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
+        records.Register<Ability, AbilityDef>(EntityType::Ability);
+        CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
+        capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
+        capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
+        capital.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityBoost");
+        AbilityDef& boost = records.Add<AbilityDef>(EntityType::Ability, u"AbilityBoost");
+        boost.abilityDef.m_levelSourceType = LevelSourceType::Intrinsic;
+        boost.abilityDef.m_maxNumLevels = 3;
+        boost.abilityDef.m_nameStringID = u"IDS_ABILITY_BOOST";
+        game.Start(2);
+        TestWorld& world = game.World();
+        world.localPlayerIndex = 0;
+        CapitalShip& ship = world.Create<CapitalShip>(u"CapitalA");
+        ship.InitializeNewShip(0);
+        IAbility& ability = *ship.GetAbility(0)->GetIAbilityPtr();
+        const int level = ability.GetLevel(SIM);
+        ASSERT_EQ(ship.GetUnspentAbilityPoints(SIM), 1);
+        capture.TakeAll();
+
+        std::vector<IncreaseCapitalAbilityLevelCommand> spends(2);
+        for (IncreaseCapitalAbilityLevelCommand& spend : spends)
+        {
+            spend.capitalShipID = ship.GetEntityID();
+            spend.abilityIndex = 0;
+            Send(spend, world, 0);
+        }
+        EXPECT_EQ(ship.GetUnspentAbilityPoints(UI), 0);
+        EXPECT_EQ(ability.GetLevel(UI), level + 1);
+        EXPECT_EQ(world.lastAbilityPointShips, (std::vector<int>{ship.GetEntityID(), ship.GetEntityID()}));
+
+        IncreaseCapitalAbilityLevelCommand foreign = spends[0];
+        ExecuteFrom(foreign, world, 1);
+        IncreaseCapitalAbilityLevelCommand emptySlot = spends[0];
+        emptySlot.abilityIndex = 3;
+        ExecuteFrom(emptySlot, world, 0);
+        EXPECT_EQ(ship.GetUnspentAbilityPoints(SIM), 1);
+
+        for (IncreaseCapitalAbilityLevelCommand& spend : spends)
+        {
+            RunAtTick(spend, world);
+        }
+        EXPECT_EQ(ability.GetLevel(SIM), level + 1);
+        EXPECT_EQ(ship.GetUnspentAbilityPoints(SIM), 0);
+        EXPECT_TRUE(ability.GetPendingLevelIncreases().IsEmpty());
+        EXPECT_EQ(ship.GetUnspentAbilityPoints(UI), 0);
+        EXPECT_EQ(ability.GetLevel(UI), level + 1);
+        capture.ExpectNone();
     }
 
     // A module command of no count only toggles the scuttling of the listed
