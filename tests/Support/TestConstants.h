@@ -30,6 +30,7 @@ namespace Kvar::Test
         }
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
+        unsigned int GetBuildCountLargePerButtonPress() const override { return buildCountLargePerButtonPress; }
         float GetShipScalar(const Galaxy&, ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
         float GetJumpAngle() const override { return jumpAngle; }
         int GetTierLabCount(int tier) const override { return tier >= 0 && tier < 8 ? tierLabCounts[tier] : 0; }
@@ -60,6 +61,7 @@ namespace Kvar::Test
         float damagePercentBonus = 1.0f;
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
+        unsigned int buildCountLargePerButtonPress = 5;
         float shipScalars[ShipScalar::Count] = {};
         // Radians.
         float jumpAngle = 0.0f;

@@ -253,6 +253,10 @@ namespace Kvar::Test
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex) override;
         void OnSelectionChanged() override { ++selectionChanges; }
         void RefreshActionGrid() override { ++actionGridRefreshes; }
+        void OnLastAbilityPointSpent(Entity& capitalShip) override
+        {
+            lastAbilityPointShips.push_back(capitalShip.GetEntityID());
+        }
         bool IsAutomaticFormationOn() const override { return isAutomaticFormationOn; }
         const GameplayConstants* GetGameplayConstants() const override { return &constants; }
         unsigned int GetSensorFrame() const override { return sensorFrame ? *sensorFrame : Galaxy::GetSensorFrame(); }
@@ -300,6 +304,7 @@ namespace Kvar::Test
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
         bool IsNetworkGame() const override { return isNetworkGame; }
         bool IsPlayingBackRecording() const override { return isPlayingBackRecording; }
+        bool IsPlaybackAllVisible() const override { return isPlaybackAllVisible; }
         bool HasHostMigrated() const override { return hasHostMigrated; }
         bool AreWinLostConditionsIgnored() const override { return areWinLostConditionsIgnored; }
         void OnPlayerWon(int playerIndex) override { endOfGame.push_back("achievement won " + std::to_string(playerIndex)); }
@@ -362,6 +367,8 @@ namespace Kvar::Test
         // The IDs of the entities that phased out, in order.
         std::vector<int> phasedOut;
         int actionGridRefreshes = 0;
+        // The capital ships whose last ability point the local player spent.
+        std::vector<int> lastAbilityPointShips;
         bool isDamageDisabled = false;
         bool areBuildTimesInstant = false;
         bool isMaxPlanetPopulationOn = false;
@@ -408,6 +415,7 @@ namespace Kvar::Test
         // over", "player screen" (their chat lines are planetNotices').
         bool isNetworkGame = false;
         bool isPlayingBackRecording = false;
+        bool isPlaybackAllVisible = false;
         bool hasHostMigrated = false;
         bool areWinLostConditionsIgnored = false;
         std::vector<std::string> endOfGame;

@@ -45,6 +45,10 @@ namespace Kvar
         // Neutral until the network game and its records (G8): a local game, nothing played back, no migration.
         virtual bool IsNetworkGame() const { return false; }
         virtual bool IsPlayingBackRecording() const { return false; }
+        // The playback window's all-visible switch: a replay shows every
+        // chat line, whoever it was addressed to.
+        // Neutral until the game records (G8): off.
+        virtual bool IsPlaybackAllVisible() const { return false; }
         // This machine took part in a host migration: the requests it sent
         // before may never execute, so the interface shows committed values.
         virtual bool HasHostMigrated() const { return false; }

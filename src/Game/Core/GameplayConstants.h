@@ -68,6 +68,9 @@ namespace Kvar
         virtual const char16_t* GetCriticalHitEffectSound(int /*index*/) const { return u""; }
         // "EconomyData": the share of a ship's build time that scuttling it takes.
         virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
+        // "EconomyData": the most a build button sends with the modifier
+        // key held; a module command asking for more is refused.
+        virtual unsigned int GetBuildCountLargePerButtonPress() const { return 0; }
         // "VisibilityDistanceData": a ship's mesh is drawn within this many
         // render radii of the camera (0: no limit is known, nothing changes).
         virtual float GetCapitalShipRadiusMultiplier() const { return 0.0f; }

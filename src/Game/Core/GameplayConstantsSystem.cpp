@@ -894,6 +894,10 @@ namespace Kvar
     {
         return GetBlocks().economy.percOfBuildTimeForScuttleTime;
     }
+    unsigned int GameplayConstantsSystem::GetBuildCountLargePerButtonPress() const
+    {
+        return GetBlocks().economy.buildCountLargePerButtonPress;
+    }
     float GameplayConstantsSystem::GetCapitalShipRadiusMultiplier() const
     {
         return GetBlocks().visibility.capitalShipRadiusMultiplier;

@@ -5,6 +5,8 @@
 
 namespace Kvar
 {
+    class Entity;
+
     // Neutral until the selection and the user actions (G9, G10): nothing sees the change.
     class GalaxySelectionNotices
     {
@@ -17,5 +19,11 @@ namespace Kvar
         // An entity of the local player changed owner: the bottom bar's
         // action grid is built again.
         virtual void RefreshActionGrid() {}
+        // The local player spent the last unspent ability point of the
+        // capital ship (its provisional count reached 0): its internals page
+        // offers nothing more.
+        // Neutral until the user actions (G10): the action grid returns to
+        // its main page when it shows the internals of this ship, sub-selected.
+        virtual void OnLastAbilityPointSpent(Entity& /*capitalShip*/) {}
     };
 }
