@@ -850,13 +850,11 @@ namespace Kvar
             stateHooks->StartRecording(galaxy);
         }
 
-        {
-            Timer<0> renderInfoTimer;
-            renderInfoTimer.Start();
-            g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
-            m_RenderInfoTime += renderInfoTimer.GetElapsedTime();
-            // Neutral until the galaxy view's resources (V): no entity mesh requests its textures.
-        }
+        // The start-game command's load report reads the texture time this
+        // step leaves.
+        g_TextureSystem.SetTextureLoadTime(0.0f);
+        g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
+        // Neutral until the galaxy view's resources (V): no entity mesh requests its textures.
         if (m_IsWatchingFiles)
         {
             watchedFiles->RegisterDataFiles();

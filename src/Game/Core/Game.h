@@ -172,9 +172,6 @@ namespace Kvar
         MultiPlayerUpdate::Players GetPacingPlayers() const;
         // One simulation step (Update runs N per frame).
         void SimulationStep();
-        // The start-game command's load report: the time the meshes' render data took.
-        void ResetRenderInfoTime() { m_RenderInfoTime = 0.0f; }
-        float GetRenderInfoTime() const { return m_RenderInfoTime; }
 
         // The subsystems, reached as g_Game.<member>.
         DebugTextRender debugTextRender;
@@ -248,7 +245,6 @@ namespace Kvar
         bool m_IsStartedUp = false;
         std::bitset<START_UP_STEP_COUNT + 1> m_StartUpStepsRun;
         int m_LastSimulationStepCount = 0;
-        float m_RenderInfoTime = 0.0f;
         std::unique_ptr<Window> m_statsScreen;
         // The windows step 30 hung under the root, in order.
         std::array<Window*, 5> m_RootChildren{};

@@ -103,8 +103,7 @@ namespace Kvar
         Timer<0> timer;
         timer.Start();
         g_MeshSystem.ResetLoadTime();
-        game.ResetRenderInfoTime();
-        g_TextureSystem.SetTextureLoadTime(0.0f);
+        g_MeshSystem.ResetRenderInfoTime();
 
         game.frontEnd->LeaveFrontEnd();
         const int localSlot = playerSetup.GetLocalSlotIndex();
@@ -150,7 +149,7 @@ namespace Kvar
         }
         KVAR_DEBUG_PRINT(u"StartGame took %.2f seconds.\n", timer.GetElapsedTime());
         KVAR_DEBUG_PRINT(u"- Loading Meshes: %.2f\n", g_MeshSystem.GetLoadTime());
-        KVAR_DEBUG_PRINT(u"- Creating Mesh RenderInfo: %.2f\n", game.GetRenderInfoTime());
+        KVAR_DEBUG_PRINT(u"- Creating Mesh RenderInfo: %.2f\n", g_MeshSystem.GetRenderInfoTime());
         KVAR_DEBUG_PRINT(u"- Loading Textures: %.2f\n", g_TextureSystem.GetTextureLoadTime());
     }
 
