@@ -211,7 +211,10 @@ namespace Kvar
         float recency = 0.0f;
         if (data->lastPlayTime >= 0.0f)
         {
-            const double sincePlayed = g_TimeSystem.GetGameSeconds() - double(data->lastPlayTime);
+            // The play stamp is real time (SoundData::OnPlayed); game seconds
+            // restart at 0 with every game and would put a track played
+            // before it in the future.
+            const double sincePlayed = double(g_TimeSystem.GetRealTime()) - double(data->lastPlayTime);
             recency = Math::Clamp(float((RECENCY_SECONDS - sincePlayed) / RECENCY_SECONDS), 0.0f, 1.0f);
         }
         ValidMusic candidate;

@@ -13,11 +13,12 @@ namespace Kvar
     class GalaxyScenarioDef;
     class PlayerSetup;
 
-    // The game object (g_Game) answers whether its simulation runs and lets
-    // the interface forget a released entity.
-    // Neutral until the game's creation and start (G2), the scenario definitions and
-    // the name system (G3): no local player, no setup, no fleet type, no scenario
-    // definitions or names (the end-of-game answers wait for G8 and G12).
+    // The game object (g_Game) answers whether its simulation runs, the
+    // local player and the setup of the game it created, its scenario
+    // definitions and names, and lets the interface forget a released
+    // entity. The answers here are a galaxy's without a game: no local
+    // player, no setup, no fleet type, no scenario definitions or names (the
+    // end-of-game answers wait for G8 and G12).
     class GalaxyGame
     {
     public:

@@ -13,16 +13,25 @@
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameLoadingSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
+#include "Game/Core/SimulationEventHooks.h"
+#include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Core/SimulationStateHooks.h"
+#include "Game/Core/SimulationTickTime.h"
+#include "Game/Core/SimulationTutorialHook.h"
 #include "Game/Debug/GameWatchedFiles.h"
 #include "Game/HUD/GameHUD.h"
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Network/CommandNetwork.h"
+#include "Game/Network/ControlCommands.h"
+#include "Game/Network/GameCommands.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
+#include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/Effect/ExhaustTrailEffectSystem.h"
 #include "Game/Render/Effect/GameEffectServices.h"
@@ -33,6 +42,20 @@
 #include "Game/Window/HUDColor.h"
 #include "Game/Window/MessageWindow.h"
 #include "Game/Window/WindowImplForGS.h"
+#include "Engine/Core/Core.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameSaveType.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IName.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace Kvar
 {
@@ -49,6 +72,10 @@ namespace Kvar
         constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit GameEventSystem s_NeutralGameEvents;
+        constinit SimulationStateHooks s_NeutralStateHooks;
+        constinit SimulationEventHooks s_NeutralEventHooks;
+        constinit SimulationTutorialHook s_NeutralTutorialHook;
+        constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
     }
@@ -63,6 +90,10 @@ namespace Kvar
         , networkSystem(&s_NeutralNetwork)
         , watchedFiles(&s_NeutralWatchedFiles)
         , gameEventSystem(&s_NeutralGameEvents)
+        , stateHooks(&s_NeutralStateHooks)
+        , eventHooks(&s_NeutralEventHooks)
+        , tutorialHook(&s_NeutralTutorialHook)
+        , interfaceHooks(&s_NeutralInterfaceHooks)
         , galaxy(&entityPool)
         , m_SoundPauseState(*this)
         , m_MainViewAnswers(pipCloudBrushInfos)
@@ -128,7 +159,8 @@ namespace Kvar
         // Neutral until the galaxy view's post-process pass (V): nothing joins the device.
 
         Step(list, 5);
-        // Neutral until the game object runs the command system (G2): no clump list to reserve.
+        InstallGameCommands();
+        commandSystem.StartUp();
 
         Step(list, 6);
         // Neutral until the game setup (G8): nothing to start.
@@ -287,8 +319,8 @@ namespace Kvar
 
     void Game::AutoStartGame()
     {
-        // Neutral until the game setup (G8) and the game's start (G2): no game is
-        // set up; only the music, which the skipped intro screens would allow.
+        // Neutral until the game setup (G8): no game is set up to start; only
+        // the music, which the skipped intro screens would allow.
         g_MusicSystem.SetAllowMusic(true);
     }
 
@@ -299,7 +331,7 @@ namespace Kvar
         Step(list, 1);
         if (m_IsGameCreated)
         {
-            // Neutral until the game's release (G2): ReleaseGame without statistics.
+            ReleaseGame(false);
         }
 
         Step(list, 2);
@@ -390,7 +422,7 @@ namespace Kvar
 
         Step(list, 8);
         networkSystem->ShutDown();
-        // Neutral until the game object runs the command system (G2): no clump list to give back.
+        commandSystem.ShutDown();
 
         Step(list, 9);
         // Neutral until the galaxy view's post-process pass (V): nothing left the device.
@@ -518,10 +550,425 @@ namespace Kvar
         watchedFiles->CheckChangedFiles();
     }
 
+    int Game::GetLocalPlayerIndex() const { return m_IsGameCreated ? galaxy.GetActivePlayerIndex() : -1; }
+
+    const PlayerSetup* Game::GetPlayerSetup() const
+    {
+        const PlayerSystem* players = m_IsGameCreated ? galaxy.GetPlayerSystem() : nullptr;
+        return players != nullptr ? &players->GetPlayerSetup() : nullptr;
+    }
+
+    bool Game::IsPlayingBackRecording() const { return stateHooks->IsPlayingBack(); }
+
+    IPlayer* Game::LocalIPlayer() const
+    {
+        const int localPlayerIndex = GetLocalPlayerIndex();
+        const PlayerSystem* players = m_IsGameCreated ? galaxy.GetPlayerSystem() : nullptr;
+        if (players == nullptr || localPlayerIndex < 0 || localPlayerIndex >= players->GetAllPlayersCount())
+        {
+            return nullptr;
+        }
+        return PlayerOf(players->GetAnyPlayer(localPlayerIndex));
+    }
+
+    bool Game::IsPaused() const
+    {
+        return networkSystem->IsGameClientConnected() ? m_IsMultiPlayerPaused : m_PauseCount > 0;
+    }
+
     void Game::SimulationStep()
     {
         ++m_LastSimulationStepCount;
-        // Neutral until the simulation step (G2): no tick runs.
+        if (!isSimulationStarted)
+        {
+            return;
+        }
+        networkSystem->UpdateMigrationChecks();
+        eventHooks->UpdateAchievements();
+        if (commandSystem.GetNetwork().IsMigrating())
+        {
+            UpdateMigrationTicks();
+            return;
+        }
+        if (commandSystem.GetNetwork().IsServerSetUp())
+        {
+            UpdateServer();
+        }
+        if (networkSystem->IsGameClientConnected())
+        {
+            UpdateMultiPlayerTicks();
+        }
+        else
+        {
+            UpdateSinglePlayerTick();
+        }
+    }
+
+    MultiPlayerUpdate::Players Game::GetPacingPlayers() const
+    {
+        MultiPlayerUpdate::Players players;
+        const PlayerSystem* playerSystem = m_IsGameCreated ? galaxy.GetPlayerSystem() : nullptr;
+        if (playerSystem == nullptr)
+        {
+            return players;
+        }
+        players.setup = &playerSystem->GetPlayerSetup();
+        players.localNetworkPlayerID = players.setup->GetTransport().GetLocalNetworkPlayerID();
+        players.localPlayerIndex = playerSystem->GetActivePlayerIndex();
+        const int count = playerSystem->GetAllPlayersCount();
+        for (int slot = 0; slot < PlayerSetup::SLOT_COUNT && slot < count; ++slot)
+        {
+            players.states[slot] = PlayerOf(playerSystem->GetAnyPlayer(slot));
+        }
+        return players;
+    }
+
+    void Game::UpdateServer()
+    {
+        multiPlayerUpdate.UpdateServer(GetPacingPlayers(),
+                                       g_Settings.GetInt(Settings::Index::LaggingPlayersToleranceForDropping),
+                                       m_IsMultiPlayerPaused, *networkSystem, commandSystem);
+    }
+
+    void Game::UpdateMigrationTicks()
+    {
+        if (multiPlayerUpdate.serverUpdateTicksQueued > 0)
+        {
+            KVAR_DEBUG_PRINT(u"doing migration simulation update.\n");
+            --multiPlayerUpdate.serverUpdateTicksQueued;
+            SimulationTick();
+        }
+    }
+
+    void Game::SendProgressReport()
+    {
+        const int localPlayerIndex = GetLocalPlayerIndex();
+        if (localPlayerIndex < 0)
+        {
+            return;
+        }
+        SimulationUpdatedCommand report;
+        report.playerIndex = localPlayerIndex;
+        report.gameTimeTick = g_TimeSystem.GetGameTimeTick();
+        report.checkSum = stateHooks->GetSyncCheckSum();
+        report.simulationUpdateTime = multiPlayerUpdate.GetAverageUpdateTime();
+        const IPlayer* local = LocalIPlayer();
+        report.userActionCount = local != nullptr ? local->GetClientInfo().userActionCount : 0.0f;
+        commandSystem.SendCommand(report);
+    }
+
+    void Game::UpdateMultiPlayerTicks()
+    {
+        const int count = multiPlayerUpdate.GetNumTicksToRun(*interfaceHooks);
+        for (int i = 0; i < count; ++i)
+        {
+            if (g_TimeSystem.GetGameTimeTick() % 100 == 0)
+            {
+                SendProgressReport();
+            }
+            multiPlayerUpdate.BeginTick();
+            SimulationTick();
+            multiPlayerUpdate.EndTick();
+        }
+        // Neutral until the debug menu (V): no artificial frame delay.
+    }
+
+    void Game::UpdateSinglePlayerTick()
+    {
+        bool runTick = true;
+        if (IsPaused())
+        {
+            runTick = false;
+            if (m_SingleStepCount > 0)
+            {
+                --m_SingleStepCount;
+                runTick = true;
+                // Neutral until the debug menu (V): no screenshot per single step.
+            }
+        }
+        if (stateHooks->IsPlayingBack() && !stateHooks->HasRecordedTickLeft())
+        {
+            runTick = false;
+        }
+        if (!runTick)
+        {
+            return;
+        }
+        interfaceHooks->CloseStarvingNetworkPage();
+        SimulationTick();
+        if (multiPlayerUpdate.serverUpdateTicksQueued > 0)
+        {
+            --multiPlayerUpdate.serverUpdateTicksQueued;
+        }
+        commandSystem.SchedulePendingCommands();
+    }
+
+    void Game::SimulationTick()
+    {
+        constexpr GameStepList::Enum list = GameStepList::Tick;
+
+        Step(list, 1);
+        m_TickTimer.Start();
+        SimulationTickTime::MarkTick();
+
+        Step(list, 2);
+        stateHooks->RecordTick(galaxy);
+
+        Step(list, 3);
+        commandSystem.ExecuteSimulationCommands();
+
+        Step(list, 4);
+        if (galaxy.GetGalaxySetup().tutorialType != -1 && tutorialHook->IsActive())
+        {
+            tutorialHook->RunStep(galaxy);
+        }
+
+        Step(list, 5);
+        galaxy.Update();
+
+        Step(list, 6);
+        stateHooks->TakeCheckSums(galaxy);
+
+        Step(list, 7);
+        stateHooks->SampleStatistics(galaxy);
+
+        Step(list, 8);
+        eventHooks->UpdateEvents(galaxy);
+
+        Step(list, 9);
+        stateHooks->CheckAutoSave(galaxy);
+
+        Step(list, 10);
+        g_ParticleSimulationSystem.AccumulateTime(0.05f);
+
+        Step(list, 11);
+        // Neutral until the galaxy view's starscape (V): no ambient step.
+
+        Step(list, 12);
+        g_TimeSystem.AdvanceGameTime();
+        m_SimulatedTimeSinceRender += 0.01f;
+    }
+
+    void Game::RequestSingleStep()
+    {
+        if (IsPaused())
+        {
+            ++m_SingleStepCount;
+        }
+    }
+
+    float Game::GetGameTimeSinceTick(int tick) const
+    {
+        return static_cast<float>(g_TimeSystem.GetGameTimeTick() - tick) * 0.01f + m_RenderTimeOffset;
+    }
+
+    int Game::GetMaxServerTicksQueued() const
+    {
+        return multiPlayerUpdate.GetMaxServerTicksQueued(GetPacingPlayers(), *networkSystem);
+    }
+
+    int Game::GetPlayerLatencyTicks(int playerIndex) const
+    {
+        const MultiPlayerUpdate::Players players = GetPacingPlayers();
+        if (playerIndex < 0 || playerIndex >= PlayerSetup::SLOT_COUNT || players.states[playerIndex] == nullptr)
+        {
+            return 0;
+        }
+        return MultiPlayerUpdate::GetPlayerLatencyTicks(*players.states[playerIndex],
+                                                        networkSystem->GetPlayerLatency(playerIndex));
+    }
+
+    void Game::CreateGame()
+    {
+        KVAR_DEBUG_PRINT(u"Game: CreateGame.\n");
+        VerifyText(!m_IsGameCreated, u"!m_IsGameCreated");
+        m_IsGameCreated = true;
+        commandSystem.SetGalaxy(&galaxy);
+        m_IsNewGame = true;
+    }
+
+    void Game::ReleaseGame(bool writeStatistics)
+    {
+        KVAR_DEBUG_PRINT(u"Game: ReleaseGame.\n");
+        VerifyText(m_IsGameCreated, u"m_IsGameCreated");
+        m_IsGameCreated = false;
+        m_PauseCount = 0;
+        m_SingleStepCount = 0;
+        m_IsMultiPlayerPaused = false;
+        m_MultiPlayerPauseCount = 0;
+        networkSystem->StopGame();
+        if (isSimulationStarted)
+        {
+            StopSimulation(writeStatistics);
+        }
+        commandSystem.Reset();
+        EffectSystems::ReleaseAll();
+        eventHooks->ResetEvents();
+    }
+
+    void Game::StartSimulation(int randomSeed, const GalaxySetup& setup)
+    {
+        networkSystem->CloseLanResponder();
+        VerifyText(m_IsGameCreated, u"m_IsGameCreated");
+        VerifyText(!isSimulationStarted, u"!isSimulationStarted");
+
+        g_TimeSystem.SetGameTime(0, 0.0);
+        KVAR_DEBUG_PRINT(u"TimeSystem: GameTime Set. [Tick=%d] [Seconds=%.2f]\n", 0, 0.0);
+
+        m_SimulationStepsPerFrame = GAME_SPEEDS[0];
+        stateHooks->ResetStatistics();
+
+        if (setup.savedGameType == GameSaveType::Invalid)
+        {
+            g_Core.GetDeterministicRandomStream().Seed(randomSeed);
+            galaxy.Startup(setup);
+        }
+        else if (stateHooks->LoadGame(galaxy, setup))
+        {
+            // The humans of a saved game play themselves.
+            const PlayerSystem* players = galaxy.GetPlayerSystem();
+            for (int slot = 0; players != nullptr && slot < PlayerSetup::SLOT_COUNT; ++slot)
+            {
+                IPlayer* player = slot < players->GetAllPlayersCount() ? PlayerOf(players->GetAnyPlayer(slot)) : nullptr;
+                if (player != nullptr && players->GetPlayerSetup().GetSlot(slot).status == PlayerSetupSlotStatus::Human)
+                {
+                    player->SetPlayerAIControlActive(false);
+                    player->SetUnitAIControlActive(false);
+                }
+            }
+        }
+        Galaxy::SetRunningGalaxy(&galaxy);
+        // The path finder keeps no cache between searches: nothing to reset.
+
+        interfaceHooks->RefreshForNewSimulation();
+        // Neutral until the planets' type-name table (V): no planet type names to enter.
+
+        const bool isRecord = setup.savedGameType >= GameSaveType::RecordedSinglePlayer;
+        if (!isRecord)
+        {
+            galaxy.GetGalaxySetup().gameOptions = setup.gameOptions;
+            stateHooks->StartRecording(galaxy);
+        }
+
+        // The start-game command's load report reads the texture time this
+        // step leaves.
+        g_TextureSystem.SetTextureLoadTime(0.0f);
+        g_MeshSystem.CreateRenderInfoForAll(&g_GameLoadingSystem);
+        // Neutral until the galaxy view's resources (V): no entity mesh requests its textures.
+        if (m_IsWatchingFiles)
+        {
+            watchedFiles->RegisterDataFiles();
+        }
+        isSimulationStarted = true;
+
+        if (setup.savedGameType == GameSaveType::Invalid && setup.tutorialType == -1)
+        {
+            PostGameStartEvent();
+        }
+    }
+
+    void Game::PostGameStartEvent()
+    {
+        const IPlayer* local = LocalIPlayer();
+        Entity* homePlanet = local != nullptr ? local->GetHomePlanet() : nullptr;
+        if (homePlanet == nullptr)
+        {
+            return;
+        }
+        const IName* name = homePlanet->GetINamePtr();
+        FixedString<512> details;
+        String::Format(details, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_GAMESTARTDETAILS"),
+                       name != nullptr ? name->GetName().Get() : u"");
+        eventHooks->PostGameStart(*homePlanet, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_GAMESTART"), details.Get());
+    }
+
+    void Game::StopSimulation(bool writeStatistics)
+    {
+        KVAR_DEBUG_PRINT(u"Game: StopSimulation.\n");
+        interfaceHooks->ResetPlayerScreen();
+        if (writeStatistics)
+        {
+            stateHooks->WriteStatistics();
+        }
+        stateHooks->StopRecording();
+        interfaceHooks->ResetEmpireWindow();
+        galaxy.Shutdown(writeStatistics);
+        stateHooks->ResetCheckSums();
+        VerifyText(isSimulationStarted, u"isSimulationStarted");
+        isSimulationStarted = false;
+        multiPlayerUpdate.Reset();
+        if (Galaxy::GetRunningGalaxy() == &galaxy)
+        {
+            Galaxy::SetRunningGalaxy(nullptr);
+        }
+        g_Settings.RestoreUserValues();
+    }
+
+    void Game::TogglePaused(bool pause, bool showMessage)
+    {
+        m_PauseCount = pause ? m_PauseCount + 1 : (m_PauseCount > 0 ? m_PauseCount - 1 : 0);
+        if (!showMessage)
+        {
+            return;
+        }
+        galaxy.GetChatMessages().AddChatSystemMessage(g_StringSystem.GetString(IsPaused() ? u"IDSPaused" : u"IDSUnpaused"));
+        m_SingleStepIndex = 0;
+        m_PauseTick = g_TimeSystem.GetGameTimeTick();
+    }
+
+    void Game::ToggleMultiPlayerPaused(int playerIndex)
+    {
+        if (stateHooks->IsSyncLogOn())
+        {
+            FixedString<128> line;
+            String::Format(line, u"ToggleIsMultiPlayerPaused: GameTimeTick:%d\n", g_TimeSystem.GetGameTimeTick());
+            stateHooks->WriteSyncLogLine(line.Get());
+        }
+        if (!VerifyText(commandSystem.GetNetwork().IsServerSetUp(), u"g_Game.networkSystem->GetGameServer().IsSetup()"))
+        {
+            return;
+        }
+        bool isPaused = false;
+        int remaining = 0;
+        if (!m_IsMultiPlayerPaused)
+        {
+            remaining = g_Settings.GetInt(Settings::Index::MultiPlayerMaxPauseCount) - m_MultiPlayerPauseCount;
+            if (remaining < 1)
+            {
+                return;
+            }
+            ++m_MultiPlayerPauseCount;
+            isPaused = true;
+        }
+        m_IsMultiPlayerPaused = isPaused;
+        TogglePausedMessageCommand message;
+        message.isPaused = isPaused;
+        message.playerIndex = playerIndex;
+        message.remainingPauseCount = remaining;
+        commandSystem.SendCommand(message, -1);
+    }
+
+    void Game::ChangeGameSpeed(bool faster)
+    {
+        constexpr int count = static_cast<int>(std::size(GAME_SPEEDS));
+        int index = 0;
+        while (index < count && GAME_SPEEDS[index] != m_SimulationStepsPerFrame)
+        {
+            ++index;
+        }
+        if (index == count)
+        {
+            return;
+        }
+        const int next = std::clamp(index + (faster ? 1 : -1), 0, count - 1);
+        if (next == index)
+        {
+            return;
+        }
+        m_SimulationStepsPerFrame = GAME_SPEEDS[next];
+        FixedString<256> text;
+        String::Format(text, g_StringSystem.GetString(u"IDS_CHANGEGAMESPEED"), m_SimulationStepsPerFrame);
+        galaxy.GetChatMessages().AddChatSystemMessage(text.Get());
     }
 
     void Game::Render(float /*frameTime*/)

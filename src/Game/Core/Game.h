@@ -18,8 +18,19 @@
 // pointers below, neutral until their owners install theirs) or does nothing
 // and says which issue it waits for.
 //
-// The simulation step, the tick and the release of a game are the running
-// core's; the frame calls them at their places.
+// The running core. A game is created (the command system bound to the
+// galaxy) by the start-game command, which then starts its simulation (the
+// galaxy exists and ticks run); StopSimulation and ReleaseGame undo each.
+// Every frame runs N simulation steps (the single-player speed; one in a
+// networked game); a step runs the ticks this machine may run: one in single
+// player unless paused, 0 to 2 granted ones in a networked game
+// (MultiPlayerUpdate), the granted ones left during a host migration. A tick
+// is twelve numbered steps (GameStepList::Tick): the tick's commands, the
+// galaxy, the checksums, statistics, events and autosave, then the clock.
+// What the tick and the lifecycle ask of the saved games, records and
+// checksums, the events and achievements, the tutorial and the interface
+// goes through the four hook pointers below, neutral until their owners
+// install their own.
 
 #include "Engine/Core/Core.h"
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
@@ -36,7 +47,9 @@
 #include "Game/Entity/Support/PipCloudBrushInfo.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenarioDef.h"
+#include "Game/Network/CommandSystem.h"
 #include "Game/Network/ExeStats.h"
+#include "Game/Network/MultiPlayerUpdate.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Player/PlayerPictureSystem.h"
@@ -62,10 +75,15 @@ namespace Kvar
     class GameHUD;
     class GameNetwork;
     class GameWatchedFiles;
+    class IPlayer;
     class HUDColorGameState;
     class InfoCardWindow;
     class MusicGameState;
     class SelectionReleases;
+    class SimulationEventHooks;
+    class SimulationInterfaceHooks;
+    class SimulationStateHooks;
+    class SimulationTutorialHook;
     class UserInterfaceHub;
     class Window;
     class WindowImpl;
@@ -77,6 +95,9 @@ namespace Kvar
         static constexpr int SHUT_DOWN_STEP_COUNT = 13;
         static constexpr int UPDATE_STEP_COUNT = 4;
         static constexpr int RENDER_STEP_COUNT = 3;
+        static constexpr int TICK_STEP_COUNT = 12;
+        // Simulation steps per frame of the single-player speeds.
+        static constexpr int GAME_SPEEDS[] = {1, 2, 4, 6, 8};
 
         Game();
         ~Game() override;
@@ -97,6 +118,11 @@ namespace Kvar
 
         // GalaxyGame.
         bool IsSimulationRunning() const override { return isSimulationStarted; }
+        // The galaxy's active player while a game exists, else -1.
+        int GetLocalPlayerIndex() const override;
+        // The running setup while a game exists, else NULL.
+        const PlayerSetup* GetPlayerSetup() const override;
+        bool IsPlayingBackRecording() const override;
         // The interface lets go of the entity, in this order: the HUD, the
         // detailed info card (closed when it shows the entity), the user
         // interface, the selection, the main camera's focus, the game events.
@@ -118,6 +144,34 @@ namespace Kvar
         Window* GetStatsScreen() const { return m_statsScreen.get(); }
         // The simulation steps the last Update ran.
         int GetLastSimulationStepCount() const { return m_LastSimulationStepCount; }
+
+        // A game's life: created, started, stopped, released. Out of order,
+        // each reports the state it expected and goes on.
+        void CreateGame();
+        void ReleaseGame(bool writeStatistics);
+        void StartSimulation(int randomSeed, const GalaxySetup& setup);
+        void StopSimulation(bool writeStatistics);
+        // Single player: the pause nests (never below 0).
+        void TogglePaused(bool pause, bool showMessage);
+        // Host: a connected player's pause request, at most
+        // "MultiPlayerMaxPauseCount" pauses a game; resuming always passes.
+        void ToggleMultiPlayerPaused(int playerIndex);
+        // Single player: the next speed of GAME_SPEEDS up or down.
+        void ChangeGameSpeed(bool faster);
+        // While paused, one more tick runs.
+        void RequestSingleStep();
+        // Without the game client's connection the single-player count
+        // pauses, with it the host's decision.
+        bool IsPaused() const;
+        // Render interpolation: game seconds since the tick, plus the render offset.
+        float GetGameTimeSinceTick(int tick) const;
+        // Host: its queue's limit, and a player's one-way latency in ticks.
+        int GetMaxServerTicksQueued() const;
+        int GetPlayerLatencyTicks(int playerIndex) const;
+        // The game's players as the pacing reads them.
+        MultiPlayerUpdate::Players GetPacingPlayers() const;
+        // One simulation step (Update runs N per frame).
+        void SimulationStep();
 
         // The subsystems, reached as g_Game.<member>.
         DebugTextRender debugTextRender;
@@ -144,7 +198,15 @@ namespace Kvar
         GameNetwork* networkSystem;
         GameWatchedFiles* watchedFiles;
         GameEventSystem* gameEventSystem;
+        SimulationStateHooks* stateHooks;
+        SimulationEventHooks* eventHooks;
+        SimulationTutorialHook* tutorialHook;
+        SimulationInterfaceHooks* interfaceHooks;
 
+        CommandSystem commandSystem;
+        MultiPlayerUpdate multiPlayerUpdate;
+        // Set when a game is created, cleared by the first autosave opportunity.
+        static inline bool m_IsNewGame = false;
         bool m_IsGameCreated = false;
         bool m_IsScenarioDefLoaded = false;
         bool isSimulationStarted = false;
@@ -166,7 +228,16 @@ namespace Kvar
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
         void AutoStartGame();
-        void SimulationStep();
+        // The parts of a step, and the tick they run.
+        void UpdateServer();
+        void UpdateMigrationTicks();
+        void UpdateMultiPlayerTicks();
+        void UpdateSinglePlayerTick();
+        void SimulationTick();
+        void SendProgressReport();
+        void PostGameStartEvent();
+        // The local player's record; NULL without a game or a local player.
+        IPlayer* LocalIPlayer() const;
         // Every seam StartUp installed gets back what it held before.
         void RestoreSeams();
 

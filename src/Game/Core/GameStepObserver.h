@@ -16,6 +16,8 @@ namespace Kvar
             Render = 4,
             ShutDown = 5,
             EngineShutDown = 6,
+            // The twelve steps of one simulation tick.
+            Tick = 7,
         };
     };
 

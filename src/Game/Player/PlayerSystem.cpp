@@ -100,6 +100,15 @@ namespace Kvar
         }
     }
 
+    PlayerSetupSlot* PlayerSystem::GetCurrentSlot(int playerIndex)
+    {
+        if (!VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))
+        {
+            return nullptr;
+        }
+        return &m_CurrentSetup.GetSlot(playerIndex);
+    }
+
     Entity* PlayerSystem::CreateNormalPlayer(int playerIndex, const char16_t* raceDefName)
     {
         if (!VerifyText(IsNormalIndex(playerIndex), u"playerIndex >= 0 && playerIndex < 10"))

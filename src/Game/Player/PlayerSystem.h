@@ -59,6 +59,10 @@ namespace Kvar
         const PlayerSetup& GetSavedPlayerSetup() const { return m_SavedSetup; }
         // The name of a normal slot in both copies (a computer player's).
         void SetSlotName(int playerIndex, const char16_t* name);
+        // The normal slot of the running setup (the one the in-game checks
+        // consult), to change while the game runs; NULL (reported) for an
+        // index outside 0 to 9.
+        PlayerSetupSlot* GetCurrentSlot(int playerIndex);
 
         // A player entity of the race definition made through the galaxy,
         // stored as normal player index and given that index. An index that

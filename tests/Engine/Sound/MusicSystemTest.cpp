@@ -5,6 +5,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "SoundTestFixture.h"
+#include "Support/FakeClock.h"
 #include "Support/TestDebugText.h"
 #include "Support/TextBody.h"
 
@@ -67,27 +68,29 @@ namespace Kvar
         capture.ExpectNone();
     }
 
-    TEST_F(MusicSystemTest, RecentlyPlayedTracksCorrelateWorse)
+    TEST_F(MusicSystemTest, RecentlyPlayedTracksCorrelateWorseByRealTime)
     {
         SoundData& theme = Data(u"MUSIC_THEME_3"); // action 0.6, emotion 0
+        Kvar::Test::FakeClock clock;
         struct Row
         {
             float lastPlayTime;
-            double gameSeconds;
+            uint32_t realMilliseconds;
             float recency;
         };
-        for (const Row& row : {Row{100.0f, 1000.0, 0.5f}, Row{100.0f, 2100.0, 0.0f}, Row{100.0f, 100.0, 1.0f},
-                               Row{-1.0f, 10.0, 0.0f}})
+        for (const Row& row : {Row{100.0f, 1000000, 0.5f}, Row{100.0f, 2100000, 0.0f}, Row{100.0f, 100000, 1.0f},
+                               Row{-1.0f, 10000, 0.0f}})
         {
             theme.lastPlayTime = row.lastPlayTime;
-            g_TimeSystem.SetGameTime(0, row.gameSeconds);
+            clock.SetRealTime(row.realMilliseconds);
+            // A game started since restarts its seconds: that changes nothing.
+            g_TimeSystem.SetGameTime(0, 0.0);
             MusicSystem::Candidates candidates;
             g_MusicSystem.AddValidMusic(candidates, &theme, 0.5f, 0.2f);
             ASSERT_EQ(1, candidates.Size());
             EXPECT_FLOAT_EQ(row.recency + 0.1f + 0.5f * 0.2f, candidates[0].correlation)
-                << row.lastPlayTime << " at " << row.gameSeconds;
+                << row.lastPlayTime << " at " << row.realMilliseconds;
         }
-        g_TimeSystem.SetGameTime(0, 0.0);
         capture.TakeAll(); // the time system's lines
         capture.ExpectNone();
     }

@@ -1,0 +1,40 @@
+#pragma once
+// What the running core asks of this machine's interface when a simulation
+// starts or stops: the HUD's, screens' and action grid's refreshes, the
+// opening view of the local player's game, and the resets at the stop. Only
+// this machine's interface changes; the owner installs its own
+// (Game::interfaceHooks) and the game never deletes it.
+
+namespace Kvar
+{
+    class Entity;
+
+    // Neutral until the HUD, the selection, the camera and the screens (V,
+    // G9, G11, S): no window, selection or camera to refresh or reset.
+    class SimulationInterfaceHooks
+    {
+    public:
+        virtual ~SimulationInterfaceHooks() = default;
+
+        // The action grid, the empire window's flags, the research, player,
+        // relationships and pirate screens.
+        virtual void RefreshForNewSimulation() {}
+        // The main camera's controller already follows an entity.
+        virtual bool HasCameraTarget() const { return false; }
+        // The local player's opening view: the planet (NULL for none) alone
+        // selected and the camera's start view over it; a new game also
+        // expands the planet's entry in the empire tree.
+        virtual void ShowStart(Entity* /*planet*/, bool /*expandInEmpireTree*/) {}
+        // The HUD opens and resets for the new game.
+        virtual void OpenHUDForNewGame() {}
+        // The stop: the player screen, then (after the record's stop) the
+        // HUD's empire window.
+        virtual void ResetPlayerScreen() {}
+        virtual void ResetEmpireWindow() {}
+        // A starved networked machine: the escape menu opens on its network
+        // page with its starving flag set; the first tick that runs clears
+        // the flag and closes the page when it is still open.
+        virtual void OpenStarvingNetworkPage() {}
+        virtual void CloseStarvingNetworkPage() {}
+    };
+}

@@ -1,0 +1,438 @@
+#include "Game/Network/ControlCommands.h"
+
+#include "Engine/Archive/ArchiveIntAsUnsigned.h"
+#include "Engine/Archive/ArchiveReader.h"
+#include "Engine/Archive/ArchiveWriter.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Engine/Debug/Verify.h"
+#include "Engine/Render/Mesh/MeshSystem.h"
+#include "Engine/Render/Texture/TextureSystem.h"
+#include "Engine/String/String.h"
+#include "Engine/String/StringSystem.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Engine/Time/Timer.h"
+#include "Engine/Window/PlainFileName.h"
+#include "Game/Core/Game.h"
+#include "Game/Core/GameLoadingSystem.h"
+#include "Game/Core/GameSaveType.h"
+#include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Core/SimulationStateHooks.h"
+#include "Game/Core/SimulationTutorialHook.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/EntityLookups.h"
+#include "Game/Galaxy/Galaxy.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/Network/CommandFields.h"
+#include "Game/Network/CommandNetwork.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
+#include "Game/Window/GameFrontEnd.h"
+
+namespace Kvar
+{
+    namespace
+    {
+        bool IsPlayerSlot(int playerIndex) { return playerIndex >= 0 && playerIndex < PlayerSetup::SLOT_COUNT; }
+
+        IPlayer* AnyPlayerOf(const Galaxy* galaxy, int playerIndex)
+        {
+            const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+            if (players == nullptr || playerIndex < 0 || playerIndex >= players->GetAllPlayersCount())
+            {
+                return nullptr;
+            }
+            return PlayerOf(players->GetAnyPlayer(playerIndex));
+        }
+
+        // A command that speaks for a player names its own sender; one that
+        // names another was made up and changes nothing.
+        bool NamesItsSender(const Command& command, int playerIndex)
+        {
+            return IsPlayerSlot(playerIndex) && command.GetSenderPlayerIndex() == playerIndex;
+        }
+
+        void ShowSystemMessage(const char16_t* text) { g_Game.galaxy.GetChatMessages().AddChatSystemMessage(text); }
+
+        // The local player's first owned planet: its opening view.
+        Entity* FirstOwnedPlanetOf(const IPlayer* player)
+        {
+            if (player == nullptr || player->GetOwnedPlanets().IsEmpty())
+            {
+                return nullptr;
+            }
+            return *player->GetOwnedPlanets().begin();
+        }
+    }
+
+    StartGameCommand::StartGameCommand(unsigned int seed, const GalaxySetup& galaxy, const PlayerSetup& players)
+        : Command(CommandID::StartGame)
+        , randomStreamSeed(seed)
+        , galaxySetup(galaxy)
+        , playerSetup(players)
+    {
+    }
+
+    template <class IO>
+    void StartGameCommand::Transfer(IO& io)
+    {
+        io.UnsignedInt(u"randomStreamSeed", randomStreamSeed);
+        io.Object(u"galaxySetup", galaxySetup);
+        io.Object(u"playerSetup", playerSetup);
+    }
+
+    void StartGameCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void StartGameCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void StartGameCommand::Execute(Galaxy* /*galaxy*/)
+    {
+        Game& game = g_Game;
+        game.networkSystem->LeaveChatChannelForGame();
+
+        Timer<0> timer;
+        timer.Start();
+        g_MeshSystem.ResetLoadTime();
+        g_MeshSystem.ResetRenderInfoTime();
+
+        game.frontEnd->LeaveFrontEnd();
+        const int localSlot = playerSetup.GetLocalSlotIndex();
+        g_GameLoadingSystem.Start(localSlot >= 0 ? playerSetup.GetSlot(localSlot).actualRace : EntityDefName());
+        game.CreateGame();
+        // The setup names the local player; one without a local slot leaves
+        // none, not the previous game's.
+        game.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+        game.galaxy.GetPlayerSystem()->SetPlayerSetup(playerSetup);
+        // Neutral until the debug menu (V): no "No Slot Restrictions" or
+        // "Damage Disabled" switch to turn off.
+        g_MeshSystem.LoadUnloadedMeshes();
+        game.StartSimulation(static_cast<int>(randomStreamSeed), galaxySetup);
+
+        const int localPlayerIndex = game.GetLocalPlayerIndex();
+        if (localPlayerIndex != -1)
+        {
+            const IPlayer* local = AnyPlayerOf(&game.galaxy, localPlayerIndex);
+            if (!game.interfaceHooks->HasCameraTarget())
+            {
+                game.interfaceHooks->ShowStart(FirstOwnedPlanetOf(local),
+                                               galaxySetup.savedGameType == GameSaveType::Invalid);
+            }
+            game.interfaceHooks->OpenHUDForNewGame();
+            const Entity* playerEntity = local != nullptr ? local->GetEntity() : nullptr;
+            if (playerEntity != nullptr && playerEntity->GetDef() != nullptr)
+            {
+                g_Settings.SetString(Settings::Index::LastUsedPlayerDefName, playerEntity->GetDef()->name.GetText());
+                g_Settings.Save();
+            }
+            game.tutorialHook->Start(galaxySetup.tutorialType);
+            game.stateHooks->OpenSyncLog();
+        }
+
+        if (game.networkSystem->IsGameClientConnected())
+        {
+            g_GameLoadingSystem.Stop();
+        }
+        else
+        {
+            // The galaxy's first update takes the load screen down.
+            game.galaxy.RequestLoadScreenStop();
+        }
+        KVAR_DEBUG_PRINT(u"StartGame took %.2f seconds.\n", timer.GetElapsedTime());
+        KVAR_DEBUG_PRINT(u"- Loading Meshes: %.2f\n", g_MeshSystem.GetLoadTime());
+        KVAR_DEBUG_PRINT(u"- Creating Mesh RenderInfo: %.2f\n", g_MeshSystem.GetRenderInfoTime());
+        KVAR_DEBUG_PRINT(u"- Loading Textures: %.2f\n", g_TextureSystem.GetTextureLoadTime());
+    }
+
+    template <class IO>
+    void UpdateSimulationCommand::Transfer(IO& io)
+    {
+        io.Object(u"simulationCommands", simulationCommands);
+    }
+
+    void UpdateSimulationCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void UpdateSimulationCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void UpdateSimulationCommand::Execute(Galaxy* /*galaxy*/)
+    {
+        // Outside a running simulation the commands go with this grant.
+        if (!g_Game.isSimulationStarted)
+        {
+            return;
+        }
+        g_Game.commandSystem.ScheduleSimulationCommands(simulationCommands,
+                                                        g_Game.multiPlayerUpdate.serverUpdateTicksQueued);
+        g_Game.multiPlayerUpdate.OnGranted();
+    }
+
+    template <class IO>
+    void UpdatePlayerClientInfoCommand::Transfer(IO& io)
+    {
+        IntAsUnsigned(io, u"playerIndex", playerIndex);
+        io.Object(u"clientInfo", clientInfo);
+    }
+
+    void UpdatePlayerClientInfoCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void UpdatePlayerClientInfoCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void UpdatePlayerClientInfoCommand::Execute(Galaxy* galaxy)
+    {
+        if (!VerifyText(playerIndex != -1, u"playerIndex != -1") || !IsPlayerSlot(playerIndex))
+        {
+            return;
+        }
+        IPlayer* player = AnyPlayerOf(galaxy, playerIndex);
+        if (player == nullptr)
+        {
+            return;
+        }
+        // The local player's own count, and on the host every count, come
+        // from this machine's progress reports, not from the broadcast.
+        const bool keepsOwnCount = playerIndex == g_Game.GetLocalPlayerIndex() ||
+                                   g_Game.commandSystem.GetNetwork().IsServerSetUp();
+        const float userActionCount = player->GetClientInfo().userActionCount;
+        player->GetClientInfo() = clientInfo;
+        player->SetLagging(clientInfo.isLagging);
+        if (keepsOwnCount)
+        {
+            player->GetClientInfo().userActionCount = userActionCount;
+        }
+    }
+
+    template <class IO>
+    void TogglePausedMessageCommand::Transfer(IO& io)
+    {
+        io.Bool(u"isPaused", isPaused);
+        IntAsUnsigned(io, u"playerIndex", playerIndex);
+        IntAsUnsigned(io, u"remainingPauseCount", remainingPauseCount);
+    }
+
+    void TogglePausedMessageCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void TogglePausedMessageCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void TogglePausedMessageCommand::Execute(Galaxy* galaxy)
+    {
+        VerifyText(playerIndex != -1, u"playerIndex != -1");
+        const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+        const Entity* entity = players != nullptr && IsPlayerSlot(playerIndex) ? players->GetNormalPlayer(playerIndex)
+                                                                               : nullptr;
+        const IPlayer* player = PlayerOf(entity);
+        const char16_t* name = player != nullptr ? player->GetName().Get() : u"";
+        g_Game.m_IsMultiPlayerPaused = isPaused;
+        FixedString<512> text;
+        if (isPaused)
+        {
+            String::Format(text, g_StringSystem.GetString(u"IDSNotifyIsMultiplayerPausedTrue"), name,
+                           remainingPauseCount);
+        }
+        else
+        {
+            String::Format(text, g_StringSystem.GetString(u"IDSNotifyIsMultiplayerPausedFalse"), name);
+        }
+        ShowSystemMessage(text.Get());
+    }
+
+    template <class IO>
+    void SimulationUpdatedCommand::Transfer(IO& io)
+    {
+        CommandFields::PlayerIndex4Bits(io, u"playerIndex", playerIndex);
+        IntAsUnsigned(io, u"gameTimeTick", gameTimeTick);
+        io.UnsignedInt(u"checkSum", checkSum);
+        io.Float(u"simulationUpdateTime", simulationUpdateTime);
+        io.Float(u"userActionCount", userActionCount);
+    }
+
+    void SimulationUpdatedCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void SimulationUpdatedCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void SimulationUpdatedCommand::Execute(Galaxy* galaxy)
+    {
+        if (galaxy == nullptr || !NamesItsSender(*this, playerIndex))
+        {
+            return;
+        }
+        IPlayer* player = AnyPlayerOf(galaxy, playerIndex);
+        if (player == nullptr)
+        {
+            return;
+        }
+        player->SetLastKnownTick(gameTimeTick, simulationUpdateTime, g_TimeSystem.GetGameTimeTick());
+        g_Game.stateHooks->CompareClientCheckSum(gameTimeTick, playerIndex, checkSum);
+        if (playerIndex != g_Game.GetLocalPlayerIndex())
+        {
+            player->GetClientInfo().userActionCount = userActionCount;
+        }
+    }
+
+    template <class IO>
+    void TogglePausedCommand::Transfer(IO& io)
+    {
+        IntAsUnsigned(io, u"playerIndex", playerIndex);
+    }
+
+    void TogglePausedCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void TogglePausedCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void TogglePausedCommand::Execute(Galaxy* /*galaxy*/)
+    {
+        if (NamesItsSender(*this, playerIndex))
+        {
+            g_Game.ToggleMultiPlayerPaused(playerIndex);
+        }
+    }
+
+    template <class IO>
+    void InGamePlayerDisconnectedCommand::Transfer(IO& io)
+    {
+        IntAsUnsigned(io, u"playerIndex", playerIndex);
+        io.Bool(u"isForSurrender", isForSurrender);
+    }
+
+    void InGamePlayerDisconnectedCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void InGamePlayerDisconnectedCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void InGamePlayerDisconnectedCommand::Execute(Galaxy* galaxy)
+    {
+        // A surrender is the player's own; a dropped connection is the
+        // host's word, sent by the system.
+        const bool isSenderRight = isForSurrender ? NamesItsSender(*this, playerIndex)
+                                                  : GetSenderPlayerIndex() == -1 && IsPlayerSlot(playerIndex);
+        IPlayer* player = isSenderRight ? AnyPlayerOf(galaxy, playerIndex) : nullptr;
+        if (player == nullptr)
+        {
+            return;
+        }
+        if (isForSurrender)
+        {
+            player->SetLost(player->GetVictoryKind());
+            return;
+        }
+        PlayerSetupSlot* slot = galaxy->GetPlayerSystem()->GetCurrentSlot(playerIndex);
+        slot->networkPlayerID = PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID;
+        player->SetComputerControlled(slot);
+        KVAR_DEBUG_PRINT(u"PlayerDisconnected - %s - tick:%d\n", slot->name.Get(), g_TimeSystem.GetGameTimeTick());
+        FixedString<512> text;
+        String::Format(text, g_StringSystem.GetString(u"IDS_PLAYERQUITGAME_MESSAGE"), slot->name.Get());
+        ShowSystemMessage(text.Get());
+    }
+
+    SaveGameCommand::SaveGameCommand(const char16_t* fileName)
+        : Command(CommandID::SaveGame)
+    {
+        VerifyText(fileName != nullptr && String::GetLength(fileName) > 0, u"String::GetLength( m_FileName ) > 0");
+        m_FileName = fileName != nullptr ? fileName : u"";
+    }
+
+    template <class IO>
+    void SaveGameCommand::Transfer(IO& io)
+    {
+        CommandFields::String(io, u"FileName", m_FileName);
+    }
+
+    void SaveGameCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void SaveGameCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    bool SaveGameCommand::IsAcceptedName(const char16_t* name)
+    {
+        const int length = String::GetLength(name);
+        return length >= 1 && length <= MAX_SAVED_NAME_LENGTH && IsPlainFileName(name);
+    }
+
+    void SaveGameCommand::Execute(Galaxy* galaxy)
+    {
+        // The name becomes part of a path on every machine: only a plain
+        // name names a file in the saved games' folder.
+        if (galaxy == nullptr || g_Game.stateHooks->IsPlayingBack() || !IsAcceptedName(m_FileName.Get()))
+        {
+            return;
+        }
+        const int saveType = g_Game.networkSystem->IsGameClientConnected() ? GameSaveType::SavedMultiPlayer
+                                                                            : GameSaveType::SavedSinglePlayer;
+        g_Game.stateHooks->SaveGame(m_FileName.Get(), saveType, *galaxy);
+    }
+
+    void InstallControlCommands()
+    {
+        CommandID::SetCreator(CommandID::StartGame, &CreateCommandOf<StartGameCommand>);
+        CommandID::SetCreator(CommandID::UpdateSimulation, &CreateCommandOf<UpdateSimulationCommand>);
+        CommandID::SetCreator(CommandID::UpdatePlayerClientInfo, &CreateCommandOf<UpdatePlayerClientInfoCommand>);
+        CommandID::SetCreator(CommandID::TogglePausedMessage, &CreateCommandOf<TogglePausedMessageCommand>);
+        CommandID::SetCreator(CommandID::SimulationUpdated, &CreateCommandOf<SimulationUpdatedCommand>);
+        CommandID::SetCreator(CommandID::TogglePaused, &CreateCommandOf<TogglePausedCommand>);
+        CommandID::SetCreator(CommandID::InGamePlayerDisconnected,
+                              &CreateCommandOf<InGamePlayerDisconnectedCommand>);
+        CommandID::SetCreator(CommandID::SaveGame, &CreateCommandOf<SaveGameCommand>);
+    }
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The commands that run a networked game rather than carry a player's
+// orders: the start of a game, the host's grants of ticks, the machines'
+// progress reports, the multiplayer pause, the connection state of each
+// player, saving at one tick on every machine and the loss of a player.
+// None has a provisional effect.
+//
+// Their fields come from another machine: each Execute checks the player
+// index against the ten slots and, where a command speaks for a player (a
+// progress report, a pause request, a surrender), that the player is its
+// sender; a dropped connection is the system's (sender -1). A command that
+// fails a check does nothing, on every machine alike.
+//
+// InstallControlCommands fills their rows of the command factory.
+
+#include "Engine/String/FixedString.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Network/Command.h"
+#include "Game/Network/CommandID.h"
+#include "Game/Network/CommandVector.h"
+#include "Game/Player/PlayerClientInfo.h"
+#include "Game/Player/PlayerSetup.h"
+
+namespace Kvar
+{
+    // Every machine, on receipt: leaves the lobby, creates the game and
+    // starts its simulation; with a local player also its opening view.
+    class StartGameCommand final : public Command
+    {
+    public:
+        StartGameCommand() : Command(CommandID::StartGame) {}
+        // Full copies of both records.
+        StartGameCommand(unsigned int seed, const GalaxySetup& galaxy, const PlayerSetup& players);
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        unsigned int randomStreamSeed = 0;
+        GalaxySetup galaxySetup;
+        PlayerSetup playerSetup;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // The host's grant: its commands are scheduled and 5 more ticks may run.
+    // Outside a running simulation nothing is scheduled and the commands go
+    // with the grant.
+    class UpdateSimulationCommand final : public Command
+    {
+    public:
+        UpdateSimulationCommand() : Command(CommandID::UpdateSimulation) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        CommandVector simulationCommands;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // Every machine: one player's connection state, as the host measured it.
+    class UpdatePlayerClientInfoCommand final : public Command
+    {
+    public:
+        UpdatePlayerClientInfoCommand() : Command(CommandID::UpdatePlayerClientInfo) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        int playerIndex = -1;
+        PlayerClientInfo clientInfo;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // Every machine: the host's decision on a pause request.
+    class TogglePausedMessageCommand final : public Command
+    {
+    public:
+        TogglePausedMessageCommand() : Command(CommandID::TogglePausedMessage) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        bool isPaused = false;
+        int playerIndex = -1;
+        int remainingPauseCount = 0;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // The host: a machine's progress every 100 ticks.
+    class SimulationUpdatedCommand final : public Command
+    {
+    public:
+        SimulationUpdatedCommand() : Command(CommandID::SimulationUpdated) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        int playerIndex = 0;
+        int gameTimeTick = 0;
+        unsigned int checkSum = 0;
+        float simulationUpdateTime = 0.0f;
+        float userActionCount = 0.0f;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // The host: a connected player asks to pause or resume.
+    class TogglePausedCommand final : public Command
+    {
+    public:
+        TogglePausedCommand() : Command(CommandID::TogglePaused) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        int playerIndex = -1;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // Every machine at its tick: a player surrendered (marked lost, nothing
+    // else) or lost its connection (the computer takes it over).
+    class InGamePlayerDisconnectedCommand final : public Command
+    {
+    public:
+        InGamePlayerDisconnectedCommand() : Command(CommandID::InGamePlayerDisconnected) {}
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        int playerIndex = -1;
+        bool isForSurrender = false;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // Every machine at its tick: each writes its own copy of the same state.
+    class SaveGameCommand final : public Command
+    {
+    public:
+        static constexpr int FILE_NAME_CAPACITY = 260;
+        // The longest name a machine writes: it becomes part of a path.
+        static constexpr int MAX_SAVED_NAME_LENGTH = 63;
+
+        SaveGameCommand() : Command(CommandID::SaveGame) {}
+        explicit SaveGameCommand(const char16_t* fileName);
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        // A plain file name of 1 to MAX_SAVED_NAME_LENGTH characters.
+        static bool IsAcceptedName(const char16_t* name);
+
+        FixedString<FILE_NAME_CAPACITY> m_FileName;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
+    // The rows of the control commands in the command factory. The
+    // migration plan (5) and the sync-error report (47) wait for their
+    // records: Neutral until the host migration (G8) and the sync checksums
+    // (G4): their rows stay empty, so a message naming them is dropped.
+    void InstallControlCommands();
+}
