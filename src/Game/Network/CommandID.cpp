@@ -70,8 +70,10 @@ namespace Kvar
             {u"RespondToMission", 3},
         };
 
-        // Neutral until the command classes (G5, G8): every row is empty, so
-        // a received message makes no command and is dropped.
+        // Filled by InstallGameCommands at the game's start-up. Neutral until the
+        // network system's commands (G8), the grouped hyperspace order (G5) and the
+        // sync-error report (G4): their rows stay empty, so a received message
+        // naming them makes no command and is dropped.
         CommandID::Creator s_Creators[CommandID::COUNT] = {};
     }
 

@@ -1,6 +1,8 @@
 #include "Game/Network/GameCommands.h"
 
 #include "Game/Network/ControlCommands.h"
+#include "Game/Network/EconomyAndDiplomacyCommands.h"
+#include "Game/Network/OrderCommands.h"
 
 namespace Kvar
 {
@@ -8,5 +10,7 @@ namespace Kvar
     {
         // Each family writes the same rows every time: a second call changes nothing.
         InstallControlCommands();
+        InstallOrderCommands();
+        InstallEconomyAndDiplomacyCommands();
     }
 }

@@ -1,0 +1,67 @@
+#include "Game/Network/Command.h"
+#include "Game/Network/CommandID.h"
+#include "Game/Network/GameCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // The factory is one table for the whole program: the test takes the
+        // rows other tests installed and gives them back.
+        class SavedFactory
+        {
+        public:
+            SavedFactory()
+            {
+                for (int id = 0; id < CommandID::COUNT; ++id)
+                {
+                    m_Rows[id] = CommandID::SetCreator(id, nullptr);
+                }
+            }
+            ~SavedFactory()
+            {
+                for (int id = 0; id < CommandID::COUNT; ++id)
+                {
+                    CommandID::SetCreator(id, m_Rows[id]);
+                }
+            }
+
+        private:
+            CommandID::Creator m_Rows[CommandID::COUNT] = {};
+        };
+    }
+
+    TEST(GameCommands, EachInstalledRowMakesItsOwnClass)
+    {
+        SavedFactory saved;
+        // The rows still waiting for the network system's setup commands, the
+        // migration plan, the grouped hyperspace order and the sync-error report.
+        const std::set<int> waiting = {
+            CommandID::ChangePlayerSetupSlot,       CommandID::ChangeClientPlayerSetupType,
+            CommandID::SetGalaxyCreationInfo,       CommandID::UpdateGameServerMigration,
+            CommandID::RequestChangePlayerSetupSlot, CommandID::LobbyChatMessage,
+            CommandID::SetGroupHyperspaceState,     CommandID::SyncErrorDetected,
+        };
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            InstallGameCommands();
+            for (int id = 0; id < CommandID::COUNT; ++id)
+            {
+                std::unique_ptr<Command> command(CommandID::CreateCommand(id));
+                if (waiting.count(id) != 0)
+                {
+                    EXPECT_EQ(nullptr, command) << CommandID::ToString(id);
+                    continue;
+                }
+                ASSERT_NE(nullptr, command) << CommandID::ToString(id);
+                EXPECT_EQ(id, command->GetCommandID()) << CommandID::ToString(id);
+                EXPECT_EQ(-1, command->GetSenderPlayerIndex()) << CommandID::ToString(id);
+            }
+        }
+    }
+}
