@@ -37,6 +37,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Network/ExeStats.h"
+#include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Player/PlayerPictureSystem.h"
@@ -129,6 +130,8 @@ namespace Kvar
         ExplosionEffectSystem explosionEffectSystem;
         NameSystem nameSystem;
         ExeStats exeStats;
+        // The galaxy's sync log and checksums; the simulation drives it.
+        GameCheckSumSystem checkSumSystem;
         EntitySystem entitySystem;
         GalaxyScenarioDef galaxyScenarioDef;
         ExhaustTrailDef exhaustTrailDef;
