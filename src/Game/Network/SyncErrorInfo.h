@@ -8,7 +8,7 @@
 
 namespace Kvar
 {
-    struct SyncErrorInfo : public Archivable
+    struct SyncErrorInfo final : public Archivable
     {
         SyncErrorInfo() = default;
         SyncErrorInfo(bool detected, int playerA, int playerB, int reportedTick)
