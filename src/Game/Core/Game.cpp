@@ -100,6 +100,7 @@ namespace Kvar
     {
         m_TickTimer.Start();
         galaxy.SetGame(this);
+        galaxy.SetCheckSumSystem(&checkSumSystem);
     }
 
     Game::~Game()
@@ -109,6 +110,7 @@ namespace Kvar
         // A program that never shut down still must not leave the galaxy
         // calling a game that is gone.
         galaxy.SetGame(nullptr);
+        galaxy.SetCheckSumSystem(nullptr);
     }
 
     void Game::Step(GameStepList::Enum list, int step)

@@ -49,6 +49,7 @@
 #include "Game/Galaxy/GalaxyScenarioDef.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ExeStats.h"
+#include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/MultiPlayerUpdate.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
@@ -183,6 +184,8 @@ namespace Kvar
         ExplosionEffectSystem explosionEffectSystem;
         NameSystem nameSystem;
         ExeStats exeStats;
+        // The galaxy's sync log and checksums; the simulation drives it.
+        GameCheckSumSystem checkSumSystem;
         EntitySystem entitySystem;
         GalaxyScenarioDef galaxyScenarioDef;
         ExhaustTrailDef exhaustTrailDef;

@@ -1,12 +1,12 @@
 #pragma once
-// The sync log as the entity interfaces write it before the network layer
-// exists: lines of state that two machines of a game compare line by line
-// after a desynchronisation. Here no log is open and a line goes nowhere; the
-// checksum system of the network layer derives from this class.
+// The sync log as the entity interfaces write it: lines of state that two
+// machines of a game compare line by line after a desynchronisation. This
+// narrow class is what a galaxy without the game's checksum system answers
+// (no log is open and a line goes nowhere); the game's own,
+// GameCheckSumSystem, derives from it and is the one g_Game's galaxy holds.
 
 namespace Kvar
 {
-    // Neutral until the running core's sync log (G2): no log is open, a line goes nowhere.
     class CheckSumSystem
     {
     public:

@@ -27,6 +27,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -895,12 +896,23 @@ namespace Kvar
         self.Transfer(io, merged);
     }
 
+    template <class Terms>
+    void IBuffContainer::ListCheckSumTerms(Terms& terms) const
+    {
+        terms.Term(u" Bu:", CalculateEntityListCheckSum(m_Buffs));
+        terms.Term(u" PP:", CalculateEntityListCheckSum(m_ProxySensorPlayers));
+        terms.Term(u" PH:", CalculateEntityListCheckSum(m_ProxyHyperspaceDetectorPlayers));
+        terms.Term(u" WP:", CalculateEntityListCheckSum(m_WeaponPassiveBuffs));
+        terms.Term(u" CF:", GetFloatModifiersCheckSum());
+        terms.Term(u" CB:", uint32_t(GetNumBoolModifiersOn()));
+        terms.Term(u" CP:", m_CachedPlayerOrbitBodyInfoState ? 1u : 0u);
+    }
+
     uint32_t IBuffContainer::GetCheckSum() const
     {
-        return (m_CachedPlayerOrbitBodyInfoState ? 1u : 0u) + CalculateEntityListCheckSum(m_WeaponPassiveBuffs) +
-               CalculateEntityListCheckSum(m_ProxyHyperspaceDetectorPlayers) +
-               CalculateEntityListCheckSum(m_ProxySensorPlayers) + CalculateEntityListCheckSum(m_Buffs) +
-               GetFloatModifiersCheckSum() + uint32_t(GetNumBoolModifiersOn());
+        CheckSumTermTotal total;
+        ListCheckSumTerms(total);
+        return total.Get();
     }
 
     void IBuffContainer::WriteCheckSumText() const
@@ -911,12 +923,12 @@ namespace Kvar
         {
             return;
         }
-        FixedString<256> line;
-        String::Format(line, u"BC:%d Bu:%d PP:%d PH:%d WP:%d CF:%d CB:%d CP:%d\n", int(GetCheckSum()),
-                       int(CalculateEntityListCheckSum(m_Buffs)), int(CalculateEntityListCheckSum(m_ProxySensorPlayers)),
-                       int(CalculateEntityListCheckSum(m_ProxyHyperspaceDetectorPlayers)),
-                       int(CalculateEntityListCheckSum(m_WeaponPassiveBuffs)), int(GetFloatModifiersCheckSum()),
-                       GetNumBoolModifiersOn(), m_CachedPlayerOrbitBodyInfoState ? 1 : 0);
+        FixedString<32> start;
+        String::Format(start, u"BC:%d", int(GetCheckSum()));
+        CheckSumTermLine line;
+        line.Text(start.Get());
+        ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
     }
 

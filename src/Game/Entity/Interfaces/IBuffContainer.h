@@ -234,6 +234,9 @@ namespace Kvar
         int GetNumBoolModifiersOn() const;
 
     private:
+        // One list of terms gives the checksum and the sync line.
+        template <class Terms>
+        void ListCheckSumTerms(Terms& terms) const;
         // The keys; the buffs under "buffs" are the list given.
         template <class IO>
         void Transfer(IO& io, EntityList& buffs);

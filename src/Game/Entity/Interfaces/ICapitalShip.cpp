@@ -24,6 +24,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyOrientation.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerAIDifficulty.h"
@@ -527,12 +528,24 @@ namespace Kvar
         const_cast<ICapitalShip*>(this)->Transfer(io);
     }
 
-    uint32_t ICapitalShip::GetCheckSum() const
+    template <class Terms>
+    void ICapitalShip::ListCheckSumTerms(Terms& terms) const
     {
         const float elapsed = m_PurchaseNextLevelTimer.IsValid() ? m_PurchaseNextLevelTimer.GetElapsedTime() : 0.0f;
-        return CalculateCheckSum(m_ExperiencePoints) + uint32_t(m_QueuedPurchasedLevels) +
-               uint32_t(m_UnspentAbilityPoints) + uint32_t(m_ExperienceLevel) + CalculateCheckSum(elapsed) +
-               (m_isKing ? 1u : 0u) + (m_IsAutoSpendAbilityPointsEnabled ? 1u : 0u);
+        terms.Term(u"ExP:", CalculateCheckSum(m_ExperiencePoints));
+        terms.Term(u" ExL:", uint32_t(m_ExperienceLevel));
+        terms.Term(u" UAP:", uint32_t(m_UnspentAbilityPoints));
+        terms.Term(u" QPL:", uint32_t(m_QueuedPurchasedLevels));
+        terms.Term(u" PNLT:", CalculateCheckSum(elapsed));
+        terms.Term(u" IK:", m_isKing ? 1u : 0u);
+        terms.Term(u" IASAP:", m_IsAutoSpendAbilityPointsEnabled ? 1u : 0u);
+    }
+
+    uint32_t ICapitalShip::GetCheckSum() const
+    {
+        CheckSumTermTotal total;
+        ListCheckSumTerms(total);
+        return total.Get();
     }
 
     void ICapitalShip::WriteCheckSumText() const
@@ -543,12 +556,9 @@ namespace Kvar
         {
             return;
         }
-        const float elapsed = m_PurchaseNextLevelTimer.IsValid() ? m_PurchaseNextLevelTimer.GetElapsedTime() : 0.0f;
-        FixedString<256> line;
-        String::Format(line, u"ExP:%d ExL:%d UAP:%d QPL:%d PNLT:%d IK:%d IASAP:%d\n",
-                       int(CalculateCheckSum(m_ExperiencePoints)), m_ExperienceLevel, m_UnspentAbilityPoints,
-                       m_QueuedPurchasedLevels, int(CalculateCheckSum(elapsed)), m_isKing ? 1 : 0,
-                       m_IsAutoSpendAbilityPointsEnabled ? 1 : 0);
+        CheckSumTermLine line;
+        ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
     }
 }

@@ -138,6 +138,9 @@ namespace Kvar
         virtual void FinishNewShip() {}
 
     private:
+        // One list of terms gives the checksum and the sync line.
+        template <class Terms>
+        void ListCheckSumTerms(Terms& terms) const;
         template <class IO>
         void Transfer(IO& io);
         const Galaxy* OwnGalaxy() const;

@@ -25,6 +25,7 @@
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Entity/Support/UnitStatType.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/MeshVisibilityHelper.h"
 #include "Game/Window/HUDColor.h"
@@ -357,11 +358,11 @@ namespace Kvar
         }
     };
 
-    // The ship's labelled sync line (formatLine fills it from the shared
-    // checksum components), then the move queue's and the ship physics' own
-    // lines; nothing without a sync log.
-    template <class Ship, class FormatLine>
-    void WriteShipSyncLines(const Ship& ship, FormatLine formatLine)
+    // The ship's labelled sync line (its checksum terms, Ship::ListCheckSumTerms),
+    // then the move queue's and the ship physics' own lines; nothing without
+    // a sync log.
+    template <class Ship>
+    void WriteShipSyncLines(const Ship& ship)
     {
         const Galaxy* galaxy = GalaxyOf(&ship);
         CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
@@ -369,8 +370,9 @@ namespace Kvar
         {
             return;
         }
-        FixedString<512> line;
-        formatLine(line, ShipCheckSums::Of(ship));
+        CheckSumTermLine line;
+        ship.ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
         ship.IMove::WriteCheckSumText();
         ship.IShipPhysics::WriteCheckSumText();

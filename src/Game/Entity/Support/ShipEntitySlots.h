@@ -142,9 +142,11 @@
     void Load(Archive& archive) override;                                                                    \
     void Save(Archive& archive) override;                                                                    \
     using IEmpireWindow::Save;                                                                               \
-    /* ICheckSum */                                                                                          \
+    /* ICheckSum: one list of terms gives the checksum and the sync line. */                                 \
     uint32_t GetCheckSum() const override;                                                                   \
-    void WriteCheckSumText() const override
+    void WriteCheckSumText() const override;                                                                 \
+    template <class Terms>                                                                                   \
+    void ListCheckSumTerms(Terms& terms) const
 
 #define KVAR_SHIP_ENTITY_SLOT_BODIES(Ship, record)                                                               \
     Ship::~Ship()                                                                                            \

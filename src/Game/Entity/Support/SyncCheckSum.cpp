@@ -14,8 +14,12 @@ namespace Kvar
 
     uint32_t CalculatePositionCheckSum(const GalaxyPosition& position)
     {
+        // Each in-sector coordinate is summed on its own: one block of three
+        // gives another value, and every machine must use the same one.
+        const Vector3& inSector = position.m_SectorPosition;
         return uint32_t(position.m_SectorIndexX) + uint32_t(position.m_SectorIndexY) +
-               uint32_t(position.m_SectorIndexZ) + CalculateVector3CheckSum(position.m_SectorPosition);
+               uint32_t(position.m_SectorIndexZ) + CalculateCheckSum(inSector.x) + CalculateCheckSum(inSector.y) +
+               CalculateCheckSum(inSector.z);
     }
 
     uint32_t CalculateTransformCheckSum(const GalaxyBasis& basis)

@@ -2,8 +2,8 @@
 // The checksums that entity state enters the sync checksum through. Each is
 // a 32-bit wrapping sum, so parts may be added in any order: a float run
 // through the Fletcher checksum, a position as its sector indices plus the
-// Fletcher checksum of its in-sector floats, an entity list as the sum of
-// its entities' IDs.
+// Fletcher checksum of each in-sector float on its own, an entity list as the
+// sum of its entities' IDs.
 
 #include "Engine/Archive/CheckSum.h"
 #include "Game/Entity/EntityList.h"

@@ -271,31 +271,46 @@ namespace Kvar
         ShipStateIO<IO>::Transfer(io, m_Parts.GetExplosion());
     }
 
-    uint32_t CapitalShip::GetCheckSum() const
+    template <class Terms>
+    void CapitalShip::ListCheckSumTerms(Terms& terms) const
     {
         const ShipCheckSums sums = ShipCheckSums::Of(*this);
-        return sums.basis + sums.abilities + sums.antiMatter + sums.attacker + sums.bombing + sums.buffs +
-               ICapitalShip::GetCheckSum() + uint32_t(GetSavedMeshIndex()) + sums.parentLink + sums.damage +
-               sums.fleetMember + sums.formationMember + sums.hyperspace + sums.missionRoster + sums.move +
-               sums.orbitVelocity + IName::GetCheckSum(GetName()) + sums.orders + sums.children + sums.playerIndex +
-               sums.rigidBody + sums.scuttle + sums.shipPhysics + sums.spatial + sums.stats + sums.squads +
-               sums.weaponCount + sums.explosion;
+        terms.Term(u"Ba=", sums.basis);
+        terms.Term(u" , AC=", sums.abilities);
+        terms.Term(u", AM=", sums.antiMatter);
+        terms.Term(u" , AT=", sums.attacker);
+        terms.Term(u" , BO=", sums.bombing);
+        terms.Term(u" , BU=", sums.buffs);
+        terms.Term(u" , CA=", ICapitalShip::GetCheckSum());
+        terms.Term(u" , DA=", sums.damage);
+        terms.Term(u" , IF=", sums.fleetMember);
+        terms.Term(u" , F=", sums.formationMember);
+        terms.Term(u" , HY=", sums.hyperspace);
+        terms.Term(u" , MR=", sums.missionRoster);
+        terms.Term(u" , MO=", sums.move);
+        terms.Term(u" , NA=", IName::GetCheckSum(GetName()));
+        terms.Term(u" , OR=", sums.orbitVelocity);
+        terms.Term(u" , OD=", sums.orders);
+        terms.Term(u" , PL=", sums.playerIndex);
+        terms.Term(u" , IR=", sums.rigidBody);
+        terms.Term(u" , SPh=", sums.shipPhysics);
+        terms.Term(u" , SPa=", sums.spatial);
+        terms.Term(u", SC=", sums.scuttle);
+        terms.Term(u" , SU=", sums.squads);
+        terms.Term(u" , WO=", sums.weaponCount);
+        // Summed but never shown in the line.
+        terms.Unlabelled(uint32_t(GetSavedMeshIndex()));
+        terms.Unlabelled(sums.parentLink);
+        terms.Unlabelled(sums.children);
+        terms.Unlabelled(sums.stats);
+        terms.Unlabelled(sums.explosion);
     }
+
+    uint32_t CapitalShip::GetCheckSum() const { return SumCheckSumTerms(*this); }
 
     void CapitalShip::WriteCheckSumText() const
     {
-        WriteShipSyncLines(*this, [this](FixedString<512>& line, const ShipCheckSums& sums) {
-            String::Format(
-                line,
-                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , "
-                u"MO=%d , NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-                int(sums.basis), int(sums.abilities), int(sums.antiMatter), int(sums.attacker), int(sums.bombing),
-                int(sums.buffs), int(ICapitalShip::GetCheckSum()), int(sums.damage), int(sums.fleetMember),
-                int(sums.formationMember), int(sums.hyperspace), int(sums.missionRoster), int(sums.move),
-                int(IName::GetCheckSum(GetName())), int(sums.orbitVelocity), int(sums.orders), int(sums.playerIndex),
-                int(sums.rigidBody), int(sums.shipPhysics), int(sums.spatial), int(sums.scuttle), int(sums.squads),
-                int(sums.weaponCount));
-        });
+        WriteShipSyncLines(*this);
         ICapitalShip::WriteCheckSumText();
     }
 }

@@ -234,30 +234,42 @@ namespace Kvar
         ShipStateIO<IO>::Transfer(io, static_cast<IEnvoy&>(*this));
     }
 
-    uint32_t Frigate::GetCheckSum() const
+    template <class Terms>
+    void Frigate::ListCheckSumTerms(Terms& terms) const
     {
         const ShipCheckSums sums = ShipCheckSums::Of(*this);
-        return sums.basis + sums.attacker + sums.abilities + sums.antiMatter + sums.bombing + sums.buffs +
-               sums.damage + sums.fleetMember + sums.formationMember + sums.hyperspace + sums.missionRoster +
-               sums.move + sums.orbitVelocity + sums.orders + sums.children + sums.playerIndex + sums.rigidBody +
-               sums.scuttle + sums.shipPhysics + sums.spatial + sums.squads + sums.stats + ICargoShip::GetCheckSum() +
-               sums.weaponCount + uint32_t(GetSavedMeshIndex()) + sums.explosion;
+        terms.Term(u"Ba=", sums.basis);
+        terms.Term(u" , AT=", sums.attacker);
+        terms.Term(u" , AC=", sums.abilities);
+        terms.Term(u" , AM=", sums.antiMatter);
+        terms.Term(u", BO=", sums.bombing);
+        terms.Term(u" , BU=", sums.buffs);
+        terms.Term(u" , DA=", sums.damage);
+        terms.Term(u" , IF=", sums.fleetMember);
+        terms.Term(u" , FO=", sums.formationMember);
+        terms.Term(u" , HY=", sums.hyperspace);
+        terms.Term(u" , MR=", sums.missionRoster);
+        terms.Term(u" , MO=", sums.move);
+        terms.Term(u" , OR=", sums.orbitVelocity);
+        terms.Term(u" , OD=", sums.orders);
+        terms.Term(u" , PL=", sums.playerIndex);
+        terms.Term(u" , IR=", sums.rigidBody);
+        terms.Term(u" , SC=", sums.scuttle);
+        terms.Term(u", SPh=", sums.shipPhysics);
+        terms.Term(u" , SPa=", sums.spatial);
+        terms.Term(u" , SO=", sums.squads);
+        terms.Term(u", WO=", sums.weaponCount);
+        terms.Term(u" CM=", uint32_t(GetSavedMeshIndex()));
+        // Summed but never shown in the line.
+        terms.Unlabelled(sums.children);
+        terms.Unlabelled(sums.stats);
+        terms.Unlabelled(ICargoShip::GetCheckSum());
+        terms.Unlabelled(sums.explosion);
     }
 
-    void Frigate::WriteCheckSumText() const
-    {
-        WriteShipSyncLines(*this, [this](FixedString<512>& line, const ShipCheckSums& sums) {
-            String::Format(
-                line,
-                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , "
-                u"OR=%d , OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-                int(sums.basis), int(sums.attacker), int(sums.abilities), int(sums.antiMatter), int(sums.bombing),
-                int(sums.buffs), int(sums.damage), int(sums.fleetMember), int(sums.formationMember),
-                int(sums.hyperspace), int(sums.missionRoster), int(sums.move), int(sums.orbitVelocity),
-                int(sums.orders), int(sums.playerIndex), int(sums.rigidBody), int(sums.scuttle), int(sums.shipPhysics),
-                int(sums.spatial), int(sums.squads), int(sums.weaponCount), GetSavedMeshIndex());
-        });
-    }
+    uint32_t Frigate::GetCheckSum() const { return SumCheckSumTerms(*this); }
+
+    void Frigate::WriteCheckSumText() const { WriteShipSyncLines(*this); }
 }
 
 KVAR_ENTITY_CLASS_FACTORY(Frigate, Frigate, FrigateDef)

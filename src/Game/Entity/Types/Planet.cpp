@@ -25,6 +25,7 @@
 #include "Game/HUD/HUDSkinBrushID.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -418,13 +419,23 @@ namespace Kvar
         return uint32_t(parent != nullptr ? parent->GetEntityID() : 0);
     }
 
-    uint32_t Planet::GetCheckSum() const
+    template <class Terms>
+    void Planet::ListCheckSumTerms(Terms& terms) const
     {
-        return CalculateTransformCheckSum(m_Basis) + IAbilityContainer::GetCheckSum() +
-               IBuffContainer::GetCheckSum() + IOrbitBody::GetCheckSum() + IParent::GetCheckSum() +
-               IPlanet::GetCheckSum() + GetSpatialCheckSum(*this) + IShipBuilder::GetCheckSum() + GetParentID() +
-               IName::GetCheckSum(GetName()) + uint32_t(GetPlayerIndex());
+        terms.Term(u", B-", CalculateTransformCheckSum(m_Basis));
+        terms.Term(u", AC-", IAbilityContainer::GetCheckSum());
+        terms.Term(u", BC-", IBuffContainer::GetCheckSum());
+        terms.Term(u", Ch-", GetParentID());
+        terms.Term(u", Na-", IName::GetCheckSum(GetName()));
+        terms.Term(u", Ob=", IOrbitBody::GetCheckSum());
+        terms.Term(u", Pa-", IParent::GetCheckSum());
+        terms.Term(u", Pl=", IPlanet::GetCheckSum());
+        terms.Term(u", Po=", uint32_t(GetPlayerIndex()));
+        terms.Term(u", Sp=", GetSpatialCheckSum(*this));
+        terms.Term(u", Sb=", IShipBuilder::GetCheckSum());
     }
+
+    uint32_t Planet::GetCheckSum() const { return SumCheckSumTerms(*this); }
 
     void Planet::WriteCheckSumText() const
     {
@@ -434,15 +445,12 @@ namespace Kvar
         {
             return;
         }
-        FixedString<512> line;
-        String::Format(line,
-                       u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, "
-                       u"Sb=%d\n",
-                       GetEntityID(), int(GetCheckSum()), int(CalculateTransformCheckSum(m_Basis)),
-                       int(IAbilityContainer::GetCheckSum()), int(IBuffContainer::GetCheckSum()), int(GetParentID()),
-                       int(IName::GetCheckSum(GetName())), int(IOrbitBody::GetCheckSum()),
-                       int(IParent::GetCheckSum()), int(IPlanet::GetCheckSum()), GetPlayerIndex(),
-                       int(GetSpatialCheckSum(*this)), int(IShipBuilder::GetCheckSum()));
+        FixedString<64> start;
+        String::Format(start, u"Planet ID-%d, C-%d", GetEntityID(), int(GetCheckSum()));
+        CheckSumTermLine line;
+        line.Text(start.Get());
+        ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
     }
 }

@@ -36,6 +36,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerResearch.h"
@@ -152,52 +153,35 @@ namespace Kvar
         const_cast<PlanetModuleOrbit*>(this)->Save(archive);
     }
 
-    namespace
+    template <class Terms>
+    void PlanetModuleOrbit::ListCheckSumTerms(Terms& terms) const
     {
-        struct ModuleCheckSums
-        {
-            uint32_t abilities, antiMatter, damage, owner, planetModule, basis, build, buffs, child, parent, orbiter,
-                orders, stats, scuttle, spatial, explosion, formation;
-        };
-
-        ModuleCheckSums SumsOf(const PlanetModuleOrbit& module)
-        {
-            const auto idOf = [](const Entity* e) { return e != nullptr ? uint32_t(e->GetEntityID()) : 0u; };
-            ModuleCheckSums s{};
-            s.abilities = module.IAbilityContainer::GetCheckSum();
-            s.antiMatter = module.IAntiMatterPool::GetCheckSum();
-            s.damage = module.IDamage::GetCheckSum();
-            s.owner = uint32_t(module.GetPlayerIndex());
-            s.planetModule = idOf(module.GetPlanet()) + idOf(module.GetResourceAsteroid());
-            s.basis = CalculateTransformCheckSum(module.GetBasis());
-            s.build = module.IBuildOverTime::GetCheckSum();
-            s.buffs = module.IBuffContainer::GetCheckSum();
-            s.child = idOf(module.GetParent());
-            s.parent = module.IParent::GetCheckSum();
-            s.orbiter = CalculateVector3CheckSum(module.GetOrbitVelocity());
-            s.orders = module.IOrder::GetCheckSum();
-            s.stats = module.IStats::GetCheckSum();
-            s.scuttle = GetScuttleCheckSum(module);
-            s.spatial = GetSpatialCheckSum(module);
-            s.explosion = module.GetDestructionEffect().GetCheckSum();
-            s.formation = module.IFormationMember::GetCheckSum();
-            return s;
-        }
+        const auto idOf = [](const Entity* e) { return e != nullptr ? uint32_t(e->GetEntityID()) : 0u; };
+        terms.Term(u": AC-", IAbilityContainer::GetCheckSum());
+        terms.Term(u" AM-", IAntiMatterPool::GetCheckSum());
+        terms.Term(u" DA-", IDamage::GetCheckSum());
+        terms.Term(u" PO-", uint32_t(GetPlayerIndex()));
+        terms.Term(u" PM-", idOf(GetPlanet()) + idOf(GetResourceAsteroid()));
+        terms.Term(u" BA-", CalculateTransformCheckSum(GetBasis()));
+        terms.Term(u" BOT-", IBuildOverTime::GetCheckSum());
+        terms.Term(u" BC-", IBuffContainer::GetCheckSum());
+        terms.Term(u" CH-", idOf(GetParent()));
+        terms.Term(u" PA-", IParent::GetCheckSum());
+        terms.Term(u" OB-", CalculateVector3CheckSum(GetOrbitVelocity()));
+        terms.Term(u" OD-", IOrder::GetCheckSum());
+        terms.Term(u" ST-", IStats::GetCheckSum());
+        terms.Term(u" SC-", GetScuttleCheckSum(*this));
+        terms.Term(u" SP-", GetSpatialCheckSum(*this));
+        terms.Term(u" EX-", GetDestructionEffect().GetCheckSum());
+        terms.Term(u" FO-", IFormationMember::GetCheckSum());
+        // Summed but never shown in the line.
+        terms.Unlabelled(uint32_t(GetMeshIndexInUse()));
+        terms.Unlabelled(GetKindCheckSum());
     }
 
-    uint32_t PlanetModuleOrbit::GetBaseCheckSum() const
-    {
-        const ModuleCheckSums s = SumsOf(*this);
-        return s.abilities + s.antiMatter + uint32_t(GetMeshIndexInUse()) + s.damage + s.owner + s.planetModule +
-               s.basis + s.build + s.buffs + s.parent + s.child + s.orbiter + s.orders + s.stats + s.scuttle +
-               s.spatial + s.explosion + s.formation;
-    }
+    uint32_t PlanetModuleOrbit::GetCheckSum() const { return SumCheckSumTerms(*this); }
 
-    uint32_t PlanetModuleOrbit::GetCheckSum() const { return GetBaseCheckSum(); }
-
-    void PlanetModuleOrbit::WriteCheckSumText() const { WriteBaseCheckSumText(GetCheckSum()); }
-
-    void PlanetModuleOrbit::WriteBaseCheckSumText(uint32_t total) const
+    void PlanetModuleOrbit::WriteCheckSumText() const
     {
         const Galaxy* galaxy = GalaxyOf(this);
         CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
@@ -205,15 +189,13 @@ namespace Kvar
         {
             return;
         }
-        const ModuleCheckSums s = SumsOf(*this);
-        FixedString<512> line;
-        String::Format(line,
-                       u"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d "
-                       u"SP-%d EX-%d FO-%d\n",
-                       int(total), int(s.abilities), int(s.antiMatter), int(s.damage), int(s.owner),
-                       int(s.planetModule), int(s.basis), int(s.build), int(s.buffs), int(s.child), int(s.parent),
-                       int(s.orbiter), int(s.orders), int(s.stats), int(s.scuttle), int(s.spatial), int(s.explosion),
-                       int(s.formation));
+        // The line starts with the total, the kind's part included.
+        CheckSumTermLine line;
+        FixedString<16> total;
+        String::Format(total, u"%d", int(GetCheckSum()));
+        line.Text(total.Get());
+        ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
         IDamage::WriteCheckSumText();
         IBuffContainer::WriteCheckSumText();

@@ -153,9 +153,12 @@ namespace Kvar
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
         void Save(Archive& archive) const override;
-        // ICheckSum: the base line, then the damage and buff lines.
+        // ICheckSum: the labelled line, then the damage and buff lines. One
+        // list of terms gives the checksum and the line.
         uint32_t GetCheckSum() const override;
         void WriteCheckSumText() const override;
+        template <class Terms>
+        void ListCheckSumTerms(Terms& terms) const;
 
         // IAntiMatterPool
         float GetBaseMaxAntiMatter() const override;
@@ -245,10 +248,8 @@ namespace Kvar
         ShipMeshLevelData* GetLevelData(int index) const;
         // The weapon points of the level in use (NULL while none is).
         ShipMeshLevelData* GetLevelDataInUse() const { return GetLevelData(GetMeshIndexInUse()); }
-        // The base's terms of the checksum, which every kind adds to.
-        uint32_t GetBaseCheckSum() const;
-        // A kind's checksum line is the base's with the kind's total.
-        void WriteBaseCheckSumText(uint32_t total) const;
+        // What the kind adds to the checksum: a term the line leaves out.
+        virtual uint32_t GetKindCheckSum() const { return 0; }
         // Built, and neither regeneration nor phase disabled by buffs.
         bool IsBuiltAndNotSuppressed() const;
 

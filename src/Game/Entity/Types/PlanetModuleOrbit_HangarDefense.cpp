@@ -45,12 +45,10 @@ namespace Kvar
         IWeaponOwner::Save(archive);
     }
 
-    uint32_t PlanetModuleOrbit_HangarDefense::GetCheckSum() const
+    uint32_t PlanetModuleOrbit_HangarDefense::GetKindCheckSum() const
     {
-        return GetBaseCheckSum() + ISquadOwner::GetCheckSum() + uint32_t(GetWeaponCount());
+        return ISquadOwner::GetCheckSum() + uint32_t(GetWeaponCount());
     }
-
-    void PlanetModuleOrbit_HangarDefense::WriteCheckSumText() const { WriteBaseCheckSumText(GetCheckSum()); }
 
     void PlanetModuleOrbit_HangarDefense::ApplyMeshInfo(int index)
     {

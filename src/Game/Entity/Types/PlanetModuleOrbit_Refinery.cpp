@@ -28,9 +28,7 @@ namespace Kvar
         const_cast<PlanetModuleOrbit_Refinery*>(this)->Save(archive);
     }
 
-    uint32_t PlanetModuleOrbit_Refinery::GetCheckSum() const { return GetBaseCheckSum() + IRefinery::GetCheckSum(); }
-
-    void PlanetModuleOrbit_Refinery::WriteCheckSumText() const { WriteBaseCheckSumText(GetCheckSum()); }
+    uint32_t PlanetModuleOrbit_Refinery::GetKindCheckSum() const { return IRefinery::GetCheckSum(); }
 }
 
 KVAR_ENTITY_CLASS_FACTORY(PlanetModuleRefinery, PlanetModuleOrbit_Refinery, PlanetModuleOrbit_RefineryDef)

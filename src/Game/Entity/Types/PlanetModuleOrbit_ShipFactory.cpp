@@ -25,7 +25,7 @@ namespace Kvar
 
     void PlanetModuleOrbit_ShipFactory::WriteCheckSumText() const
     {
-        WriteBaseCheckSumText(GetCheckSum());
+        PlanetModuleOrbit::WriteCheckSumText();
         const Galaxy* galaxy = GalaxyOf(this);
         CheckSumSystem* log = galaxy != nullptr ? galaxy->GetCheckSumSystem() : nullptr;
         if (log == nullptr)

@@ -31,14 +31,11 @@ namespace Kvar
         const_cast<PlanetModuleOrbit_TradePort*>(this)->Save(archive);
     }
 
-    uint32_t PlanetModuleOrbit_TradePort::GetCheckSum() const
+    uint32_t PlanetModuleOrbit_TradePort::GetKindCheckSum() const
     {
         const CargoShipController& ships = GetCargoShipController();
-        return GetBaseCheckSum() + CalculateEntityListCheckSum(ships.GetCargoShips()) +
-               CalculateCheckSum(ships.GetNextSpawnTime());
+        return CalculateEntityListCheckSum(ships.GetCargoShips()) + CalculateCheckSum(ships.GetNextSpawnTime());
     }
-
-    void PlanetModuleOrbit_TradePort::WriteCheckSumText() const { WriteBaseCheckSumText(GetCheckSum()); }
 
     float PlanetModuleOrbit_TradePort::GetBaseTradeIncomeRate() const { return m_pKindDef->baseTradeIncomeRate; }
 

@@ -22,8 +22,9 @@ namespace Kvar
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
         void Save(Archive& archive) const override;
-        uint32_t GetCheckSum() const override;
-        void WriteCheckSumText() const override;
+        uint32_t GetKindCheckSum() const override;
+        // The whole module's checksum, not the part's of the same name.
+        using PlanetModuleOrbit::GetCheckSum;
 
         // ITradePort
         float GetBaseTradeIncomeRate() const override;

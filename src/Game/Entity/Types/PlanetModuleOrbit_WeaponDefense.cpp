@@ -38,12 +38,10 @@ namespace Kvar
         IWeaponOwner::Save(archive);
     }
 
-    uint32_t PlanetModuleOrbit_WeaponDefense::GetCheckSum() const
+    uint32_t PlanetModuleOrbit_WeaponDefense::GetKindCheckSum() const
     {
-        return GetBaseCheckSum() + IAttacker::GetCheckSum() + uint32_t(GetWeaponCount());
+        return IAttacker::GetCheckSum() + uint32_t(GetWeaponCount());
     }
-
-    void PlanetModuleOrbit_WeaponDefense::WriteCheckSumText() const { WriteBaseCheckSumText(GetCheckSum()); }
 
     void PlanetModuleOrbit_WeaponDefense::ApplyMeshInfo(int index)
     {

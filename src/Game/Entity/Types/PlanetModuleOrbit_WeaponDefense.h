@@ -26,8 +26,9 @@ namespace Kvar
         void Load(Archive& archive) override;
         void Save(Archive& archive) override;
         using PlanetModuleOrbit::Save;
-        uint32_t GetCheckSum() const override;
-        void WriteCheckSumText() const override;
+        uint32_t GetKindCheckSum() const override;
+        // The whole module's checksum, not the part's of the same name.
+        using PlanetModuleOrbit::GetCheckSum;
 
         // IChangeMesh<10>: the weapon points follow the level mesh.
         void ApplyMeshInfo(int index) override;

@@ -23,6 +23,7 @@
 #include "Game/Entity/Types/SpaceMineDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Render/Effect/ExplosionEffectDef.h"
 #include "Game/Window/HUDColor.h"
@@ -120,18 +121,30 @@ namespace Kvar
         m_DeathExplosion.Save(archive);
     }
 
-    uint32_t SpaceMine::GetCheckSum() const
+    template <class Terms>
+    void SpaceMine::ListCheckSumTerms(Terms& terms) const
     {
         const Entity* parent = GetParent();
-        const Vector3& orbitVelocity = GetOrbitVelocity();
-        return IAbilityContainer::GetCheckSum() + IAntiMatterPool::GetCheckSum() +
-               CalculateTransformCheckSum(m_Basis) + IBuffContainer::GetCheckSum() +
-               uint32_t(parent != nullptr ? parent->GetEntityID() : 0) + IDamage::GetCheckSum() +
-               IMove::GetCheckSum() + CalculateVector3CheckSum(orbitVelocity) + IOrder::GetCheckSum() +
-               IRigidBody::GetCheckSum() + uint32_t(GetPlayerIndex()) + GetScuttleCheckSum(*this) +
-               IShipPhysics::GetCheckSum() + GetSpatialCheckSum(*this) +
-               CalculateCheckSum(GetRemainingActivationDelay()) + m_DeathExplosion.GetCheckSum();
+        terms.Term(u"Ba=", CalculateTransformCheckSum(m_Basis));
+        terms.Term(u" , AC=", IAbilityContainer::GetCheckSum());
+        terms.Term(u", BC=", IBuffContainer::GetCheckSum());
+        terms.Term(u" , DA=", IDamage::GetCheckSum());
+        terms.Term(u" , Orb=", CalculateVector3CheckSum(GetOrbitVelocity()));
+        terms.Term(u" , Ord=", IOrder::GetCheckSum());
+        terms.Term(u" , PL=", uint32_t(GetPlayerIndex()));
+        terms.Term(u" , Scu=", GetScuttleCheckSum(*this));
+        terms.Term(u" , ShP=", IShipPhysics::GetCheckSum());
+        terms.Term(u" , SPa=", GetSpatialCheckSum(*this));
+        terms.Term(u" , SpM=", CalculateCheckSum(GetRemainingActivationDelay()));
+        // Summed but never shown in the line.
+        terms.Unlabelled(IAntiMatterPool::GetCheckSum());
+        terms.Unlabelled(uint32_t(parent != nullptr ? parent->GetEntityID() : 0));
+        terms.Unlabelled(IMove::GetCheckSum());
+        terms.Unlabelled(IRigidBody::GetCheckSum());
+        terms.Unlabelled(m_DeathExplosion.GetCheckSum());
     }
+
+    uint32_t SpaceMine::GetCheckSum() const { return SumCheckSumTerms(*this); }
 
     void SpaceMine::WriteCheckSumText() const
     {
@@ -141,15 +154,9 @@ namespace Kvar
         {
             return;
         }
-        const Vector3& orbitVelocity = GetOrbitVelocity();
-        FixedString<512> line;
-        String::Format(line,
-                       u"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
-                       int(CalculateTransformCheckSum(m_Basis)), int(IAbilityContainer::GetCheckSum()),
-                       int(IBuffContainer::GetCheckSum()), int(IDamage::GetCheckSum()),
-                       int(CalculateVector3CheckSum(orbitVelocity)), int(IOrder::GetCheckSum()), GetPlayerIndex(),
-                       int(GetScuttleCheckSum(*this)), int(IShipPhysics::GetCheckSum()), int(GetSpatialCheckSum(*this)),
-                       int(CalculateCheckSum(GetRemainingActivationDelay())));
+        CheckSumTermLine line;
+        ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
     }
 

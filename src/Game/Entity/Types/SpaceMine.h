@@ -113,6 +113,9 @@ namespace Kvar
         using IEmpireWindow::Save;
         uint32_t GetCheckSum() const override;
         void WriteCheckSumText() const override;
+        // One list of terms gives the checksum and the labelled sync line.
+        template <class Terms>
+        void ListCheckSumTerms(Terms& terms) const;
 
         // IAntiMatterPool
         float GetBaseMaxAntiMatter() const override;

@@ -29,6 +29,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/MainViewInterface.h"
 #include "Game/HUD/MainViewOverlaySystemDef.h"
+#include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Window/HUDColor.h"
@@ -512,68 +513,39 @@ namespace Kvar
 
     void StarBase::Save(Archive& archive) const { const_cast<StarBase&>(*this).Save(archive); }
 
-    struct StarBase::CheckSums
+    template <class Terms>
+    void StarBase::ListCheckSumTerms(Terms& terms) const
     {
-        uint32_t basis = 0;
-        uint32_t abilities = 0;
-        uint32_t antiMatter = 0;
-        uint32_t attacker = 0;
-        uint32_t construction = 0;
-        uint32_t buffs = 0;
-        uint32_t buildEffects = 0;
-        uint32_t damage = 0;
-        uint32_t name = 0;
-        uint32_t orbitVelocity = 0;
-        uint32_t orders = 0;
-        uint32_t owner = 0;
-        uint32_t spatial = 0;
-        uint32_t scuttle = 0;
-        uint32_t stats = 0;
-        uint32_t squads = 0;
-        uint32_t tradePort = 0;
-        uint32_t weapons = 0;
-        uint32_t move = 0;
-        uint32_t shipPhysics = 0;
-        uint32_t rigidBody = 0;
-        uint32_t formationMember = 0;
-
-        uint32_t Sum() const
-        {
-            return basis + abilities + antiMatter + attacker + construction + buffs + buildEffects + damage + name +
-                   orbitVelocity + orders + owner + spatial + scuttle + stats + squads + tradePort + weapons + move +
-                   shipPhysics + rigidBody + formationMember;
-        }
-    };
-
-    StarBase::CheckSums StarBase::GetCheckSums() const
-    {
-        CheckSums sums;
-        sums.basis = CalculateTransformCheckSum(m_Basis);
-        sums.abilities = IAbilityContainer::GetCheckSum();
-        sums.antiMatter = IAntiMatterPool::GetCheckSum();
-        sums.attacker = IAttacker::GetCheckSum();
-        sums.construction = IBuildOverTime::GetCheckSum();
-        sums.buffs = IBuffContainer::GetCheckSum();
-        sums.damage = IDamage::GetCheckSum();
-        sums.name = IName::GetCheckSum(GetName());
-        sums.orbitVelocity = CalculateVector3CheckSum(GetOrbitVelocity());
-        sums.orders = IOrder::GetCheckSum();
-        sums.owner = uint32_t(GetPlayerIndex());
-        sums.spatial = CalculateCheckSum(GetRadius());
-        sums.scuttle = IsScuttled() ? 1u + CalculateCheckSum(GetRemainingScuttleTime()) : 0u;
-        sums.stats = IStats::GetCheckSum();
-        sums.squads = ISquadOwner::GetCheckSum();
         const CargoShipController& cargo = GetCargoShipController();
-        sums.tradePort = CalculateEntityListCheckSum(cargo.GetCargoShips()) + CalculateCheckSum(cargo.GetNextSpawnTime());
-        sums.weapons = uint32_t(GetWeaponCount());
-        sums.move = IMove::GetCheckSum();
-        sums.shipPhysics = IShipPhysics::GetCheckSum();
-        sums.rigidBody = IRigidBody::GetCheckSum();
-        sums.formationMember = IFormationMember::GetCheckSum();
-        return sums;
+        terms.Term(u"Ba=", CalculateTransformCheckSum(m_Basis));
+        terms.Term(u" , AC=", IAbilityContainer::GetCheckSum());
+        terms.Term(u", AM=", IAntiMatterPool::GetCheckSum());
+        terms.Term(u" , AT=", IAttacker::GetCheckSum());
+        terms.Term(u" , BOT=", IBuildOverTime::GetCheckSum());
+        terms.Term(u" , BC=", IBuffContainer::GetCheckSum());
+        // The build effects keep nothing that is summed: the term stays 0.
+        terms.Term(u" , BE=", 0u);
+        terms.Term(u" , DA=", IDamage::GetCheckSum());
+        terms.Term(u" , NA=", IName::GetCheckSum(GetName()));
+        terms.Term(u" , OR=", CalculateVector3CheckSum(GetOrbitVelocity()));
+        terms.Term(u" , OD=", IOrder::GetCheckSum());
+        terms.Term(u" , PL=", uint32_t(GetPlayerIndex()));
+        terms.Term(u" , SPa=", CalculateCheckSum(GetRadius()));
+        terms.Term(u", SC=", IsScuttled() ? 1u + CalculateCheckSum(GetRemainingScuttleTime()) : 0u);
+        terms.Term(u" , ST=", IStats::GetCheckSum());
+        terms.Term(u", SqO=", ISquadOwner::GetCheckSum());
+        terms.Term(u" , TP=",
+                   CalculateEntityListCheckSum(cargo.GetCargoShips()) + CalculateCheckSum(cargo.GetNextSpawnTime()));
+        terms.Term(u" , WO=", uint32_t(GetWeaponCount()));
+        terms.Term(u" , IM=", IMove::GetCheckSum());
+        terms.Term(u" , IS=", IShipPhysics::GetCheckSum());
+        terms.Term(u" , IR=", IRigidBody::GetCheckSum());
+        terms.Term(u" , IF=", IFormationMember::GetCheckSum());
+        // The star base part writes its own line ("ISB:").
+        terms.Unlabelled(IStarBase::GetCheckSum());
     }
 
-    uint32_t StarBase::GetCheckSum() const { return GetCheckSums().Sum() + IStarBase::GetCheckSum(); }
+    uint32_t StarBase::GetCheckSum() const { return SumCheckSumTerms(*this); }
 
     void StarBase::WriteCheckSumText() const
     {
@@ -583,19 +555,13 @@ namespace Kvar
         {
             return;
         }
-        const CheckSums sums = GetCheckSums();
-        FixedString<512> line;
-        String::Format(line,
-                       u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , "
-                       u"PL=%d , SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
-                       int(sums.basis), int(sums.abilities), int(sums.antiMatter), int(sums.attacker),
-                       int(sums.construction), int(sums.buffs), int(sums.buildEffects), int(sums.damage),
-                       int(sums.name), int(sums.orbitVelocity), int(sums.orders), int(sums.owner), int(sums.spatial),
-                       int(sums.scuttle), int(sums.stats), int(sums.squads), int(sums.tradePort), int(sums.weapons),
-                       int(sums.move), int(sums.shipPhysics), int(sums.rigidBody), int(sums.formationMember));
+        CheckSumTermLine line;
+        ListCheckSumTerms(line);
+        line.Text(u"\n");
         log->WriteSyncLog(line.Get());
-        String::Format(line, u"ISB:%d\n", int(IStarBase::GetCheckSum()));
-        log->WriteSyncLog(line.Get());
+        FixedString<64> starBaseLine;
+        String::Format(starBaseLine, u"ISB:%d\n", int(IStarBase::GetCheckSum()));
+        log->WriteSyncLog(starBaseLine.Get());
     }
 }
 

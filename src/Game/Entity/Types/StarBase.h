@@ -285,12 +285,13 @@ namespace Kvar
         // ICheckSum
         uint32_t GetCheckSum() const override;
         void WriteCheckSumText() const override;
+        // One list of terms gives the checksum and the labelled sync line.
+        template <class Terms>
+        void ListCheckSumTerms(Terms& terms) const;
 
     private:
-        struct CheckSums;
         template <class IO>
         void Transfer(IO& io);
-        CheckSums GetCheckSums() const;
         int GetSavedMeshIndex() const { return GetMeshIndexInUse() != -1 ? GetMeshIndexInUse() : m_LoadedMeshIndex; }
         bool IsBuilt() const { return IsConstructionFinished(); }
         void PostLossEvent();

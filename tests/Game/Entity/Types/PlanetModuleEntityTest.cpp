@@ -37,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -494,6 +496,17 @@ namespace Kvar::Test
         const size_t line = log.find(factoryLine);
         ASSERT_NE(std::string::npos, line) << log;
         EXPECT_NE(std::string::npos, log.find("IBuildEffectHolder:0\n", line)) << log;
+        // Each kind's line starts with its whole checksum, its own terms
+        // included, and keeps the base's labels in their order.
+        for (const PlanetModuleOrbit* module :
+             std::initializer_list<const PlanetModuleOrbit*>{&standard, &port, &refinery, &hangar})
+        {
+            const std::regex shape("(^|\n)" + std::to_string(int(module->GetCheckSum())) +
+                                   ": AC-(-?\\d+) AM-(-?\\d+) DA-(-?\\d+) PO-(-?\\d+) PM-(-?\\d+) BA-(-?\\d+) "
+                                   "BOT-(-?\\d+) BC-(-?\\d+) CH-(-?\\d+) PA-(-?\\d+) OB-(-?\\d+) OD-(-?\\d+) "
+                                   "ST-(-?\\d+) SC-(-?\\d+) SP-(-?\\d+) EX-(-?\\d+) FO-(-?\\d+)\n");
+            EXPECT_TRUE(std::regex_search(log, shape)) << module->GetEntityID() << "\n" << log;
+        }
         EXPECT_EQ(7.0f, port.GetBaseTradeIncomeRate());
         EXPECT_FALSE(port.CanTrade()) << "not while unbuilt";
 

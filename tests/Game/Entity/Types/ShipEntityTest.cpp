@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -373,6 +374,53 @@ namespace Kvar::Test
         EXPECT_NE(std::string::npos, log.find(" CM=-1\n")) << log;
         ExpectSaveLoadSave(*world);
         capture.TakeAll();
+    }
+
+    TEST_F(ShipEntityTest, ShipSyncLinesKeepTheirLabelsAndSeparators)
+    {
+        // Other machines' logs are compared line by line: the labels, their
+        // order and the separators between them stay as they are.
+        Make<CapitalShip>(u"CapitalShipBlast").SetPlayerIndex(1, 0);
+        Make<Frigate>(u"FrigateBlast").InitializeNewShip(2, 1);
+        capture.TakeAll();
+        const std::string log = world->CaptureSyncLog();
+        std::vector<std::string> masked;
+        size_t start = 0;
+        while (start < log.size())
+        {
+            const size_t end = log.find('\n', start);
+            const std::string line = log.substr(start, end - start);
+            start = end == std::string::npos ? log.size() : end + 1;
+            if (line.rfind("Ba=", 0) != 0)
+            {
+                continue;
+            }
+            std::string shape;
+            for (size_t i = 0; i < line.size(); ++i)
+            {
+                const bool isNumber = std::isdigit(static_cast<unsigned char>(line[i])) ||
+                                      (line[i] == '-' && i + 1 < line.size() &&
+                                       std::isdigit(static_cast<unsigned char>(line[i + 1])) && line[i - 1] == '=');
+                if (!isNumber)
+                {
+                    shape += line[i];
+                }
+                else if (shape.empty() || shape.back() != '#')
+                {
+                    shape += '#';
+                }
+            }
+            masked.push_back(shape);
+        }
+        // The capital ship's line and the frigate's, in either order.
+        std::sort(masked.begin(), masked.end());
+        const std::vector<std::string> expected = {
+            "Ba=# , AC=#, AM=# , AT=# , BO=# , BU=# , CA=# , DA=# , IF=# , F=# , HY=# , MR=# , MO=# , NA=# , OR=# , "
+            "OD=# , PL=# , IR=# , SPh=# , SPa=#, SC=# , SU=# , WO=#",
+            "Ba=# , AT=# , AC=# , AM=#, BO=# , BU=# , DA=# , IF=# , FO=# , HY=# , MR=# , MO=# , OR=# , OD=# , PL=# , "
+            "IR=# , SC=#, SPh=# , SPa=# , SO=#, WO=# CM=#",
+        };
+        EXPECT_EQ(expected, masked) << log;
     }
 
     TEST_F(ShipEntityTest, ShipIconLayersCarryTheirItemTypeInTheShipsDisplayColour)

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -288,7 +289,13 @@ namespace Kvar::Test
         capture.TakeAll();
         const std::string log = world->CaptureSyncLog();
         const std::string line = "ISB:" + std::to_string(int(starBase.IStarBase::GetCheckSum())) + "\n";
-        EXPECT_NE(std::string::npos, log.find("Ba=")) << log;
+        // The labelled line keeps its labels, order and separators; the build
+        // effects' term is always 0 and the owner is player 1.
+        const std::regex labelled("(^|\n)Ba=-?\\d+ , AC=-?\\d+, AM=-?\\d+ , AT=-?\\d+ , BOT=-?\\d+ , BC=-?\\d+ , BE=0 , "
+                                  "DA=-?\\d+ , NA=-?\\d+ , OR=-?\\d+ , OD=-?\\d+ , PL=1 , SPa=-?\\d+, SC=-?\\d+ , "
+                                  "ST=-?\\d+, SqO=-?\\d+ , TP=-?\\d+ , WO=-?\\d+ , IM=-?\\d+ , IS=-?\\d+ , IR=-?\\d+ , "
+                                  "IF=-?\\d+\n");
+        EXPECT_TRUE(std::regex_search(log, labelled)) << log;
         EXPECT_NE(std::string::npos, log.find(line)) << log;
         ExpectSaveLoadSave(*world);
         capture.TakeAll();
