@@ -28,6 +28,8 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
+#include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Core/GameSoundPauseState.h"
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Entity/EntityOrderQueries.h"
@@ -144,6 +146,11 @@ namespace Kvar
         GameNetwork* networkSystem;
         GameWatchedFiles* watchedFiles;
         GameEventSystem* gameEventSystem;
+
+        // The statistics history and the saved games (after the network
+        // pointer, which the saves read at each autosave).
+        GameStats gameStats;
+        GameSaveSystem gameSaveSystem{gameStats, networkSystem};
 
         bool m_IsGameCreated = false;
         bool m_IsScenarioDefLoaded = false;
