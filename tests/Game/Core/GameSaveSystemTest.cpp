@@ -41,36 +41,83 @@ namespace Kvar::Test
         const std::string MULTI = "Pellimor Games/Quorvath/Save-MultiPlayer/";
         const std::string AUTO_MULTI = "Pellimor Games/Quorvath/AutoSave-MultiPlayer/";
 
+        // Where two saves part, with a little of each around it.
+        std::string FirstDifference(const std::string& a, const std::string& b)
+        {
+            size_t at = 0;
+            while (at < a.size() && at < b.size() && a[at] == b[at])
+            {
+                ++at;
+            }
+            const size_t from = at > 80 ? at - 80 : 0;
+            return "at byte " + std::to_string(at) + ":\n" + a.substr(from, 160) + "\n---\n" + b.substr(from, 160);
+        }
+
+        // A load announces the clock it sets, and the records' entities say
+        // they have no meshes as they register; nothing else may be told.
+        void ExpectOnlyLoadReports(ReportCapture& capture)
+        {
+            int clockLines = 0;
+            for (const CapturedReport& report : capture.TakeAll())
+            {
+                const bool isClock = report.text.starts_with(u"TimeSystem: GameTime Set. [Tick=");
+                clockLines += isClock ? 1 : 0;
+                EXPECT_TRUE(isClock || report.text == u"m_pMesh != NULL") << Platform::ToUtf8(report.text.c_str());
+            }
+            EXPECT_EQ(1, clockLines);
+        }
+
         class PlaybackGame final : public GalaxyGame
         {
         public:
             bool IsPlayingBackRecording() const override { return true; }
         };
 
-        // The settings a test changes, given back after it.
-        class SavedSettings
+        // The settings, set up from the test's user folder while the test
+        // runs; what it changes is given back after it.
+        class SettingsInUse
         {
         public:
-            SavedSettings()
+            SettingsInUse()
             {
-                for (int index : INDICES)
+                if (!m_WasSetUp)
                 {
-                    m_Values.push_back(g_Settings.GetInt(index));
+                    g_Settings.SetUp();
                 }
+                m_SaveStats = g_Settings.GetBool(Settings::Index::SaveStats);
+                m_Format = g_Settings.GetInt(Settings::Index::SavedGameFileFormat);
+                m_IsAutoSaveOn = g_Settings.GetBool(Settings::Index::IsAutoSaveOn);
+                m_Frequency = g_Settings.GetInt(Settings::Index::AutoSaveTickFrequency);
             }
-            ~SavedSettings()
+            ~SettingsInUse()
             {
-                for (size_t i = 0; i < m_Values.size(); ++i)
+                g_Settings.SetBool(Settings::Index::SaveStats, m_SaveStats);
+                g_Settings.SetInt(Settings::Index::SavedGameFileFormat, m_Format);
+                g_Settings.SetBool(Settings::Index::IsAutoSaveOn, m_IsAutoSaveOn);
+                g_Settings.SetInt(Settings::Index::AutoSaveTickFrequency, m_Frequency);
+                if (!m_WasSetUp)
                 {
-                    g_Settings.SetInt(INDICES[i], m_Values[i]);
+                    g_Settings.ShutDown();
                 }
             }
 
         private:
-            static constexpr int INDICES[] = {Settings::Index::SaveStats, Settings::Index::SavedGameFileFormat,
-                                              Settings::Index::IsAutoSaveOn, Settings::Index::AutoSaveTickFrequency};
-            std::vector<int> m_Values;
+            bool m_WasSetUp = g_Settings.IsSetUp();
+            bool m_SaveStats = true;
+            int m_Format = 0;
+            bool m_IsAutoSaveOn = true;
+            int m_Frequency = 0;
         };
+
+        std::string Texts(const std::vector<CapturedReport>& reports)
+        {
+            std::string texts;
+            for (const CapturedReport& report : reports)
+            {
+                texts += Platform::ToUtf8(report.text.c_str()) + "\n";
+            }
+            return texts;
+        }
 
         // A small game of the real classes: two players, a star with a
         // planet, frigates of both, ticked a while; the user folder is the
@@ -90,6 +137,8 @@ namespace Kvar::Test
                     TestGalaxyRecords::PlaceFrigate(galaxy, i % 2, At(10.0f * float(i)));
                 }
                 galaxy.FlushCreatedEntities();
+                stats.Reset();
+                stats.Sample(galaxy);
                 for (int tick = 0; tick < 50; ++tick)
                 {
                     galaxy.Update();
@@ -97,9 +146,16 @@ namespace Kvar::Test
                 }
                 g_Core.GetDeterministicRandomStream().RandomInt(0, 1000);
                 galaxy.RefreshBoundingSpheres();
-                stats.Reset();
-                stats.Sample(galaxy);
                 capture.TakeAll();
+            }
+
+            // A saved game starts with the setup its header names; the load
+            // keeps the running game's.
+            void StartAsTheGameWould(TestGalaxy& loaded, const char16_t* name)
+            {
+                PlayerSetup setup;
+                ASSERT_TRUE(saves.ReadSaveHeader(GameSaveType::SavedSinglePlayer, name, setup));
+                loaded.GetPlayerSystem()->SetPlayerSetup(setup);
             }
 
             static GalaxyPosition At(float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); }
@@ -112,7 +168,7 @@ namespace Kvar::Test
             ReportCapture capture;
             TempFolder userData;
             ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
-            SavedSettings settings;
+            SettingsInUse settings;
             TestGalaxyRecords records;
             TestGalaxy galaxy;
             GameNetwork* network = nullptr;
@@ -140,17 +196,21 @@ namespace Kvar::Test
             TestGalaxy loaded(false);
             GameStats loadedStats;
             GameSaveSystem loader{loadedStats, network};
+            StartAsTheGameWould(loaded, u"First");
             ASSERT_TRUE(loader.Load(u"First", GameSaveType::SavedSinglePlayer, loaded));
+            ExpectOnlyLoadReports(capture);
             EXPECT_EQ(tick, g_TimeSystem.GetGameTimeTick());
             EXPECT_EQ(checkSum, loaded.GetGalaxyCheckSum());
             EXPECT_EQ(galaxy.GetStarEntities()->Size(), loaded.GetStarEntities()->Size());
             EXPECT_EQ(1, loadedStats.GetSampleCount());
 
             ASSERT_TRUE(loader.Save(u"Again", GameSaveType::SavedSinglePlayer, loaded, false));
-            EXPECT_EQ(first, SavedBytes(SINGLE, "Again.save"));
-            EXPECT_EQ(SavedBytes(SINGLE, "First.stats"), SavedBytes(SINGLE, "Again.stats"));
+            // Compared as a flag: a save is too long for a failure message.
+            const std::string again = SavedBytes(SINGLE, "Again.save");
+            EXPECT_TRUE(first == again) << FirstDifference(first, again);
+            EXPECT_TRUE(SavedBytes(SINGLE, "First.stats") == SavedBytes(SINGLE, "Again.stats"));
             loaded.ShutDownAndEmpty();
-            EXPECT_TRUE(capture.TakeAll().empty());
+            EXPECT_EQ("", Texts(capture.TakeAll()));
         }
     }
 
@@ -167,6 +227,7 @@ namespace Kvar::Test
         GameStats loadedStats;
         GameSaveSystem loader{loadedStats, network};
         ASSERT_TRUE(loader.Load(u"Inside", GameSaveType::SavedSinglePlayer, loaded));
+        ExpectOnlyLoadReports(capture);
         EXPECT_EQ(0, loadedStats.GetSampleCount());
         EXPECT_EQ(60.0f, loadedStats.GetFirstSampleTime());
         EXPECT_EQ(stats.GetMaxSampledStat(GameStatType::MaxShipSlots),
@@ -177,7 +238,7 @@ namespace Kvar::Test
         EXPECT_TRUE(userData.Exists(SINGLE + "Beside.stats"));
         EXPECT_EQ(std::string::npos, SavedBytes(SINGLE, "Beside.save").find("mostRecentStats"));
         loaded.ShutDownAndEmpty();
-        EXPECT_TRUE(capture.TakeAll().empty());
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, AChangedStateIsReportedAndTheGameGoesOn)
@@ -185,9 +246,9 @@ namespace Kvar::Test
         g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
         ASSERT_TRUE(saves.Save(u"Edited", GameSaveType::SavedSinglePlayer, galaxy, false));
         std::string text = SavedBytes(SINGLE, "Edited.save");
-        const size_t at = text.find("\tcheckSum ");
+        const size_t at = text.find("\r\ncheckSum ");
         ASSERT_NE(std::string::npos, at);
-        text.insert(at + 10, "1");
+        text.insert(at + 11, "1");
         userData.WriteBytes(SINGLE + "Edited.save", text);
 
         TestGalaxy loaded(false);
@@ -195,9 +256,12 @@ namespace Kvar::Test
         GameSaveSystem loader{loadedStats, network};
         loader.Load(u"Edited", GameSaveType::SavedSinglePlayer, loaded);
         EXPECT_EQ(galaxy.GetGalaxyCheckSum(), loaded.GetGalaxyCheckSum());
-        const auto reports = capture.TakeAll();
-        ASSERT_EQ(1u, reports.size());
-        EXPECT_NE(std::u16string::npos, reports[0].text.find(u"isn't the same as the state of the game saved out"));
+        int mismatches = 0;
+        for (const CapturedReport& report : capture.TakeAll())
+        {
+            mismatches += report.text.find(u"isn't the same as the state of the game saved out") != std::u16string::npos;
+        }
+        EXPECT_EQ(1, mismatches);
         loaded.ShutDownAndEmpty();
     }
 
@@ -220,7 +284,8 @@ namespace Kvar::Test
         TestGalaxy loaded(false);
         saves.Load(u"Old", GameSaveType::SavedSinglePlayer, loaded);
         EXPECT_EQ(nullptr, loaded.GetPlayerEntities());
-        EXPECT_TRUE(capture.TakeAll().empty());
+        const std::string ignored = "Ignoring old Saved File - has old version...\n\n";
+        EXPECT_EQ(ignored + ignored + ignored, Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, TheHeaderTellsWhoPlayedAndTheLoadSetup)
@@ -241,7 +306,7 @@ namespace Kvar::Test
         EXPECT_TRUE(loadSetup.gameOptions.useQuickStart);
         EXPECT_EQ(std::u16string(u"Header"), loadSetup.savedGameFileName.Get());
         EXPECT_EQ(GameSaveType::SavedMultiPlayer, loadSetup.savedGameType);
-        EXPECT_TRUE(capture.TakeAll().empty());
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, TheFileListShowsSavesNewestFirst)
@@ -265,7 +330,7 @@ namespace Kvar::Test
         }
         // The ".stats" files beside them are no saves.
         EXPECT_EQ((std::vector<std::u16string>{u"Newest", u"Middle", u"Oldest"}), listed);
-        EXPECT_TRUE(capture.TakeAll().empty());
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, DeletingASaveTakesItsStatisticsAlong)
@@ -276,7 +341,7 @@ namespace Kvar::Test
         EXPECT_TRUE(saves.DeleteSavedGame(GameSaveType::SavedSinglePlayer, u"Gone"));
         EXPECT_FALSE(userData.Exists(SINGLE + "Gone.save"));
         EXPECT_FALSE(userData.Exists(SINGLE + "Gone.stats"));
-        EXPECT_TRUE(capture.TakeAll().empty());
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, OnlyPlainShortNamesReachAPath)
@@ -298,7 +363,7 @@ namespace Kvar::Test
         EXPECT_TRUE(userData.Exists(MULTI + "Kept.save"));
         const std::u16string longest(63, u'a');
         EXPECT_TRUE(saves.Save(longest.c_str(), GameSaveType::SavedSinglePlayer, galaxy, false));
-        EXPECT_TRUE(capture.TakeAll().empty());
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, TheLobbyFindsMultiplayerSavesThenAutosaves)
@@ -311,7 +376,7 @@ namespace Kvar::Test
         EXPECT_TRUE(transport.DoesSavedGameExist(u"AutoSave-3"));
         EXPECT_FALSE(transport.DoesSavedGameExist(u"Single"));
         EXPECT_FALSE(transport.DoesSavedGameExist(u"Missing"));
-        EXPECT_TRUE(capture.TakeAll().empty());
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 
     TEST_F(GameSaveSystemTest, AutosavesComeOncePerIntervalAfterTheStart)

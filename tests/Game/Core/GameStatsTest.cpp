@@ -248,9 +248,9 @@ namespace Kvar::Test
         SampleAt(file.stats, 0);
         capture.TakeAll();
         std::string text = WriteArchiveFile(file, u"stats", ArchiveForm::Text, true);
-        const std::string maxKey = "maxSize\t500";
+        const std::string maxKey = "maxSize 500";
         ASSERT_NE(std::string::npos, text.find(maxKey));
-        text.replace(text.find(maxKey), maxKey.size(), "maxSize\t100000");
+        text.replace(text.find(maxKey), maxKey.size(), "maxSize 100000");
 
         TempFolder folder;
         folder.WriteBytes("stats", text);
