@@ -282,17 +282,17 @@ namespace Kvar
         return isRead;
     }
 
-    void GameSaveSystem::ReadGameState(Archive* archive, Galaxy& galaxy)
+    bool GameSaveSystem::ReadGameState(Archive* archive, Galaxy& galaxy)
     {
         if (!VerifyText(archive != nullptr, u"pArchive != NULL"))
         {
-            return;
+            return false;
         }
         GameSaveInfo info;
         archive->ReadObject(u"gameSaveInfo", info);
         if (!info.isValid)
         {
-            return;
+            return false;
         }
         // The running game's setup stays as it was started.
         PlayerSetup discarded;
@@ -314,7 +314,7 @@ namespace Kvar
         }
         if (!ReadGalaxy(*archive, galaxy))
         {
-            return;
+            return false;
         }
         archive->ReadObject(u"randomStream", g_Core.GetDeterministicRandomStream());
 
@@ -332,6 +332,7 @@ namespace Kvar
         {
             m_Stats.ReadFromSave(*archive);
         }
+        return !archive->HasReadFailed();
     }
 
     bool GameSaveSystem::Load(const char16_t* name, GameSaveType::Enum type, Galaxy& galaxy)
@@ -349,9 +350,8 @@ namespace Kvar
         bool isRead = false;
         if (FileArchive* archive = OpenForRead(path))
         {
-            ReadGameState(archive, galaxy);
+            isRead = ReadGameState(archive, galaxy);
             m_pSnapshots->SaveSnapshot(name, u"Load");
-            isRead = !archive->HasReadFailed();
             Close(archive);
         }
         FixedString<260> statsPath;
@@ -367,7 +367,8 @@ namespace Kvar
         return isRead;
     }
 
-    bool GameSaveSystem::ReadGameSaveInfo(GameSaveType::Enum type, const char16_t* name, GameSaveInfo& info) const
+    bool GameSaveSystem::ReadHeader(GameSaveType::Enum type, const char16_t* name, GameSaveInfo& info,
+                                    PlayerSetup* setup)
     {
         FixedString<260> path;
         if (!GetFullFileName(type, name, false, path))
@@ -380,30 +381,23 @@ namespace Kvar
             return false;
         }
         archive->ReadObject(u"gameSaveInfo", info);
+        if (info.isValid && setup != nullptr)
+        {
+            archive->ReadObject(u"playerSetup", *setup);
+        }
         Close(archive);
         return true;
     }
 
+    bool GameSaveSystem::ReadGameSaveInfo(GameSaveType::Enum type, const char16_t* name, GameSaveInfo& info) const
+    {
+        return ReadHeader(type, name, info, nullptr);
+    }
+
     bool GameSaveSystem::ReadSaveHeader(GameSaveType::Enum type, const char16_t* name, PlayerSetup& setup) const
     {
-        FixedString<260> path;
-        if (!GetFullFileName(type, name, false, path))
-        {
-            return false;
-        }
-        FileArchive* archive = OpenForRead(path);
-        if (archive == nullptr)
-        {
-            return false;
-        }
         GameSaveInfo info;
-        archive->ReadObject(u"gameSaveInfo", info);
-        if (info.isValid)
-        {
-            archive->ReadObject(u"playerSetup", setup);
-        }
-        Close(archive);
-        return info.isValid;
+        return ReadHeader(type, name, info, &setup) && info.isValid;
     }
 
     bool GameSaveSystem::DoesSavedGameExist(GameSaveType::Enum type, const char16_t* name)

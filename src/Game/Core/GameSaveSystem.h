@@ -76,11 +76,13 @@ namespace Kvar
         // False, reported, when nothing was written (a refused name, a file
         // that cannot be created: the message window says so).
         bool Save(const char16_t* name, GameSaveType::Enum type, Galaxy& galaxy, bool showMessage);
-        // Into a stopped galaxy. False when the name is refused or the file
-        // would not open or read; the ".stats" file is read when it exists.
+        // Into a stopped galaxy. False when the name is refused, the file
+        // would not open, is of another version or did not read whole; the
+        // ".stats" file is read when it exists.
         bool Load(const char16_t* name, GameSaveType::Enum type, Galaxy& galaxy);
         void WriteGameState(Archive* archive, Galaxy& galaxy);
-        void ReadGameState(Archive* archive, Galaxy& galaxy);
+        // False when nothing or not all was read (another version, a failed read).
+        bool ReadGameState(Archive* archive, Galaxy& galaxy);
         // The galaxy's part of a read: inside a registry of the entity
         // archive, its pointers resolved and its derived state rebuilt.
         // False when its read failed.
@@ -113,6 +115,9 @@ namespace Kvar
         void MakeLoadGameSetup(int saveType, const char16_t* fileName, GalaxySetup& setup) override;
 
     private:
+        // "gameSaveInfo", then, when valid and asked for, "playerSetup".
+        // False when the name is refused or the file would not open.
+        static bool ReadHeader(GameSaveType::Enum type, const char16_t* name, GameSaveInfo& info, PlayerSetup* setup);
         void FillSaveInfo(GameSaveInfo& info, Galaxy& galaxy) const;
         void ShowFileError(const char16_t* textKey, const char16_t* path) const;
 

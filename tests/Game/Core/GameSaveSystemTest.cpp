@@ -282,7 +282,7 @@ namespace Kvar::Test
         EXPECT_FALSE(saves.ReadSaveHeader(GameSaveType::SavedSinglePlayer, u"Old", setup));
 
         TestGalaxy loaded(false);
-        saves.Load(u"Old", GameSaveType::SavedSinglePlayer, loaded);
+        EXPECT_FALSE(saves.Load(u"Old", GameSaveType::SavedSinglePlayer, loaded));
         EXPECT_EQ(nullptr, loaded.GetPlayerEntities());
         const std::string ignored = "Ignoring old Saved File - has old version...\n\n";
         EXPECT_EQ(ignored + ignored + ignored, Texts(capture.TakeAll()));
