@@ -2,6 +2,7 @@
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
+#include "Game/Core/GameSaveSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
@@ -98,19 +99,8 @@ namespace Kvar::Test
         }
         g_EntityArchive.CreateUIDMap();
         g_EntityArchive.RegisterEntity(nullptr, -1);
-        archive->ReadObject(u"galaxy", galaxy);
-        const bool isRead = !archive->HasReadFailed();
-        if (isRead)
-        {
-            g_EntityArchive.ResolveFixups();
-        }
-        g_EntityArchive.DestroyUIDMap();
+        const bool isRead = GameSaveSystem::ReadGalaxy(*archive, galaxy);
         archives.CloseArchive(archive);
-        if (isRead)
-        {
-            galaxy.RecalculateDerivedState();
-            galaxy.RefreshEntityOwners();
-        }
         return isRead;
     }
 }

@@ -17,8 +17,9 @@
 //
 // SaveGalaxy and LoadGalaxy are the saved-game writer's and reader's parts of
 // a galaxy: the read runs inside a registry of the entity archive (NULL under
-// -1), resolves the pointers (whose end runs the galaxy's post-load pass)
-// and then the derived state and the owners' refresh.
+// -1) and then GameSaveSystem::ReadGalaxy, the saved-game reader's own step
+// (the pointers resolved, whose end runs the galaxy's post-load pass, then
+// the derived state and the owners' refresh).
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Game/Entity/EntityPool.h"

@@ -39,6 +39,8 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
+#include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Core/GameSoundPauseState.h"
 #include "Game/Core/GameStepObserver.h"
 #include "Game/Entity/EntityOrderQueries.h"
@@ -210,6 +212,12 @@ namespace Kvar
         MultiPlayerUpdate multiPlayerUpdate;
         // Set when a game is created, cleared by the first autosave opportunity.
         static inline bool m_IsNewGame = false;
+
+        // The statistics history and the saved games (after the network
+        // pointer, which the saves read at each autosave).
+        GameStats gameStats;
+        GameSaveSystem gameSaveSystem{gameStats, networkSystem};
+
         bool m_IsGameCreated = false;
         bool m_IsScenarioDefLoaded = false;
         bool isSimulationStarted = false;

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Report.h"
+#include "Game/Core/GameSaveSystem.h"
 #include "Game/Player/PlayerSetup.h"
 
 namespace Kvar
@@ -33,6 +34,12 @@ namespace Kvar
     {
         ReportError(u"%s: %s %s %s\n", titleKey, textKey, argument0 != nullptr ? argument0 : u"",
                     argument1 != nullptr ? argument1 : u"");
+    }
+
+    bool LocalPlayerSetupTransport::DoesSavedGameExist(const char16_t* name) const
+    {
+        return GameSaveSystem::DoesSavedGameExist(GameSaveType::SavedMultiPlayer, name) ||
+               GameSaveSystem::DoesSavedGameExist(GameSaveType::AutoSavedMultiPlayer, name);
     }
 
     HostSettings LocalPlayerSetupTransport::GetLocalHostSettings() const

@@ -1,7 +1,7 @@
 #pragma once
 // The program's transport: one machine, no network. A send executes on the
 // sending setup at once; a request comes from this machine, which is the
-// host. Messages are reported, the saved-game lookup finds none, the host
+// host. Messages are reported, the saved games are this machine's, the host
 // settings are the program's settings (a host's are adopted for the current
 // game only), and this machine's identity is the one the game's start-up
 // filled and handed in (empty before).
@@ -26,7 +26,8 @@ namespace Kvar
         void ShowMessage(const char16_t* titleKey, const char16_t* textKey, const char16_t* argument0,
                          const char16_t* argument1) override;
         void LeaveGame() override {}
-        bool DoesSavedGameExist(const char16_t*) const override { return false; }
+        // A multiplayer save of that name, else a multiplayer autosave.
+        bool DoesSavedGameExist(const char16_t* name) const override;
         int GetMatchPlayerCount(int) const override { return -1; }
 
         int GetLocalNetworkPlayerID() const override { return LOCAL_NETWORK_PLAYER_ID; }

@@ -1,0 +1,162 @@
+#pragma once
+// The 147 statistics the game keeps for each player, in the order of the
+// files that store them; each name is also its key there. There is no invalid
+// value. Every statistic has the text id "IDS_GameStat_<name>" except
+// FrigateEnvoyBuilt, which is never filled and has none.
+
+#include "Engine/Archive/EnumText.h"
+
+#define KVAR_GAME_STAT_TYPE(X, XN)                   \
+    X(CreditIncomeRate)                          \
+    X(CreditsGainedFromPlanetIncome)             \
+    X(CreditsGainedFromTradeShips)               \
+    X(CreditsGainedFromPlayerTransfer)           \
+    X(CreditsGainedFromStockMarket)              \
+    X(CreditsGainedFromStockMarketBucket)        \
+    X(CreditsGainedFromOther)                    \
+    X(CreditsLostToPlanetIncome)                 \
+    X(CreditsLostToPlayerTransfer)               \
+    X(CreditsLostToBountyIncrease)               \
+    X(CreditsLostToStockMarket)                  \
+    X(CreditsLostToShipPurchase)                 \
+    X(CreditsLostToModulePurchase)               \
+    X(CreditsLostToPlanetUpgradePurchase)        \
+    X(CreditsLostToResearchSubjectPurchase)      \
+    X(CreditsLostToCapitalShipLevelPurchase)     \
+    X(CreditsLostToStarBaseUpgradePurchase)      \
+    X(CreditsLostToOther)                        \
+    X(MetalIncomeRate)                           \
+    X(MetalGainedFromResourceAsteroid)           \
+    X(MetalGainedFromRefineryShips)              \
+    X(MetalGainedFromPlayerTransfer)             \
+    X(MetalGainedFromStockMarket)                \
+    X(MetalGainedFromOther)                      \
+    X(MetalLostToPlayerTransfer)                 \
+    X(MetalLostToStockMarket)                    \
+    X(MetalLostToStockMarketBucket)              \
+    X(MetalLostToShipPurchase)                   \
+    X(MetalLostToModulePurchase)                 \
+    X(MetalLostToPlanetUpgradePurchase)          \
+    X(MetalLostToResearchSubjectPurchase)        \
+    X(MetalLostToStarBaseUpgradePurchase)        \
+    X(MetalLostToOther)                          \
+    X(CrystalIncomeRate)                         \
+    X(CrystalGainedFromResourceAsteroid)         \
+    X(CrystalGainedFromRefineryShips)            \
+    X(CrystalGainedFromPlayerTransfer)           \
+    X(CrystalGainedFromStockMarket)              \
+    X(CrystalGainedFromOther)                    \
+    X(CrystalLostToPlayerTransfer)               \
+    X(CrystalLostToStockMarket)                  \
+    X(CrystalLostToStockMarketBucket)            \
+    X(CrystalLostToShipPurchase)                 \
+    X(CrystalLostToModulePurchase)               \
+    X(CrystalLostToPlanetUpgradePurchase)        \
+    X(CrystalLostToResearchSubjectPurchase)      \
+    X(CrystalLostToStarBaseUpgradePurchase)      \
+    X(CrystalLostToOther)                        \
+    X(AllSquadsBuilt)                            \
+    X(AllSquadsLost)                             \
+    X(AllSquadsKilled)                           \
+    X(AllFightersBuilt)                          \
+    X(AllFightersLost)                           \
+    X(AllFightersKilled)                         \
+    X(AllFrigatesBuilt)                          \
+    X(AllFrigatesLost)                           \
+    X(AllFrigatesKilled)                         \
+    X(AllCapitalShipsBuilt)                      \
+    X(AllCapitalShipsLost)                       \
+    X(AllCapitalShipsKilled)                     \
+    X(AllStarbasesBuilt)                         \
+    X(AllStarbasesLost)                          \
+    X(AllStarbasesKilled)                        \
+    X(AllModulesBuilt)                           \
+    X(AllModulesLost)                            \
+    X(AllModulesKilled)                          \
+    X(AllMinesBuilt)                             \
+    X(AllMinesLost)                              \
+    X(AllMinesKilled)                            \
+    X(SquadCombatBuilt)                          \
+    X(SquadBomberBuilt)                          \
+    X(SquadMineLayerBuilt)                       \
+    X(FrigateColonyBuilt)                        \
+    X(FrigateAntiFighterBuilt)                   \
+    X(FrigateAntiModuleBuilt)                    \
+    X(FrigateCarrierBuilt)                       \
+    X(FrigateHeavyBuilt)                         \
+    X(FrigateLightBuilt)                         \
+    X(FrigateLongRangeBuilt)                     \
+    X(FrigateTradeShipBuilt)                     \
+    X(FrigateRefineryShipBuilt)                  \
+    X(FrigateScoutBuilt)                         \
+    X(FrigateSiegeBuilt)                         \
+    X(FrigateUtility0Built)                      \
+    X(FrigateUtility1Built)                      \
+    X(FrigateMineLayerBuilt)                     \
+    X(FrigateEnvoyBuilt)                         \
+    X(CapitalShipBattleshipBuilt)                \
+    X(CapitalShipCarrierBuilt)                   \
+    X(CapitalShipUtility0Built)                  \
+    X(CapitalShipUtility1Built)                  \
+    X(CapitalShipUtility2Built)                  \
+    X(ModuleCannonBuilt)                         \
+    X(ModuleCapitalShipFactoryBuilt)             \
+    X(ModuleFrigateFactoryBuilt)                 \
+    X(ModuleCombatLabBuilt)                      \
+    X(ModuleNonCombatLabBuilt)                   \
+    X(ModuleCultureCenterBuilt)                  \
+    X(ModuleCrystalExtractorBuilt)               \
+    X(ModuleMetalExtractorBuilt)                 \
+    X(ModuleHangarDefenseBuilt)                  \
+    X(ModulePointDefenseBuilt)                   \
+    X(ModuleRepairBuilt)                         \
+    X(ModuleJumpBlockerBuilt)                    \
+    X(ModuleTradePortBuilt)                      \
+    X(ModuleRefineryBuilt)                       \
+    X(ModuleUtilityBuilt)                        \
+    X(CreditsAvailable)                          \
+    X(MetalAvailable)                            \
+    X(CrystalAvailable)                          \
+    X(PlanetsAcquiredWithColonization)           \
+    X(PlanetsOwned)                              \
+    X(PlanetsDestroyed)                          \
+    X(PlanetsExplored)                           \
+    X(PlanetPopulation)                          \
+    X(PiratesKilled)                             \
+    X(PlanetBombingDamageDone)                   \
+    X(PlanetBombingDamageTaken)                  \
+    X(HullDamageDone)                            \
+    X(HullDamageTaken)                           \
+    X(ShieldDamageDone)                          \
+    X(ShieldDamageTaken)                         \
+    X(HighestCapitalShipLevel)                   \
+    X(CapitalShipExperience)                     \
+    X(CapitalShipLevelsPurchased)                \
+    X(MaxShipSlots)                              \
+    X(UsedShipSlots)                             \
+    X(MaxCapitalShipSlots)                       \
+    X(BountyOnHead)                              \
+    X(ChosenAsPirateAttackTarget)                \
+    X(OverallCulturePercentage)                  \
+    X(CombatResearchUpgradesDone)                \
+    X(DefenseResearchUpgradesDone)               \
+    X(NonCombatResearchUpgradesDone)             \
+    X(ArtifactResearchUpgradesDone)              \
+    X(FleetResearchUpgradesDone)                 \
+    X(PopulationPlanetUpgradesDone)              \
+    X(CivilianModulesPlanetUpgradesDone)         \
+    X(TacticalModulesPlanetUpgradesDone)         \
+    X(HomePlanetUpgradesDone)                    \
+    X(ArtifactLevelPlanetUpgradesDone)           \
+    X(InfrastructurePlanetUpgradesDone)          \
+    X(StarbaseUpgradesDone)                      \
+    X(QuestsReceived)                            \
+    X(QuestsCompleted)                           \
+    X(QuestsFailed)                              \
+    X(UserActions)
+
+namespace Kvar
+{
+    KVAR_NAMED_ENUM_WITH_MEMBERS(GameStatType, KVAR_GAME_STAT_TYPE, InvalidName::Unnamed, OutOfRange::Report,
+                                 static const char16_t* GetTextId(int e);)
+}

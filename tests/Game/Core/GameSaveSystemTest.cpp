@@ -1,0 +1,429 @@
+// Saved games on the real galaxy: save, load into a fresh galaxy and save
+// again; headers of another version; the statistics file beside a save;
+// lists, deletion, names and the autosave.
+
+#include "Game/Core/GameSaveSystem.h"
+
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Math/Vector3.h"
+#include "Engine/Platform/TextConversion.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameSaveInfo.h"
+#include "Game/Core/GameStats.h"
+#include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Player/LocalPlayerSetupTransport.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Window/FileNameListWindow.h"
+
+#include "Support/ReportCapture.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/TestGalaxy.h"
+#include "Support/TestGalaxyRecords.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        const std::string SINGLE = "Pellimor Games/Quorvath/Save-SinglePlayer/";
+        const std::string AUTO_SINGLE = "Pellimor Games/Quorvath/AutoSave-SinglePlayer/";
+        const std::string MULTI = "Pellimor Games/Quorvath/Save-MultiPlayer/";
+        const std::string AUTO_MULTI = "Pellimor Games/Quorvath/AutoSave-MultiPlayer/";
+
+        // Where two saves part, with a little of each around it.
+        std::string FirstDifference(const std::string& a, const std::string& b)
+        {
+            size_t at = 0;
+            while (at < a.size() && at < b.size() && a[at] == b[at])
+            {
+                ++at;
+            }
+            const size_t from = at > 80 ? at - 80 : 0;
+            return "at byte " + std::to_string(at) + ":\n" + a.substr(from, 160) + "\n---\n" + b.substr(from, 160);
+        }
+
+        // A load announces the clock it sets, and the records' entities say
+        // they have no meshes as they register; nothing else may be told.
+        void ExpectOnlyLoadReports(ReportCapture& capture)
+        {
+            int clockLines = 0;
+            for (const CapturedReport& report : capture.TakeAll())
+            {
+                const bool isClock = report.text.starts_with(u"TimeSystem: GameTime Set. [Tick=");
+                clockLines += isClock ? 1 : 0;
+                EXPECT_TRUE(isClock || report.text == u"m_pMesh != NULL") << Platform::ToUtf8(report.text.c_str());
+            }
+            EXPECT_EQ(1, clockLines);
+        }
+
+        class PlaybackGame final : public GalaxyGame
+        {
+        public:
+            bool IsPlayingBackRecording() const override { return true; }
+        };
+
+        // The settings, set up from the test's user folder while the test
+        // runs; what it changes is given back after it.
+        class SettingsInUse
+        {
+        public:
+            SettingsInUse()
+            {
+                if (!m_WasSetUp)
+                {
+                    g_Settings.SetUp();
+                }
+                m_SaveStats = g_Settings.GetBool(Settings::Index::SaveStats);
+                m_Format = g_Settings.GetInt(Settings::Index::SavedGameFileFormat);
+                m_IsAutoSaveOn = g_Settings.GetBool(Settings::Index::IsAutoSaveOn);
+                m_Frequency = g_Settings.GetInt(Settings::Index::AutoSaveTickFrequency);
+            }
+            ~SettingsInUse()
+            {
+                g_Settings.SetBool(Settings::Index::SaveStats, m_SaveStats);
+                g_Settings.SetInt(Settings::Index::SavedGameFileFormat, m_Format);
+                g_Settings.SetBool(Settings::Index::IsAutoSaveOn, m_IsAutoSaveOn);
+                g_Settings.SetInt(Settings::Index::AutoSaveTickFrequency, m_Frequency);
+                if (!m_WasSetUp)
+                {
+                    g_Settings.ShutDown();
+                }
+            }
+
+        private:
+            bool m_WasSetUp = g_Settings.IsSetUp();
+            bool m_SaveStats = true;
+            int m_Format = 0;
+            bool m_IsAutoSaveOn = true;
+            int m_Frequency = 0;
+        };
+
+        std::string Texts(const std::vector<CapturedReport>& reports)
+        {
+            std::string texts;
+            for (const CapturedReport& report : reports)
+            {
+                texts += Platform::ToUtf8(report.text.c_str()) + "\n";
+            }
+            return texts;
+        }
+
+        // A small game of the real classes: two players, a star with a
+        // planet, frigates of both, ticked a while; the user folder is the
+        // test's own.
+        class GameSaveSystemTest : public ::testing::Test
+        {
+        protected:
+            void SetUp() override
+            {
+                SetGameTimeQuietly(0, 0.0);
+                g_Core.GetDeterministicRandomStream().Seed(11);
+                TestGalaxyRecords::AddPlayers(galaxy, 2);
+                TestGalaxyRecords::Place(galaxy, u"StarA", At(100.0f));
+                TestGalaxyRecords::Place(galaxy, u"PlanetA", At(300.0f));
+                for (int i = 0; i < 4; ++i)
+                {
+                    TestGalaxyRecords::PlaceFrigate(galaxy, i % 2, At(10.0f * float(i)));
+                }
+                galaxy.FlushCreatedEntities();
+                stats.Reset();
+                stats.Sample(galaxy);
+                for (int tick = 0; tick < 50; ++tick)
+                {
+                    galaxy.Update();
+                    g_TimeSystem.AdvanceGameTime();
+                }
+                g_Core.GetDeterministicRandomStream().RandomInt(0, 1000);
+                galaxy.RefreshBoundingSpheres();
+                capture.TakeAll();
+            }
+
+            // A saved game starts with the setup its header names; the load
+            // keeps the running game's.
+            void StartAsTheGameWould(TestGalaxy& loaded, const char16_t* name)
+            {
+                PlayerSetup setup;
+                ASSERT_TRUE(saves.ReadSaveHeader(GameSaveType::SavedSinglePlayer, name, setup));
+                loaded.GetPlayerSystem()->SetPlayerSetup(setup);
+            }
+
+            static GalaxyPosition At(float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); }
+
+            std::string SavedBytes(const std::string& folder, const std::string& name)
+            {
+                return userData.ReadBytes(folder + name);
+            }
+
+            ReportCapture capture;
+            TempFolder userData;
+            ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
+            SettingsInUse settings;
+            TestGalaxyRecords records;
+            TestGalaxy galaxy;
+            GameNetwork* network = nullptr;
+            GameStats stats;
+            GameSaveSystem saves{stats, network};
+        };
+    }
+
+    TEST_F(GameSaveSystemTest, ASavedGameLoadsIntoAFreshGalaxyAndSavesTheSameBytes)
+    {
+        g_Settings.SetBool(Settings::Index::SaveStats, true);
+        for (const int format : {0, 1})
+        {
+            SCOPED_TRACE(format == 0 ? "text" : "binary");
+            g_Settings.SetInt(Settings::Index::SavedGameFileFormat, format);
+            const int tick = g_TimeSystem.GetGameTimeTick();
+            const uint32_t checkSum = galaxy.GetGalaxyCheckSum();
+            ASSERT_TRUE(saves.Save(u"First", GameSaveType::SavedSinglePlayer, galaxy, false));
+            const std::string first = SavedBytes(SINGLE, "First.save");
+            EXPECT_EQ(format == 1, first.rfind("BIN", 0) == 0);
+
+            // Elsewhere in time and chance: the load brings both back.
+            SetGameTimeQuietly(5, 0.05);
+            g_Core.GetDeterministicRandomStream().Seed(99);
+            TestGalaxy loaded(false);
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            StartAsTheGameWould(loaded, u"First");
+            ASSERT_TRUE(loader.Load(u"First", GameSaveType::SavedSinglePlayer, loaded));
+            ExpectOnlyLoadReports(capture);
+            EXPECT_EQ(tick, g_TimeSystem.GetGameTimeTick());
+            EXPECT_EQ(checkSum, loaded.GetGalaxyCheckSum());
+            EXPECT_EQ(galaxy.GetStarEntities()->Size(), loaded.GetStarEntities()->Size());
+            EXPECT_EQ(1, loadedStats.GetSampleCount());
+
+            ASSERT_TRUE(loader.Save(u"Again", GameSaveType::SavedSinglePlayer, loaded, false));
+            // Compared as a flag: a save is too long for a failure message.
+            const std::string again = SavedBytes(SINGLE, "Again.save");
+            EXPECT_TRUE(first == again) << FirstDifference(first, again);
+            EXPECT_TRUE(SavedBytes(SINGLE, "First.stats") == SavedBytes(SINGLE, "Again.stats"));
+            loaded.ShutDownAndEmpty();
+            EXPECT_EQ("", Texts(capture.TakeAll()));
+        }
+    }
+
+    TEST_F(GameSaveSystemTest, WithoutTheStatsFileTheSaveCarriesTheNewestSample)
+    {
+        g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
+        g_Settings.SetBool(Settings::Index::SaveStats, false);
+        ASSERT_TRUE(saves.Save(u"Inside", GameSaveType::SavedSinglePlayer, galaxy, false));
+        EXPECT_FALSE(userData.Exists(SINGLE + "Inside.stats"));
+        const std::string text = SavedBytes(SINGLE, "Inside.save");
+        EXPECT_NE(std::string::npos, text.find("mostRecentStats"));
+
+        TestGalaxy loaded(false);
+        GameStats loadedStats;
+        GameSaveSystem loader{loadedStats, network};
+        ASSERT_TRUE(loader.Load(u"Inside", GameSaveType::SavedSinglePlayer, loaded));
+        ExpectOnlyLoadReports(capture);
+        EXPECT_EQ(0, loadedStats.GetSampleCount());
+        EXPECT_EQ(60.0f, loadedStats.GetFirstSampleTime());
+        EXPECT_EQ(stats.GetMaxSampledStat(GameStatType::MaxShipSlots),
+                  loadedStats.GetMaxSampledStat(GameStatType::MaxShipSlots));
+
+        g_Settings.SetBool(Settings::Index::SaveStats, true);
+        ASSERT_TRUE(saves.Save(u"Beside", GameSaveType::SavedSinglePlayer, galaxy, false));
+        EXPECT_TRUE(userData.Exists(SINGLE + "Beside.stats"));
+        EXPECT_EQ(std::string::npos, SavedBytes(SINGLE, "Beside.save").find("mostRecentStats"));
+        loaded.ShutDownAndEmpty();
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, AChangedStateIsReportedAndTheGameGoesOn)
+    {
+        g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
+        ASSERT_TRUE(saves.Save(u"Edited", GameSaveType::SavedSinglePlayer, galaxy, false));
+        std::string text = SavedBytes(SINGLE, "Edited.save");
+        const size_t at = text.find("\r\ncheckSum ");
+        ASSERT_NE(std::string::npos, at);
+        text.insert(at + 11, "1");
+        userData.WriteBytes(SINGLE + "Edited.save", text);
+
+        TestGalaxy loaded(false);
+        GameStats loadedStats;
+        GameSaveSystem loader{loadedStats, network};
+        loader.Load(u"Edited", GameSaveType::SavedSinglePlayer, loaded);
+        EXPECT_EQ(galaxy.GetGalaxyCheckSum(), loaded.GetGalaxyCheckSum());
+        int mismatches = 0;
+        for (const CapturedReport& report : capture.TakeAll())
+        {
+            mismatches += report.text.find(u"isn't the same as the state of the game saved out") != std::u16string::npos;
+        }
+        EXPECT_EQ(1, mismatches);
+        loaded.ShutDownAndEmpty();
+    }
+
+    TEST_F(GameSaveSystemTest, AnOlderVersionReadsItsHeaderOnly)
+    {
+        g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
+        ASSERT_TRUE(saves.Save(u"Old", GameSaveType::SavedSinglePlayer, galaxy, false));
+        std::string text = SavedBytes(SINGLE, "Old.save");
+        const std::string version = "versionNumber 22";
+        ASSERT_NE(std::string::npos, text.find(version));
+        text.replace(text.find(version), version.size(), "versionNumber 21");
+        userData.WriteBytes(SINGLE + "Old.save", text);
+
+        GameSaveInfo info;
+        ASSERT_TRUE(saves.ReadGameSaveInfo(GameSaveType::SavedSinglePlayer, u"Old", info));
+        EXPECT_FALSE(info.isValid);
+        PlayerSetup setup;
+        EXPECT_FALSE(saves.ReadSaveHeader(GameSaveType::SavedSinglePlayer, u"Old", setup));
+
+        TestGalaxy loaded(false);
+        EXPECT_FALSE(saves.Load(u"Old", GameSaveType::SavedSinglePlayer, loaded));
+        EXPECT_EQ(nullptr, loaded.GetPlayerEntities());
+        const std::string ignored = "Ignoring old Saved File - has old version...\n\n";
+        EXPECT_EQ(ignored + ignored + ignored, Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, TheHeaderTellsWhoPlayedAndTheLoadSetup)
+    {
+        galaxy.GetGalaxySetup().gameOptions.useQuickStart = true;
+        ASSERT_TRUE(saves.Save(u"Header", GameSaveType::SavedMultiPlayer, galaxy, false));
+        GameSaveInfo info;
+        ASSERT_TRUE(saves.ReadGameSaveInfo(GameSaveType::SavedMultiPlayer, u"Header", info));
+        EXPECT_TRUE(info.isValid);
+        EXPECT_EQ(2, info.playerCount);
+        EXPECT_EQ(float(g_TimeSystem.GetGameSeconds()), info.gameTime);
+        PlayerSetup setup;
+        ASSERT_TRUE(saves.ReadSaveHeader(GameSaveType::SavedMultiPlayer, u"Header", setup));
+        EXPECT_EQ(PlayerSetupSlotStatus::AI, setup.GetSlot(1).status);
+
+        GalaxySetup loadSetup;
+        saves.MakeLoadGameSetup(GameSaveType::SavedMultiPlayer, u"Header", loadSetup);
+        EXPECT_TRUE(loadSetup.gameOptions.useQuickStart);
+        EXPECT_EQ(std::u16string(u"Header"), loadSetup.savedGameFileName.Get());
+        EXPECT_EQ(GameSaveType::SavedMultiPlayer, loadSetup.savedGameType);
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, TheFileListShowsSavesNewestFirst)
+    {
+        const struct
+        {
+            const char16_t* name;
+            long long time;
+        } made[] = {{u"Middle", 2000000}, {u"Newest", 3000000}, {u"Oldest", 1000000}};
+        for (const auto& save : made)
+        {
+            ASSERT_TRUE(saves.Save(save.name, GameSaveType::SavedSinglePlayer, galaxy, false));
+            userData.SetWriteTime(SINGLE + Platform::ToUtf8(save.name) + ".save", save.time);
+        }
+        FileNameListWindow window(u"files", saves);
+        window.Refresh(GameSaveType::SavedSinglePlayer, true);
+        std::vector<std::u16string> listed;
+        for (int i = 0; i < window.list.GetItemCount(); ++i)
+        {
+            listed.emplace_back(window.list.GetItem(i).text.Get());
+        }
+        // The ".stats" files beside them are no saves.
+        EXPECT_EQ((std::vector<std::u16string>{u"Newest", u"Middle", u"Oldest"}), listed);
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, DeletingASaveTakesItsStatisticsAlong)
+    {
+        g_Settings.SetBool(Settings::Index::SaveStats, true);
+        ASSERT_TRUE(saves.Save(u"Gone", GameSaveType::SavedSinglePlayer, galaxy, false));
+        ASSERT_TRUE(userData.Exists(SINGLE + "Gone.stats"));
+        EXPECT_TRUE(saves.DeleteSavedGame(GameSaveType::SavedSinglePlayer, u"Gone"));
+        EXPECT_FALSE(userData.Exists(SINGLE + "Gone.save"));
+        EXPECT_FALSE(userData.Exists(SINGLE + "Gone.stats"));
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, OnlyPlainShortNamesReachAPath)
+    {
+        ASSERT_TRUE(saves.Save(u"Kept", GameSaveType::SavedMultiPlayer, galaxy, false));
+        capture.TakeAll();
+        const std::u16string tooLong(64, u'a');
+        const char16_t* refused[] = {u"", u"..", u"..\\Save-MultiPlayer\\Kept", u"../Kept", u"a:b", tooLong.c_str()};
+        for (const char16_t* name : refused)
+        {
+            SCOPED_TRACE(Platform::ToUtf8(name));
+            EXPECT_FALSE(saves.Save(name, GameSaveType::SavedSinglePlayer, galaxy, false));
+            TestGalaxy loaded(false);
+            EXPECT_FALSE(saves.Load(name, GameSaveType::SavedSinglePlayer, loaded));
+            EXPECT_FALSE(saves.DeleteSavedGame(GameSaveType::SavedSinglePlayer, name));
+            EXPECT_FALSE(GameSaveSystem::DoesSavedGameExist(GameSaveType::SavedSinglePlayer, name));
+            EXPECT_FALSE(capture.TakeAll().empty());
+        }
+        EXPECT_TRUE(userData.Exists(MULTI + "Kept.save"));
+        const std::u16string longest(63, u'a');
+        EXPECT_TRUE(saves.Save(longest.c_str(), GameSaveType::SavedSinglePlayer, galaxy, false));
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, TheLobbyFindsMultiplayerSavesThenAutosaves)
+    {
+        ASSERT_TRUE(saves.Save(u"Single", GameSaveType::SavedSinglePlayer, galaxy, false));
+        ASSERT_TRUE(saves.Save(u"Multi", GameSaveType::SavedMultiPlayer, galaxy, false));
+        ASSERT_TRUE(saves.Save(u"AutoSave-3", GameSaveType::AutoSavedMultiPlayer, galaxy, false));
+        const LocalPlayerSetupTransport& transport = LocalPlayerSetupTransport::Get();
+        EXPECT_TRUE(transport.DoesSavedGameExist(u"Multi"));
+        EXPECT_TRUE(transport.DoesSavedGameExist(u"AutoSave-3"));
+        EXPECT_FALSE(transport.DoesSavedGameExist(u"Single"));
+        EXPECT_FALSE(transport.DoesSavedGameExist(u"Missing"));
+        EXPECT_EQ("", Texts(capture.TakeAll()));
+    }
+
+    TEST_F(GameSaveSystemTest, AutosavesComeOncePerIntervalAfterTheStart)
+    {
+        PlaybackGame playback;
+        const struct
+        {
+            const char* name;
+            int frequency;
+            bool isTutorial;
+            bool isPlayback;
+            std::vector<std::string> saved;
+        } cases[] = {
+            {"every 150 seconds", 150, false, false, {"AutoSave-1.save", "AutoSave-2.save"}},
+            {"a tutorial", 150, true, false, {}},
+            {"a playback", 150, false, true, {}},
+            {"frequency 0", 0, false, false, {}},
+            {"a negative frequency", -150, false, false, {}},
+            {"the largest frequency", INT_MAX, false, false, {}},
+        };
+        g_Settings.SetBool(Settings::Index::IsAutoSaveOn, true);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            TempFolder user;
+            ScopedEnvironmentVariable userRoot{"KVAR_USER_DATA_ROOT", user.Native().c_str()};
+            g_Settings.SetInt(Settings::Index::AutoSaveTickFrequency, c.frequency);
+            galaxy.GetGalaxySetup().tutorialType = c.isTutorial ? 0 : -1;
+            GalaxyGame* previousGame = &galaxy.GetGame();
+            if (c.isPlayback)
+            {
+                galaxy.SetGame(&playback);
+            }
+            saves.OnGameCreated();
+            for (int tick : {0, 100, 14999, 15000, 22500, 30000})
+            {
+                SetGameTimeQuietly(tick, tick / 100.0);
+                saves.UpdateAutoSave(galaxy);
+            }
+            galaxy.SetGame(previousGame);
+            galaxy.GetGalaxySetup().tutorialType = -1;
+            for (const char* name : {"AutoSave-0.save", "AutoSave-1.save", "AutoSave-2.save", "AutoSave-3.save"})
+            {
+                const bool expected = std::find(c.saved.begin(), c.saved.end(), name) != c.saved.end();
+                EXPECT_EQ(expected, user.Exists(AUTO_SINGLE + name)) << name;
+            }
+            capture.TakeAll();
+        }
+    }
+}
