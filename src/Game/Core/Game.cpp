@@ -72,7 +72,6 @@ namespace Kvar
         constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit GameEventSystem s_NeutralGameEvents;
-        constinit SimulationStateHooks s_NeutralStateHooks;
         constinit SimulationEventHooks s_NeutralEventHooks;
         constinit SimulationTutorialHook s_NeutralTutorialHook;
         constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
@@ -90,7 +89,7 @@ namespace Kvar
         , networkSystem(&s_NeutralNetwork)
         , watchedFiles(&s_NeutralWatchedFiles)
         , gameEventSystem(&s_NeutralGameEvents)
-        , stateHooks(&s_NeutralStateHooks)
+        , stateHooks(&m_StateServices)
         , eventHooks(&s_NeutralEventHooks)
         , tutorialHook(&s_NeutralTutorialHook)
         , interfaceHooks(&s_NeutralInterfaceHooks)
@@ -786,7 +785,7 @@ namespace Kvar
         VerifyText(!m_IsGameCreated, u"!m_IsGameCreated");
         m_IsGameCreated = true;
         commandSystem.SetGalaxy(&galaxy);
-        m_IsNewGame = true;
+        gameSaveSystem.OnGameCreated();
     }
 
     void Game::ReleaseGame(bool writeStatistics)

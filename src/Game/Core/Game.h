@@ -40,6 +40,7 @@
 #include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/GameSoundPauseState.h"
 #include "Game/Core/GameStepObserver.h"
@@ -210,8 +211,6 @@ namespace Kvar
 
         CommandSystem commandSystem;
         MultiPlayerUpdate multiPlayerUpdate;
-        // Set when a game is created, cleared by the first autosave opportunity.
-        static inline bool m_IsNewGame = false;
 
         // The statistics history and the saved games (after the network
         // pointer, which the saves read at each autosave).
@@ -235,6 +234,9 @@ namespace Kvar
         EntityPool entityPool;
 
     private:
+        // The state hooks the game installs for itself (after the systems it joins).
+        GameStateServices m_StateServices{galaxy, checkSumSystem, gameStats, gameSaveSystem};
+
         void Step(GameStepList::Enum list, int step);
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }
 
