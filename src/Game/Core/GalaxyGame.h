@@ -17,7 +17,8 @@ namespace Kvar
     // the interface forget a released entity.
     // Neutral until the game's creation and start (G2), the scenario definitions and
     // the name system (G3): no local player, no setup, no fleet type, no scenario
-    // definitions or names (the end-of-game answers wait for G8 and G12).
+    // definitions or names (the end-of-game answers wait for G8); the game
+    // object answers the fleet types and hears the wins.
     class GalaxyGame
     {
     public:
@@ -48,8 +49,8 @@ namespace Kvar
         // This machine took part in a host migration: the requests it sent
         // before may never execute, so the interface shows committed values.
         virtual bool HasHostMigrated() const { return false; }
-        // The achievements hear that a player won (they count only the local player's).
-        // Neutral until the achievements (G12): nothing counted.
+        // The achievements hear that a player won (they count only the
+        // local player's); without a game nothing is counted.
         virtual void OnPlayerWon(int /*playerIndex*/) {}
         // What a new galaxy is built with: the game's scenario definitions
         // (NULL: none loaded, no galaxy can be built) and the string-table

@@ -48,7 +48,6 @@ namespace Kvar
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
-        constinit GameEventSystem s_NeutralGameEvents;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
     }
@@ -62,13 +61,17 @@ namespace Kvar
         , cameraSystem(&s_NeutralCameraSystem)
         , networkSystem(&s_NeutralNetwork)
         , watchedFiles(&s_NeutralWatchedFiles)
-        , gameEventSystem(&s_NeutralGameEvents)
+        , gameEventSystem(&gameEvents)
         , galaxy(&entityPool)
         , m_SoundPauseState(*this)
         , m_MainViewAnswers(pipCloudBrushInfos)
     {
         m_TickTimer.Start();
         galaxy.SetGame(this);
+        gameEvents.SetGalaxy(&galaxy);
+        galaxy.SetGameEventSystem(&gameEvents);
+        achievements.SetGalaxy(&galaxy);
+        achievements.SetGameEvents(&gameEvents);
     }
 
     Game::~Game()
@@ -212,7 +215,7 @@ namespace Kvar
         g_EntitySystem = &entitySystem;
 
         Step(list, 26);
-        // Neutral until the game events (G12): "GameEventData.gameeventdata" is not read.
+        gameEvents.LoadGameEventData();
 
         Step(list, 27);
         m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
@@ -259,7 +262,7 @@ namespace Kvar
         watchedFiles->RegisterDataFiles();
 
         Step(list, 35);
-        // Neutral until the achievements (G12): no definitions.
+        achievements.StartUp();
 
         Step(list, 36);
         // After the entity definitions and the constants are loaded: it
@@ -562,6 +565,11 @@ namespace Kvar
         const int height = settings.backBufferHeight;
         cameraSystem->SetViewport(width, height);
         g_MainWindow.SetArea(Rectangle(0, 0, width, height));
+    }
+
+    void Game::OnPlayerWon(int playerIndex)
+    {
+        achievements.OnPlayerWon(galaxy.GetPlayer(playerIndex));
     }
 
     void Game::OnEntityReleased(Entity& entity)
