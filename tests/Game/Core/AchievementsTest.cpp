@@ -9,6 +9,7 @@
 #include "Game/Player/PlayerAIDifficulty.h"
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Player/PlayerStats.h"
+#include "Game/Research/ResearchField.h"
 
 #include "Support/GameEventDataFixture.h"
 #include "Support/ReportCapture.h"
@@ -37,6 +38,8 @@ namespace Kvar
         protected:
             AchievementsGame()
             {
+                game.AddSubject(u"Armor", ResearchField::Combat, 1);
+                game.AddSubject(u"Walls", ResearchField::Defense, 1);
                 game.Start(4);
                 for (int i = 0; i < 4; ++i)
                 {
@@ -146,6 +149,33 @@ namespace Kvar
             // A paused step repeats the checks: nothing is announced again.
             achievements.Update();
             EXPECT_EQ(announced, Announced());
+            capture.TakeAll();
+        }
+
+        TEST_F(AchievementsGame, WholeCombatFieldCountsOnlyWithoutOtherFieldsResearched)
+        {
+            const auto complete = [this](const char16_t* subject) {
+                game.Subject(0, subject).StartPaidUpgrade(true);
+                game.Subject(0, subject).CompleteLevel();
+            };
+            complete(u"Armor");
+            complete(u"Walls");
+            capture.TakeAll();
+            achievements.Update();
+            EXPECT_FALSE(achievements.IsCompleted(Type::HasResearchedAllCombatTech));
+            // No artifact subject at all: every artifact is found.
+            EXPECT_TRUE(achievements.IsCompleted(Type::HasFoundEveryArtifact));
+            capture.TakeAll();
+        }
+
+        TEST_F(AchievementsGame, WholeCombatFieldCompletesTheRaceAchievement)
+        {
+            game.Subject(0, u"Armor").StartPaidUpgrade(true);
+            game.Subject(0, u"Armor").CompleteLevel();
+            capture.TakeAll();
+            achievements.Update();
+            EXPECT_TRUE(achievements.IsCompleted(Type::HasResearchedAllCombatTech));
+            EXPECT_FALSE(achievements.IsCompleted(Type::HasResearchedAllCombatPsi));
             capture.TakeAll();
         }
 
