@@ -42,14 +42,14 @@ namespace Kvar
 {
     namespace
     {
-        using Type = AchievementType;
+        using Achievement = AchievementType;
 
-        float Total(const IPlayer& player, int resource, ResourceChangeContext::Enum context)
+        float ResourceTotal(const IPlayer& player, int resource, ResourceChangeContext::Enum context)
         {
             return player.GetResourceChangeTotals().GetAmount(context, resource);
         }
 
-        int Count(const IPlayer& player, PlayerEntityCounts::Array array, EntityCountType::Enum type)
+        int EntityCount(const IPlayer& player, PlayerEntityCounts::Array array, EntityCountType::Enum type)
         {
             return player.GetPlayerEntityCounts().Get(array, type);
         }
@@ -246,7 +246,7 @@ namespace Kvar
         // 2.
         if (m_pGalaxy != nullptr && m_pGalaxy->GetGalaxySetup().isPreview)
         {
-            CompleteAchievement(Type::HasPreviewedRandomGalaxy);
+            CompleteAchievement(Achievement::HasPreviewedRandomGalaxy);
         }
         // 3. and 4.
         if (!CanEarnAchievements())
@@ -265,7 +265,7 @@ namespace Kvar
     void Achievements::RunPeriodicChecks(const IPlayer& player)
     {
         const AchievementsDef& def = m_Def;
-        auto completeIf = [this](bool condition, Type::Enum type) {
+        auto completeIf = [this](bool condition, Achievement::Enum type) {
             if (condition)
             {
                 CompleteAchievement(type);
@@ -281,95 +281,95 @@ namespace Kvar
             const ICapitalShip* capitalShip = ship != nullptr ? ship->GetICapitalShipPtr() : nullptr;
             maxLevel = maxLevel || (capitalShip != nullptr && capitalShip->GetExperienceLevel() >= 9);
         }
-        completeIf(maxLevel, Type::HasReachedMaxCapitalShipLevel);
+        completeIf(maxLevel, Achievement::HasReachedMaxCapitalShipLevel);
         // 4.
         using Counts = PlayerEntityCounts;
-        const int squads = Count(player, Counts::CURRENT, EntityCountType::AllSquads);
-        completeIf(squads >= 0 && unsigned(squads) > def.squadsBuilt, Type::HasBuiltSquads);
+        const int squads = EntityCount(player, Counts::CURRENT, EntityCountType::AllSquads);
+        completeIf(squads >= 0 && unsigned(squads) > def.squadsBuilt, Achievement::HasBuiltSquads);
         // 5. and 6.
         const PlayerShipSlots slots = player.GetShipSlots();
         completeIf(std::floor(player.GetResearchFloatModifier(ResearchFloatModifierType::CapitalShipMaxSlotLevel)) >=
                            8.0f &&
                        slots.maxCapitalShipSlots - slots.usedCapitalShipSlots <= 0.0f,
-                   Type::HasMaxedCapitalShipSlots);
+                   Achievement::HasMaxedCapitalShipSlots);
         completeIf(std::floor(player.GetResearchFloatModifier(ResearchFloatModifierType::ShipMaxSlotLevel)) >= 8.0f &&
                        slots.maxSupplySlots - (slots.usedSupplySlotsByCapitalShips + slots.usedSupplySlotsByFrigates) <=
                            0.0f,
-                   Type::HasMaxedShipSlots);
+                   Achievement::HasMaxedShipSlots);
         // 7. to 9.
         completeIf(std::floor(player.GetMiscStat(PlayerStats::MISC_QUESTS_COMPLETED)) >= float(def.questsCompleted),
-                   Type::HasDoneQuests);
-        completeIf(player.HasTravelledStarLane(), Type::HasTravelledStarLane);
-        completeIf(player.HasTravelledAnyWormHole(), Type::HasTravelledWormHole);
+                   Achievement::HasDoneQuests);
+        completeIf(player.HasTravelledStarLane(), Achievement::HasTravelledStarLane);
+        completeIf(player.HasTravelledAnyWormHole(), Achievement::HasTravelledWormHole);
         // 10.
         using Context = ResourceChangeContext;
-        completeIf(Total(player, Resource::Credits, Context::LostToPlayerTransfer) >= def.giveAmountCredits,
-                   Type::HasGivenCredits);
-        completeIf(Total(player, Resource::Metal, Context::LostToPlayerTransfer) >= def.giveAmountMetal,
-                   Type::HasGivenMetal);
-        completeIf(Total(player, Resource::Crystal, Context::LostToPlayerTransfer) >= def.giveAmountCrystal,
-                   Type::HasGivenCrystal);
+        completeIf(ResourceTotal(player, Resource::Credits, Context::LostToPlayerTransfer) >= def.giveAmountCredits,
+                   Achievement::HasGivenCredits);
+        completeIf(ResourceTotal(player, Resource::Metal, Context::LostToPlayerTransfer) >= def.giveAmountMetal,
+                   Achievement::HasGivenMetal);
+        completeIf(ResourceTotal(player, Resource::Crystal, Context::LostToPlayerTransfer) >= def.giveAmountCrystal,
+                   Achievement::HasGivenCrystal);
         // 11.
         CheckAlliances(player);
         // 12. to 19.
-        completeIf(player.GetMiscStat(PlayerStats::MISC_PLANET_POPULATION) >= def.population, Type::HasPopulation);
-        completeIf(Total(player, Resource::Credits, Context::GainedFromPlanetIncome) >= def.taxIncome,
-                   Type::HasMadeTaxIncome);
-        completeIf(Total(player, Resource::Metal, Context::GainedFromResourceAsteroid) >= def.metalIncome,
-                   Type::HasMadeMetalIncome);
-        completeIf(Total(player, Resource::Crystal, Context::GainedFromResourceAsteroid) >= def.crystalIncome,
-                   Type::HasMadeCrystalIncome);
-        completeIf(Total(player, Resource::Credits, Context::GainedFromCargoShip) >= def.tradeIncome,
-                   Type::HasMadeTradeIncome);
-        completeIf(Total(player, Resource::Metal, Context::GainedFromCargoShip) +
-                           Total(player, Resource::Crystal, Context::GainedFromCargoShip) >=
+        completeIf(player.GetMiscStat(PlayerStats::MISC_PLANET_POPULATION) >= def.population, Achievement::HasPopulation);
+        completeIf(ResourceTotal(player, Resource::Credits, Context::GainedFromPlanetIncome) >= def.taxIncome,
+                   Achievement::HasMadeTaxIncome);
+        completeIf(ResourceTotal(player, Resource::Metal, Context::GainedFromResourceAsteroid) >= def.metalIncome,
+                   Achievement::HasMadeMetalIncome);
+        completeIf(ResourceTotal(player, Resource::Crystal, Context::GainedFromResourceAsteroid) >= def.crystalIncome,
+                   Achievement::HasMadeCrystalIncome);
+        completeIf(ResourceTotal(player, Resource::Credits, Context::GainedFromCargoShip) >= def.tradeIncome,
+                   Achievement::HasMadeTradeIncome);
+        completeIf(ResourceTotal(player, Resource::Metal, Context::GainedFromCargoShip) +
+                           ResourceTotal(player, Resource::Crystal, Context::GainedFromCargoShip) >=
                        def.refineryIncome,
-                   Type::HasMadeRefineryIncome);
+                   Achievement::HasMadeRefineryIncome);
         completeIf(player.GetMiscStat(PlayerStats::MISC_OVERALL_CULTURE_PERCENTAGE) >= def.galaxyCulturePerc * 100.0f,
-                   Type::HasUsedCulture);
+                   Achievement::HasUsedCulture);
         completeIf(player.GetMiscStat(PlayerStats::MISC_PLANET_BOMBING_DAMAGE_DONE) >= def.planetBombingDamage,
-                   Type::HasBombedPlanet);
+                   Achievement::HasBombedPlanet);
         // 20.
         struct KillRule
         {
-            Type::Enum type;
+            Achievement::Enum type;
             EntityCountType::Enum counted;
             unsigned int AchievementsDef::*threshold;
         };
         static constexpr KillRule KILL_RULES[] = {
-            {Type::HasKilledCapitalShips, EntityCountType::AllCapitalShips, &AchievementsDef::capitalShipsKilled},
-            {Type::HasKilledFrigates, EntityCountType::AllFrigates, &AchievementsDef::frigatesKilled},
-            {Type::HasKilledModules, EntityCountType::AllModules, &AchievementsDef::modulesKilled},
-            {Type::HasKilledFighters, EntityCountType::AllFighters, &AchievementsDef::fightersKilled},
-            {Type::HasKilledTradeShips, EntityCountType::FrigateTradeShip, &AchievementsDef::tradeShipsKilled},
-            {Type::HasKilledRefineryShips, EntityCountType::FrigateRefineryShip, &AchievementsDef::refineryShipsKilled},
-            {Type::HasKilledModuleConstructors, EntityCountType::FrigateConstructor,
+            {Achievement::HasKilledCapitalShips, EntityCountType::AllCapitalShips, &AchievementsDef::capitalShipsKilled},
+            {Achievement::HasKilledFrigates, EntityCountType::AllFrigates, &AchievementsDef::frigatesKilled},
+            {Achievement::HasKilledModules, EntityCountType::AllModules, &AchievementsDef::modulesKilled},
+            {Achievement::HasKilledFighters, EntityCountType::AllFighters, &AchievementsDef::fightersKilled},
+            {Achievement::HasKilledTradeShips, EntityCountType::FrigateTradeShip, &AchievementsDef::tradeShipsKilled},
+            {Achievement::HasKilledRefineryShips, EntityCountType::FrigateRefineryShip, &AchievementsDef::refineryShipsKilled},
+            {Achievement::HasKilledModuleConstructors, EntityCountType::FrigateConstructor,
              &AchievementsDef::moduleConstructorShipsKilled},
         };
         for (const KillRule& rule : KILL_RULES)
         {
-            const int killed = Count(player, Counts::KILLED, rule.counted);
+            const int killed = EntityCount(player, Counts::KILLED, rule.counted);
             completeIf(killed >= 0 && unsigned(killed) >= def.*rule.threshold, rule.type);
         }
         // 21. Strictly more.
         completeIf(player.GetMiscStat(PlayerStats::MISC_PIRATES_KILLED) > float(def.piratesKilled),
-                   Type::HasKilledPirates);
+                   Achievement::HasKilledPirates);
         // 22.
         CheckPlanets(player);
         // 23. and 24.
-        completeIf(Total(player, Resource::Metal, Context::GainedFromStockMarketPurchase) >= def.metalBought,
-                   Type::HasBoughtMetal);
-        completeIf(Total(player, Resource::Metal, Context::LostToStockMarketPurchase) >= def.metalSoldToMarket,
-                   Type::HasSoldMetalToMarket);
-        completeIf(Total(player, Resource::Crystal, Context::GainedFromStockMarketPurchase) >= def.crystalBought,
-                   Type::HasBoughtCrystal);
-        completeIf(Total(player, Resource::Crystal, Context::LostToStockMarketPurchase) >= def.crystalSoldToMarket,
-                   Type::HasSoldCrystalToMarket);
-        completeIf(Total(player, Resource::Credits, Context::GainedFromStockMarketBucketPurchase) >=
+        completeIf(ResourceTotal(player, Resource::Metal, Context::GainedFromStockMarketPurchase) >= def.metalBought,
+                   Achievement::HasBoughtMetal);
+        completeIf(ResourceTotal(player, Resource::Metal, Context::LostToStockMarketPurchase) >= def.metalSoldToMarket,
+                   Achievement::HasSoldMetalToMarket);
+        completeIf(ResourceTotal(player, Resource::Crystal, Context::GainedFromStockMarketPurchase) >= def.crystalBought,
+                   Achievement::HasBoughtCrystal);
+        completeIf(ResourceTotal(player, Resource::Crystal, Context::LostToStockMarketPurchase) >= def.crystalSoldToMarket,
+                   Achievement::HasSoldCrystalToMarket);
+        completeIf(ResourceTotal(player, Resource::Credits, Context::GainedFromStockMarketBucketPurchase) >=
                        def.creditsFromSellingToPlayers,
-                   Type::HasSoldResourcesToPlayers);
-        completeIf(Total(player, Resource::Credits, Context::LostToBountyIncrease) >= def.bountyIncreased,
-                   Type::HasIncreasedBounty);
+                   Achievement::HasSoldResourcesToPlayers);
+        completeIf(ResourceTotal(player, Resource::Credits, Context::LostToBountyIncrease) >= def.bountyIncreased,
+                   Achievement::HasIncreasedBounty);
     }
 
     void Achievements::CheckResearch(const IPlayer& player)
@@ -401,13 +401,13 @@ namespace Kvar
         struct RaceRule
         {
             const EntityDefName& race;
-            Type::Enum combat;
-            Type::Enum nonCombat;
+            Achievement::Enum combat;
+            Achievement::Enum nonCombat;
         };
         const RaceRule races[] = {
-            {m_Def.techName, Type::HasResearchedAllCombatTech, Type::HasResearchedAllNonCombatTech},
-            {m_Def.psiName, Type::HasResearchedAllCombatPsi, Type::HasResearchedAllNonCombatPsi},
-            {m_Def.phaseName, Type::HasResearchedAllCombatPhase, Type::HasResearchedAllNonCombatPhase},
+            {m_Def.techName, Achievement::HasResearchedAllCombatTech, Achievement::HasResearchedAllNonCombatTech},
+            {m_Def.psiName, Achievement::HasResearchedAllCombatPsi, Achievement::HasResearchedAllNonCombatPsi},
+            {m_Def.phaseName, Achievement::HasResearchedAllCombatPhase, Achievement::HasResearchedAllNonCombatPhase},
         };
         for (int field = 0; field < ResearchField::EnumSize; ++field)
         {
@@ -439,7 +439,7 @@ namespace Kvar
             }
             else if (field == ResearchField::Artifact)
             {
-                CompleteAchievement(Type::HasFoundEveryArtifact);
+                CompleteAchievement(Achievement::HasFoundEveryArtifact);
             }
         }
     }
@@ -475,15 +475,15 @@ namespace Kvar
         }
         if (IsRace(player, m_Def.techName))
         {
-            CompleteAchievement(Type::HasBuiltEveryCapitalShipTypeTech);
+            CompleteAchievement(Achievement::HasBuiltEveryCapitalShipTypeTech);
         }
         if (IsRace(player, m_Def.psiName))
         {
-            CompleteAchievement(Type::HasBuiltEveryCapitalShipTypePsi);
+            CompleteAchievement(Achievement::HasBuiltEveryCapitalShipTypePsi);
         }
         if (IsRace(player, m_Def.phaseName))
         {
-            CompleteAchievement(Type::HasBuiltEveryCapitalShipTypePhase);
+            CompleteAchievement(Achievement::HasBuiltEveryCapitalShipTypePhase);
         }
     }
 
@@ -501,13 +501,13 @@ namespace Kvar
         static constexpr struct
         {
             AllianceType::Enum alliance;
-            Type::Enum achievement;
+            Achievement::Enum achievement;
         } RULES[] = {
-            {AllianceType::CeaseFire, Type::HasFormedAllianceCeaseFire},
-            {AllianceType::PeaceTreaty, Type::HasFormedAlliancePeaceTreaty},
-            {AllianceType::Trade, Type::HasFormedAllianceTrade},
-            {AllianceType::InternalVision, Type::HasFormedAllianceInternalVision},
-            {AllianceType::ExternalVision, Type::HasFormedAllianceExternalVision},
+            {AllianceType::CeaseFire, Achievement::HasFormedAllianceCeaseFire},
+            {AllianceType::PeaceTreaty, Achievement::HasFormedAlliancePeaceTreaty},
+            {AllianceType::Trade, Achievement::HasFormedAllianceTrade},
+            {AllianceType::InternalVision, Achievement::HasFormedAllianceInternalVision},
+            {AllianceType::ExternalVision, Achievement::HasFormedAllianceExternalVision},
         };
         for (int index = 0; index < PlayerSetup::SLOT_COUNT; ++index)
         {
@@ -535,18 +535,18 @@ namespace Kvar
             }
             if (planet->GetDef() != nullptr && planet->GetDef()->name == m_Def.pirateBaseName)
             {
-                CompleteAchievement(Type::HasColonizedPiratePlanet);
+                CompleteAchievement(Achievement::HasColonizedPiratePlanet);
             }
             const IPlanet* iPlanet = planet->GetIPlanetPtr();
             const PlanetBonuses* bonuses = iPlanet != nullptr ? iPlanet->GetPlanetBonuses() : nullptr;
             if (bonuses != nullptr && bonuses->GetIntBonus(PlanetBonusIntType::SpacePonies) > 0)
             {
-                CompleteAchievement(Type::HasFoundSpacePonies);
+                CompleteAchievement(Achievement::HasFoundSpacePonies);
             }
         }
         if (unsigned(player.GetOwnedPlanets().Size()) >= m_Def.planetsColonized)
         {
-            CompleteAchievement(Type::HasColonizedPlanets);
+            CompleteAchievement(Achievement::HasColonizedPlanets);
         }
     }
 
@@ -565,15 +565,15 @@ namespace Kvar
         // 2.
         if (IsRace(*player, m_Def.techName))
         {
-            CompleteAchievement(Type::HasWonAsTech);
+            CompleteAchievement(Achievement::HasWonAsTech);
         }
         else if (IsRace(*player, m_Def.psiName))
         {
-            CompleteAchievement(Type::HasWonAsPsi);
+            CompleteAchievement(Achievement::HasWonAsPsi);
         }
         else if (IsRace(*player, m_Def.phaseName))
         {
-            CompleteAchievement(Type::HasWonAsPhase);
+            CompleteAchievement(Achievement::HasWonAsPhase);
         }
         // 3.
         const PlayerSetup* slots = m_pGalaxy->GetGame().GetPlayerSetup();
@@ -584,23 +584,23 @@ namespace Kvar
         const PlayerSetup& setup = *slots;
         if (setup.GetSlot(player->GetPlayerIndex()).isRaceRandom)
         {
-            CompleteAchievement(Type::HasWonAsRandom);
+            CompleteAchievement(Achievement::HasWonAsRandom);
         }
         // 4. Created, not current: units made and lost still count.
         using Counts = PlayerEntityCounts;
         static constexpr struct
         {
-            Type::Enum achievement;
+            Achievement::Enum achievement;
             EntityCountType::Enum counted;
         } WITHOUT[] = {
-            {Type::HasWonWithNoCapitalShips, EntityCountType::AllCapitalShips},
-            {Type::HasWonWithNoFrigates, EntityCountType::AllFrigates},
-            {Type::HasWonWithNoSquads, EntityCountType::AllSquads},
-            {Type::HasWonWithNoTacticalModules, EntityCountType::AllTacticalModules},
+            {Achievement::HasWonWithNoCapitalShips, EntityCountType::AllCapitalShips},
+            {Achievement::HasWonWithNoFrigates, EntityCountType::AllFrigates},
+            {Achievement::HasWonWithNoSquads, EntityCountType::AllSquads},
+            {Achievement::HasWonWithNoTacticalModules, EntityCountType::AllTacticalModules},
         };
         for (const auto& rule : WITHOUT)
         {
-            if (Count(*player, Counts::BUILT, rule.counted) == 0)
+            if (EntityCount(*player, Counts::BUILT, rule.counted) == 0)
             {
                 CompleteAchievement(rule.achievement);
             }
@@ -626,8 +626,8 @@ namespace Kvar
         {
             return;
         }
-        static constexpr Type::Enum AGAINST[] = {Type::HasWonAgainst1AI, Type::HasWonAgainst2AI,
-                                                 Type::HasWonAgainst3AI, Type::HasWonAgainst4AI};
+        static constexpr Achievement::Enum AGAINST[] = {Achievement::HasWonAgainst1AI, Achievement::HasWonAgainst2AI,
+                                                 Achievement::HasWonAgainst3AI, Achievement::HasWonAgainst4AI};
         for (int count = 1; count <= 4; ++count)
         {
             if (opponents >= count)
@@ -668,42 +668,42 @@ namespace Kvar
         FixedString<64> number;
         switch (type)
         {
-        case Type::HasBuiltSquads: String::Format(number, u"%d", int(def.squadsBuilt)); break;
-        case Type::HasDoneQuests: String::Format(number, u"%d", int(def.questsCompleted)); break;
-        case Type::HasKilledFrigates: String::Format(number, u"%d", int(def.frigatesKilled)); break;
-        case Type::HasKilledCapitalShips: String::Format(number, u"%d", int(def.capitalShipsKilled)); break;
-        case Type::HasKilledModules: String::Format(number, u"%d", int(def.modulesKilled)); break;
-        case Type::HasKilledFighters: String::Format(number, u"%d", int(def.fightersKilled)); break;
-        case Type::HasKilledPirates: String::Format(number, u"%d", int(def.piratesKilled)); break;
-        case Type::HasKilledTradeShips: String::Format(number, u"%d", int(def.tradeShipsKilled)); break;
-        case Type::HasKilledRefineryShips: String::Format(number, u"%d", int(def.refineryShipsKilled)); break;
-        case Type::HasKilledModuleConstructors:
+        case Achievement::HasBuiltSquads: String::Format(number, u"%d", int(def.squadsBuilt)); break;
+        case Achievement::HasDoneQuests: String::Format(number, u"%d", int(def.questsCompleted)); break;
+        case Achievement::HasKilledFrigates: String::Format(number, u"%d", int(def.frigatesKilled)); break;
+        case Achievement::HasKilledCapitalShips: String::Format(number, u"%d", int(def.capitalShipsKilled)); break;
+        case Achievement::HasKilledModules: String::Format(number, u"%d", int(def.modulesKilled)); break;
+        case Achievement::HasKilledFighters: String::Format(number, u"%d", int(def.fightersKilled)); break;
+        case Achievement::HasKilledPirates: String::Format(number, u"%d", int(def.piratesKilled)); break;
+        case Achievement::HasKilledTradeShips: String::Format(number, u"%d", int(def.tradeShipsKilled)); break;
+        case Achievement::HasKilledRefineryShips: String::Format(number, u"%d", int(def.refineryShipsKilled)); break;
+        case Achievement::HasKilledModuleConstructors:
             String::Format(number, u"%d", int(def.moduleConstructorShipsKilled));
             break;
-        case Type::HasColonizedPlanets: String::Format(number, u"%d", int(def.planetsColonized)); break;
-        case Type::HasGivenCredits: String::Format(number, u"%d", RoundedThreshold(def.giveAmountCredits)); break;
-        case Type::HasGivenMetal: String::Format(number, u"%d", RoundedThreshold(def.giveAmountMetal)); break;
-        case Type::HasGivenCrystal: String::Format(number, u"%d", RoundedThreshold(def.giveAmountCrystal)); break;
-        case Type::HasPopulation: String::Format(number, u"%d", RoundedThreshold(def.population)); break;
-        case Type::HasMadeTaxIncome: String::Format(number, u"%d", RoundedThreshold(def.taxIncome)); break;
-        case Type::HasMadeTradeIncome: String::Format(number, u"%d", RoundedThreshold(def.tradeIncome)); break;
-        case Type::HasMadeMetalIncome: String::Format(number, u"%d", RoundedThreshold(def.metalIncome)); break;
-        case Type::HasMadeCrystalIncome: String::Format(number, u"%d", RoundedThreshold(def.crystalIncome)); break;
-        case Type::HasMadeRefineryIncome: String::Format(number, u"%d", RoundedThreshold(def.refineryIncome)); break;
-        case Type::HasBombedPlanet: String::Format(number, u"%d", RoundedThreshold(def.planetBombingDamage)); break;
-        case Type::HasBoughtMetal: String::Format(number, u"%d", RoundedThreshold(def.metalBought)); break;
-        case Type::HasSoldMetalToMarket:
+        case Achievement::HasColonizedPlanets: String::Format(number, u"%d", int(def.planetsColonized)); break;
+        case Achievement::HasGivenCredits: String::Format(number, u"%d", RoundedThreshold(def.giveAmountCredits)); break;
+        case Achievement::HasGivenMetal: String::Format(number, u"%d", RoundedThreshold(def.giveAmountMetal)); break;
+        case Achievement::HasGivenCrystal: String::Format(number, u"%d", RoundedThreshold(def.giveAmountCrystal)); break;
+        case Achievement::HasPopulation: String::Format(number, u"%d", RoundedThreshold(def.population)); break;
+        case Achievement::HasMadeTaxIncome: String::Format(number, u"%d", RoundedThreshold(def.taxIncome)); break;
+        case Achievement::HasMadeTradeIncome: String::Format(number, u"%d", RoundedThreshold(def.tradeIncome)); break;
+        case Achievement::HasMadeMetalIncome: String::Format(number, u"%d", RoundedThreshold(def.metalIncome)); break;
+        case Achievement::HasMadeCrystalIncome: String::Format(number, u"%d", RoundedThreshold(def.crystalIncome)); break;
+        case Achievement::HasMadeRefineryIncome: String::Format(number, u"%d", RoundedThreshold(def.refineryIncome)); break;
+        case Achievement::HasBombedPlanet: String::Format(number, u"%d", RoundedThreshold(def.planetBombingDamage)); break;
+        case Achievement::HasBoughtMetal: String::Format(number, u"%d", RoundedThreshold(def.metalBought)); break;
+        case Achievement::HasSoldMetalToMarket:
             String::Format(number, u"%d", RoundedThreshold(def.metalSoldToMarket));
             break;
-        case Type::HasBoughtCrystal: String::Format(number, u"%d", RoundedThreshold(def.crystalBought)); break;
-        case Type::HasSoldCrystalToMarket:
+        case Achievement::HasBoughtCrystal: String::Format(number, u"%d", RoundedThreshold(def.crystalBought)); break;
+        case Achievement::HasSoldCrystalToMarket:
             String::Format(number, u"%d", RoundedThreshold(def.crystalSoldToMarket));
             break;
-        case Type::HasSoldResourcesToPlayers:
+        case Achievement::HasSoldResourcesToPlayers:
             String::Format(number, u"%d", RoundedThreshold(def.creditsFromSellingToPlayers));
             break;
-        case Type::HasIncreasedBounty: String::Format(number, u"%d", RoundedThreshold(def.bountyIncreased)); break;
-        case Type::HasUsedCulture: String::Format(number, u"%.0f%%", double(def.galaxyCulturePerc) * 100.0); break;
+        case Achievement::HasIncreasedBounty: String::Format(number, u"%d", RoundedThreshold(def.bountyIncreased)); break;
+        case Achievement::HasUsedCulture: String::Format(number, u"%.0f%%", double(def.galaxyCulturePerc) * 100.0); break;
         default: break;
         }
         FixedString<512> description;

@@ -10,7 +10,7 @@ namespace Kvar
 {
     namespace
     {
-        float Now() { return float(g_TimeSystem.GetGameSeconds()); }
+        float GameSecondsNow() { return float(g_TimeSystem.GetGameSeconds()); }
     }
 
     template <class IO>
@@ -35,7 +35,7 @@ namespace Kvar
 
     GameEvent::GameEvent(GameEventType::Enum eventType, const char16_t* context, Entity* entity)
         : type(eventType)
-        , gameTime(Now())
+        , gameTime(GameSecondsNow())
         , focusEntity(entity)
     {
         contextString.SetTruncated(context != nullptr ? context : u"");

@@ -46,10 +46,6 @@ namespace Kvar
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;
 
-        // The entity the throttle counts for: the explicit one, else the
-        // focus entity's.
-        Entity* GetThrottleSource() const { return m_pThrottleEntity; }
-
         GameEventType::Enum type = GameEventType::Invalid;
         float gameTime = 0.0f;
         FixedString<256> contextString;

@@ -44,9 +44,9 @@ namespace Kvar
         // The tutorial's flag for a game event the player responded to.
         constexpr int TUTORIAL_EVENT_GAME_EVENT_RESPONDED = 23;
 
-        float Now() { return float(g_TimeSystem.GetGameSeconds()); }
+        float EventClockNow() { return float(g_TimeSystem.GetGameSeconds()); }
 
-        bool IsValidType(int type) { return type >= 0 && type < GameEventType::EnumSize; }
+        bool IsGameEventType(int type) { return type >= 0 && type < GameEventType::EnumSize; }
 
         // The orbit body whose throttle times count for the entity: itself
         // when it is one, its gravity well otherwise, its destination while it
@@ -176,7 +176,7 @@ namespace Kvar
 
     void LocalGameEventSystem::Reset()
     {
-        const float now = Now();
+        const float now = EventClockNow();
         for (CategoryInfo& category : m_Categories)
         {
             category.gameEvents.events.Clear();
@@ -216,7 +216,7 @@ namespace Kvar
     {
         // 1. Only the local player of a running game hears events.
         if (GetLocalPlayerIndex() == -1 || m_pGalaxy == nullptr || !m_pGalaxy->GetGame().IsSimulationRunning() ||
-            !Verify(IsValidType(event.type)))
+            !Verify(IsGameEventType(event.type)))
         {
             return;
         }
@@ -270,7 +270,7 @@ namespace Kvar
         AddToCategory(m_Categories[def.categoryId], listed, def.shouldRemoveAllSimilarEvents);
         nextInstanceId += 1;
         m_SelectedInstanceId = GameEvent::NO_INSTANCE_ID;
-        m_SelectedTime = Now();
+        m_SelectedTime = EventClockNow();
     }
 
     bool LocalGameEventSystem::IsThrottled(const Entity* entity, GameEventType::Enum type) const
@@ -293,10 +293,10 @@ namespace Kvar
             return;
         }
         IGameEvent& times = *throttleEntity->GetIGameEventPtr();
-        const float now = Now();
+        const float now = EventClockNow();
         times.SetLastGameEventTime(type, now);
         const int shared = m_Defs[type].thottleSharedGameEventId;
-        if (IsValidType(shared))
+        if (IsGameEventType(shared))
         {
             times.SetLastGameEventTime(shared, now);
         }
@@ -304,12 +304,12 @@ namespace Kvar
 
     bool LocalGameEventSystem::IsEventTypeRecentFor(GameEventType::Enum type, const Entity& entity) const
     {
-        return IsValidType(type) && IsThrottled(&entity, type);
+        return IsGameEventType(type) && IsThrottled(&entity, type);
     }
 
     void LocalGameEventSystem::NoteEventTypePlayedFor(GameEventType::Enum type, const Entity& entity)
     {
-        if (IsValidType(type))
+        if (IsGameEventType(type))
         {
             MarkThrottle(&entity, type);
         }
@@ -322,7 +322,7 @@ namespace Kvar
         {
             return;
         }
-        const float now = Now();
+        const float now = EventClockNow();
         if (!(m_Defs[type].globalSoundThrottleTime < now - m_LastSoundTime[type]))
         {
             return;
@@ -348,7 +348,7 @@ namespace Kvar
     {
         FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = category.gameEvents.events;
         category.m_SelectedInstanceId = GameEvent::NO_INSTANCE_ID;
-        category.m_SelectedTime = Now();
+        category.m_SelectedTime = EventClockNow();
         if (events.IsFull())
         {
             events.RemoveAt(events.Begin());
@@ -423,7 +423,7 @@ namespace Kvar
         {
             return;
         }
-        const float now = Now();
+        const float now = EventClockNow();
         for (CategoryInfo& category : m_Categories)
         {
             FixedVector<GameEvent, MAX_EVENTS_PER_CATEGORY>& events = category.gameEvents.events;
@@ -523,7 +523,7 @@ namespace Kvar
 
     const GameEvent* LocalGameEventSystem::GetDisplayEvent(GameEventCategory::Enum category, float& alpha) const
     {
-        const float now = Now();
+        const float now = EventClockNow();
         if (const GameEvent* selected = GetSelectedEvent(category))
         {
             alpha = Fade(m_Categories[category].m_SelectedTime, resetSelectedGameEventTime, now);
@@ -606,7 +606,7 @@ namespace Kvar
             m_pLastFocusedEntity = nullptr;
         }
         // 5.
-        const float now = Now();
+        const float now = EventClockNow();
         info.m_SelectedInstanceId = next->instanceId;
         info.m_SelectedTime = now;
         m_SelectedInstanceId = next->instanceId;

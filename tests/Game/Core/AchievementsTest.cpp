@@ -28,7 +28,7 @@ namespace Kvar
 {
     namespace
     {
-        using Type = AchievementType;
+        using Achievement = AchievementType;
 
         // Four real players of the race "RaceA" (the fixture's tech race),
         // player 0 the local one, each on a team of its own; the
@@ -99,10 +99,10 @@ namespace Kvar
 
         TEST_F(AchievementsGame, DescriptionsCarryTheirThreshold)
         {
-            EXPECT_EQ(std::u16string(u"Hold 50% of the galaxy"), achievements.GetDescription(Type::HasUsedCulture));
-            EXPECT_EQ(std::u16string(u"Destroy 100 frigates"), achievements.GetDescription(Type::HasKilledFrigates));
+            EXPECT_EQ(std::u16string(u"Hold 50% of the galaxy"), achievements.GetDescription(Achievement::HasUsedCulture));
+            EXPECT_EQ(std::u16string(u"Destroy 100 frigates"), achievements.GetDescription(Achievement::HasKilledFrigates));
             // A float threshold is rounded.
-            EXPECT_EQ(std::u16string(u"Raise bounties by 2500"), achievements.GetDescription(Type::HasIncreasedBounty));
+            EXPECT_EQ(std::u16string(u"Raise bounties by 2500"), achievements.GetDescription(Achievement::HasIncreasedBounty));
         }
 
         TEST_F(AchievementsGame, NothingIsEarnedInTutorialsPreviewsOneTeamGamesOrBeforeTheStart)
@@ -128,7 +128,7 @@ namespace Kvar
             // A preview still earns its own achievement, once.
             achievements.Update();
             achievements.Update();
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasPreviewedRandomGalaxy));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasPreviewedRandomGalaxy));
             EXPECT_EQ(1, Announced());
             capture.TakeAll();
         }
@@ -137,14 +137,14 @@ namespace Kvar
         {
             Local().GetPlayerMiscStats().Set(PlayerStats::MISC_PIRATES_KILLED, 50.0f);
             achievements.Update();
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasKilledPirates)) << "needs strictly more";
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasKilledPirates)) << "needs strictly more";
             Local().GetPlayerMiscStats().Set(PlayerStats::MISC_PIRATES_KILLED, 51.0f);
             Kvar::Test::SetGameTimeQuietly(499, 4.99);
             achievements.Update();
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasKilledPirates));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasKilledPirates));
             Kvar::Test::SetGameTimeQuietly(500, 5.0);
             achievements.Update();
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasKilledPirates));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasKilledPirates));
             const int announced = Announced();
             // A paused step repeats the checks: nothing is announced again.
             achievements.Update();
@@ -162,9 +162,9 @@ namespace Kvar
             complete(u"Walls");
             capture.TakeAll();
             achievements.Update();
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasResearchedAllCombatTech));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasResearchedAllCombatTech));
             // No artifact subject at all: every artifact is found.
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasFoundEveryArtifact));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasFoundEveryArtifact));
             capture.TakeAll();
         }
 
@@ -174,8 +174,8 @@ namespace Kvar
             game.Subject(0, u"Armor").CompleteLevel();
             capture.TakeAll();
             achievements.Update();
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasResearchedAllCombatTech));
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasResearchedAllCombatPsi));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasResearchedAllCombatTech));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasResearchedAllCombatPsi));
             capture.TakeAll();
         }
 
@@ -186,10 +186,10 @@ namespace Kvar
                 Counts().CountKilled(EntityCountType::AllFrigates);
             }
             achievements.Update();
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasKilledFrigates));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasKilledFrigates));
             Counts().CountKilled(EntityCountType::AllFrigates);
             achievements.Update();
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasKilledFrigates));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasKilledFrigates));
             capture.TakeAll();
         }
 
@@ -207,21 +207,21 @@ namespace Kvar
             Local().GetAllianceStatus(1, AllianceType::PeaceTreaty).SetAllied(true, 0.0f);
             game.Player(1).GetAllianceStatus(0, AllianceType::PeaceTreaty).SetAllied(true, 0.0f);
             achievements.OnPlayerWon(World().GetPlayer(0));
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasWonAgainst1AI));
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasWonAsTech));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasWonAgainst1AI));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasWonAsTech));
             Local().GetAllianceStatus(1, AllianceType::PeaceTreaty).SetAllied(false, 0.0f);
             game.Player(1).GetAllianceStatus(0, AllianceType::PeaceTreaty).SetAllied(false, 0.0f);
             // The grace period after a broken alliance still counts as friendly.
             Kvar::Test::SetGameTimeQuietly(1000000, 10000.0);
             const int before = Announced();
             achievements.OnPlayerWon(World().GetPlayer(0));
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasWonAgainst1AI));
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasWonAgainst2AI));
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasWonAgainst3AI));
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasWonAgainst4AI));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasWonAgainst1AI));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasWonAgainst2AI));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasWonAgainst3AI));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasWonAgainst4AI));
             EXPECT_EQ(before + 3, Announced());
             // A chosen race is no random win.
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasWonAsRandom));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasWonAsRandom));
             capture.TakeAll();
         }
 
@@ -230,23 +230,23 @@ namespace Kvar
             Counts().CountBuilt(EntityCountType::AllSquads);
             Counts().CountLost(EntityCountType::AllSquads);
             achievements.OnPlayerWon(World().GetPlayer(0));
-            EXPECT_FALSE(achievements.IsCompleted(Type::HasWonWithNoSquads));
-            EXPECT_TRUE(achievements.IsCompleted(Type::HasWonWithNoFrigates));
+            EXPECT_FALSE(achievements.IsCompleted(Achievement::HasWonWithNoSquads));
+            EXPECT_TRUE(achievements.IsCompleted(Achievement::HasWonWithNoFrigates));
             capture.TakeAll();
         }
 
         TEST_F(AchievementsGame, CompletionIsAnnouncedAndWrittenOnce)
         {
-            achievements.CompleteAchievement(Type::HasWonAsTech);
+            achievements.CompleteAchievement(Achievement::HasWonAsTech);
             capture.TakeAll();
             const GameEvent& event = events.GetCategory(GameEventCategory::Default).gameEvents.events[0];
             EXPECT_EQ(GameEventType::AchievementCompleted, event.type);
             EXPECT_EQ(std::u16string(u"Achievement: Tech Victor"), event.contextString.Get());
-            EXPECT_EQ(int(Type::HasWonAsTech), event.m_AchievementIndex);
+            EXPECT_EQ(int(Achievement::HasWonAsTech), event.m_AchievementIndex);
             const std::string written = UserFile();
             EXPECT_NE(std::string::npos, written.find("HasWonAsTech TRUE"));
             folder.WriteBytes(UserFileRelative(), "changed");
-            achievements.CompleteAchievement(Type::HasWonAsTech);
+            achievements.CompleteAchievement(Achievement::HasWonAsTech);
             EXPECT_EQ("changed", UserFile());
             EXPECT_EQ(1, Announced());
             EXPECT_FLOAT_EQ(1.0f / 63.0f, achievements.GetCompletedFraction());
@@ -259,7 +259,7 @@ namespace Kvar
             Achievements fresh;
             fresh.Load();
             capture.Expect({u"Detected old version of " + UserFilePath() + u"... New Version being created.\n"});
-            EXPECT_FALSE(fresh.IsCompleted(Type::HasWonAsTech));
+            EXPECT_FALSE(fresh.IsCompleted(Achievement::HasWonAsTech));
             const std::string file = UserFile();
             EXPECT_EQ(0u, file.find(Kvar::Test::TEXT_FILE_HEADER + "Version 8\r\nHasWonAsTech FALSE\r\n"));
             EXPECT_NE(std::string::npos, file.find("HasPreviewedRandomGalaxy FALSE"));
