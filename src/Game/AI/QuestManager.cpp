@@ -656,8 +656,10 @@ namespace Kvar
                 FixedString<512> text;
                 String::Format(text, g_StringSystem.GetString(u"IDS_GAMEMESSAGE_QUESTADDED"),
                                owner != nullptr ? owner->GetName().Get() : u"");
-                // Neutral until the game events' focus actions (G12): the event opens no player window.
-                events->AddGameEvent(GameEvent(GameEventType::QuestAdded, text.Get(), nullptr));
+                // Activating the event opens the player screen on the quest's sender.
+                events->AddGameEvent(GameEvent(GameEventType::QuestAdded, text.Get(),
+                                               GameEventFocusAction(GameEventFocusActionType::OpenPlayerWindow,
+                                                                    GetOwnIndex())));
             }
             galaxy->GetHudNotices().OnQuestReceived(GetOwnIndex());
         }

@@ -15,10 +15,10 @@ namespace Kvar
 
     // The game object (g_Game) answers whether its simulation runs, the
     // local player and the setup of the game it created, its scenario
-    // definitions and names, and lets the interface forget a released
-    // entity. The answers here are a galaxy's without a game: no local
-    // player, no setup, no fleet type, no scenario definitions or names (the
-    // end-of-game answers wait for G8 and G12).
+    // definitions and names, the fleet types, hears the wins, and lets the
+    // interface forget a released entity. The answers here are a galaxy's
+    // without a game: no local player, no setup, no fleet type, no scenario
+    // definitions or names (the end-of-game answers wait for G8).
     class GalaxyGame
     {
     public:
@@ -53,8 +53,8 @@ namespace Kvar
         // This machine took part in a host migration: the requests it sent
         // before may never execute, so the interface shows committed values.
         virtual bool HasHostMigrated() const { return false; }
-        // The achievements hear that a player won (they count only the local player's).
-        // Neutral until the achievements (G12): nothing counted.
+        // The achievements hear that a player won (they count only the
+        // local player's); without a game nothing is counted.
         virtual void OnPlayerWon(int /*playerIndex*/) {}
         // What a new galaxy is built with: the game's scenario definitions
         // (NULL: none loaded, no galaxy can be built) and the string-table

@@ -71,8 +71,6 @@ namespace Kvar
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
-        constinit GameEventSystem s_NeutralGameEvents;
-        constinit SimulationEventHooks s_NeutralEventHooks;
         constinit SimulationTutorialHook s_NeutralTutorialHook;
         constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
 
@@ -88,9 +86,9 @@ namespace Kvar
         , cameraSystem(&s_NeutralCameraSystem)
         , networkSystem(&s_NeutralNetwork)
         , watchedFiles(&s_NeutralWatchedFiles)
-        , gameEventSystem(&s_NeutralGameEvents)
+        , gameEventSystem(&gameEvents)
         , stateHooks(&m_StateServices)
-        , eventHooks(&s_NeutralEventHooks)
+        , eventHooks(&m_EventServices)
         , tutorialHook(&s_NeutralTutorialHook)
         , interfaceHooks(&s_NeutralInterfaceHooks)
         , galaxy(&entityPool)
@@ -100,6 +98,10 @@ namespace Kvar
         m_TickTimer.Start();
         galaxy.SetGame(this);
         galaxy.SetCheckSumSystem(&checkSumSystem);
+        gameEvents.SetGalaxy(&galaxy);
+        galaxy.SetGameEventSystem(&gameEvents);
+        achievements.SetGalaxy(&galaxy);
+        achievements.SetGameEvents(&gameEvents);
     }
 
     Game::~Game()
@@ -245,7 +247,7 @@ namespace Kvar
         g_EntitySystem = &entitySystem;
 
         Step(list, 26);
-        // Neutral until the game events (G12): "GameEventData.gameeventdata" is not read.
+        gameEvents.LoadGameEventData();
 
         Step(list, 27);
         m_IsScenarioDefLoaded = galaxyScenarioDef.LoadFile();
@@ -292,7 +294,7 @@ namespace Kvar
         watchedFiles->RegisterDataFiles();
 
         Step(list, 35);
-        // Neutral until the achievements (G12): no definitions.
+        achievements.StartUp();
 
         Step(list, 36);
         // After the entity definitions and the constants are loaded: it
@@ -1010,6 +1012,11 @@ namespace Kvar
         const int height = settings.backBufferHeight;
         cameraSystem->SetViewport(width, height);
         g_MainWindow.SetArea(Rectangle(0, 0, width, height));
+    }
+
+    void Game::OnPlayerWon(int playerIndex)
+    {
+        achievements.OnPlayerWon(galaxy.GetPlayer(playerIndex));
     }
 
     void Game::OnEntityReleased(Entity& entity)

@@ -36,9 +36,12 @@
 #include "Engine/DirectX/D3D9DeviceChangeCallback.h"
 #include "Engine/Debug/DebugTextRender.h"
 #include "Engine/Time/Timer.h"
+#include "Game/Core/Achievements.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
+#include "Game/Core/GameEventServices.h"
 #include "Game/Core/GameSaveSystem.h"
 #include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
@@ -141,6 +144,17 @@ namespace Kvar
         {
             return nameSystem.GetIndices(NameSystem::Kind::Planet);
         }
+        // The local player's fleet messages name the ships at a gravity
+        // well by the game events' fleet kinds.
+        int GetFleetTypeAt(int playerIndex, const Entity& gravityWell) const override
+        {
+            return gameEvents.GetPlayerFleetType(&gravityWell, playerIndex);
+        }
+        const char16_t* GetFleetTypeText(int fleetType) const override
+        {
+            return LocalGameEventSystem::GetFleetTypeText(fleetType);
+        }
+        void OnPlayerWon(int playerIndex) override;
 
         // NULL stops hearing.
         void SetStepObserver(GameStepObserver* observer) { m_pStepObserver = observer; }
@@ -192,6 +206,10 @@ namespace Kvar
         EntitySystem entitySystem;
         GalaxyScenarioDef galaxyScenarioDef;
         ExhaustTrailDef exhaustTrailDef;
+        // The local player's game events (gameEventSystem points at them)
+        // and the user's achievements.
+        LocalGameEventSystem gameEvents;
+        Achievements achievements;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).
@@ -236,6 +254,7 @@ namespace Kvar
     private:
         // The state hooks the game installs for itself (after the systems it joins).
         GameStateServices m_StateServices{galaxy, checkSumSystem, gameStats, gameSaveSystem};
+        GameEventServices m_EventServices{gameEvents, achievements};
 
         void Step(GameStepList::Enum list, int step);
         bool WasStartUpStepRun(int step) const { return m_StartUpStepsRun.test(step); }

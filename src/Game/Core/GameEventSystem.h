@@ -1,7 +1,8 @@
 #pragma once
-// Where the entity interfaces post game events before the game core exists.
-// Here an event goes nowhere; the game core's event system derives from this
-// class (filtering by type, throttling, sounds, the HUD's categories).
+// Where the galaxy's entities and systems post game events. Here an event
+// goes nowhere (a galaxy without a game: the tool, most tests); the game's
+// LocalGameEventSystem derives from this class (filtering by type,
+// throttling, sounds, the HUD's categories).
 
 #include "Game/Core/GameEventType.h"
 
@@ -10,8 +11,8 @@ namespace Kvar
     class Entity;
     class GameEvent;
 
-    // Neutral until the game events (G12): every event goes nowhere, nothing is recent, no entity is a visible
-    // ally.
+    // Without a game: every event goes nowhere, nothing is recent, no entity
+    // is a visible ally.
     class GameEventSystem
     {
     public:

@@ -219,9 +219,8 @@ namespace Kvar
         {
             String::Copy(text, format);
         }
-        // Neutral until the game events' focus actions (G12): the event opens no market window.
-        events->AddGameEvent(
-            GameEvent(isBoom ? GameEventType::MarketBoom : GameEventType::MarketCrash, text.Get(), nullptr));
+        events->AddGameEvent(GameEvent(isBoom ? GameEventType::MarketBoom : GameEventType::MarketCrash, text.Get(),
+                                       GameEventFocusAction(GameEventFocusActionType::OpenMarketWindow, -1)));
     }
 
     void Market::ResourceState::StartLeg(const MarketDef& def, float now, float legMin, float legMax)

@@ -292,9 +292,8 @@ namespace Kvar
         {
             String::Copy(details, format);
         }
-        // Neutral until the game events' focus actions (G12): the event opens no pirate window.
-        GameEvent event(GameEventType::Enum(eventType), g_StringSystem.GetString(titleKey), nullptr);
-        event.detailsString = details.Get();
+        GameEvent event(GameEventType::Enum(eventType), g_StringSystem.GetString(titleKey), details.Get(),
+                        GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow, -1));
         events->AddGameEvent(event);
     }
 
@@ -537,10 +536,9 @@ namespace Kvar
         GameEventSystem* events = m_pGalaxy->GetGameEventSystem();
         if (events != nullptr && playerIndex == m_pGalaxy->GetGame().GetLocalPlayerIndex())
         {
-            // Neutral until the game events' focus actions (G12): the event opens no pirate window.
             events->AddGameEvent(GameEvent(GameEventType::PlayerQuestCompleted,
                                            g_StringSystem.GetString(u"IDS_GAMEMESSAGE_PLAYERPIRATEQUESTCOMPLETED"),
-                                           nullptr));
+                                           GameEventFocusAction(GameEventFocusActionType::OpenPirateWindow, -1)));
         }
     }
 

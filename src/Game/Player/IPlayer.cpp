@@ -322,6 +322,16 @@ namespace Kvar
         return data != nullptr ? data->exitEffectSoundID.GetName() : u"";
     }
 
+    const char16_t* IPlayer::GetGameEventSound(int gameEventType) const
+    {
+        const IPlayerDef* race = GetPlayerDef() != nullptr ? GetPlayerDef() : m_pDefinition;
+        if (race == nullptr || gameEventType < 0 || gameEventType >= GameEventType::EnumSize)
+        {
+            return u"";
+        }
+        return race->gameEventData.sounds[gameEventType].GetName();
+    }
+
     Color IPlayer::GetPlayerColor() const
     {
         const PlayerShieldData* data = GetShieldData();

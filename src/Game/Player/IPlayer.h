@@ -154,6 +154,8 @@ namespace Kvar
         // ships play where they arrive. NULL and the empty name without a race.
         virtual const ParticleSimulationDefinitionRef* GetHyperspaceEffect() const;
         virtual const char16_t* GetHyperspaceSound() const;
+        // The race's sound for a game event type ("GameEventSound:%s"); empty for none.
+        const char16_t* GetGameEventSound(int gameEventType) const;
         // The race's shield colour (a shield flash glows in it); opaque white
         // without a race.
         virtual Color GetPlayerColor() const;

@@ -60,6 +60,7 @@ namespace Kvar
         void AppendDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
         bool HasTravelledWormHole(const Entity* connection) const;
+        bool HasTravelledAnyWormHole() const { return !m_TravelledWormHoleConnections.IsEmpty(); }
         void AddPhaseGateEndPoint(Entity& orbitBody);
         // With refresh, every end point (the leaving one included) updates
         // its links before the body leaves; an owner going away skips it.

@@ -59,6 +59,7 @@ namespace Kvar
             MISC_PLANETS_EXPLORED = 10,
             MISC_PLANET_POPULATION = 11,
             MISC_PIRATES_KILLED = 12,
+            MISC_PLANET_BOMBING_DAMAGE_DONE = 13,
             MISC_HIGHEST_CAPITAL_SHIP_LEVEL = 19,
             MISC_MAX_SHIP_SLOTS = 22,
             MISC_USED_SHIP_SLOTS = 23,

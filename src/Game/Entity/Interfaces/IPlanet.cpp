@@ -73,7 +73,7 @@ namespace Kvar
         constexpr int STAT_PLANETS_ACQUIRED = 6;
         constexpr int STAT_PLANETS_LOST = 8;
         constexpr int STAT_PLANETS_DESTROYED = 9;
-        constexpr int STAT_BOMBING_DAMAGE_DONE = 13;
+        constexpr int STAT_BOMBING_DAMAGE_DONE = PlayerStats::MISC_PLANET_BOMBING_DAMAGE_DONE;
         constexpr int STAT_BOMBING_DAMAGE_TAKEN = 14;
         // What the diplomacy weighs and applies when a planet is bombed away.
         constexpr int ACTION_PLANET_DESTROYED_WEIGHT = 3;

@@ -198,10 +198,11 @@ namespace Kvar
         {
             return;
         }
-        // Neutral until the game events' focus actions (G12): the event opens no player window
-        // (it would open the other player's: the receiver's for a local sender, else the sender's).
-        static_cast<void>(senderLocal);
-        events->AddGameEvent(GameEvent(GameEventType::Enum(eventType), text, nullptr));
+        // The event opens the other player's screen: the receiver's for a
+        // local sender, else the sender's.
+        const GameEventFocusAction action(GameEventFocusActionType::OpenPlayerWindow,
+                                          senderLocal ? m_ReceiverPlayerIndex : m_SenderPlayerIndex);
+        events->AddGameEvent(GameEvent(GameEventType::Enum(eventType), text, action));
     }
 
     void IQuest::End(QuestEndReason::Enum reason)
