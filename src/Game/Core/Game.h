@@ -253,7 +253,7 @@ namespace Kvar
 
     private:
         // The state hooks the game installs for itself (after the systems it joins).
-        GameStateServices m_StateServices{galaxy, checkSumSystem, gameStats, gameSaveSystem};
+        GameStateServices m_StateServices{galaxy, commandSystem, checkSumSystem, gameStats, gameSaveSystem};
         GameEventServices m_EventServices{gameEvents, achievements};
 
         void Step(GameStepList::Enum list, int step);

@@ -5,13 +5,16 @@
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Network/CommandSystem.h"
+#include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCheckSumSystem.h"
 
 namespace Kvar
 {
-    GameStateServices::GameStateServices(Galaxy& galaxy, GameCheckSumSystem& checkSums, GameStats& stats,
-                                         GameSaveSystem& saves)
+    GameStateServices::GameStateServices(Galaxy& galaxy, CommandSystem& commands, GameCheckSumSystem& checkSums,
+                                         GameStats& stats, GameSaveSystem& saves)
         : m_Galaxy(galaxy)
+        , m_Commands(commands)
         , m_CheckSums(checkSums)
         , m_Stats(stats)
         , m_Saves(saves)
@@ -77,6 +80,12 @@ namespace Kvar
     void GameStateServices::WriteGameState(Archive& archive, Galaxy& galaxy)
     {
         m_Saves.WriteGameState(&archive, galaxy);
+    }
+
+    void GameStateServices::SendSyncErrorDetected(const SyncErrorInfo& info)
+    {
+        SyncErrorDetectedCommand command(info);
+        m_Commands.SendCommand(command, -1);
     }
 
     void GameStateServices::SaveSnapshot(const char16_t* name, const char16_t* suffix)

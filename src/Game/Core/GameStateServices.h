@@ -12,6 +12,7 @@
 
 namespace Kvar
 {
+    class CommandSystem;
     class Galaxy;
     class GameCheckSumSystem;
     class GameSaveSystem;
@@ -20,7 +21,8 @@ namespace Kvar
     class GameStateServices : public SimulationStateHooks, public CheckSumSystemGame, public SyncSnapshots
     {
     public:
-        GameStateServices(Galaxy& galaxy, GameCheckSumSystem& checkSums, GameStats& stats, GameSaveSystem& saves);
+        GameStateServices(Galaxy& galaxy, CommandSystem& commands, GameCheckSumSystem& checkSums, GameStats& stats,
+                          GameSaveSystem& saves);
         ~GameStateServices() override;
         GameStateServices(const GameStateServices&) = delete;
         GameStateServices& operator=(const GameStateServices&) = delete;
@@ -40,14 +42,18 @@ namespace Kvar
         void WriteSyncLogLine(const char16_t* line) override;
         void SaveGame(const char16_t* name, int saveType, Galaxy& galaxy) override;
 
-        // CheckSumSystemGame: snapshots and sync-error files hold what a saved game holds.
+        // CheckSumSystemGame: snapshots and sync-error files hold what a saved
+        // game holds; the host's first mismatch goes to every machine as the
+        // system's sync-error command.
         void WriteGameState(Archive& archive, Galaxy& galaxy) override;
+        void SendSyncErrorDetected(const SyncErrorInfo& info) override;
 
         // SyncSnapshots: the saved games' named snapshots of the game's galaxy.
         void SaveSnapshot(const char16_t* name, const char16_t* suffix) override;
 
     private:
         Galaxy& m_Galaxy;
+        CommandSystem& m_Commands;
         GameCheckSumSystem& m_CheckSums;
         GameStats& m_Stats;
         GameSaveSystem& m_Saves;

@@ -7,6 +7,9 @@
 
 namespace Kvar
 {
+    class Galaxy;
+    struct SyncErrorInfo;
+
     class CheckSumSystem
     {
     public:
@@ -18,5 +21,8 @@ namespace Kvar
         // The synchronisation error file is being written: what only the
         // local machine knows is written as 0 so that both files compare.
         virtual bool IsWritingSyncErrorFile() const { return false; }
+        // The sync-error command executed: the first error of a game is
+        // written out as a sync-error file.
+        virtual void SaveSyncError(Galaxy& /*galaxy*/, const SyncErrorInfo& /*info*/) {}
     };
 }

@@ -24,6 +24,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/Network/CheckSumSystem.h"
 #include "Game/Network/CommandFields.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/GameNetwork.h"
@@ -423,6 +424,36 @@ namespace Kvar
         g_Game.stateHooks->SaveGame(m_FileName.Get(), saveType, *galaxy);
     }
 
+    template <class IO>
+    void SyncErrorDetectedCommand::Transfer(IO& io)
+    {
+        io.Object(u"info", info);
+    }
+
+    void SyncErrorDetectedCommand::Read(Archive& archive)
+    {
+        ArchiveReader io{archive};
+        Transfer(io);
+    }
+
+    void SyncErrorDetectedCommand::Write(Archive& archive)
+    {
+        ArchiveWriter io{archive};
+        Transfer(io);
+    }
+
+    void SyncErrorDetectedCommand::Execute(Galaxy* galaxy)
+    {
+        // Only the host's comparison reports a sync error, as the system; a
+        // report that says nothing was detected writes nothing.
+        if (galaxy == nullptr || galaxy->GetCheckSumSystem() == nullptr || GetSenderPlayerIndex() != -1 ||
+            !info.isDetected)
+        {
+            return;
+        }
+        galaxy->GetCheckSumSystem()->SaveSyncError(*galaxy, info);
+    }
+
     void InstallControlCommands()
     {
         CommandID::SetCreator(CommandID::StartGame, &CreateCommandOf<StartGameCommand>);
@@ -434,5 +465,6 @@ namespace Kvar
         CommandID::SetCreator(CommandID::InGamePlayerDisconnected,
                               &CreateCommandOf<InGamePlayerDisconnectedCommand>);
         CommandID::SetCreator(CommandID::SaveGame, &CreateCommandOf<SaveGameCommand>);
+        CommandID::SetCreator(CommandID::SyncErrorDetected, &CreateCommandOf<SyncErrorDetectedCommand>);
     }
 }

@@ -18,6 +18,7 @@
 #include "Game/Network/Command.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/CommandVector.h"
+#include "Game/Network/SyncErrorInfo.h"
 #include "Game/Player/PlayerClientInfo.h"
 #include "Game/Player/PlayerSetup.h"
 
@@ -183,9 +184,32 @@ namespace Kvar
         void Transfer(IO& io);
     };
 
+    // Every machine at its tick: the first mismatch the host found is written
+    // out as a sync-error file (only the first of a game). The host's
+    // comparison sends it as the system.
+    class SyncErrorDetectedCommand final : public Command
+    {
+    public:
+        SyncErrorDetectedCommand() : Command(CommandID::SyncErrorDetected) {}
+        explicit SyncErrorDetectedCommand(const SyncErrorInfo& detected)
+            : Command(CommandID::SyncErrorDetected)
+            , info(detected)
+        {
+        }
+
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+        void Execute(Galaxy* galaxy) override;
+
+        SyncErrorInfo info;
+
+    private:
+        template <class IO>
+        void Transfer(IO& io);
+    };
+
     // The rows of the control commands in the command factory. The
-    // migration plan (5) and the sync-error report (47) wait for their
-    // records: Neutral until the host migration (G8) and the sync checksums
-    // (G4): their rows stay empty, so a message naming them is dropped.
+    // migration plan (5) waits for its record: Neutral until the host
+    // migration (G8): its row stays empty, so a message naming it is dropped.
     void InstallControlCommands();
 }

@@ -82,7 +82,7 @@ namespace Kvar
         // The host's comparison of one progress report, at the host's tick.
         void CompareClientCheckSum(int tick, int playerIndex, int checkSum, int hostTick);
         // What every machine does when the sync-error command executes.
-        void SaveSyncError(Galaxy& galaxy, const SyncErrorInfo& info);
+        void SaveSyncError(Galaxy& galaxy, const SyncErrorInfo& info) override;
 
         // (Re)opens the sync log when "IsCheckSumLoggingOn" is on.
         void OpenSyncLog(const GalaxyGame& game);

@@ -14,6 +14,7 @@
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/LocalState.h"
+#include "Game/Network/ControlCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,36 @@ namespace Kvar::Test
         EXPECT_LT(at("playerIndexB"), at("Tick:700"));
         SyncErrorInfo original = info;
         ExpectArchiveRoundTrip(original, u"SyncErrorInfo");
+    }
+
+    TEST_F(GameCheckSumSystemTest, OnlyTheSystemsSyncErrorCommandWritesTheFile)
+    {
+        world.localPlayerIndex = 1;
+        SetGameTimeQuietly(400, 4.0);
+        const FixedString<260> path = CheckSumPath(u"SyncError-Tick400-Player1.txt");
+        struct Case
+        {
+            int sender;
+            bool isDetected;
+        };
+        // A player cannot make every machine write a file, nor can a report
+        // that says nothing was detected.
+        for (const Case& refused : {Case{2, true}, Case{0, true}, Case{-1, false}})
+        {
+            SyncErrorDetectedCommand command(SyncErrorInfo(refused.isDetected, 2, 5, 300));
+            command.SetSenderPlayerIndex(refused.sender);
+            command.Execute(&world);
+            EXPECT_FALSE(g_FileSystem.DoesFileExist(path.Get())) << refused.sender;
+        }
+        EXPECT_EQ(SyncErrorInfo(), system.GetSyncErrorInfo());
+
+        SyncErrorDetectedCommand command(SyncErrorInfo(true, 2, 5, 300));
+        command.Execute(&world);
+        EXPECT_TRUE(g_FileSystem.DoesFileExist(path.Get()));
+        EXPECT_EQ(SyncErrorInfo(true, 2, 5, 300), system.GetSyncErrorInfo());
+
+        // Its saved form is the info under one key, in both forms.
+        ExpectArchiveRoundTrip(command, u"SyncErrorDetected");
     }
 
     TEST_F(GameCheckSumSystemTest, FileNamesFollowTheRecordMode)

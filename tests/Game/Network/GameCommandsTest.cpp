@@ -40,12 +40,12 @@ namespace Kvar::Test
     {
         SavedFactory saved;
         // The rows still waiting for the network system's setup commands, the
-        // migration plan, the grouped hyperspace order and the sync-error report.
+        // migration plan and the grouped hyperspace order.
         const std::set<int> waiting = {
             CommandID::ChangePlayerSetupSlot,       CommandID::ChangeClientPlayerSetupType,
             CommandID::SetGalaxyCreationInfo,       CommandID::UpdateGameServerMigration,
             CommandID::RequestChangePlayerSetupSlot, CommandID::LobbyChatMessage,
-            CommandID::SetGroupHyperspaceState,     CommandID::SyncErrorDetected,
+            CommandID::SetGroupHyperspaceState,
         };
         for (int pass = 0; pass < 2; ++pass)
         {
@@ -55,12 +55,12 @@ namespace Kvar::Test
                 std::unique_ptr<Command> command(CommandID::CreateCommand(id));
                 if (waiting.count(id) != 0)
                 {
-                    EXPECT_EQ(nullptr, command) << CommandID::ToString(id);
+                    EXPECT_EQ(nullptr, command) << "id " << id;
                     continue;
                 }
-                ASSERT_NE(nullptr, command) << CommandID::ToString(id);
-                EXPECT_EQ(id, command->GetCommandID()) << CommandID::ToString(id);
-                EXPECT_EQ(-1, command->GetSenderPlayerIndex()) << CommandID::ToString(id);
+                ASSERT_NE(nullptr, command) << "id " << id;
+                EXPECT_EQ(id, command->GetCommandID()) << "id " << id;
+                EXPECT_EQ(-1, command->GetSenderPlayerIndex()) << "id " << id;
             }
         }
     }
