@@ -37,6 +37,7 @@
 #include "Game/Core/GameLoadingSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -92,7 +93,8 @@ namespace Kvar
     // Holds a pointer until the constants are loaded.
     GameplayConstantsSystem g_GameplayConstantsSystem;
     // 26 GameRecordSystem (game core)
-    // 27 Selection (player interaction)
+    // Empty; its list takes pooled nodes only when something is selected.
+    Selection g_Selection;
     // 28 UserInterface (player interaction)
     // 29 a DynamicVector<const char16_t*, 1> (game core)
     // 30 a global list with pooled nodes (game core)
