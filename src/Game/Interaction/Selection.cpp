@@ -28,16 +28,16 @@ namespace Kvar
         // The tutorial's event for an entity the player selected.
         constexpr int TUTORIAL_EVENT_ENTITY_SELECTED = 9;
 
-        int LocalPlayerIndexOf(const Entity& entity)
+        int SelectionLocalPlayerIndex(const Entity& entity)
         {
             const Galaxy* galaxy = entity.GetGalaxy();
             return galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
         }
 
-        const IPlayer* LocalPlayerOf(const Entity& entity)
+        const IPlayer* SelectionLocalPlayer(const Entity& entity)
         {
             const Galaxy* galaxy = entity.GetGalaxy();
-            const int local = LocalPlayerIndexOf(entity);
+            const int local = SelectionLocalPlayerIndex(entity);
             Entity* player = galaxy != nullptr && local >= 0 ? galaxy->GetPlayer(local) : nullptr;
             return player != nullptr ? player->GetIPlayerPtr() : nullptr;
         }
@@ -119,7 +119,7 @@ namespace Kvar
             m_SelectedEntities.Sort(EntitySortOrder());
         }
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(pEntity);
-        if (m_SelectedEntities.Size() == 1 && owner != -1 && owner == LocalPlayerIndexOf(*pEntity))
+        if (m_SelectedEntities.Size() == 1 && owner != -1 && owner == SelectionLocalPlayerIndex(*pEntity))
         {
             if (IUnitSound* sound = pEntity->GetIUnitSoundPtr())
             {
@@ -212,7 +212,7 @@ namespace Kvar
         {
             return;
         }
-        const IPlayer* local = LocalPlayerOf(*pEntity);
+        const IPlayer* local = SelectionLocalPlayer(*pEntity);
         if (local != nullptr && !local->IsDetected(*pEntity))
         {
             RemoveEntity(pEntity);

@@ -7,7 +7,7 @@ namespace Kvar
 {
     namespace
     {
-        struct Row
+        struct UserInputRow
         {
             const char16_t* displayNameId;
             UserInputIDCategory::Enum category;
@@ -16,14 +16,14 @@ namespace Kvar
 #define KVAR_USER_INPUT_ROW_D(name, suffix, category) \
     {u"IDS_UIMAPPINGNAME_" #suffix, UserInputIDCategory::category},
 #define KVAR_USER_INPUT_ROW_N(name, category) {nullptr, UserInputIDCategory::category},
-        constexpr Row ROWS[] = {KVAR_USER_INPUT_IDS(KVAR_USER_INPUT_ROW_D, KVAR_USER_INPUT_ROW_N)};
+        constexpr UserInputRow USER_INPUT_ROWS[] = {KVAR_USER_INPUT_IDS(KVAR_USER_INPUT_ROW_D, KVAR_USER_INPUT_ROW_N)};
 #undef KVAR_USER_INPUT_ROW_D
 #undef KVAR_USER_INPUT_ROW_N
-        static_assert(sizeof(ROWS) / sizeof(ROWS[0]) == UserInputID::EnumSize);
+        static_assert(sizeof(USER_INPUT_ROWS) / sizeof(USER_INPUT_ROWS[0]) == UserInputID::EnumSize);
 
 #define KVAR_USER_INPUT_NAME_D(name, suffix, category) u"" #name,
 #define KVAR_USER_INPUT_NAME_N(name, category) u"" #name,
-        constexpr const char16_t* NAMES[] = {KVAR_USER_INPUT_IDS(KVAR_USER_INPUT_NAME_D, KVAR_USER_INPUT_NAME_N)};
+        constexpr const char16_t* USER_INPUT_NAMES[] = {KVAR_USER_INPUT_IDS(KVAR_USER_INPUT_NAME_D, KVAR_USER_INPUT_NAME_N)};
 #undef KVAR_USER_INPUT_NAME_D
 #undef KVAR_USER_INPUT_NAME_N
 
@@ -32,17 +32,17 @@ namespace Kvar
 
     const char16_t* UserInputID::ToString(int id)
     {
-        return EnumText::ToText(NAMES, EnumSize, id, EnumText::InvalidName::Named, EnumText::OutOfRange::Report,
+        return EnumText::ToText(USER_INPUT_NAMES, EnumSize, id, EnumText::InvalidName::Named, EnumText::OutOfRange::Report,
                                 KVAR_WIDEN_LITERAL(__FILE__), __LINE__);
     }
 
     const char16_t* UserInputID::GetDisplayNameId(int id)
     {
-        return IsInTable(id) ? ROWS[id].displayNameId : nullptr;
+        return IsInTable(id) ? USER_INPUT_ROWS[id].displayNameId : nullptr;
     }
 
     UserInputIDCategory::Enum UserInputID::GetCategory(int id)
     {
-        return IsInTable(id) ? ROWS[id].category : UserInputIDCategory::None;
+        return IsInTable(id) ? USER_INPUT_ROWS[id].category : UserInputIDCategory::None;
     }
 }

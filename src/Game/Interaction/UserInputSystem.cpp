@@ -34,32 +34,32 @@ namespace Kvar
             bool isShiftDown;
         };
 
-        constexpr DefaultBinding Mouse(UserInputID::Enum id, UserInputDevice::Enum device, unsigned char index)
+        constexpr DefaultBinding MouseDefault(UserInputID::Enum id, UserInputDevice::Enum device, unsigned char index)
         {
             return {id, device, index, false, false, false};
         }
-        constexpr DefaultBinding Key(UserInputID::Enum id, unsigned char key)
+        constexpr DefaultBinding KeyDefault(UserInputID::Enum id, unsigned char key)
         {
             return {id, UserInputDevice::KEYBOARD, key, false, false, false};
         }
-        constexpr DefaultBinding CtrlShift(UserInputID::Enum id, unsigned char key)
+        constexpr DefaultBinding CtrlShiftDefault(UserInputID::Enum id, unsigned char key)
         {
             return {id, UserInputDevice::KEYBOARD, key, false, true, true};
         }
-        constexpr DefaultBinding Shift(UserInputID::Enum id, unsigned char key)
+        constexpr DefaultBinding ShiftDefault(UserInputID::Enum id, unsigned char key)
         {
             return {id, UserInputDevice::KEYBOARD, key, false, false, true};
         }
-        constexpr DefaultBinding Ctrl(UserInputID::Enum id, unsigned char key)
+        constexpr DefaultBinding CtrlDefault(UserInputID::Enum id, unsigned char key)
         {
             return {id, UserInputDevice::KEYBOARD, key, false, true, false};
         }
-        constexpr DefaultBinding Alt(UserInputID::Enum id, unsigned char key)
+        constexpr DefaultBinding AltDefault(UserInputID::Enum id, unsigned char key)
         {
             return {id, UserInputDevice::KEYBOARD, key, true, false, false};
         }
 
-        using ID = UserInputID;
+        using InputID = UserInputID;
         using KC = decltype(KeyCode::Escape);
 
         // The ten action grid buttons, in their inputs' order (columns 0 to
@@ -74,103 +74,103 @@ namespace Kvar
                                             KeyCode::Digit5, KeyCode::Digit6, KeyCode::Digit7, KeyCode::Digit8,
                                             KeyCode::Digit9, KeyCode::Digit0};
 
-        ID::Enum Nth(ID::Enum first, int n) { return static_cast<ID::Enum>(first + n); }
+        InputID::Enum Nth(InputID::Enum first, int n) { return static_cast<InputID::Enum>(first + n); }
 
         // The default table, in the order its bindings are added. The ten
         // input families (hot-key groups, quick selections, grid buttons)
         // follow it, added by DefaultFamilies.
         constexpr DefaultBinding DEFAULTS[] = {
-            Mouse(ID::CURSOR_MOVE_X, UserInputDevice::MOUSE_AXIS, 0),
-            Mouse(ID::CURSOR_MOVE_Y, UserInputDevice::MOUSE_AXIS, 1),
-            Mouse(ID::SCROLLWHEEL, UserInputDevice::MOUSE_AXIS, 2),
-            Mouse(ID::CURSOR_BUTTON_0, UserInputDevice::MOUSE_BUTTONS, 0),
-            Mouse(ID::CURSOR_BUTTON_1, UserInputDevice::MOUSE_BUTTONS, 1),
-            Mouse(ID::CURSOR_BUTTON_2, UserInputDevice::MOUSE_BUTTONS, 2),
+            MouseDefault(InputID::CURSOR_MOVE_X, UserInputDevice::MOUSE_AXIS, 0),
+            MouseDefault(InputID::CURSOR_MOVE_Y, UserInputDevice::MOUSE_AXIS, 1),
+            MouseDefault(InputID::SCROLLWHEEL, UserInputDevice::MOUSE_AXIS, 2),
+            MouseDefault(InputID::CURSOR_BUTTON_0, UserInputDevice::MOUSE_BUTTONS, 0),
+            MouseDefault(InputID::CURSOR_BUTTON_1, UserInputDevice::MOUSE_BUTTONS, 1),
+            MouseDefault(InputID::CURSOR_BUTTON_2, UserInputDevice::MOUSE_BUTTONS, 2),
 
-            Key(ID::ShowAllBars, KeyCode::F5),
-            Key(ID::ShowAllBars, KeyCode::Numpad1),
-            Key(ID::ShowAllNames, KeyCode::F6),
-            Key(ID::ShowAllNames, KeyCode::Numpad2),
-            Key(ID::ShowWeaponRanges, KeyCode::F7),
-            Key(ID::ShowWeaponRanges, KeyCode::Numpad3),
-            Key(ID::ShowTacticalGrid, KeyCode::F8),
-            Key(ID::ShowTacticalGrid, KeyCode::Numpad4),
-            Key(ID::ShowTravelLines, KeyCode::F9),
-            Key(ID::ShowTravelLines, KeyCode::Numpad5),
-            Key(ID::ShowPlanetConnections, KeyCode::F12),
-            Key(ID::ShowPlanetConnections, KeyCode::Numpad6),
+            KeyDefault(InputID::ShowAllBars, KeyCode::F5),
+            KeyDefault(InputID::ShowAllBars, KeyCode::Numpad1),
+            KeyDefault(InputID::ShowAllNames, KeyCode::F6),
+            KeyDefault(InputID::ShowAllNames, KeyCode::Numpad2),
+            KeyDefault(InputID::ShowWeaponRanges, KeyCode::F7),
+            KeyDefault(InputID::ShowWeaponRanges, KeyCode::Numpad3),
+            KeyDefault(InputID::ShowTacticalGrid, KeyCode::F8),
+            KeyDefault(InputID::ShowTacticalGrid, KeyCode::Numpad4),
+            KeyDefault(InputID::ShowTravelLines, KeyCode::F9),
+            KeyDefault(InputID::ShowTravelLines, KeyCode::Numpad5),
+            KeyDefault(InputID::ShowPlanetConnections, KeyCode::F12),
+            KeyDefault(InputID::ShowPlanetConnections, KeyCode::Numpad6),
 
-            CtrlShift(ID::TOGGLE_FULLSCREEN, KeyCode::Return),
-            CtrlShift(ID::ToggleHUD, KeyCode::H),
-            CtrlShift(ID::ToggleQuickNPCWindow, KeyCode::N),
-            CtrlShift(ID::TakeHighResScreenShot, KeyCode::PrintScreen),
-            CtrlShift(ID::DEBUGMENU_TOGGLEOPENCLOSE, KeyCode::D),
-            CtrlShift(ID::ToggleDebugMenu, KeyCode::Grave),
-            CtrlShift(ID::DEBUG_TOGGLE_DISABLEMINIMUMDISTANCETOTARGET, KeyCode::M),
-            CtrlShift(ID::DebugToggleProfiler, KeyCode::P),
-            CtrlShift(ID::DebugToggleEntityState, KeyCode::S),
-            CtrlShift(ID::DebugToggleEntityIDs, KeyCode::I),
-            CtrlShift(ID::DEBUG_TOGGLEPLAYERAI, KeyCode::A),
-            CtrlShift(ID::DEBUG_IGNORESENSORS, KeyCode::O),
+            CtrlShiftDefault(InputID::TOGGLE_FULLSCREEN, KeyCode::Return),
+            CtrlShiftDefault(InputID::ToggleHUD, KeyCode::H),
+            CtrlShiftDefault(InputID::ToggleQuickNPCWindow, KeyCode::N),
+            CtrlShiftDefault(InputID::TakeHighResScreenShot, KeyCode::PrintScreen),
+            CtrlShiftDefault(InputID::DEBUGMENU_TOGGLEOPENCLOSE, KeyCode::D),
+            CtrlShiftDefault(InputID::ToggleDebugMenu, KeyCode::Grave),
+            CtrlShiftDefault(InputID::DEBUG_TOGGLE_DISABLEMINIMUMDISTANCETOTARGET, KeyCode::M),
+            CtrlShiftDefault(InputID::DebugToggleProfiler, KeyCode::P),
+            CtrlShiftDefault(InputID::DebugToggleEntityState, KeyCode::S),
+            CtrlShiftDefault(InputID::DebugToggleEntityIDs, KeyCode::I),
+            CtrlShiftDefault(InputID::DEBUG_TOGGLEPLAYERAI, KeyCode::A),
+            CtrlShiftDefault(InputID::DEBUG_IGNORESENSORS, KeyCode::O),
 
-            Shift(ID::ActionCycleSubSelectedReverse, KeyCode::Tab),
-            Shift(ID::ActionOpenRenameWindow, KeyCode::R),
-            Shift(ID::ActionCreateFleet, KeyCode::F),
-            Shift(ID::ActionRetreat, KeyCode::X),
-            Shift(ID::ActionToggleScuttle, KeyCode::Delete),
+            ShiftDefault(InputID::ActionCycleSubSelectedReverse, KeyCode::Tab),
+            ShiftDefault(InputID::ActionOpenRenameWindow, KeyCode::R),
+            ShiftDefault(InputID::ActionCreateFleet, KeyCode::F),
+            ShiftDefault(InputID::ActionRetreat, KeyCode::X),
+            ShiftDefault(InputID::ActionToggleScuttle, KeyCode::Delete),
 
-            Ctrl(ID::ActionBuyMetal, KeyCode::Comma),
-            Ctrl(ID::ActionBuyCrystal, KeyCode::Period),
-            Ctrl(ID::ActionRemoveAllPinned, KeyCode::P),
-            Ctrl(ID::ActionExpandAllEmpireWindowNodes, KeyCode::L),
+            CtrlDefault(InputID::ActionBuyMetal, KeyCode::Comma),
+            CtrlDefault(InputID::ActionBuyCrystal, KeyCode::Period),
+            CtrlDefault(InputID::ActionRemoveAllPinned, KeyCode::P),
+            CtrlDefault(InputID::ActionExpandAllEmpireWindowNodes, KeyCode::L),
 
-            Alt(ID::ActionToggleShowInfoCards, KeyCode::I),
-            Alt(ID::ActionToggleShowConnections, KeyCode::C),
-            Alt(ID::ActionToggleShowNames, KeyCode::N),
-            Alt(ID::ActionToggleShowMainViewIcons, KeyCode::M),
-            Alt(ID::ActionToggleTeamColors, KeyCode::T),
+            AltDefault(InputID::ActionToggleShowInfoCards, KeyCode::I),
+            AltDefault(InputID::ActionToggleShowConnections, KeyCode::C),
+            AltDefault(InputID::ActionToggleShowNames, KeyCode::N),
+            AltDefault(InputID::ActionToggleShowMainViewIcons, KeyCode::M),
+            AltDefault(InputID::ActionToggleTeamColors, KeyCode::T),
 
-            Key(ID::TakeScreenShot, KeyCode::PrintScreen),
-            Key(ID::ActionTogglePaused, KeyCode::Pause),
-            Key(ID::ActionIncreaseGameSpeed, KeyCode::NumpadAdd),
-            Key(ID::ActionDecreaseGameSpeed, KeyCode::NumpadSubtract),
-            Key(ID::ActionCycleSubSelected, KeyCode::Tab),
-            Key(ID::ActionDoEscapeAction, KeyCode::Escape),
-            Key(ID::ActionOpenGameMenuScreen, KeyCode::F10),
-            Key(ID::ActionOpenPlayerScreen, KeyCode::F1),
-            Key(ID::ActionOpenResearchScreen, KeyCode::F2),
-            Key(ID::ActionOpenMarketScreen, KeyCode::F3),
-            Key(ID::ActionOpenPirateScreen, KeyCode::F4),
-            Key(ID::ActionOpenNetworkStatusScreen, KeyCode::F11),
-            Key(ID::ActionOpenRelationshipsScreen, KeyCode::Insert),
-            Key(ID::ActionSellMetal, KeyCode::Comma),
-            Key(ID::ActionSellCrystal, KeyCode::Period),
-            Key(ID::ActionIncreaseBountyOnHighestEnemy, KeyCode::Slash),
-            Key(ID::ActionCameraZoomIn, KeyCode::PageUp),
-            Key(ID::ActionCameraZoomOut, KeyCode::PageDown),
-            Key(ID::ActionCameraZoomInstant0, KeyCode::Home),
-            Key(ID::ActionCameraZoomInstant1, KeyCode::End),
-            Key(ID::ActionCameraZoomInstant2, KeyCode::Numpad0),
-            Key(ID::ActionCameraZoomInstantWithContext, KeyCode::Space),
-            Key(ID::ActionCameraStrafeLeft, KeyCode::Left),
-            Key(ID::ActionCameraStrafeRight, KeyCode::Right),
-            Key(ID::ActionCameraStrafeUp, KeyCode::Up),
-            Key(ID::ActionCameraStrafeDown, KeyCode::Down),
-            Key(ID::ActionCameraToggleFreeLook, KeyCode::NumpadDecimal),
-            Key(ID::ActionCameraToggleZoomToCursor, KeyCode::Z),
-            Key(ID::ACTION_RESPOND_TO_GALAXYEVENT, KeyCode::Backspace),
-            Key(ID::ActionToggleIsAutoPlaceModuleActive, KeyCode::U),
-            Key(ID::ActionToggleEmpireWindowStacked, KeyCode::K),
-            Key(ID::ActionToggleIsPinned, KeyCode::P),
-            Key(ID::ActionCollapseAllEmpireWindowNodes, KeyCode::J),
-            Key(ID::ActionExpandSelectedEmpireWindowNode, KeyCode::L),
-            Key(ID::ActionPing, KeyCode::V),
-            Key(ID::DEBUGMENU_INCREMENTITEM, KeyCode::Equals),
-            Key(ID::DEBUGMENU_DECREMENTITEM, KeyCode::Minus),
-            Key(ID::DEBUGMENU_NEXT, KeyCode::RightBracket),
-            Key(ID::DEBUGMENU_PREV, KeyCode::LeftBracket),
-            Key(ID::DEBUG_ATTEMPT_SINGLESTEP, KeyCode::Backslash),
-            Key(ID::DebugNextMusicTrack, KeyCode::Semicolon),
+            KeyDefault(InputID::TakeScreenShot, KeyCode::PrintScreen),
+            KeyDefault(InputID::ActionTogglePaused, KeyCode::Pause),
+            KeyDefault(InputID::ActionIncreaseGameSpeed, KeyCode::NumpadAdd),
+            KeyDefault(InputID::ActionDecreaseGameSpeed, KeyCode::NumpadSubtract),
+            KeyDefault(InputID::ActionCycleSubSelected, KeyCode::Tab),
+            KeyDefault(InputID::ActionDoEscapeAction, KeyCode::Escape),
+            KeyDefault(InputID::ActionOpenGameMenuScreen, KeyCode::F10),
+            KeyDefault(InputID::ActionOpenPlayerScreen, KeyCode::F1),
+            KeyDefault(InputID::ActionOpenResearchScreen, KeyCode::F2),
+            KeyDefault(InputID::ActionOpenMarketScreen, KeyCode::F3),
+            KeyDefault(InputID::ActionOpenPirateScreen, KeyCode::F4),
+            KeyDefault(InputID::ActionOpenNetworkStatusScreen, KeyCode::F11),
+            KeyDefault(InputID::ActionOpenRelationshipsScreen, KeyCode::Insert),
+            KeyDefault(InputID::ActionSellMetal, KeyCode::Comma),
+            KeyDefault(InputID::ActionSellCrystal, KeyCode::Period),
+            KeyDefault(InputID::ActionIncreaseBountyOnHighestEnemy, KeyCode::Slash),
+            KeyDefault(InputID::ActionCameraZoomIn, KeyCode::PageUp),
+            KeyDefault(InputID::ActionCameraZoomOut, KeyCode::PageDown),
+            KeyDefault(InputID::ActionCameraZoomInstant0, KeyCode::Home),
+            KeyDefault(InputID::ActionCameraZoomInstant1, KeyCode::End),
+            KeyDefault(InputID::ActionCameraZoomInstant2, KeyCode::Numpad0),
+            KeyDefault(InputID::ActionCameraZoomInstantWithContext, KeyCode::Space),
+            KeyDefault(InputID::ActionCameraStrafeLeft, KeyCode::Left),
+            KeyDefault(InputID::ActionCameraStrafeRight, KeyCode::Right),
+            KeyDefault(InputID::ActionCameraStrafeUp, KeyCode::Up),
+            KeyDefault(InputID::ActionCameraStrafeDown, KeyCode::Down),
+            KeyDefault(InputID::ActionCameraToggleFreeLook, KeyCode::NumpadDecimal),
+            KeyDefault(InputID::ActionCameraToggleZoomToCursor, KeyCode::Z),
+            KeyDefault(InputID::ACTION_RESPOND_TO_GALAXYEVENT, KeyCode::Backspace),
+            KeyDefault(InputID::ActionToggleIsAutoPlaceModuleActive, KeyCode::U),
+            KeyDefault(InputID::ActionToggleEmpireWindowStacked, KeyCode::K),
+            KeyDefault(InputID::ActionToggleIsPinned, KeyCode::P),
+            KeyDefault(InputID::ActionCollapseAllEmpireWindowNodes, KeyCode::J),
+            KeyDefault(InputID::ActionExpandSelectedEmpireWindowNode, KeyCode::L),
+            KeyDefault(InputID::ActionPing, KeyCode::V),
+            KeyDefault(InputID::DEBUGMENU_INCREMENTITEM, KeyCode::Equals),
+            KeyDefault(InputID::DEBUGMENU_DECREMENTITEM, KeyCode::Minus),
+            KeyDefault(InputID::DEBUGMENU_NEXT, KeyCode::RightBracket),
+            KeyDefault(InputID::DEBUGMENU_PREV, KeyCode::LeftBracket),
+            KeyDefault(InputID::DEBUG_ATTEMPT_SINGLESTEP, KeyCode::Backslash),
+            KeyDefault(InputID::DebugNextMusicTrack, KeyCode::Semicolon),
         };
 
         constexpr int FAMILY_SIZE = 10;
@@ -180,11 +180,11 @@ namespace Kvar
         {
             for (int n = 0; n < FAMILY_SIZE; ++n)
             {
-                add(Ctrl(Nth(ID::ActionMapHotKeyGroup0, n), DIGIT_KEYS[n]));
-                add(Key(Nth(ID::ActionSelectHotKeyGroup0, n), DIGIT_KEYS[n]));
-                add(Alt(Nth(ID::SelectOwnedColonyShips, n), QUICK_SELECT_KEYS[n]));
-                add(Key(Nth(ID::LeftClickActionGridButton00, n), GRID_KEYS[n]));
-                add(Ctrl(Nth(ID::RightClickActionGridButton00, n), GRID_KEYS[n]));
+                add(CtrlDefault(Nth(InputID::ActionMapHotKeyGroup0, n), DIGIT_KEYS[n]));
+                add(KeyDefault(Nth(InputID::ActionSelectHotKeyGroup0, n), DIGIT_KEYS[n]));
+                add(AltDefault(Nth(InputID::SelectOwnedColonyShips, n), QUICK_SELECT_KEYS[n]));
+                add(KeyDefault(Nth(InputID::LeftClickActionGridButton00, n), GRID_KEYS[n]));
+                add(CtrlDefault(Nth(InputID::RightClickActionGridButton00, n), GRID_KEYS[n]));
             }
         }
 
