@@ -22,6 +22,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Interaction/SelectionActionType.h"
 
 namespace Kvar
 {
@@ -54,6 +55,28 @@ namespace Kvar
         // An entity left hyperspace where the local player no longer detects it.
         void DeselectIfUndetected(Entity* pEntity);
 
+        // The next (or previous) of the local player's selected entities, or
+        // of all when none is the local player's; the empire window's
+        // stacked entities are passed by.
+        void CycleSubSelection(bool forward);
+
+        // Which entities can perform an action of the kind, and which entity
+        // acts for a selected one. The ownership step of the control test is
+        // the commands' authority rule for the local player, so the interface
+        // offers exactly what every machine will carry out.
+        void GetEntitiesForAction(EntityList& out, SelectionActionType::Enum kind) const;
+        // actingFor: the selected entity when entity is tested as its acting
+        // entity, else NULL.
+        bool CanEntityPerformAction(const Entity* actingFor, const Entity* entity, SelectionActionType::Enum kind,
+                                    bool requireLocalControl) const;
+        bool IsControlledByLocalPlayer(const Entity* entity, SelectionActionType::Enum kind) const;
+        Entity* GetActingEntity(SelectionActionType::Enum kind, const Entity* entity) const;
+        Entity* GetEntityOrActingEntityForAction(Entity* entity, SelectionActionType::Enum kind) const;
+        Entity* GetActingEntityForSelection(SelectionActionType::Enum kind) const;
+        // A capital ship, frigate, squad or star base that can move and is
+        // not at cargo or construction work.
+        static bool IsMobileShip(const Entity* entity);
+
         const EntityList& GetSelectedEntities() const { return m_SelectedEntities; }
         Entity* GetSubSelectedEntity() const { return m_pSubSelectedEntity; }
         Entity* GetLastSubSelectedEntity() const { return m_pLastSubSelectedEntity; }
@@ -71,6 +94,10 @@ namespace Kvar
         void NotifyChanged() const;
         void SetSubSelected(Entity* pEntity);
         static void MarkSelected(Entity* pEntity, bool isSelected);
+        bool PassesKindTest(const Entity* actingFor, const Entity& entity, SelectionActionType::Enum kind,
+                            bool requireLocalControl) const;
+        bool IsFleetFollower(const Entity& entity) const;
+        Entity* PickCycled(const EntityList& candidates, bool forward) const;
 
         EntityList m_SelectedEntities;
         Entity* m_pSubSelectedEntity = nullptr;

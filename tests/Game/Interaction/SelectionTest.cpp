@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Interaction/SelectionListener.h"
 #include "Support/ArchiveRoundTrip.h"
 #include "Support/ReportCapture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,18 @@ namespace Kvar
                 unit.hasUserInterface = true;
                 return unit;
             }
+
+            // A unit of the local player.
+            TestEntity& Own(unsigned kinds = TestKind::Frigate)
+            {
+                TestEntity& unit = Unit(kinds);
+                unit.SetPlayerIndex(0, 0);
+                return unit;
+            }
+
+            // The owner changes that build a scene tell the galaxy's notices,
+            // which this world does not start: only the reports after it count.
+            void Settled() { capture.TakeAll(); }
 
             std::vector<Entity*> Selected() const
             {
@@ -249,5 +263,256 @@ namespace Kvar
         EXPECT_EQ(*loaded.GetSelectedEntities().ConstBegin(), loaded.GetSubSelectedEntity());
         EXPECT_FALSE(loaded.IsSelected(&gone));
         Clear(loaded);
+    }
+
+    namespace
+    {
+        using Kind = SelectionActionType::Enum;
+
+        struct StackingHUD : CountingListener
+        {
+            bool IsShownStacked(const Entity& entity) const override { return &entity == stacked; }
+            void RefreshActionGrid() override { ++gridRefreshes; }
+            bool CloseRenameWindow() override { return std::exchange(renameWindowOpen, false); }
+            void RequestEmpireWindowRefresh() override { ++empireWindowRefreshes; }
+            const Entity* stacked = nullptr;
+            bool renameWindowOpen = false;
+            int gridRefreshes = 0;
+            int empireWindowRefreshes = 0;
+        };
+    }
+
+    TEST_F(SelectionTest, EachKindPassesItsEntitiesUnderTheLocalPlayersControl)
+    {
+        TestEntity& frigate = Own(TestKind::Frigate | TestKind::Orders);
+        TestEntity& theirFrigate = Own(TestKind::Frigate | TestKind::Orders);
+        theirFrigate.SetPlayerIndex(1, 0);
+        TestEntity& docking = Own(TestKind::Frigate | TestKind::Orders);
+        docking.PushAutoDockOrder();
+        TestEntity& fighter = Own(TestKind::Fighter);
+        TestEntity& planet = Own(TestKind::Planet | TestKind::Abilities);
+        TestEntity& theirPlanet = Own(TestKind::Planet | TestKind::Abilities);
+        theirPlanet.SetPlayerIndex(1, 0);
+        TestEntity& theirShip = Own(TestKind::CapitalShip | TestKind::Abilities);
+        theirShip.SetPlayerIndex(1, 0);
+        // Still being built.
+        TestEntity& starBase = Own(TestKind::StarBase | TestKind::Damage);
+        ASSERT_NE(nullptr, starBase.GetIBuildOverTimePtr());
+        ASSERT_FALSE(starBase.IsConstructionFinished());
+        TestEntity& cannon = Own(TestKind::PlanetModule);
+        cannon.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::CANNON;
+        TestEntity& constructor = Own(TestKind::Frigate | TestKind::Orders);
+        constructor.isModuleConstructor = true;
+        Settled();
+
+        struct Case
+        {
+            const char* name;
+            const Entity* entity;
+            Kind kind;
+            bool passes;
+        };
+        const std::vector<Case> cases = {
+            {"own frigate, any", &frigate, Kind::Any, true},
+            {"own frigate as frigate", &frigate, Kind::Frigate, true},
+            {"own frigate as capital ship", &frigate, Kind::CapitalShip, false},
+            {"own frigate in formation", &frigate, Kind::GroupHyperspace, true},
+            {"own frigate in a fleet", &frigate, Kind::Fleet, true},
+            {"own frigate, no squads", &frigate, Kind::SquadOwner, false},
+            {"another's frigate", &theirFrigate, Kind::Frigate, false},
+            {"an auto-docking frigate", &docking, Kind::Any, false},
+            {"a fighter", &fighter, Kind::Any, false},
+            {"own planet", &planet, Kind::Planet, true},
+            {"own planet builds capital ships", &planet, Kind::BuildCapitalShips, true},
+            {"own planet builds modules", &planet, Kind::BuildPlanetModules, true},
+            {"own planet does not stop", &planet, Kind::Stop, false},
+            {"another's planet", &theirPlanet, Kind::Planet, false},
+            {"another's planet builds frigates", &theirPlanet, Kind::BuildFrigates, true},
+            {"another's planet takes a rally point", &theirPlanet, Kind::SetRallyPoint, true},
+            {"another's planet lends its abilities", &theirPlanet, Kind::UseAbility, true},
+            {"another's ship keeps its abilities", &theirShip, Kind::UseAbility, false},
+            {"unfinished star base as star base", &starBase, Kind::StarBase, true},
+            {"unfinished star base scuttles", &starBase, Kind::Scuttle, true},
+            {"unfinished star base, any", &starBase, Kind::Any, false},
+            {"a planet cannon stops", &cannon, Kind::Stop, true},
+            {"a planet cannon does not fleet", &cannon, Kind::Fleet, false},
+            {"a module constructor does not fleet", &constructor, Kind::Fleet, false},
+            {"a module constructor is a frigate", &constructor, Kind::Frigate, true},
+        };
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(c.passes, selection.CanEntityPerformAction(nullptr, c.entity, c.kind, true)) << c.name;
+        }
+        // Without the control test, another's frigate is still a frigate.
+        EXPECT_TRUE(selection.CanEntityPerformAction(nullptr, &theirFrigate, Kind::Frigate, false));
+        EXPECT_FALSE(selection.CanEntityPerformAction(nullptr, nullptr, Kind::Any, false));
+        capture.ExpectNone();
+
+        // The retired kind and one past the table pass nothing, with a report each.
+        EXPECT_FALSE(selection.CanEntityPerformAction(nullptr, &frigate, Kind(17), true));
+        EXPECT_FALSE(selection.CanEntityPerformAction(nullptr, &frigate, Kind::EnumSize, true));
+        capture.Expect({u"false", u"false"});
+
+        // A player that lost controls nothing.
+        world.Player(0).SetLost(1);
+        EXPECT_FALSE(selection.CanEntityPerformAction(nullptr, &frigate, Kind::Any, true));
+        capture.ExpectNone();
+    }
+
+    TEST_F(SelectionTest, FactoriesStarBasesAndConstructorsActForTheirPlanet)
+    {
+        TestEntity& planet = Own(TestKind::Planet);
+        TestEntity& factory = Own(TestKind::PlanetModule);
+        factory.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::CAPITALSHIPFACTORY;
+        factory.SetPlanet(&planet);
+        Settled();
+        EXPECT_EQ(&planet, selection.GetActingEntity(Kind::BuildCapitalShips, &factory));
+        EXPECT_EQ(&planet, selection.GetActingEntity(Kind::SetRallyPoint, &factory));
+        EXPECT_EQ(nullptr, selection.GetActingEntity(Kind::BuildFrigates, &factory));
+        EXPECT_EQ(&planet, selection.GetEntityOrActingEntityForAction(&factory, Kind::BuildCapitalShips));
+        // The planet itself passes.
+        EXPECT_EQ(&planet, selection.GetEntityOrActingEntityForAction(&planet, Kind::BuildCapitalShips));
+        factory.SetPlayerIndex(1, 0);
+        Settled();
+        EXPECT_EQ(nullptr, selection.GetActingEntity(Kind::BuildCapitalShips, &factory));
+        EXPECT_EQ(nullptr, selection.GetEntityOrActingEntityForAction(&factory, Kind::BuildCapitalShips));
+
+        // A star base of the local player at an ally's planet: frigates and the
+        // rally point only with its frigate build rate, capital ships never.
+        TestEntity& allyPlanet = Own(TestKind::Planet);
+        allyPlanet.SetPlayerIndex(1, 0);
+        TestEntity& starBase = Own(TestKind::StarBase);
+        starBase.SetParent(&allyPlanet);
+        Settled();
+        EXPECT_EQ(&allyPlanet, selection.GetActingEntity(Kind::BuildFrigates, &starBase));
+        EXPECT_EQ(nullptr, selection.GetEntityOrActingEntityForAction(&starBase, Kind::BuildFrigates));
+        starBase.frigateBuildRate = 1.0f;
+        EXPECT_EQ(&allyPlanet, selection.GetEntityOrActingEntityForAction(&starBase, Kind::BuildFrigates));
+        EXPECT_EQ(&allyPlanet, selection.GetEntityOrActingEntityForAction(&starBase, Kind::SetRallyPoint));
+        EXPECT_EQ(nullptr, selection.GetEntityOrActingEntityForAction(&starBase, Kind::BuildCapitalShips));
+        // Another player's star base acts for nobody here.
+        starBase.SetPlayerIndex(1, 0);
+        Settled();
+        EXPECT_EQ(nullptr, selection.GetActingEntity(Kind::BuildFrigates, &starBase));
+
+        TestEntity& constructor = Own(TestKind::Frigate | TestKind::Orders);
+        constructor.isModuleConstructor = true;
+        constructor.SetConstructorPlanet(&planet);
+        Settled();
+        EXPECT_EQ(&planet, selection.GetActingEntity(Kind::BuildPlanetModules, &constructor));
+        EXPECT_EQ(nullptr, selection.GetActingEntity(Kind::Attack, &constructor));
+        EXPECT_EQ(nullptr, selection.GetActingEntity(Kind::BuildPlanetModules, &planet));
+        starBase.SetParent(nullptr);
+        capture.ExpectNone();
+    }
+
+    TEST_F(SelectionTest, TheSelectionsActingEntityPrefersTheSubSelectedOne)
+    {
+        TestEntity& theirs = Own(TestKind::Frigate | TestKind::Orders);
+        theirs.SetPlayerIndex(1, 0);
+        TestEntity& first = Own(TestKind::Frigate | TestKind::Orders);
+        TestEntity& second = Own(TestKind::Frigate | TestKind::Orders);
+        selection.AddEntity(&theirs);
+        selection.AddEntity(&first);
+        selection.AddEntity(&second);
+        Settled();
+        ASSERT_EQ(&theirs, selection.GetSubSelectedEntity());
+
+        EntityList able;
+        able.PushBack(&theirs);
+        selection.GetEntitiesForAction(able, Kind::Frigate);
+        std::vector<Entity*> got;
+        for (Entity* entity : able)
+        {
+            got.push_back(entity);
+        }
+        std::vector<Entity*> own;
+        for (Entity* entity : Selected())
+        {
+            if (entity != &theirs)
+            {
+                own.push_back(entity);
+            }
+        }
+        EXPECT_EQ(own, got);
+        EXPECT_EQ(own.front(), selection.GetActingEntityForSelection(Kind::Frigate));
+        selection.SelectOnly(&second);
+        EXPECT_EQ(&second, selection.GetActingEntityForSelection(Kind::Frigate));
+        EXPECT_EQ(nullptr, selection.GetActingEntityForSelection(Kind::Planet));
+        able.Clear();
+        capture.ExpectNone();
+    }
+
+    TEST_F(SelectionTest, CyclingPrefersOwnEntitiesWrapsAndSkipsStackedOnes)
+    {
+        StackingHUD stackingHUD;
+        selection.SetListeners(&userActions, &stackingHUD);
+        TestEntity& ally = Own();
+        ally.SetPlayerIndex(1, 0);
+        TestEntity& a = Own();
+        TestEntity& b = Own();
+        TestEntity& c = Own();
+        for (Entity* unit : {static_cast<Entity*>(&ally), static_cast<Entity*>(&a), static_cast<Entity*>(&b),
+                             static_cast<Entity*>(&c)})
+        {
+            selection.AddEntity(unit);
+        }
+        std::vector<Entity*> own;
+        for (Entity* entity : Selected())
+        {
+            if (entity != &ally)
+            {
+                own.push_back(entity);
+            }
+        }
+        stackingHUD.stacked = own[1];
+        Settled();
+
+        // The own units first, so the first of them is sub-selected.
+        selection.SelectOnly(nullptr);
+        for (Entity* unit : own)
+        {
+            selection.AddEntity(unit);
+        }
+        selection.AddEntity(&ally);
+        const int changes = userActions.changes;
+        std::vector<Entity*> visited;
+        for (int i = 0; i < 3; ++i)
+        {
+            selection.CycleSubSelection(true);
+            visited.push_back(selection.GetSubSelectedEntity());
+        }
+        // The stacked one is passed by; the ally never comes up; the last wraps to the first.
+        EXPECT_EQ((std::vector<Entity*>{own[2], own[0], own[2]}), visited);
+        selection.CycleSubSelection(false);
+        EXPECT_EQ(own[0], selection.GetSubSelectedEntity());
+        EXPECT_EQ(own[2], selection.GetLastSubSelectedEntity());
+        EXPECT_EQ(changes + 4, userActions.changes);
+        EXPECT_EQ(4, stackingHUD.gridRefreshes);
+        EXPECT_EQ(4, stackingHUD.empireWindowRefreshes);
+        // Closing the open rename window refreshes the user actions and the grid once more.
+        stackingHUD.renameWindowOpen = true;
+        selection.CycleSubSelection(true);
+        EXPECT_EQ(changes + 6, userActions.changes);
+        EXPECT_EQ(6, stackingHUD.gridRefreshes);
+
+        // Only other players' entities: cycling moves through them.
+        TestEntity& other = Own();
+        other.SetPlayerIndex(1, 0);
+        Settled();
+        selection.SelectOnly(&ally);
+        selection.AddEntity(&other);
+        Entity* start = selection.GetSubSelectedEntity();
+        selection.CycleSubSelection(true);
+        EXPECT_NE(start, selection.GetSubSelectedEntity());
+        selection.CycleSubSelection(true);
+        EXPECT_EQ(start, selection.GetSubSelectedEntity());
+
+        // Nothing selected: nothing becomes sub-selected.
+        selection.SelectOnly(nullptr);
+        selection.CycleSubSelection(true);
+        EXPECT_EQ(nullptr, selection.GetSubSelectedEntity());
+        selection.SetListeners(&userActions, &hud);
+        capture.ExpectNone();
     }
 }
