@@ -71,7 +71,7 @@ namespace Kvar
 
     namespace
     {
-        bool IsUnfinished(const Entity& entity)
+        bool IsStillBeingBuilt(const Entity& entity)
         {
             const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
             return build != nullptr && !build->IsConstructionFinished();
@@ -79,7 +79,7 @@ namespace Kvar
 
         // A frigate fights when one of its roles is not a support one; a
         // frigate without roles does not. Every other kind fights.
-        bool IsCombatShip(const Entity& entity)
+        bool IsFleetCombatShip(const Entity& entity)
         {
             if (entity.GetIFrigatePtr() == nullptr)
             {
@@ -102,14 +102,14 @@ namespace Kvar
             return false;
         }
 
-        bool IsCargoShipOrConstructor(const Entity& entity)
+        bool IsAtCargoOrConstruction(const Entity& entity)
         {
             return IsEntityCargoShip(&entity) || IsModuleConstructor(&entity) || IsCargoOrConstructorShip(&entity);
         }
 
         // A star base's frigate build rate stands between it and its well's
         // frigates and rally point.
-        bool StarBaseAllowsFrigates(const Entity* actingFor)
+        bool StarBaseLetsWellBuildFrigates(const Entity* actingFor)
         {
             if (actingFor == nullptr || actingFor->GetIStarBasePtr() == nullptr)
             {
@@ -121,9 +121,9 @@ namespace Kvar
 
         // A ship-factory module builds for its planet while it is finished
         // and alive.
-        bool IsFactoryActive(const Entity& module)
+        bool IsShipFactoryActive(const Entity& module)
         {
-            return module.GetIShipBuilderFactoryPtr() != nullptr && !IsUnfinished(module) &&
+            return module.GetIShipBuilderFactoryPtr() != nullptr && !IsStillBeingBuilt(module) &&
                    !IDamage::IsEntityDead(&module);
         }
     }
@@ -449,11 +449,11 @@ namespace Kvar
                    (actingFor == nullptr || actingFor->GetIStarBasePtr() == nullptr);
         case Kind::BuildFrigates:
         case Kind::SetRallyPoint:
-            return entity.GetIShipBuilderPtr() != nullptr && StarBaseAllowsFrigates(actingFor);
+            return entity.GetIShipBuilderPtr() != nullptr && StarBaseLetsWellBuildFrigates(actingFor);
         case Kind::GroupHyperspace:
             return entity.GetIFormationMemberPtr() != nullptr;
         case Kind::Fleet:
-            return entity.GetIFleetMemberPtr() != nullptr && !IsCargoShipOrConstructor(entity);
+            return entity.GetIFleetMemberPtr() != nullptr && !IsAtCargoOrConstruction(entity);
         case Kind::Move:
             return IsMobileShip(&entity);
         case Kind::Scuttle:
@@ -475,7 +475,7 @@ namespace Kvar
             const IAttacker* attacker = entity.GetIAttackerPtr();
             return CanEntityAttack(&entity) && attacker != nullptr &&
                    attacker->IsAutoAttackEnabled(UISimulationContext::UserInterface) &&
-                   !IsCargoShipOrConstructor(entity);
+                   !IsAtCargoOrConstruction(entity);
         }
         case Kind::Tactics:
             return IsMobileShip(&entity) && !IsEntityCargoShip(&entity) && !IsModuleConstructor(&entity) &&
@@ -521,7 +521,7 @@ namespace Kvar
         // Scuttling, launching squads and a star base's upgrades go on while
         // the entity is still being built.
         const bool mayBeUnfinished = kind == Kind::Scuttle || kind == Kind::SquadOwner || kind == Kind::StarBase;
-        if (!mayBeUnfinished && IsUnfinished(*entity))
+        if (!mayBeUnfinished && IsStillBeingBuilt(*entity))
         {
             return false;
         }
@@ -536,8 +536,8 @@ namespace Kvar
     {
         const IFleetMember* member = entity.GetIFleetMemberPtr();
         const Entity* leader = member != nullptr ? member->GetFleetLeader() : nullptr;
-        return leader != nullptr && leader != &entity && IsSelected(leader) && IsCombatShip(*leader) &&
-               !IsCombatShip(entity);
+        return leader != nullptr && leader != &entity && IsSelected(leader) && IsFleetCombatShip(*leader) &&
+               !IsFleetCombatShip(entity);
     }
 
     Entity* Selection::GetActingEntity(SelectionActionType::Enum kind, const Entity* entity) const
@@ -556,7 +556,7 @@ namespace Kvar
             Entity* planet = entity->GetIPlanetModulePtr()->GetPlanet();
             if ((capitalShipFactory || frigateFactory) && inRow && planet != nullptr &&
                 IPlayerOwned::GetEntityPlayerOwnerIndex(planet) == IPlayerOwned::GetEntityPlayerOwnerIndex(entity) &&
-                IsFactoryActive(*entity))
+                IsShipFactoryActive(*entity))
             {
                 return planet;
             }

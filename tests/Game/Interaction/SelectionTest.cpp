@@ -515,4 +515,52 @@ namespace Kvar
         selection.SetListeners(&userActions, &hud);
         capture.ExpectNone();
     }
+
+    TEST_F(SelectionTest, AHangarOfASelectedPlanetServesAsSquadOwner)
+    {
+        TestEntity& planet = Own(TestKind::Planet);
+        // Still being built: squads may be ordered all the same.
+        TestEntity& hangar = Own(TestKind::PlanetModule | TestKind::Damage);
+        hangar.isSquadOwner = true;
+        TestEntity& theirHangar = Own(TestKind::PlanetModule);
+        theirHangar.isSquadOwner = true;
+        theirHangar.SetPlayerIndex(1, 0);
+        TestEntity& cannon = Own(TestKind::PlanetModule);
+        for (TestEntity* module : {&hangar, &theirHangar, &cannon})
+        {
+            planet.planetModules.PushBack(module);
+        }
+        TestEntity& carrier = Own(TestKind::Frigate | TestKind::Orders);
+        carrier.isSquadOwner = true;
+        selection.AddEntity(&planet);
+        selection.AddEntity(&carrier);
+        Settled();
+        ASSERT_FALSE(hangar.IsConstructionFinished());
+
+        EntityList owners;
+        selection.GetEntitiesForAction(owners, Kind::SquadOwner);
+        std::vector<Entity*> got;
+        for (Entity* entity : owners)
+        {
+            got.push_back(entity);
+        }
+        std::vector<Entity*> expected;
+        for (Entity* entity : Selected())
+        {
+            if (entity == &planet)
+            {
+                expected.push_back(&hangar);
+            }
+            if (entity == &carrier)
+            {
+                expected.push_back(&carrier);
+            }
+        }
+        EXPECT_EQ(expected, got);
+        // An unfinished hangar takes no other order.
+        EXPECT_FALSE(selection.CanEntityPerformAction(nullptr, &hangar, Kind::Any, true));
+        owners.Clear();
+        planet.planetModules.Clear();
+        capture.ExpectNone();
+    }
 }
