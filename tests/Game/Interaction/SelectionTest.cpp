@@ -563,4 +563,28 @@ namespace Kvar
         planet.planetModules.Clear();
         capture.ExpectNone();
     }
+
+    TEST_F(SelectionTest, AUnitThatStartsOrStopsScuttlingRefreshesTheGameSelectionOnce)
+    {
+        TestEntity& unit = Own(TestKind::Frigate | TestKind::Damage);
+        TestEntity& other = Own(TestKind::Frigate | TestKind::Damage);
+        g_Selection.SetListeners(&userActions, &hud);
+        g_Selection.AddEntity(&unit);
+        Settled();
+        const int before = userActions.changes;
+        unit.ToggleScuttle(0);
+        EXPECT_EQ(before + 1, userActions.changes);
+        unit.ToggleScuttle(0);
+        EXPECT_EQ(before + 2, userActions.changes);
+        // An unselected unit, or a toggle refused to another player, tells nobody.
+        other.ToggleScuttle(0);
+        unit.ToggleScuttle(1);
+        EXPECT_EQ(before + 2, userActions.changes);
+        capture.TakeAll();
+
+        g_Selection.SelectOnly(nullptr);
+        g_Selection.OnEntityReleased(g_Selection.GetLastSubSelectedEntity());
+        g_Selection.SetListeners(nullptr, nullptr);
+        capture.ExpectNone();
+    }
 }
