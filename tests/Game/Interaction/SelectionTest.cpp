@@ -65,15 +65,17 @@ namespace Kvar
             // which this world does not start: only the reports after it count.
             void Settled() { capture.TakeAll(); }
 
-            std::vector<Entity*> Selected() const
+            static std::vector<Entity*> Entities(const EntityList& list)
             {
-                std::vector<Entity*> selected;
-                for (Entity* entity : selection.GetSelectedEntities())
+                std::vector<Entity*> entities;
+                for (Entity* entity : list)
                 {
-                    selected.push_back(entity);
+                    entities.push_back(entity);
                 }
-                return selected;
+                return entities;
             }
+
+            std::vector<Entity*> Selected() const { return Entities(selection.GetSelectedEntities()); }
 
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TestWorld world{2};
@@ -421,11 +423,7 @@ namespace Kvar
         EntityList able;
         able.PushBack(&theirs);
         selection.GetEntitiesForAction(able, Kind::Frigate);
-        std::vector<Entity*> got;
-        for (Entity* entity : able)
-        {
-            got.push_back(entity);
-        }
+        const std::vector<Entity*> got = Entities(able);
         std::vector<Entity*> own;
         for (Entity* entity : Selected())
         {
@@ -539,11 +537,7 @@ namespace Kvar
 
         EntityList owners;
         selection.GetEntitiesForAction(owners, Kind::SquadOwner);
-        std::vector<Entity*> got;
-        for (Entity* entity : owners)
-        {
-            got.push_back(entity);
-        }
+        const std::vector<Entity*> got = Entities(owners);
         std::vector<Entity*> expected;
         for (Entity* entity : Selected())
         {
