@@ -305,6 +305,7 @@ namespace Kvar
         cannon.planetModuleDefinition.planetModuleRoleType = PlanetModuleRoleType::CANNON;
         TestEntity& constructor = Own(TestKind::Frigate | TestKind::Orders);
         constructor.isModuleConstructor = true;
+        TestEntity& squad = Own(TestKind::Squad);
         Settled();
 
         struct Case
@@ -340,6 +341,13 @@ namespace Kvar
             {"a planet cannon does not fleet", &cannon, Kind::Fleet, false},
             {"a module constructor does not fleet", &constructor, Kind::Fleet, false},
             {"a module constructor is a frigate", &constructor, Kind::Frigate, true},
+            {"a module constructor takes no tactics", &constructor, Kind::Tactics, false},
+            {"own frigate without a drive does not move", &frigate, Kind::Move, false},
+            {"own frigate outside a fleet leads none", &frigate, Kind::FleetCohesion, false},
+            {"own squad as squad", &squad, Kind::Squad, true},
+            {"own squad moves", &squad, Kind::Move, true},
+            {"own squad stops", &squad, Kind::Stop, true},
+            {"own squad takes tactics", &squad, Kind::Tactics, true},
         };
         for (const Case& c : cases)
         {
