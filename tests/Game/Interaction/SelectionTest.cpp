@@ -3,6 +3,7 @@
 #include "Engine/Archive/ArchiveForm.h"
 #include "Game/Entity/LocalState.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Interaction/SelectionListener.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -291,6 +292,7 @@ namespace Kvar
         theirFrigate.SetPlayerIndex(1, 0);
         TestEntity& docking = Own(TestKind::Frigate | TestKind::Orders);
         docking.PushAutoDockOrder();
+        ASSERT_EQ(Order::AUTODOCK, GetCurrentOrderOf(&docking));
         TestEntity& fighter = Own(TestKind::Fighter);
         TestEntity& planet = Own(TestKind::Planet | TestKind::Abilities);
         TestEntity& theirPlanet = Own(TestKind::Planet | TestKind::Abilities);
