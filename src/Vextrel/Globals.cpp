@@ -37,6 +37,8 @@
 #include "Game/Core/GameLoadingSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -91,7 +93,8 @@ namespace Kvar
     // Holds a pointer until the constants are loaded.
     GameplayConstantsSystem g_GameplayConstantsSystem;
     // 26 GameRecordSystem (game core)
-    // 27 Selection (player interaction)
+    // Empty; its list takes pooled nodes only when something is selected.
+    Selection g_Selection;
     // 28 UserInterface (player interaction)
     // 29 a DynamicVector<const char16_t*, 1> (game core)
     // 30 a global list with pooled nodes (game core)
@@ -123,7 +126,9 @@ namespace Kvar
     ParticleStats::History ParticleStats::s_History;
     ParticleStats::ValueArray ParticleStats::s_Latest;
     MusicSystem g_MusicSystem;
-    // 42 the user input tables, InitUserInputGlobals (player interaction)
+    // 42 the user input tables: each input's id is set, every binding empty
+    // until the game's start-up loads the mappings.
+    UserInputSystem g_UserInputSystem;
     // 43 DetailedInfoCardWindow (HUD and HUD windows)
     // 44 HUD (HUD and HUD windows)
     // Colours only, all transparent black until the game reads its file.

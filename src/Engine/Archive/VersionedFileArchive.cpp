@@ -1,5 +1,6 @@
 #include "Engine/Archive/VersionedFileArchive.h"
 
+#include "Engine/Archive/ArchiveFileWriter.h"
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Debug/Report.h"
@@ -39,26 +40,17 @@ namespace Kvar
 
     bool VersionedFileArchive::Save()
     {
-        File* file = g_FileSystem.Open(m_FileName.Get(), FileAccess::Write,
-                                       m_Form == ArchiveForm::Binary ? FileTranslation::Binary : FileTranslation::Text);
-        if (file == nullptr)
-        {
-            return false;
-        }
-        FileArchiveSystem::WriteHeader(file, m_Form);
-        FileArchive* archive = m_Archives.CreateArchive(EXACT_FLOATS, file, m_Form);
+        // Written whole or not at all: a failed write keeps the player's file as it was.
+        ArchiveFileWriter writer(m_Archives, m_FileName.Get(), m_Form, EXACT_FLOATS);
+        FileArchive* archive = writer.GetArchive();
         if (archive == nullptr)
         {
-            g_FileSystem.Close(file);
             return false;
         }
         const unsigned int version = unsigned(m_CurrentVersion);
         archive->WriteUnsignedInt(u"Version", version);
         WriteVersioned(*archive);
-        archive->Flush();
-        const bool isWritten = !archive->HasWriteFailed() && !file->HasError();
-        m_Archives.CloseArchive(archive);
-        return isWritten;
+        return writer.Commit();
     }
 
     bool VersionedFileArchive::Load()

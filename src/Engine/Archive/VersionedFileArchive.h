@@ -28,7 +28,8 @@
 // nothing; saving the same values twice gives the same bytes.
 //
 // Each call opens, uses and closes one archive through the file archive
-// system; nothing stays open between calls.
+// system; nothing stays open between calls. Save writes through an
+// ArchiveFileWriter: the file is replaced whole or left as it was.
 
 #include "Engine/Archive/ArchiveForm.h"
 #include "Engine/String/FixedString.h"

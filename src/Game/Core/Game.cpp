@@ -23,6 +23,7 @@
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Interaction/UserInputSystem.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCommands.h"
@@ -172,7 +173,7 @@ namespace Kvar
         g_ParticleSimulationDefinitionSystem.SetUp();
 
         Step(list, 8);
-        // Neutral until the user inputs (G9): no mappings.
+        g_UserInputSystem.LoadMappings();
 
         Step(list, 9);
         g_GameplayConstantsSystem.StartUp();

@@ -1,7 +1,9 @@
 #pragma once
 // The main view's answers the game object gives while it runs: the pip
-// clouds' brush layouts it loaded. Every other answer stays neutral until its
-// owner (the HUD, the user inputs, the screens) answers through its own.
+// clouds' brush layouts it loaded, the held user inputs and the sub-selected
+// entity. Every other
+// answer stays neutral until its owner (the HUD, the screens) answers through
+// its own.
 
 #include "Game/HUD/MainViewInterface.h"
 
@@ -16,6 +18,8 @@ namespace Kvar
         }
 
         const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const override { return &m_PipCloudBrushInfos; }
+        Entity* GetSubSelectedEntity() const override;
+        bool IsInputHeld(HeldInput input) const override;
 
     private:
         const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;

@@ -21,7 +21,9 @@ namespace Kvar
     class Rectangle;
 
     // The game object's start-up installs answers that give its pip cloud layouts (GameMainViewAnswers).
-    // Neutral until the user inputs (G9), the input dispatch and UI hub (G11), the HUD and the debug tools (V)
+    // The held inputs and the sub-selected entity are the user inputs' and the selection's
+    // while the game runs (GameMainViewAnswers).
+    // Neutral until the input dispatch and UI hub (G11), the HUD and the debug tools (V)
     // and the front-end screens (S): every other answer below.
     class MainViewInterface
     {

@@ -12,10 +12,14 @@ namespace Kvar
         constexpr int MAX_SENDER_INDEX = 15;
     }
 
+    bool CommandAuthority::IsPlayerIndex(int playerIndex)
+    {
+        return playerIndex >= 0 && playerIndex <= MAX_SENDER_INDEX;
+    }
+
     bool CommandAuthority::HasPlayerSender(const Command& command)
     {
-        const int sender = command.GetSenderPlayerIndex();
-        return sender >= 0 && sender <= MAX_SENDER_INDEX;
+        return IsPlayerIndex(command.GetSenderPlayerIndex());
     }
 
     bool CommandAuthority::IsSender(const Command& command, int actingPlayerIndex)
@@ -25,25 +29,40 @@ namespace Kvar
 
     bool CommandAuthority::IsOwnedBySender(const Command& command, const Entity* entity)
     {
-        return entity != nullptr && HasPlayerSender(command) &&
-               IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == command.GetSenderPlayerIndex();
+        return IsOwnedByPlayer(command.GetSenderPlayerIndex(), entity);
     }
 
     bool CommandAuthority::MayUseShipBuilder(const Command& command, const Entity* entity)
     {
-        if (entity != nullptr && HasPlayerSender(command) && entity->GetIShipBuilderPtr() != nullptr)
-        {
-            return true;
-        }
-        return IsOwnedBySender(command, entity);
+        return MayPlayerUseShipBuilder(command.GetSenderPlayerIndex(), entity);
     }
 
     bool CommandAuthority::MayUseAbilitiesOf(const Command& command, const Entity* entity)
     {
-        if (entity != nullptr && HasPlayerSender(command) && entity->GetIOrbitBodyPtr() != nullptr)
+        return MayPlayerUseAbilitiesOf(command.GetSenderPlayerIndex(), entity);
+    }
+
+    bool CommandAuthority::IsOwnedByPlayer(int playerIndex, const Entity* entity)
+    {
+        return entity != nullptr && IsPlayerIndex(playerIndex) &&
+               IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == playerIndex;
+    }
+
+    bool CommandAuthority::MayPlayerUseShipBuilder(int playerIndex, const Entity* entity)
+    {
+        if (entity != nullptr && IsPlayerIndex(playerIndex) && entity->GetIShipBuilderPtr() != nullptr)
         {
             return true;
         }
-        return IsOwnedBySender(command, entity);
+        return IsOwnedByPlayer(playerIndex, entity);
+    }
+
+    bool CommandAuthority::MayPlayerUseAbilitiesOf(int playerIndex, const Entity* entity)
+    {
+        if (entity != nullptr && IsPlayerIndex(playerIndex) && entity->GetIOrbitBodyPtr() != nullptr)
+        {
+            return true;
+        }
+        return IsOwnedByPlayer(playerIndex, entity);
     }
 }

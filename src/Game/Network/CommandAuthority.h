@@ -22,6 +22,10 @@
 //
 // A command sent by the system (sender -1) acts for no player, so it passes
 // none of these tests.
+//
+// The player forms are the same rule for a player given directly: the
+// selection asks them for the local player, so the interface offers exactly
+// what the commands will do on every machine.
 
 namespace Kvar
 {
@@ -41,7 +45,13 @@ namespace Kvar
         // An orbit body of anyone, or else an entity the sender owns.
         static bool MayUseAbilitiesOf(const Command& command, const Entity* entity);
 
+        // The same three rules for a player index (0 to 15).
+        static bool IsOwnedByPlayer(int playerIndex, const Entity* entity);
+        static bool MayPlayerUseShipBuilder(int playerIndex, const Entity* entity);
+        static bool MayPlayerUseAbilitiesOf(int playerIndex, const Entity* entity);
+
     private:
         static bool HasPlayerSender(const Command& command);
+        static bool IsPlayerIndex(int playerIndex);
     };
 }

@@ -43,7 +43,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyOrientation.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
-#include "Game/HUD/GalaxySelectionNotices.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerDataDef.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -229,32 +229,6 @@ namespace Kvar
                    localPlayer->IsFriendlyPlayer(playerIndex);
         }
 
-        void RefreshIfSelected(Entity& owner)
-        {
-            const IUserInterface* ui = owner.GetIUserInterfacePtr();
-            Galaxy* galaxy = GalaxyOf(&owner);
-            if (ui != nullptr && ui->IsSelected() && galaxy != nullptr)
-            {
-                galaxy->GetSelectionNotices().OnSelectionChanged();
-            }
-        }
-
-        void RemoveIfUndetected(Entity& owner)
-        {
-            IUserInterface* ui = owner.GetIUserInterfacePtr();
-            Galaxy* galaxy = GalaxyOf(&owner);
-            if (ui == nullptr || !ui->IsSelected() || galaxy == nullptr)
-            {
-                return;
-            }
-            const IPlayer* local = PlayerByIndex(galaxy, LocalPlayerIndexOf(galaxy));
-            if (local != nullptr && !local->IsDetected(owner))
-            {
-                ui->isSelected = false;
-                galaxy->GetSelectionNotices().OnSelectionChanged();
-            }
-        }
-
         const char16_t* StateText(HyperspaceState::Enum state)
         {
             switch (state)
@@ -320,7 +294,7 @@ namespace Kvar
     void IHyperspace::StartCharge(Entity* target)
     {
         m_chargeUpTimeProgress = 0.0f;
-        RefreshIfSelected(*m_owner);
+        g_Selection.OnEntityStateChanged(m_owner);
         PlayDepartureVoice();
         if (Entity* well = OrbitBodyOf(m_owner))
         {
@@ -352,7 +326,7 @@ namespace Kvar
     {
         m_effects.Reset();
         m_chargeUpTimeProgress = 0.0f;
-        RefreshIfSelected(*m_owner);
+        g_Selection.OnEntityStateChanged(m_owner);
     }
 
     bool IHyperspace::IsHyperspaceSyncedToIMove() const
@@ -509,7 +483,7 @@ namespace Kvar
         {
             NotifyAllyEnRoute(*target);
         }
-        RemoveIfUndetected(*m_owner);
+        g_Selection.DeselectIfUndetected(m_owner);
         const IMove* move = m_owner->GetIMovePtr();
         VerifyText(move != nullptr && move->IsIHyperspaceSynced(), u"m_owner->GetIMovePtr()->IsIHyperspaceSynced()");
     }
@@ -526,7 +500,7 @@ namespace Kvar
             MarkArrivalDiscovered(*target);
         }
         m_enRouteMessageSent = false;
-        RefreshIfSelected(*m_owner);
+        g_Selection.OnEntityStateChanged(m_owner);
         if (kind == HyperspaceState::Hyperspace && target != nullptr)
         {
             PostArrivalMessages(*target);

@@ -4,8 +4,8 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityLookups.h"
-#include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
 
 namespace Kvar
@@ -51,11 +51,7 @@ namespace Kvar
         galaxy->OnEntityOwnerChanged(*m_pOwnerEntity, oldPlayerIndex);
         OnPlayerIndexChanged(oldPlayerIndex, reason);
         OnPlayerIndexChangeFinished();
-        const IUserInterface* userInterface = m_pOwnerEntity->GetIUserInterfacePtr();
-        if (userInterface != nullptr && userInterface->IsSelected())
-        {
-            galaxy->GetSelectionNotices().OnSelectionChanged();
-        }
+        g_Selection.OnEntityStateChanged(m_pOwnerEntity);
         if (m_PlayerIndex == ActivePlayerIndex())
         {
             galaxy->GetSelectionNotices().RefreshActionGrid();

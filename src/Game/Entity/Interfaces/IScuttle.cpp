@@ -25,6 +25,7 @@
 #include "Game/Entity/Interfaces/ISpaceMineDef.h"
 #include "Game/Entity/Interfaces/IStarBase.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 
 #include <cmath>
@@ -60,6 +61,8 @@ namespace Kvar
         {
             m_scuttleTimer.Start();
         }
+        // The action grid shows whether the unit is being scuttled.
+        g_Selection.OnEntityStateChanged(m_owner);
         GameEventSystem* events = galaxy != nullptr ? galaxy->GetGameEventSystem() : nullptr;
         if (!notify || events == nullptr)
         {

@@ -40,6 +40,7 @@
 #include "Game/Entity/Support/SharedMeshTable.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
@@ -236,8 +237,8 @@ namespace Kvar
 
     void ISquadOwner::RefreshSelection() const
     {
-        // The interface refreshes its selection state once it tracks
-        // selections; the simulation needs nothing here.
+        // The action grid shows the requested squads.
+        g_Selection.OnEntityStateChanged(m_owner);
     }
 
     bool ISquadOwner::AddSquadRequest(int actingPlayerIndex, int squadTypeIndex)

@@ -1,0 +1,19 @@
+#include "Game/Core/GameMainViewAnswers.h"
+
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputSystem.h"
+
+namespace Kvar
+{
+    Entity* GameMainViewAnswers::GetSubSelectedEntity() const
+    {
+        return g_Selection.GetSubSelectedEntity();
+    }
+
+    bool GameMainViewAnswers::IsInputHeld(HeldInput input) const
+    {
+        const UserInputID::Enum id =
+            input == HeldInput::ShowAllBars ? UserInputID::ShowAllBars : UserInputID::ShowAllNames;
+        return g_UserInputSystem.GetUserInput(id)->m_IsDown;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The user inputs and their bindings (g_UserInputSystem, one of the game's
+// globals). Each of the 331 inputs (UserInputID) has its state record and at
+// most two bindings; a binding names a device, an input of that device and
+// the modifier keys (Alt, Ctrl, Shift) that must be held. A binding is found
+// by device and device input alone; one device input may be bound to several
+// inputs.
+//
+// The bindings start from the built-in defaults (135 bindings over 129
+// inputs), are replaced at the game's start-up by the player's mappings file
+// ("plenthar.uimappings.setting" in the "Setting" user folder, version 1130:
+// a missing, unreadable or differently versioned file is written anew from
+// the defaults first) and are written back, whole or not at all, after every
+// change the key-binding page makes. The file is user data: a keyboard
+// binding naming no key code of the keyboard device is dropped with a report,
+// so no key-name lookup reads past the device's table.
+//
+// Construction sets each record's id and allocates nothing.
+
+#include "Engine/Archive/Archivable.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/String/FixedString.h"
+#include "Game/Interaction/UserInput.h"
+#include "Game/Interaction/UserInputDevice.h"
+#include "Game/Window/UserInputCatalog.h"
+
+namespace Kvar
+{
+    class UserInputSystem final : public UserInputCatalog
+    {
+    public:
+        static constexpr int MAX_MAPPINGS = 2;
+        static constexpr int FILE_VERSION = 1130;
+        static constexpr const char16_t* FILE_NAME = u"plenthar.uimappings.setting";
+        static constexpr int MAPPINGS_TEXT_CAPACITY = 256;
+
+        class UserInputMappings : public Archivable
+        {
+        public:
+            class MappingInfo : public Archivable
+            {
+            public:
+                void Read(Archive& archive) override;
+                void Write(Archive& archive) override;
+
+                UserInputDevice::Enum m_Device = UserInputDevice::Invalid;
+                unsigned int m_DeviceInputID = 0xFFFFFFFFu;
+                bool m_IsAltDown = false;
+                bool m_IsCtrlDown = false;
+                bool m_IsShiftDown = false;
+
+            private:
+                template <class IO>
+                void Transfer(IO& io);
+            };
+
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
+
+            // The first binding of that device input, whatever its modifiers; NULL for none.
+            const MappingInfo* Find(UserInputDevice::Enum device, unsigned int deviceInputID) const;
+
+            FixedVector<MappingInfo, MAX_MAPPINGS> m_Mappings;
+        };
+        using MappingInfo = UserInputMappings::MappingInfo;
+
+        UserInputSystem();
+        UserInputSystem(const UserInputSystem&) = delete;
+        UserInputSystem& operator=(const UserInputSystem&) = delete;
+
+        // Appends the binding; an input that has two already gets its second replaced.
+        static void AddMapping(UserInputMappings& mappings, UserInputDevice::Enum device, unsigned int deviceInputID,
+                               bool isAltDown, bool isCtrlDown, bool isShiftDown);
+        void SetDefaultMappings();
+        // The defaults, then the player's file (written first when it has to be).
+        void LoadMappings();
+        // False when the file could not be written; it then keeps what it held.
+        bool SaveMappings();
+        static FixedString<260> GetMappingsFileName();
+
+        // The bindings as the player reads them: "Alt+Ctrl+Shift+" as held,
+        // then the key's name, or for another device its name, ":" and the
+        // number; bindings joined by ", ". Empty without a binding.
+        void GetMappingsText(int userInputId, StringBuffer text) const override;
+        int GetCategory(int userInputId) const override;
+        const char16_t* GetDisplayNameId(int userInputId) const override;
+        const char16_t* GetCategoryTextId(int category) const override;
+
+        // NULL outside 0 to 330.
+        UserInput* GetUserInput(int userInputId);
+        UserInputMappings* GetMappings(int userInputId);
+        const UserInputMappings* GetMappings(int userInputId) const;
+
+        // The input waiting for a new binding, or UserInputID::Invalid.
+        UserInputID::Enum m_RemapUserInputID = UserInputID::Invalid;
+
+    private:
+        UserInput m_UserInputs[UserInputID::EnumSize];
+        UserInputMappings m_UserInputMappings[UserInputID::EnumSize];
+    };
+
+    extern UserInputSystem g_UserInputSystem;
+}
