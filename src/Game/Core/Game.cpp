@@ -23,6 +23,7 @@
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/ControlCommands.h"
@@ -68,7 +69,6 @@ namespace Kvar
         constinit GameHUD s_NeutralHUD;
         constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
-        constinit SelectionReleases s_NeutralSelection;
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
@@ -83,7 +83,7 @@ namespace Kvar
         , hud(&s_NeutralHUD)
         , infoCardWindow(&s_NeutralInfoCardWindow)
         , userInterface(&s_NeutralUserInterface)
-        , selection(&s_NeutralSelection)
+        , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
         , networkSystem(&s_NeutralNetwork)
         , watchedFiles(&s_NeutralWatchedFiles)
@@ -103,6 +103,8 @@ namespace Kvar
         galaxy.SetGameEventSystem(&gameEvents);
         achievements.SetGalaxy(&galaxy);
         achievements.SetGameEvents(&gameEvents);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::GameEventSystem, &gameEvents);
     }
 
     Game::~Game()

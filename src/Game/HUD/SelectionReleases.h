@@ -6,7 +6,7 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the selection (G9, G10): nothing is selected.
+    // The selection (g_Selection) answers it in the game; here nothing is selected.
     class SelectionReleases
     {
     public:

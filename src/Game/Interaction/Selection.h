@@ -22,6 +22,7 @@
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/HUD/SelectionReleases.h"
 #include "Game/Interaction/SelectionActionType.h"
 
 namespace Kvar
@@ -29,7 +30,7 @@ namespace Kvar
     class Entity;
     class SelectionListener;
 
-    class Selection : public Archivable
+    class Selection : public Archivable, public SelectionReleases
     {
     public:
         Selection() = default;
@@ -50,6 +51,8 @@ namespace Kvar
         bool IsSelected(const Entity* pEntity) const;
 
         void OnEntityReleased(Entity* pEntity);
+        // The game object's release of an entity.
+        void OnEntityReleased(Entity& entity) override { OnEntityReleased(&entity); }
         // An entity started or stopped scuttling: the action grid shows its new state.
         void OnEntityStateChanged(Entity* pEntity);
         // An entity left hyperspace where the local player no longer detects it.
