@@ -83,8 +83,7 @@ namespace Kvar::Test
                  module.removeEntityIDs.Add(40);
                  module.removeEntityIDs.Add(41);
              },
-             {u"planetID", u"pos", u"SectorIndexX", u"SectorIndexY", u"SectorIndexZ", u"SectorPosition", u"pos",
-              u"moduleType", u"moduleType", u"moduleType", u"resourceAsteroidID", u"count", u"assignPositions",
+             {u"planetID", u"pos", u"moduleType", u"resourceAsteroidID", u"count", u"assignPositions",
               u"removeEntityIdCount", u"removeEntityId", u"removeEntityId"},
              U + (3 * U + 3 * FLOAT) + Text(7) + U + U + BOOL + U + 2 * U},
             {CommandID::ChangeCapitalShipQueuedPurchasedLevel,
@@ -130,7 +129,7 @@ namespace Kvar::Test
                  As<PlayerChangeResourceCommand>(command).playerIndex = 4;
                  As<PlayerChangeResourceCommand>(command).deltaResource = Price(-100.0f, -20.0f, -0.5f);
              },
-             {u"playerIndex", u"deltaResource", u"credits", u"metal", u"crystal", u"deltaResource"}, U + PRICE},
+             {u"playerIndex", u"deltaResource"}, U + PRICE},
             {CommandID::ChangePlayerBounty,
              [](Command& command) { As<ChangePlayerBountyCommand>(command) = ChangePlayerBountyCommand(1, 6, 75.0f); },
              {u"playerChangingBounty", u"bountyPlayerIndex", u"delta"}, U + U + FLOAT},
@@ -160,9 +159,7 @@ namespace Kvar::Test
                  quest.planetID = 55;
                  quest.level = 2;
              },
-             {u"quest", u"SenderIndex", u"ReceiverIndex", u"TargetIndex", u"Type", u"Reward", u"credits", u"metal",
-              u"crystal", u"Reward", u"Price", u"credits", u"metal", u"crystal", u"Price", u"KillValue", u"Duration",
-              u"IsPirateQuest", u"PlanetID", u"Level", u"quest"},
+             {u"quest"},
              4 * U + 2 * PRICE + 2 * FLOAT + BOOL + 2 * U},
             {CommandID::RespondToMission,
              [](Command& command) {
