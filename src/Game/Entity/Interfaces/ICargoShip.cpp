@@ -30,8 +30,6 @@ namespace Kvar
 {
     namespace
     {
-        float GameSeconds() { return float(g_TimeSystem.GetGameSeconds()); }
-
         IPlayer* PlayerAt(const Entity& anyEntity, int playerIndex)
         {
             const Galaxy* galaxy = anyEntity.GetGalaxy() != nullptr ? anyEntity.GetGalaxy() : Galaxy::GetRunningGalaxy();
@@ -210,7 +208,7 @@ namespace Kvar
 
     Entity* ICargoShip::ChoosePickupModule()
     {
-        const float now = GameSeconds();
+        const float now = float(g_TimeSystem.GetGameSeconds());
         if (!(now - m_LastFindPickupModuleTime > PICKUP_SEARCH_INTERVAL))
         {
             return nullptr;
