@@ -36,4 +36,11 @@ namespace Kvar::Test
     };
 
     void ExpectCommandWire(const CommandWireRow& row);
+
+    // A row's fill for a command class, written against the class.
+    template <class C>
+    std::function<void(Command&)> FillAs(std::function<void(C&)> fill)
+    {
+        return [fill](Command& command) { fill(static_cast<C&>(command)); };
+    }
 }

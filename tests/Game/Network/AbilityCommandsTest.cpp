@@ -4,6 +4,7 @@
 #include "Game/Entity/Interfaces/AutoCastTestSetup.h"
 #include "Support/CommandRoundTrip.h"
 #include "Support/ReportCapture.h"
+#include "Support/UISimulationContexts.h"
 
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Network/OrderCommands.h"
@@ -19,8 +20,6 @@ namespace Kvar::Test
     namespace
     {
         constexpr unsigned CASTER = TestKind::Frigate | TestKind::Orders | TestKind::Move | TestKind::Hyperspace;
-        constexpr auto UI = UISimulationContext::UserInterface;
-        constexpr auto SIM = UISimulationContext::Simulation;
 
         // Player 0's caster with a targeted "Ability_Strike" in slot 0 and a
         // self-aimed "Ability_Pulse" in slot 1, and player 1's caster alike.

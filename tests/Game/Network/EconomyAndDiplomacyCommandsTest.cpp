@@ -28,6 +28,7 @@
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr auto SIM = UISimulationContext::Simulation;
-        constexpr auto UI = UISimulationContext::UserInterface;
-
         // The sending machine's path of one command: its provisional effect
         // when sent, taken back just before it executes.
         void Send(Command& command, Galaxy& galaxy, int sender)

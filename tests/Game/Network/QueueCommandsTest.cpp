@@ -8,6 +8,7 @@
 #include "Support/TestCommands.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/CanRequestShipStatus.h"
@@ -29,15 +30,9 @@ namespace Kvar::Test
     namespace
     {
         template <class C>
-        std::function<void(Command&)> Fill(std::function<void(C&)> fill)
-        {
-            return [fill](Command& command) { fill(static_cast<C&>(command)); };
-        }
-
-        template <class C>
         std::function<void(Command&)> ShipRequest()
         {
-            return Fill<C>([](C& c) {
+            return FillAs<C>([](C& c) {
                 c.shipBuilderID = 3;
                 c.requestingPlayerIndex = 1;
                 c.shipType = EntityDefName(u"Cruiser");
@@ -47,7 +42,7 @@ namespace Kvar::Test
         template <class C>
         std::function<void(Command&)> Research()
         {
-            return Fill<C>([](C& c) {
+            return FillAs<C>([](C& c) {
                 c.playerIndex = 2;
                 c.researchSubjectType = EntityDefName(u"Armor");
             });
@@ -73,7 +68,7 @@ namespace Kvar::Test
             {CommandID::AddResearchUpgrade, Research<AddResearchUpgradeCommand>(), researchKeys, RESEARCH_BITS},
             {CommandID::RemoveResearchUpgrade, Research<RemoveResearchUpgradeCommand>(), researchKeys, RESEARCH_BITS},
             {CommandID::ChangeSquadRequest,
-             Fill<ChangeSquadRequestCommand>([](ChangeSquadRequestCommand& c) {
+             FillAs<ChangeSquadRequestCommand>([](ChangeSquadRequestCommand& c) {
                  c.squadOwnerIDs.Add(4);
                  c.squadOwnerIDs.Add(6);
                  c.squadTypeIndex = 1;
@@ -93,8 +88,6 @@ namespace Kvar::Test
     {
         const EntityDefName CAPITAL(u"CapitalShip_Cruiser");
         const EntityDefName FRIGATE(u"Frigate_Scout");
-        constexpr auto SIM = UISimulationContext::Simulation;
-        constexpr auto UI = UISimulationContext::UserInterface;
 
         TestEntityDef& Def(const EntityDefName& name)
         {

@@ -43,12 +43,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        template <class C>
-        std::function<void(Command&)> Fill(std::function<void(C&)> fill)
-        {
-            return [fill](Command& command) { fill(static_cast<C&>(command)); };
-        }
-
         void TwoIDs(EntityIDList& ids)
         {
             ids.Add(7);
@@ -58,7 +52,7 @@ namespace Kvar::Test
         template <class C>
         std::function<void(Command&)> FillList()
         {
-            return Fill<C>([](C& command) { TwoIDs(command.entityIDs); });
+            return FillAs<C>([](C& command) { TwoIDs(command.entityIDs); });
         }
 
         constexpr int LIST_OF_TWO = 32 + 2 * 32;
@@ -72,14 +66,14 @@ namespace Kvar::Test
             {CommandID::SetCapitalShipsStop, FillList<SetCapitalShipsStopCommand>(), {u"MoverIDCount", u"MoverID", u"MoverID"}, LIST_OF_TWO},
             {CommandID::SetShipsRetreat, FillList<SetShipsRetreatCommand>(), {u"MoverIDCount", u"MoverID", u"MoverID"}, LIST_OF_TWO},
             {CommandID::CreateFleet,
-             Fill<CreateFleetCommand>([](CreateFleetCommand& c) {
+             FillAs<CreateFleetCommand>([](CreateFleetCommand& c) {
                  c.leaderID = 7;
                  TwoIDs(c.shipIDs);
              }),
              {u"leaderID", u"ShipIDCount", u"ShipID", u"ShipID"},
              32 + LIST_OF_TWO},
             {CommandID::SetCapitalShipsAttackTarget,
-             Fill<SetCapitalShipsAttackTargetCommand>([](SetCapitalShipsAttackTargetCommand& c) {
+             FillAs<SetCapitalShipsAttackTargetCommand>([](SetCapitalShipsAttackTargetCommand& c) {
                  TwoIDs(c.attackerIDs);
                  c.targetIDs.Add(30);
                  c.stopAllOrders = true;
@@ -87,7 +81,7 @@ namespace Kvar::Test
              {u"EntityIDCount", u"EntityID", u"EntityID", u"TargetIDCount", u"TargetID", u"m_stopAllOrders"},
              LIST_OF_TWO + 64 + 1},
             {CommandID::SetCapitalShipsMoveToTarget,
-             Fill<SetCapitalShipsMoveToTargetCommand>([](SetCapitalShipsMoveToTargetCommand& c) {
+             FillAs<SetCapitalShipsMoveToTargetCommand>([](SetCapitalShipsMoveToTargetCommand& c) {
                  c.subSelectedID = 7;
                  TwoIDs(c.moverIDs);
                  c.targetID = 30;
@@ -103,14 +97,14 @@ namespace Kvar::Test
             {CommandID::ToggleAutoAttack, FillList<ToggleAutoAttackCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ToggleAutoJoinFleet, FillList<ToggleAutoJoinFleetCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::SetAbilityAutoCast,
-             Fill<SetAbilityAutoCastCommand>([](SetAbilityAutoCastCommand& c) {
+             FillAs<SetAbilityAutoCastCommand>([](SetAbilityAutoCastCommand& c) {
                  TwoIDs(c.abilityEntityIDs);
                  c.isAutoCastEnabled = true;
              }),
              {u"abilityEntityIDCount", u"abilityEntityID", u"abilityEntityID", u"isAutoCastEnabled"},
              LIST_OF_TWO + 1},
             {CommandID::LaunchOrDockSquad,
-             Fill<LaunchOrDockSquadCommand>([](LaunchOrDockSquadCommand& c) {
+             FillAs<LaunchOrDockSquadCommand>([](LaunchOrDockSquadCommand& c) {
                  c.entityIDs.Add(4);
                  c.squadTypeIndex = 2;
                  c.isLaunch = true;
@@ -118,7 +112,7 @@ namespace Kvar::Test
              {u"entityIDCount", u"entityID", u"squadTypeIndex", u"isLaunch", u"m_stopAllOrders"},
              32 + 32 + 32 + 1 + 1},
             {CommandID::MoveToRallyPoint,
-             Fill<MoveToRallyPointCommand>([](MoveToRallyPointCommand& c) {
+             FillAs<MoveToRallyPointCommand>([](MoveToRallyPointCommand& c) {
                  c.shipBuilderID = 3;
                  c.rallySettingPlayerIndex = 1;
                  c.targetID = 9;
@@ -128,15 +122,15 @@ namespace Kvar::Test
              {u"shipBuilderID", u"rallySettingPlayerIndex", u"targetID", u"useTargetOffset", u"targetOffset"},
              3 * 32 + 1 + 3 * 32},
             {CommandID::ToggleCapitalShipItem,
-             Fill<ToggleCapitalShipItemCommand>([](ToggleCapitalShipItemCommand& c) { c.shipID = 5; }),
+             FillAs<ToggleCapitalShipItemCommand>([](ToggleCapitalShipItemCommand& c) { c.shipID = 5; }),
              {u"ShipID", u"Item"},
              64},
             {CommandID::ToggleScuttleCapitalShip,
-             Fill<ToggleScuttleCapitalShipCommand>([](ToggleScuttleCapitalShipCommand& c) { c.entityID = 5; }),
+             FillAs<ToggleScuttleCapitalShipCommand>([](ToggleScuttleCapitalShipCommand& c) { c.entityID = 5; }),
              {u"EntityID"},
              32},
             {CommandID::RenameEntity,
-             Fill<RenameEntityCommand>([](RenameEntityCommand& c) {
+             FillAs<RenameEntityCommand>([](RenameEntityCommand& c) {
                  c.entityID = 5;
                  c.newName = u"Lantern";
              }),

@@ -2,6 +2,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestCommands.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include "Engine/Archive/Archive.h"
 #include "Game/Network/Command.h"
@@ -18,9 +19,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr auto UI = UISimulationContext::UserInterface;
-        constexpr auto SIM = UISimulationContext::Simulation;
-
         // A request that spends credits: it sends only what the user
         // interface says can be paid, and pays at its tick what the committed
         // stock still allows, as every spending command does.

@@ -14,6 +14,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,6 @@ namespace Kvar::Test
         using Path = PlanetUpgradePathType;
         using Status = PlanetUpgradePath::CanQueueNextStageStatus;
         constexpr auto Sim = UISimulationContext::Simulation;
-        constexpr auto UI = UISimulationContext::UserInterface;
 
         struct StageSpec
         {

@@ -34,6 +34,7 @@
 #include "Support/TestStringTable.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr auto SIM = UISimulationContext::Simulation;
-        constexpr auto UI = UISimulationContext::UserInterface;
-
         // Two players of one race: a scout, a constructor and a cargo frigate
         // (all mobile), a capital ship whose first slot holds a three-level
         // ability whose levels 1 and 2 want experience level 3, a squad and
