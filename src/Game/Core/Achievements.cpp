@@ -1,17 +1,16 @@
 #include "Game/Core/Achievements.h"
 
 #include "Engine/Archive/Archive.h"
-#include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Archive/VersionedFileArchive.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Verify.h"
-#include "Engine/File/DataFileSystem.h"
 #include "Engine/File/Directories.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameInfoFile.h"
 #include "Game/Core/GameEvent.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Entity/Entity.h"
@@ -116,25 +115,7 @@ namespace Kvar
 
     void Achievements::LoadDef()
     {
-        DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
-        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
-        if (dataFiles == nullptr || archives == nullptr)
-        {
-            return;
-        }
-        FixedString<260> path;
-        const FixedString<260> gameInfo = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
-        if (!dataFiles->FindDataFile(gameInfo.Get(), path, DEF_FILE_NAME, true))
-        {
-            return;
-        }
-        FileArchive* archive = archives->OpenForRead(path.Get(), false);
-        if (archive == nullptr)
-        {
-            return;
-        }
-        m_Def.Read(*archive);
-        archives->CloseArchive(archive);
+        ReadGameInfoFile(DEF_FILE_NAME, [this](Archive& archive) { m_Def.Read(archive); });
     }
 
     namespace

@@ -3,19 +3,16 @@
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
-#include "Engine/Archive/FileArchive.h"
-#include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
-#include "Engine/File/DataFileSystem.h"
-#include "Engine/File/Directories.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
 #include "Engine/String/String.h"
 #include "Engine/String/StringSystem.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameInfoFile.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDefName.h"
 #include "Game/Entity/EntityLookups.h"
@@ -129,25 +126,7 @@ namespace Kvar
 
     void LocalGameEventSystem::LoadGameEventData()
     {
-        DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
-        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
-        if (dataFiles == nullptr || archives == nullptr)
-        {
-            return;
-        }
-        FixedString<260> path;
-        const FixedString<260> gameInfo = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
-        if (!dataFiles->FindDataFile(gameInfo.Get(), path, DATA_FILE_NAME, true))
-        {
-            return;
-        }
-        FileArchive* archive = archives->OpenForRead(path.Get(), false);
-        if (archive == nullptr)
-        {
-            return;
-        }
-        ReadGameEventData(*archive);
-        archives->CloseArchive(archive);
+        ReadGameInfoFile(DATA_FILE_NAME, [this](Archive& archive) { ReadGameEventData(archive); });
     }
 
     void LocalGameEventSystem::ReadGameEventData(Archive& archive)
