@@ -4,7 +4,7 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until the user input system (G9) installs its state: no
+        // Neutral until the input update (G11) installs its state: no
         // cursor, no button, no shift.
         class IdleInputState final : public InputState
         {

@@ -987,7 +987,7 @@ namespace Kvar
         {
             const float elapsed = m_TickTimer.GetElapsedTime();
             m_RenderTimeOffset = elapsed <= 0.01f ? elapsed : 0.0f;
-            // Neutral until the user inputs (G9): no input devices polled.
+            // Neutral until the input update (G11): no input devices polled.
             cameraSystem->Update(frontEnd->IsScreenShownOrPending() ? frontEnd->GetPreviewGalaxy() : &galaxy);
             userInterface->UpdateFrame();
             frontEnd->UpdateFrame();

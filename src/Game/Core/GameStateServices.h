@@ -27,7 +27,8 @@ namespace Kvar
         GameStateServices(const GameStateServices&) = delete;
         GameStateServices& operator=(const GameStateServices&) = delete;
 
-        // SimulationStateHooks. Records are not kept yet: their answers stay neutral.
+        // SimulationStateHooks. Neutral until the game records (G4): nothing is
+        // recorded or played back, so those answers stay the base's.
         void TakeCheckSums(Galaxy& galaxy) override;
         void SampleStatistics(Galaxy& galaxy) override;
         void CheckAutoSave(Galaxy& galaxy) override;

@@ -10,8 +10,8 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
-    // Neutral until the game events and achievements (G12): nothing updated,
-    // posted or reset.
+    // The answers here do nothing (tests record the calls in their own); the
+    // game object installs GameEventServices.
     class SimulationEventHooks
     {
     public:

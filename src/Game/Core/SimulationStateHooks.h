@@ -10,9 +10,10 @@ namespace Kvar
     class Galaxy;
     class GalaxySetup;
 
-    // Neutral until the saved games, records, checksums and statistics (G4):
-    // nothing is recorded, played back, summed, sampled or saved; a saved
-    // game or record cannot be loaded.
+    // The answers here do nothing: nothing is recorded, played back, summed,
+    // sampled or saved, and a saved game or record cannot be loaded (tests
+    // record the calls in their own). The game object installs
+    // GameStateServices.
     class SimulationStateHooks
     {
     public:

@@ -19,8 +19,8 @@ namespace Kvar
         EntityOrderQueries& operator=(const EntityOrderQueries&) = delete;
 
         // 0 to 11, or -1.
-        // Neutral until the user inputs and the selection (G9): -1, no
-        // category, for every entity.
+        // Neutral until the group priorities of the user interface (G11): -1,
+        // no category, for every entity.
         virtual int GetSelectionCategory(const Entity& entity) const;
         // Neutral until the user interface's input dispatch (G11): every
         // entity may take the focus.

@@ -13,7 +13,7 @@ namespace Kvar
     public:
         ChangeCohesionRangeCommand() : EntityListCommand(CommandID::ChangeCohesionRange, u"entityIDCount", u"entityID") {}
 
-        // Neutral until the fleets keep pending cohesion ranges (G2): no
+        // Neutral until the fleets keep pending cohesion ranges (G5): no
         // provisional effect, the new range shows at the command's tick.
         void Execute(Galaxy* galaxy) override;
     };

@@ -21,14 +21,13 @@ namespace Kvar
         // Neutral until the game records (G4, GameRecordSystem): nothing recorded or played.
         virtual const char16_t* GetRecordModeText() const { return nullptr; }
 
-        // The whole game state as a saved game holds it.
-        // Neutral until the saved games' state writer (G4, GameSaveSystem::WriteGameState): the
+        // The whole game state as a saved game holds it; without a game, the
         // galaxy's saved form alone.
         virtual void WriteGameState(Archive& archive, Galaxy& galaxy);
 
         // Sends the sync-error command from the host; every machine then runs
         // CheckSumSystem's SaveSyncError when it executes.
-        // Neutral until the game-control commands (G5): nothing is sent.
+        // Without a game nothing is sent.
         virtual void SendSyncErrorDetected(const SyncErrorInfo& /*info*/) {}
     };
 }

@@ -7,7 +7,8 @@
 
 namespace Kvar
 {
-    // Neutral until the sync checksum system (G4, CheckSumSystem): no snapshot is written.
+    // Without a game no snapshot is written; the game's GameStateServices
+    // writes them through its checksum system.
     class SyncSnapshots
     {
     public:
