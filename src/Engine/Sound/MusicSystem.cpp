@@ -1,11 +1,8 @@
 #include "Engine/Sound/MusicSystem.h"
 
-#include "Engine/Archive/FileArchive.h"
-#include "Engine/Archive/FileArchiveSystem.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Core/GameInfoFile.h"
 #include "Engine/Core/Settings.h"
-#include "Engine/File/DataFileSystem.h"
-#include "Engine/File/Directories.h"
 #include "Engine/Math/Math.h"
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Sound/AudioSystem.h"
@@ -67,26 +64,10 @@ namespace Kvar
 
     void MusicSystem::Load()
     {
-        const DataFileSystem* dataFiles = g_Core.GetDataFileSystem();
-        FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
-        if (dataFiles == NULL || archives == NULL)
-        {
-            return;
-        }
-        const FixedString<260> folder = g_Core.GetDirectoryPath(Directories::Index::GameInfo);
-        FixedString<260> path;
-        if (!dataFiles->FindDataFile(folder.Get(), path, u"Game.musicdata", true))
-        {
-            return;
-        }
-        FileArchive* archive = archives->OpenForRead(path.Get(), false);
-        if (archive == NULL)
-        {
-            return;
-        }
-        ReadThemes(*archive);
-        archives->CloseArchive(archive);
+        ReadGameInfoFile(u"Game.musicdata", [this](Archive& archive) { ReadThemes(archive); });
     }
+
+    void MusicSystem::UnloadThemes() { m_Themes = SoundIDVector(); }
 
     bool MusicSystem::ReadThemes(Archive& archive)
     {

@@ -21,7 +21,8 @@
 // Players, places and the debug text come through narrow interfaces
 // (MusicGameState, SoundDebugText); without them there is no local player.
 // Life: constructed with static storage (no allocation); Load reads the
-// themes; contexts are owned here and deleted by ClearContexts.
+// themes and UnloadThemes forgets them; contexts are owned here and deleted
+// by ClearContexts.
 
 #include "Engine/DataStructures/DynamicVector.h"
 #include "Engine/Sound/Sound.h"
@@ -82,6 +83,8 @@ namespace Kvar
         void Load();
         // The same read from an open archive; false (nothing kept) when it failed.
         bool ReadThemes(Archive& archive);
+        // The themes are forgotten (and their storage given back) until the next Load.
+        void UnloadThemes();
 
         // Takes ownership of the context.
         void AddContext(MusicContext* context);

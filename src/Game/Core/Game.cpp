@@ -222,6 +222,7 @@ namespace Kvar
         // Neutral until the move-line renderer (V): no "gravitywell" texture.
 
         Step(list, 20);
+        g_MusicSystem.UnloadThemes();
         g_MusicSystem.Load();
         m_MusicState.emplace(*galaxy.GetPlayerSystem());
         m_Previous.musicState = g_MusicSystem.GetGameState();
@@ -382,6 +383,10 @@ namespace Kvar
             playerPictureSystem.Unload();
             PipCloudBrushInfo::ReleaseBrushes(pipCloudBrushInfos);
             brushAnimationSystem.Clear();
+        }
+        if (WasStartUpStepRun(20))
+        {
+            g_MusicSystem.UnloadThemes();
         }
 
         Step(list, 6);

@@ -326,6 +326,15 @@ namespace Kvar
         g_MusicSystem.Load();
         EXPECT_FALSE(capture.TakeTexts().empty());
         EXPECT_EQ(7, themes.Size());
+
+        // Unloaded, nothing is kept until a file is read again.
+        g_MusicSystem.UnloadThemes();
+        EXPECT_EQ(0, themes.Size());
+        data.AddGameInfo("Game.musicdata", Kvar::Test::TEXT_FILE_HEADER +
+                                               "musicThemeCount 1\r\nmusicTheme \"ONE\"\r\n");
+        g_MusicSystem.Load();
+        ASSERT_EQ(1, themes.Size());
+        EXPECT_EQ(u"ONE", std::u16string(themes[0].GetName()));
         capture.ExpectNone();
     }
 }

@@ -1,4 +1,4 @@
-#include "Game/Core/GameInfoFile.h"
+#include "Engine/Core/GameInfoFile.h"
 
 #include "Engine/Archive/FileArchive.h"
 #include "Engine/Archive/FileArchiveSystem.h"
