@@ -1,19 +1,15 @@
 #include "Engine/File/DataFileName.h"
 
 #include "Engine/Debug/Report.h"
+#include "Engine/File/FileSystem.h"
 
 namespace Kvar
 {
     namespace
     {
-        bool IsSeparator(char16_t c)
-        {
-            return c == u'\\' || c == u'/';
-        }
-
         bool IsAbsolute(const char16_t* name)
         {
-            return IsSeparator(name[0]) || (name[0] != 0 && name[1] == u':');
+            return FileSystem::IsPathSeparator(name[0]) || (name[0] != 0 && name[1] == u':');
         }
 
         bool HasParentPart(const char16_t* name)
@@ -21,7 +17,7 @@ namespace Kvar
             const char16_t* part = name;
             for (const char16_t* p = name;; ++p)
             {
-                if (*p == 0 || IsSeparator(*p))
+                if (*p == 0 || FileSystem::IsPathSeparator(*p))
                 {
                     if (p - part == 2 && part[0] == u'.' && part[1] == u'.')
                     {
@@ -53,7 +49,7 @@ namespace Kvar
         const char16_t* base = name;
         for (const char16_t* p = name; *p != 0; ++p)
         {
-            if (IsSeparator(*p))
+            if (FileSystem::IsPathSeparator(*p))
             {
                 base = p + 1;
             }

@@ -13,18 +13,13 @@ namespace Kvar
 {
     namespace
     {
-        bool IsSeparator(char16_t c)
-        {
-            return c == u'\\' || c == u'/';
-        }
-
         // Where the name part of a path starts: after the last separator or drive colon.
         const char16_t* FindNamePart(const char16_t* path)
         {
             const char16_t* name = path;
             for (const char16_t* p = path; *p != 0; ++p)
             {
-                if (IsSeparator(*p) || *p == u':')
+                if (FileSystem::IsPathSeparator(*p) || *p == u':')
                 {
                     name = p + 1;
                 }
@@ -260,7 +255,7 @@ namespace Kvar
         // Built aside, so the folder may be the result buffer itself.
         FixedString<1024> path;
         const int folderLength = String::GetLength(folder);
-        if (folderLength == 0 || IsSeparator(folder[folderLength - 1]))
+        if (folderLength == 0 || FileSystem::IsPathSeparator(folder[folderLength - 1]))
         {
             String::Format(path, u"%s%s", folder, fileName);
         }

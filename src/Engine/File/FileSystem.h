@@ -111,6 +111,8 @@ namespace Kvar
         bool CanWriteFile(const char16_t* fileName) const;
         void SetFileReadOnly(const char16_t* fileName, bool readOnly) const;
 
+        // Both separators count: paths come from the data files in either form.
+        static bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
         // The folder and the name with one backslash between them.
         static void MakePath(StringBuffer fullFileName, const char16_t* folder, const char16_t* fileName);
         // The name without its extension (the folders stay).
