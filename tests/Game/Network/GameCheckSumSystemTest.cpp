@@ -13,11 +13,17 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameStateServices.h"
+#include "Game/Core/GameStats.h"
 #include "Game/Entity/LocalState.h"
+#include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
+#include "Game/Network/GameNetwork.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -375,5 +381,43 @@ namespace Kvar::Test
             EXPECT_EQ(exists, g_FileSystem.DoesFileExist(CheckSumPath(name16.c_str()).Get())) << name;
         }
         EXPECT_EQ(4u, game.switchesWhileWriting.size());
+    }
+
+    TEST_F(GameCheckSumSystemTest, TheGamesStateServicesJoinTheChecksumsAndTheSavedGames)
+    {
+        GameStats stats;
+        GameNetwork network;
+        GameNetwork* pNetwork = &network;
+        GameSaveSystem saves(stats, pNetwork);
+        CommandSystem commands;
+        GameStateServices services(world, commands, system, stats, saves);
+        ReportCapture reports;
+
+        // The progress reports are compared at this machine's tick.
+        SetGameTimeQuietly(500, 5.0);
+        services.CompareClientCheckSum(600, 1, 7u);
+        reports.Expect({u"tick >= 0 && tick <= hostTick"});
+        EXPECT_EQ(0, system.GetReportedSlotCount());
+        SetGameTimeQuietly(600, 6.0);
+        services.CompareClientCheckSum(600, 1, 7u);
+        EXPECT_EQ(7, system.GetReportedSlotCount());
+        reports.ExpectNone();
+
+        // A sync-error file holds what a saved game holds, not the galaxy alone.
+        world.localPlayerIndex = 0;
+        system.SaveSyncError(world, SyncErrorInfo(true, 1, 2, 400));
+        const std::vector<std::string> lines = ReadLines(CheckSumPath(u"SyncError-Tick600-Player0.txt").Get());
+        const auto holds = [&](const std::string& key) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& line) { return line.find(key) != std::string::npos; });
+        };
+        EXPECT_TRUE(holds("gameSaveInfo"));
+        EXPECT_TRUE(holds("quorvathVersion"));
+        EXPECT_TRUE(holds("galaxy"));
+
+        // The saved games' named snapshots are the checksum system's files.
+        g_Settings.SetBool(Settings::Index::SaveCheckSumSnapShotsOnSave, true);
+        services.SaveSnapshot(u"Game3", u"Save");
+        EXPECT_TRUE(g_FileSystem.DoesFileExist(CheckSumPath(u"SnapShot-Game3-Save.txt").Get()));
     }
 }
