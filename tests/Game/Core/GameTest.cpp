@@ -20,6 +20,9 @@
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
+#include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
+#include "Game/Render/Particle/ParticleSimulationSystem.h"
 #include "Game/Render/Effect/ExhaustTrailEffect.h"
 #include "Game/Render/GameCameraSystem.h"
 #include "Game/Window/GameFrontEnd.h"
@@ -34,6 +37,8 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TestEntity.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -501,6 +506,34 @@ namespace Kvar
 
         g_Game.windowDefs.Unregister(&def);
         parent.RemoveChild(&panel);
+        g_Game.ShutDown();
+        capture.TakeAll();
+    }
+
+    // The game's start-up joins the effects to the particle system, so a
+    // particle file read again first ends every running effect: none is left
+    // pointing into a definition that is about to be replaced.
+    TEST_F(GameTest, AParticleFileReloadReleasesEveryRunningEffect)
+    {
+        Kvar::Test::ReportCapture capture;
+        g_Game.StartUp();
+        capture.TakeAll();
+        {
+            Kvar::Test::TestCamera camera;
+            Kvar::Test::TestWorld world;
+            Kvar::Test::TestEntity& ship = world.Create(0u);
+            AttachedEffectSpawnInfo info;
+            info.Init(GalaxyPositionOffset(), 1, nullptr, &ship, GalaxyOrientation(), u"");
+            info.alwaysCreate = true;
+            ASSERT_NE(nullptr, g_AttachedBuffEffectSystem.CreateEffect(0.0f, info));
+            ASSERT_NE(nullptr, g_AttachedExplosionEffectSystem.CreateEffect(0.0f, info));
+
+            g_ParticleSimulationSystem.ReloadParticleFile(g_ParticleSimulationDefinitionSystem,
+                                                          u"Particle/Missing.particle");
+            EXPECT_EQ(0, g_AttachedBuffEffectSystem.GetNumEffects());
+            EXPECT_EQ(0, g_AttachedExplosionEffectSystem.GetNumEffects());
+            EXPECT_TRUE(g_ParticleSimulationSystem.IsStarted());
+        }
         g_Game.ShutDown();
         capture.TakeAll();
     }
