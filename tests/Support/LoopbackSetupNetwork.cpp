@@ -83,6 +83,18 @@ namespace Kvar::Test
         Host().PlaceJoiningPlayer(name, NetworkID(machine), false, 0, 0, 0);
     }
 
+    void LoopbackSetupNetwork::HostSkirmishWithEveryMachine()
+    {
+        Host().Reset(PlayerSetupSlotStatus::Available);
+        Host().SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+        Join(0, u"Hosty");
+        for (int machine = 1; machine < GetMachineCount(); ++machine)
+        {
+            const std::u16string name = u"Client" + std::u16string(1, char16_t(u'a' + machine - 1));
+            Join(machine, name.c_str());
+        }
+    }
+
     void LoopbackSetupNetwork::Disconnect(int machine)
     {
         m_IsConnected[size_t(machine)] = false;

@@ -81,6 +81,9 @@ namespace Kvar::Test
         // The host places the machine's player (PlaceJoiningPlayer, friends
         // not allowed, theme, picture and colour 0).
         void Join(int machine, const char16_t* name);
+        // The host opens a LAN skirmish and places every machine's player in
+        // machine order: "Hosty", then "Clienta", "Clientb", ...
+        void HostSkirmishWithEveryMachine();
         // The machine stops receiving; the host frees its slot.
         void Disconnect(int machine);
 

@@ -361,12 +361,15 @@ namespace Kvar
         // a mismatch and its report are left to MatchLabelRest, out of this
         // path, which every value line takes.
         const char16_t* l = label != nullptr ? label : u"";
+        // A field stored without a key is the value alone after the tabs, its
+        // separating space already skipped above.
+        const bool isKeyless = *l == 0;
         while (char16_t(*l - u'!') <= u'~' - u'!' && *p == char(*l))
         {
             ++p;
             ++l;
         }
-        if (*l == 0 && p < end && NumberText::IsSpace(*p))
+        if (*l == 0 && p < end && (isKeyless || NumberText::IsSpace(*p)))
         {
             if (m_MissedLabelCount != 0)
             {

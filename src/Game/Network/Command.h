@@ -12,9 +12,11 @@
 // back just before Execute applies the real change.
 
 #include "Engine/Archive/Archivable.h"
+#include "Game/Network/CommandOrigin.h"
 
 namespace Kvar
 {
+    class CommandSystem;
     class Galaxy;
 
     class Command : public Archivable
@@ -25,6 +27,11 @@ namespace Kvar
         // Runs at the command's tick on every machine; the galaxy is NULL
         // when no game exists (lobby commands).
         virtual void Execute(Galaxy* galaxy) = 0;
+        // A received message whose fields could not be read whole (cut short,
+        // or refused by a field's own checks) is dropped unexecuted; this runs
+        // first, after the receipt is set, for a command whose machine must
+        // still hear of it.
+        virtual void OnReadFailed() {}
         virtual void PreExecute(Galaxy* /*galaxy*/) {}
         virtual void UndoPreExecute(Galaxy* /*galaxy*/) {}
 
@@ -32,6 +39,17 @@ namespace Kvar
         // -1 for commands the system sends rather than a player.
         int GetSenderPlayerIndex() const { return m_SenderPlayerIndex; }
         void SetSenderPlayerIndex(int senderPlayerIndex) { m_SenderPlayerIndex = senderPlayerIndex; }
+
+        // The command system that received the message and the connection
+        // it came on, set before Execute; neither travels. A command made
+        // here and executed directly has no receiver (NULL).
+        void SetReceipt(CommandSystem* receiver, CommandOrigin origin)
+        {
+            m_pReceiver = receiver;
+            m_Origin = origin;
+        }
+        CommandSystem* GetReceiver() const { return m_pReceiver; }
+        const CommandOrigin& GetOrigin() const { return m_Origin; }
 
     protected:
         explicit Command(int commandID) : m_CommandID(commandID) {}
@@ -41,5 +59,7 @@ namespace Kvar
     private:
         int m_CommandID;
         int m_SenderPlayerIndex = -1;
+        CommandSystem* m_pReceiver = nullptr;
+        CommandOrigin m_Origin;
     };
 }

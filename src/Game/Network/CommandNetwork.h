@@ -28,6 +28,9 @@ namespace Kvar
 
         // A host migration is in progress.
         virtual bool IsMigrating() const { return false; }
+        // The network player ID the host gave this machine's game client (the
+        // host's own client included).
+        virtual int GetLocalNetworkPlayerID() const { return 0; }
         // The player slot of the connection's network player; -1 for none.
         virtual int GetSlotOfNetworkPlayer(int /*networkPlayerID*/) const { return -1; }
     };

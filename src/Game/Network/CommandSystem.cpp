@@ -287,9 +287,11 @@ namespace Kvar
             return id;
         }
         command->SetSenderPlayerIndex(sender);
+        command->SetReceipt(this, origin);
         command->Read(archive);
         if (archive.HasReadFailed())
         {
+            command->OnReadFailed();
             delete command;
             DropMessage(id);
             return id;

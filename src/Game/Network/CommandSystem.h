@@ -49,6 +49,7 @@ namespace Kvar
     class Command;
     class CommandNetwork;
     class Galaxy;
+    class LobbySetup;
 
     class CommandSystem
     {
@@ -111,6 +112,12 @@ namespace Kvar
         // Not owned; NULL puts the neutral one (no connection) back.
         void SetNetwork(CommandNetwork* network);
         CommandNetwork& GetNetwork() const { return *m_pNetwork; }
+        // The game being set up on this machine, which the lobby setup
+        // commands change; not owned. Neutral until the game setup (G8)
+        // installs it while a game is hosted or joined: without one those
+        // commands do nothing.
+        void SetLobbySetup(LobbySetup* lobby) { m_pLobbySetup = lobby; }
+        LobbySetup* GetLobbySetup() const { return m_pLobbySetup; }
 
         // Sends a command for the local player; the caller keeps its object
         // (it is serialised, not stored).
@@ -167,6 +174,7 @@ namespace Kvar
         int m_TotalBytesReceived = 0;
         Galaxy* m_pGalaxy = nullptr;
         CommandNetwork* m_pNetwork;
+        LobbySetup* m_pLobbySetup = nullptr;
         CommandVector m_PendingCommands;
         DynamicVector<SimulationCommandClump*, 1> m_Clumps;
         int m_NextClumpIndex = 0;

@@ -2,6 +2,7 @@
 
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/EconomyAndDiplomacyCommands.h"
+#include "Game/Network/LobbySetupCommands.h"
 #include "Game/Network/OrderCommands.h"
 
 namespace Kvar
@@ -12,5 +13,6 @@ namespace Kvar
         InstallControlCommands();
         InstallOrderCommands();
         InstallEconomyAndDiplomacyCommands();
+        InstallLobbySetupCommands();
     }
 }

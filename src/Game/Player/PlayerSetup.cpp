@@ -889,6 +889,7 @@ namespace Kvar
         // a copy whose colours differ from the host's still ends as the
         // host's once every slot has been sent.
         const int localColor = m_Slots[slotIndex].colorIndex;
+        const int oldStatus = m_Slots[slotIndex].status;
         m_Slots[slotIndex] = slot;
         for (int i = 0; i < SLOT_COUNT; ++i)
         {
@@ -907,6 +908,11 @@ namespace Kvar
                     m_Slots[i].status = PlayerSetupSlotStatus::AI;
                 }
             }
+        }
+        // The lobby service counts players by status: only a change of it is news.
+        if (slot.status != oldStatus)
+        {
+            m_pTransport->UpdateLobbyStatus(GetGameInfo(false, false));
         }
     }
 

@@ -123,7 +123,8 @@ namespace Kvar
         void OnNetworkPlayerDisconnected(int networkPlayerID);
         // A request from the machine the transport names; see the class comment.
         void SendSlotChange(int senderNetworkPlayerID, int slotIndex, const PlayerSetupSlot& requested);
-        // Every machine: the host's change of a slot.
+        // Every machine: the host's change of a slot; a change of the slot's
+        // status also tells the lobby service the new counts.
         void OnSlotChanged(int slotIndex, const PlayerSetupSlot& slot);
         // A screen's request, sent to the host.
         void RequestSlotChange(int slotIndex, const PlayerSetupSlot& slot);

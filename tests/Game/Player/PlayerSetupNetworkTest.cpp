@@ -3,12 +3,14 @@
 #include "Engine/Core/Core.h"
 
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/CommandSetupNetwork.h"
 #include "Support/LoopbackSetupNetwork.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestRaceCatalog.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,23 +35,35 @@ namespace Kvar
         using Type = PlayerSetupType;
 
 
-        // A LAN skirmish hosted by machine 0 with its own player and one per client.
-        class PlayerSetupNetworkTest : public ::testing::Test
+        // The machines of the network talk through the real lobby setup
+        // commands, or through the loopback's direct calls (NULL).
+        std::unique_ptr<Kvar::Test::CommandSetupNetwork> Wire(Kvar::Test::LoopbackSetupNetwork& network,
+                                                              bool throughCommands)
+        {
+            return throughCommands ? std::make_unique<Kvar::Test::CommandSetupNetwork>(network) : nullptr;
+        }
+
+        std::string TransportName(const ::testing::TestParamInfo<bool>& info)
+        {
+            return info.param ? "Commands" : "Loopback";
+        }
+
+        // A LAN skirmish hosted by machine 0 with its own player and one per
+        // client; every scenario runs over both transports and must give the
+        // same slots, messages and reports.
+        class PlayerSetupNetworkTest : public ::testing::TestWithParam<bool>
         {
         protected:
             PlayerSetupNetworkTest()
                 : network(2)
+                , commands(Wire(network, GetParam()))
             {
                 g_Core.GetDeterministicRandomStream().Seed(3);
                 for (int machine = 0; machine < network.GetMachineCount(); ++machine)
                 {
                     network.Endpoint(machine).exeStats.versionLabel = u"1.0";
                 }
-                network.Host().Reset(Status::Available);
-                network.Host().SetType(Type::MultiPlayerLANHostSkirmish);
-                network.Join(0, u"Hosty");
-                network.Join(1, u"Clienta");
-                network.Join(2, u"Clientb");
+                network.HostSkirmishWithEveryMachine();
                 capture.TakeAll();
             }
 
@@ -75,10 +89,21 @@ namespace Kvar
             Kvar::Test::ReportCapture capture;
             Kvar::Test::TestRaceCatalog races;
             Kvar::Test::LoopbackSetupNetwork network;
+            std::unique_ptr<Kvar::Test::CommandSetupNetwork> commands;
+        };
+
+        class PlayerSetupSavedGameTest : public ::testing::TestWithParam<bool>
+        {
+        protected:
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::TestRaceCatalog races;
         };
     }
 
-    TEST_F(PlayerSetupNetworkTest, JoinedPlayersAreKnownAlikeEverywhere)
+    INSTANTIATE_TEST_SUITE_P(Transports, PlayerSetupNetworkTest, ::testing::Bool(), TransportName);
+    INSTANTIATE_TEST_SUITE_P(Transports, PlayerSetupSavedGameTest, ::testing::Bool(), TransportName);
+
+    TEST_P(PlayerSetupNetworkTest, JoinedPlayersAreKnownAlikeEverywhere)
     {
         for (int machine = 0; machine < 3; ++machine)
         {
@@ -89,9 +114,14 @@ namespace Kvar
         EXPECT_EQ(Type::MultiPlayerLANClientSkirmish, network.Machine(1).GetType());
         EXPECT_EQ(Type::MultiPlayerLANClientSkirmish, network.Machine(2).GetType());
         ExpectAllAlike();
+        if (commands != nullptr)
+        {
+            EXPECT_EQ(30, commands->Machine(2).commands.GetReceivedCount(CommandID::ChangePlayerSetupSlot))
+                << "each join sends the ten slots";
+        }
     }
 
-    TEST_F(PlayerSetupNetworkTest, AnAllowedRequestEndsTheSameOnEveryMachine)
+    TEST_P(PlayerSetupNetworkTest, AnAllowedRequestEndsTheSameOnEveryMachine)
     {
         PlayerSetup& client = network.Machine(1);
         const int own = client.GetLocalSlotIndex();
@@ -118,7 +148,7 @@ namespace Kvar
         ExpectAllAlike();
     }
 
-    TEST_F(PlayerSetupNetworkTest, RequestsOutsideTheSendersRulesChangeNothing)
+    TEST_P(PlayerSetupNetworkTest, RequestsOutsideTheSendersRulesChangeNothing)
     {
         PlayerSetup& client = network.Machine(1);
         const int own = client.GetLocalSlotIndex();
@@ -170,7 +200,7 @@ namespace Kvar
         ExpectAllAlike();
     }
 
-    TEST_F(PlayerSetupNetworkTest, ADisconnectGivesTheSlotItsDefaultStatusBack)
+    TEST_P(PlayerSetupNetworkTest, ADisconnectGivesTheSlotItsDefaultStatusBack)
     {
         const int slot = network.Host().GetSlotIndexOfNetworkPlayer(Kvar::Test::LoopbackSetupNetwork::NetworkID(2));
         network.Host().GetSlot(slot).defaultAvailableStatus = Status::AvailableForFriend;
@@ -185,7 +215,7 @@ namespace Kvar
         capture.Expect({line, line});
     }
 
-    TEST_F(PlayerSetupNetworkTest, AClientTakesTheHostsSettingsOnlyWhenTheBuildsMatch)
+    TEST_P(PlayerSetupNetworkTest, AClientTakesTheHostsSettingsOnlyWhenTheBuildsMatch)
     {
         Kvar::Test::LoopbackEndpoint& host = network.Endpoint(0);
         Kvar::Test::LoopbackEndpoint& matching = network.Endpoint(1);
@@ -215,7 +245,7 @@ namespace Kvar
         EXPECT_TRUE(OtherReports(capture).empty());
     }
 
-    TEST_F(PlayerSetupNetworkTest, TheFirstDifferenceOfTheBuildsNamesTheMessage)
+    TEST_P(PlayerSetupNetworkTest, TheFirstDifferenceOfTheBuildsNamesTheMessage)
     {
         struct Case
         {
@@ -244,11 +274,10 @@ namespace Kvar
         EXPECT_TRUE(OtherReports(capture).empty());
     }
 
-    TEST(PlayerSetupNetwork, AClientWithoutTheHostsSavedGameLeaves)
+    TEST_P(PlayerSetupSavedGameTest, AClientWithoutTheHostsSavedGameLeaves)
     {
-        Kvar::Test::ReportCapture capture;
-        Kvar::Test::TestRaceCatalog races;
         Kvar::Test::LoopbackSetupNetwork network(2);
+        const auto commands = Wire(network, GetParam());
         network.Endpoint(2).savedGames.insert(u"Campaign");
         PlayerSetup header;
         header.Reset(Status::Available);
@@ -269,13 +298,12 @@ namespace Kvar
     // A saved-game name from the host becomes a path on the client only when
     // it is a plain file name; any other leaves the game, even when a save of
     // that name would be found.
-    TEST(PlayerSetupNetwork, AHostsSavedGameNameThatIsNoPlainNameLeaves)
+    TEST_P(PlayerSetupSavedGameTest, AHostsSavedGameNameThatIsNoPlainNameLeaves)
     {
-        Kvar::Test::ReportCapture capture;
-        Kvar::Test::TestRaceCatalog races;
         for (const char16_t* name : {u"..\\Campaign", u"C:Campaign", u"Saves/Campaign"})
         {
             Kvar::Test::LoopbackSetupNetwork network(1);
+            const auto commands = Wire(network, GetParam());
             network.Endpoint(1).savedGames.insert(name);
             PlayerSetup header;
             header.Reset(Status::Available);
@@ -287,6 +315,88 @@ namespace Kvar
             EXPECT_EQ(std::u16string(u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR IDS_NETWORKERROR_SAVEDGAMENOTFOUND ") +
                           name,
                       network.Endpoint(1).messages[0]);
+        }
+        EXPECT_TRUE(OtherReports(capture).empty());
+    }
+
+    TEST_P(PlayerSetupNetworkTest, AColourHeldByAComputerOrAnOpenSlotSwapsAndOneHeldByAHumanStays)
+    {
+        PlayerSetup& host = network.Host();
+        PlayerSetup& client = network.Machine(1);
+        PlayerSetupSlot computer = host.GetSlot(6);
+        computer.status = Status::AI;
+        host.RequestSlotChange(6, computer);
+        const int own = client.GetLocalSlotIndex();
+        const int hostSlot = host.GetLocalSlotIndex();
+        for (int holder : {5, 6})
+        {
+            const int ownColor = client.GetSlot(own).colorIndex;
+            const int wanted = client.GetSlot(holder).colorIndex;
+            PlayerSetupSlot request = client.GetSlot(own);
+            request.colorIndex = wanted;
+            client.RequestSlotChange(own, request);
+            EXPECT_EQ(wanted, network.Machine(2).GetSlot(own).colorIndex) << "slot " << holder;
+            EXPECT_EQ(ownColor, network.Machine(2).GetSlot(holder).colorIndex) << "slot " << holder;
+            ExpectAllAlike();
+        }
+        EXPECT_TRUE(OtherReports(capture).empty());
+
+        const std::string before = Slots(0);
+        PlayerSetupSlot request = client.GetSlot(own);
+        request.colorIndex = client.GetSlot(hostSlot).colorIndex;
+        client.RequestSlotChange(own, request);
+        EXPECT_EQ(1u, OtherReports(capture).size()) << "refused";
+        EXPECT_EQ(before, Slots(0));
+        ExpectAllAlike();
+    }
+
+    TEST_P(PlayerSetupNetworkTest, InSetupTypeThreeASlotTurningHumanMakesEveryOtherSlotButTheClosedOnesAI)
+    {
+        PlayerSetup& host = network.Host();
+        PlayerSetupSlot closed = host.GetSlot(8);
+        closed.status = Status::Closed;
+        host.GetTransport().SendSlot(host, 8, closed);
+        for (int machine = 0; machine < network.GetMachineCount(); ++machine)
+        {
+            network.Machine(machine).SetType(Type::SinglePlayerLoadSavedGame);
+        }
+        PlayerSetupSlot human = host.GetSlot(4);
+        human.status = Status::Human;
+        human.name = u"Arriving";
+        host.GetTransport().SendSlot(host, 4, human);
+        for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+        {
+            const int expected = i == 4 ? Status::Human : i == 8 ? Status::Closed : Status::AI;
+            EXPECT_EQ(expected, network.Machine(2).GetSlot(i).status) << "slot " << i;
+        }
+        ExpectAllAlike();
+        EXPECT_TRUE(OtherReports(capture).empty());
+    }
+
+    TEST_P(PlayerSetupNetworkTest, AChangeOfStatusTellsTheLobbyServiceAndAKeptStatusDoesNot)
+    {
+        auto lobbyUpdates = [this] {
+            std::vector<int> counts;
+            for (int machine = 0; machine < network.GetMachineCount(); ++machine)
+            {
+                counts.push_back(network.Endpoint(machine).lobbyUpdates);
+            }
+            return counts;
+        };
+        const std::vector<int> before = lobbyUpdates();
+        PlayerSetup& client = network.Machine(1);
+        PlayerSetupSlot team = client.GetSlot(client.GetLocalSlotIndex());
+        team.teamIndex = 8;
+        client.RequestSlotChange(client.GetLocalSlotIndex(), team);
+        EXPECT_EQ(before, lobbyUpdates()) << "the team changed, the status stayed";
+
+        PlayerSetupSlot closed = network.Host().GetSlot(7);
+        closed.status = Status::Closed;
+        network.Host().RequestSlotChange(7, closed);
+        const std::vector<int> after = lobbyUpdates();
+        for (int machine = 0; machine < network.GetMachineCount(); ++machine)
+        {
+            EXPECT_EQ(before[size_t(machine)] + 1, after[size_t(machine)]) << "machine " << machine;
         }
         EXPECT_TRUE(OtherReports(capture).empty());
     }
