@@ -301,6 +301,8 @@ namespace Kvar
                 armed.maxAntiMatter = 0.0f;
                 armed.weaponOwnerDef.m_weaponDefs.Add(Kvar::Test::Gun(40.0f, 5000.0f));
                 armed.weaponOwnerDef.m_TargetCountPerBank[WeaponBank::FRONT] = 1;
+                armed.bombPlanetDef.canBomb = true;
+                armed.bombPlanetDef.baseRange = 100000.0f;
                 MeshNameInfo<10>& mesh = armed.changeMeshDef.meshNameInfos.AddEmpty();
                 mesh.meshName = u"HullArmed";
                 mesh.criteriaType = MeshLevelSourceType::None;
@@ -570,6 +572,59 @@ namespace Kvar
         g_UserActionSystem.AttackTarget(&enemy, &valid);
         EXPECT_TRUE(valid);
         EXPECT_EQ(2, Sent().Size());
+    }
+
+    TEST_F(UserActionSystemTest, AnAttackOnAPlanetSendsTheOthersThere)
+    {
+        Entity& enemyPlanet = m.Planet(1, 50000.0f);
+        World().GetPlayer(0)->GetIPlayerPtr()->AddDetectedOrbitBody(enemyPlanet);
+        Entity& bomber = m.Ship(u"FrigateArmed", 0, &enemyPlanet);
+        Entity& colony = Ship(u"FrigateColony");
+        m.capture.TakeAll();
+        Select({&bomber, &colony});
+        g_UserActionSystem.AttackTarget(&enemyPlanet, nullptr);
+        ASSERT_EQ(2, Sent().Size()) << World().GameEvents().lines.size();
+        const auto& attack = SentAs<SetCapitalShipsAttackTargetCommand>(0);
+        EXPECT_EQ(std::vector<int>{IDOf(&bomber)}, IDs(attack.attackerIDs));
+        EXPECT_EQ(std::vector<int>{IDOf(&enemyPlanet)}, IDs(attack.targetIDs));
+        const auto& move = SentAs<SetCapitalShipsMoveToTargetCommand>(1);
+        EXPECT_EQ(std::vector<int>{IDOf(&colony)}, IDs(move.moverIDs));
+        EXPECT_EQ(IDOf(&enemyPlanet), move.targetID);
+        EXPECT_EQ(-1, move.subSelectedID);
+        EXPECT_FALSE(move.useTargetOffset);
+    }
+
+    TEST_F(UserActionSystemTest, AnUnreachablePlanetRefusesTheMoveWithItsReasons)
+    {
+        // No lane leads to the other planet: the first mover's reason shows
+        // once, and the others' checks post nothing.
+        struct Row
+        {
+            const char16_t* ship;
+            std::vector<int> events;
+        };
+        const Row rows[] = {
+            {u"FrigateArmed", {GameEventType::NoValidPath}},
+        };
+        Entity& other = m.Planet(0, 50000.0f);
+        for (const Row& row : rows)
+        {
+            Select({&Ship(row.ship), &Ship(row.ship)});
+            World().GameEvents().events.clear();
+            bool valid = true;
+            g_UserActionSystem.MoveToTarget(&valid, &other);
+            EXPECT_FALSE(valid);
+            EXPECT_TRUE(World().GameEvents().events.empty());
+            g_UserActionSystem.MoveToTarget(nullptr, &other);
+            EXPECT_TRUE(Sent().IsEmpty());
+            std::vector<int> posted;
+            for (const GameEvent& event : World().GameEvents().events)
+            {
+                posted.push_back(event.type);
+            }
+            EXPECT_EQ(row.events, posted);
+        }
+        m.capture.TakeAll();
     }
 
     TEST_F(UserActionSystemTest, OrdersNameOnlyTheLocalPlayersEntities)
