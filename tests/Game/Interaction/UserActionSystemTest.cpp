@@ -19,6 +19,8 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Entity/Support/AutoAttackRange.h"
 #include "Game/Entity/Types/FrigateDef.h"
+#include "Game/Galaxy/PirateRaidSystem.h"
+#include "Game/Player/ResourceChangeContext.h"
 #include "Game/Entity/Types/Weapon.h"
 #include "Game/Entity/Types/WeaponDef.h"
 #include "Game/HUD/HotKeyGroups.h"
@@ -517,6 +519,28 @@ namespace Kvar
         }
     }
 
+    TEST_F(UserActionSystemTest, TheAbilityAndModuleModesFollowTheirEntity)
+    {
+        Entity& frigate = Ship();
+        Entity& other = Ship();
+        Select({&frigate});
+        g_UserActionSystem.SetCursorActionModeUseAbility(&frigate, 0);
+        // Adding a ship leaves the sub-selected ability user as it was.
+        g_Selection.AddEntity(&other);
+        EXPECT_EQ(CursorActionMode::UseAbility, g_UserActionSystem.GetCursorActionMode());
+        Select({&other});
+        EXPECT_EQ(CursorActionMode::None, g_UserActionSystem.GetCursorActionMode());
+
+        Select({planet});
+        g_UserActionSystem.SetCursorActionModePlaceModule(planet, EntityDefName(u"ModuleFactory"));
+        g_Selection.AddEntity(&frigate);
+        EXPECT_EQ(CursorActionMode::PlaceModule, g_UserActionSystem.GetCursorActionMode());
+        EXPECT_EQ(planet, g_UserActionSystem.GetCursorActionRecord().GetPlanet());
+        Select({&frigate});
+        EXPECT_EQ(CursorActionMode::None, g_UserActionSystem.GetCursorActionMode());
+        EXPECT_EQ(nullptr, g_UserActionSystem.GetCursorActionRecord().GetPlanet());
+    }
+
     TEST_F(UserActionSystemTest, MovePressedTwiceKeepsTheModeAndSoundsOnce)
     {
         Entity& frigate = Ship();
@@ -761,6 +785,30 @@ namespace Kvar
         EXPECT_EQ(-1, g_UserActionSystem.GetBountyTargetPlayer());
         EXPECT_TRUE(Execute(ID::ActionIncreaseBountyOnHighestEnemy));
         EXPECT_TRUE(Sent().IsEmpty());
+    }
+
+    TEST_F(UserActionSystemTest, TheBountyGoesOnTheHighestBountyElseTheLowestEligiblePlayer)
+    {
+        struct Raids final : PirateRaidSystem
+        {
+            int GetState() const override { return PirateRaidSystem::STATE_WAITING_FOR_WARNING; }
+        } raids;
+        World().pirateRaids = &raids;
+        World().GetPlayer(0)->GetIPlayerPtr()->AddResourceAmount(Resource::Credits, 1000.0f,
+                                                                 ResourceChangeContext::Invalid);
+        hud.amounts[size_t(UserActionHUD::Amount::ChangeBounty)].m_SmallAmount = 50.0f;
+        // Nobody carries a bounty: the first eligible player.
+        EXPECT_EQ(1, g_UserActionSystem.GetBountyTargetPlayer());
+        g_UserActionSystem.IncreaseBountyOnPlayer(2);
+        // The pending bounty counts on this machine at once.
+        EXPECT_EQ(2, g_UserActionSystem.GetBountyTargetPlayer());
+        EXPECT_TRUE(Execute(ID::ActionIncreaseBountyOnHighestEnemy));
+        ASSERT_EQ(2, Sent().Size());
+        const auto& bounty = SentAs<ChangePlayerBountyCommand>(1);
+        EXPECT_EQ(0, bounty.playerChangingBounty);
+        EXPECT_EQ(2, bounty.bountyPlayerIndex);
+        EXPECT_EQ(50.0f, bounty.delta);
+        World().pirateRaids = nullptr;
     }
 
     TEST_F(UserActionSystemTest, PinningAllThenUnpinningEmptiesTheSelection)
