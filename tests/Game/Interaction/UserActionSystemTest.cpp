@@ -622,32 +622,16 @@ namespace Kvar
     {
         // No lane leads to the other planet: the first mover's reason shows
         // once, and the others' checks post nothing.
-        struct Row
-        {
-            const char16_t* ship;
-            std::vector<int> events;
-        };
-        const Row rows[] = {
-            {u"FrigateArmed", {GameEventType::NoValidPath}},
-        };
         Entity& other = m.Planet(0, 50000.0f);
-        for (const Row& row : rows)
-        {
-            Select({&Ship(row.ship), &Ship(row.ship)});
-            World().GameEvents().events.clear();
-            bool valid = true;
-            g_UserActionSystem.MoveToTarget(&valid, &other);
-            EXPECT_FALSE(valid);
-            EXPECT_TRUE(World().GameEvents().events.empty());
-            g_UserActionSystem.MoveToTarget(nullptr, &other);
-            EXPECT_TRUE(Sent().IsEmpty());
-            std::vector<int> posted;
-            for (const GameEvent& event : World().GameEvents().events)
-            {
-                posted.push_back(event.type);
-            }
-            EXPECT_EQ(row.events, posted);
-        }
+        Select({&Ship(), &Ship()});
+        bool valid = true;
+        g_UserActionSystem.MoveToTarget(&valid, &other);
+        EXPECT_FALSE(valid);
+        EXPECT_TRUE(World().GameEvents().events.empty());
+        g_UserActionSystem.MoveToTarget(nullptr, &other);
+        EXPECT_TRUE(Sent().IsEmpty());
+        ASSERT_EQ(1u, World().GameEvents().events.size());
+        EXPECT_EQ(GameEventType::NoValidPath, World().GameEvents().events[0].type);
         m.capture.TakeAll();
     }
 
