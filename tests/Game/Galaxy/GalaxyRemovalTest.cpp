@@ -572,9 +572,10 @@ namespace Kvar::Test
                 else
                 {
                     Entity*& ship = ships[size_t(pick(SHIPS))];
+                    const Entity* gone = ship;
                     std::vector<const Entity*> expected = held();
-                    releases += std::count(expected.begin(), expected.end(), ship) > 0 ? 1 : 0;
-                    std::replace(expected.begin(), expected.end(), static_cast<const Entity*>(ship), nullptr);
+                    releases += std::count(expected.begin(), expected.end(), gone) > 0 ? 1 : 0;
+                    std::replace(expected.begin(), expected.end(), gone, static_cast<const Entity*>(nullptr));
                     world.ReleaseEntity(*ship);
                     world.ProcessReleases();
                     ASSERT_EQ(expected, held()) << "step " << step;
@@ -588,6 +589,8 @@ namespace Kvar::Test
         const std::string saved = SaveGalaxy(*galaxy, ArchiveForm::Binary);
         TestGalaxy loaded(false);
         ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        // The records' planets have no mesh: the load says so.
+        capture.TakeAll();
         for (std::vector<Entity*>* entities : {&planets, &asteroids, &ships})
         {
             for (Entity*& entity : *entities)
