@@ -131,6 +131,7 @@ namespace Kvar
             moves.AddEntity(entity);
         }
         orbit.AddEntity(entity);
+        planets.AddEntity(entity);
         if (entity.GetIOrderPtr() != nullptr && isAlive)
         {
             orders.AddEntity(entity);

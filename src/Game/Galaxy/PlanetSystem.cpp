@@ -11,10 +11,12 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Research/ResearchBoolModifierType.h"
 
@@ -51,6 +53,110 @@ namespace Kvar
                     WarnAt(*neighbour, owner);
                 }
             }
+        }
+
+        bool RalliesAt(const Entity& planet, const Entity& target)
+        {
+            const IShipBuilder* builder = planet.GetIShipBuilderPtr();
+            for (int player = 0; builder != nullptr && player < MAX_NORMAL_PLAYERS; ++player)
+            {
+                const IShipBuilder::RallyPointInfo* rally = builder->GetRallyPoint(player);
+                if (rally != nullptr && rally->rallyTarget == &target)
+                {
+                    return true;
+                }
+            }
+            return false;
+        }
+
+        void DropRallyPoints(Entity& planet, Entity& target)
+        {
+            if (IShipBuilder* builder = planet.GetIShipBuilderPtr())
+            {
+                builder->ClearRallyPointsTo(target);
+            }
+        }
+
+        void NoteRallyTargets(Entity& planet, TargetHolders& notes)
+        {
+            const IShipBuilder* builder = planet.GetIShipBuilderPtr();
+            for (int player = 0; builder != nullptr && player < MAX_NORMAL_PLAYERS; ++player)
+            {
+                if (const IShipBuilder::RallyPointInfo* rally = builder->GetRallyPoint(player))
+                {
+                    notes.Note(planet, rally->rallyTarget);
+                }
+            }
+        }
+
+        bool ExtractsFrom(const Entity& asteroid, const Entity& extractor)
+        {
+            const IResourceAsteroid* resource = asteroid.GetIResourceAsteroidPtr();
+            return resource != nullptr && resource->GetExtractor() == &extractor;
+        }
+
+        void DropExtractor(Entity& asteroid, Entity& extractor)
+        {
+            if (ExtractsFrom(asteroid, extractor))
+            {
+                asteroid.GetIResourceAsteroidPtr()->SetExtractor(nullptr);
+            }
+        }
+
+        void NoteAsteroidExtractor(Entity& asteroid, TargetHolders& notes)
+        {
+            if (const IResourceAsteroid* resource = asteroid.GetIResourceAsteroidPtr())
+            {
+                notes.Note(asteroid, resource->GetExtractor());
+            }
+        }
+
+        PlanetSystem* PlanetSystemOf(const Entity& holder, const Entity* target)
+        {
+            const Galaxy* galaxy = target != nullptr ? holder.GetGalaxy() : nullptr;
+            GalaxySystems* systems = galaxy != nullptr ? galaxy->GetSystems() : nullptr;
+            return systems != nullptr ? &systems->planets : nullptr;
+        }
+    }
+
+    PlanetSystem::PlanetSystem(Galaxy& galaxy)
+        : m_Galaxy(galaxy)
+        , m_RallyHolders(galaxy, EntityType::Planet, &RalliesAt, &NoteRallyTargets)
+        , m_ExtractorHolders(galaxy, EntityType::ResourceAsteroid, &ExtractsFrom, &NoteAsteroidExtractor)
+    {
+    }
+
+    void PlanetSystem::AddEntity(Entity& entity)
+    {
+        if (entity.GetIPlanetPtr() != nullptr)
+        {
+            m_RallyHolders.NoteHeld(entity);
+        }
+        if (entity.GetIResourceAsteroidPtr() != nullptr)
+        {
+            m_ExtractorHolders.NoteHeld(entity);
+        }
+    }
+
+    void PlanetSystem::PostLoad()
+    {
+        m_RallyHolders.NoteEveryHolder();
+        m_ExtractorHolders.NoteEveryHolder();
+    }
+
+    void PlanetSystem::NoteRallyTarget(Entity& builder, const Entity* target)
+    {
+        if (PlanetSystem* system = PlanetSystemOf(builder, target))
+        {
+            system->m_RallyHolders.Note(builder, target);
+        }
+    }
+
+    void PlanetSystem::NoteExtractor(Entity& asteroid, const Entity* extractor)
+    {
+        if (PlanetSystem* system = PlanetSystemOf(asteroid, extractor))
+        {
+            system->m_ExtractorHolders.Note(asteroid, extractor);
         }
     }
 
@@ -123,23 +229,29 @@ namespace Kvar
         {
             return;
         }
+        // Constructors and asteroids are few: their planets are found by a walk.
         const bool isConstructor = IsModuleConstructor(&entity);
-        for (Entity* planet : *planets)
+        const bool isAsteroid = released && entity.GetIResourceAsteroidPtr() != nullptr;
+        if (isConstructor || isAsteroid)
         {
-            PlanetModules* modules = planet->GetIPlanetPtr()->GetModules();
-            if (isConstructor && modules != nullptr && modules->GetModuleConstructors().Contains(&entity))
+            for (Entity* planet : *planets)
             {
-                modules->RemoveModuleConstructor(entity);
+                PlanetModules* modules = planet->GetIPlanetPtr()->GetModules();
+                if (isConstructor && modules != nullptr && modules->GetModuleConstructors().Contains(&entity))
+                {
+                    modules->RemoveModuleConstructor(entity);
+                }
+                if (isAsteroid)
+                {
+                    planet->GetIPlanetPtr()->resources.RemoveAsteroid(entity);
+                }
             }
-            if (IShipBuilder* builder = planet->GetIShipBuilderPtr())
-            {
-                builder->ClearRallyPointsTo(entity);
-            }
-            // A dead extractor keeps its asteroid until it is released.
-            if (released)
-            {
-                planet->GetIPlanetPtr()->resources.OnEntityRemoved(entity);
-            }
+        }
+        m_RallyHolders.Visit(entity, false, &DropRallyPoints);
+        // A dead extractor keeps its asteroid until it is released.
+        if (released)
+        {
+            m_ExtractorHolders.Visit(entity, false, &DropExtractor);
         }
     }
 

@@ -4,6 +4,15 @@
 // players are warned of ships arriving by hyperspace at each planet: the
 // warned lists are rebuilt from nothing on every update, from what the
 // current owners' research gives.
+//
+// A leaving entity is let go of by the planets whose ship factories rally at
+// it and by the asteroids it extracts from alone, found through notes
+// (TargetHolders over the galaxy's Planet and ResourceAsteroid lists) taken
+// whenever a planet takes a rally target or an asteroid an extractor, at
+// registration and after a load. Module constructors and asteroids
+// themselves are few and leave their planets by a walk.
+
+#include "Game/Galaxy/TargetHolders.h"
 
 namespace Kvar
 {
@@ -13,13 +22,22 @@ namespace Kvar
     class PlanetSystem
     {
     public:
-        explicit PlanetSystem(Galaxy& galaxy) : m_Galaxy(galaxy) {}
+        explicit PlanetSystem(Galaxy& galaxy);
         virtual ~PlanetSystem() = default;
         PlanetSystem(const PlanetSystem&) = delete;
         PlanetSystem& operator=(const PlanetSystem&) = delete;
 
         void Update(float dt);
         void UpdateHyperspaceDetection();
+        // Every registered entity: a planet's rally targets and an
+        // asteroid's extractor so far are noted.
+        void AddEntity(Entity& entity);
+        // After a load: every planet's rally targets and every asteroid's extractor.
+        void PostLoad();
+        // The ship builder took a rally target, the asteroid an extractor;
+        // a NULL one is ignored, and so is a holder outside a started galaxy.
+        static void NoteRallyTarget(Entity& builder, const Entity* target);
+        static void NoteExtractor(Entity& asteroid, const Entity* extractor);
         // No planet's constructors, module slots or ship factory keep a
         // placed entity that leaves; released, no planet's resources keep it
         // as an asteroid or an asteroid's extractor.
@@ -32,5 +50,7 @@ namespace Kvar
 
     private:
         Galaxy& m_Galaxy;
+        TargetHolders m_RallyHolders;
+        TargetHolders m_ExtractorHolders;
     };
 }

@@ -12,6 +12,7 @@
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IRefinery.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetResourceSetupInfo.h"
 #include "Game/Entity/Types/Ability.h"
@@ -53,7 +54,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -484,6 +487,121 @@ namespace Kvar::Test
         EXPECT_EQ(std::vector<Entity*>{asteroids[0]},
                   std::vector<Entity*>(planet.resources.GetResourceAsteroids().begin(),
                                        planet.resources.GetResourceAsteroids().end()));
+        capture.ExpectNone();
+    }
+
+    // Ship factories rally at ships and planets and asteroids name their
+    // extractors, by a random script of rally orders, attachments and
+    // releases: after each release every planet's rally points and every
+    // asteroid's extractor are what a walk of every planet and asteroid
+    // letting go of the released ship leaves. The script goes on in a galaxy
+    // loaded from a save taken midway, whose holders were read, not told.
+    TEST_F(GalaxyRemovalTest, RallyPointsAndExtractorsLetGoOfAReleasedShipAsAWalkWould)
+    {
+        constexpr int PLANETS = 3;
+        constexpr int SHIPS = 8;
+        std::vector<Entity*> planets;
+        std::vector<Entity*> asteroids;
+        std::vector<Entity*> ships;
+        for (int i = 0; i < PLANETS; ++i)
+        {
+            Planet& planet = galaxy->Make<Planet>(u"PlanetA");
+            PlanetResourceAsteroidSetupInfo setup;
+            setup.minCount = 2;
+            setup.maxCount = 2;
+            ASSERT_EQ(2, planet.resources.SpawnResourceAsteroids(EntityDefName(u"AsteroidA"), setup, 0.0f, false, 2));
+            planets.push_back(&planet);
+            asteroids.insert(asteroids.end(), planet.resources.GetResourceAsteroids().begin(),
+                             planet.resources.GetResourceAsteroids().end());
+        }
+        for (int i = 0; i < SHIPS; ++i)
+        {
+            ships.push_back(&galaxy->Make<Frigate>(u"FrigateA"));
+        }
+        galaxy->FlushCreatedEntities();
+        capture.TakeAll();
+
+        // Every planet's ten rally targets, then every asteroid's extractor;
+        // addresses are only compared.
+        const auto held = [&] {
+            std::vector<const Entity*> targets;
+            for (const Entity* planet : planets)
+            {
+                for (int player = 0; player < MAX_NORMAL_PLAYERS; ++player)
+                {
+                    targets.push_back(planet->GetIShipBuilderPtr()->GetRallyPoint(player)->rallyTarget);
+                }
+            }
+            for (const Entity* asteroid : asteroids)
+            {
+                targets.push_back(asteroid->GetIResourceAsteroidPtr()->GetExtractor());
+            }
+            return targets;
+        };
+        std::mt19937 draws(69);
+        const auto pick = [&draws](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(draws)); };
+        // Releases that left something to let go of.
+        int releases = 0;
+        const auto runScript = [&](Galaxy& world, int steps) {
+            for (int step = 0; step < steps; ++step)
+            {
+                const int action = pick(10);
+                if (action < 4)
+                {
+                    const int player = pick(MAX_NORMAL_PLAYERS);
+                    const int choice = pick(SHIPS + PLANETS + 1);
+                    Entity* target = choice < SHIPS             ? ships[size_t(choice)]
+                                     : choice < SHIPS + PLANETS ? planets[size_t(choice - SHIPS)]
+                                                                : nullptr;
+                    IShipBuilder& builder = *planets[size_t(pick(PLANETS))]->GetIShipBuilderPtr();
+                    if (action < 2)
+                    {
+                        builder.SetRallyTarget(player, target, player);
+                    }
+                    else
+                    {
+                        builder.SetRallyPoint(player, target, Vector3(10.0f, 0.0f, 0.0f), player);
+                    }
+                }
+                else if (action < 7)
+                {
+                    const int choice = pick(SHIPS + 1);
+                    asteroids[size_t(pick(int(asteroids.size())))]->GetIResourceAsteroidPtr()->AttachExtractor(
+                        choice < SHIPS ? ships[size_t(choice)] : nullptr);
+                }
+                else
+                {
+                    Entity*& ship = ships[size_t(pick(SHIPS))];
+                    const Entity* gone = ship;
+                    std::vector<const Entity*> expected = held();
+                    releases += std::count(expected.begin(), expected.end(), gone) > 0 ? 1 : 0;
+                    std::replace(expected.begin(), expected.end(), gone, static_cast<const Entity*>(nullptr));
+                    world.ReleaseEntity(*ship);
+                    world.ProcessReleases();
+                    ASSERT_EQ(expected, held()) << "step " << step;
+                    ship = world.CreateEntity(EntityDefName(u"FrigateA"));
+                    world.FlushCreatedEntities();
+                    ASSERT_NE(nullptr, ship);
+                }
+            }
+        };
+        runScript(*galaxy, 150);
+        const std::string saved = SaveGalaxy(*galaxy, ArchiveForm::Binary);
+        TestGalaxy loaded(false);
+        ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        // The records' planets have no mesh: the load says so.
+        capture.TakeAll();
+        for (std::vector<Entity*>* entities : {&planets, &asteroids, &ships})
+        {
+            for (Entity*& entity : *entities)
+            {
+                const int id = entity->GetEntityID();
+                entity = loaded.GetEntityByID(id);
+                ASSERT_NE(nullptr, entity) << "ID " << id;
+            }
+        }
+        runScript(loaded, 150);
+        EXPECT_GT(releases, 30);
         capture.ExpectNone();
     }
 

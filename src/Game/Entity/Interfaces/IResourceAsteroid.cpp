@@ -24,6 +24,7 @@
 #include "Game/Entity/Support/PlanetBonusType.h"
 #include "Game/Entity/Support/Resource.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Galaxy/PlanetSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Research/ResearchFloatModifierType.h"
 
@@ -134,6 +135,10 @@ namespace Kvar
     void IResourceAsteroid::AttachExtractor(Entity* extractor)
     {
         m_pExtractor = extractor;
+        if (m_pOwner != nullptr)
+        {
+            PlanetSystem::NoteExtractor(*m_pOwner, extractor);
+        }
         const ISpatial* spatial = m_pOwner != nullptr ? m_pOwner->GetISpatialPtr() : nullptr;
         ISpatialModification* placed = extractor != nullptr ? extractor->GetISpatialModificationPtr() : nullptr;
         if (spatial == nullptr || placed == nullptr)

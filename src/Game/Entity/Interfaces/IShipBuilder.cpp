@@ -57,6 +57,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxyOrientation.h"
+#include "Game/Galaxy/PlanetSystem.h"
 #include "Game/HUD/GalaxyHudNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -1358,6 +1359,10 @@ namespace Kvar
         info.rallyTarget = target;
         info.rallyOffset = offset;
         info.useRallyOffset = true;
+        if (m_pThisEntity != nullptr)
+        {
+            PlanetSystem::NoteRallyTarget(*m_pThisEntity, target);
+        }
         const Galaxy* galaxy = GetOwnGalaxy();
         if (galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
         {
@@ -1378,6 +1383,10 @@ namespace Kvar
         info.rallyTarget = target;
         info.rallyOffset = Vector3();
         info.useRallyOffset = false;
+        if (m_pThisEntity != nullptr)
+        {
+            PlanetSystem::NoteRallyTarget(*m_pThisEntity, target);
+        }
         const Galaxy* galaxy = GetOwnGalaxy();
         if (galaxy != nullptr && playerIndex == galaxy->GetGame().GetLocalPlayerIndex())
         {

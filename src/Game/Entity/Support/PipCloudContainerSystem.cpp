@@ -20,13 +20,14 @@ namespace Kvar
     namespace
     {
         constexpr int NORMAL_PLAYER_COUNT = 10;
+    }
 
-        void AddToCloud(PipCloudContainer& container, int type, Entity& entity)
+    void PipCloudContainerSystem::AddToCloud(PipCloudContainer& container, int type, Entity& entity)
+    {
+        if (IPipCloud* cloud = container.GetPipCloud(type))
         {
-            if (IPipCloud* cloud = container.GetPipCloud(type))
-            {
-                cloud->AddEntity(entity);
-            }
+            cloud->AddEntity(entity);
+            m_Notes.Note(entity, container);
         }
     }
 
@@ -74,6 +75,8 @@ namespace Kvar
 
     void PipCloudContainerSystem::Update()
     {
+        m_Notes.Clear();
+        m_AreNotesWhole = true;
         if (const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities())
         {
             for (Entity* body : *bodies)
@@ -186,16 +189,37 @@ namespace Kvar
         }
         for (Entity* ship : *ships)
         {
-            container->AddEntityToPipCloud(*ship, false);
+            if (container->AddEntityToPipCloud(*ship, false))
+            {
+                m_Notes.Note(*ship, *container);
+            }
         }
     }
 
     void PipCloudContainerSystem::OnEntityRemoved(Entity& entity)
     {
-        if (entity.GetISpatialPtr() == nullptr)
+        if (entity.GetISpatialPtr() != nullptr)
         {
-            return;
+            if (m_AreNotesWhole)
+            {
+                m_Notes.ForEachContainer(entity, [&entity](PipCloudContainer& container) {
+                    container.RemoveEntity(entity);
+                });
+            }
+            else
+            {
+                RemoveFromEveryCloud(entity);
+            }
         }
+        // The owner's container goes with it: no note may lead there.
+        if (const PipCloudContainer* container = GetContainer(entity); container != nullptr && m_Notes.IsNoted(*container))
+        {
+            m_AreNotesWhole = false;
+        }
+    }
+
+    void PipCloudContainerSystem::RemoveFromEveryCloud(const Entity& entity)
+    {
         if (const EntityList* bodies = m_Galaxy.GetOrbitBodyEntities())
         {
             for (Entity* body : *bodies)
@@ -218,6 +242,9 @@ namespace Kvar
     void PipCloudContainerSystem::Read(Archive& archive)
     {
         ArchivableEntityPtr(u"hyperspaceNode", &m_pHyperspaceNode).Read(archive);
+        // A loaded galaxy's clouds are empty until the first refill.
+        m_Notes.Clear();
+        m_AreNotesWhole = true;
     }
 
     void PipCloudContainerSystem::Write(Archive& archive)

@@ -6,11 +6,16 @@
 // player may see: planets into their star's Planets cloud, the other
 // children of the orbit bodies he detects (all of them with full
 // visibility) into their body's clouds, and the ships in hyperspace he
-// detects into the node's. An entity leaving the galaxy leaves every cloud.
+// detects into the node's. An entity leaving the galaxy leaves every cloud:
+// the refill notes which containers it put each entity in (PipCloudNotes), so
+// a leaving entity visits those alone. Only this system fills those clouds.
+// While a noted container's owner is on its way out, the notes are set aside
+// until the next refill and a leaving entity visits every orbit body.
 //
 // Saved: the node, as "hyperspaceNode".
 
 #include "Engine/Archive/Archivable.h"
+#include "Game/Entity/Support/PipCloudNotes.h"
 
 #include <cstdint>
 
@@ -47,8 +52,14 @@ namespace Kvar
         void FillPlanets();
         void FillOrbitBodies(const Entity& localPlayer);
         void FillHyperspaceNode(const Entity* localPlayer);
+        void AddToCloud(PipCloudContainer& container, int type, Entity& entity);
+        // Every orbit body's clouds and the node's, as when the notes are set aside.
+        void RemoveFromEveryCloud(const Entity& entity);
 
         Galaxy& m_Galaxy;
         Entity* m_pHyperspaceNode = nullptr;
+        PipCloudNotes m_Notes;
+        // False from the removal of a noted container's owner to the next refill.
+        bool m_AreNotesWhole = true;
     };
 }

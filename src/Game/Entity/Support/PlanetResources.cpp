@@ -339,21 +339,7 @@ namespace Kvar
         }
     }
 
-    void PlanetResources::OnEntityRemoved(Entity& entity)
-    {
-        if (entity.GetIResourceAsteroidPtr() != nullptr)
-        {
-            m_ResourceAsteroids.RemoveIfPresent(&entity);
-        }
-        for (Entity* asteroid : m_ResourceAsteroids)
-        {
-            IResourceAsteroid* iAsteroid = asteroid->GetIResourceAsteroidPtr();
-            if (iAsteroid != nullptr && iAsteroid->GetExtractor() == &entity)
-            {
-                iAsteroid->SetExtractor(nullptr);
-            }
-        }
-    }
+    void PlanetResources::RemoveAsteroid(Entity& asteroid) { m_ResourceAsteroids.RemoveIfPresent(&asteroid); }
 
     uint32_t PlanetResources::GetCheckSum() const
     {

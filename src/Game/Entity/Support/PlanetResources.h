@@ -9,8 +9,8 @@
 // try the distance, the angle's spread, the angle and the entry offset, and
 // last the asteroid's turn. During the game the population grows (slower
 // while recently bombed, never above the maximum), the asteroids follow the
-// planet's owner (their extractors keep theirs), and removed asteroids and
-// extractors are forgotten.
+// planet's owner (their extractors keep theirs), and removed asteroids are
+// forgotten (the planet system has the asteroids forget a released extractor).
 //
 // Saved: "resourceAsteroids" (entity IDs), "population". The asteroid
 // entities belong to the galaxy.
@@ -70,7 +70,8 @@ namespace Kvar
         const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids; }
 
         void OnPlayerOwnerChanged();
-        void OnEntityRemoved(Entity& entity);
+        // A released asteroid leaves the list.
+        void RemoveAsteroid(Entity& asteroid);
 
         // The number of asteroids plus the population's checksum.
         uint32_t GetCheckSum() const;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,117 @@ namespace Kvar
             system.ShutDown();
             world.ProcessReleases();
             capture.ExpectNone();
+        }
+
+        // Units come, move between planets, change sides and go by a random
+        // script, with refills between: after each release every body's
+        // clouds hold what they held but the released unit, in order, as a
+        // walk of every body's clouds leaves them. Midway a planet goes
+        // before the next refill, with units in its clouds that moved away.
+        TEST_F(PipCloudTest, AReleasedUnitLeavesTheCloudsItWasInAsAWalkOfEveryBodyWould)
+        {
+            PipCloudContainerSystem& system = world.GetSystems()->pipClouds;
+            system.StartUp();
+            TestEntity& star = OrbitBody(TestKind::Star);
+            std::vector<TestEntity*> planets;
+            for (int i = 0; i < 4; ++i)
+            {
+                TestEntity& planet = OrbitBody(TestKind::Planet);
+                planet.SetParent(&star);
+                planet.SetPlayerIndex(i % 2, 0);
+                planets.push_back(&planet);
+            }
+            std::mt19937 draws(50);
+            const auto pick = [&draws](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(draws)); };
+            const auto makeUnit = [&] {
+                return &Unit(pick(3) == 0 ? TestKind::PlanetModule : TestKind::Frigate, pick(2),
+                             planets[size_t(pick(int(planets.size())))]);
+            };
+            std::vector<TestEntity*> units;
+            for (int i = 0; i < 12; ++i)
+            {
+                units.push_back(makeUnit());
+            }
+            // Every cloud of the star, the planets and the node, in order;
+            // addresses are only compared.
+            const auto clouds = [&] {
+                std::vector<std::vector<const Entity*>> all;
+                std::vector<PipCloudContainer*> containers{&star.pipClouds,
+                                                           PipCloudContainerSystem::GetContainer(*system.GetHyperspaceNode())};
+                for (TestEntity* planet : planets)
+                {
+                    containers.push_back(&planet->pipClouds);
+                }
+                for (const PipCloudContainer* container : containers)
+                {
+                    for (int type = 0; type < PipCloudType::EnumSize; ++type)
+                    {
+                        std::vector<const Entity*>& cloud = all.emplace_back();
+                        const IPipCloud* pips = container->GetPipCloud(type);
+                        for (int i = 0; pips != nullptr && i < pips->GetEntityCount(); ++i)
+                        {
+                            cloud.push_back(pips->GetEntity(i));
+                        }
+                    }
+                }
+                return all;
+            };
+            IPlayer& local = *world.Player(0).GetIPlayerPtr();
+            int releasesFromClouds = 0;
+            for (int step = 0; step < 400; ++step)
+            {
+                if (step == 200)
+                {
+                    // The last planet goes; its units stood elsewhere since the refill.
+                    TestEntity* leaving = planets.back();
+                    planets.pop_back();
+                    for (TestEntity* unit : units)
+                    {
+                        if (unit->GetParent() == leaving)
+                        {
+                            unit->SetParent(planets.front());
+                        }
+                    }
+                    world.ReleaseEntity(*leaving);
+                    world.ProcessReleases();
+                }
+                const int action = pick(10);
+                if (action < 3)
+                {
+                    world.isFullVisibilityEnabled = pick(3) != 0;
+                    if (!world.isFullVisibilityEnabled)
+                    {
+                        local.AddDetectedOrbitBody(*planets[size_t(pick(int(planets.size())))]);
+                    }
+                    world.UpdateVisibility();
+                }
+                else if (action < 5)
+                {
+                    units[size_t(pick(int(units.size())))]->SetParent(planets[size_t(pick(int(planets.size())))]);
+                }
+                else if (action < 6)
+                {
+                    TestEntity& unit = *units[size_t(pick(int(units.size())))];
+                    unit.SetPlayerIndex(1 - unit.GetPlayerIndex(), 0);
+                }
+                else
+                {
+                    TestEntity*& unit = units[size_t(pick(int(units.size())))];
+                    std::vector<std::vector<const Entity*>> expected = clouds();
+                    for (std::vector<const Entity*>& cloud : expected)
+                    {
+                        releasesFromClouds += int(std::erase(cloud, unit));
+                    }
+                    world.ReleaseEntity(*unit);
+                    world.ProcessReleases();
+                    ASSERT_EQ(expected, clouds()) << "step " << step;
+                    unit = makeUnit();
+                }
+            }
+            EXPECT_GT(releasesFromClouds, 30);
+            system.ShutDown();
+            world.ProcessReleases();
+            capture.TakeAll();
         }
 
         TEST_F(PipCloudTest, TheSystemKeepsOneHyperspaceNode)
