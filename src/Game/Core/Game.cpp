@@ -571,6 +571,8 @@ namespace Kvar
 
     bool Game::IsPlayingBackRecording() const { return stateHooks->IsPlayingBack(); }
 
+    bool Game::IsPlaybackAllVisible() const { return stateHooks->IsPlaybackAllVisible(); }
+
     IPlayer* Game::LocalIPlayer() const
     {
         const int localPlayerIndex = GetLocalPlayerIndex();
