@@ -989,8 +989,7 @@ namespace Kvar
         constexpr GameStepList::Enum list = GameStepList::Render;
 
         Step(list, 1);
-        // Neutral until the saved games (G4): no read of a galaxy's contents is ever under way.
-        if (g_Core.IsStarted())
+        if (!galaxy.IsLoadingSavedGame() && g_Core.IsStarted())
         {
             const float elapsed = m_TickTimer.GetElapsedTime();
             m_RenderTimeOffset = elapsed <= 0.01f ? elapsed : 0.0f;
