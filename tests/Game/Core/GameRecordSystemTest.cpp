@@ -6,7 +6,9 @@
 
 #include "Engine/Core/Core.h"
 #include "Engine/Core/Settings.h"
+#include "Engine/File/Directories.h"
 #include "Engine/File/FileSystem.h"
+#include "Engine/String/String.h"
 #include "Engine/Math/Vector3.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
@@ -21,6 +23,7 @@
 #include "Game/Network/EconomyCommands.h"
 #include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/GameNetwork.h"
+#include "Game/Network/SyncErrorInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
@@ -47,6 +50,12 @@ namespace Kvar::Test
         const std::string RECORDS = "Pellimor Games/Quorvath/Record-SinglePlayer/";
 
         GalaxyPosition At(float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); }
+
+        int Mismatches(ReportCapture& capture)
+        {
+            const std::vector<std::u16string> texts = capture.TakeTexts();
+            return int(std::count(texts.begin(), texts.end(), u"savedCheckSum == currentCheckSum"));
+        }
 
         bool HasTextStartingWith(const std::vector<std::u16string>& texts, const std::u16string& start)
         {
@@ -120,6 +129,27 @@ namespace Kvar::Test
             explicit RecordMachine(TestGalaxy& galaxy) : galaxy(galaxy) {}
             ~RecordMachine() { services.StopRecording(); }
 
+            // The tick's record, galaxy and checksum steps, in the game's order.
+            void RunTick()
+            {
+                services.RecordTick(galaxy);
+                galaxy.Update();
+                services.TakeCheckSums(galaxy);
+                g_TimeSystem.AdvanceGameTime();
+            }
+
+            // Ticks while a recorded one is left, as the single-player step
+            // does; the number run.
+            int PlayRecordedTicks()
+            {
+                int ticks = 0;
+                for (; services.HasRecordedTickLeft(); ++ticks)
+                {
+                    RunTick();
+                }
+                return ticks;
+            }
+
             TestGalaxy& galaxy;
             GameNetwork* network = nullptr;
             CommandSystem commands;
@@ -153,10 +183,7 @@ namespace Kvar::Test
                 EXPECT_EQ(std::u16string(u"Recording"), machine.services.GetRecordModeText());
                 for (int tick = 0; tick < 3; ++tick)
                 {
-                    machine.services.RecordTick(galaxy);
-                    galaxy.Update();
-                    machine.services.TakeCheckSums(galaxy);
-                    g_TimeSystem.AdvanceGameTime();
+                    machine.RunTick();
                 }
                 ASSERT_EQ(3, machine.records.GetTickCheckSumCount());
                 for (int i = 0; i < 3; ++i)
@@ -219,18 +246,8 @@ namespace Kvar::Test
             capture.TakeAll();
 
             // Each tick compares the checksum as it stood when the tick began.
-            int ticks = 0;
-            while (player.services.HasRecordedTickLeft())
-            {
-                player.services.RecordTick(loaded);
-                loaded.Update();
-                player.services.TakeCheckSums(loaded);
-                g_TimeSystem.AdvanceGameTime();
-                ++ticks;
-            }
-            EXPECT_EQ(3, ticks);
-            const std::vector<std::u16string> texts = capture.TakeTexts();
-            EXPECT_EQ(0, std::count(texts.begin(), texts.end(), u"savedCheckSum == currentCheckSum"));
+            EXPECT_EQ(3, player.PlayRecordedTicks());
+            EXPECT_EQ(0, Mismatches(capture));
             player.services.StopRecording();
             EXPECT_FALSE(player.services.IsPlayingBack());
             loaded.ShutDownAndEmpty();
@@ -246,19 +263,9 @@ namespace Kvar::Test
         ASSERT_TRUE(player.saves.Load(u"Three", GameSaveType::RecordedSinglePlayer, loaded));
         capture.TakeAll();
         g_Core.GetDeterministicRandomStream().Seed(12345);
-        int ticks = 0;
-        while (player.services.HasRecordedTickLeft())
-        {
-            player.services.RecordTick(loaded);
-            loaded.Update();
-            player.services.TakeCheckSums(loaded);
-            g_TimeSystem.AdvanceGameTime();
-            ++ticks;
-        }
-        EXPECT_EQ(3, ticks);
+        EXPECT_EQ(3, player.PlayRecordedTicks());
         // The first tick's checksum is the one held before any was taken.
-        const std::vector<std::u16string> texts = capture.TakeTexts();
-        EXPECT_EQ(2, std::count(texts.begin(), texts.end(), u"savedCheckSum == currentCheckSum"));
+        EXPECT_EQ(2, Mismatches(capture));
         player.services.StopRecording();
         loaded.ShutDownAndEmpty();
         capture.TakeAll();
@@ -613,8 +620,15 @@ namespace Kvar::Test
         EXPECT_EQ(endCheckSum, g_Game.galaxy.GetGalaxyCheckSum());
         EXPECT_EQ(endCredits,
                   PlayerOf(g_Game.galaxy.GetPlayerSystem()->GetAnyPlayer(1))->GetResourceAmount(Resource::Credits));
-        const std::vector<std::u16string> texts = capture.TakeTexts();
-        EXPECT_EQ(0, std::count(texts.begin(), texts.end(), u"savedCheckSum == currentCheckSum"));
+        EXPECT_EQ(0, Mismatches(capture));
+
+        // A desync written while playing back leaves the recorded game's own file alone.
+        g_Game.checkSumSystem.SaveSyncError(g_Game.galaxy, SyncErrorInfo(true, 0, 1, startTick + 400));
+        FixedString<260> syncError;
+        FileSystem::MakePath(syncError, g_Directories.GetPath(Directories::Index::Checksum).Get(),
+                             String::FormatTemp(u"SyncError-Tick%d-Player0-Playback.txt", startTick + 500));
+        EXPECT_TRUE(g_FileSystem.DoesFileExist(syncError.Get())) << Platform::ToUtf8(syncError.Get());
+        capture.TakeAll();
         Release();
         EXPECT_EQ(GameRecordMode::Invalid, g_GameRecordSystem.GetMode());
     }
