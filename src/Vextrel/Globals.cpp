@@ -35,6 +35,7 @@
 #include "Engine/Window/WindowPainter.h"
 #include "Game/Core/Game.h"
 #include "Game/Core/GameLoadingSystem.h"
+#include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Interaction/Selection.h"
@@ -93,7 +94,8 @@ namespace Kvar
     GameLoadingSystem g_GameLoadingSystem;
     // Holds a pointer until the constants are loaded.
     GameplayConstantsSystem g_GameplayConstantsSystem;
-    // 26 GameRecordSystem (game core)
+    // Idle; its checksum list takes a block only when a game is recorded or played back.
+    GameRecordSystem g_GameRecordSystem;
     // Empty; its list takes pooled nodes only when something is selected.
     Selection g_Selection;
     // The user actions: plain fields, no constructor code, nothing held.

@@ -42,13 +42,14 @@ namespace Kvar
 
         // What the end-of-game rules ask. Whether the game is played over
         // the network and whether a recorded game is being played back:
-        // both alike on every machine of a game.
-        // Neutral until the network game and its records (G8): a local game, nothing played back, no migration.
+        // both alike on every machine of a game. The game object answers the
+        // playback from its record system; without a game nothing is played.
+        // Neutral until the network game (G8): a local game, no migration.
         virtual bool IsNetworkGame() const { return false; }
         virtual bool IsPlayingBackRecording() const { return false; }
-        // The playback window's all-visible switch: a replay shows every
-        // chat line, whoever it was addressed to.
-        // Neutral until the game records (G8): off.
+        // The playback window's all-visible switch (the record system's): a
+        // replay shows the whole galaxy and every chat line, whoever it was
+        // addressed to. Off without a game.
         virtual bool IsPlaybackAllVisible() const { return false; }
         // This machine took part in a host migration: the requests it sent
         // before may never execute, so the interface shows committed values.

@@ -577,6 +577,8 @@ namespace Kvar
 
     bool Game::IsPlayingBackRecording() const { return stateHooks->IsPlayingBack(); }
 
+    bool Game::IsPlaybackAllVisible() const { return stateHooks->IsPlaybackAllVisible(); }
+
     IPlayer* Game::LocalIPlayer() const
     {
         const int localPlayerIndex = GetLocalPlayerIndex();
@@ -993,8 +995,7 @@ namespace Kvar
         constexpr GameStepList::Enum list = GameStepList::Render;
 
         Step(list, 1);
-        // Neutral until the saved games (G4): no read of a galaxy's contents is ever under way.
-        if (g_Core.IsStarted())
+        if (!galaxy.IsLoadingSavedGame() && g_Core.IsStarted())
         {
             const float elapsed = m_TickTimer.GetElapsedTime();
             m_RenderTimeOffset = elapsed <= 0.01f ? elapsed : 0.0f;

@@ -43,6 +43,7 @@
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameEventServices.h"
 #include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Core/GameSoundPauseState.h"
@@ -130,6 +131,7 @@ namespace Kvar
         // The running setup while a game exists, else NULL.
         const PlayerSetup* GetPlayerSetup() const override;
         bool IsPlayingBackRecording() const override;
+        bool IsPlaybackAllVisible() const override;
         // The interface lets go of the entity, in this order: the HUD, the
         // detailed info card (closed when it shows the entity), the user
         // interface, the selection, the main camera's focus, the game events.
@@ -253,7 +255,8 @@ namespace Kvar
 
     private:
         // The state hooks the game installs for itself (after the systems it joins).
-        GameStateServices m_StateServices{galaxy, commandSystem, checkSumSystem, gameStats, gameSaveSystem};
+        GameStateServices m_StateServices{galaxy,    commandSystem,  checkSumSystem,
+                                           gameStats, gameSaveSystem, g_GameRecordSystem};
         GameEventServices m_EventServices{gameEvents, achievements};
 
         void Step(GameStepList::Enum list, int step);

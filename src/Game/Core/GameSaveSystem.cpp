@@ -344,7 +344,7 @@ namespace Kvar
         }
         if (IsRecordType(type))
         {
-            m_pRecords->StartPlayback(path.Get());
+            m_pRecords->StartPlayback(galaxy, path.Get());
             return true;
         }
         bool isRead = false;

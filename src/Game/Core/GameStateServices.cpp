@@ -1,10 +1,12 @@
 #include "Game/Core/GameStateServices.h"
 
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameSaveSystem.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Network/CommandNetwork.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCheckSumSystem.h"
@@ -12,22 +14,37 @@
 namespace Kvar
 {
     GameStateServices::GameStateServices(Galaxy& galaxy, CommandSystem& commands, GameCheckSumSystem& checkSums,
-                                         GameStats& stats, GameSaveSystem& saves)
+                                         GameStats& stats, GameSaveSystem& saves, GameRecordSystem& records)
         : m_Galaxy(galaxy)
         , m_Commands(commands)
         , m_CheckSums(checkSums)
         , m_Stats(stats)
         , m_Saves(saves)
+        , m_Records(records)
     {
         m_CheckSums.SetGame(this);
         m_Saves.SetSyncSnapshots(this);
+        m_Saves.SetRecordFiles(this);
     }
 
     GameStateServices::~GameStateServices()
     {
+        m_Saves.SetRecordFiles(nullptr);
         m_Saves.SetSyncSnapshots(nullptr);
         m_CheckSums.SetGame(nullptr);
     }
+
+    bool GameStateServices::IsPlayingBack() const { return m_Records.GetMode() == GameRecordMode::Playing; }
+
+    bool GameStateServices::HasRecordedTickLeft() const { return m_Records.IsPlaybackTickPending(); }
+
+    bool GameStateServices::IsPlaybackAllVisible() const { return m_Records.IsPlaybackAllVisible(); }
+
+    void GameStateServices::RecordTick(Galaxy& galaxy) { m_Records.UpdateTick(galaxy, *this); }
+
+    void GameStateServices::StartRecording(Galaxy& galaxy) { m_Records.StartRecord(galaxy, *this); }
+
+    void GameStateServices::StopRecording() { m_Records.Stop(*this); }
 
     void GameStateServices::TakeCheckSums(Galaxy& galaxy)
     {
@@ -77,6 +94,8 @@ namespace Kvar
         m_Saves.Save(name, static_cast<GameSaveType::Enum>(saveType), galaxy, true);
     }
 
+    const char16_t* GameStateServices::GetRecordModeText() const { return m_Records.GetModeText(); }
+
     void GameStateServices::WriteGameState(Archive& archive, Galaxy& galaxy)
     {
         m_Saves.WriteGameState(&archive, galaxy);
@@ -91,5 +110,29 @@ namespace Kvar
     void GameStateServices::SaveSnapshot(const char16_t* name, const char16_t* suffix)
     {
         m_CheckSums.SaveNamedSnapShot(m_Galaxy, name, suffix);
+    }
+
+    bool GameStateServices::ReadGameState(Archive& archive, Galaxy& galaxy)
+    {
+        return m_Saves.ReadGameState(&archive, galaxy);
+    }
+
+    int GameStateServices::GetTickCheckSum() const { return m_CheckSums.GetCheckSum(); }
+
+    void GameStateServices::SaveNamedSnapShot(Galaxy& galaxy, const char16_t* first, const char16_t* second)
+    {
+        m_CheckSums.SaveNamedSnapShot(galaxy, first, second);
+    }
+
+    bool GameStateServices::IsGameClientConnected() const { return m_Commands.GetNetwork().IsClientConnected(); }
+
+    void GameStateServices::WriteRecordFile(const char16_t* fullFileName)
+    {
+        m_Records.WriteRecordFile(fullFileName, *this);
+    }
+
+    void GameStateServices::StartPlayback(Galaxy& galaxy, const char16_t* fullFileName)
+    {
+        m_Records.StartPlayback(galaxy, fullFileName, *this);
     }
 }

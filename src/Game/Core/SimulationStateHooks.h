@@ -22,6 +22,8 @@ namespace Kvar
         // The record system plays a record back, and whether a recorded tick is left to run.
         virtual bool IsPlayingBack() const { return false; }
         virtual bool HasRecordedTickLeft() const { return false; }
+        // The playback window's all-visible switch.
+        virtual bool IsPlaybackAllVisible() const { return false; }
 
         // The tick, in its order: the record's per-tick step (first), the
         // sync checksum steps (calculation not forced, snapshot, detail), the

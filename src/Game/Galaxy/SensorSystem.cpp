@@ -7,6 +7,7 @@
 #include "Engine/String/FixedString.h"
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
@@ -477,9 +478,12 @@ namespace Kvar
         {
             return true;
         }
+        const GalaxyGame& game = galaxy.GetGame();
+        if (game.IsPlayingBackRecording() && game.IsPlaybackAllVisible())
+        {
+            return true;
+        }
         const IPlayer* active = SensorActivePlayer(galaxy);
-        // Neutral until the record system's playback (G4): no recorded game
-        // is played back.
         return active != nullptr && active->GetVictoryStatus() == IPlayer::VICTORY_LOST &&
                setup.isFullVisibilityEnabledWhenLost;
     }

@@ -17,8 +17,7 @@ namespace Kvar
         virtual ~CheckSumSystemGame() = default;
 
         // "Recording" or "Playing" while a record is made or played back;
-        // NULL otherwise.
-        // Neutral until the game records (G4, GameRecordSystem): nothing recorded or played.
+        // NULL otherwise (and without a game).
         virtual const char16_t* GetRecordModeText() const { return nullptr; }
 
         // The whole game state as a saved game holds it; without a game, the

@@ -1,5 +1,6 @@
 #include "Game/Network/CommandSystem.h"
 
+#include "Engine/Archive/ArchiveCountedField.h"
 #include "Engine/Archive/ArchiveIntAsUnsigned.h"
 #include "Engine/Archive/ArchiveReader.h"
 #include "Engine/Archive/ArchiveWriter.h"
@@ -19,6 +20,13 @@ namespace Kvar
 
         // The sender of a message that must be dropped.
         constexpr int DROPPED_SENDER = -2;
+
+        constexpr const char16_t* CLUMP_COUNT_KEY = u"simulationCommandClumpCount";
+        constexpr const char16_t* CLUMP_KEY = u"simulationCommandClump";
+        // A clump holds at least its tick and its command count; in text, its
+        // label line, the tick, the commands' label and their count.
+        constexpr int SMALLEST_CLUMP_BYTES = 8;
+        constexpr int SMALLEST_CLUMP_LINES = 4;
     }
 
     template <class IO>
@@ -386,5 +394,41 @@ namespace Kvar
         }
         m_Clumps.Clear();
         m_NextClumpIndex = 0;
+    }
+
+    void CommandSystem::WriteSimulationCommandClumps(Archive& archive)
+    {
+        ArchiveCountedField::WriteCount(archive, CLUMP_COUNT_KEY, m_Clumps.Size());
+        for (SimulationCommandClump* clump : m_Clumps)
+        {
+            archive.WriteObject(CLUMP_KEY, *clump);
+        }
+    }
+
+    void CommandSystem::ReadSimulationCommandClumps(Archive& archive)
+    {
+        const int count = ArchiveCountedField::ReadCount(archive, CLUMP_COUNT_KEY, SMALLEST_CLUMP_BYTES,
+                                                         SMALLEST_CLUMP_LINES, CLUMP_KEY);
+        DynamicVector<SimulationCommandClump*, 1> read;
+        read.SetMaxSize(count > 0 ? count : 0, false);
+        for (int i = 0; i < count && !archive.HasReadFailed(); ++i)
+        {
+            SimulationCommandClump* clump = new SimulationCommandClump();
+            read.Add(clump);
+            archive.ReadObject(CLUMP_KEY, *clump);
+            ArchiveCountedField::CheckItemFound(archive, CLUMP_KEY);
+        }
+        const bool isRead = !archive.HasReadFailed();
+        for (SimulationCommandClump* clump : read)
+        {
+            if (isRead)
+            {
+                m_Clumps.Add(clump);
+            }
+            else
+            {
+                delete clump;
+            }
+        }
     }
 }

@@ -148,6 +148,13 @@ namespace Kvar
         // Releasing a game: no galaxy, no queued command, no clump.
         void Reset();
 
+        // The clumps as a game record holds them: "simulationCommandClumpCount",
+        // then each clump under "simulationCommandClump", in execution order.
+        void WriteSimulationCommandClumps(Archive& archive);
+        // Appends the recorded clumps. The count is bounded by the input; a
+        // read that fails keeps none of them.
+        void ReadSimulationCommandClumps(Archive& archive);
+
         const CommandVector& GetPendingCommands() const { return m_PendingCommands; }
         int GetClumpCount() const { return m_Clumps.Size(); }
         const SimulationCommandClump& GetClump(int index) const { return *m_Clumps[index]; }

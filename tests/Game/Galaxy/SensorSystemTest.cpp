@@ -4,6 +4,7 @@
 // row.
 
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GalaxyGame.h"
 #include "Game/Debug/GalaxyDebugSwitches.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -310,6 +311,49 @@ namespace Kvar::Test
             EXPECT_EQ(c.expected, s.galaxy.IsFullVisibilityEnabled());
             EXPECT_EQ(c.expected, s.galaxy.IsVisibleToActivePlayer(*s.planetB));
             s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+            capture.TakeAll();
+        }
+    }
+
+    // A record played back with the playback window's all-visible switch on
+    // shows the whole galaxy; the switch alone, or the playback alone, does not.
+    TEST(SensorSystem, APlaybackWithItsAllVisibleSwitchSeesEverything)
+    {
+        class PlaybackGame final : public GalaxyGame
+        {
+        public:
+            bool IsPlayingBackRecording() const override { return isPlayingBack; }
+            bool IsPlaybackAllVisible() const override { return isAllVisible; }
+            bool isPlayingBack = false;
+            bool isAllVisible = false;
+        };
+        struct Case
+        {
+            const char* name;
+            bool isPlayingBack;
+            bool isAllVisible;
+            bool expected;
+        };
+        const Case cases[] = {
+            {"playing back, all visible", true, true, true},
+            {"playing back", true, false, false},
+            {"switch alone", false, true, false},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture capture;
+            SensorScene s;
+            PlaybackGame game;
+            game.isPlayingBack = c.isPlayingBack;
+            game.isAllVisible = c.isAllVisible;
+            s.galaxy.SetGame(&game);
+            s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(0);
+            capture.TakeAll();
+            EXPECT_EQ(c.expected, s.galaxy.IsFullVisibilityEnabled());
+            EXPECT_EQ(c.expected, s.galaxy.IsVisibleToActivePlayer(*s.planetB));
+            s.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+            s.galaxy.SetGame(nullptr);
             capture.TakeAll();
         }
     }

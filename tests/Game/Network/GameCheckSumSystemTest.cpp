@@ -13,6 +13,7 @@
 #include "Engine/File/FileSystem.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
+#include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameSaveSystem.h"
 #include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
@@ -390,7 +391,8 @@ namespace Kvar::Test
         GameNetwork* pNetwork = &network;
         GameSaveSystem saves(stats, pNetwork);
         CommandSystem commands;
-        GameStateServices services(world, commands, system, stats, saves);
+        GameRecordSystem records;
+        GameStateServices services(world, commands, system, stats, saves, records);
         ReportCapture reports;
 
         // The progress reports are compared at this machine's tick.
