@@ -333,16 +333,6 @@ namespace Kvar
         }
     }
 
-    void PlayerResearch::ReleaseReferences()
-    {
-        // The galaxy releases the subjects; only the pointers go here.
-        m_ResearchSubjects.Clear();
-        for (EntityList& queue : m_UpgradeQueues)
-        {
-            queue.Clear();
-        }
-    }
-
     void PlayerResearch::AddToUpgradeQueue(Entity& researchSubject)
     {
         const IPlayer* player = GetOwnIPlayer();

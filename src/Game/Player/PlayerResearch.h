@@ -111,8 +111,6 @@ namespace Kvar
         // Set-up and release, through the player's galaxy.
         void CreateResearchSubjects();
         void ReleaseResearchSubjects();
-        // At shut-down: the references to research subjects go.
-        virtual void ReleaseReferences();
 
         // Queues and progress.
         void AddToUpgradeQueue(Entity& researchSubject);

@@ -172,7 +172,10 @@ namespace Kvar
         }
         ForEachPlayer([](IPlayer& player) {
             player.PlayerAI::ReleaseReferences();
-            player.PlayerResearch::ReleaseReferences();
+            // A player's research subjects are entities of the galaxy that
+            // no type's release reaches: they go with their player, or a
+            // galaxy's shut-down would leave them in its lists for the next game.
+            player.ReleaseResearchSubjects();
         });
         SetActivePlayerIndex(-1);
         for (Entity*& player : m_NormalPlayers)

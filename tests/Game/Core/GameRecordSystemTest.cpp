@@ -515,21 +515,7 @@ namespace Kvar::Test
                 g_Game.commandSystem.SendCommand(spend, 1);
             }
 
-            // The game's end as the galaxy's shut-down would leave it for the
-            // next game: the players' research subjects go with them. (The
-            // shut-down itself leaves them in the galaxy's lists today.)
-            static void Release()
-            {
-                const PlayerSystem& players = *g_Game.galaxy.GetPlayerSystem();
-                for (int i = 0; i < players.GetAllPlayersCount(); ++i)
-                {
-                    if (IPlayer* player = PlayerOf(players.GetAnyPlayer(i)))
-                    {
-                        player->ReleaseResearchSubjects();
-                    }
-                }
-                g_Game.ReleaseGame(false);
-            }
+            static void Release() { g_Game.ReleaseGame(false); }
 
             static int Count(CommandLogEntry::Step step)
             {
