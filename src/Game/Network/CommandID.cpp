@@ -71,9 +71,9 @@ namespace Kvar
         };
 
         // Filled by InstallGameCommands at the game's start-up. Neutral until the
-        // network system's commands (G8), the grouped hyperspace order (G5) and the
-        // sync-error report (G4): their rows stay empty, so a received message
-        // naming them makes no command and is dropped.
+        // network system's commands (G8) and the sync-error report (G4): their
+        // rows stay empty, so a received message naming them makes no command
+        // and is dropped.
         CommandID::Creator s_Creators[CommandID::COUNT] = {};
     }
 

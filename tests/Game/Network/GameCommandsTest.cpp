@@ -39,13 +39,12 @@ namespace Kvar::Test
     TEST(GameCommands, EachInstalledRowMakesItsOwnClass)
     {
         SavedFactory saved;
-        // The rows still waiting for the network system's setup commands, the
-        // migration plan and the grouped hyperspace order.
+        // The rows still waiting for the network system's setup commands and
+        // the migration plan.
         const std::set<int> waiting = {
             CommandID::ChangePlayerSetupSlot,       CommandID::ChangeClientPlayerSetupType,
             CommandID::SetGalaxyCreationInfo,       CommandID::UpdateGameServerMigration,
             CommandID::RequestChangePlayerSetupSlot, CommandID::LobbyChatMessage,
-            CommandID::SetGroupHyperspaceState,
         };
         for (int pass = 0; pass < 2; ++pass)
         {
