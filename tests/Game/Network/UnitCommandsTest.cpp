@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Network/ChangeAutoAttackRangeCommand.h"
@@ -27,6 +28,7 @@
 #include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
+#include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
 #include "Game/Network/ToggleAutoAttackCommand.h"
 #include "Game/Network/ToggleAutoJoinFleetCommand.h"
@@ -96,6 +98,13 @@ namespace Kvar::Test
             {CommandID::ChangeAutoAttackRange, FillList<ChangeAutoAttackRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ToggleAutoAttack, FillList<ToggleAutoAttackCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ToggleAutoJoinFleet, FillList<ToggleAutoJoinFleetCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
+            {CommandID::SetGroupHyperspaceState,
+             FillAs<SetGroupHyperspaceStateCommand>([](SetGroupHyperspaceStateCommand& c) {
+                 TwoIDs(c.entityIDs);
+                 c.isEnabled = true;
+             }),
+             {u"entityCount", u"entity", u"entity", u"isEnabled"},
+             LIST_OF_TWO + 1},
             {CommandID::SetAbilityAutoCast,
              FillAs<SetAbilityAutoCastCommand>([](SetAbilityAutoCastCommand& c) {
                  TwoIDs(c.abilityEntityIDs);
@@ -271,6 +280,80 @@ namespace Kvar::Test
         join.Execute(&world);
         EXPECT_FALSE(a.IsAutoJoinFleetEnabled());
         EXPECT_FALSE(c.IsAutoJoinFleetEnabled());
+        capture.ExpectNone();
+    }
+
+    TEST_F(UnitCommands, TwoQuickCohesionAndAutoJoinPressesShowTwoStepsAndLeaveNothingPending)
+    {
+        TestEntity& a = Ship(0);
+        TestEntity& b = Ship(0);
+        TestEntity& c = Ship(0);
+        IFleet& fleet = *Fleet({&a, &b})->GetIFleetPtr();
+        fleet.SetCohesionRange(CohesionRange::Near);
+        c.SetAutoJoinFleetEnabled(true);
+        // Two members of one fleet: two entries per press, all taken back.
+        ChangeCohesionRangeCommand first = Sent<ChangeCohesionRangeCommand>(0, {&a, &b});
+        ChangeCohesionRangeCommand second = Sent<ChangeCohesionRangeCommand>(0, {&a, &b});
+        ToggleAutoJoinFleetCommand joinOff = Sent<ToggleAutoJoinFleetCommand>(0, {&c, &a});
+        ToggleAutoJoinFleetCommand joinOn = Sent<ToggleAutoJoinFleetCommand>(0, {&c, &a});
+        const int refreshes = world.actionGridRefreshes;
+
+        first.PreExecute(&world);
+        EXPECT_EQ(CohesionRange::Far, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        second.PreExecute(&world);
+        EXPECT_EQ(CohesionRange::None, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        EXPECT_EQ(CohesionRange::Near, fleet.GetCohesionRange(UISimulationContext::Simulation));
+        EXPECT_EQ(refreshes + 2, world.actionGridRefreshes) << "one rebuild per press";
+        joinOff.PreExecute(&world);
+        EXPECT_FALSE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface));
+        EXPECT_FALSE(a.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface)) << "the first member decides";
+        joinOn.PreExecute(&world);
+        EXPECT_TRUE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface));
+
+        RunAsSentAtItsTick(first, world);
+        EXPECT_EQ(CohesionRange::Far, fleet.GetCohesionRange());
+        EXPECT_EQ(CohesionRange::None, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        RunAsSentAtItsTick(second, world);
+        EXPECT_EQ(CohesionRange::None, fleet.GetCohesionRange());
+        RunAsSentAtItsTick(joinOff, world);
+        EXPECT_FALSE(c.IsAutoJoinFleetEnabled());
+        EXPECT_TRUE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface)) << "the second press still shows";
+        RunAsSentAtItsTick(joinOn, world);
+        EXPECT_TRUE(c.IsAutoJoinFleetEnabled());
+        EXPECT_TRUE(a.IsAutoJoinFleetEnabled());
+
+        // Nothing pending is left: the interface shows the committed values again.
+        fleet.SetCohesionRange(CohesionRange::Far);
+        EXPECT_EQ(CohesionRange::Far, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        c.SetAutoJoinFleetEnabled(false);
+        EXPECT_FALSE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface));
+        capture.ExpectNone();
+    }
+
+    TEST_F(UnitCommands, GroupHyperspaceSwitchesTheSendersFormationMembersOnly)
+    {
+        TestEntity& a = Ship(0);
+        TestEntity& b = Ship(0);
+        TestEntity& theirs = Ship(1);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetParent(&star);
+        planet.SetPlayerIndex(0, 0);
+        ASSERT_EQ(nullptr, planet.GetIFormationMemberPtr());
+        const int refreshes = world.actionGridRefreshes;
+
+        SetGroupHyperspaceStateCommand off = Sent<SetGroupHyperspaceStateCommand>(0, {&a, &theirs, &planet, &b});
+        off.entityIDs.Add(999);
+        RunAsSentAtItsTick(off, world);
+        EXPECT_FALSE(a.GetMoveWithFormation());
+        EXPECT_FALSE(b.GetMoveWithFormation());
+        EXPECT_TRUE(theirs.GetMoveWithFormation()) << "another player's unit is not the sender's to set";
+        EXPECT_EQ(refreshes + 2, world.actionGridRefreshes) << "one rebuild per member set";
+
+        SetGroupHyperspaceStateCommand on = Sent<SetGroupHyperspaceStateCommand>(0, {&b});
+        on.isEnabled = true;
+        RunAsSentAtItsTick(on, world);
+        EXPECT_FALSE(a.GetMoveWithFormation());
+        EXPECT_TRUE(b.GetMoveWithFormation());
         capture.ExpectNone();
     }
 
@@ -459,6 +542,7 @@ namespace Kvar::Test
         add("auto-attack range", Sent<ChangeAutoAttackRangeCommand>(0, {&theirs}));
         add("auto-attack", Sent<ToggleAutoAttackCommand>(0, {&theirs}));
         add("auto-join", Sent<ToggleAutoJoinFleetCommand>(0, {&theirs}));
+        add("group hyperspace", Sent<SetGroupHyperspaceStateCommand>(0, {&theirs}));
         auto launch = Sent<LaunchOrDockSquadCommand>(0);
         launch.entityIDs.Add(theirs.GetEntityID());
         add("dock", launch);
