@@ -247,14 +247,16 @@ namespace Kvar
 
     void ChatParser::AddRecentName(const char16_t* name)
     {
+        // A correspondent's name comes from a peer: cut, not reported.
+        FixedString<256> entry;
+        entry.SetTruncated(name);
+        // A name already listed only moves to the end: the oldest goes only
+        // to make room, never for a name the list holds.
+        m_RecentNames.Remove(entry);
         if (m_RecentNames.IsFull())
         {
             m_RecentNames.RemoveAt(m_RecentNames.begin());
         }
-        // A correspondent's name comes from a peer: cut, not reported.
-        FixedString<256> entry;
-        entry.SetTruncated(name);
-        m_RecentNames.Remove(entry);
         m_RecentNames.Add(entry);
     }
 

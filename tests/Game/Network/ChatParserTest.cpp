@@ -139,6 +139,7 @@ namespace Kvar::Test
         {
             parser.AddRecentName((u"Pilot" + std::u16string(1, char16_t(u'A' + i))).c_str());
         }
+        // A repeat in a full list moves the name and keeps every other one.
         parser.AddRecentName(u"PilotB");
         ASSERT_EQ(20, parser.GetRecentNames().Size());
         EXPECT_EQ(u"PilotA", Text(parser.GetRecentNames()[0]));
