@@ -158,6 +158,17 @@ namespace Kvar::Test
         constexpr unsigned SHIP = TestKind::Frigate | TestKind::Orders | TestKind::Move | TestKind::Armed |
                                   TestKind::Damage | TestKind::Buffs | TestKind::Hyperspace;
 
+        // A ship of the player in the well, x along its sector.
+        TestEntity& ShipIn(TestWorld& galaxy, TestEntity& well, int player, float x = 0.0f)
+        {
+            TestEntity& ship = galaxy.Create(SHIP);
+            ship.SetParent(&well);
+            ship.basis.m_Position.m_SectorPosition = Vector3(x, 0.0f, 0.0f);
+            ship.SetPlayerIndex(player, 0);
+            ship.baseScuttleTime = 30.0f;
+            return ship;
+        }
+
         class UnitCommands : public ::testing::Test
         {
         protected:
@@ -170,15 +181,7 @@ namespace Kvar::Test
                 world.Player(1).enemies.insert(0);
             }
 
-            TestEntity& Ship(int player, float x = 0.0f)
-            {
-                TestEntity& ship = world.Create(SHIP);
-                ship.SetParent(&star);
-                ship.basis.m_Position.m_SectorPosition = Vector3(x, 0.0f, 0.0f);
-                ship.SetPlayerIndex(player, 0);
-                ship.baseScuttleTime = 30.0f;
-                return ship;
-            }
+            TestEntity& Ship(int player, float x = 0.0f) { return ShipIn(world, star, player, x); }
 
             Entity* Fleet(std::initializer_list<TestEntity*> ships)
             {
@@ -510,24 +513,59 @@ namespace Kvar::Test
     }
 
     // Player 0 names player 1's units, or player 1's rally slot: a hostile or
-    // broken peer. Nothing the galaxy sums changes, so every machine stays
-    // in step; the test world is the one galaxy every machine would hold.
-    TEST_F(UnitCommands, AnotherPlayersUnitsOrSlotChangeNothing)
+    // broken peer. On the sender's machine (with its provisional effects)
+    // and on another machine holding the same galaxy, nothing the galaxy
+    // sums changes, so both stay in step.
+    TEST_F(UnitCommands, AnotherPlayersUnitsOrSlotChangeNothingOnEitherMachine)
     {
-        TestEntity& theirs = Ship(1);
-        TestEntity& other = Ship(1);
-        TestEntity& own = Ship(0);
-        Entity* fleet = Fleet({&theirs, &other});
-        fleet->GetIFleetPtr()->SetLeader(&theirs);
-        TestEntity& enemy = Ship(0, 100.0f);
-        theirs.PushAttackOrder(&enemy, 0);
-        TestEntity& planet = world.Create(TestKind::Planet);
-        planet.SetParent(&star);
-        planet.SetPlayerIndex(1, 0);
-        TestEntity& capital = world.Create(TestKind::CapitalShip);
-        capital.SetParent(&star);
-        capital.SetPlayerIndex(1, 0);
+        struct Scene
+        {
+            TestEntity* theirs;
+            TestEntity* other;
+            TestEntity* own;
+            Entity* fleet;
+            TestEntity* planet;
+            TestEntity* capital;
+        };
+        // Built the same way in each galaxy, so every entity has the same ID in both.
+        auto build = [](TestWorld& galaxy, TestEntity& well) {
+            galaxy.Player(0).enemies.insert(1);
+            galaxy.Player(1).enemies.insert(0);
+            Scene scene{};
+            scene.theirs = &ShipIn(galaxy, well, 1);
+            scene.other = &ShipIn(galaxy, well, 1);
+            scene.own = &ShipIn(galaxy, well, 0);
+            EntityList ships;
+            ships.PushBack(scene.theirs);
+            ships.PushBack(scene.other);
+            scene.fleet = IFleet::CreateFleetAt(ships, &well);
+            scene.fleet->GetIFleetPtr()->SetLeader(scene.theirs);
+            TestEntity& enemy = ShipIn(galaxy, well, 0, 100.0f);
+            scene.theirs->PushAttackOrder(&enemy, 0);
+            scene.planet = &galaxy.Create(TestKind::Planet);
+            scene.planet->SetParent(&well);
+            scene.planet->SetPlayerIndex(1, 0);
+            scene.capital = &galaxy.Create(TestKind::CapitalShip);
+            scene.capital->SetParent(&well);
+            scene.capital->SetPlayerIndex(1, 0);
+            return scene;
+        };
+        world.localPlayerIndex = 0;
+        const Scene scene = build(world, star);
+        TestWorld elsewhere{2};
+        TestEntity& elsewhereStar = elsewhere.Create(TestKind::Star);
+        const Scene mirror = build(elsewhere, elsewhereStar);
+        // Player 1's machine: the units the commands name are its own there.
+        elsewhere.localPlayerIndex = 1;
+        ASSERT_EQ(scene.capital->GetEntityID(), mirror.capital->GetEntityID());
+        TestEntity& theirs = *scene.theirs;
+        TestEntity& other = *scene.other;
+        TestEntity& own = *scene.own;
+        TestEntity& planet = *scene.planet;
+        TestEntity& capital = *scene.capital;
+        Entity* fleet = scene.fleet;
         const uint32_t before = world.GetCheckSum();
+        ASSERT_EQ(before, elsewhere.GetCheckSum());
 
         const float nan = std::numeric_limits<float>::quiet_NaN();
         std::vector<std::pair<const char*, std::unique_ptr<Command>>> cases;
@@ -557,6 +595,8 @@ namespace Kvar::Test
         rally.rallySettingPlayerIndex = 1;
         rally.targetID = own.GetEntityID();
         add("another player's rally slot", rally);
+        rally.rallySettingPlayerIndex = 12;
+        add("rally slot 12", rally);
         rally.rallySettingPlayerIndex = 0;
         rally.useTargetOffset = true;
         rally.targetOffset = Vector3(nan, 0.0f, 0.0f);
@@ -568,7 +608,9 @@ namespace Kvar::Test
             SCOPED_TRACE(name);
             command->PreExecute(&world);
             RunAsSentAtItsTick(*command, world);
+            command->Execute(&elsewhere);
             EXPECT_EQ(before, world.GetCheckSum());
+            EXPECT_EQ(before, elsewhere.GetCheckSum());
         }
         EXPECT_EQ(Order::ATTACK, theirs.GetCurrentOrderType());
         EXPECT_EQ(fleet, other.GetFleet());
