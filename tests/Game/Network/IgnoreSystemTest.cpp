@@ -6,8 +6,8 @@
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
 #include "Support/TextBody.h"
+#include "Support/UserFolderFile.h"
 
-#include "Engine/Core/Core.h"
 #include "Engine/File/Directories.h"
 #include "Game/Network/IgnoreSystem.h"
 
@@ -26,18 +26,7 @@ namespace Kvar::Test
             // "ignore.txt" in the "Setting" folder below the user data root.
             std::string FileRelative() const
             {
-                const std::u16string setting = g_Core.GetDirectoryPath(Directories::Index::Setting).Get();
-                const std::u16string root = folder.Path();
-                std::string relative;
-                for (size_t i = root.size(); i < setting.size(); ++i)
-                {
-                    relative += setting[i] == u'\\' ? '/' : char(setting[i]);
-                }
-                while (!relative.empty() && relative.front() == '/')
-                {
-                    relative.erase(0, 1);
-                }
-                return relative + "/ignore.txt";
+                return UserFolderFileRelative(folder, Directories::Index::Setting, "ignore.txt");
             }
             std::string File() const { return folder.ReadBytes(FileRelative()); }
 
