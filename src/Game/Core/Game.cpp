@@ -304,6 +304,7 @@ namespace Kvar
 
         Step(list, 35);
         achievements.StartUp();
+        ignoreSystem.Load();
 
         Step(list, 36);
         // After the entity definitions and the constants are loaded: it
@@ -456,6 +457,10 @@ namespace Kvar
         if (WasStartUpStepRun(36))
         {
             LocalPlayerSetupTransport::Get().SetLocalExeStats(m_Previous.localExeStats);
+        }
+        if (WasStartUpStepRun(35))
+        {
+            ignoreSystem.Clear();
         }
 
         Step(list, 11);

@@ -57,6 +57,7 @@
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ExeStats.h"
 #include "Game/Network/GameCheckSumSystem.h"
+#include "Game/Network/IgnoreSystem.h"
 #include "Game/Network/MultiPlayerUpdate.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
@@ -212,6 +213,8 @@ namespace Kvar
         // and the user's achievements.
         LocalGameEventSystem gameEvents;
         Achievements achievements;
+        // The user's ignored chat names, read back at start-up.
+        IgnoreSystem ignoreSystem;
 
         // The later subsystems' narrow interfaces; never NULL (a neutral
         // answer until the owner installs its own).

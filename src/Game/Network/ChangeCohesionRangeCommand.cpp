@@ -6,7 +6,15 @@
 
 namespace Kvar
 {
-    void ChangeCohesionRangeCommand::Execute(Galaxy* galaxy)
+    namespace
+    {
+        CohesionRange::Enum NextRange(const IFleet& first, UISimulationContext::Enum context)
+        {
+            return CohesionRange::Enum((int(first.GetCohesionRange(context)) + 1) % CohesionRange::EnumSize);
+        }
+    }
+
+    DynamicVector<IFleet*, 1> ChangeCohesionRangeCommand::CollectFleets(const Galaxy* galaxy) const
     {
         DynamicVector<IFleet*, 1> fleets;
         ForEachOwned(galaxy, [&](Entity& member) {
@@ -17,15 +25,44 @@ namespace Kvar
                 fleets.Add(fleet->GetIFleetPtr());
             }
         });
+        return fleets;
+    }
+
+    void ChangeCohesionRangeCommand::Execute(Galaxy* galaxy)
+    {
+        const DynamicVector<IFleet*, 1> fleets = CollectFleets(galaxy);
         if (fleets.IsEmpty())
         {
             return;
         }
-        const auto next = CohesionRange::Enum((int(fleets[0]->GetCohesionRange()) + 1) % CohesionRange::EnumSize);
+        const CohesionRange::Enum next = NextRange(*fleets[0], UISimulationContext::Simulation);
         for (IFleet* fleet : fleets)
         {
             fleet->SetCohesionRange(next);
             galaxy->GetSelectionNotices().RefreshActionGrid();
+        }
+    }
+
+    void ChangeCohesionRangeCommand::PreExecute(Galaxy* galaxy)
+    {
+        const DynamicVector<IFleet*, 1> fleets = CollectFleets(galaxy);
+        if (fleets.IsEmpty())
+        {
+            return;
+        }
+        const CohesionRange::Enum next = NextRange(*fleets[0], UISimulationContext::UserInterface);
+        for (IFleet* fleet : fleets)
+        {
+            fleet->AddPendingCohesionRange(next);
+        }
+        galaxy->GetSelectionNotices().RefreshActionGrid();
+    }
+
+    void ChangeCohesionRangeCommand::UndoPreExecute(Galaxy* galaxy)
+    {
+        for (IFleet* fleet : CollectFleets(galaxy))
+        {
+            fleet->RemoveOldestPendingCohesionRange();
         }
     }
 }

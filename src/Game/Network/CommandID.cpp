@@ -71,9 +71,8 @@ namespace Kvar
         };
 
         // Filled by InstallGameCommands at the game's start-up. Neutral until the
-        // host migration's plan (G8), the grouped hyperspace order (G5) and the
-        // sync-error report (G4): their rows stay empty, so a received message
-        // naming them makes no command and is dropped.
+        // host migration's plan (G8): its row stays empty, so a received
+        // message naming it makes no command and is dropped.
         CommandID::Creator s_Creators[CommandID::COUNT] = {};
     }
 

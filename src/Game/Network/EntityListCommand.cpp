@@ -8,12 +8,12 @@ namespace Kvar
     void EntityListCommand::Read(Archive& archive)
     {
         ArchiveReader io{archive};
-        CommandFields::EntityIDs(io, m_CountKey, m_ItemKey, entityIDs);
+        TransferList(io);
     }
 
     void EntityListCommand::Write(Archive& archive)
     {
         ArchiveWriter io{archive};
-        CommandFields::EntityIDs(io, m_CountKey, m_ItemKey, entityIDs);
+        TransferList(io);
     }
 }

@@ -31,6 +31,14 @@ namespace Kvar
         {
         }
 
+        // For a class that carries more than the list: the list's part of its
+        // key list, under the keys given at construction.
+        template <class IO>
+        void TransferList(IO& io)
+        {
+            CommandFields::EntityIDs(io, m_CountKey, m_ItemKey, entityIDs);
+        }
+
         template <class F>
         void ForEachOwned(const Galaxy* galaxy, F&& f) const
         {

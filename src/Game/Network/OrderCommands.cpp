@@ -20,6 +20,7 @@
 #include "Game/Network/SetCapitalShipsAttackTargetCommand.h"
 #include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
+#include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
 #include "Game/Network/ToggleAutoAttackCommand.h"
 #include "Game/Network/ToggleAutoJoinFleetCommand.h"
@@ -39,6 +40,7 @@ namespace Kvar
         CommandID::SetCreator(CommandID::LaunchOrDockSquad, &CreateCommandOf<LaunchOrDockSquadCommand>);
         CommandID::SetCreator(CommandID::SetCapitalShipUseAbility, &CreateCommandOf<SetCapitalShipUseAbilityCommand>);
         CommandID::SetCreator(CommandID::MoveToRallyPoint, &CreateCommandOf<MoveToRallyPointCommand>);
+        CommandID::SetCreator(CommandID::SetGroupHyperspaceState, &CreateCommandOf<SetGroupHyperspaceStateCommand>);
 
         CommandID::SetCreator(CommandID::ChangeCohesionRange, &CreateCommandOf<ChangeCohesionRangeCommand>);
         CommandID::SetCreator(CommandID::ChangeAutoAttackRange, &CreateCommandOf<ChangeAutoAttackRangeCommand>);

@@ -1,6 +1,9 @@
 #pragma once
 // The listed fleet members all take the opposite of the first member's
-// auto-join switch.
+// auto-join switch. PreExecute (the sending machine) flips the switch the
+// interface shows, Execute the committed one, so two quick presses show on
+// then off and end where they started; UndoPreExecute takes one pending
+// switch back per member.
 
 #include "Game/Network/EntityListCommand.h"
 
@@ -11,8 +14,8 @@ namespace Kvar
     public:
         ToggleAutoJoinFleetCommand() : EntityListCommand(CommandID::ToggleAutoJoinFleet, u"entityIDCount", u"entityID") {}
 
-        // Neutral until the fleet members keep a pending auto-join switch
-        // (G2): no provisional effect, the switch shows at the command's tick.
         void Execute(Galaxy* galaxy) override;
+        void PreExecute(Galaxy* galaxy) override;
+        void UndoPreExecute(Galaxy* galaxy) override;
     };
 }

@@ -15,6 +15,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
 #include "Support/TempFolder.h"
+#include "Support/UserFolderFile.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
@@ -68,18 +69,7 @@ namespace Kvar
             // The user's file, in the "Setting" folder below the user data root.
             std::string UserFileRelative() const
             {
-                const std::u16string setting = g_Core.GetDirectoryPath(Directories::Index::Setting).Get();
-                const std::u16string root = folder.Path();
-                std::string relative;
-                for (size_t i = root.size(); i < setting.size(); ++i)
-                {
-                    relative += setting[i] == u'\\' ? '/' : char(setting[i]);
-                }
-                while (!relative.empty() && relative.front() == '/')
-                {
-                    relative.erase(0, 1);
-                }
-                return relative + "/achievements.achievements";
+                return Kvar::Test::UserFolderFileRelative(folder, Directories::Index::Setting, "achievements.achievements");
             }
             std::string UserFile() const { return folder.ReadBytes(UserFileRelative()); }
             std::u16string UserFilePath() const { return folder.Path(UserFileRelative()); }

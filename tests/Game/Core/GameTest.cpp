@@ -404,6 +404,23 @@ namespace Kvar
         EXPECT_EQ((GameTestCalls{"StartPolling", "RegisterDataFiles", "CheckChangedFiles", "StopPolling"}), calls);
     }
 
+    // The user's ignored chat names survive a restart of the program.
+    TEST_F(GameTest, StartUpReadsTheIgnoredNamesBackAndShutDownForgetsThem)
+    {
+        Kvar::Test::ReportCapture capture;
+        {
+            IgnoreSystem lastRun;
+            lastRun.AddIgnoredName(u"Vossa");
+        }
+        capture.ExpectNone();
+        EXPECT_TRUE(g_Game.StartUp());
+        EXPECT_TRUE(g_Game.ignoreSystem.IsIgnored(u"vossa"));
+        EXPECT_EQ(1, g_Game.ignoreSystem.GetIgnoredNameCount());
+        g_Game.ShutDown();
+        EXPECT_EQ(0, g_Game.ignoreSystem.GetIgnoredNameCount());
+        capture.TakeAll();
+    }
+
     TEST_F(GameTest, ShutDownWithoutStartUpUndoesNothing)
     {
         const GameTestSeams before;

@@ -39,11 +39,9 @@ namespace Kvar::Test
     TEST(GameCommands, EachInstalledRowMakesItsOwnClass)
     {
         SavedFactory saved;
-        // The rows still waiting for the migration plan and the grouped
-        // hyperspace order.
+        // The row still waiting for the migration plan.
         const std::set<int> waiting = {
             CommandID::UpdateGameServerMigration,
-            CommandID::SetGroupHyperspaceState,
         };
         for (int pass = 0; pass < 2; ++pass)
         {

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IFleetMember.h"
+#include "Game/Entity/Interfaces/IFormationMember.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Network/ChangeAutoAttackRangeCommand.h"
@@ -27,6 +28,7 @@
 #include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
+#include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/SetShipsRetreatCommand.h"
 #include "Game/Network/ToggleAutoAttackCommand.h"
 #include "Game/Network/ToggleAutoJoinFleetCommand.h"
@@ -96,6 +98,13 @@ namespace Kvar::Test
             {CommandID::ChangeAutoAttackRange, FillList<ChangeAutoAttackRangeCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ToggleAutoAttack, FillList<ToggleAutoAttackCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
             {CommandID::ToggleAutoJoinFleet, FillList<ToggleAutoJoinFleetCommand>(), {u"entityIDCount", u"entityID", u"entityID"}, LIST_OF_TWO},
+            {CommandID::SetGroupHyperspaceState,
+             FillAs<SetGroupHyperspaceStateCommand>([](SetGroupHyperspaceStateCommand& c) {
+                 TwoIDs(c.entityIDs);
+                 c.isEnabled = true;
+             }),
+             {u"entityCount", u"entity", u"entity", u"isEnabled"},
+             LIST_OF_TWO + 1},
             {CommandID::SetAbilityAutoCast,
              FillAs<SetAbilityAutoCastCommand>([](SetAbilityAutoCastCommand& c) {
                  TwoIDs(c.abilityEntityIDs);
@@ -149,6 +158,17 @@ namespace Kvar::Test
         constexpr unsigned SHIP = TestKind::Frigate | TestKind::Orders | TestKind::Move | TestKind::Armed |
                                   TestKind::Damage | TestKind::Buffs | TestKind::Hyperspace;
 
+        // A ship of the player in the well, x along its sector.
+        TestEntity& ShipIn(TestWorld& galaxy, TestEntity& well, int player, float x = 0.0f)
+        {
+            TestEntity& ship = galaxy.Create(SHIP);
+            ship.SetParent(&well);
+            ship.basis.m_Position.m_SectorPosition = Vector3(x, 0.0f, 0.0f);
+            ship.SetPlayerIndex(player, 0);
+            ship.baseScuttleTime = 30.0f;
+            return ship;
+        }
+
         class UnitCommands : public ::testing::Test
         {
         protected:
@@ -161,15 +181,7 @@ namespace Kvar::Test
                 world.Player(1).enemies.insert(0);
             }
 
-            TestEntity& Ship(int player, float x = 0.0f)
-            {
-                TestEntity& ship = world.Create(SHIP);
-                ship.SetParent(&star);
-                ship.basis.m_Position.m_SectorPosition = Vector3(x, 0.0f, 0.0f);
-                ship.SetPlayerIndex(player, 0);
-                ship.baseScuttleTime = 30.0f;
-                return ship;
-            }
+            TestEntity& Ship(int player, float x = 0.0f) { return ShipIn(world, star, player, x); }
 
             Entity* Fleet(std::initializer_list<TestEntity*> ships)
             {
@@ -271,6 +283,80 @@ namespace Kvar::Test
         join.Execute(&world);
         EXPECT_FALSE(a.IsAutoJoinFleetEnabled());
         EXPECT_FALSE(c.IsAutoJoinFleetEnabled());
+        capture.ExpectNone();
+    }
+
+    TEST_F(UnitCommands, TwoQuickCohesionAndAutoJoinPressesShowTwoStepsAndLeaveNothingPending)
+    {
+        TestEntity& a = Ship(0);
+        TestEntity& b = Ship(0);
+        TestEntity& c = Ship(0);
+        IFleet& fleet = *Fleet({&a, &b})->GetIFleetPtr();
+        fleet.SetCohesionRange(CohesionRange::Near);
+        c.SetAutoJoinFleetEnabled(true);
+        // Two members of one fleet: two entries per press, all taken back.
+        ChangeCohesionRangeCommand first = Sent<ChangeCohesionRangeCommand>(0, {&a, &b});
+        ChangeCohesionRangeCommand second = Sent<ChangeCohesionRangeCommand>(0, {&a, &b});
+        ToggleAutoJoinFleetCommand joinOff = Sent<ToggleAutoJoinFleetCommand>(0, {&c, &a});
+        ToggleAutoJoinFleetCommand joinOn = Sent<ToggleAutoJoinFleetCommand>(0, {&c, &a});
+        const int refreshes = world.actionGridRefreshes;
+
+        first.PreExecute(&world);
+        EXPECT_EQ(CohesionRange::Far, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        second.PreExecute(&world);
+        EXPECT_EQ(CohesionRange::None, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        EXPECT_EQ(CohesionRange::Near, fleet.GetCohesionRange(UISimulationContext::Simulation));
+        EXPECT_EQ(refreshes + 2, world.actionGridRefreshes) << "one rebuild per press";
+        joinOff.PreExecute(&world);
+        EXPECT_FALSE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface));
+        EXPECT_FALSE(a.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface)) << "the first member decides";
+        joinOn.PreExecute(&world);
+        EXPECT_TRUE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface));
+
+        RunAsSentAtItsTick(first, world);
+        EXPECT_EQ(CohesionRange::Far, fleet.GetCohesionRange());
+        EXPECT_EQ(CohesionRange::None, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        RunAsSentAtItsTick(second, world);
+        EXPECT_EQ(CohesionRange::None, fleet.GetCohesionRange());
+        RunAsSentAtItsTick(joinOff, world);
+        EXPECT_FALSE(c.IsAutoJoinFleetEnabled());
+        EXPECT_TRUE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface)) << "the second press still shows";
+        RunAsSentAtItsTick(joinOn, world);
+        EXPECT_TRUE(c.IsAutoJoinFleetEnabled());
+        EXPECT_TRUE(a.IsAutoJoinFleetEnabled());
+
+        // Nothing pending is left: the interface shows the committed values again.
+        fleet.SetCohesionRange(CohesionRange::Far);
+        EXPECT_EQ(CohesionRange::Far, fleet.GetCohesionRange(UISimulationContext::UserInterface));
+        c.SetAutoJoinFleetEnabled(false);
+        EXPECT_FALSE(c.IsAutoJoinFleetEnabled(UISimulationContext::UserInterface));
+        capture.ExpectNone();
+    }
+
+    TEST_F(UnitCommands, GroupHyperspaceSwitchesTheSendersFormationMembersOnly)
+    {
+        TestEntity& a = Ship(0);
+        TestEntity& b = Ship(0);
+        TestEntity& theirs = Ship(1);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        planet.SetParent(&star);
+        planet.SetPlayerIndex(0, 0);
+        ASSERT_EQ(nullptr, planet.GetIFormationMemberPtr());
+        const int refreshes = world.actionGridRefreshes;
+
+        SetGroupHyperspaceStateCommand off = Sent<SetGroupHyperspaceStateCommand>(0, {&a, &theirs, &planet, &b});
+        off.entityIDs.Add(999);
+        RunAsSentAtItsTick(off, world);
+        EXPECT_FALSE(a.GetMoveWithFormation());
+        EXPECT_FALSE(b.GetMoveWithFormation());
+        EXPECT_TRUE(theirs.GetMoveWithFormation()) << "another player's unit is not the sender's to set";
+        EXPECT_EQ(refreshes + 2, world.actionGridRefreshes) << "one rebuild per member set";
+
+        SetGroupHyperspaceStateCommand on = Sent<SetGroupHyperspaceStateCommand>(0, {&b});
+        on.isEnabled = true;
+        RunAsSentAtItsTick(on, world);
+        EXPECT_FALSE(a.GetMoveWithFormation());
+        EXPECT_TRUE(b.GetMoveWithFormation());
         capture.ExpectNone();
     }
 
@@ -427,24 +513,59 @@ namespace Kvar::Test
     }
 
     // Player 0 names player 1's units, or player 1's rally slot: a hostile or
-    // broken peer. Nothing the galaxy sums changes, so every machine stays
-    // in step; the test world is the one galaxy every machine would hold.
-    TEST_F(UnitCommands, AnotherPlayersUnitsOrSlotChangeNothing)
+    // broken peer. On the sender's machine (with its provisional effects)
+    // and on another machine holding the same galaxy, nothing the galaxy
+    // sums changes, so both stay in step.
+    TEST_F(UnitCommands, AnotherPlayersUnitsOrSlotChangeNothingOnEitherMachine)
     {
-        TestEntity& theirs = Ship(1);
-        TestEntity& other = Ship(1);
-        TestEntity& own = Ship(0);
-        Entity* fleet = Fleet({&theirs, &other});
-        fleet->GetIFleetPtr()->SetLeader(&theirs);
-        TestEntity& enemy = Ship(0, 100.0f);
-        theirs.PushAttackOrder(&enemy, 0);
-        TestEntity& planet = world.Create(TestKind::Planet);
-        planet.SetParent(&star);
-        planet.SetPlayerIndex(1, 0);
-        TestEntity& capital = world.Create(TestKind::CapitalShip);
-        capital.SetParent(&star);
-        capital.SetPlayerIndex(1, 0);
+        struct Scene
+        {
+            TestEntity* theirs;
+            TestEntity* other;
+            TestEntity* own;
+            Entity* fleet;
+            TestEntity* planet;
+            TestEntity* capital;
+        };
+        // Built the same way in each galaxy, so every entity has the same ID in both.
+        auto build = [](TestWorld& galaxy, TestEntity& well) {
+            galaxy.Player(0).enemies.insert(1);
+            galaxy.Player(1).enemies.insert(0);
+            Scene scene{};
+            scene.theirs = &ShipIn(galaxy, well, 1);
+            scene.other = &ShipIn(galaxy, well, 1);
+            scene.own = &ShipIn(galaxy, well, 0);
+            EntityList ships;
+            ships.PushBack(scene.theirs);
+            ships.PushBack(scene.other);
+            scene.fleet = IFleet::CreateFleetAt(ships, &well);
+            scene.fleet->GetIFleetPtr()->SetLeader(scene.theirs);
+            TestEntity& enemy = ShipIn(galaxy, well, 0, 100.0f);
+            scene.theirs->PushAttackOrder(&enemy, 0);
+            scene.planet = &galaxy.Create(TestKind::Planet);
+            scene.planet->SetParent(&well);
+            scene.planet->SetPlayerIndex(1, 0);
+            scene.capital = &galaxy.Create(TestKind::CapitalShip);
+            scene.capital->SetParent(&well);
+            scene.capital->SetPlayerIndex(1, 0);
+            return scene;
+        };
+        world.localPlayerIndex = 0;
+        const Scene scene = build(world, star);
+        TestWorld elsewhere{2};
+        TestEntity& elsewhereStar = elsewhere.Create(TestKind::Star);
+        const Scene mirror = build(elsewhere, elsewhereStar);
+        // Player 1's machine: the units the commands name are its own there.
+        elsewhere.localPlayerIndex = 1;
+        ASSERT_EQ(scene.capital->GetEntityID(), mirror.capital->GetEntityID());
+        TestEntity& theirs = *scene.theirs;
+        TestEntity& other = *scene.other;
+        TestEntity& own = *scene.own;
+        TestEntity& planet = *scene.planet;
+        TestEntity& capital = *scene.capital;
+        Entity* fleet = scene.fleet;
         const uint32_t before = world.GetCheckSum();
+        ASSERT_EQ(before, elsewhere.GetCheckSum());
 
         const float nan = std::numeric_limits<float>::quiet_NaN();
         std::vector<std::pair<const char*, std::unique_ptr<Command>>> cases;
@@ -459,6 +580,7 @@ namespace Kvar::Test
         add("auto-attack range", Sent<ChangeAutoAttackRangeCommand>(0, {&theirs}));
         add("auto-attack", Sent<ToggleAutoAttackCommand>(0, {&theirs}));
         add("auto-join", Sent<ToggleAutoJoinFleetCommand>(0, {&theirs}));
+        add("group hyperspace", Sent<SetGroupHyperspaceStateCommand>(0, {&theirs}));
         auto launch = Sent<LaunchOrDockSquadCommand>(0);
         launch.entityIDs.Add(theirs.GetEntityID());
         add("dock", launch);
@@ -473,6 +595,8 @@ namespace Kvar::Test
         rally.rallySettingPlayerIndex = 1;
         rally.targetID = own.GetEntityID();
         add("another player's rally slot", rally);
+        rally.rallySettingPlayerIndex = 12;
+        add("rally slot 12", rally);
         rally.rallySettingPlayerIndex = 0;
         rally.useTargetOffset = true;
         rally.targetOffset = Vector3(nan, 0.0f, 0.0f);
@@ -484,7 +608,9 @@ namespace Kvar::Test
             SCOPED_TRACE(name);
             command->PreExecute(&world);
             RunAsSentAtItsTick(*command, world);
+            command->Execute(&elsewhere);
             EXPECT_EQ(before, world.GetCheckSum());
+            EXPECT_EQ(before, elsewhere.GetCheckSum());
         }
         EXPECT_EQ(Order::ATTACK, theirs.GetCurrentOrderType());
         EXPECT_EQ(fleet, other.GetFleet());

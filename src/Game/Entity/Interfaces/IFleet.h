@@ -40,6 +40,8 @@
 
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/CohesionRange.h"
+#include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -65,6 +67,14 @@ namespace Kvar
         Entity* GetLeader() const { return m_leader; }
         CohesionRange::Enum GetCohesionRange() const { return m_cohesionRange; }
         void SetCohesionRange(CohesionRange::Enum range) { m_cohesionRange = range; }
+        // The range the sender's cohesion presses will have set, on the
+        // sending machine until their commands execute (never saved or summed).
+        CohesionRange::Enum GetCohesionRange(UISimulationContext::Enum context) const
+        {
+            return CohesionRange::Enum(m_PendingCohesionRanges.InContext(int(m_cohesionRange), context));
+        }
+        void AddPendingCohesionRange(CohesionRange::Enum range) { m_PendingCohesionRanges.Add(int(range)); }
+        void RemoveOldestPendingCohesionRange() { m_PendingCohesionRanges.RemoveOldest(); }
         int GetIconIndex() const { return m_iconIndex; }
         const IFleetDefinition* GetDefinition() const { return m_def; }
 
@@ -106,6 +116,7 @@ namespace Kvar
         EntityList ships;
         Entity* m_leader = nullptr;
         CohesionRange::Enum m_cohesionRange;
+        ReplacingUISimulationValue<int> m_PendingCohesionRanges;
         int m_iconIndex = 0;
     };
 }

@@ -7,6 +7,8 @@
 // "isAutoJoinFleetEnabled".
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Player/UISimulationContext.h"
+#include "Game/Player/UISimulationValue.h"
 
 #include <cstdint>
 
@@ -34,6 +36,14 @@ namespace Kvar
 
         bool IsAutoJoinFleetEnabled() const { return m_isAutoJoinFleetEnabled; }
         void SetAutoJoinFleetEnabled(bool enabled) { m_isAutoJoinFleetEnabled = enabled; }
+        // The switch the sender's presses will have set, on the sending
+        // machine until their commands execute (never saved or summed).
+        bool IsAutoJoinFleetEnabled(UISimulationContext::Enum context) const
+        {
+            return m_PendingAutoJoinFleetEnabled.InContext(m_isAutoJoinFleetEnabled, context);
+        }
+        void AddPendingAutoJoinFleetEnabled(bool enabled) { m_PendingAutoJoinFleetEnabled.Add(enabled); }
+        void RemoveOldestPendingAutoJoinFleetEnabled() { m_PendingAutoJoinFleetEnabled.RemoveOldest(); }
         // Off for a ship already in a fleet, a star base constructor and a
         // computer player's ship.
         bool CanAutoJoinFleet() const;
@@ -53,5 +63,6 @@ namespace Kvar
         Entity* m_owner;
         Entity* m_fleet = nullptr;
         bool m_isAutoJoinFleetEnabled;
+        ReplacingUISimulationValue<bool> m_PendingAutoJoinFleetEnabled;
     };
 }

@@ -100,13 +100,12 @@ namespace Kvar::Test
 
     inline GalaxyPosition At(float x, float y, float z) { return GalaxyPosition(0, 0, 0, Vector3(x, y, z)); }
 
-    // An armed unit of player 0 at the place, in the well, with the weapons
-    // (created) and one target per bank.
-    inline TestEntity& Armed(TestWorld& world, TestEntity& well, Mesh* mesh,
-                             std::initializer_list<IWeaponDefinition> weapons, const GalaxyPosition& position,
-                             int player = 0)
+    // The unit, of the player, at the place, in the well, with the weapons
+    // (created) and one target per bank. Its kinds hold ARMED.
+    inline TestEntity& Arm(TestEntity& unit, TestEntity& well, Mesh* mesh,
+                           std::initializer_list<IWeaponDefinition> weapons, const GalaxyPosition& position,
+                           int player = 0)
     {
-        TestEntity& unit = world.Create(ARMED);
         unit.SetPlayerIndex(player, 0);
         unit.SetParent(&well);
         unit.basis.m_Position = position;
@@ -125,6 +124,15 @@ namespace Kvar::Test
         unit.currentMesh = mesh;
         unit.CreateWeapons();
         return unit;
+    }
+
+    // An armed unit of player 0 at the place, in the well, with the weapons
+    // (created) and one target per bank.
+    inline TestEntity& Armed(TestWorld& world, TestEntity& well, Mesh* mesh,
+                             std::initializer_list<IWeaponDefinition> weapons, const GalaxyPosition& position,
+                             int player = 0)
+    {
+        return Arm(world.Create(ARMED), well, mesh, weapons, position, player);
     }
 
     // A unit of the player that takes hits, at the place, in the well.
