@@ -56,6 +56,7 @@
 #include "Game/Network/MoveToRallyPointCommand.h"
 #include "Game/Network/RenameEntityCommand.h"
 #include "Game/Network/SetCapitalShipUseAbilityCommand.h"
+#include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/SetCapitalShipsAttackTargetCommand.h"
 #include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
@@ -929,9 +930,16 @@ namespace Kvar
             SendForEntities<ToggleAutoJoinFleetCommand>(Kind::Fleet);
             return true;
         case ID::ActionToggleGroupHyperspaceShortCut:
-            // Neutral until the grouped hyperspace order's command (G5): the
-            // switch is shown (GetGroupHyperspaceState) but nothing is sent.
+        {
+            // Off only when every mover has it on already.
+            SetGroupHyperspaceStateCommand command;
+            command.isEnabled = GetGroupHyperspaceState() != 2;
+            EntityList movers;
+            GetEntitiesForAction(movers, Kind::GroupHyperspace);
+            CollectIDs(movers, command.entityIDs);
+            SendCommand(command);
             return true;
+        }
         case ID::ActionCreateFleet:
         {
             CreateFleetCommand command;

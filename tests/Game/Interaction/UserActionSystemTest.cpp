@@ -44,6 +44,7 @@
 #include "Game/Network/SetCapitalShipsAttackTargetCommand.h"
 #include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Network/SetCapitalShipsStopCommand.h"
+#include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/ToggleScuttleCapitalShipCommand.h"
 #include "Game/Window/GameFrontEnd.h"
 
@@ -699,6 +700,29 @@ namespace Kvar
         const auto& fleet = SentAs<CreateFleetCommand>(1);
         EXPECT_EQ(IDOf(g_Selection.GetSubSelectedEntity()), fleet.leaderID);
         EXPECT_EQ((std::vector<int>{IDOf(&a), IDOf(&b)}), IDs(fleet.shipIDs));
+    }
+
+    // The short-cut turns group hyperspace off only when every mover has it on.
+    TEST_F(UserActionSystemTest, GroupHyperspaceIsSwitchedOnUnlessEveryMoverHasItOn)
+    {
+        Entity& a = Ship();
+        Entity& b = Ship();
+        Entity& c = Ship();
+        a.GetIFormationMemberPtr()->SetMoveWithFormation(true);
+        b.GetIFormationMemberPtr()->SetMoveWithFormation(true);
+        Select({&a, &b, &c});
+        EXPECT_EQ(1, g_UserActionSystem.GetGroupHyperspaceState());
+        EXPECT_TRUE(Execute(ID::ActionToggleGroupHyperspaceShortCut));
+
+        c.GetIFormationMemberPtr()->SetMoveWithFormation(true);
+        EXPECT_EQ(2, g_UserActionSystem.GetGroupHyperspaceState());
+        EXPECT_TRUE(Execute(ID::ActionToggleGroupHyperspaceShortCut));
+
+        ASSERT_EQ(2, Sent().Size());
+        EXPECT_TRUE(SentAs<SetGroupHyperspaceStateCommand>(0).isEnabled);
+        EXPECT_FALSE(SentAs<SetGroupHyperspaceStateCommand>(1).isEnabled);
+        EXPECT_EQ((std::vector<int>{IDOf(&a), IDOf(&b), IDOf(&c)}),
+                  IDs(SentAs<SetGroupHyperspaceStateCommand>(1).entityIDs));
     }
 
     // ---- Economy and interface --------------------------------------------------------
