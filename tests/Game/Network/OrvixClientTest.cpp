@@ -2,6 +2,8 @@
 #include "Engine/Network/Socket.h"
 #include "Engine/Network/UPnP.h"
 #include "Game/HUD/HudChatLines.h"
+#include "Game/Network/GameClient.h"
+#include "Game/Network/GameClientImpl.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixClientImpl.h"
 #include "Game/Window/Screens/OrvixLobbyScreens.h"
@@ -639,6 +641,50 @@ namespace Kvar::Test
 
         Client(0).SendProxyDisconnectPlayer(2);
         ASSERT_TRUE(PumpUntil([&] { return Impl(1).Has(u"OnProxyDisconnected"); }));
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    TEST_F(OrvixClientTest, AGameClientCarriedByTheLobbyJoinsThroughTheRelay)
+    {
+        class RecordingGameClientImpl : public GameClientImpl
+        {
+        public:
+            void OnConnected() override {}
+            void OnDisconnected(SocketError error) override { disconnects.push_back(error); }
+            void OnQueryGameInfoReceived() override {}
+            void OnJoinGameResult(JoinGameResult) override {}
+            void OnReceiveCommandData(const void*, int) override {}
+            std::vector<SocketError> disconnects;
+        } gameImpl;
+        AddPlayer();
+        AddPlayer();
+        LogIn(0, u"AccountA", u"PasswordA", u"Mid");
+        LogIn(1, u"AccountB", u"PasswordB", u"Other");
+        Client(0).CreateCustomGame(Game(u"Relayed", u"", true));
+        ASSERT_TRUE(PumpUntil([&] { return Impl(0).Has(u"OnCreateCustomGameResponse 0 1"); }));
+        TakeLogLinesExpectingNoFault(reports);
+
+        GameClient game(&gameImpl);
+        game.SetOrvixClient(&Client(1));
+        EXPECT_EQ(ClientConnectStatus::Connected, game.GetConnectStatus());
+        EXPECT_EQ(&Client(1), game.GetOrvixClientIfConnected());
+        game.JoinGame(u"Relayed", u"", u"Other", 6112, true, 4, 5, 6);
+        EXPECT_EQ(GameClientJoinGameStatus::Joined, game.GetJoinGameStatus());
+        ASSERT_TRUE(PumpUntil([&] { return Impl(1).Has(u"OnHostGameResult 2 Relayed 0"); }));
+        EXPECT_TRUE(Impl(0).Has(u"OnHostGameRequest 1 Other 1 4 5 6"));
+        const std::u16string serverEnd = u"127.0.0.1:" + Num(server.GetListenPort());
+        EXPECT_EQ(u"PlayerId:0  ConnectedTo:" + serverEnd, std::u16string(game.GetDebugText().Get()));
+
+        // Carried games send command data through the lobby client, never here.
+        game.SendCommandData("x", 1);
+        game.Connect(1, LoopbackSockets::ADDRESS);
+        reports.Expect({u"orvixClientForGameServerHostedOnOrvix == NULL", u"orvixClientForGameServerHostedOnOrvix == NULL"});
+
+        game.Disconnect();
+        EXPECT_EQ(std::vector<SocketError>{SocketError::None}, gameImpl.disconnects);
+        EXPECT_EQ(GameClientJoinGameStatus::NotJoined, game.GetJoinGameStatus());
+        EXPECT_EQ(ClientConnectStatus::Disconnected, game.GetConnectStatus());
+        EXPECT_EQ(nullptr, game.GetOrvixClientIfConnected());
         TakeLogLinesExpectingNoFault(reports);
     }
 
