@@ -1,6 +1,7 @@
 #include "Engine/Network/EndPoint.h"
 #include "Game/Core/GameStatType.h"
 #include "Game/Network/OrvixPackets.h"
+#include "Support/PacketBytes.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -14,47 +15,10 @@ namespace Kvar::Test
 {
     namespace
     {
-        using Bytes = std::vector<uint8_t>;
-
-        Bytes Of(const Packet& packet) { return Bytes(packet.GetBytes(), packet.GetBytes() + packet.GetSize()); }
-
-        Bytes I32(int32_t value)
-        {
-            const auto bits = uint32_t(value);
-            return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-        }
-
-        Bytes F32(float value)
-        {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &value, 4);
-            return I32(int32_t(bits));
-        }
-
         Bytes B(bool value) { return {uint8_t(value ? 1 : 0)}; }
-        Bytes Pad(int count) { return Bytes(size_t(count), 0); }
+        Bytes Pad(int count) { return Fill(count, 0); }
 
-        // A UTF-16 field of the capacity: the ASCII text, then zeros.
-        Bytes Text(const std::string& text, int capacity)
-        {
-            Bytes bytes(size_t(capacity) * 2, 0);
-            for (size_t i = 0; i < text.size(); ++i)
-            {
-                bytes[2 * i] = uint8_t(text[i]);
-            }
-            return bytes;
-        }
-        Bytes Name(const std::string& text) { return Text(text, OrvixLayout::TEXT_CAPACITY); }
-
-        Bytes Join(std::initializer_list<Bytes> chunks)
-        {
-            Bytes all;
-            for (const Bytes& chunk : chunks)
-            {
-                all.insert(all.end(), chunk.begin(), chunk.end());
-            }
-            return all;
-        }
+        Bytes Name(const std::string& text) { return TextField(text, OrvixLayout::TEXT_CAPACITY); }
 
         Bytes Header(int id, int size) { return Join({I32(id), I32(size)}); }
 
@@ -172,7 +136,7 @@ namespace Kvar::Test
             {
                 values = Join({values, F32(float(i))});
             }
-            return Join({B(true), B(false), B(true), Pad(1), Text("PlayerRaceA", 50), B(true), Pad(3), F32(1.5f),
+            return Join({B(true), B(false), B(true), Pad(1), TextField("PlayerRaceA", 50), B(true), Pad(3), F32(1.5f),
                          Pad(4), values, Pad(4),                             // 116: the 114 values; 572 unlisted
                          I32(2), I32(11), I32(12), Pad(14 * 4),              // 576: ship builders
                          I32(1), I32(21), Pad(19 * 4), Pad(4)});             // 644: ability levels; unused
@@ -306,7 +270,7 @@ namespace Kvar::Test
             {"JoinChatChannel", MakeClientPacket(OrvixClientPacketID::JoinChatChannel, NameOf(u"Lobby")),
              Join({Header(12, 52), Name("Lobby"), Pad(2)}), nullptr},
             {"ChatMessage", MakeClientPacket(OrvixClientPacketID::ChatMessage, chat),
-             Join({Header(13, 456), Text("Hello", 201), Name("Friend"), I32(3)}),
+             Join({Header(13, 456), TextField("Hello", 201), Name("Friend"), I32(3)}),
              ClientAgain<ClientChatMessageBody>(OrvixClientPacketID::ChatMessage)},
             {"AddFriend", MakeClientPacket(OrvixClientPacketID::AddFriend, NameOf(u"Friend")),
              Join({Header(14, 52), Name("Friend"), Pad(2)}), nullptr},
@@ -328,7 +292,7 @@ namespace Kvar::Test
             {"RequestGameHostTest", MakeEmptyPacket(int(OrvixClientPacketID::RequestGameHostTest)), Header(24, 8),
              nullptr},
             {"ChangeAccountInfo", MakeClientPacket(OrvixClientPacketID::ChangeAccountInfo, account),
-             Join({Header(25, 252), Name(""), Text("a@b.c", 101)}),
+             Join({Header(25, 252), Name(""), TextField("a@b.c", 101)}),
              ClientAgain<ChangeAccountInfoBody>(OrvixClientPacketID::ChangeAccountInfo)},
             {"ProxyJoinGame", MakeClientPacket(OrvixClientPacketID::ProxyJoinGame, proxyJoin),
              Join({Header(100, 108), Name("Nebula Cup"), Name("RaceA Pilot"), B(true), Pad(3), I32(1), I32(2), I32(3)}),
@@ -393,7 +357,7 @@ namespace Kvar::Test
             {"ChatChannelPlayerList", MakeServerPacket(OrvixServerPacketID::ChatChannelPlayerList, ListEntry(u"P", 0)),
              Join({Header(15, 56), Name("P"), Pad(2), I32(0)}), nullptr},
             {"ChatMessage", MakeServerPacket(OrvixServerPacketID::ChatMessage, chat),
-             Join({Header(16, 456), Name("Sender"), Text("Hi", 201), I32(2)}),
+             Join({Header(16, 456), Name("Sender"), TextField("Hi", 201), I32(2)}),
              ServerAgain<ServerChatMessageBody>(OrvixServerPacketID::ChatMessage)},
             {"CustomGameList", MakeServerPacket(OrvixServerPacketID::CustomGameList, listed),
              Join({Header(18, 216), SomeGameBytes(), I32(0)}), ServerAgain<CustomGameListBody>(OrvixServerPacketID::CustomGameList)},
