@@ -63,6 +63,8 @@ namespace Kvar
             return false;
         }
         m_Socket = g_Core.GetSocketSystem()->CreateSocket(u"GameHostTest-Socket", this, SocketProtocol::Tcp);
+        // The game server takes the same port once the test is over.
+        m_Socket->SetReuseAddress();
         return m_Socket->Listen(port);
     }
 
@@ -160,13 +162,15 @@ namespace Kvar
         m_pGameHostTest = new GameHostTest();
         if (!m_pGameHostTest->Start(port))
         {
+            // The server still tests the port: what it finds there is its answer.
             KVAR_DEBUG_PRINT(u"%s could not listen for the game host test on port %d\n", GetName(), port);
         }
         if (IsConnected())
         {
             // The port listened on: the one asked for, or the system's choice for 0.
+            const int listenPort = m_pGameHostTest->GetPort();
             Send(OrvixPackets::MakeClientPacket(OrvixClientPacketID::GameHostTestReady,
-                                                OrvixPackets::IntBody{m_pGameHostTest->GetPort()}));
+                                                OrvixPackets::IntBody{listenPort != 0 ? listenPort : port}));
         }
     }
 
