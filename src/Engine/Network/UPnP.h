@@ -18,6 +18,10 @@ namespace Kvar
         // While true the lobby client waits before it tests the game host port.
         bool IsBusy() const { return m_IsBusy; }
 
+    protected:
+        // For a mapping under way (and tests that stand for one).
+        void SetBusy(bool isBusy) { m_IsBusy = isBusy; }
+
     private:
         // A mapping's worker thread; none exists on these machines.
         void* m_pThreadHandle = nullptr;

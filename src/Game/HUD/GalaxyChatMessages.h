@@ -8,7 +8,7 @@
 
 namespace Kvar
 {
-    // Neutral until the chat (G7, V): no line is shown.
+    // Neutral until the HUD's chat window (V): no line is shown.
     class GalaxyChatMessages
     {
     public:

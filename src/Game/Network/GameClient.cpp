@@ -9,6 +9,7 @@
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Debug/NetworkFakeLag.h"
 #include "Game/Network/GameClientImpl.h"
+#include "Game/Network/OrvixClient.h"
 
 namespace Kvar
 {
@@ -47,13 +48,34 @@ namespace Kvar
 
     void GameClient::Connect(int port, uint32_t address)
     {
-        m_PrivateEndPoint.Connect(port, address);
+        if (VerifyText(m_pOrvixClient == NULL, u"orvixClientForGameServerHostedOnOrvix == NULL"))
+        {
+            m_PrivateEndPoint.Connect(port, address);
+        }
     }
 
     void GameClient::Connect(int publicPort, uint32_t publicAddress, int privatePort, uint32_t privateAddress)
     {
-        m_PublicEndPoint.Connect(publicPort, publicAddress);
-        m_PrivateEndPoint.Connect(privatePort, privateAddress);
+        if (VerifyText(m_pOrvixClient == NULL, u"orvixClientForGameServerHostedOnOrvix == NULL"))
+        {
+            m_PublicEndPoint.Connect(publicPort, publicAddress);
+            m_PrivateEndPoint.Connect(privatePort, privateAddress);
+        }
+    }
+
+    void GameClient::SetOrvixClient(OrvixClient* client)
+    {
+        if (VerifyText(GetConnectStatus() == ClientConnectStatus::Disconnected,
+                       u"GetConnectStatus() == ClientConnectStatus::Disconnected") &&
+            VerifyText(m_pOrvixClient == NULL, u"orvixClientForGameServerHostedOnOrvix == NULL"))
+        {
+            m_pOrvixClient = client;
+        }
+    }
+
+    OrvixClient* GameClient::GetOrvixClientIfConnected() const
+    {
+        return m_pOrvixClient != NULL && m_pOrvixClient->IsConnected() ? m_pOrvixClient : NULL;
     }
 
     void GameClient::ConnectToLocalHost(int port)
@@ -63,6 +85,10 @@ namespace Kvar
 
     ClientConnectStatus GameClient::GetConnectStatus() const
     {
+        if (m_pOrvixClient != NULL)
+        {
+            return m_pOrvixClient->GetConnectStatus();
+        }
         const ClientConnectStatus status = m_PublicEndPoint.GetVerifiedStatus();
         return status != ClientConnectStatus::Disconnected ? status : m_PrivateEndPoint.GetVerifiedStatus();
     }
@@ -86,12 +112,19 @@ namespace Kvar
         return NULL;
     }
 
-    void GameClient::JoinGame(const char16_t*, const char16_t* password, const char16_t* playerName, int hostPort,
+    void GameClient::JoinGame(const char16_t* gameName, const char16_t* password, const char16_t* playerName, int hostPort,
                               bool joinFlag, int themeIndex, int pictureIndex, int colorIndex)
     {
         if (!Verify(GetConnectStatus() == ClientConnectStatus::Connected) ||
             !Verify(GetJoinGameStatus() == GameClientJoinGameStatus::NotJoined))
         {
+            return;
+        }
+        if (m_pOrvixClient != NULL)
+        {
+            // The relaying server admits the player; the host hears of it there.
+            m_pOrvixClient->SendProxyJoinGame(gameName, playerName, joinFlag, themeIndex, pictureIndex, colorIndex);
+            m_JoinGameStatus = GameClientJoinGameStatus::Joined;
             return;
         }
         if (!VerifyText(Platform::GetSystemRandomBytes(m_JoinSecret.data(), m_JoinSecret.size()),
@@ -129,7 +162,8 @@ namespace Kvar
     void GameClient::SendCommandData(const void* data, int size)
     {
         if (!Verify(GetConnectStatus() == ClientConnectStatus::Connected) ||
-            !Verify(GetJoinGameStatus() == GameClientJoinGameStatus::Joined))
+            !Verify(GetJoinGameStatus() == GameClientJoinGameStatus::Joined) ||
+            !VerifyText(m_pOrvixClient == NULL, u"orvixClientForGameServerHostedOnOrvix == NULL"))
         {
             return;
         }
@@ -166,6 +200,12 @@ namespace Kvar
 
     void GameClient::Disconnect()
     {
+        if (m_pOrvixClient != NULL)
+        {
+            m_pOrvixClient = NULL;
+            OnProxyClientDisconnected(NULL, SocketError::None);
+            return;
+        }
         m_PublicEndPoint.Disconnect(SocketError::None, u"");
         m_PrivateEndPoint.Disconnect(SocketError::None, u"");
     }
@@ -185,7 +225,11 @@ namespace Kvar
             text = ClientConnectStatusToString(status);
             return text;
         }
-        const ProxyClient* connection = GetVerifiedConnection();
+        const Client* connection = m_pOrvixClient;
+        if (connection == NULL)
+        {
+            connection = GetVerifiedConnection();
+        }
         String::Format(text, u"PlayerId:%d  ConnectedTo:%s", m_PlayerId,
                        connection->GetSocket()->GetPeerEndPoint().ToString().Get());
         return text;
@@ -201,8 +245,9 @@ namespace Kvar
 
     void GameClient::OnProxyClientDisconnected(ProxyClient* connection, SocketError error)
     {
+        // NULL: the lobby client stopped carrying the game.
         const ProxyClient& other = connection == &m_PublicEndPoint ? m_PrivateEndPoint : m_PublicEndPoint;
-        if (other.GetConnectStatus() != ClientConnectStatus::Disconnected)
+        if (connection != NULL && other.GetConnectStatus() != ClientConnectStatus::Disconnected)
         {
             return;
         }

@@ -7,6 +7,11 @@
 //
 // Joining draws a 32-byte secret from the operating system and sends its
 // digest; the secret stays here for a rejoin after a host migration.
+//
+// A game the lobby server relays has no connection of its own: the lobby
+// client carries it (SetOrvixClient). Its status is then the lobby
+// connection's, a join goes out as the lobby's ProxyJoinGame and counts as
+// joined at once, and command data goes through the lobby client instead.
 
 #include "Engine/Network/Client.h"
 #include "Game/Network/DelayedPacketQueue.h"
@@ -16,6 +21,7 @@ namespace Kvar
 {
     class GameClientImpl;
     class NetworkFakeLag;
+    class OrvixClient;
 
     enum class GameClientJoinGameStatus
     {
@@ -43,8 +49,10 @@ namespace Kvar
         void Connect(int port, uint32_t address);
         void Connect(int publicPort, uint32_t publicAddress, int privatePort, uint32_t privateAddress);
         void ConnectToLocalHost(int port);
-        // Neutral until the lobby client (G7): no lobby client carries the
-        // connection, so the status is the direct connections'.
+        // Makes the lobby client carry the game (a game relayed by the lobby server).
+        void SetOrvixClient(OrvixClient* client);
+        // The carrying lobby client while it is connected, else NULL.
+        OrvixClient* GetOrvixClientIfConnected() const;
         ClientConnectStatus GetConnectStatus() const;
 
         void JoinGame(const char16_t* gameName, const char16_t* password, const char16_t* playerName, int hostPort,
@@ -104,5 +112,6 @@ namespace Kvar
         DelayedPacketQueue m_DelayedPackets;
         ProxyClient m_PublicEndPoint;
         ProxyClient m_PrivateEndPoint;
+        OrvixClient* m_pOrvixClient = NULL;
     };
 }

@@ -1,5 +1,6 @@
 #include "Game/Network/GameBroadcastResponse.h"
 #include "Game/Network/GamePackets.h"
+#include "Support/PacketBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,40 +11,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        using Bytes = std::vector<uint8_t>;
-
-        Bytes Of(const Packet& packet) { return Bytes(packet.GetBytes(), packet.GetBytes() + packet.GetSize()); }
-
-        // Little-endian int32.
-        Bytes I32(int32_t value)
-        {
-            const auto bits = uint32_t(value);
-            return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
-        }
-
-        // A UTF-16 field of the capacity: the ASCII text, then zeros.
-        Bytes Text(const std::string& text, int capacity)
-        {
-            Bytes bytes(size_t(capacity) * 2, 0);
-            for (size_t i = 0; i < text.size(); ++i)
-            {
-                bytes[2 * i] = uint8_t(text[i]);
-            }
-            return bytes;
-        }
-
-        Bytes Fill(int count, uint8_t value) { return Bytes(size_t(count), value); }
-
-        Bytes Join(std::initializer_list<Bytes> chunks)
-        {
-            Bytes all;
-            for (const Bytes& chunk : chunks)
-            {
-                all.insert(all.end(), chunk.begin(), chunk.end());
-            }
-            return all;
-        }
-
         Sha256Digest Counting()
         {
             Sha256Digest digest{};
@@ -98,9 +65,9 @@ namespace Kvar::Test
             {"QueryGameInfo", Of(GamePackets::MakeQueryGameInfo(12)), Join({I32(3), I32(12), I32(12)})},
             // The 25-character name goes as its first 20.
             {"QueryGameInfo answer", Of(GamePackets::MakeQueryGameInfoAnswer(info)),
-             Join({I32(3), I32(56), Text("Long Game Name Of 25", 21), {1, 0}, I32(10)})},
+             Join({I32(3), I32(56), TextField("Long Game Name Of 25", 21), {1, 0}, I32(10)})},
             {"JoinGame", Of(GamePackets::MakeJoinGame(join)),
-             Join({I32(4), I32(148), I32(6112), I32(12), Text("secret", 21), Text("RaceA Player", 21), {1, 0, 0, 0},
+             Join({I32(4), I32(148), I32(6112), I32(12), TextField("secret", 21), TextField("RaceA Player", 21), {1, 0, 0, 0},
                    I32(2), I32(3), I32(4), CountingBytes()})},
             {"JoinGame answer", Of(GamePackets::MakeJoinGameAnswer({JoinGameResult::InvalidPassword, 0})),
              Join({I32(4), I32(16), I32(4), I32(0)})},
@@ -154,7 +121,7 @@ namespace Kvar::Test
         response.hostPort = 6112;
         uint8_t record[GameBroadcastResponse::SIZE];
         response.Write(record);
-        EXPECT_EQ(Join({{0x7F, 0, 0, 1}, Text("Twenty Characte", 16), I32(6112)}),
+        EXPECT_EQ(Join({{0x7F, 0, 0, 1}, TextField("Twenty Characte", 16), I32(6112)}),
                   Bytes(record, record + GameBroadcastResponse::SIZE));
 
         // An unterminated name comes back as its first 15 units.

@@ -1,0 +1,10 @@
+#include "Game/Window/Screens/OrvixLobbyScreens.h"
+
+namespace Kvar
+{
+    OrvixLobbyScreens& OrvixLobbyScreens::GetNeutral()
+    {
+        static constinit OrvixLobbyScreens s_Neutral;
+        return s_Neutral;
+    }
+}

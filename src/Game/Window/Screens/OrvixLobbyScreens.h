@@ -1,0 +1,23 @@
+#pragma once
+// What the lobby client asks of the front end's online lobby screens (the
+// lobby screen and the lobby game screen). Each call acts on the screens
+// that exist at that moment.
+
+namespace Kvar
+{
+    // Neutral until the front end's lobby screens (S): no screen shows anything.
+    class OrvixLobbyScreens
+    {
+    public:
+        virtual ~OrvixLobbyScreens() = default;
+
+        // The message window refusing a join made too soon after leaving a
+        // game ("IDS_ORVIXGAMEJOINFAIL_TOOSOON" with the seconds, under
+        // "IDS_MESSAGEWINDOW_TITLETEXT_ORVIXJOINCUSTOMGAMEERROR").
+        virtual void ShowJoinTooSoonMessage(int /*seconds*/) {}
+        // A chat line on the lobby screen and on the lobby game screen.
+        virtual void AddChatLine(const char16_t* /*sender*/, const char16_t* /*text*/, int /*kind*/) {}
+
+        static OrvixLobbyScreens& GetNeutral();
+    };
+}
