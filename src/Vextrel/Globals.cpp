@@ -38,6 +38,7 @@
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
@@ -95,6 +96,8 @@ namespace Kvar
     // 26 GameRecordSystem (game core)
     // Empty; its list takes pooled nodes only when something is selected.
     Selection g_Selection;
+    // The user actions: plain fields, no constructor code, nothing held.
+    UserActionSystem g_UserActionSystem;
     // 28 UserInterface (player interaction)
     // 29 a DynamicVector<const char16_t*, 1> (game core)
     // 30 a global list with pooled nodes (game core)
