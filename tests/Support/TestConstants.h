@@ -30,6 +30,7 @@ namespace Kvar::Test
         }
         float GetChanceToHitTargetType(AttackType::Enum, int) const override { return chanceToHit; }
         float GetPercOfBuildTimeForScuttleTime() const override { return percOfBuildTimeForScuttleTime; }
+        unsigned int GetBuildCountSmallPerButtonPress() const override { return buildCountSmallPerButtonPress; }
         unsigned int GetBuildCountLargePerButtonPress() const override { return buildCountLargePerButtonPress; }
         float GetShipScalar(const Galaxy&, ShipScalar::Enum scalar) const override { return shipScalars[scalar]; }
         float GetJumpAngle() const override { return jumpAngle; }
@@ -61,6 +62,7 @@ namespace Kvar::Test
         float damagePercentBonus = 1.0f;
         float chanceToHit = 1.0f;
         float percOfBuildTimeForScuttleTime = 0.0f;
+        unsigned int buildCountSmallPerButtonPress = 1;
         unsigned int buildCountLargePerButtonPress = 5;
         float shipScalars[ShipScalar::Count] = {};
         // Radians.

@@ -68,6 +68,8 @@ namespace Kvar
         virtual const char16_t* GetCriticalHitEffectSound(int /*index*/) const { return u""; }
         // "EconomyData": the share of a ship's build time that scuttling it takes.
         virtual float GetPercOfBuildTimeForScuttleTime() const { return 0.0f; }
+        // "EconomyData": what a build button sends without the modifier key.
+        virtual unsigned int GetBuildCountSmallPerButtonPress() const { return 0; }
         // "EconomyData": the most a build button sends with the modifier
         // key held; a module command asking for more is refused.
         virtual unsigned int GetBuildCountLargePerButtonPress() const { return 0; }

@@ -894,6 +894,10 @@ namespace Kvar
     {
         return GetBlocks().economy.percOfBuildTimeForScuttleTime;
     }
+    unsigned int GameplayConstantsSystem::GetBuildCountSmallPerButtonPress() const
+    {
+        return GetBlocks().economy.buildCountSmallPerButtonPress;
+    }
     unsigned int GameplayConstantsSystem::GetBuildCountLargePerButtonPress() const
     {
         return GetBlocks().economy.buildCountLargePerButtonPress;

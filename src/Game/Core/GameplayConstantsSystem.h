@@ -401,6 +401,7 @@ namespace Kvar
         int GetNumCriticalHitEffectSounds() const override;
         const char16_t* GetCriticalHitEffectSound(int index) const override;
         float GetPercOfBuildTimeForScuttleTime() const override;
+        unsigned int GetBuildCountSmallPerButtonPress() const override;
         unsigned int GetBuildCountLargePerButtonPress() const override;
         float GetCapitalShipRadiusMultiplier() const override;
         float GetFrigateRadiusMultiplier() const override;
