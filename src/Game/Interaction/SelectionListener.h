@@ -8,7 +8,8 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the user actions (G10) and the HUD (V): nobody hears the change.
+    // The user actions listen through UserActionNotices::GetSelectionListener.
+    // Neutral until the HUD (V): the HUD's place hears nothing.
     class SelectionListener
     {
     public:

@@ -181,6 +181,10 @@ namespace Kvar
         bool Route(UserInputID::Enum id, bool checkOpenWindows);
         bool IsAvailableByGroup(UserInputID::Enum id, bool requireGridState) const;
         bool IsEnabledByGroup(UserInputID::Enum id, bool reportReason) const;
+        // One command of an entity-list class for the selection's entities of the kind.
+        template <class ListCommand>
+        void SendForEntities(int selectionActionType) const;
+        void SendMarketChange(Resource::Enum resource, int action, float value) const;
 
         // Every field is constant-initialised: no constructor runs.
         int m_LastGridChangeUpdate = -1;
