@@ -24,6 +24,8 @@
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionNotices.h"
+#include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/ControlCommands.h"
@@ -101,6 +103,7 @@ namespace Kvar
         galaxy.SetCheckSumSystem(&checkSumSystem);
         gameEvents.SetGalaxy(&galaxy);
         galaxy.SetGameEventSystem(&gameEvents);
+        galaxy.SetSelectionNotices(&UserActionNotices::Get());
         achievements.SetGalaxy(&galaxy);
         achievements.SetGameEvents(&gameEvents);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
@@ -208,6 +211,8 @@ namespace Kvar
         Step(list, 15);
         userInterface->StartTimer();
         m_Previous.orderQueries = EntityOrderQueries::Install(&m_OrderQueries);
+        // Neutral until the HUD (V): no HUD listener hears the selection.
+        g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
 
         Step(list, 16);
         // Neutral until the cursor (G11): nothing joins the device.
@@ -511,6 +516,7 @@ namespace Kvar
         if (WasStartUpStepRun(15))
         {
             EntityOrderQueries::Install(m_Previous.orderQueries);
+            g_Selection.SetListeners(nullptr, nullptr);
         }
         if (WasStartUpStepRun(20))
         {
@@ -1035,6 +1041,8 @@ namespace Kvar
             infoCardWindow->Close();
         }
         userInterface->OnEntityReleased(entity);
+        // Neutral until the UI hub (G11) holds the pending targeted action.
+        g_UserActionSystem.OnEntityReleased(entity);
         selection->OnEntityReleased(entity);
         cameraSystem->OnEntityReleased(entity);
         gameEventSystem->RemoveEventsOf(entity);

@@ -7,7 +7,8 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the selection and the user actions (G9, G10): nothing sees the change.
+    // A galaxy without a game: nothing sees the change. The game installs
+    // the user actions' notices (UserActionNotices).
     class GalaxySelectionNotices
     {
     public:
