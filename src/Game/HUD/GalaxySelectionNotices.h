@@ -24,8 +24,7 @@ namespace Kvar
         // local player's request spends the last one (its provisional count
         // reached 0) and, on every machine, when a level raise spends it.
         // The user actions answer (AbilityUserActions::OnLastAbilityPointSpent):
-        // the action grid returns to its main page when it shows the
-        // internals of this ship, sub-selected; this base does nothing.
+        // the action grid leaves this ship's internals page.
         virtual void OnLastAbilityPointSpent(Entity& /*capitalShip*/) {}
     };
 }

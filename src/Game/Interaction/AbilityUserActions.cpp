@@ -253,10 +253,6 @@ namespace Kvar
         {
             return GetLevelShip() != nullptr;
         }
-        if (id == ID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS)
-        {
-            return GetLevelShip() != nullptr && IsPageShown(requireGridState, ActionGridState::Main);
-        }
         return false;
     }
 
@@ -287,7 +283,7 @@ namespace Kvar
             return ship != nullptr && ship->GetICapitalShipPtr()->GetQueuedPurchasedLevels(UI) > 0;
         }
         return SlotOf(id, ID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0) >= 0 ||
-               id == ID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS || id == ID::ACTION_CAPITALSHIP_OPENMANAGEINTERNALS;
+               id == ID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS;
     }
 
     void AbilityUserActions::Execute(UserInputID::Enum id)
