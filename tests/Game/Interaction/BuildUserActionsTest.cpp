@@ -10,7 +10,9 @@
 #include "Game/Entity/Interfaces/IScuttle.h"
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Interaction/BuildUserActions.h"
+#include "Game/Network/ChangeSquadRequestCommand.h"
 #include "Game/Network/ConstructionCommands.h"
+#include "Game/Network/LaunchOrDockSquadCommand.h"
 #include "Game/Network/ShipRequestCommand.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,27 @@ namespace Kvar::Test
         capture.TakeAll();
     }
 
+    TEST_F(BuildActions, AnExtractorPlacedByHandStandsOnTheClickedAsteroid)
+    {
+        TestEntity& asteroid = world.Create(TestKind::ResourceAsteroid);
+        asteroid.resourceAsteroidDefinition.resource = Resource::Metal;
+        asteroid.SetParent(&planet);
+        g_UserActionSystem.SetCursorActionModePlaceModule(&planet, DRILL);
+        bool valid = false;
+        BuildUserActions::PlaceModuleAtEntity(&asteroid, &valid);
+        EXPECT_TRUE(valid);
+        EXPECT_TRUE(scene.Sent().empty());
+        BuildUserActions::PlaceModuleAtEntity(&asteroid, nullptr);
+        const auto* place = scene.SentOne<AddRemovePlanetModuleCommand>(CommandID::AddRemovePlanetModule);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->planetID, planet.GetEntityID());
+        EXPECT_EQ(place->moduleType, DRILL);
+        EXPECT_EQ(place->resourceAsteroidID, asteroid.GetEntityID());
+        EXPECT_EQ(place->count, 1u);
+        EXPECT_TRUE(place->assignPositions);
+        capture.TakeAll();
+    }
+
     TEST_F(BuildActions, CancellingTwoModulesTakesBackTheTwoNewestUnfinishedOfTheType)
     {
         Entity* finished = Modules().TryBuildModule(At(500.0f), nullptr, LAB, true, false, true, false);
@@ -265,6 +289,87 @@ namespace Kvar::Test
         BuildUserActions::Execute(ID::ActionPlanetCancelBuildPlanetModule0);
         EXPECT_TRUE(scene.Sent().empty());
         EXPECT_TRUE(BuildUserActions::IsEnabled(ID::ActionPlanetCancelBuildPlanetModule1, false)) << "the gun";
+        capture.TakeAll();
+    }
+}
+
+namespace Kvar::Test
+{
+    // Two carriers of player 0 with one squad type in slot 0.
+    TEST(SquadActions, SquadRequestsGoOncePerBatchAndADockOncePerInputUpdate)
+    {
+        ReportCapture capture;
+        TestDefinitions definitions;
+        definitions.UseTestEntity(EntityType::Squad);
+        definitions.Add("Squad_Strike", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
+        definitions.Load();
+        TestWorld world{2};
+        world.constants.buildCountLargePerButtonPress = 3;
+        TestEntity& star = world.Create(TestKind::Star);
+        std::vector<TestEntity*> carriers;
+        for (int i = 0; i < 2; ++i)
+        {
+            TestEntity& carrier =
+                world.Create(TestKind::CapitalShip | TestKind::Damage | TestKind::AntiMatter | TestKind::Mesh);
+            carrier.isSquadOwner = true;
+            carrier.maxNumSquads = 2;
+            carrier.hasUserInterface = true;
+            carrier.SetPlayerIndex(0, 0);
+            carrier.SetParent(&star);
+            carrier.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_Strike";
+            carriers.push_back(&carrier);
+        }
+        UserActionScene scene{world};
+        scene.Select({carriers[0], carriers[1]});
+        std::vector<int> owners{carriers[0]->GetEntityID(), carriers[1]->GetEntityID()};
+        const auto ids = [](const EntityIDList& list) {
+            std::vector<int> sorted(list.begin(), list.end());
+            std::sort(sorted.begin(), sorted.end());
+            return sorted;
+        };
+        g_UserActionSystem.SetActionGridState(ActionGridState::ManageSquadrons);
+        EXPECT_TRUE(BuildUserActions::HasSquadSlot());
+        EXPECT_TRUE(BuildUserActions::IsAvailable(UserInputID::ActionSquadOwnerBuild0, true));
+        EXPECT_FALSE(BuildUserActions::IsAvailable(UserInputID::ActionSquadOwnerBuild1, true)) << "no squad type";
+
+        for (const bool modifier : {false, true})
+        {
+            scene.input.modifierKeyHeld = modifier;
+            BuildUserActions::Execute(UserInputID::ActionSquadOwnerBuild0);
+            const std::vector<const Command*> sent = scene.Sent();
+            ASSERT_EQ(sent.size(), modifier ? 3u : 1u);
+            for (const Command* command : sent)
+            {
+                ASSERT_EQ(command->GetCommandID(), CommandID::ChangeSquadRequest);
+                const auto& request = static_cast<const ChangeSquadRequestCommand&>(*command);
+                EXPECT_EQ(ids(request.squadOwnerIDs), owners);
+                EXPECT_EQ(request.squadTypeIndex, 0);
+                EXPECT_EQ(request.delta, 1);
+            }
+        }
+        scene.input.modifierKeyHeld = false;
+        BuildUserActions::Execute(UserInputID::ActionSquadOwnerRemove0);
+        const auto* remove = scene.SentOne<ChangeSquadRequestCommand>(CommandID::ChangeSquadRequest);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(remove->delta, -1);
+
+        // The requested squads are none of them docked: they may be docked,
+        // not launched, and the key and grid button of one input update dock once.
+        EXPECT_TRUE(BuildUserActions::IsAvailable(UserInputID::ActionSquadOwnerDockAll0, true));
+        EXPECT_FALSE(BuildUserActions::IsAvailable(UserInputID::ActionSquadOwnerLaunchAll0, true));
+        for (const int update : {7, 8})
+        {
+            scene.input.counter = update;
+            scene.input.modifierKeyHeld = update == 8;
+            BuildUserActions::Execute(UserInputID::ActionSquadOwnerDockAll0);
+            BuildUserActions::Execute(UserInputID::ActionSquadOwnerDockAll0);
+            const auto* dock = scene.SentOne<LaunchOrDockSquadCommand>(CommandID::LaunchOrDockSquad);
+            ASSERT_NE(dock, nullptr);
+            EXPECT_EQ(ids(dock->entityIDs), owners);
+            EXPECT_EQ(dock->squadTypeIndex, 0);
+            EXPECT_FALSE(dock->isLaunch);
+            EXPECT_EQ(dock->stopAllOrders, update == 7);
+        }
         capture.TakeAll();
     }
 }
