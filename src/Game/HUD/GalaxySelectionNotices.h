@@ -20,11 +20,11 @@ namespace Kvar
         // An entity of the local player changed owner: the bottom bar's
         // action grid is built again.
         virtual void RefreshActionGrid() {}
-        // The local player spent the last unspent ability point of the
-        // capital ship (its provisional count reached 0): its internals page
-        // offers nothing more.
-        // Neutral until the user actions (G10): the action grid returns to
-        // its main page when it shows the internals of this ship, sub-selected.
+        // The capital ship has no unspent ability point left: told when the
+        // local player's request spends the last one (its provisional count
+        // reached 0) and, on every machine, when a level raise spends it.
+        // The user actions answer (AbilityUserActions::OnLastAbilityPointSpent):
+        // the action grid leaves this ship's internals page.
         virtual void OnLastAbilityPointSpent(Entity& /*capitalShip*/) {}
     };
 }

@@ -24,6 +24,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyOrientation.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Entity/Support/CheckSumTerms.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
@@ -330,6 +331,13 @@ namespace Kvar
         const AbilityLevels ability = GetAbilityLevels(abilityIndex, UISimulationContext::Simulation);
         RaiseAbilityLevel(abilityIndex);
         --m_UnspentAbilityPoints;
+        // A user picking this ship's upgrades has nothing left to pick: the
+        // interface of each machine decides whether that concerns it.
+        const Galaxy* galaxy = OwnGalaxy();
+        if (m_UnspentAbilityPoints == 0 && galaxy != nullptr && m_pThisEntity != nullptr)
+        {
+            galaxy->GetSelectionNotices().OnLastAbilityPointSpent(*m_pThisEntity);
+        }
         if (IPlayer* player = OwnPlayer())
         {
             player->AddUpgradedAbility(ability.definitionIndex);
