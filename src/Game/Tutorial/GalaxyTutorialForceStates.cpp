@@ -41,11 +41,6 @@ namespace Kvar
         using GalaxyTutorialSearch::Candidates;
         using GalaxyTutorialSearch::FindPlanetByDesignName;
 
-        IPlayer* PlayerOf(const Galaxy& galaxy, int playerIndex)
-        {
-            Entity* player = playerIndex >= 0 ? galaxy.GetPlayer(playerIndex) : nullptr;
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
 
         // What the camera may show of the entity: one the local player may see.
         bool MayZoomTo(const Galaxy& galaxy, const Entity& target, int localPlayerIndex)
@@ -357,7 +352,7 @@ namespace Kvar
     void GiveResourcesTutorialState::Update(const GalaxyTutorialEvents&, GalaxyTutorialContext& context)
     {
         m_IsDone = true;
-        IPlayer* player = PlayerOf(context.galaxy, m_PlayerIndex);
+        IPlayer* player = GalaxyTutorialSearch::FindPlayer(context.galaxy, m_PlayerIndex);
         if (player == nullptr)
         {
             return;
@@ -371,7 +366,7 @@ namespace Kvar
     void ForceDoAllResearchUpToTier::Update(const GalaxyTutorialEvents&, GalaxyTutorialContext& context)
     {
         m_IsDone = true;
-        IPlayer* player = PlayerOf(context.galaxy, context.localPlayerIndex);
+        IPlayer* player = GalaxyTutorialSearch::FindPlayer(context.galaxy, context.localPlayerIndex);
         if (player == nullptr)
         {
             return;

@@ -10,11 +10,12 @@
 
 #include <array>
 
-namespace Kvar::GalaxyTutorialScripts
+// The tables stand in the row makers' namespace, so that a row reads as its
+// maker's name and parameters.
+namespace Kvar::GalaxyTutorialScripts::Rows
 {
     namespace
     {
-        using namespace Rows;
         constexpr int ANY_PLAYER = GalaxyTutorialState::ANY_PLAYER;
         constexpr const char16_t* COLONY = u"CAPITALSHIP_TECHCOLONY";
         constexpr const char16_t* LIGHT = u"FrigateTechLight";
@@ -307,6 +308,13 @@ namespace Kvar::GalaxyTutorialScripts
             OK(u"IDS_TUTORIAL_ADVANCEDRESOURCING_FINISH"),
         };
 
+    }
+}
+
+namespace Kvar::GalaxyTutorialScripts
+{
+    namespace
+    {
         int PlayerOf(const Row& row, int localPlayerIndex)
         {
             return row.player == LOCAL_PLAYER ? localPlayerIndex : row.player;
@@ -318,13 +326,13 @@ namespace Kvar::GalaxyTutorialScripts
         switch (type)
         {
             case GalaxyTutorialType::BasicGameplay:
-                return BASIC_GAMEPLAY;
+                return Rows::BASIC_GAMEPLAY;
             case GalaxyTutorialType::Resourcing:
-                return RESOURCING;
+                return Rows::RESOURCING;
             case GalaxyTutorialType::AdvancedResourcing:
-                return ADVANCED_RESOURCING;
+                return Rows::ADVANCED_RESOURCING;
             case GalaxyTutorialType::AdvancedInterface:
-                return ADVANCED_INTERFACE;
+                return Rows::ADVANCED_INTERFACE;
             default:
                 return {};
         }

@@ -7,6 +7,7 @@
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 namespace Kvar::GalaxyTutorialSearch
@@ -57,18 +58,29 @@ namespace Kvar::GalaxyTutorialSearch
         return entity.GetDef() != nullptr && entity.GetDef()->name == name;
     }
 
+    IPlayer* FindPlayer(const Galaxy& galaxy, int playerIndex)
+    {
+        Entity* player = playerIndex >= 0 ? galaxy.GetPlayer(playerIndex) : nullptr;
+        return player != nullptr ? player->GetIPlayerPtr() : nullptr;
+    }
+
+    const EntityList* ChildrenOfPlayer(const Entity& orbitBody, int playerIndex)
+    {
+        const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
+        const PlayerOrbitBodyInfo* info =
+            body != nullptr && playerIndex >= 0 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
+        return info != nullptr ? &info->GetOwnedChildren() : nullptr;
+    }
+
     Entity* FindTargetAtPlanet(Entity& planet, const EntityDefName& childDefName, int playerIndex,
                                Candidates candidates)
     {
         const bool readsOrbitBody = candidates != Candidates::Ping || playerIndex != -1;
         if (readsOrbitBody)
         {
-            const IOrbitBody* body = planet.GetIOrbitBodyPtr();
-            const PlayerOrbitBodyInfo* info =
-                body != nullptr && playerIndex >= 0 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-            if (info != nullptr)
+            if (const EntityList* children = ChildrenOfPlayer(planet, playerIndex))
             {
-                for (Entity* child : info->GetOwnedChildren())
+                for (Entity* child : *children)
                 {
                     if (child != nullptr && HasDefinition(*child, childDefName))
                     {

@@ -13,6 +13,7 @@ namespace Kvar
     class Entity;
     class EntityDefName;
     class Galaxy;
+    class IPlayer;
 
     namespace GalaxyTutorialSearch
     {
@@ -24,6 +25,10 @@ namespace Kvar
         void ReportIfMissing(const Galaxy& galaxy, const DesignName& name);
 
         bool HasDefinition(const Entity& entity, const EntityDefName& name);
+        // NULL for no such player.
+        IPlayer* FindPlayer(const Galaxy& galaxy, int playerIndex);
+        // What the orbit body lists for the player; NULL for no player.
+        const EntityList* ChildrenOfPlayer(const Entity& orbitBody, int playerIndex);
 
         // Which candidates a planet offers.
         enum class Candidates

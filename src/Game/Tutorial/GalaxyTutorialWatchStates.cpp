@@ -21,19 +21,7 @@ namespace Kvar
 {
     namespace
     {
-        const IPlayer* PlayerOf(const Galaxy& galaxy, int playerIndex)
-        {
-            const Entity* player = playerIndex >= 0 ? galaxy.GetPlayer(playerIndex) : nullptr;
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
-        }
-
-        const EntityList* ChildrenOfPlayer(const Entity& orbitBody, int playerIndex)
-        {
-            const IOrbitBody* body = orbitBody.GetIOrbitBodyPtr();
-            const PlayerOrbitBodyInfo* info =
-                body != nullptr && playerIndex >= 0 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-            return info != nullptr ? &info->GetOwnedChildren() : nullptr;
-        }
+        using GalaxyTutorialSearch::ChildrenOfPlayer;
     }
 
     void WatchForZoomOutThresholdTutorialState::Update(const GalaxyTutorialEvents&, GalaxyTutorialContext& context)
@@ -89,7 +77,7 @@ namespace Kvar
 
     void WatchForSquadBuiltTutorialState::Update(const GalaxyTutorialEvents&, GalaxyTutorialContext& context)
     {
-        const IPlayer* player = PlayerOf(context.galaxy, context.localPlayerIndex);
+        const IPlayer* player = GalaxyTutorialSearch::FindPlayer(context.galaxy, context.localPlayerIndex);
         if (player == nullptr)
         {
             return;
@@ -210,7 +198,7 @@ namespace Kvar
 
     Entity* EmpireWindowToggleExpandPlanetGalaxyTutorialState::GetLocalFirstPlanet(const GalaxyTutorialContext& context)
     {
-        const IPlayer* player = PlayerOf(context.galaxy, context.localPlayerIndex);
+        const IPlayer* player = GalaxyTutorialSearch::FindPlayer(context.galaxy, context.localPlayerIndex);
         if (player == nullptr || player->GetOwnedPlanets().IsEmpty())
         {
             return nullptr;
