@@ -495,6 +495,19 @@ namespace Kvar::Test
             line += char(*c);
         }
         tutorialEvents.push_back(line + " " + std::to_string(playerIndex));
+        GetTutorial().NotifyTutorialEvent(event, name, playerIndex);
+    }
+
+    void TestWorld::NotifyTutorialPlayerEvent(int event, int playerIndex)
+    {
+        tutorialEvents.push_back(std::to_string(event) + "  " + std::to_string(playerIndex));
+        GetTutorial().NotifyTutorialPlayerEvent(event, playerIndex);
+    }
+
+    void TestWorld::RaiseTutorialEvent(int event)
+    {
+        tutorialEvents.push_back(std::to_string(event) + "  -");
+        GetTutorial().RaiseTutorialEvent(event);
     }
 
     int TestWorld::FindPath(EntityList& route, const PathFinderParams& params)

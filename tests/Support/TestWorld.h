@@ -271,6 +271,7 @@ namespace Kvar::Test
         // system makes them.
         void SpawnDebris(Entity& entity) override;
         bool IsDamageDisabled() const override { return isDamageDisabled; }
+        void SetDamageDisabled(bool disabled) override { isDamageDisabled = disabled; }
         bool AreBuildTimesInstant() const override { return areBuildTimesInstant; }
         bool IsMaxPlanetPopulationOn() const override { return isMaxPlanetPopulationOn; }
         bool AreAbilityCooldownsInstant() const override { return areAbilityCooldownsInstant; }
@@ -278,6 +279,7 @@ namespace Kvar::Test
         bool IsAutoCastDisabled() const override { return isAutoCastDisabled; }
         bool ShowsSimulationValuesOnly() const override { return showsSimulationValuesOnly; }
         bool AreSlotRestrictionsOff() const override { return areSlotRestrictionsOff; }
+        void SetSlotRestrictionsOff(bool off) override { areSlotRestrictionsOff = off; }
         bool AreUpgradeSlotsUnrestricted() const override { return areUpgradeSlotsUnrestricted; }
         // Recorded: "spawn <player> <well ID> <min> <max> <delay> <kind>";
         // then spawned.
@@ -295,11 +297,20 @@ namespace Kvar::Test
         // "AI Disabled".
         bool IsAIDisabled() const override { return isAIDisabled; }
         bool isAIDisabled = false;
-        void OnTutorialHyperspaceBegun(int playerIndex) override { tutorial.push_back("begun " + std::to_string(playerIndex)); }
+        // The tutorial's notices are recorded, then reach the galaxy's own runner.
+        void OnTutorialHyperspaceBegun(int playerIndex) override
+        {
+            tutorial.push_back("begun " + std::to_string(playerIndex));
+            GetTutorial().OnTutorialHyperspaceBegun(playerIndex);
+        }
         void OnTutorialHyperspaceExited(int playerIndex) override
         {
             tutorial.push_back("exited " + std::to_string(playerIndex));
+            GetTutorial().OnTutorialHyperspaceExited(playerIndex);
         }
+        void OnUserActionExecuted(int userInputID) override { GetTutorial().OnUserActionExecuted(userInputID); }
+        void OnGalaxyStartup() override { GetTutorial().OnGalaxyStartup(); }
+        void OnGalaxyShutdown() override { GetTutorial().OnGalaxyShutdown(); }
         const EntityList& ShipsInHyperspace() const { return *GetShipsInHyperspace(); }
         bool IsForceShowSimulationValues() const override { return forceShowSimulationValues; }
         bool IsNetworkGame() const override { return isNetworkGame; }
@@ -324,8 +335,11 @@ namespace Kvar::Test
         }
         // Records "<rebel index> <planet ID> <strength>", then spawns.
         void SpawnRebellion(const RebellionInfo& info, int rebelPlayerIndex, Entity& planet) override;
-        // Records "<event> <definition name> <player index>".
+        // Records "<event> <definition name> <player index>" ("<event>  <player
+        // index>" for a report without a name, "<event>  -" for one of nothing).
         void NotifyTutorialEvent(int event, const EntityDefName& name, int playerIndex) override;
+        void NotifyTutorialPlayerEvent(int event, int playerIndex) override;
+        void RaiseTutorialEvent(int event) override;
         // The economy's seams: a market and pirate raids the test owns (none
         // by default; without its own the galaxy's, if it has them), and
         // whether the game's simulation has started.

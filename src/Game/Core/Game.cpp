@@ -74,7 +74,6 @@ namespace Kvar
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
-        constinit SimulationTutorialHook s_NeutralTutorialHook;
         constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
@@ -92,13 +91,15 @@ namespace Kvar
         , gameEventSystem(&gameEvents)
         , stateHooks(&m_StateServices)
         , eventHooks(&m_EventServices)
-        , tutorialHook(&s_NeutralTutorialHook)
+        , tutorialHook(nullptr)
         , interfaceHooks(&s_NeutralInterfaceHooks)
         , galaxy(&entityPool)
         , m_SoundPauseState(*this)
         , m_MainViewAnswers(pipCloudBrushInfos)
     {
         m_TickTimer.Start();
+        // The galaxy's own runner plays the tutorial a new game names.
+        tutorialHook = &galaxy.GetTutorial();
         galaxy.SetGame(this);
         galaxy.SetCheckSumSystem(&checkSumSystem);
         gameEvents.SetGalaxy(&galaxy);

@@ -30,6 +30,7 @@
 #include "Game/HUD/GameEventFocusTarget.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar
@@ -37,9 +38,6 @@ namespace Kvar
     namespace
     {
         constinit GameEventFocusTarget s_NeutralFocusTarget;
-
-        // The tutorial's flag for a game event the player responded to.
-        constexpr int TUTORIAL_EVENT_GAME_EVENT_RESPONDED = 23;
 
         float EventClockNow() { return float(g_TimeSystem.GetGameSeconds()); }
 
@@ -660,8 +658,8 @@ namespace Kvar
         }
         if (m_pGalaxy != nullptr)
         {
-            m_pGalaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_GAME_EVENT_RESPONDED, EntityDefName(),
-                                                                GetLocalPlayerIndex());
+            m_pGalaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::GameEventResponded,
+                                                                EntityDefName(), GetLocalPlayerIndex());
         }
     }
 

@@ -1,13 +1,14 @@
 #pragma once
 // What the running core asks of the scripted tutorial: start the one a new
-// game names, and run its step each tick while it is active. The owner
-// installs its own (Game::tutorialHook); the game never deletes it.
+// game names, and run its step each tick while it is active. The game
+// installs its galaxy's runner (GalaxyTutorial) as Game::tutorialHook;
+// tests may install their own. The game never deletes it.
 
 namespace Kvar
 {
     class Galaxy;
 
-    // Neutral until the tutorial runner (G13): no tutorial starts or runs.
+    // This base starts and runs nothing.
     class SimulationTutorialHook
     {
     public:

@@ -13,6 +13,11 @@ namespace Kvar
 
         // Every new damage is dropped (a tutorial step sets it too).
         virtual bool IsDamageDisabled() const { return false; }
+        // The tutorials' steps turn "Damage Disabled" and "No Slot
+        // Restrictions" on and off. Neutral until the debug menu (V): the
+        // toggles are not kept.
+        virtual void SetDamageDisabled(bool /*disabled*/) {}
+        virtual void SetSlotRestrictionsOff(bool /*off*/) {}
         // Build and scuttle times of 0.
         virtual bool AreBuildTimesInstant() const { return false; }
         // "Max Planet Population": every planet grows to its maximum at once.

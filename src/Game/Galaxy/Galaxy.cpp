@@ -93,7 +93,6 @@ namespace Kvar
         constinit GalaxyHudNotices s_NeutralGalaxyHudNotices;
         constinit GalaxyChatMessages s_NeutralGalaxyChatMessages;
         constinit GalaxySelectionNotices s_NeutralGalaxySelectionNotices;
-        constinit GalaxyTutorialNotices s_NeutralGalaxyTutorialNotices;
         constinit GalaxyViewData s_NeutralGalaxyViewData;
 
         template <class Interface>
@@ -111,7 +110,8 @@ namespace Kvar
         , m_pHudNotices(&s_NeutralGalaxyHudNotices)
         , m_pChatMessages(&s_NeutralGalaxyChatMessages)
         , m_pSelectionNotices(&s_NeutralGalaxySelectionNotices)
-        , m_pTutorialNotices(&s_NeutralGalaxyTutorialNotices)
+        , m_Tutorial(this)
+        , m_pTutorialNotices(&m_Tutorial)
         , m_pViewData(&s_NeutralGalaxyViewData)
     {
     }
@@ -139,7 +139,7 @@ namespace Kvar
     }
     void Galaxy::SetTutorialNotices(GalaxyTutorialNotices* notices)
     {
-        m_pTutorialNotices = InstalledOrNeutral(notices, s_NeutralGalaxyTutorialNotices);
+        m_pTutorialNotices = InstalledOrNeutral<GalaxyTutorialNotices>(notices, m_Tutorial);
     }
     void Galaxy::SetViewData(GalaxyViewData* viewData)
     {

@@ -56,6 +56,7 @@
 #include "Game/Entity/Support/EntityType.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Tutorial/GalaxyTutorial.h"
 
 #include <cstdint>
 #include <memory>
@@ -160,8 +161,12 @@ namespace Kvar
         void SetChatMessages(GalaxyChatMessages* messages);
         GalaxySelectionNotices& GetSelectionNotices() const { return *m_pSelectionNotices; }
         void SetSelectionNotices(GalaxySelectionNotices* notices);
+        // The galaxy's own tutorial runner hears the notices unless the owner
+        // installs others (NULL puts the runner back).
         GalaxyTutorialNotices& GetTutorialNotices() const { return *m_pTutorialNotices; }
         void SetTutorialNotices(GalaxyTutorialNotices* notices);
+        GalaxyTutorial& GetTutorial() { return m_Tutorial; }
+        const GalaxyTutorial& GetTutorial() const { return m_Tutorial; }
         GalaxyViewData& GetViewData() const { return *m_pViewData; }
         void SetViewData(GalaxyViewData* viewData);
         // Where game events for the local player go, and the sync log's
@@ -398,6 +403,7 @@ namespace Kvar
         GalaxyHudNotices* m_pHudNotices;
         GalaxyChatMessages* m_pChatMessages;
         GalaxySelectionNotices* m_pSelectionNotices;
+        GalaxyTutorial m_Tutorial;
         GalaxyTutorialNotices* m_pTutorialNotices;
         GalaxyViewData* m_pViewData;
         GameEventSystem* m_pGameEventSystem = nullptr;

@@ -613,6 +613,10 @@ namespace Kvar
                 continue;
             }
             SetPosition(*planet, m_pScenario->GetGalaxyPosition(planetRecord.pos));
+            if (IPlanet* settings = planet->GetIPlanetPtr())
+            {
+                settings->SetDesignName(planetRecord.nameInfo.designName.Get());
+            }
             if (IName* planetName = planet->GetINamePtr())
             {
                 planetName->SetName(planetRecord.nameInfo.GetInGameName(names.planetNames, names.planetNameCounter));

@@ -37,6 +37,7 @@
 #include "Game/Network/CommandAuthority.h"
 #include "Game/Player/UISimulationContext.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
@@ -46,10 +47,6 @@ namespace Kvar
 {
     namespace
     {
-        // The tutorial's events for an entity the player selected and for a
-        // cycled sub-selection.
-        constexpr int TUTORIAL_EVENT_ENTITY_SELECTED = 9;
-        constexpr int TUTORIAL_EVENT_SUB_SELECTION_CYCLED = 24;
         // Indices of the players that take part (the pirates and the other
         // special players never sit at this machine).
         constexpr int MAX_LOCAL_PLAYER_INDEX = 9;
@@ -227,7 +224,7 @@ namespace Kvar
 
         if (Galaxy* galaxy = pEntity->GetGalaxy(); galaxy != nullptr && pEntity->GetDef() != nullptr)
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_ENTITY_SELECTED, pEntity->GetDef()->name,
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::EntitySelected, pEntity->GetDef()->name,
                                                              owner);
         }
     }
@@ -326,7 +323,7 @@ namespace Kvar
 
         if (Galaxy* galaxy = any != nullptr ? any->GetGalaxy() : nullptr)
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_SUB_SELECTION_CYCLED, EntityDefName(),
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::SubSelectionCycled, EntityDefName(),
                                                              local);
         }
         const auto refreshActions = [this] {

@@ -1,14 +1,14 @@
 #pragma once
 // What the galaxy and its entities tell the game's scripted tutorial: the
 // galaxy's start and end, and the events the tutorial's steps watch for.
-// The galaxy hands out the one its owner installed
-// (Galaxy::GetTutorialNotices); the tutorial derives from this class.
+// The galaxy hands out its own runner (GalaxyTutorial) or the one its owner
+// installed (Galaxy::GetTutorialNotices); both derive from this class.
 
 namespace Kvar
 {
     class EntityDefName;
 
-    // Neutral until the tutorials (G13): no tutorial hears anything.
+    // This base hears nothing.
     class GalaxyTutorialNotices
     {
     public:
@@ -23,5 +23,10 @@ namespace Kvar
         virtual void OnTutorialHyperspaceExited(int /*playerIndex*/) {}
         // A watched event about an entity of the definition and the player.
         virtual void NotifyTutorialEvent(int /*event*/, const EntityDefName& /*name*/, int /*playerIndex*/) {}
+        // A watched event that names only a player, and one that names nothing.
+        virtual void NotifyTutorialPlayerEvent(int /*event*/, int /*playerIndex*/) {}
+        virtual void RaiseTutorialEvent(int /*event*/) {}
+        // The user-action dispatch executed the action of the user input.
+        virtual void OnUserActionExecuted(int /*userInputID*/) {}
     };
 }

@@ -9,6 +9,7 @@
 #include "Engine/String/String.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IDamage.h"
@@ -34,11 +35,28 @@
 #include "Game/HUD/GalaxySelectionNotices.h"
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar
 {
     namespace
     {
+        // The tutorial hears a move order: the moving entity's owner and the
+        // definition of the entity the order names.
+        void TellTutorialOfOrder(const Entity* owner, int event, const Entity* named)
+        {
+            Galaxy* galaxy = owner != nullptr ? owner->GetGalaxy() : nullptr;
+            if (galaxy == nullptr)
+            {
+                return;
+            }
+            const EntityDefName name = named != nullptr && named->GetDef() != nullptr ? named->GetDef()->name
+                                                                                      : EntityDefName();
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(event, name,
+                                                             IPlayerOwned::GetEntityPlayerOwnerIndex(owner));
+        }
+
         // The well the entity stands in: itself for an orbit body, else its
         // nearest orbit-body ancestor.
         Entity* AncestorOrbitBodyOf(const Entity* entity)
@@ -300,7 +318,7 @@ namespace Kvar
         segment.m_reachTolerance = tolerance;
         segment.m_willAcceptCloser = true;
         PushNewOrder(segment, true, clearMode);
-        // Neutral until the tutorials (G13): event 19 is not told.
+        TellTutorialOfOrder(m_owner, GalaxyTutorialEventType::MoveToTargetOrdered, target);
     }
 
     void IOrder::PushForceHyperspaceOrder(Entity* destination)
@@ -325,7 +343,7 @@ namespace Kvar
         OrderSegment segment = MakeSegment(Order::MOVEARBITRARY, target);
         segment.m_offset = offset;
         PushNewOrder(segment, true, clearMode);
-        // Neutral until the tutorials (G13): event 18 is not told.
+        TellTutorialOfOrder(m_owner, GalaxyTutorialEventType::MoveToArbitraryOrdered, m_owner);
     }
 
     void IOrder::PushMoveArbitraryAutoOrder(const Vector3& offset, Entity* target, int clearMode)

@@ -61,6 +61,8 @@
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Render/GalaxyViewData.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
 
@@ -860,6 +862,11 @@ namespace Kvar
         m_ColonizedEffectTimer.Start();
         m_ColonizingPlayerIndex = -1;
         const Galaxy* galaxy = GalaxyOf(m_pPlanet);
+        if (galaxy != nullptr)
+        {
+            galaxy->GetTutorialNotices().NotifyTutorialPlayerEvent(GalaxyTutorialEventType::PlanetColonized,
+                                                                   coloniser);
+        }
         if (IsLocal(galaxy, coloniser))
         {
             PostMessage(galaxy, GameEventType::PlayerPlanetColonized, u"IDS_GAMEMESSAGE_PLAYERPLANETCOLONIZED",
@@ -946,6 +953,7 @@ namespace Kvar
         m_HasBeenBombedTimer.Start();
         const int bomberIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(bomber);
         m_LastBomberPlayerIndex = bomberIndex;
+        galaxy->GetTutorialNotices().NotifyTutorialPlayerEvent(GalaxyTutorialEventType::PlanetBombed, bomberIndex);
 
         ownerPlayer->AddMiscStat(STAT_BOMBING_DAMAGE_TAKEN, damage);
         if (IPlayer* bomberPlayer = PlayerAt(galaxy, bomberIndex))

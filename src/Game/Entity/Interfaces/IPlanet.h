@@ -42,6 +42,7 @@
 // (planetNotices).
 
 #include "Engine/DataStructures/DynamicVector.h"
+#include "Engine/String/FixedString.h"
 #include "Engine/Time/Timer.h"
 #include "Engine/Render/Color.h"
 #include "Game/AI/PlanetAI.h"
@@ -241,6 +242,11 @@ namespace Kvar
         void UpdateRender(bool skipElevators);
         bool IsMainViewIconShown() const;
 
+        // The scenario's name of the planet ("designName"), by which the
+        // tutorials find it; set when the galaxy is built, not saved.
+        const FixedString<64>& GetDesignName() const { return m_DesignName; }
+        void SetDesignName(const char16_t* name) { m_DesignName = name; }
+
     private:
         template <class IO>
         void Transfer(IO& io);
@@ -280,6 +286,7 @@ namespace Kvar
         Timer<0> m_ColonizedEffectTimer;
         float m_LastTimePlayerOwnerChanged = -1.0f;
         bool m_HasRings = false;
+        FixedString<64> m_DesignName;
 
     public:
         PlanetUpgrade planetUpgrade;

@@ -27,6 +27,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ModifierMultiplier.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
@@ -360,7 +361,7 @@ namespace Kvar
         }
         if (galaxy != nullptr && m_pThisEntity->GetDef() != nullptr)
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_RESEARCH_PURCHASED,
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::ResearchQueued,
                                                              m_pThisEntity->GetDef()->name, owner->GetPlayerIndex());
         }
     }

@@ -50,9 +50,6 @@ namespace Kvar
             };
         };
 
-        // The tutorial event a purchase reports.
-        static constexpr int TUTORIAL_EVENT_RESEARCH_PURCHASED = 22;
-
         IResearchSubject(Entity* thisEntity, IResearchSubjectDefinition* definition)
             : m_pThisEntity(thisEntity), m_pDefinition(definition)
         {
@@ -68,6 +65,8 @@ namespace Kvar
         int GetCurrentLevel() const;
         // Levels researched, whatever tier or artifact says.
         int GetResearchedLevel() const { return m_CurrentLevel; }
+        // A tutorial hands out research whole: no price, no time, no queue.
+        void SetResearchedLevel(int level) { m_CurrentLevel = level; }
         bool IsDisabledByTier() const;
         bool IsTierAvailable(bool useFutureTier) const;
         int GetQueuedLevels(UISimulationContext::Enum context) const;

@@ -65,6 +65,8 @@
 #include "Game/Render/Effect/AttachedEffect.h"
 #include "Game/Render/Effect/AttachedEffectSpawnInfo.h"
 #include "Game/Render/Effect/EffectSystems.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
+#include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <utility>
 
@@ -1371,6 +1373,10 @@ namespace Kvar
             m_RallyEffect.isOffsetValid = true;
         }
         ShowRallyEffect(playerIndex);
+        if (galaxy != nullptr)
+        {
+            galaxy->GetTutorialNotices().RaiseTutorialEvent(GalaxyTutorialEventType::RallyPointSet);
+        }
     }
 
     void IShipBuilder::SetRallyTarget(int playerIndex, Entity* target, int actingPlayerIndex)

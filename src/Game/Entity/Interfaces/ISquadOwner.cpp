@@ -42,6 +42,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 #include <algorithm>
@@ -231,7 +232,8 @@ namespace Kvar
         RefreshSelection();
         if (Galaxy* galaxy = GalaxyOf(m_owner))
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(11, *SlotName(squadTypeIndex), PlayerIndexOf(m_owner));
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::SquadRequested,
+                                                             *SlotName(squadTypeIndex), PlayerIndexOf(m_owner));
         }
     }
 

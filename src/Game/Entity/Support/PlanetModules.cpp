@@ -57,14 +57,13 @@
 #include "Game/Player/PlayerResearch.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Game/Research/ResearchPrerequisites.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar
 {
     namespace
     {
-        // Tutorial event of a module that was ordered.
-        constexpr int TUTORIAL_MODULE_BUILT = 17;
         // The further candidates of a placement after the first.
         constexpr int PLACEMENT_RETRIES = 10;
 
@@ -757,7 +756,7 @@ namespace Kvar
         }
         if (galaxy != nullptr)
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_MODULE_BUILT, moduleType, owner);
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::ModuleQueued, moduleType, owner);
         }
         // The local player's new module would have its mesh's textures
         // requested here; without a graphics device there is nothing to load.

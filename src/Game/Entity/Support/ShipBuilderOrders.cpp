@@ -15,14 +15,13 @@
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyPositionOffset.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 
 namespace Kvar::ShipBuilderOrders
 {
     namespace
     {
-        // The tutorial's event for a frigate that was built.
-        constexpr int TUTORIAL_EVENT_FRIGATE_BUILT = 12;
         // A new ship has nothing queued that a clear could keep.
         constexpr int CLEAR_AND_LEAVE_FORMATION = 0;
     }
@@ -140,7 +139,7 @@ namespace Kvar::ShipBuilderOrders
         Galaxy* galaxy = ship.GetGalaxy() != nullptr ? ship.GetGalaxy() : Galaxy::GetRunningGalaxy();
         if (galaxy != nullptr && ship.GetDef() != nullptr)
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_FRIGATE_BUILT, ship.GetDef()->name,
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::ShipCreated, ship.GetDef()->name,
                                                              IPlayerOwned::GetEntityPlayerOwnerIndex(&ship));
         }
     }

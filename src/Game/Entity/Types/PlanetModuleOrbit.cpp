@@ -40,6 +40,7 @@
 #include "Game/Network/CheckSumSystem.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerResearch.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialNotices.h"
 #include "Game/Window/HUDColor.h"
 
@@ -52,8 +53,6 @@ namespace Kvar
         constexpr int TICKS_PER_BASIS_SAMPLE = 50;
         // The item list's unique ID of a module's icon.
         constexpr int MODULE_ICON_ITEM = 15;
-        // The tutorial's event for a module whose construction finished.
-        constexpr int TUTORIAL_MODULE_COMPLETED = 16;
 
         IPlanet* PlanetPartOf(Entity* planet) { return planet != nullptr ? planet->GetIPlanetPtr() : nullptr; }
 
@@ -393,7 +392,7 @@ namespace Kvar
         AddAntiMatter(0.5f * GetMaxAntiMatter(galaxy));
         if (galaxy != nullptr)
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_MODULE_COMPLETED,
+            galaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::ModuleCompleted,
                                                              EntityDefName(m_pDef->name.GetText()), GetPlayerIndex());
         }
         if (m_pDef->planetModuleDef.swapMineType.IsValid())

@@ -1,0 +1,83 @@
+#pragma once
+// What the scripted tutorial's steps ask of the player's interface: the
+// tutorial window, the action grid, the empire window, the pip clouds, the
+// research screen, the camera, the skybox and the end of the game. The
+// runner hands steps the one its owner installed (GalaxyTutorial::SetView);
+// each owner derives from this class. Everything here is this machine's
+// interface state: nothing changes the simulation.
+
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Math/Rectangle.h"
+#include "Game/Entity/EntityList.h"
+
+namespace Kvar
+{
+    class Entity;
+
+    // What the tutorial window shows for one step.
+    struct GalaxyTutorialWindowContent
+    {
+        const char16_t* textStringID = u"";
+        bool isCursorInputBlocked = false;
+        bool isOKButtonShown = false;
+        int highlightArea = -1;
+        FixedVector<int, 4> userInputs;
+    };
+
+    // At most ten rectangles marked by the tutorial window.
+    using GalaxyTutorialHighlights = FixedVector<Rectangle, 10>;
+
+    class GalaxyTutorialView
+    {
+    public:
+        virtual ~GalaxyTutorialView() = default;
+
+        // Neutral until the HUD's tutorial window (V): nothing is shown.
+        // Closing also drops the highlights.
+        virtual void ShowTutorialWindow(const GalaxyTutorialWindowContent& /*content*/) {}
+        virtual void CloseTutorialWindow() {}
+        // An empty list removes the marks.
+        virtual void SetHighlights(const GalaxyTutorialHighlights& /*highlights*/) {}
+        virtual int GetHighlightCount() const { return 0; }
+
+        // Neutral until the user actions (G10) and the HUD's action grid (V):
+        // no button has an area, no action is available, no page changes.
+        virtual bool GetActionGridButtonArea(int /*userInputID*/, Rectangle& /*area*/) const { return false; }
+        virtual bool IsUserActionAvailable(int /*userAction*/) const { return false; }
+        virtual void SetActionGridState(int /*state*/) {}
+        virtual void RefreshActionGrid() {}
+
+        // Neutral until the HUD (V): no rename window, empire window or pip
+        // cloud on screen; no full-screen window to close.
+        // True when the rename window was open.
+        virtual bool CloseRenameWindow() { return false; }
+        virtual void RequestEmpireWindowRefresh() {}
+        virtual void SetPlanetNodeExpanded(Entity& /*planet*/, bool /*expanded*/) {}
+        virtual bool IsPlanetNodeExpanded(const Entity& /*planet*/) const { return false; }
+        // The node's button while the empire window shows its page.
+        virtual bool GetPlanetNodeButtonArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
+        virtual bool GetPipCloudArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
+        virtual void CloseFullScreenWindows() {}
+
+        // Neutral until the hub's hot-key groups (G11): every group is empty (NULL).
+        virtual const EntityList* GetHotKeyGroup(int /*group*/) const { return nullptr; }
+
+        // Neutral until the research screen (S): never open.
+        // A field outside 0 to 5 leaves the page as it is.
+        virtual void OpenResearchScreen(int /*researchField*/) {}
+        virtual void CloseResearchScreen() {}
+
+        // Neutral until the camera system (G11): no camera to move; the
+        // zoom distance reads 0.
+        virtual void ZoomToEntity(Entity& /*entity*/) {}
+        // Sets the main camera's zoom distance and its second zoom value to 0.
+        virtual void SetZoomDistance(float /*distance*/) {}
+        virtual float GetZoomDistance() const { return 0.0f; }
+
+        // Neutral until the skybox's mesh (V3): no backdrop is made.
+        virtual void SetSkyboxBackdrop(const char16_t* /*name*/) {}
+
+        // Neutral until the game setup's quit (G8): the game goes on.
+        virtual void QuitGame() {}
+    };
+}
