@@ -85,8 +85,6 @@ namespace Kvar
         HotKeyGroups s_NeutralHotKeyGroups;
         DebugMenuState s_NeutralDebugMenuState;
 
-        // The tutorial's event for an executed user action.
-        constexpr int TUTORIAL_EVENT_USER_ACTION_EXECUTED = 26;
         // Indices of the players that can sit at a machine.
         constexpr int MAX_LOCAL_PLAYER_INDEX = 9;
 
@@ -456,8 +454,7 @@ namespace Kvar
         m_LastExecutedUserAction = id;
         if (Galaxy* galaxy = RunningGalaxy())
         {
-            galaxy->GetTutorialNotices().NotifyTutorialEvent(TUTORIAL_EVENT_USER_ACTION_EXECUTED, EntityDefName(),
-                                                             GetLocalPlayerIndex());
+            galaxy->GetTutorialNotices().OnUserActionExecuted(id);
         }
         return true;
     }

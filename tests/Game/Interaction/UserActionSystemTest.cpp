@@ -46,6 +46,7 @@
 #include "Game/Network/SetCapitalShipsStopCommand.h"
 #include "Game/Network/SetGroupHyperspaceStateCommand.h"
 #include "Game/Network/ToggleScuttleCapitalShipCommand.h"
+#include "Game/Tutorial/GalaxyTutorial.h"
 #include "Game/Window/GameFrontEnd.h"
 
 #include <gtest/gtest.h>
@@ -700,6 +701,22 @@ namespace Kvar
         const auto& fleet = SentAs<CreateFleetCommand>(1);
         EXPECT_EQ(IDOf(g_Selection.GetSubSelectedEntity()), fleet.leaderID);
         EXPECT_EQ((std::vector<int>{IDOf(&a), IDOf(&b)}), IDs(fleet.shipIDs));
+    }
+
+    // The tutorial hears that an action was executed and which, and nothing
+    // of a refused one.
+    TEST_F(UserActionSystemTest, AnExecutedActionIsToldToTheTutorialWithItsInput)
+    {
+        Entity& a = Ship();
+        Select({&a});
+        const GalaxyTutorialEvents& events = World().GetTutorial().GetEvents();
+        EXPECT_FALSE(Execute(UserInputID::Enum(5))) << "outside the user actions";
+        EXPECT_FALSE(events.HasHappened(GalaxyTutorialEventType::UserActionExecuted));
+
+        EXPECT_TRUE(Execute(ID::ActionCreateFleet));
+        EXPECT_TRUE(events.HasHappened(GalaxyTutorialEventType::UserActionExecuted));
+        EXPECT_EQ(int(ID::ActionCreateFleet), events.m_UserInputID);
+        EXPECT_EQ(ID::ActionCreateFleet, g_UserActionSystem.GetLastExecutedUserAction());
     }
 
     // The short-cut turns group hyperspace off only when every mover has it on.
