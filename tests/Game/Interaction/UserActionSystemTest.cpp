@@ -727,6 +727,7 @@ namespace Kvar
         Entity& c = Ship();
         a.GetIFormationMemberPtr()->SetMoveWithFormation(true);
         b.GetIFormationMemberPtr()->SetMoveWithFormation(true);
+        c.GetIFormationMemberPtr()->SetMoveWithFormation(false);
         Select({&a, &b, &c});
         EXPECT_EQ(1, g_UserActionSystem.GetGroupHyperspaceState());
         EXPECT_TRUE(Execute(ID::ActionToggleGroupHyperspaceShortCut));
