@@ -27,8 +27,6 @@ namespace Kvar
 {
     namespace
     {
-        // Records keep every float's bits in text too, as saved games do.
-        constexpr bool EXACT_FLOATS = true;
         // A "Tick:%d" entry: one 32-bit value, or in text at least the line
         // "Tick:0 0".
         constexpr int TICK_ENTRY_BYTES = 4;
@@ -157,7 +155,7 @@ namespace Kvar
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
         const ArchiveForm form =
             g_Settings.GetInt(Settings::Index::RecordedGameFileFormat) == 1 ? ArchiveForm::Binary : ArchiveForm::Text;
-        FileArchive* archive = archives != nullptr ? archives->OpenForWrite(path, form, EXACT_FLOATS) : nullptr;
+        FileArchive* archive = archives != nullptr ? archives->OpenForWrite(path, form, GameSaveSystem::EXACT_FLOATS) : nullptr;
         if (archive == nullptr)
         {
             return;
@@ -177,7 +175,7 @@ namespace Kvar
     {
         AssertIdle();
         FileArchiveSystem* archives = g_Core.GetFileArchiveSystem();
-        FileArchive* archive = archives != nullptr ? archives->OpenForRead(path, EXACT_FLOATS) : nullptr;
+        FileArchive* archive = archives != nullptr ? archives->OpenForRead(path, GameSaveSystem::EXACT_FLOATS) : nullptr;
         if (archive != nullptr)
         {
             // Commands replayed over a state that did not read whole would

@@ -39,8 +39,6 @@ namespace Kvar
         // The message window's kind for a file error.
         constexpr int FILE_ERROR_MESSAGE_KIND = 17;
         constexpr int VERSION_LABEL_CAPACITY = 15;
-        // Saved and recorded games keep every float's bits in text too.
-        constexpr bool EXACT_FLOATS = true;
 
         constexpr const char16_t* PART_KEYS[] = {u"cameraSystem", u"selection", u"userInterface", u"hud",
                                                  u"gameEventSystem"};

@@ -49,6 +49,8 @@ namespace Kvar
     public:
         static constexpr int MAX_FILENAME_SIZE = 64;
         static constexpr int TICKS_PER_SECOND = 100;
+        // Saved and recorded games keep every float's bits in text too.
+        static constexpr bool EXACT_FLOATS = true;
         static constexpr const char16_t* STATS_EXTENSION = u".stats";
 
         // The per-machine parts a save holds before the galaxy, in order.

@@ -18,6 +18,7 @@
 #include "Game/Network/SetAbilityAutoCastCommand.h"
 #include "Game/Network/SetCapitalShipUseAbilityCommand.h"
 #include "Game/Network/ToggleCapitalShipItemCommand.h"
+#include "Support/BoostCapitalShip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestCommands.h"
 #include "Support/TestPlayerGame.h"
@@ -208,16 +209,7 @@ namespace Kvar::Test
             CapitalShipActions()
             {
                 RecordDefinitions& records = game.Records();
-                records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
-                records.Register<Ability, AbilityDef>(EntityType::Ability);
-                CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
-                capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
-                capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
-                capital.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityBoost");
-                AbilityDef& boost = records.Add<AbilityDef>(EntityType::Ability, u"AbilityBoost");
-                boost.abilityDef.m_levelSourceType = LevelSourceType::Intrinsic;
-                boost.abilityDef.m_maxNumLevels = 3;
-                boost.abilityDef.m_nameStringID = u"IDS_ABILITY_BOOST";
+                AddBoostCapitalShip(records);
                 game.Start(2);
                 scene = std::make_unique<UserActionScene>(game.World());
                 game.World().SetSelectionNotices(&notices);

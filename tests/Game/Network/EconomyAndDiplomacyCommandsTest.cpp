@@ -21,6 +21,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Support/FakeClock.h"
 #include "Support/MissionGame.h"
+#include "Support/BoostCapitalShip.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestBuffFile.h"
 #include "Support/TestDefinitions.h"
@@ -174,16 +175,7 @@ namespace Kvar::Test
         TestStringTable strings(std::vector<std::pair<std::string, std::string>>{{"IDS_ABILITY_BOOST", "Boost"}});
         TestPlayerGame game;
         RecordDefinitions& records = game.Records();
-        records.Register<CapitalShip, CapitalShipDef>(EntityType::CapitalShip);
-        records.Register<Ability, AbilityDef>(EntityType::Ability);
-        CapitalShipDef& capital = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalA");
-        capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
-        capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
-        capital.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityBoost");
-        AbilityDef& boost = records.Add<AbilityDef>(EntityType::Ability, u"AbilityBoost");
-        boost.abilityDef.m_levelSourceType = LevelSourceType::Intrinsic;
-        boost.abilityDef.m_maxNumLevels = 3;
-        boost.abilityDef.m_nameStringID = u"IDS_ABILITY_BOOST";
+        AddBoostCapitalShip(records);
         game.Start(2);
         TestWorld& world = game.World();
         world.localPlayerIndex = 0;
