@@ -69,7 +69,7 @@ namespace Kvar
         FileArchive* OpenForRead(const FixedString<260>& path)
         {
             FileArchiveSystem* archives = Archives();
-            return archives != nullptr ? archives->OpenForRead(path.Get(), EXACT_FLOATS) : nullptr;
+            return archives != nullptr ? archives->OpenForRead(path.Get(), GameSaveSystem::EXACT_FLOATS) : nullptr;
         }
 
         bool Close(FileArchive* archive)
@@ -171,7 +171,7 @@ namespace Kvar
         {
             const ArchiveForm form =
                 g_Settings.GetInt(Settings::Index::SavedGameFileFormat) == 1 ? ArchiveForm::Binary : ArchiveForm::Text;
-            FileArchive* archive = Archives() != nullptr ? Archives()->OpenForWrite(path.Get(), form, EXACT_FLOATS)
+            FileArchive* archive = Archives() != nullptr ? Archives()->OpenForWrite(path.Get(), form, GameSaveSystem::EXACT_FLOATS)
                                                          : nullptr;
             if (archive == nullptr)
             {
@@ -185,7 +185,7 @@ namespace Kvar
             {
                 FixedString<260> statsPath;
                 GetStatsFileName(path, statsPath);
-                if (FileArchive* stats = Archives()->OpenForWrite(statsPath.Get(), ArchiveForm::Binary, EXACT_FLOATS))
+                if (FileArchive* stats = Archives()->OpenForWrite(statsPath.Get(), ArchiveForm::Binary, GameSaveSystem::EXACT_FLOATS))
                 {
                     m_Stats.WriteStatsFile(*stats);
                     Close(stats);

@@ -1,3 +1,4 @@
+#include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/AbilityUserActions.h"
 
 #include "Game/Entity/Entity.h"
@@ -26,7 +27,7 @@ namespace Kvar
 {
     namespace
     {
-        constexpr auto UI = UISimulationContext::UserInterface;
+        using UserActionContext::UI;
         constexpr int SLOT_COUNT = IAbilityContainer::SLOT_COUNT;
 
         // The slot a numbered family's id addresses; -1 for an id outside it.
@@ -104,11 +105,6 @@ namespace Kvar
             }
             const IAbility* ability = GetAbility(entity, slot);
             return ability != nullptr && ability->GetLevel(UI) >= 0 && IsPassive(*ability);
-        }
-
-        bool IsPageShown(bool requireGridState, ActionGridState::Enum page)
-        {
-            return !requireGridState || g_UserActionSystem.GetActionGridState() == page;
         }
 
         void SendUseAbility(const Entity& user, const Entity& abilityEntity, const Entity* target, const Vector3& offset)
@@ -238,16 +234,16 @@ namespace Kvar
         using ID = UserInputID;
         if (int slot = SlotOf(id, ID::ACTION_CAPITALSHIP_ABILITY_0); slot >= 0)
         {
-            return IsAbilityShown(slot) && IsPageShown(requireGridState, ActionGridState::Main);
+            return IsAbilityShown(slot) && g_UserActionSystem.IsPageShown(requireGridState, ActionGridState::Main);
         }
         if (int slot = SlotOf(id, ID::ACTION_CAPITALSHIP_ABILITY_TOGGLEAUTOCAST_0); slot >= 0)
         {
-            return IsAbilityShown(slot) && IsPageShown(requireGridState, ActionGridState::Main);
+            return IsAbilityShown(slot) && g_UserActionSystem.IsPageShown(requireGridState, ActionGridState::Main);
         }
         if (SlotOf(id, ID::ACTION_CAPITALSHIP_ABILITY_UPGRADE_0) >= 0 || id == ID::ACTION_CAPITALSHIP_PURCHASENEXTLEVEL ||
             id == ID::ACTION_CAPITALSHIP_CANCELPURCHASENEXTLEVEL)
         {
-            return GetLevelShip() != nullptr && IsPageShown(requireGridState, ActionGridState::ManageInternals);
+            return GetLevelShip() != nullptr && g_UserActionSystem.IsPageShown(requireGridState, ActionGridState::ManageInternals);
         }
         if (id == ID::ACTION_CAPITALSHIP_TOGGLEAUTOSPENDABILITYPOINTS)
         {

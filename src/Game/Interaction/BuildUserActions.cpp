@@ -1,3 +1,4 @@
+#include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/BuildUserActions.h"
 
 #include "Engine/Core/Settings.h"
@@ -40,7 +41,7 @@ namespace Kvar
 {
     namespace
     {
-        constexpr auto UI = UISimulationContext::UserInterface;
+        using UserActionContext::UI;
         using ID = UserInputID;
         constexpr int LIST_LENGTH = 10;
 
@@ -339,14 +340,6 @@ namespace Kvar
             return launch == anyDocked;
         }
 
-        void CollectIDs(const EntityList& entities, EntityIDList& out)
-        {
-            for (const Entity* entity : entities)
-            {
-                out.Add(entity->GetEntityID());
-            }
-        }
-
         void SendSquadRequests(int slot, int delta)
         {
             EntityList owners;
@@ -356,7 +349,7 @@ namespace Kvar
                 return;
             }
             ChangeSquadRequestCommand command;
-            CollectIDs(owners, command.squadOwnerIDs);
+            UserActionSystem::CollectIDs(owners, command.squadOwnerIDs);
             command.squadTypeIndex = slot;
             command.delta = delta;
             for (int i = g_UserActionSystem.GetBatchCount(); i > 0; --i)
@@ -376,7 +369,7 @@ namespace Kvar
                 return;
             }
             LaunchOrDockSquadCommand command;
-            CollectIDs(entities, command.entityIDs);
+            UserActionSystem::CollectIDs(entities, command.entityIDs);
             command.squadTypeIndex = slot;
             command.isLaunch = launch;
             command.stopAllOrders = g_UserActionSystem.ShouldStopAllOrders();
@@ -416,19 +409,14 @@ namespace Kvar
             return false;
         }
 
-        bool IsPageShown(bool requireGridState, ActionGridState::Enum page)
-        {
-            return !requireGridState || g_UserActionSystem.GetActionGridState() == page;
-        }
-
         bool IsSquadActionAvailable(ID::Enum id, bool requireGridState)
         {
             if (id == ID::ActionSquadLaunch || id == ID::ActionSquadDock)
             {
                 const int order = GetLoneSquadOrder();
-                return order == (id == ID::ActionSquadLaunch ? 1 : 2) && IsPageShown(requireGridState, ActionGridState::Main);
+                return order == (id == ID::ActionSquadLaunch ? 1 : 2) && g_UserActionSystem.IsPageShown(requireGridState, ActionGridState::Main);
             }
-            if (!IsPageShown(requireGridState, ActionGridState::ManageSquadrons))
+            if (!g_UserActionSystem.IsPageShown(requireGridState, ActionGridState::ManageSquadrons))
             {
                 return false;
             }
@@ -504,7 +492,7 @@ namespace Kvar
         const BuildAction action = DecodeBuildAction(id);
         if (action.kind != BuildAction::None)
         {
-            return GetBuildType(action).IsValid() && IsPageShown(requireGridState, GetBuildPage(action));
+            return GetBuildType(action).IsValid() && g_UserActionSystem.IsPageShown(requireGridState, GetBuildPage(action));
         }
         return IsSquadActionAvailable(id, requireGridState);
     }

@@ -1,3 +1,4 @@
+#include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/UpgradeUserActions.h"
 
 #include "Engine/Debug/Verify.h"
@@ -20,7 +21,7 @@ namespace Kvar
 {
     namespace
     {
-        constexpr auto UI = UISimulationContext::UserInterface;
+        using UserActionContext::UI;
         using ID = UserInputID;
         constexpr int STAR_BASE_UPGRADE_COUNT = 10;
 

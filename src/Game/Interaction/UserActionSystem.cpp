@@ -1,3 +1,4 @@
+#include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/UserActionSystem.h"
 
 #include "Engine/Core/Settings.h"
@@ -77,7 +78,9 @@ namespace Kvar
     {
         using ID = UserInputID;
         using Kind = SelectionActionType::Enum;
-        constexpr auto UI = UISimulationContext::UserInterface;
+        using UserActionContext::UI;
+        // The last index of a player that can sit at a machine.
+        constexpr int LAST_SEATED_PLAYER_INDEX = PlayerSystem::NORMAL_PLAYER_COUNT - 1;
 
         InputUpdateState s_NeutralInputUpdateState;
         UserActionHUD s_NeutralHUD;
@@ -85,8 +88,6 @@ namespace Kvar
         HotKeyGroups s_NeutralHotKeyGroups;
         DebugMenuState s_NeutralDebugMenuState;
 
-        // Indices of the players that can sit at a machine.
-        constexpr int MAX_LOCAL_PLAYER_INDEX = 9;
 
         // The grid buttons: ten cells each, column first in the name.
         constexpr int GRID_COLUMNS = 5;
@@ -129,14 +130,6 @@ namespace Kvar
             EntityList able;
             g_Selection.GetEntitiesForAction(able, kind);
             return !able.IsEmpty();
-        }
-
-        void CollectIDs(const EntityList& entities, EntityIDList& ids)
-        {
-            for (const Entity* entity : entities)
-            {
-                ids.Add(entity->GetEntityID());
-            }
         }
 
         Entity* FirstOf(const EntityList& entities)
@@ -439,6 +432,14 @@ namespace Kvar
     }
 
     // ---- Dispatch ------------------------------------------------------------
+
+    void UserActionSystem::CollectIDs(const EntityList& entities, EntityIDList& ids)
+    {
+        for (const Entity* entity : entities)
+        {
+            ids.Add(entity->GetEntityID());
+        }
+    }
 
     bool UserActionSystem::ExecuteUserAction(UserInputID::Enum id, bool checkOpenWindows)
     {
@@ -880,7 +881,7 @@ namespace Kvar
             SetCapitalShipsStopCommand command;
             EntityList movers;
             GetEntitiesForAction(movers, Kind::Stop);
-            CollectIDs(movers, command.entityIDs);
+            UserActionSystem::CollectIDs(movers, command.entityIDs);
             SendCommand(command);
             SetCursorActionMode(CursorActionMode::None);
             return true;
@@ -890,7 +891,7 @@ namespace Kvar
             SetShipsRetreatCommand command;
             EntityList movers;
             GetEntitiesForAction(movers, Kind::Tactics);
-            CollectIDs(movers, command.entityIDs);
+            UserActionSystem::CollectIDs(movers, command.entityIDs);
             SendCommand(command);
             return true;
         }
@@ -933,7 +934,7 @@ namespace Kvar
             command.isEnabled = GetGroupHyperspaceState() != 2;
             EntityList movers;
             GetEntitiesForAction(movers, Kind::GroupHyperspace);
-            CollectIDs(movers, command.entityIDs);
+            UserActionSystem::CollectIDs(movers, command.entityIDs);
             SendCommand(command);
             return true;
         }
@@ -943,7 +944,7 @@ namespace Kvar
             command.leaderID = IDOf(SubSelected());
             EntityList ships;
             GetEntitiesForAction(ships, Kind::Fleet);
-            CollectIDs(ships, command.shipIDs);
+            UserActionSystem::CollectIDs(ships, command.shipIDs);
             SendCommand(command);
             return true;
         }
@@ -989,7 +990,7 @@ namespace Kvar
         ListCommand command;
         EntityList entities;
         GetEntitiesForAction(entities, selectionActionType);
-        CollectIDs(entities, command.entityIDs);
+        UserActionSystem::CollectIDs(entities, command.entityIDs);
         SendCommand(command);
     }
 
@@ -1222,7 +1223,7 @@ namespace Kvar
             return;
         }
         SetCapitalShipsAttackTargetCommand attack;
-        CollectIDs(attackers, attack.attackerIDs);
+        UserActionSystem::CollectIDs(attackers, attack.attackerIDs);
         attack.targetIDs.Add(target->GetEntityID());
         attack.stopAllOrders = ShouldStopAllOrders();
         SendCommand(attack);
@@ -1269,7 +1270,7 @@ namespace Kvar
         {
             return;
         }
-        CollectIDs(attackers, attack.attackerIDs);
+        UserActionSystem::CollectIDs(attackers, attack.attackerIDs);
         attack.stopAllOrders = ShouldStopAllOrders();
         SendCommand(attack);
         Entity* sub = SubSelected();
@@ -1327,7 +1328,7 @@ namespace Kvar
         {
             SetCapitalShipsMoveToTargetCommand move;
             move.subSelectedID = IDOf(subMover);
-            CollectIDs(movers, move.moverIDs);
+            UserActionSystem::CollectIDs(movers, move.moverIDs);
             move.targetID = target->GetEntityID();
             move.useTargetOffset = false;
             move.stopAllOrders = ShouldStopAllOrders();
@@ -1348,7 +1349,7 @@ namespace Kvar
         Entity* subMover = CanAct(sub, Kind::Move) ? sub : nullptr;
         SetCapitalShipsMoveToTargetCommand move;
         move.subSelectedID = IDOf(subMover);
-        CollectIDs(movers, move.moverIDs);
+        UserActionSystem::CollectIDs(movers, move.moverIDs);
         move.targetID = IDOf(referenceEntity);
         move.useTargetOffset = true;
         move.targetOffset = offset;
@@ -1613,7 +1614,7 @@ namespace Kvar
         const IPlayer* localPlayer = localEntity != nullptr ? localEntity->GetIPlayerPtr() : nullptr;
         const PirateRaidSystem* raids = galaxy != nullptr ? galaxy->GetPirateRaidSystem() : nullptr;
         const PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
-        if (local > MAX_LOCAL_PLAYER_INDEX || localPlayer == nullptr || raids == nullptr || raids->GetState() == 0 ||
+        if (local > LAST_SEATED_PLAYER_INDEX || localPlayer == nullptr || raids == nullptr || raids->GetState() == 0 ||
             players == nullptr)
         {
             return -1;
@@ -1627,7 +1628,7 @@ namespace Kvar
         };
 
         bool allAllied = true;
-        for (int i = 0; i <= MAX_LOCAL_PLAYER_INDEX; ++i)
+        for (int i = 0; i <= LAST_SEATED_PLAYER_INDEX; ++i)
         {
             const IPlayer* player = otherPlayer(i);
             if (player != nullptr && GalaxySetup::IsPlayerStillPlaying(*player) && !holdsPeaceTreaty(i))
@@ -1642,7 +1643,7 @@ namespace Kvar
                                           : -1;
         int best = -1;
         float bestBounty = 0.0f;
-        for (int i = 0; i <= MAX_LOCAL_PLAYER_INDEX; ++i)
+        for (int i = 0; i <= LAST_SEATED_PLAYER_INDEX; ++i)
         {
             const IPlayer* player = otherPlayer(i);
             if (player == nullptr || !player->IsInGame() || player->GetVictoryStatus() == IPlayer::VICTORY_LOST ||

@@ -30,6 +30,7 @@
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/CursorActionRecord.h"
 #include "Game/Interaction/UserInputID.h"
+#include "Game/Network/CommandFields.h"
 
 namespace Kvar
 {
@@ -78,6 +79,14 @@ namespace Kvar
         void SetActionGridState(ActionGridState::Enum state);
         bool IsActionGridStateValid(ActionGridState::Enum state) const;
         ActionGridState::Enum GetActionGridState() const { return m_ActionGridState; }
+        // Whether an action of this page may run: always, unless the grid
+        // must show the page and shows another.
+        bool IsPageShown(bool requireGridState, ActionGridState::Enum page) const
+        {
+            return !requireGridState || m_ActionGridState == page;
+        }
+        // The entities' IDs, appended in order, as a command carries them.
+        static void CollectIDs(const EntityList& entities, EntityIDList& ids);
 
         // The last action ExecuteUserAction carried out (Invalid before any).
         UserInputID::Enum GetLastExecutedUserAction() const { return m_LastExecutedUserAction; }

@@ -10,6 +10,7 @@
 #include "Game/Player/IPlayer.h"
 #include "Support/MissionGame.h"
 #include "Support/TestCommands.h"
+#include "Support/UISimulationContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@ namespace Kvar::Test
     namespace
     {
         using PathType = PlanetUpgradePathType;
-        constexpr UISimulationContext::Enum UI = UISimulationContext::UserInterface;
-        constexpr UISimulationContext::Enum SIM = UISimulationContext::Simulation;
 
         // The population path's stages 1 to 3 cost 50, 60 and 70 credits.
         void AddUpgradePlanet(RecordDefinitions& records)

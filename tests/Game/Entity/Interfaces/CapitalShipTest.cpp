@@ -4,6 +4,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        constexpr auto SIM = UISimulationContext::Simulation;
-        constexpr auto UI = UISimulationContext::UserInterface;
 
         // Levels need 100, 200, ... experience in all and cost 1000, 2000, ...
         struct Fleet

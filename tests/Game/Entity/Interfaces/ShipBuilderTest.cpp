@@ -9,6 +9,7 @@
 #include "Support/ReportCapture.h"
 #include "Support/TestDefinitions.h"
 #include "Support/TestWorld.h"
+#include "Support/UISimulationContexts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@ namespace Kvar::Test
         const EntityDefName CAPITAL(u"CapitalShip_Cruiser");
         const EntityDefName FRIGATE(u"Frigate_Scout");
         const EntityDefName NONE;
-        constexpr auto SIM = UISimulationContext::Simulation;
-        constexpr auto UI = UISimulationContext::UserInterface;
 
         TestEntityDef& Def(const EntityDefName& name)
         {
