@@ -33,8 +33,9 @@ namespace Kvar
         void SendGalaxyCreationInfo(PlayerSetup& sender, int scenarioValue) override;
         // With a copy of the lobby's game options.
         void SendHostSetupType(PlayerSetup& sender, int hostType, const HostExeInfo& info) override;
-        // Neutral until the lobby client (G7): the program's machine tells no
-        // lobby service, knows no lobby game type and has no lobby connection.
+        // Neutral until the network system (G8) owns the lobby client: the
+        // program's machine tells no lobby service, knows no lobby game type
+        // and has no lobby connection.
         void UpdateLobbyStatus(const PlayerSetupGameInfo& info) override { m_Machine.UpdateLobbyStatus(info); }
         void ShowMessage(const char16_t* titleKey, const char16_t* textKey, const char16_t* argument0,
                          const char16_t* argument1) override

@@ -40,12 +40,14 @@ namespace Kvar
         virtual void SetHighlights(const GalaxyTutorialHighlights& /*highlights*/) {}
         virtual int GetHighlightCount() const { return 0; }
 
-        // Neutral until the user actions (G10) and the HUD's action grid (V):
-        // no button has an area, no action is available, no page changes.
+        // Neutral until the HUD's action grid (V): no button has an area and
+        // no grid is drawn to refresh.
         virtual bool GetActionGridButtonArea(int /*userInputID*/, Rectangle& /*area*/) const { return false; }
-        virtual bool IsUserActionAvailable(int /*userAction*/) const { return false; }
-        virtual void SetActionGridState(int /*state*/) {}
         virtual void RefreshActionGrid() {}
+        // The user actions' own answers: a user action is its input less the
+        // first action input (18), available on the page the grid shows.
+        virtual bool IsUserActionAvailable(int userAction) const;
+        virtual void SetActionGridState(int state);
 
         // Neutral until the HUD (V): no rename window, empire window or pip
         // cloud on screen; no full-screen window to close.

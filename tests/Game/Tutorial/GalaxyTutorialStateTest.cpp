@@ -3,9 +3,13 @@
 #include "Game/Tutorial/GalaxyTutorialState.h"
 
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
+#include "Game/Interaction/UserInputID.h"
 #include "Game/Tutorial/GalaxyTutorialEvents.h"
 #include "Game/Tutorial/GalaxyTutorialForceStates.h"
+#include "Game/Tutorial/GalaxyTutorialView.h"
 #include "Game/Tutorial/GalaxyTutorialWatchStates.h"
 #include "Support/FakeClock.h"
 #include "Support/ReportCapture.h"
@@ -310,5 +314,30 @@ namespace Kvar
             EXPECT_EQ(700000.0f, view.zoomDistance);
             capture.ExpectNone();
         }
+    }
+}
+
+namespace Kvar::Test
+{
+    // The program's view turns the user actions' grid pages and asks their
+    // availability; a page the grid does not have changes nothing.
+    TEST(GalaxyTutorialView, TheProgramsViewTurnsTheGridPagesAndAsksTheUserActions)
+    {
+        ReportCapture capture;
+        g_Selection.SelectOnly(nullptr);
+        GalaxyTutorialView view;
+        view.SetActionGridState(ActionGridState::ManageTactics);
+        EXPECT_EQ(ActionGridState::ManageTactics, g_UserActionSystem.GetActionGridState());
+        view.SetActionGridState(ActionGridState::EnumSize);
+        view.SetActionGridState(-1);
+        EXPECT_EQ(ActionGridState::ManageTactics, g_UserActionSystem.GetActionGridState());
+        view.SetActionGridState(ActionGridState::Main);
+        EXPECT_EQ(ActionGridState::Main, g_UserActionSystem.GetActionGridState());
+
+        const int first = GalaxyTutorialUserInputs::FIRST_ACTION_INPUT;
+        EXPECT_TRUE(view.IsUserActionAvailable(UserInputID::ActionTogglePaused - first));
+        EXPECT_FALSE(view.IsUserActionAvailable(UserInputID::ACTION_CAPITALSHIP_MOVE - first))
+            << "nothing selected moves";
+        capture.ExpectNone();
     }
 }
