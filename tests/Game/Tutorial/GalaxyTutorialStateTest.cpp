@@ -326,8 +326,11 @@ namespace Kvar::Test
         ReportCapture capture;
         g_Selection.SelectOnly(nullptr);
         GalaxyTutorialView view;
+        // With nothing selected the tactics page is not the grid's to show,
+        // and the user actions say so as they turn to it.
         view.SetActionGridState(ActionGridState::ManageTactics);
         EXPECT_EQ(ActionGridState::ManageTactics, g_UserActionSystem.GetActionGridState());
+        capture.Expect({u"IsActionGridStateValid(state)"});
         view.SetActionGridState(ActionGridState::EnumSize);
         view.SetActionGridState(-1);
         EXPECT_EQ(ActionGridState::ManageTactics, g_UserActionSystem.GetActionGridState());
