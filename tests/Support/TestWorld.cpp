@@ -2,6 +2,13 @@
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/Debug/Report.h"
+#include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameSaveType.h"
+#include "Game/Core/GameStats.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Engine/Debug/Verify.h"
 #include "Engine/String/FixedString.h"
 #include "Engine/Time/TimeSystem.h"
@@ -35,6 +42,9 @@
 #include "Game/Entity/Support/PipCloudContainerSystem.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Support/ArchiveRoundTrip.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/ScopedSettings.h"
+#include "Support/TempFolder.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include <cstdio>
 
@@ -733,11 +744,24 @@ namespace Kvar::Test
             Shutdown(false);
             quiet.TakeAll();
         }
-        g_EntityArchive.CreateUIDMap();
-        g_EntityArchive.RegisterEntity(nullptr, -1);
+        // Inside a saved game the reader keeps the registry and resolves the
+        // pointers once every part is read; a world read alone does both.
+        const bool isInsideSavedGame = g_EntityArchive.GetUIDMap() != nullptr;
+        if (!isInsideSavedGame)
+        {
+            g_EntityArchive.CreateUIDMap();
+            g_EntityArchive.RegisterEntity(nullptr, -1);
+        }
+        // The world's own players are no part of its saved form: their
+        // entities stand ready under their IDs.
         for (const std::unique_ptr<TestPlayer>& player : m_Players)
         {
             g_EntityArchive.RegisterEntity(player.get(), player->GetEntityID());
+        }
+        if (isInsideSavedGame)
+        {
+            Galaxy::Read(archive);
+            return;
         }
         Galaxy::Read(archive);
         const bool isRead = !archive.HasReadFailed();
@@ -771,6 +795,40 @@ namespace Kvar::Test
         return m_SyncLog.text;
     }
 
+    namespace
+    {
+        const std::string SAVES = "Pellimor Games/Quorvath/Save-SinglePlayer/";
+
+        // A load announces the clock it sets, as every load of a saved game
+        // does; every other report goes on to the test's own capture.
+        class LoadClockLine final : public ReportHandler
+        {
+        public:
+            LoadClockLine() : m_pTest(SetReportHandler(this)) {}
+            ~LoadClockLine()
+            {
+                SetReportHandler(m_pTest);
+                EXPECT_EQ(1, m_ClockLines) << "a load sets the clock once";
+            }
+            LoadClockLine(const LoadClockLine&) = delete;
+            LoadClockLine& operator=(const LoadClockLine&) = delete;
+
+            int Report(const char16_t* file, int line, const char16_t* text, bool isError) override
+            {
+                if (m_ClockLines == 0 && std::u16string_view(text).starts_with(u"TimeSystem: GameTime Set. [Tick="))
+                {
+                    ++m_ClockLines;
+                    return 0;
+                }
+                return m_pTest != nullptr ? m_pTest->Report(file, line, text, isError) : 0;
+            }
+
+        private:
+            ReportHandler* m_pTest;
+            int m_ClockLines = 0;
+        };
+    }
+
     void ExpectSaveLoadSave(TestWorld& world, bool withGalaxyDump)
     {
         world.RefreshBoundingSpheres();
@@ -778,18 +836,36 @@ namespace Kvar::Test
             return withGalaxyDump ? of.CaptureGalaxyDump() : of.CaptureSyncLog();
         };
         const std::string syncLog = capture(world);
+        // The saved game's own files, in a user folder of this call.
+        TempFolder userData;
+        ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
+        ScopedSettings settings{Settings::Index::SavedGameFileFormat, Settings::Index::SaveStats};
+        g_Settings.SetBool(Settings::Index::SaveStats, false);
+        GameNetwork* const network = nullptr;
         for (ArchiveForm form : {ArchiveForm::Text, ArchiveForm::Binary})
         {
             SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
-            const std::string saved = WriteArchiveFile(world, u"world", form, true);
-            // A saved game carries its clock: the loaded world goes on at the
-            // saved world's time (a new world starts at 0).
-            const int tick = g_TimeSystem.GetGameTimeTick();
-            const double seconds = g_TimeSystem.GetGameSeconds();
+            g_Settings.SetInt(Settings::Index::SavedGameFileFormat, form == ArchiveForm::Binary ? 1 : 0);
+            GameStats stats;
+            GameSaveSystem saves{stats, network};
+            ASSERT_TRUE(saves.Save(u"World", GameSaveType::SavedSinglePlayer, world, false));
+            const std::string saved = userData.ReadBytes(SAVES + "World.save");
+
             TestWorld loaded(world.GetTestPlayerCount());
-            SetGameTimeQuietly(tick, seconds);
-            ReadArchiveFile(saved, loaded, u"world", true);
-            EXPECT_EQ(WriteArchiveFile(loaded, u"world", form, true), saved);
+            GameStats loadedStats;
+            GameSaveSystem loader{loadedStats, network};
+            // A saved game starts with the setup its header names; the load
+            // keeps the running game's.
+            PlayerSetup setup;
+            ASSERT_TRUE(loader.ReadSaveHeader(GameSaveType::SavedSinglePlayer, u"World", setup));
+            loaded.GetPlayerSystem()->SetPlayerSetup(setup);
+            {
+                LoadClockLine clock;
+                EXPECT_TRUE(loader.Load(u"World", GameSaveType::SavedSinglePlayer, loaded));
+            }
+            ASSERT_TRUE(loader.Save(u"Again", GameSaveType::SavedSinglePlayer, loaded, false));
+            // Compared as a flag: a save is too long for a failure message.
+            EXPECT_TRUE(userData.ReadBytes(SAVES + "Again.save") == saved);
             EXPECT_EQ(loaded.GetCheckSum(), world.GetCheckSum());
             EXPECT_EQ(capture(loaded), syncLog);
         }

@@ -502,10 +502,13 @@ namespace Kvar::Test
         return *made;
     }
 
-    // Refreshes the world's bounding spheres, saves it in both archive forms,
+    // Refreshes the world's bounding spheres, saves it as a saved game in
+    // both file forms (the saved-game files of a user folder of its own),
     // loads each into a fresh world with as many players and saves that
-    // again: the same bytes, the same world checksum, the same sync-log text
-    // (with withGalaxyDump, the galaxy's whole dump).
+    // again: the same bytes, the same world checksum (the load compares the
+    // stored one too), the same sync-log text (with withGalaxyDump, the
+    // galaxy's whole dump). The load's clock line is taken; every other
+    // report reaches the test.
     void ExpectSaveLoadSave(TestWorld& world, bool withGalaxyDump = false);
 
     // The time system's game time, without its announcement (a loaded world
