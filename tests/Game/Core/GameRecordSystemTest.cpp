@@ -31,6 +31,7 @@
 
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ScopedSettings.h"
 #include "Support/TempFolder.h"
 #include "Support/TestCommands.h"
 #include "Support/TestGalaxy.h"
@@ -82,44 +83,6 @@ namespace Kvar::Test
             }
             galaxy.RefreshBoundingSpheres();
         }
-
-        // The settings this file changes, given back after each test.
-        class RecordSettings
-        {
-        public:
-            RecordSettings()
-            {
-                if (!m_WasSetUp)
-                {
-                    g_Settings.SetUp();
-                }
-                for (int index : INTS)
-                {
-                    m_Ints.push_back(g_Settings.GetInt(index));
-                }
-                m_IsAutoRecordOn = g_Settings.GetBool(Settings::Index::IsAutoRecordOn);
-            }
-            ~RecordSettings()
-            {
-                for (size_t i = 0; i < m_Ints.size(); ++i)
-                {
-                    g_Settings.SetInt(INTS[i], m_Ints[i]);
-                }
-                g_Settings.SetBool(Settings::Index::IsAutoRecordOn, m_IsAutoRecordOn);
-                if (!m_WasSetUp)
-                {
-                    g_Settings.ShutDown();
-                }
-            }
-
-        private:
-            static constexpr int INTS[] = {Settings::Index::RecordedGameFileFormat,
-                                           Settings::Index::CalculateCheckSumTickFrequency,
-                                           Settings::Index::CalculateCheckSumDetail};
-            bool m_WasSetUp = g_Settings.IsSetUp();
-            std::vector<int> m_Ints;
-            bool m_IsAutoRecordOn = true;
-        };
 
         // One machine's record-keeping around a galaxy of the test: the real
         // command system, checksum system, statistics, saved games, record
@@ -201,7 +164,8 @@ namespace Kvar::Test
             ReportCapture capture;
             TempFolder userData;
             ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
-            RecordSettings settings;
+            ScopedSettings settings{Settings::Index::RecordedGameFileFormat, Settings::Index::CalculateCheckSumTickFrequency,
+                                    Settings::Index::CalculateCheckSumDetail, Settings::Index::IsAutoRecordOn};
             TestGalaxyRecords galaxyRecords;
             TestGalaxy galaxy;
             std::vector<int> recorded;
@@ -539,7 +503,8 @@ namespace Kvar::Test
             ReportCapture capture;
             TempFolder userData;
             ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
-            RecordSettings settings;
+            ScopedSettings settings{Settings::Index::RecordedGameFileFormat, Settings::Index::CalculateCheckSumTickFrequency,
+                                    Settings::Index::CalculateCheckSumDetail, Settings::Index::IsAutoRecordOn};
             TestGalaxyRecords galaxyRecords;
             TickCheckSums ticks;
             PlayerSetup startPlayers;

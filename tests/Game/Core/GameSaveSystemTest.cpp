@@ -20,6 +20,7 @@
 
 #include "Support/ReportCapture.h"
 #include "Support/ScopedEnvironment.h"
+#include "Support/ScopedSettings.h"
 #include "Support/TempFolder.h"
 #include "Support/TestGalaxy.h"
 #include "Support/TestGalaxyRecords.h"
@@ -71,42 +72,6 @@ namespace Kvar::Test
         {
         public:
             bool IsPlayingBackRecording() const override { return true; }
-        };
-
-        // The settings, set up from the test's user folder while the test
-        // runs; what it changes is given back after it.
-        class SettingsInUse
-        {
-        public:
-            SettingsInUse()
-            {
-                if (!m_WasSetUp)
-                {
-                    g_Settings.SetUp();
-                }
-                m_SaveStats = g_Settings.GetBool(Settings::Index::SaveStats);
-                m_Format = g_Settings.GetInt(Settings::Index::SavedGameFileFormat);
-                m_IsAutoSaveOn = g_Settings.GetBool(Settings::Index::IsAutoSaveOn);
-                m_Frequency = g_Settings.GetInt(Settings::Index::AutoSaveTickFrequency);
-            }
-            ~SettingsInUse()
-            {
-                g_Settings.SetBool(Settings::Index::SaveStats, m_SaveStats);
-                g_Settings.SetInt(Settings::Index::SavedGameFileFormat, m_Format);
-                g_Settings.SetBool(Settings::Index::IsAutoSaveOn, m_IsAutoSaveOn);
-                g_Settings.SetInt(Settings::Index::AutoSaveTickFrequency, m_Frequency);
-                if (!m_WasSetUp)
-                {
-                    g_Settings.ShutDown();
-                }
-            }
-
-        private:
-            bool m_WasSetUp = g_Settings.IsSetUp();
-            bool m_SaveStats = true;
-            int m_Format = 0;
-            bool m_IsAutoSaveOn = true;
-            int m_Frequency = 0;
         };
 
         std::string Texts(const std::vector<CapturedReport>& reports)
@@ -168,7 +133,8 @@ namespace Kvar::Test
             ReportCapture capture;
             TempFolder userData;
             ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", userData.Native().c_str()};
-            SettingsInUse settings;
+            ScopedSettings settings{Settings::Index::SaveStats, Settings::Index::SavedGameFileFormat,
+                                    Settings::Index::IsAutoSaveOn, Settings::Index::AutoSaveTickFrequency};
             TestGalaxyRecords records;
             TestGalaxy galaxy;
             GameNetwork* network = nullptr;
