@@ -70,7 +70,7 @@ namespace Kvar::Test
                     planet.nameInfo.designName = planetName.c_str();
                     planet.nameInfo.inGameName = planetName.c_str();
                     planet.type = types[index % 3];
-                    planet.pos = Point(x + 30 * (k + 1), y - 60 + 60 * int(c));
+                    planet.pos = Point(x + planetSpacing * (k + 1), y + 2 * planetSpacing * (int(c) - 1));
                     planet.useDefaultTemplate = false;
                     if (ownsItsStars || (holdsHome && index == 0))
                     {
@@ -87,7 +87,7 @@ namespace Kvar::Test
             loose.nameInfo.designName = looseName.c_str();
             loose.nameInfo.inGameName = looseName.c_str();
             loose.type = u"Gas";
-            loose.pos = Point(x - 60, y);
+            loose.pos = Point(x - 2 * planetSpacing, y);
             loose.useDefaultTemplate = false;
             if (ownsItsStars)
             {

@@ -41,5 +41,9 @@ namespace Kvar::Test
         bool ownsItsStars = true;
         bool firstIsHuman = true;
         int startingCredits = 1000;
+        // Scenario units between neighbouring planets of a star (a hundred
+        // galaxy units each): the default packs them inside one another's
+        // gravity wells; a game's wells need five times that.
+        int planetSpacing = 30;
     };
 }

@@ -10,10 +10,12 @@
 #include "Game/Entity/Interfaces/IMissionRosterMember.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Interfaces/ISpatialModification.h"
 #include "Game/Entity/Support/Order.h"
+#include "Game/Entity/Support/TargetFilter.h"
 #include "Game/Entity/Types/Ability.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
@@ -74,6 +76,15 @@ namespace Kvar::Test
             AddAbility(records, u"AbilityStarBase", BuffInstantActionType::CreateStarBase)
                 .m_buffApplyAction.range.SetAllLevels(PLACEMENT_RADIUS);
             AddFrigate(records, u"FrigateSettler", FrigateRoleType::Colony, u"AbilityColonize");
+            // A settler whose ability aims, as a game's does, at unowned
+            // colonisable planets in normal space within its range.
+            IAbilityDef& settle = AddAbility(records, u"AbilitySettle", BuffInstantActionType::ColonizePlanet);
+            settle.m_useCostType = UseCostType::None;
+            settle.m_buffApplyAction.targetFilter.ownerships.Add(TargetOwnership::NoOwner);
+            settle.m_buffApplyAction.targetFilter.spaces.Add(TargetSpace::Normal);
+            settle.m_buffApplyAction.targetFilter.constraints.Add(TargetConstraint::IsColonizable);
+            settle.m_buffApplyAction.range.SetAllLevels(5000.0f);
+            AddFrigate(records, u"FrigatePioneer", FrigateRoleType::Colony, u"AbilitySettle");
             AddFrigate(records, u"FrigateBuilder", FrigateRoleType::StarBaseConstructor, u"AbilityStarBase");
             CapitalShipDef& colony = records.Add<CapitalShipDef>(EntityType::CapitalShip, u"CapitalColony");
             colony.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
@@ -243,6 +254,30 @@ namespace Kvar::Test
             EXPECT_FALSE(mission.IsDone());
             g.m.capture.ExpectNone();
         }
+    }
+
+    // The colony frigate taken by the mission goes on to settle the explored
+    // unowned planet: its colonize order holds through the order steps
+    // until the ability has started the colonising for its owner.
+    TEST(ColonizeMission, TheColonyFrigateSettlesItsTarget)
+    {
+        EconomicGame g;
+        Entity& target = g.Planet(-1, 0.0f);
+        g.Knowledge(target).SetExplored(true);
+        Entity& pioneer = g.m.Ship(u"FrigatePioneer", 0, &target, 500.0f);
+        IMission& mission = g.Start(u"MissionColonize", target);
+
+        mission.Update(0.0f);
+        ASSERT_EQ(1, mission.GetRoster().Size());
+        EXPECT_EQ(&pioneer, *mission.GetRoster().begin());
+        EXPECT_EQ(u"AbilitySettle", FirstOrderAbility(pioneer));
+        for (int tick = 0; tick < 100 && target.GetIPlanetPtr()->GetColonizingPlayerIndex() == -1; ++tick)
+        {
+            g.m.World().OrderStep(0.01f);
+            g.m.World().Tick();
+        }
+        EXPECT_EQ(0, target.GetIPlanetPtr()->GetColonizingPlayerIndex());
+        g.m.capture.ExpectNone();
     }
 
     // A body is a star base target while the player knows it explored and

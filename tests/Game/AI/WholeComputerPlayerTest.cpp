@@ -13,8 +13,10 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IAbilityDef.h"
 #include "Game/Entity/Interfaces/IName.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Interfaces/ISpatial.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
@@ -22,6 +24,9 @@
 #include "Game/Entity/Support/PlanetModules.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Entity/Support/TargetFilter.h"
+#include "Game/Entity/Types/Ability.h"
+#include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_ShipFactory.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_ShipFactoryDef.h"
@@ -41,6 +46,7 @@
 #include "Support/DeterminismHarness.h"
 #include "Support/MiniGalaxy.h"
 #include "Support/MissionRecords.h"
+#include "Support/PointMeshFolder.h"
 #include "Support/ReportCapture.h"
 #include "Support/RingGalaxyScenario.h"
 #include "Support/SanitizerBuild.h"
@@ -118,13 +124,15 @@ namespace Kvar::Test
             int modules = 0;
             int upgradeStages = 0;
             int researchLevels = 0;
+            int ownedPlanets = 0;
             float spending[BuildSpendingType::EnumSize] = {};
         };
 
         // The ring map with ten stars, one a player, each star with a chain
         // of two planets, one of one and a loose gas planet; every player
         // owns its home alone and starts with a frigate factory there, a
-        // module constructor, a scout and a colony ship. The race (both
+        // module constructor, a scout and a colony ship, whose drives jump
+        // between wells as far apart as a game's. The race (both
         // races alike) builds the frigates and modules above and researches
         // two subjects (the first gives the fleet its supply), all for
         // credits, which the players start with. Each player's style and
@@ -134,6 +142,7 @@ namespace Kvar::Test
         public:
             WholeGameScene()
             {
+                meshes.Add("Hull", {}, 40.0f);
                 AddRecords();
                 RingGalaxyScenario ring;
                 ring.starCount = RingGalaxyScenario::PLAYER_COUNT;
@@ -141,6 +150,8 @@ namespace Kvar::Test
                 ring.ownsItsStars = false;
                 ring.firstIsHuman = false;
                 ring.startingCredits = 4000;
+                // Wells as large as a game's need planets as far apart as a game's.
+                ring.planetSpacing = 150;
                 ring.Write(mini);
                 for (int p = 0; p < RingGalaxyScenario::PLAYER_COUNT; ++p)
                 {
@@ -150,6 +161,11 @@ namespace Kvar::Test
                 }
                 m_MarketDef = MakeTestMarketDef();
                 m_Options.constants.marketDef = &m_MarketDef;
+                // A game's cone of thirty degrees: without one no ship ever lines up to jump.
+                m_Options.constants.jumpAngle = 0.5235988f;
+                // A planet just settled starts with some health: with none it
+                // counts as bombed out at its first update.
+                m_Options.constants.planetRules.healthOnColonize = 25.0f;
                 SetStyleTables();
                 mini.Prepare(mini.setup);
             }
@@ -207,6 +223,7 @@ namespace Kvar::Test
             std::span<const int> GetPlanetNames() const override { return mini.planetNames; }
             const PlayerSetup* GetPlayerSetup() const override { return &mini.players; }
 
+            PointMeshFolder meshes;
             MiniGalaxy mini;
             bool isBuilt = false;
             WholeDeeds deeds;
@@ -223,6 +240,12 @@ namespace Kvar::Test
                 {
                     type->orbitBodyDef.moveAreaRadius = 6000.0f;
                     type->orbitBodyDef.hyperspaceExitRadius = 3000.0f;
+                    // No research stands between a race and a colonisable planet.
+                    type->planetDef.planetTypeForResearch = LinkedPlanetType::Terran;
+                    // A game's planets mend: the record's own default (-1, for
+                    // a rate the file does not give) drains every owned
+                    // planet, which then counts as bombed out.
+                    type->planetDef.healthRegenRate = 1.0f;
                     for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
                     {
                         for (PlanetUpgradePathStageDef& stage :
@@ -233,6 +256,21 @@ namespace Kvar::Test
                         }
                     }
                 }
+                // The colony ship settles what its owner has explored.
+                records.Register<Ability, AbilityDef>(EntityType::Ability);
+                IAbilityDef& colonize = records.Add<AbilityDef>(EntityType::Ability, u"AbilityColonize").abilityDef;
+                colonize.m_buffApplyAction.buffInstantActionType = BuffInstantActionType::ColonizePlanet;
+                colonize.m_maxNumLevels = 1;
+                colonize.m_levelSourceType = LevelSourceType::FixedLevel0;
+                colonize.m_useCostType = UseCostType::None;
+                // Aimed at an unowned planet in normal space that the owner
+                // may settle, from close by: an ability whose target test
+                // lets nothing through has its order refused as it starts.
+                TargetFilter& aim = colonize.m_buffApplyAction.targetFilter;
+                aim.ownerships.Add(TargetOwnership::NoOwner);
+                aim.spaces.Add(TargetSpace::Normal);
+                aim.constraints.Add(TargetConstraint::IsColonizable);
+                colonize.m_buffApplyAction.range.SetAllLevels(500.0f);
                 for (const WholeFrigate& record : WHOLE_FRIGATES)
                 {
                     FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, record.name);
@@ -248,6 +286,14 @@ namespace Kvar::Test
                     frigate.shipPhysicsDef.maxDecelerationAngular = 2.0f;
                     frigate.maxAntiMatter = 0.0f;
                     frigate.antiMatterRestoreRate = 0.0f;
+                    // A hull with a size, so the ship's steering can arrive.
+                    MeshNameInfo<10>& mesh = frigate.changeMeshDef.meshNameInfos.AddEmpty();
+                    mesh.meshName = u"Hull";
+                    mesh.criteriaType = MeshLevelSourceType::None;
+                    if (record.role == FrigateRoleType::Colony)
+                    {
+                        frigate.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityColonize");
+                    }
                 }
                 records.Register<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
                     EntityType::PlanetModuleShipFactory);
@@ -288,6 +334,12 @@ namespace Kvar::Test
                 }
                 for (PlayerDef* race : mini.races)
                 {
+                    // The race's drive: a ship lined up at the edge of its well jumps.
+                    PlayerHyperspaceData& drive = race->playerDef.hyperspaceData;
+                    drive.baseHyperspaceChargeUpTime = 2.0f;
+                    drive.baseHyperspaceSpeed = 5000.0f;
+                    drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
+                    drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
                     PlayerDefEntities& entities = race->playerDef.entities;
                     for (const WholeFrigate& record : WHOLE_FRIGATES)
                     {
@@ -348,6 +400,10 @@ namespace Kvar::Test
                                 galaxy.GetEntityListOfType(EntityType::PlanetModuleShipFactory)->Size();
                 for (Entity* planet : *galaxy.GetPlanetEntities())
                 {
+                    if (IPlayerOwned::GetEntityPlayerOwnerIndex(planet) != -1)
+                    {
+                        ++deeds.ownedPlanets;
+                    }
                     for (int path = 0; path < PlanetUpgradePathType::EnumSize; ++path)
                     {
                         const PlanetUpgradePath& upgrades =
@@ -435,10 +491,13 @@ namespace Kvar::Test
         const WholeDeeds deeds = scene.deeds;
         EXPECT_TRUE(whole == harness.Run());
 
-        // The players were at work: scouts flew explore missions, frigates
+        // The players were at work: scouts flew explore missions and found
+        // planets that colony ships settled (and held), frigates
         // came off the factories, modules went up and planets were upgraded,
         // every purchase counted in the build AIs' spending.
-        EXPECT_EQ(deeds.missionKinds, std::set<std::u16string>{u"MissionExplore"});
+        EXPECT_TRUE(deeds.missionKinds.count(u"MissionExplore"));
+        EXPECT_TRUE(deeds.missionKinds.count(u"MissionColonize")) << "scouts explore planets the colony ships can settle";
+        EXPECT_GT(deeds.ownedPlanets, RingGalaxyScenario::PLAYER_COUNT) << "colony ships settled planets";
         EXPECT_GT(deeds.frigates, WHOLE_START_FRIGATES * RingGalaxyScenario::PLAYER_COUNT);
         EXPECT_GT(deeds.modules, RingGalaxyScenario::PLAYER_COUNT);
         EXPECT_GT(deeds.spending[BuildSpendingType::Frigate], 0.0f);
