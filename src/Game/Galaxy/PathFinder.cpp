@@ -335,8 +335,19 @@ namespace Kvar
                     result = std::max(result, code);
                     continue;
                 }
+                const bool isKnown = child.isOpen || child.isClosed;
+                // No step costs less than nothing (lengths and times over
+                // speeds of at least 1, never NaN for finite positions and
+                // radii), so a body already reached at no more than the
+                // current cost keeps its way whatever the step weighs. Not
+                // weighing it spares about half of the weighing: the body
+                // the search came from is always one.
+                if (isKnown && current->g >= child.g)
+                {
+                    continue;
+                }
                 const float g = current->g + GetSearchCost(*neighbour, currentEntity, costType, 1.0f, speeds);
-                if ((child.isOpen || child.isClosed) && g >= child.g)
+                if (isKnown && g >= child.g)
                 {
                     continue;
                 }

@@ -1,5 +1,7 @@
 #include "Game/Galaxy/PathFinder.h"
 
+#include "Engine/DataStructures/BinaryHeap.h"
+
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Galaxy/GalaxySystems.h"
@@ -18,6 +20,8 @@
 
 #include <functional>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,173 @@ namespace Kvar::Test
                 ids.push_back(body->GetEntityID());
             }
             return ids;
+        }
+    }
+
+    namespace
+    {
+        // The search of player 0 over lanes and wormholes (no gates, no
+        // travelled wormholes, no enemy or retreat checks) as it was first
+        // written: every step allowed is weighed before the cost already
+        // known of its body is looked at. The route finder must answer as
+        // this does, routes and codes alike.
+        struct ReferenceNode
+        {
+            Entity* body = nullptr;
+            ReferenceNode* parent = nullptr;
+            float g = 0.0f;
+            float f = 0.0f;
+            bool isOpen = false;
+            bool isClosed = false;
+            int heapIndex = -1;
+        };
+        struct ReferenceF
+        {
+            float operator()(const ReferenceNode* node) const { return node->f; }
+        };
+        struct ReferencePlace
+        {
+            void operator()(ReferenceNode* node, int index) const { node->heapIndex = index; }
+        };
+
+        std::pair<int, std::vector<int>> ReferenceSearch(TestWorld& world, const PathFinderParams& params,
+                                                         int bodyCount)
+        {
+            const PathFinder::TravelSpeeds speeds = PathFinder::GetTravelSpeeds(params);
+            const int kind = params.requestKind;
+            Entity& destination = *params.destination;
+            const bool canTravelBetweenStars =
+                world.Player(0).GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+            const auto isExplored = [](const Entity& body) {
+                return body.GetIOrbitBodyPtr()->GetConstPlayerOrbitBodyInfo(0)->IsExplored();
+            };
+            std::map<const Entity*, ReferenceNode> nodes;
+            BinaryHeap<ReferenceNode*, ReferenceF, ReferencePlace> open;
+            open.Initialize(bodyCount);
+            ReferenceNode& start = nodes[params.source];
+            start.body = params.source;
+            start.f = PathFinder::GetCost(destination, *params.source, kind, 0.0f, speeds);
+            start.isOpen = true;
+            open.Push(&start);
+            int result = PathFindResult::Failed;
+            while (!open.IsEmpty())
+            {
+                ReferenceNode* current = open.Top();
+                open.Pop();
+                current->isOpen = false;
+                current->isClosed = true;
+                if (current->body == &destination)
+                {
+                    std::vector<int> route;
+                    for (const ReferenceNode* node = current; node->parent != nullptr; node = node->parent)
+                    {
+                        route.insert(route.begin(), node->body->GetEntityID());
+                    }
+                    return {PathFindResult::Success, route};
+                }
+                const IOrbitBody& body = *current->body->GetIOrbitBodyPtr();
+                for (const Entity* connection : body.GetAllConnections())
+                {
+                    Entity* neighbour = body.GetOtherEnd(*connection);
+                    if (neighbour == nullptr || !neighbour->GetIOrbitBodyPtr()->IsAvailableHyperspaceNode())
+                    {
+                        continue;
+                    }
+                    ReferenceNode& child = nodes[neighbour];
+                    child.body = neighbour;
+                    if (!isExplored(*current->body) && !isExplored(*neighbour))
+                    {
+                        result = std::max(result, int(PathFindResult::NoPathObserved));
+                        continue;
+                    }
+                    if (!canTravelBetweenStars && current->body->GetIStarPtr() != nullptr &&
+                        neighbour->GetIStarPtr() != nullptr)
+                    {
+                        result = std::max(result, int(PathFindResult::NoPathBetweenStars));
+                        continue;
+                    }
+                    const float g = current->g + PathFinder::GetCost(*neighbour, *current->body, kind, 1.0f, speeds);
+                    if ((child.isOpen || child.isClosed) && g >= child.g)
+                    {
+                        continue;
+                    }
+                    child.g = g;
+                    child.isClosed = false;
+                    child.parent = current;
+                    child.f = g + PathFinder::GetCost(destination, *neighbour, kind, 0.0f, speeds);
+                    if (child.isOpen)
+                    {
+                        open.Reposition(child.heapIndex);
+                    }
+                    else
+                    {
+                        open.Push(&child);
+                        child.isOpen = true;
+                    }
+                }
+            }
+            return {result, {}};
+        }
+    }
+
+    // On random galaxies (stars among the planets, doubled lanes, wormholes,
+    // unexplored bodies, with and without the research of travel between
+    // stars), every route by hops, distance and time, and every failure's
+    // code, is the first-written search's.
+    TEST(PathFinder, RoutesAreThoseOfTheSearchThatWeighsEveryStepOnRandomGalaxies)
+    {
+        constexpr int COUNT = 24;
+        for (unsigned seed = 1; seed <= 4; ++seed)
+        {
+            SCOPED_TRACE(seed);
+            RouteFinderWorld w;
+            std::mt19937 draws(seed);
+            const auto draw = [&draws](int count) { return int(draws() % unsigned(count)); };
+            std::vector<TestEntity*> bodies;
+            for (int i = 0; i < COUNT; ++i)
+            {
+                const float x = float(draw(20000));
+                const float z = float(draw(20000));
+                bodies.push_back(draw(6) == 0 ? &w.Body(TestKind::Star, x, z) : &w.Planet(x, z));
+            }
+            for (int lane = 0; lane < COUNT * 2; ++lane)
+            {
+                const int a = draw(COUNT);
+                const int b = draw(COUNT);
+                const bool isWormhole = draw(10) == 0;
+                if (a != b)
+                {
+                    AddPlanetConnection(w.world, *bodies[size_t(a)], *bodies[size_t(b)],
+                                        isWormhole ? PlanetConnectionType::Wormhole : PlanetConnectionType::PhaseLane);
+                }
+            }
+            for (TestEntity* body : bodies)
+            {
+                if (draw(4) != 0)
+                {
+                    MarkExplored(*body, 0);
+                }
+            }
+            w.world.Player(0).averageShipSpeed = float(1 + draw(20));
+            w.world.Player(0).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = seed % 2 == 0;
+            int found = 0;
+            for (TestEntity* from : bodies)
+            {
+                for (TestEntity* to : bodies)
+                {
+                    for (const int kind : {0, 1, 2})
+                    {
+                        const PathFinderParams params = w.Request(*from, *to, 0, kind);
+                        const auto expected = ReferenceSearch(w.world, params, COUNT);
+                        EXPECT_EQ(w.Find(params), expected)
+                            << from->GetEntityID() << "->" << to->GetEntityID() << " kind " << kind;
+                        found += expected.first == PathFindResult::Success && expected.second.size() > 1 ? 1 : 0;
+                    }
+                }
+            }
+            // Most pairs are joined by routes of more than one step.
+            EXPECT_GT(found, COUNT * COUNT);
+            w.reports.ExpectNone();
         }
     }
 
