@@ -1,0 +1,436 @@
+// Each tutorial played from its first step to its last on its own scenario,
+// in a galaxy of the game's classes ticking as the game ticks. The player's
+// part is played through the real systems (the selection, orders, research,
+// modules, squads, abilities, colonisation, bombing, the user actions);
+// what only the interface still to come would report (the tutorial window's
+// OK button, the camera, the hub's cursor, the empire window's search panel)
+// is reported through the galaxy's tutorial notices, as those raisers will.
+
+#include "Game/Tutorial/GalaxyTutorial.h"
+
+#include "Engine/Math/Vector3.h"
+#include "Game/Entity/Entity.h"
+#include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/ICapitalShip.h"
+#include "Game/Entity/Interfaces/IDamage.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IMove.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/IOrder.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
+#include "Game/Entity/Interfaces/IResearchSubject.h"
+#include "Game/Entity/Interfaces/IShipBuilder.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
+#include "Game/Entity/Support/EntityOrbitBody.h"
+#include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Tutorial/GalaxyTutorialEventType.h"
+#include "Game/Tutorial/GalaxyTutorialScripts.h"
+#include "Game/Tutorial/GalaxyTutorialSearch.h"
+#include "Support/ReportCapture.h"
+#include "TutorialScenarioGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        using GalaxyTutorialScripts::Kind;
+        using GalaxyTutorialScripts::Row;
+        constexpr int PLAYTHROUGH_LOCAL = TutorialScenarioGame::LOCAL_PLAYER;
+        // A step waits at most this long (a hyperspace jump is the longest).
+        constexpr int PLAYTHROUGH_STEP_TICKS = 3000;
+
+        class TutorialPlaythrough
+        {
+        public:
+            explicit TutorialPlaythrough(GalaxyTutorialType::Enum type)
+                : m_Type(type), m_Game(type), m_Rows(GalaxyTutorialScripts::GetRows(type).begin(),
+                                                      GalaxyTutorialScripts::GetRows(type).end())
+            {
+            }
+
+            TutorialScenarioGame& Game() { return m_Game; }
+            GalaxyTutorial& Tutorial() { return m_Game.Tutorial(); }
+
+            // Plays every step: each one the player acts on once it shows,
+            // then the game ticks until the runner moves on. False (with the
+            // failure recorded) when a step waits too long.
+            bool Play()
+            {
+                while (!Tutorial().IsEnded())
+                {
+                    const int index = Tutorial().GetCurrentStateIndex();
+                    if (index < 0 || index >= int(m_Rows.size()))
+                    {
+                        ADD_FAILURE() << "step " << index << " outside the script";
+                        return false;
+                    }
+                    Act(m_Rows[size_t(index)]);
+                    int ticks = 0;
+                    while (Tutorial().GetCurrentStateIndex() == index && ticks < PLAYTHROUGH_STEP_TICKS)
+                    {
+                        m_Game.Tick();
+                        ++ticks;
+                    }
+                    if (Tutorial().GetCurrentStateIndex() == index)
+                    {
+                        ADD_FAILURE() << "step " << index << " waits for ever";
+                        return false;
+                    }
+                    if (Tutorial().GetCurrentStateIndex() != index + 1)
+                    {
+                        ADD_FAILURE() << "step " << index << " moved to " << Tutorial().GetCurrentStateIndex();
+                        return false;
+                    }
+                    if (m_Checks.count(index) != 0)
+                    {
+                        m_Checks[index]();
+                    }
+                    ++m_StepsPlayed;
+                }
+                return true;
+            }
+
+            // A check of what the step did, run once it is done.
+            void CheckAfter(int index, std::function<void()> check) { m_Checks[index] = std::move(check); }
+            int StepsPlayed() const { return m_StepsPlayed; }
+
+        private:
+            Entity& Capital() { return Required(m_Game.Owned(u"CAPITALSHIP_TECHCOLONY"), "the colony ship"); }
+            Entity& Planet(const char16_t* designName) { return Required(m_Game.Planet(designName), "a planet"); }
+            static Entity& Required(Entity* entity, const char* what)
+            {
+                if (entity == nullptr)
+                {
+                    throw std::logic_error(std::string("the playthrough lacks ") + what);
+                }
+                return *entity;
+            }
+            GalaxyTutorialNotices& Notices() { return m_Game.World().GetTutorialNotices(); }
+            void Report(int event, const Entity& entity)
+            {
+                Notices().NotifyTutorialEvent(event, entity.GetDef()->name,
+                                              IPlayerOwned::GetEntityPlayerOwnerIndex(&entity));
+            }
+            Entity* FirstPlanetOfDefinition(const char16_t* definition)
+            {
+                for (Entity* planet : *m_Game.World().GetPlanetEntities())
+                {
+                    if (planet->GetDef()->name == EntityDefName(definition))
+                    {
+                        return planet;
+                    }
+                }
+                return nullptr;
+            }
+            // The player's unit of the definition (the planet of that
+            // definition when the player owns one).
+            Entity& Unit(const char16_t* definition)
+            {
+                if (Entity* owned = m_Game.Owned(definition))
+                {
+                    return *owned;
+                }
+                return Required(FirstPlanetOfDefinition(definition), "a unit of the definition");
+            }
+            void Jump(Entity& ship, Entity& destination)
+            {
+                IMove* move = ship.GetIMovePtr();
+                ship.GetIOrderPtr()->PushMoveToleranceOrder(&destination,
+                                                            move != nullptr ? move->GetArrivalDistance(&destination) : 0.0f, 0);
+            }
+            void SelectSeveral(const char16_t* def0, const char16_t* def1, int count);
+            void BuildModule(const char16_t* designName, int role, int index)
+            {
+                Entity& planet = Planet(designName);
+                const char16_t* name = TutorialScenarioGame::ModuleOfRole(role);
+                const GalaxyPosition at = ISpatial::PositionOf(&planet) + Vector3(1500.0f, 0.0f, 1000.0f * float(index));
+                EXPECT_NE(nullptr, planet.GetIPlanetPtr()->GetModules()->TryBuildModule(
+                                       at, nullptr, EntityDefName(name), false, false, false, false))
+                    << "a module of role " << role;
+            }
+
+            // What the player does while the step shows.
+            void Act(const Row& row);
+
+            GalaxyTutorialType::Enum m_Type;
+            TutorialScenarioGame m_Game;
+            std::vector<Row> m_Rows;
+            std::map<int, std::function<void()>> m_Checks;
+            int m_StepsPlayed = 0;
+        };
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        void TutorialPlaythrough::Act(const Row& row)
+        {
+            namespace Event = GalaxyTutorialEventType;
+            TestWorld& world = m_Game.World();
+            const int local = PLAYTHROUGH_LOCAL;
+            switch (row.kind)
+            {
+            case Kind::WaitForClickOK:
+            case Kind::WaitForClickOKWithActionGridHighlights:
+            case Kind::WaitForClickOKWithPipHighlights:
+                // The tutorial window's OK button (the HUD, V).
+                Notices().RaiseTutorialEvent(Event::OKClicked);
+                break;
+            case Kind::WatchForToggleSearchWindow:
+                // The empire window's search panel (the HUD, V).
+                Notices().RaiseTutorialEvent(Event::SearchWindowToggled);
+                break;
+            case Kind::RotateCamera:
+                // The camera controller (G11); the second runs with the ticks.
+                Notices().RaiseTutorialEvent(Event::CameraRotated);
+                break;
+            case Kind::WatchForEntityUnderCursor:
+                // The hub's entity under the cursor (G11).
+                Report(Event::EntityUnderCursor, Planet(u"Home-0"));
+                break;
+            case Kind::WatchForEntityFocused:
+                // The camera's focus (G11).
+                Report(Event::EntityFocused, Unit(row.name0));
+                break;
+            case Kind::WatchForZoomOutThreshold:
+                // The camera's zoom (G11).
+                m_Game.view.SetZoomDistance(row.amount0);
+                break;
+            case Kind::WatchForControlGroupFormed:
+                // The hub's hot-key group (G11) of what is selected.
+                m_Game.view.hotKeyGroups[1] = g_Selection.GetSelectedEntities();
+                break;
+            case Kind::EmpireWindowToggleExpandPlanet:
+                // The empire window's node (the HUD, V).
+                m_Game.view.SetPlanetNodeExpanded(Required(m_Game.Owned(u"PlanetTerran"), "the home planet"),
+                                                  row.value0 != 0);
+                break;
+            case Kind::WatchForRespondToGameEvent:
+                // The game events' window jumps to the event's entity (its
+                // focus, G11, is what reports it).
+                Notices().NotifyTutorialEvent(Event::GameEventResponded, EntityDefName(), local);
+                break;
+            case Kind::WatchForRallyPointSet:
+            {
+                Entity& home = Planet(u"Home-0");
+                home.GetIShipBuilderPtr()->SetRallyPoint(local, &home, Vector3(2000.0f, 0.0f, 0.0f), local);
+                break;
+            }
+            case Kind::WatchForSubSelectedEntityChanged:
+                g_Selection.CycleSubSelection(true);
+                break;
+            case Kind::WatchForEntitySelected:
+                g_Selection.AddEntity(&Unit(row.name0));
+                break;
+            case Kind::WatchForMultipleSelection:
+                SelectSeveral(row.name0, row.name1, row.value0);
+                break;
+            case Kind::WatchForQueuedOrders:
+            {
+                Entity& unit = Required(g_Selection.GetSubSelectedEntity(), "a sub-selected unit");
+                Entity& home = Planet(u"Home-0");
+                unit.GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(1000.0f, 0.0f, 0.0f), &home, 0);
+                unit.GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(-1000.0f, 0.0f, 0.0f), &home, 2);
+                break;
+            }
+            case Kind::WatchForMoveToArbitrary:
+                Capital().GetIOrderPtr()->PushMoveArbitraryOrder(Vector3(1500.0f, 0.0f, 0.0f), &Planet(u"Home-0"), 0);
+                break;
+            case Kind::WatchForMoveToTarget:
+                Jump(Capital(), Required(FirstPlanetOfDefinition(row.name0), "the destination"));
+                break;
+            case Kind::WatchForPlayerChildrenCount:
+            {
+                // The colony ship goes there unless it is on its way.
+                Entity& capital = Capital();
+                const Entity* at = GetEntityOrbitBody(&capital);
+                if ((at == nullptr || at->GetDef()->name != EntityDefName(row.name0)) &&
+                    capital.GetIOrderPtr()->GetOrderCount() == 0)
+                {
+                    Jump(capital, Required(FirstPlanetOfDefinition(row.name0), "the destination"));
+                }
+                break;
+            }
+            case Kind::WatchForUserInputAction:
+            case Kind::WatchForActionGridUserInputAction:
+                // What the user actions' dispatch tells of every action it
+                // executes (the action's own command needs a running game).
+                Notices().OnUserActionExecuted(row.value0);
+                break;
+            case Kind::WatchForResearchQueued:
+                Required(m_Game.Owned(row.name0), "the research subject").GetIResearchSubjectPtr()->StartUpgrade(false);
+                break;
+            case Kind::WatchForSquadBuilt:
+                EXPECT_TRUE(Capital().GetISquadOwnerPtr()->AddSquadRequest(local, 0));
+                break;
+            case Kind::WatchForNoAbilityPoints:
+            {
+                // A point on the first ability that takes one.
+                ICapitalShip& ship = *Capital().GetICapitalShipPtr();
+                for (int ability = 0; ability < 5; ++ability)
+                {
+                    if (ship.GetUnspentAbilityPoints(UISimulationContext::Simulation) > 0 &&
+                        ship.GetCanIncreaseAbilityLevelStatus(ability, false, UISimulationContext::Simulation) ==
+                            CanIncreaseAbilityLevelStatus::CAN_INCREASE)
+                    {
+                        EXPECT_TRUE(ship.IncreaseAbilityLevel(ability, local));
+                    }
+                }
+                break;
+            }
+            case Kind::WatchForPlanetOwnership:
+                if (row.player == -1)
+                {
+                    // The siege frigates' work: the planet bombed bare.
+                    Planet(u"Volcanic-0").GetIPlanetPtr()->ApplyBombing(&Capital(), 1.0e6f, 1.0e6f);
+                }
+                else
+                {
+                    Entity& planet = Required(FirstPlanetOfDefinition(row.name0), "the planet to colonise");
+                    planet.GetIPlanetPtr()->StartColonizing(local, 0.0f, true, true);
+                }
+                break;
+            case Kind::WatchForPlanetBombed:
+                Planet(u"Volcanic-0").GetIPlanetPtr()->ApplyBombing(&Capital(), 10.0f, 10.0f);
+                break;
+            case Kind::WatchForModuleQueuedCount:
+            {
+                Entity& planet = Planet(row.name0);
+                EntityList modules;
+                PlanetModules::CollectModulesByRole(modules, planet.GetIPlanetPtr()->GetModules()->GetAllModules(),
+                                                    PlanetModuleRoleType::Enum(row.value0), false);
+                for (int i = modules.Size(); i < row.value1; ++i)
+                {
+                    BuildModule(row.name0, row.value0, i);
+                }
+                break;
+            }
+            case Kind::WatchForAllFrigatesDestroyed:
+            {
+                // The fight, won at once.
+                if (const EntityList* units =
+                        GalaxyTutorialSearch::ChildrenOfPlayer(Planet(row.name0), row.player))
+                {
+                    for (Entity* unit : *units)
+                    {
+                        if (unit->GetIFrigatePtr() != nullptr && !unit->GetIDamagePtr()->IsDead())
+                        {
+                            unit->GetIDamagePtr()->Kill(&Capital(), false);
+                        }
+                    }
+                }
+                break;
+            }
+            default:
+                // The steps that change the game go on by themselves; so does
+                // player 1's scout on its way out of hyperspace.
+                break;
+            }
+            (void)world;
+        }
+
+        void TutorialPlaythrough::SelectSeveral(const char16_t* def0, const char16_t* def1, int count)
+        {
+            std::vector<Entity*> units;
+            for (const char16_t* name : {def0, def1})
+            {
+                if (*name != 0)
+                {
+                    units.push_back(&Unit(name));
+                }
+            }
+            for (Entity* entity : m_Game.World().Entities())
+            {
+                if (int(units.size()) >= count)
+                {
+                    break;
+                }
+                if ((entity->GetIFrigatePtr() != nullptr || entity->GetICapitalShipPtr() != nullptr) &&
+                    IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == PLAYTHROUGH_LOCAL &&
+                    std::find(units.begin(), units.end(), entity) == units.end())
+                {
+                    units.push_back(entity);
+                }
+            }
+            for (Entity* unit : units)
+            {
+                g_Selection.AddEntity(unit);
+            }
+        }
+    }
+
+    // The reports a playthrough may see: the game's messages look their
+    // texts up in a string table that the tests do not hold.
+    std::vector<std::u16string> PlaythroughReports(ReportCapture& capture)
+    {
+        std::vector<std::u16string> reports;
+        for (std::u16string& text : capture.TakeTexts())
+        {
+            if (text.rfind(u"Failed to find StringID: ", 0) != 0)
+            {
+                reports.push_back(std::move(text));
+            }
+        }
+        return reports;
+    }
+
+    struct PlaythroughCase
+    {
+        GalaxyTutorialType::Enum type;
+        int steps;
+    };
+
+    class GalaxyTutorialPlaythroughTest : public ::testing::TestWithParam<PlaythroughCase>
+    {
+    };
+
+    // From the first step to the last, one step at a time, each finished by
+    // what the player did; the game ends once, and later ticks touch no step.
+    TEST_P(GalaxyTutorialPlaythroughTest, TheScriptRunsToItsEndOnItsScenario)
+    {
+        const PlaythroughCase c = GetParam();
+        ReportCapture capture;
+        TutorialPlaythrough play(c.type);
+        ASSERT_TRUE(play.Game().IsBuilt());
+        ASSERT_EQ(c.steps, play.Tutorial().GetStateCount());
+        capture.ExpectNone();
+        EXPECT_TRUE(play.Play());
+        EXPECT_EQ(c.steps, play.StepsPlayed());
+        EXPECT_EQ(1, play.Game().view.quitCount);
+        for (int i = 0; i < 3; ++i)
+        {
+            play.Game().Tick();
+        }
+        EXPECT_EQ(1, play.Game().view.quitCount);
+        EXPECT_EQ(c.steps, play.Tutorial().GetCurrentStateIndex());
+        EXPECT_EQ(std::vector<std::u16string>{}, PlaythroughReports(capture));
+    }
+
+    std::string PlaythroughName(const ::testing::TestParamInfo<PlaythroughCase>& info)
+    {
+        const char* const names[] = {"BasicGameplay", "Resourcing", "AdvancedResourcing", "AdvancedInterface"};
+        return names[info.param.type];
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Scripts, GalaxyTutorialPlaythroughTest,
+                             ::testing::Values(PlaythroughCase{GalaxyTutorialType::BasicGameplay, 94},
+                                               PlaythroughCase{GalaxyTutorialType::Resourcing, 92},
+                                               PlaythroughCase{GalaxyTutorialType::AdvancedInterface, 49},
+                                               PlaythroughCase{GalaxyTutorialType::AdvancedResourcing, 32}),
+                             PlaythroughName);
+}
