@@ -134,6 +134,8 @@ namespace Kvar::Test
         world.FlushCreatedEntities();
         world.ProcessReleases();
         world.Update();
+        // The frame between two ticks: what the players' sensors see.
+        world.UpdateVisibility();
         g_TimeSystem.AdvanceGameTime();
         ++m_TickCount;
         clock.SetRealTime(uint32_t(m_TickCount * 10));
@@ -217,7 +219,8 @@ namespace Kvar::Test
             frigate.frigateDef.roles.Add(record.role);
             frigate.frigateDef.basePrice = Price(50.0f, 10.0f, 0.0f);
             frigate.frigateDef.BuildTime = 1.0f;
-            frigate.frigateDef.slotCount = 1.0f;
+            // The tutorials' fleets stay small: no frigate waits for supply.
+            frigate.frigateDef.slotCount = 0.0f;
             frigate.shipPhysicsDef.maxSpeedLinear = 500.0f;
             frigate.shipPhysicsDef.maxAccelerationLinear = 50.0f;
             frigate.shipPhysicsDef.maxDecelerationLinear = 50.0f;
@@ -245,7 +248,6 @@ namespace Kvar::Test
         colonize.abilityDef.m_maxNumLevels = 1;
         colonize.abilityDef.m_nameStringID = u"IDS_ABILITY_COLONIZE";
         colonize.abilityDef.m_isAutoCastAvailable = true;
-        colonize.abilityDef.m_isAutoCastOnByDefault = true;
         // A second ability for the points of later levels.
         capital.abilityContainerDef.abilities[1] = EntityDefName(TUTORIAL_SHIELD);
         AbilityDef& shield = records.Add<AbilityDef>(EntityType::Ability, TUTORIAL_SHIELD);
