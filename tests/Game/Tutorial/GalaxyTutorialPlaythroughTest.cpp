@@ -11,6 +11,8 @@
 #include "Engine/Math/Vector3.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
+#include "Game/Entity/Interfaces/IAbility.h"
+#include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IDamage.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
@@ -57,7 +59,7 @@ namespace Kvar::Test
         {
         public:
             explicit TutorialPlaythrough(GalaxyTutorialType::Enum type)
-                : m_Type(type), m_Game(type), m_Rows(GalaxyTutorialScripts::GetRows(type).begin(),
+                : m_Game(type), m_Rows(GalaxyTutorialScripts::GetRows(type).begin(),
                                                       GalaxyTutorialScripts::GetRows(type).end())
             {
             }
@@ -165,16 +167,17 @@ namespace Kvar::Test
             }
             void Jump(Entity& ship, Entity& destination)
             {
-                IMove* move = ship.GetIMovePtr();
-                ship.GetIOrderPtr()->PushMoveToleranceOrder(&destination,
-                                                            move != nullptr ? move->GetArrivalDistance(&destination) : 0.0f, 0);
+                const IMove* move = ship.GetIMovePtr();
+                const float tolerance = move != nullptr ? move->GetArrivalDistance(&destination) : 0.0f;
+                ship.GetIOrderPtr()->PushMoveToleranceOrder(&destination, tolerance, 0);
             }
             void SelectSeveral(const char16_t* def0, const char16_t* def1, int count);
             void BuildModule(const char16_t* designName, int role, int index)
             {
                 Entity& planet = Planet(designName);
                 const char16_t* name = TutorialScenarioGame::ModuleOfRole(role);
-                const GalaxyPosition at = ISpatial::PositionOf(&planet) + Vector3(1500.0f, 0.0f, 1000.0f * float(index));
+                const GalaxyPosition at =
+                    ISpatial::PositionOf(&planet) + Vector3(1500.0f, 0.0f, 1000.0f * float(index));
                 EXPECT_NE(nullptr, planet.GetIPlanetPtr()->GetModules()->TryBuildModule(
                                        at, nullptr, EntityDefName(name), false, false, false, false))
                     << "a module of role " << role;
@@ -190,26 +193,24 @@ namespace Kvar::Test
                 }
                 const Entity* at = GetEntityOrbitBody(capital);
                 std::string where;
-                for (const char16_t* c = at != nullptr ? at->GetIPlanetPtr()->GetDesignName().Get() : u"nowhere"; *c != 0;
-                     ++c)
+                const char16_t* name = at != nullptr ? at->GetIPlanetPtr()->GetDesignName().Get() : u"nowhere";
+                for (const char16_t* c = name; *c != 0; ++c)
                 {
                     where += char(*c);
                 }
-                return "the colony ship is at " + where + " with " +
+                const float distance =
+                    at != nullptr ? ISpatial::PositionOf(at).GetVectorTo(ISpatial::PositionOf(capital)).GetLength()
+                                  : -1.0f;
+                return "the colony ship is at " + where + ", " + std::to_string(distance) + " from its centre, with " +
                        std::to_string(capital->GetIOrderPtr()->GetOrderCount()) + " orders (the first of type " +
                        std::to_string(capital->GetIOrderPtr()->GetCurrentOrderType()) + "), hyperspace state " +
-                       std::to_string(int(capital->GetIHyperspacePtr()->GetHyperspaceState())) + " blocked " +
-                       std::to_string(capital->GetIHyperspacePtr()->IsHyperspaceBlocked()) + " beyond " +
-                       std::to_string(at != nullptr && capital->GetIHyperspacePtr()->IsBeyondExitRadius(*at)) +
-                       " distance " +
-                       std::to_string(at != nullptr ? ISpatial::PositionOf(at).GetVectorTo(ISpatial::PositionOf(capital)).GetLength() : -1.0f);
+                       std::to_string(int(capital->GetIHyperspacePtr()->GetHyperspaceState()));
             }
 
             // What the player does while the step shows.
             void Act(const Row& row);
 
             ReportCapture m_Capture;
-            GalaxyTutorialType::Enum m_Type;
             TutorialScenarioGame m_Game;
             std::vector<Row> m_Rows;
             std::map<int, std::function<void()>> m_Checks;
@@ -226,7 +227,6 @@ namespace Kvar::Test
         void TutorialPlaythrough::Act(const Row& row)
         {
             namespace Event = GalaxyTutorialEventType;
-            TestWorld& world = m_Game.World();
             const int local = PLAYTHROUGH_LOCAL;
             switch (row.kind)
             {
@@ -385,7 +385,6 @@ namespace Kvar::Test
                 // player 1's scout on its way out of hyperspace.
                 break;
             }
-            (void)world;
         }
 
         void TutorialPlaythrough::SelectSeveral(const char16_t* def0, const char16_t* def1, int count)
@@ -439,6 +438,7 @@ namespace Kvar::Test
 
     // From the first step to the last, one step at a time, each finished by
     // what the player did; the game ends once, and later ticks touch no step.
+    // (BasicGameplay plays below, with what its steps change.)
     TEST_P(GalaxyTutorialPlaythroughTest, TheScriptRunsToItsEndOnItsScenario)
     {
         const PlaythroughCase& c = GetParam();
@@ -466,9 +466,103 @@ namespace Kvar::Test
     }
 
     INSTANTIATE_TEST_SUITE_P(Scripts, GalaxyTutorialPlaythroughTest,
-                             ::testing::Values(PlaythroughCase{GalaxyTutorialType::BasicGameplay, 94, {}},
-                                               PlaythroughCase{GalaxyTutorialType::Resourcing, 92, PLAYTHROUGH_RESOURCING_REPORTS},
+                             ::testing::Values(PlaythroughCase{GalaxyTutorialType::Resourcing, 92,
+                                                               PLAYTHROUGH_RESOURCING_REPORTS},
                                                PlaythroughCase{GalaxyTutorialType::AdvancedInterface, 49, {}},
                                                PlaythroughCase{GalaxyTutorialType::AdvancedResourcing, 32, {}}),
                              PlaythroughName);
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // The player's living units of the definition in the planet's well.
+        int PlaythroughUnitsAt(TutorialScenarioGame& game, const char16_t* planet, int player,
+                               const char16_t* definition)
+        {
+            const EntityList* units = GalaxyTutorialSearch::ChildrenOfPlayer(*game.Planet(planet), player);
+            int count = 0;
+            for (const Entity* unit : units != nullptr ? *units : EntityList())
+            {
+                const IDamage* damage = unit->GetIDamagePtr();
+                count += unit->GetDef()->name == EntityDefName(definition) && (damage == nullptr || !damage->IsDead());
+            }
+            return count;
+        }
+    }
+
+    // BasicGameplay to its end, and what its steps change, seen in the galaxy
+    // as the playthrough passes them.
+    TEST(GalaxyTutorialPlaythrough, BasicGameplayChangesTheGalaxyAsItsStepsSay)
+    {
+        TutorialPlaythrough play(GalaxyTutorialType::BasicGameplay);
+        TutorialScenarioGame& game = play.Game();
+        TestWorld& world = game.World();
+        const auto at = [&](const char16_t* planet, int player, const char16_t* definition) {
+            return PlaythroughUnitsAt(game, planet, player, definition);
+        };
+        const auto capital = [&]() -> Entity& { return *game.Owned(u"CAPITALSHIP_TECHCOLONY"); };
+        const auto colonize = [&]() -> IAbility& {
+            return *capital().GetIAbilityContainerPtr()->GetAbility(0)->GetIAbilityPtr();
+        };
+        const auto isNode = [&](const char16_t* planet) {
+            return game.Planet(planet)->GetIOrbitBodyPtr()->IsAvailableHyperspaceNode();
+        };
+        constexpr auto SIMULATION = UISimulationContext::Simulation;
+
+        // The start closed every node; the first step turns damage off.
+        EXPECT_FALSE(isNode(u"Home-0"));
+        EXPECT_FALSE(isNode(u"Asteroid-0"));
+        play.CheckAfter(0, [&] { EXPECT_TRUE(world.isDamageDisabled); });
+        play.CheckAfter(4, [&] {
+            EXPECT_EQ(2, at(u"Asteroid-0", 2, u"FrigateTechLight"));
+            EXPECT_EQ(1, at(u"Asteroid-0", 2, u"FrigateTechSiege"));
+        });
+        play.CheckAfter(6, [&] {
+            EXPECT_EQ(1, at(u"Volcanic-0", 1, u"FrigateTechScout"));
+            EXPECT_EQ(1, at(u"Volcanic-0", 1, u"FrigateTechHeavy"));
+        });
+        // Not learnt (-1) before its point is spent.
+        play.CheckAfter(7, [&] { EXPECT_EQ(-1, colonize().GetLevel(SIMULATION)); });
+        play.CheckAfter(9, [&] {
+            EXPECT_EQ(1, capital().GetICapitalShipPtr()->GetExperienceLevel());
+            EXPECT_EQ(0, colonize().GetLevel(SIMULATION));
+            EXPECT_FALSE(colonize().IsAutoCastEnabled(SIMULATION));
+        });
+        play.CheckAfter(27, [&] { EXPECT_EQ(5, at(u"Home-0", PLAYTHROUGH_LOCAL, u"FrigateTechLight")); });
+        play.CheckAfter(51, [&] { EXPECT_TRUE(isNode(u"Asteroid-0")); });
+        play.CheckAfter(54, [&] { EXPECT_FALSE(world.isDamageDisabled); });
+        play.CheckAfter(56, [&] {
+            EXPECT_TRUE(world.isDamageDisabled);
+            EXPECT_EQ(0, at(u"Asteroid-0", 2, u"FrigateTechLight"));
+        });
+        play.CheckAfter(67, [&] {
+            EXPECT_EQ(PLAYTHROUGH_LOCAL, IPlayerOwned::GetEntityPlayerOwnerIndex(game.Planet(u"Asteroid-0")));
+        });
+        play.CheckAfter(72, [&] {
+            const Entity* siege = game.Owned(u"RESEARCHSUBJECT_FRIGATEACCESS_SIEGETECH");
+            EXPECT_EQ(1, siege->GetIResearchSubjectPtr()->GetResearchedLevel());
+        });
+        play.CheckAfter(76, [&] { EXPECT_EQ(2, at(u"Volcanic-0", 1, u"FrigateTechLight")); });
+        play.CheckAfter(77, [&] { EXPECT_EQ(1, at(u"Asteroid-0", 1, u"FrigateTechScout")); });
+        play.CheckAfter(81, [&] { EXPECT_TRUE(isNode(u"Volcanic-0")); });
+        // The siege frigates come off the colony ship's planet, where it fights.
+        play.CheckAfter(91, [&] { EXPECT_EQ(5, at(u"Volcanic-0", PLAYTHROUGH_LOCAL, u"FrigateTechSiege")); });
+        play.CheckAfter(92, [&] {
+            EXPECT_EQ(-1, IPlayerOwned::GetEntityPlayerOwnerIndex(game.Planet(u"Volcanic-0")));
+            EXPECT_EQ(PLAYTHROUGH_LOCAL, IPlayerOwned::GetEntityPlayerOwnerIndex(game.Planet(u"Asteroid-0")));
+        });
+        EXPECT_TRUE(play.Play());
+        EXPECT_EQ(94, play.StepsPlayed());
+        EXPECT_EQ(1, game.view.quitCount);
+        for (int i = 0; i < 3; ++i)
+        {
+            game.Tick();
+        }
+        EXPECT_EQ(1, game.view.quitCount);
+        EXPECT_EQ(94, play.Tutorial().GetCurrentStateIndex());
+        play.TakeReports(94);
+        EXPECT_EQ(StepReports{}, play.Reports());
+    }
 }

@@ -77,7 +77,8 @@ namespace Kvar::Test
              PlanetUpgradeModuleSlotType::Civilian},
             {u"PLANETMODULE_TECHORBITALTRADEPORT", PlanetModuleRoleType::TRADEPORT,
              PlanetUpgradeModuleSlotType::Civilian},
-            {u"PLANETMODULE_TECHORBITALREFINERY", PlanetModuleRoleType::REFINERY, PlanetUpgradeModuleSlotType::Civilian},
+            {u"PLANETMODULE_TECHORBITALREFINERY", PlanetModuleRoleType::REFINERY,
+             PlanetUpgradeModuleSlotType::Civilian},
             {u"PLANETMODULE_TECHORBITALCULTURECENTER", PlanetModuleRoleType::CULTURE,
              PlanetUpgradeModuleSlotType::Civilian},
         };
@@ -109,6 +110,8 @@ namespace Kvar::Test
         world.constants.capitalShipLevels[0].experienceNeededForNextLevel = 100.0f;
         world.constants.capitalShipLevels[1].experienceNeededForNextLevel = 300.0f;
         world.constants.jumpAngle = 0.5235988f;
+        // A planet colonised stands until it is bombed bare.
+        world.constants.planetRules.healthOnColonize = 100.0f;
         world.GetTutorial().SetView(&view);
         quiet.TakeAll();
         if (m_IsBuilt)
@@ -261,8 +264,8 @@ namespace Kvar::Test
             // Only a factory's class builds ships.
             PlanetModuleOrbitDef& module =
                 record.role == PlanetModuleRoleType::FRIGATEFACTORY
-                    ? static_cast<PlanetModuleOrbitDef&>(
-                          records.Add<PlanetModuleOrbit_ShipFactoryDef>(EntityType::PlanetModuleShipFactory, record.name))
+                    ? static_cast<PlanetModuleOrbitDef&>(records.Add<PlanetModuleOrbit_ShipFactoryDef>(
+                          EntityType::PlanetModuleShipFactory, record.name))
                     : records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, record.name);
             module.planetModuleDef.planetUpgradeSlotType = record.slotType;
             module.planetModuleDef.planetModuleRoleType = record.role;
@@ -273,7 +276,8 @@ namespace Kvar::Test
             mini.AddItemType(record.name, record.name);
         }
 
-        ResearchSubjectDef& siege = records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, TUTORIAL_SIEGE_RESEARCH);
+        ResearchSubjectDef& siege =
+            records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, TUTORIAL_SIEGE_RESEARCH);
         siege.researchSubjectDef.researchField = ResearchField::Combat;
         siege.researchSubjectDef.maxNumResearchLevels = 1;
         siege.researchSubjectDef.tier = 1;
