@@ -427,6 +427,19 @@ namespace Kvar::Test
         StepReports reports;
     };
 
+    // Resourcing's camera finds the home planet's metal and crystal asteroids.
+    TEST(GalaxyTutorialPlaythrough, ResourcingFocusesOnTheHomePlanetsAsteroids)
+    {
+        TutorialPlaythrough play(GalaxyTutorialType::Resourcing);
+        std::vector<float> zooms;
+        for (const int step : {3, 11, 13})
+        {
+            play.CheckAfter(step, [&] { zooms.push_back(play.Game().view.zoomDistance); });
+        }
+        EXPECT_TRUE(play.Play());
+        EXPECT_EQ((std::vector<float>{15000.0f, 5000.0f, 5000.0f}), zooms);
+    }
+
     // The scenario's module constructor has no building ability (abilities
     // are not the tutorials' business): its order to build the gauss defence
     // queued at step 25 names no ability slot once it gets there.

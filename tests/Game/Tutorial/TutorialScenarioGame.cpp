@@ -20,6 +20,8 @@
 #include "Game/Entity/Types/PlanetModuleOrbit_ShipFactory.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_ShipFactoryDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
+#include "Game/Entity/Types/ResourceAsteroid.h"
+#include "Game/Entity/Types/ResourceAsteroidDef.h"
 #include "Game/Entity/Types/Squad.h"
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Galaxy/GalaxySetup.h"
@@ -199,6 +201,17 @@ namespace Kvar::Test
         {
             planetTypes.push_back(&mini.AddPlanetType(name, true));
         }
+        // A home planet of the tutorials comes with a metal and a crystal
+        // asteroid of its owner's.
+        PlanetResourceSetupInfo& asteroids = planetTypes[3]->planetDef.planetResourceSetupInfo;
+        asteroids.totalMaxResourceAsteroids = 2;
+        asteroids.metal.minCount = asteroids.metal.maxCount = 1;
+        asteroids.crystal.minCount = asteroids.crystal.maxCount = 1;
+        records.Register<ResourceAsteroid, ResourceAsteroidDef>(EntityType::ResourceAsteroid);
+        records.Add<ResourceAsteroidDef>(EntityType::ResourceAsteroid, u"ResourceAsteroidMetal")
+            .resourceAsteroidDef.resource = Resource::Metal;
+        records.Add<ResourceAsteroidDef>(EntityType::ResourceAsteroid, u"ResourceAsteroidCrystal")
+            .resourceAsteroidDef.resource = Resource::Crystal;
         for (PlanetDef* planetType : planetTypes)
         {
             planetType->orbitBodyDef.moveAreaRadius = 6000.0f;
