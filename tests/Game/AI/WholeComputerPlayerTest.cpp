@@ -47,6 +47,7 @@
 #include "Support/TestGalaxy.h"
 #include "Support/TestGameOptions.h"
 #include "Support/TestMarketDef.h"
+#include "Support/UnitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +79,7 @@ namespace Kvar::Test
         constexpr int WHOLE_SAMPLE_TICKS = 100;
         constexpr int WHOLE_CHECK_TICKS = 100;
 
-        struct WholeFrigate
-        {
-            const char16_t* name;
-            FrigateRoleType::Enum role;
-        };
-        const WholeFrigate WHOLE_FRIGATES[] = {
+        const UnitRecordFrigate WHOLE_FRIGATES[] = {
             {u"FrigateScout", FrigateRoleType::Scout},
             {u"FrigateColony", FrigateRoleType::Colony},
             {u"FrigateBuilder", FrigateRoleType::ModuleConstructor},
@@ -91,13 +87,7 @@ namespace Kvar::Test
             {u"FrigateMiner", FrigateRoleType::MineLayer},
         };
 
-        struct WholeModule
-        {
-            const char16_t* name;
-            PlanetModuleRoleType::Enum role;
-            PlanetUpgradeModuleSlotType::Enum slotType;
-        };
-        const WholeModule WHOLE_MODULES[] = {
+        const UnitRecordModule WHOLE_MODULES[] = {
             {u"ModuleFactory", PlanetModuleRoleType::FRIGATEFACTORY, PlanetUpgradeModuleSlotType::Civilian},
             {u"ModulePort", PlanetModuleRoleType::TRADEPORT, PlanetUpgradeModuleSlotType::Civilian},
             {u"ModuleLab", PlanetModuleRoleType::RESEARCHNONCOMBAT, PlanetUpgradeModuleSlotType::Civilian},
@@ -233,39 +223,10 @@ namespace Kvar::Test
                         }
                     }
                 }
-                for (const WholeFrigate& record : WHOLE_FRIGATES)
-                {
-                    FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, record.name);
-                    frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
-                    frigate.frigateDef.roles.Add(record.role);
-                    frigate.frigateDef.basePrice = Price(80.0f, 0.0f, 0.0f);
-                    frigate.frigateDef.BuildTime = 8.0f;
-                    frigate.frigateDef.slotCount = 3.0f;
-                    frigate.shipPhysicsDef.maxSpeedLinear = 400.0f;
-                    frigate.shipPhysicsDef.maxAccelerationLinear = 40.0f;
-                    frigate.shipPhysicsDef.maxDecelerationLinear = 40.0f;
-                    frigate.shipPhysicsDef.maxAccelerationAngular = 2.0f;
-                    frigate.shipPhysicsDef.maxDecelerationAngular = 2.0f;
-                    frigate.maxAntiMatter = 0.0f;
-                    frigate.antiMatterRestoreRate = 0.0f;
-                }
-                records.Register<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
-                    EntityType::PlanetModuleShipFactory);
-                for (const WholeModule& record : WHOLE_MODULES)
-                {
-                    // Only a factory's class builds ships.
-                    PlanetModuleOrbitDef& module =
-                        record.role == PlanetModuleRoleType::FRIGATEFACTORY
-                            ? static_cast<PlanetModuleOrbitDef&>(records.Add<PlanetModuleOrbit_ShipFactoryDef>(
-                                  EntityType::PlanetModuleShipFactory, record.name))
-                            : records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, record.name);
-                    module.planetModuleDef.planetUpgradeSlotType = record.slotType;
-                    module.planetModuleDef.planetModuleRoleType = record.role;
-                    module.planetModuleDef.maxHullPoints = 300.0f;
-                    module.planetModuleDef.basePrice = Price(120.0f, 0.0f, 0.0f);
-                    module.buildOverTimeDef.baseBuildTime = 10.0f;
-                    module.maxAntiMatter = 0.0f;
-                }
+                UnitRecordCosts costs;
+                costs.frigatePrice = Price(80.0f, 0.0f, 0.0f);
+                costs.modulePrice = Price(120.0f, 0.0f, 0.0f);
+                AddUnitRecords(records, WHOLE_FRIGATES, WHOLE_MODULES, costs, mini.races);
                 for (const char16_t* name : WHOLE_SUBJECTS)
                 {
                     ResearchSubjectDef& subject = records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, name);
@@ -289,14 +250,6 @@ namespace Kvar::Test
                 for (PlayerDef* race : mini.races)
                 {
                     PlayerDefEntities& entities = race->playerDef.entities;
-                    for (const WholeFrigate& record : WHOLE_FRIGATES)
-                    {
-                        entities.frigateInfo.pages[0].Add(EntityDefName(record.name));
-                    }
-                    for (const WholeModule& record : WHOLE_MODULES)
-                    {
-                        entities.planetModuleInfo.pages[0].Add(EntityDefName(record.name));
-                    }
                     for (const char16_t* name : WHOLE_SUBJECTS)
                     {
                         entities.researchInfo.names.Add(EntityDefName(name));

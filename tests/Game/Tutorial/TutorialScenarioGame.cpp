@@ -7,19 +7,12 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
-#include "Game/Entity/Support/FrigateRoleType.h"
-#include "Game/Entity/Support/PlanetModuleRoleType.h"
-#include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 #include "Game/Entity/Types/Ability.h"
 #include "Game/Entity/Types/AbilityDef.h"
 #include "Game/Entity/Types/CapitalShip.h"
 #include "Game/Entity/Types/CapitalShipDef.h"
 #include "Game/Entity/Types/Formation.h"
 #include "Game/Entity/Types/FormationDef.h"
-#include "Game/Entity/Types/FrigateDef.h"
-#include "Game/Entity/Types/PlanetModuleOrbit_ShipFactory.h"
-#include "Game/Entity/Types/PlanetModuleOrbit_ShipFactoryDef.h"
-#include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/ResourceAsteroid.h"
 #include "Game/Entity/Types/ResourceAsteroidDef.h"
 #include "Game/Entity/Types/Squad.h"
@@ -29,6 +22,7 @@
 #include "Game/Player/PlayerSetupSlotStatus.h"
 #include "Game/Tutorial/GalaxyTutorial.h"
 #include "Support/ReportCapture.h"
+#include "Support/UnitRecords.h"
 
 #include <string>
 
@@ -49,12 +43,7 @@ namespace Kvar::Test
             }
         }
 
-        struct TutorialFrigate
-        {
-            const char16_t* name;
-            FrigateRoleType::Enum role;
-        };
-        const TutorialFrigate TUTORIAL_FRIGATES[] = {
+        const UnitRecordFrigate TUTORIAL_FRIGATES[] = {
             {u"FrigateTechLight", FrigateRoleType::Light},
             {u"FrigateTechHeavy", FrigateRoleType::Heavy},
             {u"FrigateTechScout", FrigateRoleType::Scout},
@@ -62,13 +51,7 @@ namespace Kvar::Test
             {u"FrigateTechModuleConstructor", FrigateRoleType::ModuleConstructor},
         };
 
-        struct TutorialModule
-        {
-            const char16_t* name;
-            PlanetModuleRoleType::Enum role;
-            PlanetUpgradeModuleSlotType::Enum slotType;
-        };
-        const TutorialModule TUTORIAL_MODULES[] = {
+        const UnitRecordModule TUTORIAL_MODULES[] = {
             {u"PLANETMODULE_TECHORBITALFRIGATEFACTORY", PlanetModuleRoleType::FRIGATEFACTORY,
              PlanetUpgradeModuleSlotType::Civilian},
             {u"PLANETMODULE_TECHORBITALMETALEXTRACTOR", PlanetModuleRoleType::METALEXTRACTOR,
@@ -173,7 +156,7 @@ namespace Kvar::Test
 
     const char16_t* TutorialScenarioGame::ModuleOfRole(int role)
     {
-        for (const TutorialModule& record : TUTORIAL_MODULES)
+        for (const UnitRecordModule& record : TUTORIAL_MODULES)
         {
             if (record.role == role)
             {
@@ -191,8 +174,6 @@ namespace Kvar::Test
         records.Register<Squad, SquadDef>(EntityType::Squad);
         records.Register<Formation, FormationDef>(EntityType::Formation);
         records.Add<FormationDef>(EntityType::Formation, u"Formation");
-        records.Register<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
-            EntityType::PlanetModuleShipFactory);
 
         // The scripts' planet types beside the mini galaxy's own; wells as
         // large as a game's, room for every module the scripts ask for.
@@ -228,22 +209,19 @@ namespace Kvar::Test
             }
         }
 
-        for (const TutorialFrigate& record : TUTORIAL_FRIGATES)
+        // The tutorials' fleets stay small: no frigate waits for supply.
+        UnitRecordCosts costs;
+        costs.frigatePrice = Price(50.0f, 10.0f, 0.0f);
+        costs.frigateBuildTime = 1.0f;
+        costs.frigateSlotCount = 0.0f;
+        costs.modulePrice = Price(100.0f, 20.0f, 0.0f);
+        AddUnitRecords(records, TUTORIAL_FRIGATES, TUTORIAL_MODULES, costs, mini.races);
+        for (const UnitRecordFrigate& record : TUTORIAL_FRIGATES)
         {
-            FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, record.name);
-            frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
-            frigate.frigateDef.roles.Add(record.role);
-            frigate.frigateDef.basePrice = Price(50.0f, 10.0f, 0.0f);
-            frigate.frigateDef.BuildTime = 1.0f;
-            // The tutorials' fleets stay small: no frigate waits for supply.
-            frigate.frigateDef.slotCount = 0.0f;
-            frigate.shipPhysicsDef.maxSpeedLinear = 500.0f;
-            frigate.shipPhysicsDef.maxAccelerationLinear = 50.0f;
-            frigate.shipPhysicsDef.maxDecelerationLinear = 50.0f;
-            frigate.shipPhysicsDef.maxAccelerationAngular = 2.0f;
-            frigate.shipPhysicsDef.maxDecelerationAngular = 2.0f;
-            frigate.maxAntiMatter = 0.0f;
-            frigate.antiMatterRestoreRate = 0.0f;
+            mini.AddItemType(record.name, record.name);
+        }
+        for (const UnitRecordModule& record : TUTORIAL_MODULES)
+        {
             mini.AddItemType(record.name, record.name);
         }
 
@@ -272,23 +250,6 @@ namespace Kvar::Test
         shield.abilityDef.m_nameStringID = u"IDS_ABILITY_SHIELDA";
         records.Add<SquadDef>(EntityType::Squad, TUTORIAL_SQUAD);
 
-        for (const TutorialModule& record : TUTORIAL_MODULES)
-        {
-            // Only a factory's class builds ships.
-            PlanetModuleOrbitDef& module =
-                record.role == PlanetModuleRoleType::FRIGATEFACTORY
-                    ? static_cast<PlanetModuleOrbitDef&>(records.Add<PlanetModuleOrbit_ShipFactoryDef>(
-                          EntityType::PlanetModuleShipFactory, record.name))
-                    : records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, record.name);
-            module.planetModuleDef.planetUpgradeSlotType = record.slotType;
-            module.planetModuleDef.planetModuleRoleType = record.role;
-            module.planetModuleDef.maxHullPoints = 300.0f;
-            module.planetModuleDef.basePrice = Price(100.0f, 20.0f, 0.0f);
-            module.buildOverTimeDef.baseBuildTime = 10.0f;
-            module.maxAntiMatter = 0.0f;
-            mini.AddItemType(record.name, record.name);
-        }
-
         ResearchSubjectDef& siege =
             records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, TUTORIAL_SIEGE_RESEARCH);
         siege.researchSubjectDef.researchField = ResearchField::Combat;
@@ -300,16 +261,7 @@ namespace Kvar::Test
 
         for (PlayerDef* race : mini.races)
         {
-            PlayerDefEntities& entities = race->playerDef.entities;
-            for (const TutorialFrigate& record : TUTORIAL_FRIGATES)
-            {
-                entities.frigateInfo.pages[0].Add(EntityDefName(record.name));
-            }
-            for (const TutorialModule& record : TUTORIAL_MODULES)
-            {
-                entities.planetModuleInfo.pages[0].Add(EntityDefName(record.name));
-            }
-            entities.researchInfo.names.Add(EntityDefName(TUTORIAL_SIEGE_RESEARCH));
+            race->playerDef.entities.researchInfo.names.Add(EntityDefName(TUTORIAL_SIEGE_RESEARCH));
             PlayerHyperspaceData& drive = race->playerDef.hyperspaceData;
             drive.baseHyperspaceChargeUpTime = 0.5f;
             drive.baseHyperspaceSpeed = 10000.0f;
