@@ -511,6 +511,7 @@ namespace Kvar::Test
     {
         TutorialPlaythrough play(GalaxyTutorialType::BasicGameplay);
         TutorialScenarioGame& game = play.Game();
+        ASSERT_TRUE(game.IsBuilt());
         TestWorld& world = game.World();
         const auto at = [&](const char16_t* planet, int player, const char16_t* definition) {
             return PlaythroughUnitsAt(game, planet, player, definition);
