@@ -580,3 +580,32 @@ namespace Kvar::Test
         EXPECT_EQ(StepReports{}, play.Reports());
     }
 }
+
+namespace Kvar::Test
+{
+    // AdvancedResourcing opens its three planets to hyperspace, gives its
+    // resources and researches the tiers before its building tasks.
+    TEST(GalaxyTutorialPlaythrough, AdvancedResourcingOpensNodesGivesAndResearches)
+    {
+        TutorialPlaythrough play(GalaxyTutorialType::AdvancedResourcing);
+        TutorialScenarioGame& game = play.Game();
+        ASSERT_TRUE(game.IsBuilt());
+        const IPlayer& player = *game.World().GetPlayer(PLAYTHROUGH_LOCAL)->GetIPlayerPtr();
+        const auto credits = [&] { return player.GetResourceAmount(Resource::Credits); };
+        const Entity* siege = game.Owned(u"RESEARCHSUBJECT_FRIGATEACCESS_SIEGETECH");
+        ASSERT_NE(nullptr, siege);
+        float before = 0.0f;
+        play.CheckAfter(3, [&] {
+            for (const char16_t* planet : {u"PlanetTerran", u"PlanetDesert", u"PlanetIce"})
+            {
+                EXPECT_TRUE(game.Planet(planet)->GetIOrbitBodyPtr()->IsAvailableHyperspaceNode());
+            }
+            EXPECT_FALSE(game.Planet(u"Volcanic-0")->GetIOrbitBodyPtr()->IsAvailableHyperspaceNode());
+        });
+        play.CheckAfter(13, [&] { before = credits(); });
+        play.CheckAfter(14, [&] { EXPECT_FLOAT_EQ(before + 5000.0f, credits()); });
+        play.CheckAfter(15, [&] { EXPECT_EQ(1, siege->GetIResearchSubjectPtr()->GetResearchedLevel()); });
+        EXPECT_TRUE(play.Play());
+        EXPECT_EQ(1, game.view.quitCount);
+    }
+}
