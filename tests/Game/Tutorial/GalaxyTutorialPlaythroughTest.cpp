@@ -609,3 +609,29 @@ namespace Kvar::Test
         EXPECT_EQ(1, game.view.quitCount);
     }
 }
+
+namespace Kvar::Test
+{
+    // AdvancedInterface expands the home planet's node, hears the rally point
+    // set at the home planet and queues a scout there.
+    TEST(GalaxyTutorialPlaythrough, AdvancedInterfaceExpandsRalliesAndQueuesAScout)
+    {
+        TutorialPlaythrough play(GalaxyTutorialType::AdvancedInterface);
+        TutorialScenarioGame& game = play.Game();
+        ASSERT_TRUE(game.IsBuilt());
+        Entity& home = *game.Planet(u"Home-0");
+        const IShipBuilder& builder = *home.GetIShipBuilderPtr();
+        play.CheckAfter(0, [&] { EXPECT_TRUE(game.view.IsPlanetNodeExpanded(home)); });
+        play.CheckAfter(38, [&] {
+            const IShipBuilder::RallyPointInfo* rally = builder.GetRallyPoint(PLAYTHROUGH_LOCAL);
+            ASSERT_NE(nullptr, rally);
+            EXPECT_EQ(&home, rally->rallyTarget);
+        });
+        play.CheckAfter(41, [&] {
+            ASSERT_EQ(1, int(builder.GetRequests().Size()));
+            EXPECT_EQ(EntityDefName(u"FrigateTechScout"), builder.GetRequests().ConstBegin()->GetType());
+        });
+        EXPECT_TRUE(play.Play());
+        EXPECT_EQ(1, game.view.quitCount);
+    }
+}
