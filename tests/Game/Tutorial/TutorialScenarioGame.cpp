@@ -86,11 +86,18 @@ namespace Kvar::Test
 
         GalaxySetup setup;
         GalaxyTutorial::GetTutorialSetup(setup, type);
-        ReportCapture quiet;
+        {
+            // The records leave out what these scenes never use (the
+            // abilities' actions and costs, the research screen's layout):
+            // the load's notes on that are not the playthroughs' business.
+            // What the generator and the start report is.
+            ReportCapture quiet;
+            mini.Prepare(setup);
+            quiet.TakeAll();
+        }
         m_IsBuilt = mini.Start(setup);
         TestWorld& world = mini.World();
         world.localPlayerIndex = LOCAL_PLAYER;
-        world.playerSystem.SetActivePlayerIndex(LOCAL_PLAYER);
         // Capital ships reach level 1 at 100 experience, level 2 at 300.
         world.constants.capitalShipLevels[0].experienceNeededForNextLevel = 100.0f;
         world.constants.capitalShipLevels[1].experienceNeededForNextLevel = 300.0f;
@@ -98,7 +105,6 @@ namespace Kvar::Test
         // A planet colonised stands until it is bombed bare.
         world.constants.planetRules.healthOnColonize = 100.0f;
         world.GetTutorial().SetView(&view);
-        quiet.TakeAll();
         if (m_IsBuilt)
         {
             world.GetTutorial().Start(type);
