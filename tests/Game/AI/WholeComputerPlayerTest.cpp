@@ -53,6 +53,7 @@
 #include "Support/TestGalaxy.h"
 #include "Support/TestGameOptions.h"
 #include "Support/TestMarketDef.h"
+#include "Support/UnitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +85,7 @@ namespace Kvar::Test
         constexpr int WHOLE_SAMPLE_TICKS = 100;
         constexpr int WHOLE_CHECK_TICKS = 100;
 
-        struct WholeFrigate
-        {
-            const char16_t* name;
-            FrigateRoleType::Enum role;
-        };
-        const WholeFrigate WHOLE_FRIGATES[] = {
+        const UnitRecordFrigate WHOLE_FRIGATES[] = {
             {u"FrigateScout", FrigateRoleType::Scout},
             {u"FrigateColony", FrigateRoleType::Colony},
             {u"FrigateBuilder", FrigateRoleType::ModuleConstructor},
@@ -97,13 +93,7 @@ namespace Kvar::Test
             {u"FrigateMiner", FrigateRoleType::MineLayer},
         };
 
-        struct WholeModule
-        {
-            const char16_t* name;
-            PlanetModuleRoleType::Enum role;
-            PlanetUpgradeModuleSlotType::Enum slotType;
-        };
-        const WholeModule WHOLE_MODULES[] = {
+        const UnitRecordModule WHOLE_MODULES[] = {
             {u"ModuleFactory", PlanetModuleRoleType::FRIGATEFACTORY, PlanetUpgradeModuleSlotType::Civilian},
             {u"ModulePort", PlanetModuleRoleType::TRADEPORT, PlanetUpgradeModuleSlotType::Civilian},
             {u"ModuleLab", PlanetModuleRoleType::RESEARCHNONCOMBAT, PlanetUpgradeModuleSlotType::Civilian},
@@ -271,47 +261,20 @@ namespace Kvar::Test
                 aim.spaces.Add(TargetSpace::Normal);
                 aim.constraints.Add(TargetConstraint::IsColonizable);
                 colonize.m_buffApplyAction.range.SetAllLevels(500.0f);
-                for (const WholeFrigate& record : WHOLE_FRIGATES)
-                {
-                    FrigateDef& frigate = records.Add<FrigateDef>(EntityType::Frigate, record.name);
-                    frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
-                    frigate.frigateDef.roles.Add(record.role);
-                    frigate.frigateDef.basePrice = Price(80.0f, 0.0f, 0.0f);
-                    frigate.frigateDef.BuildTime = 8.0f;
-                    frigate.frigateDef.slotCount = 3.0f;
-                    frigate.shipPhysicsDef.maxSpeedLinear = 400.0f;
-                    frigate.shipPhysicsDef.maxAccelerationLinear = 40.0f;
-                    frigate.shipPhysicsDef.maxDecelerationLinear = 40.0f;
-                    frigate.shipPhysicsDef.maxAccelerationAngular = 2.0f;
-                    frigate.shipPhysicsDef.maxDecelerationAngular = 2.0f;
-                    frigate.maxAntiMatter = 0.0f;
-                    frigate.antiMatterRestoreRate = 0.0f;
-                    // A hull with a size, so the ship's steering can arrive.
-                    MeshNameInfo<10>& mesh = frigate.changeMeshDef.meshNameInfos.AddEmpty();
-                    mesh.meshName = u"Hull";
-                    mesh.criteriaType = MeshLevelSourceType::None;
-                    if (record.role == FrigateRoleType::Colony)
-                    {
-                        frigate.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityColonize");
-                    }
-                }
-                records.Register<PlanetModuleOrbit_ShipFactory, PlanetModuleOrbit_ShipFactoryDef>(
-                    EntityType::PlanetModuleShipFactory);
-                for (const WholeModule& record : WHOLE_MODULES)
-                {
-                    // Only a factory's class builds ships.
-                    PlanetModuleOrbitDef& module =
-                        record.role == PlanetModuleRoleType::FRIGATEFACTORY
-                            ? static_cast<PlanetModuleOrbitDef&>(records.Add<PlanetModuleOrbit_ShipFactoryDef>(
-                                  EntityType::PlanetModuleShipFactory, record.name))
-                            : records.Add<PlanetModuleOrbit_StandardDef>(EntityType::PlanetModuleStandard, record.name);
-                    module.planetModuleDef.planetUpgradeSlotType = record.slotType;
-                    module.planetModuleDef.planetModuleRoleType = record.role;
-                    module.planetModuleDef.maxHullPoints = 300.0f;
-                    module.planetModuleDef.basePrice = Price(120.0f, 0.0f, 0.0f);
-                    module.buildOverTimeDef.baseBuildTime = 10.0f;
-                    module.maxAntiMatter = 0.0f;
-                }
+                UnitRecordCosts costs;
+                costs.frigatePrice = Price(80.0f, 0.0f, 0.0f);
+                costs.modulePrice = Price(120.0f, 0.0f, 0.0f);
+                AddUnitRecords(records, WHOLE_FRIGATES, WHOLE_MODULES, costs, mini.races,
+                               [](FrigateDef& frigate, FrigateRoleType::Enum role) {
+                                   // A hull with a size, so the ship's steering can arrive.
+                                   MeshNameInfo<10>& mesh = frigate.changeMeshDef.meshNameInfos.AddEmpty();
+                                   mesh.meshName = u"Hull";
+                                   mesh.criteriaType = MeshLevelSourceType::None;
+                                   if (role == FrigateRoleType::Colony)
+                                   {
+                                       frigate.abilityContainerDef.abilities[0] = EntityDefName(u"AbilityColonize");
+                                   }
+                               });
                 for (const char16_t* name : WHOLE_SUBJECTS)
                 {
                     ResearchSubjectDef& subject = records.Add<ResearchSubjectDef>(EntityType::ResearchSubject, name);
@@ -341,14 +304,6 @@ namespace Kvar::Test
                     drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
                     drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
                     PlayerDefEntities& entities = race->playerDef.entities;
-                    for (const WholeFrigate& record : WHOLE_FRIGATES)
-                    {
-                        entities.frigateInfo.pages[0].Add(EntityDefName(record.name));
-                    }
-                    for (const WholeModule& record : WHOLE_MODULES)
-                    {
-                        entities.planetModuleInfo.pages[0].Add(EntityDefName(record.name));
-                    }
                     for (const char16_t* name : WHOLE_SUBJECTS)
                     {
                         entities.researchInfo.names.Add(EntityDefName(name));

@@ -1,11 +1,13 @@
 #pragma once
 // The tutorial's view of the interface for the tutorial tests: what the
 // steps show, mark and ask is recorded as lines; the camera's zoom, the
-// action grid's buttons and the hot-key groups answer what the test sets.
+// action grid's buttons, the hot-key groups and the empire window's planet
+// nodes answer what the test sets.
 
 #include "Game/Tutorial/GalaxyTutorialView.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,23 @@ namespace Kvar::Test
         void CloseResearchScreen() override { lines.push_back("research closed"); }
         void SetZoomDistance(float distance) override { zoomDistance = distance; }
         float GetZoomDistance() const override { return zoomDistance; }
+        const EntityList* GetHotKeyGroup(int group) const override
+        {
+            const auto found = hotKeyGroups.find(group);
+            return found != hotKeyGroups.end() ? &found->second : nullptr;
+        }
+        void SetPlanetNodeExpanded(Entity& planet, bool expanded) override
+        {
+            if (expanded)
+            {
+                expandedNodes.insert(&planet);
+            }
+            else
+            {
+                expandedNodes.erase(&planet);
+            }
+        }
+        bool IsPlanetNodeExpanded(const Entity& planet) const override { return expandedNodes.count(&planet) > 0; }
         void SetSkyboxBackdrop(const char16_t* name) override { lines.push_back("skybox " + Narrow(name)); }
         void QuitGame() override
         {
@@ -60,6 +79,8 @@ namespace Kvar::Test
         GalaxyTutorialWindowContent lastShown;
         GalaxyTutorialHighlights highlights;
         std::map<int, bool> availableActions;
+        std::map<int, EntityList> hotKeyGroups;
+        std::set<const Entity*> expandedNodes;
         float zoomDistance = 0.0f;
         int quitCount = 0;
     };
