@@ -44,6 +44,7 @@
 #include "Game/Core/GameEventServices.h"
 #include "Game/Core/GameNetworkServices.h"
 #include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameSetup.h"
 #include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
@@ -109,6 +110,8 @@ namespace Kvar
         static constexpr int TICK_STEP_COUNT = 12;
         // Simulation steps per frame of the single-player speeds.
         static constexpr int GAME_SPEEDS[] = {1, 2, 4, 6, 8};
+        // The built-in small scenario "AutoStartGame" plays.
+        static constexpr const char16_t* AUTO_START_SCENARIO = u"Random-Small";
 
         Game();
         ~Game() override;
@@ -236,6 +239,9 @@ namespace Kvar
 
         CommandSystem commandSystem;
         MultiPlayerUpdate multiPlayerUpdate;
+        // The game being set up on this machine (after the command system
+        // its slots travel on).
+        GameSetup gameSetup{*this};
 
         // The game's network endpoints and host migration, over the game's
         // own answers; networkSystem and the command system's network point
