@@ -35,8 +35,6 @@ namespace Kvar
     {
         constinit GameSetupNetwork s_NeutralNetwork;
 
-        constexpr const char16_t* NETWORK_ERROR_TITLE = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
-
         // A result code's text key; the last row answers every other code.
         struct ResultText
         {
@@ -539,7 +537,7 @@ namespace Kvar
         LeaveGame();
         if (error != SocketError::None)
         {
-            ShowMessage(NETWORK_ERROR_TITLE, u"IDS_DISCONNECTEDFROMGAMESERVER");
+            ShowMessage(PlayerSetup::NETWORK_ERROR_TITLE, u"IDS_DISCONNECTEDFROMGAMESERVER");
         }
     }
 
@@ -552,7 +550,7 @@ namespace Kvar
         }
         if (result != JoinGameResult::Success)
         {
-            ShowMessage(NETWORK_ERROR_TITLE, TextOfResult(JOIN_GAME_TEXTS, int(result)));
+            ShowMessage(PlayerSetup::NETWORK_ERROR_TITLE, TextOfResult(JOIN_GAME_TEXTS, int(result)));
             DisconnectClient();
             return;
         }
@@ -680,7 +678,7 @@ namespace Kvar
         if (!m_IsOrvixVersionInvalid)
         {
             m_Game.frontEnd->ChangeScreen(OrvixLogin);
-            ShowMessage(NETWORK_ERROR_TITLE, u"IDS_DISCONNECTEDFROMORVIXSERVER");
+            ShowMessage(PlayerSetup::NETWORK_ERROR_TITLE, u"IDS_DISCONNECTEDFROMORVIXSERVER");
         }
         m_IsOrvixVersionInvalid = false;
     }

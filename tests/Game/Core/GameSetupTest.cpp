@@ -568,12 +568,15 @@ namespace Kvar::Test
             g_Settings.SetInt(index, -1);
         }
         SaveOrder order(capture);
-        g_Settings.AddCallback(&order);
-        capture.TakeAll();
-        order.events.clear();
-        setup.StartUp();
-        order.Collect();
-        g_Settings.RemoveCallback(&order);
+        const auto startUp = [&] {
+            g_Settings.AddCallback(&order);
+            capture.TakeAll();
+            order.events.clear();
+            setup.StartUp();
+            order.Collect();
+            g_Settings.RemoveCallback(&order);
+        };
+        startUp();
 
         const int theme = g_Settings.GetInt(Settings::Index::PlayerThemeIndex);
         const int color = g_Settings.GetInt(Settings::Index::PlayerColorIndex);
@@ -589,12 +592,7 @@ namespace Kvar::Test
             << "the cosmetic stream, not the game's";
 
         // All set: nothing changes, nothing is saved.
-        g_Settings.AddCallback(&order);
-        capture.TakeAll();
-        order.events.clear();
-        setup.StartUp();
-        order.Collect();
-        g_Settings.RemoveCallback(&order);
+        startUp();
         EXPECT_TRUE(order.events.empty());
         capture.TakeAll();
     }
