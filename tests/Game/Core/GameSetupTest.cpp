@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ namespace Kvar::Test
             for (const char* key :
                  {"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR", "IDS_CONNECTFAILED_SESSION_FULL",
                   "IDS_CONNECTFAILED_REJECTED_BY_HOST", "IDS_CONNECTFAILED_INVALID_PASSWORD",
-                  "IDS_CONNECTFAILED_UNKNOWN_FAILURE", "IDS_DISCONNECTEDFROMGAMESERVER",
+                  "IDS_CONNECTFAILED_UNKNOWN_FAILURE", "IDS_DISCONNECTEDFROMGAMESERVER", "IDS_DISCONNECTEDFROMORVIXSERVER",
                   "IDS_GAMESTARTFAIL_TEAMCOUNT_MESSAGE", "IDS_GAMESTARTFAIL_TEAMCOUNT_TITLE",
                   "IDS_MESSAGEWINDOW_TITLETEXT_ORVIXLOGINERROR", "IDS_ORVIXLOGINSCREEN_FAILEDLOGIN_NAMENOTFOUND",
                   "IDS_ORVIXLOGINSCREEN_FAILEDLOGIN_ALREADYLOGGEDIN", "IDS_ORVIXLOGINSCREEN_FAILEDLOGIN_UNKNOWN",
@@ -450,6 +451,33 @@ namespace Kvar::Test
         EXPECT_EQ(std::vector<int>{GameSetup::OrvixLobby}, frontEnd.screens);
         EXPECT_EQ(u"IDS_DISCONNECTEDFROMGAMESERVER", Message());
         capture.TakeAll();
+    }
+
+    // Outside a game, a lost lobby connection ends the hosted game and its
+    // connection and returns to the login screen with a message; a leave
+    // with no connection type still ends them but changes no screen.
+    TEST_F(GameSetupTest, ALostLobbyConnectionAndALeaveWithoutATypeEndTheServerAndTheClient)
+    {
+        setup.SetConnectionType(GameConnectionType::OrvixHostNewGame);
+        ConnectToOwnServer();
+        setup.OnOrvixDisconnected();
+        EXPECT_FALSE(network->server.IsSetup());
+        EXPECT_EQ(ClientConnectStatus::Disconnected, network->client.GetConnectStatus());
+        EXPECT_EQ(GameSetup::OrvixLogin, frontEnd.screens.back());
+        EXPECT_EQ(u"IDS_DISCONNECTEDFROMORVIXSERVER", Message());
+        g_MessageWindow.Close();
+        capture.TakeAll();
+
+        setup.SetConnectionType(GameConnectionType::None);
+        ConnectToOwnServer();
+        frontEnd.screens.clear();
+        capture.TakeAll();
+        setup.LeaveGame();
+        EXPECT_FALSE(network->server.IsSetup());
+        EXPECT_EQ(ClientConnectStatus::Disconnected, network->client.GetConnectStatus());
+        EXPECT_TRUE(frontEnd.screens.empty());
+        const std::vector<std::u16string> reports = capture.TakeTexts();
+        EXPECT_EQ(1, std::count(reports.begin(), reports.end(), u"false")) << "the type's failed assertion, once";
     }
 
     // A setup of one team starts nothing.
