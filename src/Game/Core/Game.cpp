@@ -32,6 +32,7 @@
 #include "Game/Network/GameCommands.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
+#include "Game/Player/PlayerSetupType.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Render/Effect/EffectSimulationFactory.h"
@@ -72,7 +73,6 @@ namespace Kvar
         constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
-        constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
 
@@ -86,7 +86,7 @@ namespace Kvar
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
-        , networkSystem(&s_NeutralNetwork)
+        , networkSystem(&network)
         , watchedFiles(&s_NeutralWatchedFiles)
         , gameEventSystem(&gameEvents)
         , stateHooks(&m_StateServices)
@@ -97,6 +97,8 @@ namespace Kvar
         , m_SoundPauseState(*this)
         , m_MainViewAnswers(pipCloudBrushInfos)
     {
+        commandSystem.SetNetwork(&network);
+        network.SetGameSetup(&gameSetup);
         m_TickTimer.Start();
         // The galaxy's own runner plays the tutorial a new game names.
         tutorialHook = &galaxy.GetTutorial();
@@ -173,7 +175,7 @@ namespace Kvar
         commandSystem.StartUp();
 
         Step(list, 6);
-        // Neutral until the game setup (G8): nothing to start.
+        gameSetup.StartUp();
 
         Step(list, 7);
         g_ParticleSimulationDefinitionSystem.SetUp();
@@ -333,8 +335,17 @@ namespace Kvar
 
     void Game::AutoStartGame()
     {
-        // Neutral until the game setup (G8): no game is set up to start; only
-        // the music, which the skipped intro screens would allow.
+        GalaxySetup galaxy;
+        galaxy.scenarioFileName = AUTO_START_SCENARIO;
+        galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+        PlayerSetup players;
+        players.SetUpRandomizerPreview(gameSetup.GetLocalPlayerName(),
+                                       g_Settings.GetInt(Settings::Index::PlayerThemeIndex),
+                                       g_Settings.GetInt(Settings::Index::PlayerPictureIndex),
+                                       g_Settings.GetInt(Settings::Index::PlayerColorIndex));
+        players.SetType(PlayerSetupType::SinglePlayerSkirmish);
+        gameSetup.SetupAndStartGame(galaxy, players);
+        // The skipped intro screens would have allowed it.
         g_MusicSystem.SetAllowMusic(true);
     }
 
@@ -564,6 +575,8 @@ namespace Kvar
             {
                 SimulationStep();
             }
+            // A quit asked for inside a tick ends the game only now.
+            gameSetup.RunRequestedQuit();
         }
 
         Step(list, 3);

@@ -42,7 +42,9 @@
 #include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameEventServices.h"
+#include "Game/Core/GameNetworkServices.h"
 #include "Game/Core/GameSaveSystem.h"
+#include "Game/Core/GameSetup.h"
 #include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
@@ -59,6 +61,7 @@
 #include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/IgnoreSystem.h"
 #include "Game/Network/MultiPlayerUpdate.h"
+#include "Game/Network/NetworkSystem.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Player/PlayerPictureSystem.h"
@@ -107,6 +110,8 @@ namespace Kvar
         static constexpr int TICK_STEP_COUNT = 12;
         // Simulation steps per frame of the single-player speeds.
         static constexpr int GAME_SPEEDS[] = {1, 2, 4, 6, 8};
+        // The built-in small scenario "AutoStartGame" plays.
+        static constexpr const char16_t* AUTO_START_SCENARIO = u"Random-Small";
 
         Game();
         ~Game() override;
@@ -234,6 +239,15 @@ namespace Kvar
 
         CommandSystem commandSystem;
         MultiPlayerUpdate multiPlayerUpdate;
+        // The game being set up on this machine (after the command system
+        // its slots travel on).
+        GameSetup gameSetup{*this};
+
+        // The game's network endpoints and host migration, over the game's
+        // own answers; networkSystem and the command system's network point
+        // at it unless a test installs its own.
+        GameNetworkServices m_NetworkServices{*this};
+        NetworkSystem network{m_NetworkServices};
 
         // The statistics history and the saved games (after the network
         // pointer, which the saves read at each autosave).

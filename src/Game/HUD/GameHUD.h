@@ -19,5 +19,7 @@ namespace Kvar
         // NULL: nothing to hang under the root.
         virtual Window* GetWindow() { return nullptr; }
         virtual void OnEntityReleased(Entity& /*entity*/) {}
+        // The game is over for this machine: the HUD goes out of sight.
+        virtual void Hide() {}
     };
 }

@@ -113,9 +113,8 @@ namespace Kvar
         void SetNetwork(CommandNetwork* network);
         CommandNetwork& GetNetwork() const { return *m_pNetwork; }
         // The game being set up on this machine, which the lobby setup
-        // commands change; not owned. Neutral until the game setup (G8)
-        // installs it while a game is hosted or joined: without one those
-        // commands do nothing.
+        // commands change; not owned. The game setup installs itself while a
+        // game is hosted or joined: without one those commands do nothing.
         void SetLobbySetup(LobbySetup* lobby) { m_pLobbySetup = lobby; }
         LobbySetup* GetLobbySetup() const { return m_pLobbySetup; }
 

@@ -113,6 +113,9 @@ namespace Kvar
         // The setup names the local player; one without a local slot leaves
         // none, not the previous game's.
         game.galaxy.GetPlayerSystem()->SetActivePlayerIndex(-1);
+        // The setup came off the wire: this machine's transport tells which
+        // of its Human slots are played here.
+        playerSetup.SetTransport(game.gameSetup.playerSetup.GetTransport());
         game.galaxy.GetPlayerSystem()->SetPlayerSetup(playerSetup);
         // Neutral until the debug menu (V): no "No Slot Restrictions" or
         // "Damage Disabled" switch to turn off.

@@ -8,8 +8,9 @@
 // Whether this machine is connected and its network player ID are the
 // command system's network's. Everything else (messages, leaving, the saved
 // games, the lobby service, this machine's identity and settings) is the
-// machine's own, answered by the transport it is given: the program's
-// LocalPlayerSetupTransport, a recording one in tests.
+// machine's own, answered by the transport it is given: the game setup's
+// GameSetupTransport (over the program's LocalPlayerSetupTransport), a
+// recording one in tests.
 //
 // The game setup makes one whenever a game is hosted or joined.
 
@@ -33,17 +34,12 @@ namespace Kvar
         void SendGalaxyCreationInfo(PlayerSetup& sender, int scenarioValue) override;
         // With a copy of the lobby's game options.
         void SendHostSetupType(PlayerSetup& sender, int hostType, const HostExeInfo& info) override;
-        // Neutral until the network system (G8) owns the lobby client: the
-        // program's machine tells no lobby service, knows no lobby game type
-        // and has no lobby connection.
         void UpdateLobbyStatus(const PlayerSetupGameInfo& info) override { m_Machine.UpdateLobbyStatus(info); }
         void ShowMessage(const char16_t* titleKey, const char16_t* textKey, const char16_t* argument0,
                          const char16_t* argument1) override
         {
             m_Machine.ShowMessage(titleKey, textKey, argument0, argument1);
         }
-        // Neutral until the game setup (G8): the program's machine has no game
-        // being set up to leave.
         void LeaveGame() override { m_Machine.LeaveGame(); }
         bool DoesSavedGameExist(const char16_t* name) const override { return m_Machine.DoesSavedGameExist(name); }
         int GetMatchPlayerCount(int gameType) const override { return m_Machine.GetMatchPlayerCount(gameType); }

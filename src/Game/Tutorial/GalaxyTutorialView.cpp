@@ -1,5 +1,6 @@
 #include "Game/Tutorial/GalaxyTutorialView.h"
 
+#include "Game/Core/Game.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputID.h"
@@ -19,4 +20,6 @@ namespace Kvar
             g_UserActionSystem.SetActionGridState(ActionGridState::Enum(state));
         }
     }
+
+    void GalaxyTutorialView::QuitGame() { g_Game.gameSetup.RequestQuitGame(); }
 }

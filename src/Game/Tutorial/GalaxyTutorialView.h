@@ -79,7 +79,8 @@ namespace Kvar
         // Neutral until the skybox's mesh (V3): no backdrop is made.
         virtual void SetSkyboxBackdrop(const char16_t* /*name*/) {}
 
-        // Neutral until the game setup's quit (G8): the game goes on.
-        virtual void QuitGame() {}
+        // The game setup quits the game once the frame's ticks are done (the
+        // galaxy must outlive the tick that asks).
+        virtual void QuitGame();
     };
 }

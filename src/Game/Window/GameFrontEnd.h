@@ -8,6 +8,7 @@
 namespace Kvar
 {
     class Galaxy;
+    class GalaxySetup;
     class Window;
 
     // Neutral until the front-end screens (S): no window, no screen, no preview galaxy.
@@ -30,5 +31,26 @@ namespace Kvar
         // 0.05 s, then the time system's tick as at the end of a simulation tick.
         virtual void RunPreviewTick() {}
         virtual void UpdateFrame() {}
+
+        // What the game setup asks of the screens (screen indices as in
+        // GameSetup::Screen).
+        virtual void ChangeScreen(int /*screen*/) {}
+        // Enters the front end without asking for a screen of its own: the
+        // caller changes to one next.
+        virtual void EnterWithoutScreen() {}
+        // The screen's galaxy information and game-options panels show the
+        // setup; a screen that does not exist ignores it.
+        virtual void ShowGalaxySetup(int /*screen*/, const GalaxySetup& /*setup*/) {}
+        // A line of the LAN game lobby screen's chat list, dropped while no
+        // such screen exists.
+        virtual void AddLobbyChatLine(const char16_t* /*line*/) {}
+        // The lobby login screen hears a login result, and that the lobby
+        // connection ended.
+        virtual void OnOrvixLoginResult(int /*result*/) {}
+        virtual void OnOrvixDisconnected() {}
+        // The lobby screen's host tabs hear that the custom game of the
+        // given identifier (0 new game, 1 saved game) was created; the
+        // matching tab hosts it (GameSetup::HostGame).
+        virtual void OnOrvixCustomGameCreated(int /*pendingId*/, bool /*viaLobbyServer*/) {}
     };
 }

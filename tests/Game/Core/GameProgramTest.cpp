@@ -138,7 +138,8 @@ namespace Kvar
         g_Settings.SetBool(Settings::Index::SoundUseHardware, true);
         EXPECT_TRUE(m_Audio.Calls().empty());
 
-        // Without data every loader misses its file, and says so once.
+        // Without data every loader misses its file, and says so once (the
+        // settings file is saved once for each profile default given).
         for (std::u16string& text : capture.TakeTexts())
         {
             reports.push_back(std::move(text));
@@ -147,6 +148,10 @@ namespace Kvar
         std::set<std::u16string> seen;
         for (const std::u16string& text : reports)
         {
+            if (text.rfind(u"Settings Saved: ", 0) == 0)
+            {
+                continue;
+            }
             EXPECT_TRUE(seen.insert(text).second) << Kvar::Test::Narrow(text);
         }
     }

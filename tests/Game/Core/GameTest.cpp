@@ -31,6 +31,8 @@
 #include "Engine/Archive/Archive.h"
 #include "Game/Window/WindowDef.h"
 #include "Game/Window/WindowDataFolder.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Support/EntityFixtures.h"
 #include "Support/RecordingDeviceScope.h"
 #include "Support/TextBody.h"
 #include "Support/ReportCapture.h"
@@ -42,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
@@ -365,12 +368,20 @@ namespace Kvar
         // The watched files are off: no thread started, none waited for.
         EXPECT_EQ((GameTestCalls{"RegisterDataFiles"}), calls);
 
-        // Without data every loader misses its file, and says so once.
+        // Without data every loader misses its file, and says so once; the
+        // settings file is saved once for each profile default given.
         std::set<std::u16string> seen;
+        int settingsSaves = 0;
         for (const std::u16string& text : capture.TakeTexts())
         {
+            if (text.rfind(u"Settings Saved: ", 0) == 0)
+            {
+                ++settingsSaves;
+                continue;
+            }
             EXPECT_TRUE(seen.insert(text).second) << Kvar::Test::Narrow(text);
         }
+        EXPECT_EQ(3, settingsSaves);
         g_SoundSystem.SetPauseState(nullptr);
     }
 
@@ -418,6 +429,34 @@ namespace Kvar
         EXPECT_EQ(1, g_Game.ignoreSystem.GetIgnoredNameCount());
         g_Game.ShutDown();
         EXPECT_EQ(0, g_Game.ignoreSystem.GetIgnoredNameCount());
+        capture.TakeAll();
+    }
+
+    // "AutoStartGame" skips the front end: the start-up ends in a game on
+    // the small built-in scenario (a small one of the tests' own here).
+    TEST_F(GameTest, AutoStartGameEndsTheStartUpInAGameOnTheSmallRandomScenario)
+    {
+        Kvar::Test::ReportCapture capture;
+        // The scenario and the definitions its generator reads; no entity
+        // data, so the galaxy is built without bodies or players' entities.
+        const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
+        m_Folder.WriteBytes("data/galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n");
+        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
+        m_Folder.WriteBytes("data/GameInfo/galaxyScenarioDef.galaxyScenarioDef",
+                            Kvar::Test::ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
+        g_Core.GetDataFileSystem()->AddSearchPath(m_Folder.Path("data").c_str());
+        g_Settings.SetBool(Settings::Index::AutoStartGame, true);
+
+        EXPECT_TRUE(g_Game.StartUp());
+        EXPECT_TRUE(g_Game.isSimulationStarted);
+        EXPECT_TRUE(g_Game.galaxy.IsStartedUp()) << "built from the scenario file";
+        EXPECT_EQ(std::u16string(Game::AUTO_START_SCENARIO),
+                  std::u16string(g_Game.galaxy.GetGalaxySetup().scenarioFileName.Get()));
+        EXPECT_NE(-1, g_Game.GetLocalPlayerIndex()) << "the local player plays";
+        EXPECT_TRUE(g_MusicSystem.IsMusicAllowed());
+        g_Game.ShutDown();
+        EXPECT_FALSE(g_Game.m_IsGameCreated);
         capture.TakeAll();
     }
 
