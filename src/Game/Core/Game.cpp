@@ -72,7 +72,6 @@ namespace Kvar
         constinit InfoCardWindow s_NeutralInfoCardWindow;
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
-        constinit GameNetwork s_NeutralNetwork;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
         constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
 
@@ -86,7 +85,7 @@ namespace Kvar
         , userInterface(&s_NeutralUserInterface)
         , selection(&g_Selection)
         , cameraSystem(&s_NeutralCameraSystem)
-        , networkSystem(&s_NeutralNetwork)
+        , networkSystem(&network)
         , watchedFiles(&s_NeutralWatchedFiles)
         , gameEventSystem(&gameEvents)
         , stateHooks(&m_StateServices)
@@ -97,6 +96,7 @@ namespace Kvar
         , m_SoundPauseState(*this)
         , m_MainViewAnswers(pipCloudBrushInfos)
     {
+        commandSystem.SetNetwork(&network);
         m_TickTimer.Start();
         // The galaxy's own runner plays the tutorial a new game names.
         tutorialHook = &galaxy.GetTutorial();

@@ -42,6 +42,7 @@
 #include "Game/Core/NameSystem.h"
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameEventServices.h"
+#include "Game/Core/GameNetworkServices.h"
 #include "Game/Core/GameSaveSystem.h"
 #include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameStateServices.h"
@@ -59,6 +60,7 @@
 #include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/IgnoreSystem.h"
 #include "Game/Network/MultiPlayerUpdate.h"
+#include "Game/Network/NetworkSystem.h"
 #include "Game/Player/PlayerHUDColorState.h"
 #include "Game/Player/PlayerMusicState.h"
 #include "Game/Player/PlayerPictureSystem.h"
@@ -234,6 +236,12 @@ namespace Kvar
 
         CommandSystem commandSystem;
         MultiPlayerUpdate multiPlayerUpdate;
+
+        // The game's network endpoints and host migration, over the game's
+        // own answers; networkSystem and the command system's network point
+        // at it unless a test installs its own.
+        GameNetworkServices m_NetworkServices{*this};
+        NetworkSystem network{m_NetworkServices};
 
         // The statistics history and the saved games (after the network
         // pointer, which the saves read at each autosave).

@@ -1,0 +1,12 @@
+#include "Game/Core/GameNetworkServices.h"
+
+#include "Game/Core/Game.h"
+
+namespace Kvar
+{
+    CommandSystem& GameNetworkServices::GetCommandSystem() { return m_Game.commandSystem; }
+
+    bool GameNetworkServices::IsSimulationRunning() const { return m_Game.IsSimulationRunning(); }
+
+    Galaxy* GameNetworkServices::GetRunningGalaxy() { return m_Game.m_IsGameCreated ? &m_Game.galaxy : nullptr; }
+}

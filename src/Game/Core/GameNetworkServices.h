@@ -1,0 +1,24 @@
+#pragma once
+// The game object's answers to its network system (NetworkGameServices).
+
+#include "Game/Network/NetworkGameServices.h"
+
+namespace Kvar
+{
+    class Game;
+
+    class GameNetworkServices final : public NetworkGameServices
+    {
+    public:
+        explicit GameNetworkServices(Game& game) : m_Game(game) {}
+
+        CommandSystem& GetCommandSystem() override;
+        bool IsSimulationRunning() const override;
+        Galaxy* GetRunningGalaxy() override;
+        // Neutral until the escape menu (V): no page opens.
+        void ShowNetworkPage() override {}
+
+    private:
+        Game& m_Game;
+    };
+}

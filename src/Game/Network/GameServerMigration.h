@@ -1,0 +1,113 @@
+#pragma once
+// GameServerMigration: keeps a running multiplayer game alive when its host
+// drops out. The host names a successor whenever its players change and
+// sends that plan to every machine (UpdateGameServerMigrationCommand). When a
+// client loses the host while a simulation runs, the successor serves a game
+// server of its own on the port it announced, every other machine reconnects
+// to the planned address and rejoins, and players who never come back are
+// handed to the computer on every machine with one disconnect command each.
+//
+// Rejoining needs proof: the plan carries the digest of each player's join
+// secret, and the successor admits a rejoin only when the rejoining
+// connection shows the secret of that digest and the player's ID is not
+// connected already. The successor serves with the password its own game
+// client joined with, which is kept in memory only.
+//
+// One instance exists, owned by the network system; every machine's reaches
+// the rest of the game through the network system it is given.
+
+#include "Engine/Archive/Archive.h"
+#include "Engine/Network/SocketError.h"
+#include "Engine/String/FixedString.h"
+#include "Game/Network/GamePackets.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Kvar
+{
+    class NetworkSystem;
+    class PlayerSetup;
+
+    class GameServerMigration
+    {
+    public:
+        static constexpr float FIRST_CONNECT_DELAY_SECONDS = 0.5f;
+        static constexpr float RETRY_CONNECT_DELAY_SECONDS = 5.0f;
+        static constexpr int MAX_PLAYERS = 10;
+
+        // One player's proof for a rejoin: the digest its join carried.
+        struct PlayerDigest
+        {
+            int playerId = 0;
+            Sha256Digest secretDigest{};
+        };
+
+        // What the host sends to every machine.
+        struct Plan
+        {
+            int oldServerPlayerNetworkId = 0;
+            int newServerPlayerNetworkId = 0;
+            unsigned int port = 0;
+            int ipAddress = 0;
+            std::array<PlayerDigest, MAX_PLAYERS> digests{};
+            int digestCount = 0;
+
+            void Read(Archive& archive);
+            void Write(Archive& archive);
+
+        private:
+            template <class IO>
+            void Transfer(IO& io);
+        };
+
+        explicit GameServerMigration(NetworkSystem& network);
+
+        void Reset();
+        // Host: names the successor and sends the plan (also when unchanged).
+        void UpdateAndBroadcast();
+        // Every machine: the plan the host sent.
+        void Refresh(const Plan& plan);
+        // The local game client lost its host.
+        void GameClient_OnDisconnected(SocketError error);
+        // Once per simulation step, UpdateNewServer first.
+        void Update();
+        void UpdateNewServer();
+        // The game client reconnected while migrating.
+        void JoinGameInProgress();
+        // The answer to a rejoin (0 success).
+        void OnConnectFailed(int result);
+        // The successor's game server: whether a rejoining player may come back.
+        void CanPlayerRejoin(int playerId, const JoinSecret& secret, bool* accept) const;
+        bool IsPlayerMissing(int playerId) const;
+        void DropMissingPlayer(int playerId);
+        // Every other connected human goes to the computer on this machine only.
+        void MarkOtherHumansQuit();
+        FixedString<512> GetDebugText() const;
+
+        void RequestCancel() { m_IsCancelRequested = true; }
+        void SetClientQuit(bool hasQuit) { m_HasClientQuit = hasQuit; }
+        // The local game client quit the game itself (no migration follows).
+        bool HasClientQuit() const { return m_HasClientQuit; }
+        bool IsCancelRequested() const { return m_IsCancelRequested; }
+        bool IsMigrating() const { return m_IsMigrating; }
+        bool IsNewServer() const { return m_IsNewServer; }
+        bool IsOldServer() const { return m_IsOldServer; }
+        bool HasMigrated() const { return m_HasMigrated; }
+        bool IsConnectPending() const { return m_IsConnectPending; }
+        float GetConnectTime() const { return m_ConnectTime; }
+        const Plan& GetPlan() const { return m_Plan; }
+
+    private:
+        NetworkSystem& m_Network;
+        bool m_HasClientQuit = true;
+        bool m_IsCancelRequested = false;
+        bool m_IsMigrating = false;
+        bool m_IsNewServer = false;
+        bool m_IsOldServer = false;
+        Plan m_Plan;
+        bool m_IsConnectPending = false;
+        float m_ConnectTime = 0.0f;
+        bool m_HasMigrated = false;
+    };
+}

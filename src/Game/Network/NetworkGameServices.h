@@ -1,0 +1,26 @@
+#pragma once
+// What the network system and its host migration ask of the game they serve:
+// its command system, whether a simulation runs, the running game's galaxy
+// (its player system holds the running setup, its players go to the
+// computer, its chat shows system lines) and the escape menu's network page.
+// The game object gives its own (GameNetworkServices); tests give one per
+// machine, so several machines can run in one process.
+
+namespace Kvar
+{
+    class CommandSystem;
+    class Galaxy;
+
+    class NetworkGameServices
+    {
+    public:
+        virtual ~NetworkGameServices() = default;
+
+        virtual CommandSystem& GetCommandSystem() = 0;
+        virtual bool IsSimulationRunning() const = 0;
+        // NULL while no game exists.
+        virtual Galaxy* GetRunningGalaxy() = 0;
+        // The escape menu opens on its network status page.
+        virtual void ShowNetworkPage() = 0;
+    };
+}

@@ -1,0 +1,181 @@
+#pragma once
+// NetworkSystem: the game's one owner of its three network endpoints (the
+// game client, the game server and the lobby service's client) and of the
+// host migration. It implements the endpoints' callback interfaces and routes
+// each event to the command system, the game setup (GameSetupEvents), the
+// migration or the lobby screens; and it answers the game object
+// (GameNetwork) and the command system (CommandNetwork).
+//
+// Everything runs on the main thread: Update pumps the socket system first,
+// then polls the endpoints in a fixed order (game client, game server, lobby
+// client), so every callback runs inside Update or inside a game-setup call
+// that drives an endpoint directly.
+//
+// The game object owns one (Game::network) over its own services; tests
+// build one per machine over theirs.
+
+#include "Game/Network/CommandNetwork.h"
+#include "Game/Network/GameClient.h"
+#include "Game/Network/GameClientImpl.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Network/GameServer.h"
+#include "Game/Network/GameServerImpl.h"
+#include "Game/Network/GameServerMigration.h"
+#include "Game/Network/OrvixClient.h"
+#include "Game/Network/OrvixClientImpl.h"
+
+#include <cstdint>
+
+namespace Kvar
+{
+    class GameSetupEvents;
+    class NetworkGameServices;
+    class OrvixLobbyScreens;
+
+    class NetworkSystem final : public GameNetwork, public CommandNetwork
+    {
+    public:
+        explicit NetworkSystem(NetworkGameServices& game);
+        ~NetworkSystem() override;
+        NetworkSystem(const NetworkSystem&) = delete;
+        NetworkSystem& operator=(const NetworkSystem&) = delete;
+
+        // The game setup that hears the endpoints' events; NULL gives back
+        // the neutral one.
+        void SetGameSetup(GameSetupEvents* setup);
+        GameSetupEvents& GetGameSetup() const { return *m_pGameSetup; }
+        NetworkGameServices& GetGame() const { return m_Game; }
+
+        GameClient& GetGameClient() { return m_GameClient; }
+        const GameClient& GetGameClient() const { return m_GameClient; }
+        GameServer& GetGameServer() { return m_GameServer; }
+        const GameServer& GetGameServer() const { return m_GameServer; }
+        OrvixClient& GetOrvixClient() { return m_OrvixClient; }
+        const OrvixClient& GetOrvixClient() const { return m_OrvixClient; }
+        GameServerMigration& GetMigration() { return m_Migration; }
+        const GameServerMigration& GetMigration() const { return m_Migration; }
+
+        // What the game setup drives. Hosting sets up the game server on the
+        // port (its result only tells whether it listens) and connects this
+        // machine's game client to it; the join request follows the client's
+        // connection. Joining connects the game client to the host.
+        bool HostGame(int port, const char16_t* gameName, const char16_t* password);
+        void ConnectToHost(int port, uint32_t address);
+        // The game client joins the host it is connected to.
+        void JoinGame(const char16_t* gameName, const char16_t* password, const char16_t* playerName, int hostPort,
+                      bool joinFlag, int themeIndex, int pictureIndex, int colorIndex);
+        // The game client leaves its host; a hosting machine keeps serving.
+        void LeaveGame();
+        // Client and server both end; the migration starts over.
+        void StopNetworkGame();
+
+        // GameNetwork.
+        void Update() override;
+        void ShutDown() override;
+        bool IsGameClientConnected() const override;
+        bool IsGameClientDisconnected() const override;
+        void CloseBroadcastSockets() override;
+        void CloseLanResponder() override;
+        void LeaveChatChannelForGame() override;
+        void StopGame() override;
+        void UpdateMigrationChecks() override;
+        float GetPlayerLatency(int playerIndex) const override;
+        bool IsPlayerMigrating(int playerIndex) const override;
+
+        // CommandNetwork.
+        bool IsProxyConnected() const override;
+        bool IsClientConnected() const override;
+        bool IsServerSetUp() const override;
+        void SendToProxy(const uint8_t* bytes, int size) override;
+        void SendToHost(const uint8_t* bytes, int size) override;
+        void SendToAllClients(const uint8_t* bytes, int size) override;
+        bool IsMigrating() const override;
+        int GetLocalNetworkPlayerID() const override;
+        int GetSlotOfNetworkPlayer(int networkPlayerID) const override;
+
+    private:
+        class CustomGameClientImpl final : public GameClientImpl
+        {
+        public:
+            explicit CustomGameClientImpl(NetworkSystem& owner) : m_Owner(owner) {}
+            void OnConnected() override;
+            void OnDisconnected(SocketError error) override;
+            void OnQueryGameInfoReceived() override;
+            void OnJoinGameResult(JoinGameResult result) override;
+            void OnReceiveCommandData(const void* data, int size) override;
+
+        private:
+            NetworkSystem& m_Owner;
+        };
+
+        class CustomGameServerImpl final : public GameServerImpl
+        {
+        public:
+            explicit CustomGameServerImpl(NetworkSystem& owner) : m_Owner(owner) {}
+            void OnShutdown() override;
+            void OnJoinRequest(Socket* socket, const char16_t* playerName, bool joinFlag, bool* accept) override;
+            void CanPlayerRejoin(Socket* socket, int playerId, const JoinSecret& secret, bool* accept) override;
+            void OnReceiveCommandData(int playerId, const void* data, int size) override;
+            void OnPlayerJoined(int playerId, const char16_t* playerName, bool joinFlag, int themeIndex,
+                                int pictureIndex, int colorIndex) override;
+            void OnPlayerDisconnected(int playerId) override;
+
+        private:
+            NetworkSystem& m_Owner;
+        };
+
+        class CustomOrvixClientImpl final : public OrvixClientImpl
+        {
+        public:
+            explicit CustomOrvixClientImpl(NetworkSystem& owner) : m_Owner(owner) {}
+            void OnConnecting(int port, uint32_t address) override;
+            void OnConnected() override;
+            void OnDisconnected(SocketError error, const char16_t* text) override;
+            void OnInvalidVersion() override;
+            void OnLoginSent(const char16_t* accountName) override;
+            void OnLoginResponse(int result) override;
+            void OnCharacterListChanged() override;
+            void OnAddCharacterResponse(int result) override;
+            void OnSelectedCharacterChanged() override;
+            void OnFriendListChanged() override;
+            void OnAddFriendResponse(int result) override;
+            void OnSetupMatchedGameServer(int value) override;
+            void OnWaitForMatchedGameServer(int value) override;
+            void OnMatchedGameResult(int value) override;
+            void OnFindMatchedGameCancelled() override;
+            void OnChatChannelJoined(const char16_t* channel) override;
+            void OnChatChannelLeft(const char16_t* channel) override;
+            void OnChatChannelPlayerListChanged(const char16_t* playerName, bool added) override;
+            void OnChatMessage(const char16_t* sender, const char16_t* text, int kind) override;
+            void OnCustomGameCancelled() override;
+            void OnCustomGameListChanged() override;
+            void OnCustomGameInfoChanged(int index) override;
+            void OnCreateCustomGameResponse(int result, bool flag) override;
+            void OnJoinCustomGameResponse(int result, bool flag) override;
+            void OnConnectToGameHost(const char16_t* text, bool viaLobbyServer, int publicPort, uint32_t publicAddress,
+                                     int privatePort, uint32_t privateAddress) override;
+            int GetGameHostTestPort() override;
+            void OnPlayerInfo(const OrvixPlayerInfo& info) override;
+            void OnPlayerStatus(const OrvixPlayerInfo& previous, const OrvixPlayerInfo& current, bool flag) override;
+            void OnHostGameRequest(bool* accept, int requestId, const char16_t* text, bool flag, int value1,
+                                   int value2, int value3) override;
+            void OnHostGameResult(int value1, const char16_t* text, int value2) override;
+            void OnProxyData(const void* data, int size) override;
+            void OnProxyDisconnected() override;
+            void OnProxyPlayerDisconnected(int playerId) override;
+
+        private:
+            NetworkSystem& m_Owner;
+        };
+
+        NetworkGameServices& m_Game;
+        GameSetupEvents* m_pGameSetup;
+        CustomGameClientImpl m_GameClientImpl{*this};
+        CustomGameServerImpl m_GameServerImpl{*this};
+        CustomOrvixClientImpl m_OrvixClientImpl{*this};
+        GameClient m_GameClient{&m_GameClientImpl};
+        GameServer m_GameServer{&m_GameServerImpl};
+        OrvixClient m_OrvixClient{&m_OrvixClientImpl};
+        GameServerMigration m_Migration{*this};
+    };
+}
