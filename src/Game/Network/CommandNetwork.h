@@ -8,6 +8,8 @@
 
 namespace Kvar
 {
+    class GameServerMigration;
+
     // Neutral until the network system (G8): one machine, no connection, no
     // migration, no connected player holds a slot; nothing is sent, so every
     // message takes the command system's local loop.
@@ -33,5 +35,7 @@ namespace Kvar
         virtual int GetLocalNetworkPlayerID() const { return 0; }
         // The player slot of the connection's network player; -1 for none.
         virtual int GetSlotOfNetworkPlayer(int /*networkPlayerID*/) const { return -1; }
+        // The host migration the host's plan refreshes; NULL for none.
+        virtual GameServerMigration* GetHostMigration() { return nullptr; }
     };
 }

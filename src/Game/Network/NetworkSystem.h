@@ -29,6 +29,7 @@
 namespace Kvar
 {
     class GameSetupEvents;
+    class HudChatLines;
     class NetworkGameServices;
     class OrvixLobbyScreens;
 
@@ -45,6 +46,10 @@ namespace Kvar
         void SetGameSetup(GameSetupEvents* setup);
         GameSetupEvents& GetGameSetup() const { return *m_pGameSetup; }
         NetworkGameServices& GetGame() const { return m_Game; }
+        // The lobby screens and the in-game chat that lobby chat reaches
+        // (the lobby client's too); NULL gives back the neutral ones.
+        void SetLobbyScreens(OrvixLobbyScreens* screens);
+        void SetHudChat(HudChatLines* chat);
 
         GameClient& GetGameClient() { return m_GameClient; }
         const GameClient& GetGameClient() const { return m_GameClient; }
@@ -92,6 +97,7 @@ namespace Kvar
         bool IsMigrating() const override;
         int GetLocalNetworkPlayerID() const override;
         int GetSlotOfNetworkPlayer(int networkPlayerID) const override;
+        GameServerMigration* GetHostMigration() override { return &m_Migration; }
 
     private:
         class CustomGameClientImpl final : public GameClientImpl
@@ -170,6 +176,8 @@ namespace Kvar
 
         NetworkGameServices& m_Game;
         GameSetupEvents* m_pGameSetup;
+        OrvixLobbyScreens* m_pLobbyScreens;
+        HudChatLines* m_pHudChat;
         CustomGameClientImpl m_GameClientImpl{*this};
         CustomGameServerImpl m_GameServerImpl{*this};
         CustomOrvixClientImpl m_OrvixClientImpl{*this};

@@ -1,0 +1,182 @@
+#include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Network/Socket.h"
+#include "Game/Network/CommandSystem.h"
+#include "Game/Network/GameCommands.h"
+#include "Game/Network/GameSetupEvents.h"
+#include "Game/Network/IgnoreSystem.h"
+#include "Game/Network/NetworkGameServices.h"
+#include "Game/Network/NetworkSystem.h"
+#include "Game/Network/UpdateGameServerMigrationCommand.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Support/CommandRoundTrip.h"
+#include "Support/LoopbackSockets.h"
+#include "Support/ReportCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // The game setup's part in the network events, as a stand-in until
+        // the game setup is merged: it admits every join, sends the
+        // migration plan when a player joins, clears the migration's quit
+        // flag on connection and records what it heard.
+        class StandInSetup final : public GameSetupEvents
+        {
+        public:
+            explicit StandInSetup(NetworkSystem& network) : m_Network(network) {}
+
+            void OnGameClientConnected(const char16_t*) override
+            {
+                events.push_back("connected");
+                m_Network.GetMigration().SetClientQuit(false);
+            }
+            void OnGameClientDisconnected(SocketError) override { events.push_back("disconnected"); }
+            void OnJoinGameResult(JoinGameResult result, const char16_t* gameName) override
+            {
+                events.push_back("join result " + std::to_string(int(result)));
+                joinedGameName = gameName;
+            }
+            void AcceptJoinRequest(const char16_t*, bool, bool* accept) override { *accept = true; }
+            void OnPlayerJoined(int playerId, const char16_t*, bool, int, int, int) override
+            {
+                events.push_back("player joined " + std::to_string(playerId));
+                m_Network.GetMigration().UpdateAndBroadcast();
+            }
+            void GameServer_OnPlayerDisconnected(int playerId) override
+            {
+                events.push_back("player left " + std::to_string(playerId));
+            }
+            PlayerSetup* GetLobbyPlayerSetup() override { return &lobby; }
+
+            std::vector<std::string> events;
+            std::u16string joinedGameName;
+            PlayerSetup lobby;
+
+        private:
+            NetworkSystem& m_Network;
+        };
+
+        // One machine before its game starts: a command system and a
+        // network system of its own over it.
+        class Machine final : public NetworkGameServices
+        {
+        public:
+            Machine()
+            {
+                commands.StartUp();
+                commands.SetNetwork(&network);
+                network.SetGameSetup(&setup);
+            }
+            ~Machine() override
+            {
+                network.ShutDown();
+                commands.SetNetwork(nullptr);
+                commands.ShutDown();
+            }
+
+            CommandSystem& GetCommandSystem() override { return commands; }
+            bool IsSimulationRunning() const override { return false; }
+            Galaxy* GetRunningGalaxy() override { return nullptr; }
+            void ShowNetworkPage() override {}
+            const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
+
+            CommandSystem commands;
+            IgnoreSystem ignored;
+            NetworkSystem network{*this};
+            StandInSetup setup{network};
+        };
+
+        int ListenPort(const NetworkSystem& network)
+        {
+            return network.GetGameServer().GetListenerSocket()->GetLocalEndPoint().port;
+        }
+    }
+
+    TEST(NetworkSystemWire, TheMigrationPlanCarriesTheSuccessorAndEachPlayersDigest)
+    {
+        ReportCapture capture;
+        InstallGameCommands();
+        const auto fill = FillAs<UpdateGameServerMigrationCommand>([](UpdateGameServerMigrationCommand& c) {
+            c.plan.oldServerPlayerNetworkId = 1;
+            c.plan.newServerPlayerNetworkId = 2;
+            c.plan.port = 6113;
+            c.plan.ipAddress = 0x0100007f;
+            GameServerMigration::PlayerDigest& digest = c.plan.digests.Add(GameServerMigration::PlayerDigest());
+            digest.playerId = 2;
+            Sha256Digest bytes{};
+            bytes[0] = 0xab;
+            bytes[31] = 0xcd;
+            digest.SetDigest(bytes);
+        });
+        ExpectCommandWire({CommandID::UpdateGameServerMigration, fill,
+                           {u"oldServerPlayerNetworkId", u"newServerPlayerNetworkId", u"port", u"ipAddress",
+                            u"playerDigestCount", u"playerDigest"},
+                           4 * 32 + 32 + (32 + 32 + 8 * 32)});
+        capture.ExpectNone();
+    }
+
+    TEST(NetworkSystem, AClientJoinsTheHostAndHearsThePlanNamingItAsSuccessor)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        InstallGameCommands();
+        auto hostMachine = std::make_unique<Machine>();
+        auto clientMachine = std::make_unique<Machine>();
+        Machine& host = *hostMachine;
+        Machine& client = *clientMachine;
+        const auto poll = [&] {
+            host.network.Update();
+            client.network.Update();
+        };
+
+        ASSERT_TRUE(host.network.HostGame(0, u"Skirmish", u"secret"));
+        ASSERT_TRUE(net.PumpUntil([&] { return host.network.IsGameClientConnected(); }, poll));
+        host.network.JoinGame(u"Skirmish", u"secret", u"Host", 7001, true, 0, 0, 0);
+        ASSERT_TRUE(net.PumpUntil(
+            [&] { return host.network.GetGameClient().GetJoinGameStatus() == GameClientJoinGameStatus::Joined; },
+            poll));
+        EXPECT_EQ(1, host.network.GetLocalNetworkPlayerID());
+
+        client.network.ConnectToHost(ListenPort(host.network), LoopbackSockets::ADDRESS);
+        ASSERT_TRUE(net.PumpUntil([&] { return client.network.IsGameClientConnected(); }, poll));
+        client.network.JoinGame(u"Skirmish", u"secret", u"Guest", 7002, false, 0, 0, 0);
+        ASSERT_TRUE(net.PumpUntil(
+            [&] { return client.network.GetMigration().GetPlan().newServerPlayerNetworkId == 2; }, poll));
+
+        // The host's plan came over the wire and names the guest, where it
+        // said it would host, with both players' digests.
+        const GameServerMigration::Plan& plan = client.network.GetMigration().GetPlan();
+        EXPECT_EQ(1, plan.oldServerPlayerNetworkId);
+        EXPECT_EQ(7002u, plan.port);
+        EXPECT_EQ(int(LoopbackSockets::ADDRESS), plan.ipAddress);
+        ASSERT_EQ(2, plan.digests.Size());
+        EXPECT_EQ(1, plan.digests[0].playerId);
+        EXPECT_EQ(2, plan.digests[1].playerId);
+        EXPECT_FALSE(client.network.GetMigration().HasClientQuit());
+        EXPECT_EQ(u"Skirmish", client.setup.joinedGameName);
+        EXPECT_EQ(2, client.network.GetLocalNetworkPlayerID());
+        EXPECT_TRUE(host.network.IsServerSetUp());
+        EXPECT_FALSE(client.network.IsServerSetUp());
+
+        // The lobby slot of a network player comes from the game being set up.
+        host.setup.lobby.GetSlot(3).networkPlayerID = 2;
+        EXPECT_EQ(3, host.network.GetSlotOfNetworkPlayer(2));
+        EXPECT_EQ(-1, host.network.GetSlotOfNetworkPlayer(5));
+        EXPECT_EQ(-1, host.network.GetSlotOfNetworkPlayer(0));
+
+        // The guest leaves: the host's setup hears which player.
+        client.network.LeaveGame();
+        ASSERT_TRUE(net.PumpUntil([&] { return host.network.GetGameServer().GetPlayerCount() == 1; }, poll));
+        EXPECT_EQ("player left 2", host.setup.events.back());
+        clientMachine.reset();
+        hostMachine.reset();
+        net.System().Pump();
+        TakeLogLinesExpectingNoFault(reports);
+    }
+}
