@@ -148,7 +148,7 @@ namespace Kvar
     PlayerSetupSlot* GameServerMigration::FindRunningSlot(int playerId) const
     {
         PlayerSystem* players = PlayerSystemOf(m_Network.GetGame());
-        if (players == nullptr || playerId == INVALID_PLAYER_ID)
+        if (players == nullptr || playerId <= 0)
         {
             return nullptr;
         }
@@ -177,7 +177,8 @@ namespace Kvar
             return;
         }
         m_Plan.oldServerPlayerNetworkId = m_Network.GetLocalNetworkPlayerID();
-        if (m_Plan.oldServerPlayerNetworkId == INVALID_PLAYER_ID)
+        // The game client holds 0 until the host admitted it.
+        if (m_Plan.oldServerPlayerNetworkId <= 0)
         {
             return;
         }

@@ -165,7 +165,8 @@ namespace Kvar
 
     int NetworkSystem::GetSlotOfNetworkPlayer(int networkPlayerID) const
     {
-        if (networkPlayerID == PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID)
+        // Admitted players are numbered from 1.
+        if (networkPlayerID <= 0)
         {
             return -1;
         }

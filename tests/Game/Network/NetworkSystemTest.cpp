@@ -1,4 +1,5 @@
 #include "Engine/Archive/BitStreamArchive.h"
+#include "Engine/Core/Settings.h"
 #include "Engine/Network/Socket.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/GameCommands.h"
@@ -8,9 +9,15 @@
 #include "Game/Network/NetworkSystem.h"
 #include "Game/Network/UpdateGameServerMigrationCommand.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Network/ControlCommands.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSetupSlot.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Support/CommandRoundTrip.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestPlayerGame.h"
+#include "Support/TestStringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -81,16 +88,69 @@ namespace Kvar::Test
             }
 
             CommandSystem& GetCommandSystem() override { return commands; }
-            bool IsSimulationRunning() const override { return false; }
-            Galaxy* GetRunningGalaxy() override { return nullptr; }
-            void ShowNetworkPage() override {}
+            bool IsSimulationRunning() const override { return runningGalaxy != nullptr; }
+            Galaxy* GetRunningGalaxy() override { return runningGalaxy; }
+            void ShowNetworkPage() override { ++networkPagesShown; }
             const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
 
+            // Set while this machine's game runs.
+            Galaxy* runningGalaxy = nullptr;
+            int networkPagesShown = 0;
             CommandSystem commands;
             IgnoreSystem ignored;
             NetworkSystem network{*this};
             StandInSetup setup{network};
         };
+
+        // A running game of three human players, 1 to 3 on the network;
+        // this machine plays slot 1.
+        class RunningGame
+        {
+        public:
+            explicit RunningGame(Machine& machine)
+            {
+                game.Start(3);
+                PlayerSystem& players = *game.World().GetPlayerSystem();
+                for (int i = 0; i < 3; ++i)
+                {
+                    PlayerSetupSlot& slot = *players.GetCurrentSlot(i);
+                    slot.status = PlayerSetupSlotStatus::Human;
+                    slot.networkPlayerID = i + 1;
+                }
+                players.SetActivePlayerIndex(1);
+                machine.runningGalaxy = &game.World();
+            }
+
+            int NetworkIdOf(int slot) { return game.World().GetPlayerSystem()->GetCurrentSlot(slot)->networkPlayerID; }
+            int ChatLines()
+            {
+                int count = 0;
+                for (const std::string& notice : game.World().planetNotices)
+                {
+                    count += notice == "chat Pilot has quit." ? 1 : 0;
+                }
+                return count;
+            }
+
+            TestStringTable strings{{{"IDS_PLAYERQUITGAME_MESSAGE", "Pilot has quit."}}};
+            TestPlayerGame game;
+        };
+
+        class MigrationSwitch
+        {
+        public:
+            explicit MigrationSwitch(bool isEnabled)
+                : m_Previous(g_Settings.GetBool(Settings::Index::IsGameServerMigrationEnabled))
+            {
+                g_Settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, isEnabled);
+            }
+            ~MigrationSwitch() { g_Settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, m_Previous); }
+
+        private:
+            bool m_Previous;
+        };
+
+        constexpr int NO_ID = PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID;
 
         int ListenPort(const NetworkSystem& network)
         {
@@ -177,6 +237,80 @@ namespace Kvar::Test
         clientMachine.reset();
         hostMachine.reset();
         net.System().Pump();
+        TakeLogLinesExpectingNoFault(reports);
+    }
+}
+
+namespace Kvar::Test
+{
+    // Without migration, or when the user cancels it, every other human who
+    // was still on the network goes to the computer on this machine alone,
+    // with the quit line; this machine's own player stays.
+    TEST(GameServerMigration, SwitchedOffOrCancelledHandsTheOtherHumansToTheComputerLocally)
+    {
+        const struct
+        {
+            const char* name;
+            bool isEnabled;
+            // Slots still on the network when the others are handed over.
+            int handedOver;
+        } CASES[] = {
+            {"switched off", false, 2},
+            // The old host's slot left the network when the migration began.
+            {"cancelled", true, 1},
+        };
+        for (const auto& c : CASES)
+        {
+            SCOPED_TRACE(c.name);
+            ReportCapture reports;
+            MigrationSwitch migrationSwitch(c.isEnabled);
+            Machine machine;
+            RunningGame running(machine);
+            GameServerMigration& migration = machine.network.GetMigration();
+            GameServerMigration::Plan plan;
+            plan.oldServerPlayerNetworkId = 1;
+            plan.newServerPlayerNetworkId = 3;
+            migration.Refresh(plan);
+            migration.SetClientQuit(false);
+
+            migration.GameClient_OnDisconnected(SocketError::ConnectionAborted);
+            if (c.isEnabled)
+            {
+                EXPECT_TRUE(migration.IsMigrating());
+                EXPECT_TRUE(migration.IsConnectPending());
+                EXPECT_FALSE(migration.IsNewServer());
+                EXPECT_EQ(1, machine.networkPagesShown);
+                EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
+                EXPECT_EQ(3, running.NetworkIdOf(2));
+                migration.RequestCancel();
+                machine.network.UpdateMigrationChecks();
+            }
+            EXPECT_FALSE(migration.IsMigrating());
+            EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
+            EXPECT_EQ(2, running.NetworkIdOf(1));
+            EXPECT_EQ(NO_ID, running.NetworkIdOf(2));
+            EXPECT_TRUE(running.game.Player(2).IsComputerPlayerOn());
+            EXPECT_EQ(c.handedOver, running.ChatLines());
+            EXPECT_EQ(0, machine.commands.GetPendingCommands().Size());
+            TakeLogLinesExpectingNoFault(reports);
+        }
+    }
+
+    // A lost connection of a client that left the game itself starts no migration.
+    TEST(GameServerMigration, AClientThatQuitHandsTheOthersOverInsteadOfMigrating)
+    {
+        ReportCapture reports;
+        MigrationSwitch migrationSwitch(true);
+        Machine machine;
+        RunningGame running(machine);
+        GameServerMigration& migration = machine.network.GetMigration();
+        ASSERT_TRUE(migration.HasClientQuit());
+        migration.GameClient_OnDisconnected(SocketError::None);
+        EXPECT_FALSE(migration.IsMigrating());
+        EXPECT_FALSE(migration.HasMigrated());
+        EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
+        EXPECT_EQ(NO_ID, running.NetworkIdOf(2));
+        EXPECT_EQ(2, running.ChatLines());
         TakeLogLinesExpectingNoFault(reports);
     }
 }
