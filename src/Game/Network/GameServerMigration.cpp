@@ -182,6 +182,9 @@ namespace Kvar
         {
             return;
         }
+        // A successor still waiting for players keeps their proofs: the
+        // rejoins it has admitted must not take the others' away.
+        const Plan previous = m_Plan;
         bool hasSuccessor = false;
         m_Plan.digests.Clear();
         for (int i = 0; i < server.GetPlayerCount(); ++i)
@@ -196,6 +199,16 @@ namespace Kvar
                 m_Plan.newServerPlayerNetworkId = player.playerId;
                 m_Plan.ipAddress = int(player.address);
                 m_Plan.port = unsigned(player.hostPort);
+            }
+        }
+        if (m_IsMigrating)
+        {
+            for (const PlayerDigest& digest : previous.digests)
+            {
+                if (m_Plan.digests.Size() < MAX_PLAYERS && !server.IsPlayerConnected(digest.playerId))
+                {
+                    m_Plan.digests.Add(digest);
+                }
             }
         }
         UpdateGameServerMigrationCommand command(m_Plan);
@@ -301,7 +314,7 @@ namespace Kvar
             const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
             if (slot != nullptr)
             {
-                KVAR_DEBUG_PRINT(u"player %d - Status:%s PlayerId:%d", i, PlayerSetupSlotStatusToString(slot->status),
+                KVAR_DEBUG_PRINT(u"player %d - Status:%s PlayerId:%d\n", i, PlayerSetupSlotStatusToString(slot->status),
                                  slot->networkPlayerID);
             }
         }

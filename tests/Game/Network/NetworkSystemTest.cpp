@@ -14,6 +14,7 @@
 #include "Game/Player/PlayerSetupSlot.h"
 #include "Game/Player/PlayerSystem.h"
 #include "Support/CommandRoundTrip.h"
+#include "Support/FakeClock.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
@@ -41,12 +42,26 @@ namespace Kvar::Test
             void OnGameClientConnected(const char16_t*) override
             {
                 events.push_back("connected");
-                m_Network.GetMigration().SetClientQuit(false);
+                GameServerMigration& migration = m_Network.GetMigration();
+                migration.SetClientQuit(false);
+                if (migration.IsMigrating())
+                {
+                    migration.JoinGameInProgress();
+                }
             }
-            void OnGameClientDisconnected(SocketError) override { events.push_back("disconnected"); }
+            void OnGameClientDisconnected(SocketError error) override
+            {
+                events.push_back("disconnected");
+                m_Network.GetMigration().GameClient_OnDisconnected(error);
+            }
             void OnJoinGameResult(JoinGameResult result, const char16_t* gameName) override
             {
                 events.push_back("join result " + std::to_string(int(result)));
+                if (m_Network.GetGame().IsSimulationRunning())
+                {
+                    m_Network.GetMigration().OnConnectFailed(int(result));
+                    return;
+                }
                 joinedGameName = gameName;
             }
             void AcceptJoinRequest(const char16_t*, bool, bool* accept) override { *accept = true; }
@@ -83,18 +98,21 @@ namespace Kvar::Test
             ~Machine() override
             {
                 network.ShutDown();
+                commands.Reset();
                 commands.SetNetwork(nullptr);
                 commands.ShutDown();
             }
 
             CommandSystem& GetCommandSystem() override { return commands; }
-            bool IsSimulationRunning() const override { return runningGalaxy != nullptr; }
+            bool IsSimulationRunning() const override { return isRunning || runningGalaxy != nullptr; }
             Galaxy* GetRunningGalaxy() override { return runningGalaxy; }
             void ShowNetworkPage() override { ++networkPagesShown; }
             const IgnoreSystem& GetIgnoreSystem() const override { return ignored; }
 
-            // Set while this machine's game runs.
+            // Set while this machine's game runs; a machine may run without
+            // a galaxy of its own where the test needs none.
             Galaxy* runningGalaxy = nullptr;
+            bool isRunning = false;
             int networkPagesShown = 0;
             CommandSystem commands;
             IgnoreSystem ignored;
@@ -140,14 +158,15 @@ namespace Kvar::Test
         {
         public:
             explicit MigrationSwitch(bool isEnabled)
-                : m_Previous(g_Settings.GetBool(Settings::Index::IsGameServerMigrationEnabled))
             {
+                g_Settings.SetUp();
                 g_Settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, isEnabled);
             }
-            ~MigrationSwitch() { g_Settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, m_Previous); }
-
-        private:
-            bool m_Previous;
+            ~MigrationSwitch()
+            {
+                g_Settings.SetDefaults(Settings::Group::All);
+                g_Settings.ShutDown();
+            }
         };
 
         constexpr int NO_ID = PlayerSetupSlot::INVALID_NETWORK_PLAYER_ID;
@@ -311,6 +330,158 @@ namespace Kvar::Test
         EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
         EXPECT_EQ(NO_ID, running.NetworkIdOf(2));
         EXPECT_EQ(2, running.ChatLines());
+        TakeLogLinesExpectingNoFault(reports);
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // A game client of a machine that never joined: it knows no secret.
+        class StrangerImpl final : public GameClientImpl
+        {
+        public:
+            void OnConnected() override {}
+            void OnDisconnected(SocketError) override {}
+            void OnQueryGameInfoReceived() override {}
+            void OnJoinGameResult(JoinGameResult answer) override { result = int(answer); }
+            void OnReceiveCommandData(const void*, int) override {}
+
+            int result = -1;
+        };
+
+        int FreePort()
+        {
+            Machine probe;
+            GameServer& server = probe.network.GetGameServer();
+            server.Setup(0, u"Probe", u"");
+            const int port = server.GetListenerSocket()->GetLocalEndPoint().port;
+            server.Shutdown();
+            return port;
+        }
+
+        int CountDisconnectCommands(const CommandVector& commands, int playerIndex)
+        {
+            int count = 0;
+            for (Command* command : commands)
+            {
+                const auto* disconnect = dynamic_cast<const InGamePlayerDisconnectedCommand*>(command);
+                count += disconnect != nullptr && disconnect->playerIndex == playerIndex &&
+                                 !disconnect->isForSurrender
+                             ? 1
+                             : 0;
+            }
+            return count;
+        }
+    }
+
+    // The host of a running game of three is lost. The planned successor
+    // serves on the port it announced and rejoins itself; a machine without
+    // the player's secret is refused, the player's own machine is admitted,
+    // and a second rejoin of a connected ID is refused even with the right
+    // secret. Once all are back, the lost host's player goes to the computer
+    // with one disconnect command.
+    TEST(GameServerMigration, TheSuccessorServesAndAdmitsOnlyThePlayersOwnSecret)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        FakeClock clock;
+        MigrationSwitch migrationSwitch(true);
+        InstallGameCommands();
+        const int successorPort = FreePort();
+        auto hostMachine = std::make_unique<Machine>();
+        auto successorMachine = std::make_unique<Machine>();
+        auto clientMachine = std::make_unique<Machine>();
+        Machine& successor = *successorMachine;
+        Machine& client = *clientMachine;
+        StrangerImpl strangerImpl;
+        GameClient stranger(&strangerImpl);
+        const auto poll = [&] {
+            for (Machine* machine : {hostMachine.get(), successorMachine.get(), clientMachine.get()})
+            {
+                if (machine == nullptr)
+                {
+                    continue;
+                }
+                machine->network.Update();
+                if (machine->IsSimulationRunning())
+                {
+                    machine->network.UpdateMigrationChecks();
+                }
+            }
+            stranger.Update();
+        };
+        const auto joined = [](Machine& machine) {
+            return machine.network.GetGameClient().GetJoinGameStatus() == GameClientJoinGameStatus::Joined;
+        };
+
+        // The lobby: host 1, successor 2 (announcing its port), client 3.
+        Machine& host = *hostMachine;
+        ASSERT_TRUE(host.network.HostGame(0, u"Skirmish", u"secret"));
+        ASSERT_TRUE(net.PumpUntil([&] { return host.network.IsGameClientConnected(); }, poll));
+        host.network.JoinGame(u"Skirmish", u"secret", u"Host", 7001, true, 0, 0, 0);
+        ASSERT_TRUE(net.PumpUntil([&] { return joined(host); }, poll));
+        successor.network.ConnectToHost(ListenPort(host.network), LoopbackSockets::ADDRESS);
+        ASSERT_TRUE(net.PumpUntil([&] { return successor.network.IsGameClientConnected(); }, poll));
+        successor.network.JoinGame(u"Skirmish", u"secret", u"Next", successorPort, false, 0, 0, 0);
+        ASSERT_TRUE(net.PumpUntil([&] { return joined(successor); }, poll));
+        client.network.ConnectToHost(ListenPort(host.network), LoopbackSockets::ADDRESS);
+        ASSERT_TRUE(net.PumpUntil([&] { return client.network.IsGameClientConnected(); }, poll));
+        client.network.JoinGame(u"Skirmish", u"secret", u"Guest", 7003, false, 0, 0, 0);
+        ASSERT_TRUE(net.PumpUntil(
+            [&] { return client.network.GetMigration().GetPlan().digests.Size() == 3 &&
+                         successor.network.GetMigration().GetPlan().digests.Size() == 3; },
+            poll));
+        EXPECT_EQ(2, client.network.GetMigration().GetPlan().newServerPlayerNetworkId);
+
+        // The game runs; the successor plays slot 1 of a real game.
+        RunningGame running(successor);
+        successor.commands.SetGalaxy(&running.game.World());
+        client.isRunning = true;
+
+        hostMachine.reset();
+        ASSERT_TRUE(net.PumpUntil([&] { return successor.network.IsMigrating() && client.network.IsMigrating(); },
+                                  poll));
+        EXPECT_TRUE(successor.network.GetMigration().IsNewServer());
+        EXPECT_FALSE(client.network.GetMigration().IsNewServer());
+        ASSERT_TRUE(successor.network.IsServerSetUp());
+        EXPECT_EQ(successorPort, ListenPort(successor.network));
+        EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
+
+        // The successor serves with the game's password: a stranger who
+        // does not know it gets nowhere near a rejoin.
+        clock.SetRealTime(1000);
+        ASSERT_TRUE(net.PumpUntil([&] { return joined(successor) && client.network.IsGameClientConnected(); }, poll));
+        EXPECT_EQ(2, successor.network.GetLocalNetworkPlayerID());
+        EXPECT_TRUE(successor.network.IsMigrating());
+
+        stranger.Connect(successorPort, LoopbackSockets::ADDRESS);
+        ASSERT_TRUE(net.PumpUntil([&] { return stranger.GetConnectStatus() == ClientConnectStatus::Connected; },
+                                  poll));
+        stranger.RejoinGame(7009, 3);
+        ASSERT_TRUE(net.PumpUntil([&] { return strangerImpl.result != -1; }, poll));
+        EXPECT_EQ(int(JoinGameResult::Rejected), strangerImpl.result);
+        EXPECT_TRUE(successor.network.IsPlayerMigrating(2));
+
+        client.network.GetGameClient().RejoinGame(7003, 3);
+        ASSERT_TRUE(net.PumpUntil([&] { return joined(client); }, poll));
+        EXPECT_FALSE(client.network.IsMigrating());
+        EXPECT_TRUE(client.network.GetMigration().HasClientQuit());
+
+        bool accept = true;
+        successor.network.GetMigration().CanPlayerRejoin(3, client.network.GetGameClient().GetJoinSecret(), &accept);
+        EXPECT_FALSE(accept);
+
+        ASSERT_TRUE(net.PumpUntil([&] { return !successor.network.IsMigrating(); }, poll));
+        net.PumpFor(5, poll);
+        EXPECT_EQ(1, CountDisconnectCommands(successor.commands.GetPendingCommands(), 0));
+        EXPECT_EQ(1, successor.commands.GetPendingCommands().Size());
+
+        stranger.Disconnect();
+        clientMachine.reset();
+        successorMachine.reset();
+        net.System().Pump();
         TakeLogLinesExpectingNoFault(reports);
     }
 }
