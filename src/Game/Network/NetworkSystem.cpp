@@ -87,6 +87,7 @@ namespace Kvar
             m_OrvixClient.Receive();
         }
         m_OrvixClient.Update();
+        m_BroadcastServer.Update();
     }
 
     void NetworkSystem::ShutDown()
@@ -94,6 +95,7 @@ namespace Kvar
         m_GameClient.Disconnect();
         m_GameServer.Shutdown();
         m_OrvixClient.Disconnect(SocketError::None, u"");
+        m_BroadcastServer.Stop();
         VerifyText(m_GameClient.GetConnectStatus() == ClientConnectStatus::Disconnected,
                    u"gameClient.GetConnectStatus() == ClientConnectStatus::Disconnected");
         VerifyText(!m_GameServer.IsSetup(), u"!gameServer.IsSetup()");
@@ -111,8 +113,17 @@ namespace Kvar
         return m_GameClient.GetConnectStatus() == ClientConnectStatus::Disconnected;
     }
 
-    void NetworkSystem::CloseBroadcastSockets() { m_pGameSetup->CloseBroadcastSockets(); }
-    void NetworkSystem::CloseLanResponder() { m_pGameSetup->CloseLanResponder(); }
+    void NetworkSystem::CloseBroadcastSockets()
+    {
+        m_BroadcastServer.Stop();
+        m_pGameSetup->CloseBroadcastSockets();
+    }
+    // A running game answers no LAN queries.
+    void NetworkSystem::CloseLanResponder()
+    {
+        m_BroadcastServer.Stop();
+        m_pGameSetup->CloseLanResponder();
+    }
     void NetworkSystem::LeaveChatChannelForGame() { m_pGameSetup->LeaveChatChannelForGame(); }
     void NetworkSystem::StopGame() { m_pGameSetup->StopGame(); }
 
@@ -211,7 +222,7 @@ namespace Kvar
         m_Owner.m_Game.GetCommandSystem().OnReceiveCommandData(data, size, CommandOrigin::FromHost());
     }
 
-    void NetworkSystem::CustomGameServerImpl::OnShutdown() { m_Owner.m_pGameSetup->CloseLanResponder(); }
+    void NetworkSystem::CustomGameServerImpl::OnShutdown() { m_Owner.CloseLanResponder(); }
 
     void NetworkSystem::CustomGameServerImpl::OnJoinRequest(Socket* /*socket*/, const char16_t* playerName,
                                                             bool joinFlag, bool* accept)
@@ -365,4 +376,37 @@ namespace Kvar
     {
         m_Owner.m_pGameSetup->GameServer_OnPlayerDisconnected(playerId);
     }
+}
+
+namespace Kvar
+{
+    // The migration's part in the game setup's rules.
+    void NetworkSystem::SetupNetworkImpl::OnGameClientConnected()
+    {
+        GameServerMigration& migration = m_Owner.m_Migration;
+        migration.SetClientQuit(false);
+        if (migration.IsMigrating())
+        {
+            migration.JoinGameInProgress();
+        }
+    }
+
+    void NetworkSystem::SetupNetworkImpl::OnGameClientDisconnected(SocketError error)
+    {
+        m_Owner.m_Migration.GameClient_OnDisconnected(error);
+    }
+
+    void NetworkSystem::SetupNetworkImpl::OnMigrationConnectFailed(JoinGameResult result)
+    {
+        m_Owner.m_Migration.OnConnectFailed(int(result));
+    }
+
+    void NetworkSystem::SetupNetworkImpl::UpdateAndBroadcastMigration() { m_Owner.m_Migration.UpdateAndBroadcast(); }
+
+    int NetworkSystem::SetupNetworkImpl::GetMigrationSuccessor() const
+    {
+        return m_Owner.m_Migration.GetPlan().newServerPlayerNetworkId;
+    }
+
+    void NetworkSystem::SetupNetworkImpl::ResetMigration() { m_Owner.m_Migration.Reset(); }
 }

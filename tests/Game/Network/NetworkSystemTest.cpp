@@ -30,10 +30,10 @@ namespace Kvar::Test
 {
     namespace
     {
-        // The game setup's part in the network events, as a stand-in until
-        // the game setup is merged: it admits every join, sends the
-        // migration plan when a player joins, clears the migration's quit
-        // flag on connection and records what it heard.
+        // Stands in for the game setup (GameSetup) in its network events:
+        // it admits every join, feeds the migration through the network
+        // system's GameSetupNetwork as the setup does, and records what it
+        // heard.
         class StandInSetup final : public GameSetupEvents
         {
         public:
@@ -42,24 +42,19 @@ namespace Kvar::Test
             void OnGameClientConnected(const char16_t*) override
             {
                 events.push_back("connected");
-                GameServerMigration& migration = m_Network.GetMigration();
-                migration.SetClientQuit(false);
-                if (migration.IsMigrating())
-                {
-                    migration.JoinGameInProgress();
-                }
+                m_Network.GetSetupNetwork().OnGameClientConnected();
             }
             void OnGameClientDisconnected(SocketError error) override
             {
                 events.push_back("disconnected");
-                m_Network.GetMigration().GameClient_OnDisconnected(error);
+                m_Network.GetSetupNetwork().OnGameClientDisconnected(error);
             }
             void OnJoinGameResult(JoinGameResult result, const char16_t* gameName) override
             {
                 events.push_back("join result " + std::to_string(int(result)));
                 if (m_Network.GetGame().IsSimulationRunning())
                 {
-                    m_Network.GetMigration().OnConnectFailed(int(result));
+                    m_Network.GetSetupNetwork().OnMigrationConnectFailed(result);
                     return;
                 }
                 joinedGameName = gameName;
@@ -68,7 +63,7 @@ namespace Kvar::Test
             void OnPlayerJoined(int playerId, const char16_t*, bool, int, int, int) override
             {
                 events.push_back("player joined " + std::to_string(playerId));
-                m_Network.GetMigration().UpdateAndBroadcast();
+                m_Network.GetSetupNetwork().UpdateAndBroadcastMigration();
             }
             void GameServer_OnPlayerDisconnected(int playerId) override
             {
