@@ -10,9 +10,9 @@ namespace Kvar
 {
     class GameServerMigration;
 
-    // Neutral until the network system (G8): one machine, no connection, no
-    // migration, no connected player holds a slot; nothing is sent, so every
-    // message takes the command system's local loop.
+    // The answers of one machine, no connection, no migration, no connected
+    // player holding a slot: every message takes the command system's local
+    // loop. The game's is its NetworkSystem; tests install their own.
     class CommandNetwork
     {
     public:
