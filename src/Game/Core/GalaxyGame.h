@@ -44,7 +44,7 @@ namespace Kvar
         // the network and whether a recorded game is being played back:
         // both alike on every machine of a game. The game object answers the
         // playback from its record system; without a game nothing is played.
-        // Neutral until the network game (G8): a local game, no migration.
+        // Without a game object: a local game, no migration.
         virtual bool IsNetworkGame() const { return false; }
         virtual bool IsPlayingBackRecording() const { return false; }
         // The playback window's all-visible switch (the record system's): a

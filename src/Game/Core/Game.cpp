@@ -99,6 +99,7 @@ namespace Kvar
     {
         commandSystem.SetNetwork(&network);
         network.SetGameSetup(&gameSetup);
+        gameSetup.SetNetwork(&network.GetSetupNetwork());
         m_TickTimer.Start();
         // The galaxy's own runner plays the tutorial a new game names.
         tutorialHook = &galaxy.GetTutorial();

@@ -138,6 +138,13 @@ namespace Kvar
         const PlayerSetup* GetPlayerSetup() const override;
         bool IsPlayingBackRecording() const override;
         bool IsPlaybackAllVisible() const override;
+        // Played over the network: connected to a host (this machine's own
+        // server included), or between the loss of the host and the rejoin.
+        bool IsNetworkGame() const override
+        {
+            return network.IsGameClientConnected() || network.GetMigration().HasMigrated();
+        }
+        bool HasHostMigrated() const override { return network.GetMigration().HasMigrated(); }
         // The interface lets go of the entity, in this order: the HUD, the
         // detailed info card (closed when it shows the entity), the user
         // interface, the selection, the main camera's focus, the game events.
@@ -242,6 +249,12 @@ namespace Kvar
         // The game being set up on this machine (after the command system
         // its slots travel on).
         GameSetup gameSetup{*this};
+
+        // The game's network endpoints and host migration, over the game's
+        // own answers; networkSystem and the command system's network point
+        // at it unless a test installs its own.
+        GameNetworkServices m_NetworkServices{*this};
+        NetworkSystem network{m_NetworkServices};
 
         // The game's network endpoints and host migration, over the game's
         // own answers; networkSystem and the command system's network point

@@ -8,5 +8,7 @@ namespace Kvar
 
     bool GameNetworkServices::IsSimulationRunning() const { return m_Game.IsSimulationRunning(); }
 
+    const IgnoreSystem& GameNetworkServices::GetIgnoreSystem() const { return m_Game.ignoreSystem; }
+
     Galaxy* GameNetworkServices::GetRunningGalaxy() { return m_Game.m_IsGameCreated ? &m_Game.galaxy : nullptr; }
 }

@@ -17,6 +17,7 @@ namespace Kvar
         Galaxy* GetRunningGalaxy() override;
         // Neutral until the escape menu (V): no page opens.
         void ShowNetworkPage() override {}
+        const IgnoreSystem& GetIgnoreSystem() const override;
 
     private:
         Game& m_Game;

@@ -70,9 +70,7 @@ namespace Kvar
             {u"RespondToMission", 3},
         };
 
-        // Filled by InstallGameCommands at the game's start-up. Neutral until the
-        // host migration's plan (G8): its row stays empty, so a received
-        // message naming it makes no command and is dropped.
+        // Filled by InstallGameCommands at the game's start-up.
         CommandID::Creator s_Creators[CommandID::COUNT] = {};
     }
 

@@ -8,9 +8,11 @@
 
 namespace Kvar
 {
-    // Neutral until the network system (G8): one machine, no connection, no
-    // migration, no connected player holds a slot; nothing is sent, so every
-    // message takes the command system's local loop.
+    class GameServerMigration;
+
+    // The answers of one machine, no connection, no migration, no connected
+    // player holding a slot: every message takes the command system's local
+    // loop. The game's is its NetworkSystem; tests install their own.
     class CommandNetwork
     {
     public:
@@ -33,5 +35,7 @@ namespace Kvar
         virtual int GetLocalNetworkPlayerID() const { return 0; }
         // The player slot of the connection's network player; -1 for none.
         virtual int GetSlotOfNetworkPlayer(int /*networkPlayerID*/) const { return -1; }
+        // The host migration the host's plan refreshes; NULL for none.
+        virtual GameServerMigration* GetHostMigration() { return nullptr; }
     };
 }

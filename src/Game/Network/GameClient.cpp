@@ -133,6 +133,7 @@ namespace Kvar
             return;
         }
         m_JoinGameStatus = GameClientJoinGameStatus::Joining;
+        m_JoinPassword.SetTruncated(password);
         GamePackets::JoinGameRequest request;
         request.hostPort = hostPort;
         request.protocolVersion = m_ProtocolVersion;

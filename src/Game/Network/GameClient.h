@@ -64,10 +64,15 @@ namespace Kvar
 
         GameClientJoinGameStatus GetJoinGameStatus() const { return m_JoinGameStatus; }
         int GetPlayerId() const { return m_PlayerId; }
+        // The lobby server names the host's player of a relayed game.
+        void SetPlayerId(int playerId) { m_PlayerId = playerId; }
         const QueryGameInfo& GetQueryGameInfo() const;
         bool HasQueryGameInfo() const { return m_HasQueryGameInfo; }
         // The secret of the last join (kept for RejoinGame after a migration).
         const JoinSecret& GetJoinSecret() const { return m_JoinSecret; }
+        // The password of the last join, kept in memory only: a successor of
+        // a lost host serves the game with it. Never shown or logged.
+        const char16_t* GetJoinPassword() const { return m_JoinPassword.Get(); }
         FixedString<256> GetDebugText() const;
 
         void SetFakeLag(const NetworkFakeLag* fakeLag);
@@ -109,6 +114,7 @@ namespace Kvar
         bool m_HasQueryGameInfo = false;
         QueryGameInfo m_QueryGameInfo;
         JoinSecret m_JoinSecret{};
+        FixedString<GamePackets::TEXT_CAPACITY> m_JoinPassword;
         DelayedPacketQueue m_DelayedPackets;
         ProxyClient m_PublicEndPoint;
         ProxyClient m_PrivateEndPoint;

@@ -4,6 +4,7 @@
 #include "Game/Network/EconomyAndDiplomacyCommands.h"
 #include "Game/Network/LobbySetupCommands.h"
 #include "Game/Network/OrderCommands.h"
+#include "Game/Network/UpdateGameServerMigrationCommand.h"
 
 namespace Kvar
 {
@@ -14,5 +15,6 @@ namespace Kvar
         InstallOrderCommands();
         InstallEconomyAndDiplomacyCommands();
         InstallLobbySetupCommands();
+        InstallUpdateGameServerMigrationCommand();
     }
 }

@@ -8,7 +8,8 @@
 
 namespace Kvar
 {
-    // Neutral until the network system (G8): no client, nothing to update.
+    // The answers of a machine without a network: no client, nothing to
+    // update. The game's is its NetworkSystem; tests install their own.
     class GameNetwork
     {
     public:
@@ -23,9 +24,8 @@ namespace Kvar
         // socket system; the client's list of found games is emptied.
         virtual void CloseBroadcastSockets() {}
 
-        // Neutral until the network system and the game setup (G8): no LAN
-        // responder, no lobby channel, no game to stop, no migration, no
-        // latency.
+        // Without a network: no LAN responder, no lobby channel, no game to
+        // stop, no migration, no latency.
         // A running game answers no LAN queries: the responder's socket goes back.
         virtual void CloseLanResponder() {}
         // The lobby-service chat channel is remembered and left for the game.

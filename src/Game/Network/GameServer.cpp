@@ -125,6 +125,22 @@ namespace Kvar
         return true;
     }
 
+    GameServer::PlayerInfo GameServer::GetPlayerInfo(int index) const
+    {
+        PlayerInfo info;
+        if (!Verify(index >= 0 && index < m_PlayerSockets.Size()))
+        {
+            return info;
+        }
+        Socket* socket = m_PlayerSockets[index];
+        const PlayerRecord* record = GetRecord(socket);
+        info.playerId = record->playerId;
+        info.hostPort = record->hostPort;
+        info.address = socket->GetPeerEndPoint().address;
+        info.secretDigest = record->secretDigest;
+        return info;
+    }
+
     FixedString<256> GameServer::GetDebugText() const
     {
         FixedString<256> text;

@@ -42,6 +42,19 @@ namespace Kvar
         float GetPlayerLatency(int playerId) const;
         // The digest the player's join carried; false when no player has the id.
         bool GetPlayerSecretDigest(int playerId, Sha256Digest* digest) const;
+        // An admitted player as the host migration plans with it.
+        struct PlayerInfo
+        {
+            int playerId = 0;
+            // The game host port the player announced when it joined.
+            int hostPort = 0;
+            // The player's address as this server sees it.
+            uint32_t address = 0;
+            Sha256Digest secretDigest{};
+        };
+        // Index 0 to GetPlayerCount() - 1, in the order the players were admitted.
+        PlayerInfo GetPlayerInfo(int index) const;
+        bool IsPlayerConnected(int playerId) const { return FindPlayerSocket(playerId) != NULL; }
         void SendCommandData(const void* data, int size);
         FixedString<256> GetDebugText() const;
 

@@ -16,18 +16,21 @@
 // One instance exists, owned by the network system; every machine's reaches
 // the rest of the game through the network system it is given.
 
+#include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
+#include "Engine/DataStructures/FixedArray.h"
+#include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Network/Sha256.h"
 #include "Engine/Network/SocketError.h"
 #include "Engine/String/FixedString.h"
 #include "Game/Network/GamePackets.h"
 
-#include <array>
 #include <cstdint>
 
 namespace Kvar
 {
     class NetworkSystem;
-    class PlayerSetup;
+    class PlayerSetupSlot;
 
     class GameServerMigration
     {
@@ -36,11 +39,21 @@ namespace Kvar
         static constexpr float RETRY_CONNECT_DELAY_SECONDS = 5.0f;
         static constexpr int MAX_PLAYERS = 10;
 
-        // One player's proof for a rejoin: the digest its join carried.
-        struct PlayerDigest
+        // One player's proof for a rejoin: the digest its join carried,
+        // stored as eight 32-bit words.
+        struct PlayerDigest : public Archivable
         {
             int playerId = 0;
-            Sha256Digest secretDigest{};
+            FixedArray<unsigned int, 8> secretDigestWords;
+
+            void SetDigest(const Sha256Digest& digest);
+            Sha256Digest GetDigest() const;
+            void Read(Archive& archive) override;
+            void Write(Archive& archive) override;
+
+        private:
+            template <class IO>
+            void Transfer(IO& io);
         };
 
         // What the host sends to every machine.
@@ -50,8 +63,10 @@ namespace Kvar
             int newServerPlayerNetworkId = 0;
             unsigned int port = 0;
             int ipAddress = 0;
-            std::array<PlayerDigest, MAX_PLAYERS> digests{};
-            int digestCount = 0;
+            FixedVector<PlayerDigest, MAX_PLAYERS> digests;
+
+            // The digest planned for the player; NULL when the plan has none.
+            const PlayerDigest* FindDigest(int playerId) const;
 
             void Read(Archive& archive);
             void Write(Archive& archive);
@@ -99,6 +114,11 @@ namespace Kvar
         const Plan& GetPlan() const { return m_Plan; }
 
     private:
+        // The running game's setup slot of the network player; NULL for none.
+        PlayerSetupSlot* FindRunningSlot(int playerId) const;
+        int GetLocalPlayerIndex() const;
+        void StartMigration();
+
         NetworkSystem& m_Network;
         bool m_HasClientQuit = true;
         bool m_IsCancelRequested = false;

@@ -18,8 +18,8 @@ namespace Kvar
 {
     class PlayerSetup;
 
-    // Neutral until the game setup (G8): no game is set up, every join request
-    // is refused, and no event changes anything.
+    // Without a game setup (a test's network system alone): no game is set
+    // up, every join request is refused, and no event changes anything.
     class GameSetupEvents
     {
     public:

@@ -15,8 +15,8 @@ namespace Kvar
     class GameServer;
     class OrvixClient;
 
-    // Neutral until the network system (G8): no client, server, lobby
-    // client or responder, and no host migration.
+    // Without a network system (a test's game setup alone): no client,
+    // server, lobby client or responder, and no host migration.
     class GameSetupNetwork
     {
     public:

@@ -2,7 +2,8 @@
 // What the network system and its host migration ask of the game they serve:
 // its command system, whether a simulation runs, the running game's galaxy
 // (its player system holds the running setup, its players go to the
-// computer, its chat shows system lines) and the escape menu's network page.
+// computer, its chat shows system lines), the escape menu's network page
+// and the user's ignore list.
 // The game object gives its own (GameNetworkServices); tests give one per
 // machine, so several machines can run in one process.
 
@@ -10,6 +11,7 @@ namespace Kvar
 {
     class CommandSystem;
     class Galaxy;
+    class IgnoreSystem;
 
     class NetworkGameServices
     {
@@ -22,5 +24,7 @@ namespace Kvar
         virtual Galaxy* GetRunningGalaxy() = 0;
         // The escape menu opens on its network status page.
         virtual void ShowNetworkPage() = 0;
+        // The user's ignored chat names.
+        virtual const IgnoreSystem& GetIgnoreSystem() const = 0;
     };
 }

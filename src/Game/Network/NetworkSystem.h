@@ -15,12 +15,14 @@
 // build one per machine over theirs.
 
 #include "Game/Network/CommandNetwork.h"
+#include "Game/Network/GameBroadcastServer.h"
 #include "Game/Network/GameClient.h"
 #include "Game/Network/GameClientImpl.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Network/GameServer.h"
 #include "Game/Network/GameServerImpl.h"
 #include "Game/Network/GameServerMigration.h"
+#include "Game/Network/GameSetupNetwork.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixClientImpl.h"
 
@@ -29,6 +31,7 @@
 namespace Kvar
 {
     class GameSetupEvents;
+    class HudChatLines;
     class NetworkGameServices;
     class OrvixLobbyScreens;
 
@@ -45,6 +48,10 @@ namespace Kvar
         void SetGameSetup(GameSetupEvents* setup);
         GameSetupEvents& GetGameSetup() const { return *m_pGameSetup; }
         NetworkGameServices& GetGame() const { return m_Game; }
+        // The lobby screens and the in-game chat that lobby chat reaches
+        // (the lobby client's too); NULL gives back the neutral ones.
+        void SetLobbyScreens(OrvixLobbyScreens* screens);
+        void SetHudChat(HudChatLines* chat);
 
         GameClient& GetGameClient() { return m_GameClient; }
         const GameClient& GetGameClient() const { return m_GameClient; }
@@ -52,6 +59,10 @@ namespace Kvar
         const GameServer& GetGameServer() const { return m_GameServer; }
         OrvixClient& GetOrvixClient() { return m_OrvixClient; }
         const OrvixClient& GetOrvixClient() const { return m_OrvixClient; }
+        // The LAN discovery responder while this machine hosts on the LAN.
+        GameBroadcastServer& GetBroadcastServer() { return m_BroadcastServer; }
+        // What the game setup drives, as it asks for it.
+        GameSetupNetwork& GetSetupNetwork() { return m_SetupNetwork; }
         GameServerMigration& GetMigration() { return m_Migration; }
         const GameServerMigration& GetMigration() const { return m_Migration; }
 
@@ -92,6 +103,7 @@ namespace Kvar
         bool IsMigrating() const override;
         int GetLocalNetworkPlayerID() const override;
         int GetSlotOfNetworkPlayer(int networkPlayerID) const override;
+        GameServerMigration* GetHostMigration() override { return &m_Migration; }
 
     private:
         class CustomGameClientImpl final : public GameClientImpl
@@ -168,8 +180,29 @@ namespace Kvar
             NetworkSystem& m_Owner;
         };
 
+        class SetupNetworkImpl final : public GameSetupNetwork
+        {
+        public:
+            explicit SetupNetworkImpl(NetworkSystem& owner) : m_Owner(owner) {}
+            GameClient* GetGameClient() override { return &m_Owner.m_GameClient; }
+            GameServer* GetGameServer() override { return &m_Owner.m_GameServer; }
+            OrvixClient* GetOrvixClient() override { return &m_Owner.m_OrvixClient; }
+            GameBroadcastServer* GetBroadcastServer() override { return &m_Owner.m_BroadcastServer; }
+            void OnGameClientConnected() override;
+            void OnGameClientDisconnected(SocketError error) override;
+            void OnMigrationConnectFailed(JoinGameResult result) override;
+            void UpdateAndBroadcastMigration() override;
+            int GetMigrationSuccessor() const override;
+            void ResetMigration() override;
+
+        private:
+            NetworkSystem& m_Owner;
+        };
+
         NetworkGameServices& m_Game;
         GameSetupEvents* m_pGameSetup;
+        OrvixLobbyScreens* m_pLobbyScreens;
+        HudChatLines* m_pHudChat;
         CustomGameClientImpl m_GameClientImpl{*this};
         CustomGameServerImpl m_GameServerImpl{*this};
         CustomOrvixClientImpl m_OrvixClientImpl{*this};
@@ -177,5 +210,7 @@ namespace Kvar
         GameServer m_GameServer{&m_GameServerImpl};
         OrvixClient m_OrvixClient{&m_OrvixClientImpl};
         GameServerMigration m_Migration{*this};
+        GameBroadcastServer m_BroadcastServer;
+        SetupNetworkImpl m_SetupNetwork{*this};
     };
 }

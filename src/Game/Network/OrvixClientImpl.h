@@ -14,8 +14,8 @@ namespace Kvar
 {
     struct OrvixPlayerInfo;
 
-    // Neutral until the network system (G8): nothing in the program owns an
-    // OrvixClient or implements this yet; the tests implement it.
+    // The network system implements it for the program's one lobby client;
+    // the tests implement their own.
     class OrvixClientImpl
     {
     public:

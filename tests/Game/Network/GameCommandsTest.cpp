@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 
 namespace Kvar::Test
 {
@@ -39,21 +38,12 @@ namespace Kvar::Test
     TEST(GameCommands, EachInstalledRowMakesItsOwnClass)
     {
         SavedFactory saved;
-        // The row still waiting for the migration plan.
-        const std::set<int> waiting = {
-            CommandID::UpdateGameServerMigration,
-        };
         for (int pass = 0; pass < 2; ++pass)
         {
             InstallGameCommands();
             for (int id = 0; id < CommandID::COUNT; ++id)
             {
                 std::unique_ptr<Command> command(CommandID::CreateCommand(id));
-                if (waiting.count(id) != 0)
-                {
-                    EXPECT_EQ(nullptr, command) << "id " << id;
-                    continue;
-                }
                 ASSERT_NE(nullptr, command) << "id " << id;
                 EXPECT_EQ(id, command->GetCommandID()) << "id " << id;
                 EXPECT_EQ(-1, command->GetSenderPlayerIndex()) << "id " << id;
