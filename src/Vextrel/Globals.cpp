@@ -41,6 +41,7 @@
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -100,7 +101,9 @@ namespace Kvar
     Selection g_Selection;
     // The user actions: plain fields, no constructor code, nothing held.
     UserActionSystem g_UserActionSystem;
-    // 28 UserInterface (player interaction)
+    // Empty groups and band box, no entity held; its lists take pooled nodes
+    // only when something is grouped.
+    UserInterface g_UserInterface;
     // 29 a DynamicVector<const char16_t*, 1> (game core)
     // 30 a global list with pooled nodes (game core)
     // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)
