@@ -38,6 +38,7 @@
 #include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
@@ -86,7 +87,8 @@ namespace Kvar
     WindowPainter g_WindowPainter;
 
     // The game's globals.
-    // 22 Cursor (player interaction)
+    // File names and hot spots only: no surface before a device reset.
+    Cursor g_Cursor;
     // Its subsystems stay idle until StartUp: the tool builds it on every
     // run and never starts it.
     Game g_Game;

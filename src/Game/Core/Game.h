@@ -94,6 +94,7 @@ namespace Kvar
     class SimulationStateHooks;
     class SimulationTutorialHook;
     class UserInterfaceHub;
+    class InputState;
     class Window;
     class WindowImpl;
 
@@ -181,6 +182,13 @@ namespace Kvar
         void ChangeGameSpeed(bool faster);
         // While paused, one more tick runs.
         void RequestSingleStep();
+        // The cursor's buttons (0 to 2) and wheel from the input dispatch:
+        // the windows first, then the user interface. A release the user
+        // interface takes never reaches the windows; its end-of-click step
+        // runs unless a window ended the release.
+        void OnCursorDown(int button);
+        void OnCursorUp(int button);
+        void OnScrollWheelMoved(float delta);
         // Without the game client's connection the single-player count
         // pauses, with it the host's decision.
         bool IsPaused() const;
@@ -308,6 +316,8 @@ namespace Kvar
             const SoundPauseState* soundPauseState = nullptr;
             WindowImpl* windowImpl = nullptr;
             const MainViewInterface* mainViewAnswers = nullptr;
+            UserInterfaceHub* userInterface = nullptr;
+            const InputState* inputState = nullptr;
             EffectSimulationFactory* effectSimulations = nullptr;
             ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
             ExeStats localExeStats;

@@ -78,19 +78,19 @@ namespace Kvar
         // The frame update, once per rendered frame before the hover update.
         void Update();
         // Once per rendered frame after the hover update: the cursor's picture.
-        void UpdateCursorState();
+        void UpdateCursorState() override;
         // A press no window took (button 0 left, 1 right, 2 middle).
-        void OnCursorDown(int button);
+        void OnCursorDown(int button) override;
         // The first step of every release: true when the hub took it (a band box completed).
-        bool OnCursorUp(int button);
+        bool OnCursorUp(int button) override;
         // The last step of every release no window ended.
-        void FinishCursorUp(int button);
+        void FinishCursorUp(int button) override;
         void OnEntityReleased(Entity* entity);
         // The frame's picking, after Update (the game object runs it).
-        void UpdateHover();
+        void UpdateHover() override;
         // Cursor movement from the input dispatch: camera drags.
-        void OnCursorMoveX(float delta);
-        void OnCursorMoveY(float delta);
+        void OnCursorMoveX(float delta) override;
+        void OnCursorMoveY(float delta) override;
 
         // --- The pending targeted action ------------------------------------
         const CursorActionRecord& GetCursorActionRecord() const { return m_CursorAction; }
@@ -107,7 +107,7 @@ namespace Kvar
         void ExecuteCursorActionOnGroup(const EntityList& entities, const CursorActionRecord& record);
         void ExecuteCursorActionAtLocation(const CursorActionRecord& record, const CursorTarget& target);
         // What a right click on the entity would do (a reset record for nothing).
-        void GetDefaultOrder(Entity* entity, CursorActionRecord& record) const;
+        void GetDefaultOrder(Entity* entity, CursorActionRecord& record);
         // The entities a click on the entity stands for; empty for itself alone.
         void GetClickGroup(Entity* entity, int pickSource, int empireWindowContext, EntityList& group) const;
         bool IsRallyPointAvailable() const;
@@ -137,7 +137,9 @@ namespace Kvar
         Entity* GetMouseOverEntity() const { return m_Picker.GetMouseOverEntity(); }
 
         // --- The parts the hub holds ---------------------------------------------
+        // Refilled by each frame update from what camera 0 draws inside the band box.
         const GroupSelection& GetBandBoxedEntities() const { return bandBoxedEntities; }
+        GroupSelection& GetBandBoxedEntities() { return bandBoxedEntities; }
         HotKeyGroupSet& GetHotKeyGroups() { return m_HotKeyGroups; }
         CameraControl& GetCameraControl() { return m_CameraControl; }
         EntityPicker& GetPicker() { return m_Picker; }
@@ -146,9 +148,11 @@ namespace Kvar
         void OnClick(int button);
         void ClickSingleEntity(Entity* entity);
         void ExecuteCursorActionAtCursor();
+        void PlaceModuleAtLocation(const CursorActionRecord& record, const CursorTarget& target);
         void ResolveClickInSpace();
-        // Clear, then the user actions and the HUD hear of it.
-        void ClearSelection();
+        // The sub-selected entity's first ability slot that may be used on
+        // the target in its gravity well; -1 for none.
+        int GetDefaultAbilitySlot(Entity* target);
 
         Timer<0> m_Timer;
         // The entity under the cursor (for clicks, the HUD and zooming) and
@@ -162,6 +166,8 @@ namespace Kvar
         bool m_IsBandBoxFinished = false;
         FixedArray<Point, BUTTON_COUNT> m_CursorDownPoints;
         CursorActionRecord m_CursorAction;
+        bool m_IsInstalled = false;
+        HotKeyGroups* m_pPreviousHotKeyGroups = nullptr;
     };
 
     extern UserInterface g_UserInterface;
