@@ -112,6 +112,7 @@ namespace Kvar
         achievements.SetGalaxy(&galaxy);
         achievements.SetGameEvents(&gameEvents);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::GameEventSystem, &gameEvents);
     }
 
