@@ -222,6 +222,7 @@ namespace Kvar
         userInterface->StartTimer();
         m_Previous.inputState = InputState::Install(&g_UserInputSystem);
         g_UserActionSystem.SetInputUpdateState(&g_UserInputSystem);
+        gameEvents.SetFocusTarget(&m_EventFocusAnswers);
         // Neutral until the HUD (V): no HUD listener hears the selection.
         g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
 
@@ -535,6 +536,7 @@ namespace Kvar
         }
         if (WasStartUpStepRun(15))
         {
+            gameEvents.SetFocusTarget(nullptr);
             g_UserActionSystem.SetInputUpdateState(nullptr);
             InputState::Install(m_Previous.inputState);
             g_UserInterface.Uninstall();

@@ -40,6 +40,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Core/GameEventFocusAnswers.h"
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameEventServices.h"
 #include "Game/Core/GameSaveSystem.h"
@@ -301,6 +302,7 @@ namespace Kvar
         EntityOrderQueries m_OrderQueries;
         WindowAreaLayout m_WindowLayout;
         GameMainViewAnswers m_MainViewAnswers;
+        GameEventFocusAnswers m_EventFocusAnswers;
         std::optional<PlayerHUDColorState> m_HUDColorState;
         std::optional<PlayerMusicState> m_MusicState;
         struct PreviousSeams

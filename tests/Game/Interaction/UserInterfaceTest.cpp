@@ -9,6 +9,7 @@
 #include "Support/MissionGame.h"
 
 #include "Game/Core/Game.h"
+#include "Game/Core/GameEventFocusAnswers.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/InputUpdateState.h"
@@ -343,5 +344,29 @@ namespace Kvar
         EXPECT_EQ(nullptr, g_UserInterface.GetEntityUnderCursorForHUD());
         EXPECT_TRUE(g_UserInterface.GetBandBoxedEntities().IsEmpty());
         EXPECT_EQ(CursorActionMode::None, g_UserInterface.GetCursorActionMode());
+    }
+}
+
+namespace Kvar
+{
+    TEST_F(UserInterfaceTest, AGameEventHandsItsEntityToAPendingAttackOrMoveAndEndsTheMode)
+    {
+        GameEventFocusAnswers answers;
+        Entity& ship = Ship();
+        Entity& enemy = Ship(u"FrigateLight", 1);
+        g_UserInterface.SetCursorActionMode(CursorActionMode::Move);
+        // Without a sub-selected entity nothing waits for a target.
+        EXPECT_FALSE(answers.IsTargetedActionPending());
+        Select({&ship});
+        g_UserInterface.SetCursorActionMode(CursorActionMode::Ping);
+        EXPECT_FALSE(answers.IsTargetedActionPending());
+        g_UserInterface.SetCursorActionMode(CursorActionMode::Move);
+        EXPECT_TRUE(answers.IsTargetedActionPending());
+
+        answers.SetPendingActionTarget(enemy);
+        EXPECT_EQ(CursorActionMode::None, g_UserInterface.GetCursorActionMode());
+        answers.ClearSelectionForEvent();
+        EXPECT_FALSE(answers.HasSelection());
+        m.capture.TakeAll();
     }
 }
