@@ -31,6 +31,7 @@
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Interaction/UserInterface.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCommands.h"
@@ -1077,10 +1078,15 @@ namespace Kvar
     void Game::OnScrollWheelMoved(float delta)
     {
         const Point position = g_Cursor.GetPosition();
-        // Neutral until the galaxy view's camera controller (V): a wheel no
-        // window takes zooms nothing.
-        g_MainWindow.DispatchEvent(WindowEventType::ScrollWheelMoved, u"ScrollWheelMoved", &position, 0, delta,
-                                   nullptr, nullptr);
+        if (g_MainWindow.DispatchEvent(WindowEventType::ScrollWheelMoved, u"ScrollWheelMoved", &position, 0, delta,
+                                       nullptr, nullptr))
+        {
+            return;
+        }
+        if (GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get())
+        {
+            camera->ZoomStep(delta > 0.0f);
+        }
     }
 
     void Game::OnDeviceReset()
