@@ -38,9 +38,11 @@
 #include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameplayConstantsSystem.h"
 #include "Game/Entity/Support/EntityArchive.h"
+#include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
 #include "Game/Render/Effect/EffectSystems.h"
 #include "Game/Render/Particle/ParticleSimulationDefinitionSystem.h"
 #include "Game/Render/Particle/ParticleSimulationSystem.h"
@@ -85,7 +87,8 @@ namespace Kvar
     WindowPainter g_WindowPainter;
 
     // The game's globals.
-    // 22 Cursor (player interaction)
+    // File names and hot spots only: no surface before a device reset.
+    Cursor g_Cursor;
     // Its subsystems stay idle until StartUp: the tool builds it on every
     // run and never starts it.
     Game g_Game;
@@ -100,7 +103,9 @@ namespace Kvar
     Selection g_Selection;
     // The user actions: plain fields, no constructor code, nothing held.
     UserActionSystem g_UserActionSystem;
-    // 28 UserInterface (player interaction)
+    // Empty groups and band box, no entity held; its lists take pooled nodes
+    // only when something is grouped.
+    UserInterface g_UserInterface;
     // 29 a DynamicVector<const char16_t*, 1> (game core)
     // 30 a global list with pooled nodes (game core)
     // 31 IWeaponOwnerMeshDefData::DefaultWeaponPointInfoPerBank, FixedArray<PointInfo, 4> (entity model)

@@ -287,6 +287,23 @@ namespace Kvar::Test
             std::vector<DeviceAttributeRange> m_Table;
         };
 
+        // Named "Surface" until an image is loaded into it, then after the file.
+        class RecordingSurface final : public DeviceSurface
+        {
+        public:
+            explicit RecordingSurface(RecordingGraphicsDevice& device) : m_Device(device) { m_Device.ObjectCreated(); }
+            void Release() override
+            {
+                Note(m_Device, "%s.Release", name.c_str());
+                m_Device.ObjectReleased();
+                delete this;
+            }
+            std::string name = "Surface";
+
+        private:
+            RecordingGraphicsDevice& m_Device;
+        };
+
         // Level i is the level-0 size halved i times, at least 1.
         class RecordingTexture final : public DeviceTexture
         {
@@ -764,6 +781,38 @@ namespace Kvar::Test
     void RecordingGraphicsDevice::ShowCursor(bool isShown)
     {
         Record(isShown ? "ShowCursor 1" : "ShowCursor 0");
+    }
+
+    DeviceResult RecordingGraphicsDevice::CreateOffscreenPlainSurface(int width, int height, int format, int pool,
+                                                                      DeviceSurface** surface)
+    {
+        *surface = nullptr;
+        const DeviceResult result =
+            Note(*this, "CreateOffscreenPlainSurface %d %d %d pool=%d", width, height, format, pool);
+        if (!IsDeviceFailure(result))
+        {
+            *surface = new RecordingSurface(*this);
+        }
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::LoadSurfaceFromFile(DeviceSurface* surface, const char16_t* path,
+                                                              uint32_t colorKey)
+    {
+        const std::string name = ToUtf8(FileNameOf(path));
+        const DeviceResult result = Note(*this, "LoadSurfaceFromFile %s %08x", name.c_str(), colorKey);
+        if (IsDeviceFailure(result) || surface == nullptr || FindImage(path) == nullptr)
+        {
+            return DeviceResults::FAIL;
+        }
+        static_cast<RecordingSurface*>(surface)->name = name;
+        return result;
+    }
+
+    DeviceResult RecordingGraphicsDevice::SetCursorProperties(int hotSpotX, int hotSpotY, DeviceSurface* surface)
+    {
+        const char* name = surface != nullptr ? static_cast<RecordingSurface*>(surface)->name.c_str() : "NULL";
+        return Note(*this, "SetCursorProperties %d %d %s", hotSpotX, hotSpotY, name);
     }
 
     void RecordingGraphicsDevice::GetBackBufferSize(int& width, int& height)

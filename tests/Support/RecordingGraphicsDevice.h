@@ -29,6 +29,10 @@
 // - A reset takes the new back buffer size; "Reset", "Present",
 //   "SaveBackBuffer <file name>" and "ShowCursor 0|1" are logged like the
 //   rest, so a test fails a reset or a save with FailNext.
+// - Surfaces are "Surface" until an image file is loaded into them (from the
+//   image table, like textures), then take the file's name:
+//   "LoadSurfaceFromFile Cursor.tga ff000000", "SetCursorProperties 10 5
+//   Cursor.tga", "Cursor.tga.Release".
 //
 // Tables that answer per file name live in RecordingDeviceSetup, as do the
 // adapters, display modes and device combinations the factory reports.
@@ -148,6 +152,10 @@ namespace Kvar::Test
         DeviceResult Present() override;
         DeviceResult SaveBackBuffer(const char16_t* path) override;
         void ShowCursor(bool isShown) override;
+        DeviceResult CreateOffscreenPlainSurface(int width, int height, int format, int pool,
+                                                 DeviceSurface** surface) override;
+        DeviceResult LoadSurfaceFromFile(DeviceSurface* surface, const char16_t* path, uint32_t colorKey) override;
+        DeviceResult SetCursorProperties(int hotSpotX, int hotSpotY, DeviceSurface* surface) override;
 
         // The name a texture logs under; "NULL" for none.
         static std::string NameOf(DeviceTexture* texture);

@@ -1,5 +1,8 @@
 #include "Support/TestInputDevices.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Kvar::Test
 {
     TestInputDevices::TestInputDevices()
@@ -37,6 +40,21 @@ namespace Kvar::Test
     int32_t TestInputDevices::ReadGamePad(GamePadState& state)
     {
         state = gamePad;
+        return 0;
+    }
+
+    int32_t TestInputDevices::ReadKeyboard(uint8_t (&keyStates)[256])
+    {
+        std::copy(std::begin(keys), std::end(keys), std::begin(keyStates));
+        return 0;
+    }
+
+    int32_t TestInputDevices::ReadMouse(MouseState& state)
+    {
+        state = mouse;
+        mouse.x = 0;
+        mouse.y = 0;
+        mouse.z = 0;
         return 0;
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Input devices for the length of a test: the platform's input devices while
 // they live. Which devices exist, the game pad's next state, the four pads'
-// states and the key names are scripted (public fields); every pad read is
-// counted, so a test sees which pads were polled.
+// states, the keys held, the mouse and the key names are scripted (public
+// fields); every pad read is counted, so a test sees which pads were polled.
+// The mouse's movement is read once: a read hands it on and sets it to 0.
 
 #include "Engine/Platform/InputDevices.h"
 
@@ -28,6 +29,11 @@ namespace Kvar::Test
         int32_t AcquireKeyboard() override;
         int32_t AcquireMouse() override;
         int32_t ReadGamePad(GamePadState& state) override;
+        int32_t ReadKeyboard(uint8_t (&keyStates)[256]) override;
+        int32_t ReadMouse(MouseState& state) override;
+        // Scripting: a key or mouse button held (high bit) or not.
+        void SetKey(int key, bool isDown) { keys[key] = isDown ? 0x80 : 0; }
+        void SetMouseButton(int button, bool isDown) { mouse.buttons[button] = isDown ? 0x80 : 0; }
         bool GetKeyName(int keyID, FixedString<256>& name) override;
         bool ReadPad(int pad, XInputState& state) override;
 
@@ -35,6 +41,8 @@ namespace Kvar::Test
         bool hasMouse = false;
         std::vector<std::u16string> gamePadNames;
         GamePadState gamePad;
+        uint8_t keys[256] = {};
+        MouseState mouse;
         std::map<int, std::u16string> keyNames;
         XInputState pads[PAD_COUNT];
         bool isPadConnected[PAD_COUNT] = {};

@@ -217,6 +217,16 @@ namespace Kvar
         ~DeviceTexture() = default;
     };
 
+    // A plain image in device memory: what the device shows as its cursor.
+    class DeviceSurface
+    {
+    public:
+        virtual void Release() = 0;
+
+    protected:
+        ~DeviceSurface() = default;
+    };
+
     // One run of faces of one attribute (material) after a mesh is optimised.
     struct DeviceAttributeRange
     {
@@ -432,6 +442,14 @@ namespace Kvar
         virtual DeviceResult SaveBackBuffer(const char16_t* path) = 0;
         // The cursor the device draws.
         virtual void ShowCursor(bool isShown) = 0;
+        // A surface no texture wraps; a cursor picture lives in the default pool.
+        virtual DeviceResult CreateOffscreenPlainSurface(int width, int height, int format, int pool,
+                                                         DeviceSurface** surface) = 0;
+        // The image file into the whole surface (default filter); texels of
+        // the colour key become transparent. A file the device cannot read fails.
+        virtual DeviceResult LoadSurfaceFromFile(DeviceSurface* surface, const char16_t* path, uint32_t colorKey) = 0;
+        // The device cursor shows the surface with its hot spot at the cursor position.
+        virtual DeviceResult SetCursorProperties(int hotSpotX, int hotSpotY, DeviceSurface* surface) = 0;
 
     protected:
         ~GraphicsDevice() = default;

@@ -4,7 +4,9 @@
 #include "Engine/DirectX/D3D9.h"
 #include "Engine/Input/InputDeviceCallback.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Kvar
 {
@@ -48,6 +50,9 @@ namespace Kvar
         m_pDI = nullptr;
         m_IsKeyboardAcquired = false;
         m_IsMouseAcquired = false;
+        // No key stays held across devices.
+        std::fill(std::begin(m_KeyboardState), std::end(m_KeyboardState), uint8_t(0));
+        m_MouseState = MouseState();
     }
 
     void DirectInput::Update(InputDeviceCallback& callback)
@@ -61,6 +66,22 @@ namespace Kvar
         {
             DirectXVerify(m_pMouse->AcquireMouse());
             m_IsMouseAcquired = true;
+        }
+        if (m_pKeyboard != nullptr)
+        {
+            uint8_t keys[KEY_COUNT] = {};
+            if (DirectXVerify(m_pKeyboard->ReadKeyboard(keys)))
+            {
+                ProcessKeyboardState(callback, keys);
+            }
+        }
+        if (m_pMouse != nullptr)
+        {
+            MouseState state;
+            if (DirectXVerify(m_pMouse->ReadMouse(state)))
+            {
+                ProcessMouseState(callback, state);
+            }
         }
         if (m_pGamePad != nullptr)
         {
@@ -100,6 +121,51 @@ namespace Kvar
             callback.OnGamePadHat(0, 0, x, y);
             m_GamePadState.hats[0] = state.hats[0];
         }
+    }
+
+    void DirectInput::ProcessKeyboardState(InputDeviceCallback& callback, const uint8_t (&keys)[KEY_COUNT])
+    {
+        for (int key = 0; key < KEY_COUNT; ++key)
+        {
+            const bool wasDown = (m_KeyboardState[key] & 0x80) != 0;
+            const bool isDown = (keys[key] & 0x80) != 0;
+            m_KeyboardState[key] = keys[key];
+            if (wasDown != isDown)
+            {
+                callback.OnKeyboardKey(0, key, isDown);
+            }
+        }
+    }
+
+    void DirectInput::ProcessMouseState(InputDeviceCallback& callback, const MouseState& state)
+    {
+        constexpr int BUTTON_COUNT = int(sizeof(state.buttons));
+        for (int button = 0; button < BUTTON_COUNT; ++button)
+        {
+            const bool wasDown = (m_MouseState.buttons[button] & 0x80) != 0;
+            const bool isDown = (state.buttons[button] & 0x80) != 0;
+            m_MouseState.buttons[button] = state.buttons[button];
+            if (wasDown != isDown)
+            {
+                callback.OnMouseButton(0, button, isDown);
+            }
+        }
+        const int32_t deltas[] = {state.x, state.y, state.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (deltas[axis] != 0)
+            {
+                callback.OnMouseAxis(0, axis, float(deltas[axis]));
+            }
+        }
+        m_MouseState.x = state.x;
+        m_MouseState.y = state.y;
+        m_MouseState.z = state.z;
+    }
+
+    bool DirectInput::IsKeyDown(int keyID) const
+    {
+        return keyID >= 0 && keyID < KEY_COUNT && (m_KeyboardState[keyID] & 0x80) != 0;
     }
 
     FixedString<256> DirectInput::GetKeyName(int keyID) const

@@ -2,12 +2,15 @@
 // The keyboard, the mouse and one game pad of the older device interface
 // (g_DirectInput, one of the engine's globals). Create finds the devices the
 // platform offers; each frame Update acquires what is not acquired yet and
-// hands every change of the game pad to an InputDeviceCallback.
+// hands every change of the keyboard, the mouse and the game pad to an
+// InputDeviceCallback, in that order, and counts the update.
 //
-// The game pad's last state is kept so that buttons and the hat pass on
-// only when they change; its axes (scaled by 1/1000, with a dead zone of
-// 0.2) pass on every frame. Nothing reads the keyboard and mouse states
-// beyond keeping them.
+// Keys and buttons pass on only when they change (key codes in order, then
+// the mouse buttons); the mouse's movement (x, y, then the wheel) passes on
+// when it is not 0. The game pad's last state is kept so that buttons and
+// the hat pass on only when they change; its axes (scaled by 1/1000, with a
+// dead zone of 0.2) pass on every frame. The kept key states answer
+// IsKeyDown between updates.
 //
 // Construction touches no device and allocates nothing; Release must run
 // before destruction, which reports any device still held. This platform
@@ -43,6 +46,10 @@ namespace Kvar
         void Update(InputDeviceCallback& callback);
         // The game pad's new state against the stored one.
         void ProcessGamePadState(InputDeviceCallback& callback, const GamePadState& state);
+        void ProcessKeyboardState(InputDeviceCallback& callback, const uint8_t (&keys)[KEY_COUNT]);
+        void ProcessMouseState(InputDeviceCallback& callback, const MouseState& state);
+        // As of the last update; false outside 0 to 255.
+        bool IsKeyDown(int keyID) const;
         // The keyboard's name for the key (1 to 255); empty without one.
         FixedString<256> GetKeyName(int keyID) const;
 

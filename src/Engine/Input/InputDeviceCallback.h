@@ -11,6 +11,11 @@ namespace Kvar
     class InputDeviceCallback
     {
     public:
+        // The keyboard and the mouse (index 0, the only one): a key or button
+        // that went down or up, and an axis that moved (x, y, then the wheel).
+        virtual void OnKeyboardKey(int keyboard, int key, bool isDown) = 0;
+        virtual void OnMouseButton(int mouse, int button, bool isDown) = 0;
+        virtual void OnMouseAxis(int mouse, int axis, float delta) = 0;
         virtual void OnPadButton(int pad, int button, bool isPressed) = 0;
         virtual void OnPadAxis(int pad, int axis, float value) = 0;
         virtual void OnPadDirectionPad(int pad, int index, int x, int y) = 0;

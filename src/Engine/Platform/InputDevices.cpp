@@ -15,6 +15,8 @@ namespace Kvar::Platform
             int32_t AcquireKeyboard() override { return -1; }
             int32_t AcquireMouse() override { return -1; }
             int32_t ReadGamePad(GamePadState&) override { return -1; }
+            int32_t ReadKeyboard(uint8_t (&)[256]) override { return -1; }
+            int32_t ReadMouse(MouseState&) override { return -1; }
             bool GetKeyName(int, FixedString<256>&) override { return false; }
             bool ReadPad(int, XInputState&) override { return false; }
         };

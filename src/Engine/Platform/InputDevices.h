@@ -44,6 +44,8 @@ namespace Kvar
         uint8_t buttons[BUTTON_COUNT] = {};
     };
 
+    // What moved since the last read: x, y and the wheel (z); buttons as the
+    // game pad's (high bit set while pressed).
     struct MouseState
     {
         int32_t x = 0;
@@ -71,6 +73,9 @@ namespace Kvar::Platform
         virtual int32_t AcquireKeyboard() = 0;
         virtual int32_t AcquireMouse() = 0;
         virtual int32_t ReadGamePad(GamePadState& state) = 0;
+        // One byte per key code, high bit set while the key is down.
+        virtual int32_t ReadKeyboard(uint8_t (&keys)[256]) = 0;
+        virtual int32_t ReadMouse(MouseState& state) = 0;
         // False when the keyboard has no name for the key.
         virtual bool GetKeyName(int keyID, FixedString<256>& name) = 0;
 

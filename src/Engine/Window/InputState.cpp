@@ -4,8 +4,8 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until the input update (G11) installs its state: no
-        // cursor, no button, no shift.
+        // While no game has installed its input state (the tool, most
+        // tests): no cursor, no button, no shift.
         class IdleInputState final : public InputState
         {
         public:

@@ -8,7 +8,9 @@
 #include "Engine/Render/Texture/TextureSystem.h"
 #include "Engine/Sound/MusicSystem.h"
 #include "Engine/Sound/SoundSystem.h"
+#include "Engine/Window/InputState.h"
 #include "Engine/Window/MainWindow.h"
+#include "Engine/Window/WindowEventType.h"
 #include "Engine/Window/WindowImpl.h"
 #include "Game/Core/GameEventSystem.h"
 #include "Game/Core/GameLoadingSystem.h"
@@ -23,10 +25,13 @@
 #include "Game/HUD/InfoCardWindow.h"
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
+#include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionNotices.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameCommands.h"
@@ -111,6 +116,7 @@ namespace Kvar
         achievements.SetGalaxy(&galaxy);
         achievements.SetGameEvents(&gameEvents);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::Selection, &g_Selection);
+        gameSaveSystem.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
         gameSaveSystem.SetSavedPart(GameSaveSystem::Part::GameEventSystem, &gameEvents);
     }
 
@@ -213,13 +219,19 @@ namespace Kvar
         hud->StartUp();
 
         Step(list, 15);
-        userInterface->StartTimer();
         m_Previous.orderQueries = EntityOrderQueries::Install(&m_OrderQueries);
+        m_Previous.userInterface = userInterface;
+        userInterface = &g_UserInterface;
+        g_UserInterface.Install(&galaxy);
+        userInterface->StartTimer();
+        m_Previous.inputState = InputState::Install(&g_UserInputSystem);
+        g_UserActionSystem.SetInputUpdateState(&g_UserInputSystem);
+        gameEvents.SetFocusTarget(&m_EventFocusAnswers);
         // Neutral until the HUD (V): no HUD listener hears the selection.
         g_Selection.SetListeners(&UserActionNotices::GetSelectionListener(), nullptr);
 
         Step(list, 16);
-        // Neutral until the cursor (G11): nothing joins the device.
+        g_Cursor.StartUp();
 
         Step(list, 17);
         // Neutral until the skybox renderer's start-up (V3): nothing to start.
@@ -456,6 +468,10 @@ namespace Kvar
 
         Step(list, 9);
         // Neutral until the galaxy view's post-process pass (V): nothing left the device.
+        if (WasStartUpStepRun(16))
+        {
+            g_Cursor.Shutdown();
+        }
 
         Step(list, 10);
         if (WasStartUpStepRun(25))
@@ -533,6 +549,11 @@ namespace Kvar
         }
         if (WasStartUpStepRun(15))
         {
+            gameEvents.SetFocusTarget(nullptr);
+            g_UserActionSystem.SetInputUpdateState(nullptr);
+            InputState::Install(m_Previous.inputState);
+            g_UserInterface.Uninstall();
+            userInterface = m_Previous.userInterface;
             EntityOrderQueries::Install(m_Previous.orderQueries);
             g_Selection.SetListeners(nullptr, nullptr);
         }
@@ -1019,9 +1040,11 @@ namespace Kvar
         {
             const float elapsed = m_TickTimer.GetElapsedTime();
             m_RenderTimeOffset = elapsed <= 0.01f ? elapsed : 0.0f;
-            // Neutral until the input update (G11): no input devices polled.
+            g_UserInputSystem.Update();
             cameraSystem->Update(frontEnd->IsScreenShownOrPending() ? frontEnd->GetPreviewGalaxy() : &galaxy);
             userInterface->UpdateFrame();
+            userInterface->UpdateHover();
+            userInterface->UpdateCursorState();
             frontEnd->UpdateFrame();
             // Neutral until the galaxy view's effects (V): no effect or particle step, no hover sound.
         }
@@ -1033,6 +1056,51 @@ namespace Kvar
         Step(list, 3);
         cameraSystem->EndFrame();
         m_SimulatedTimeSinceRender = 0.0f;
+    }
+
+    void Game::OnCursorDown(int button)
+    {
+        if (!Verify(button >= 0) || !Verify(button < Cursor::BUTTON_COUNT))
+        {
+            return;
+        }
+        g_Cursor.SetButtonState(button, Cursor::InputState::Down);
+        const Point position = g_Cursor.GetPosition();
+        if (!g_MainWindow.DispatchEvent(WindowEventType::CursorDown, u"CursorDown", &position, button, 0.0f, nullptr,
+                                        nullptr))
+        {
+            userInterface->OnCursorDown(button);
+        }
+    }
+
+    void Game::OnCursorUp(int button)
+    {
+        if (!Verify(button >= 0) || !Verify(button < Cursor::BUTTON_COUNT))
+        {
+            return;
+        }
+        g_Cursor.SetButtonState(button, Cursor::InputState::Up);
+        const Point position = g_Cursor.GetPosition();
+        const bool isTaken = userInterface->OnCursorUp(button);
+        if (isTaken || !g_MainWindow.DispatchEvent(WindowEventType::CursorUp, u"CursorUp", &position, button, 0.0f,
+                                                   nullptr, nullptr))
+        {
+            userInterface->FinishCursorUp(button);
+        }
+    }
+
+    void Game::OnScrollWheelMoved(float delta)
+    {
+        const Point position = g_Cursor.GetPosition();
+        if (g_MainWindow.DispatchEvent(WindowEventType::ScrollWheelMoved, u"ScrollWheelMoved", &position, 0, delta,
+                                       nullptr, nullptr))
+        {
+            return;
+        }
+        if (GalaxyViewCameraControl* camera = GalaxyViewCameraControl::Get())
+        {
+            camera->ZoomStep(delta > 0.0f);
+        }
     }
 
     void Game::OnDeviceReset()
@@ -1062,8 +1130,6 @@ namespace Kvar
             infoCardWindow->Close();
         }
         userInterface->OnEntityReleased(entity);
-        // Neutral until the UI hub (G11) holds the pending targeted action.
-        g_UserActionSystem.OnEntityReleased(entity);
         selection->OnEntityReleased(entity);
         cameraSystem->OnEntityReleased(entity);
         gameEventSystem->RemoveEventsOf(entity);

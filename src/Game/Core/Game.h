@@ -40,6 +40,7 @@
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/LocalGameEventSystem.h"
 #include "Game/Core/NameSystem.h"
+#include "Game/Core/GameEventFocusAnswers.h"
 #include "Game/Core/GameMainViewAnswers.h"
 #include "Game/Core/GameEventServices.h"
 #include "Game/Core/GameNetworkServices.h"
@@ -97,6 +98,7 @@ namespace Kvar
     class SimulationStateHooks;
     class SimulationTutorialHook;
     class UserInterfaceHub;
+    class InputState;
     class Window;
     class WindowImpl;
 
@@ -193,6 +195,13 @@ namespace Kvar
         void ChangeGameSpeed(bool faster);
         // While paused, one more tick runs.
         void RequestSingleStep();
+        // The cursor's buttons (0 to 2) and wheel from the input dispatch:
+        // the windows first, then the user interface. A release the user
+        // interface takes never reaches the windows; its end-of-click step
+        // runs unless a window ended the release.
+        void OnCursorDown(int button);
+        void OnCursorUp(int button);
+        void OnScrollWheelMoved(float delta);
         // Without the game client's connection the single-player count
         // pauses, with it the host's decision.
         bool IsPaused() const;
@@ -320,6 +329,7 @@ namespace Kvar
         EntityOrderQueries m_OrderQueries;
         WindowAreaLayout m_WindowLayout;
         GameMainViewAnswers m_MainViewAnswers;
+        GameEventFocusAnswers m_EventFocusAnswers;
         std::optional<PlayerHUDColorState> m_HUDColorState;
         std::optional<PlayerMusicState> m_MusicState;
         struct PreviousSeams
@@ -335,6 +345,8 @@ namespace Kvar
             const SoundPauseState* soundPauseState = nullptr;
             WindowImpl* windowImpl = nullptr;
             const MainViewInterface* mainViewAnswers = nullptr;
+            UserInterfaceHub* userInterface = nullptr;
+            const InputState* inputState = nullptr;
             EffectSimulationFactory* effectSimulations = nullptr;
             ParticleSimulationSystem::ReleaseAllEffectsHook releaseAllEffects = nullptr;
             ExeStats localExeStats;

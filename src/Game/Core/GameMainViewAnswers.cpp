@@ -2,9 +2,12 @@
 
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Game/Interaction/UserInterface.h"
 
 namespace Kvar
 {
+    Entity* GameMainViewAnswers::GetMouseOverEntity() const { return g_UserInterface.GetMouseOverEntity(); }
+
     Entity* GameMainViewAnswers::GetSubSelectedEntity() const
     {
         return g_Selection.GetSubSelectedEntity();
@@ -16,4 +19,6 @@ namespace Kvar
             input == HeldInput::ShowAllBars ? UserInputID::ShowAllBars : UserInputID::ShowAllNames;
         return g_UserInputSystem.GetUserInput(id)->m_IsDown;
     }
+
+    bool GameMainViewAnswers::IsModifierKeyHeld() const { return g_UserInputSystem.IsModifierKeyHeld(); }
 }

@@ -18,8 +18,10 @@ namespace Kvar
         }
 
         const PipCloudBrushInfo::Records* GetPipCloudBrushInfos() const override { return &m_PipCloudBrushInfos; }
+        Entity* GetMouseOverEntity() const override;
         Entity* GetSubSelectedEntity() const override;
         bool IsInputHeld(HeldInput input) const override;
+        bool IsModifierKeyHeld() const override;
 
     private:
         const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;

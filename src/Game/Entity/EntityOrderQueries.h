@@ -18,12 +18,10 @@ namespace Kvar
         EntityOrderQueries(const EntityOrderQueries&) = delete;
         EntityOrderQueries& operator=(const EntityOrderQueries&) = delete;
 
-        // 0 to 11, or -1.
-        // Neutral until the group priorities of the user interface (G11): -1,
-        // no category, for every entity.
+        // 0 to 11, or -1. The user-interface hub's camera control answers
+        // both while a game runs; without it: -1, no category, for every
+        // entity, and every entity may take the focus.
         virtual int GetSelectionCategory(const Entity& entity) const;
-        // Neutral until the user interface's input dispatch (G11): every
-        // entity may take the focus.
         virtual bool IsFocusableEntity(const Entity& entity) const;
 
         // The installed answers, or the neutral ones.

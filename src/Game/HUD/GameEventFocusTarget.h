@@ -3,17 +3,16 @@
 // selection it filters by and changes when the player steps through a
 // category, the camera it tests and moves, the pending targeted action that a
 // stepped event's entity can complete, and the screens a focus action opens.
-// The game object installs the real one once the selection, the hub and the
-// HUD exist.
+// The game object installs its answers (GameEventFocusAnswers) at start-up.
 
 namespace Kvar
 {
     class Entity;
     class GameEventFocusAction;
 
-    // Neutral until the selection (G9), the UI hub (G11) and the HUD (V):
-    // nothing is selected or in view, the camera follows nothing, no targeted
-    // action is pending, the modifier key is up and no screen opens.
+    // Without a game: nothing is selected or in view, the camera follows
+    // nothing, no targeted action is pending, the modifier key is up and no
+    // screen opens. Neutral until the HUD (V): no screen opens in a game either.
     class GameEventFocusTarget
     {
     public:

@@ -1,7 +1,8 @@
 #pragma once
 // What the game object asks of the HUD: its start-up and shut-down, the
-// window it hangs under the main window's root, and that it let go of an
-// entity the galaxy releases.
+// window it hangs under the main window's root, that it let go of an
+// entity the galaxy releases, and that it hide or show itself (the input
+// dispatch's "ToggleHUD").
 
 namespace Kvar
 {
@@ -21,5 +22,7 @@ namespace Kvar
         virtual void OnEntityReleased(Entity& /*entity*/) {}
         // The game is over for this machine: the HUD goes out of sight.
         virtual void Hide() {}
+        // Flips the HUD window's shown flag and tells the HUD; the new state.
+        virtual bool ToggleShown() { return true; }
     };
 }

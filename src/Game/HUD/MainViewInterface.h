@@ -21,10 +21,11 @@ namespace Kvar
     class Rectangle;
 
     // The game object's start-up installs answers that give its pip cloud layouts (GameMainViewAnswers).
-    // The held inputs and the sub-selected entity are the user inputs' and the selection's
-    // while the game runs (GameMainViewAnswers).
-    // Neutral until the input dispatch and UI hub (G11), the HUD and the debug tools (V)
-    // and the front-end screens (S): every other answer below.
+    // The player interaction's answers (the entity under the cursor, the
+    // sub-selected entity, the held inputs, the modifier key) are the hub's,
+    // the selection's and the user inputs' while the game runs (GameMainViewAnswers).
+    // Neutral until the HUD and the debug tools (V) and the front-end screens (S):
+    // every other answer below.
     class MainViewInterface
     {
     public:

@@ -1,13 +1,15 @@
 #pragma once
 // What the game object asks of the user-interface hub: its timer at
-// start-up, its frame update, and that it let go of an entity the galaxy
-// releases (hot-key groups, the entity under the cursor, pending targets).
+// start-up, its frame update, the hover update and the cursor picture after
+// it, the cursor's buttons and movement from the input dispatch, and that
+// it let go of an entity the galaxy releases (hot-key groups, the entity
+// under the cursor, pending targets). The game holds the neutral one until
+// its start-up installs g_UserInterface (the tool never starts a game).
 
 namespace Kvar
 {
     class Entity;
 
-    // Neutral until the UI hub (G11): nothing held, nothing updated.
     class UserInterfaceHub
     {
     public:
@@ -15,6 +17,14 @@ namespace Kvar
 
         virtual void StartTimer() {}
         virtual void UpdateFrame() {}
+        virtual void UpdateHover() {}
+        virtual void UpdateCursorState() {}
+        // Buttons 0 left, 1 right, 2 middle. OnCursorUp: whether the hub took the release.
+        virtual void OnCursorDown(int /*button*/) {}
+        virtual bool OnCursorUp(int /*button*/) { return false; }
+        virtual void FinishCursorUp(int /*button*/) {}
+        virtual void OnCursorMoveX(float /*delta*/) {}
+        virtual void OnCursorMoveY(float /*delta*/) {}
         virtual void OnEntityReleased(Entity& /*entity*/) {}
     };
 }

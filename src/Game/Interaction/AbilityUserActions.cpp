@@ -307,6 +307,12 @@ namespace Kvar
         }
     }
 
+    int AbilityUserActions::GetAbilityTargetting(const Entity* user, int slot)
+    {
+        const IAbility* ability = GetAbility(user, slot);
+        return ability != nullptr ? GetTargetting(*ability) : -1;
+    }
+
     void AbilityUserActions::UseAbilityOnEntity(Entity* target, bool* validOut)
     {
         const bool testing = validOut != nullptr;

@@ -21,6 +21,9 @@ namespace Kvar
         // Mode UseAbility: validOut given, only whether the click is valid.
         static void UseAbilityOnEntity(Entity* target, bool* validOut);
         static void UseAbilityAtLocation(Entity* referenceEntity, const Vector3& offset, bool* validOut);
+        // How the ability in the user's slot aims its instant action
+        // (BuffInstantActionTargetting); -1 without an ability there.
+        static int GetAbilityTargetting(const Entity* user, int slot);
         // The capital ship spent its last unspent ability point.
         static void OnLastAbilityPointSpent(Entity& capitalShip);
     };

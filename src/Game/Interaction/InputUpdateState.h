@@ -7,8 +7,9 @@
 
 namespace Kvar
 {
-    // Neutral until the input update and dispatch (G11): the modifier key is
-    // up and no update is counted (-1: every call counts as its own update).
+    // The user input system answers it once the game starts; until then
+    // (the tool, tests that script none) the modifier key is up and no
+    // update is counted (-1: every call counts as its own update).
     class InputUpdateState
     {
     public:

@@ -1,5 +1,6 @@
 #include "Game/Interaction/UserActionContext.h"
 #include "Game/Interaction/UserActionSystem.h"
+#include "Game/Interaction/UserInterface.h"
 
 #include "Engine/Core/Settings.h"
 #include "Engine/Debug/Verify.h"
@@ -1012,11 +1013,11 @@ namespace Kvar
             cancel = !SelectionHas(Kind::Move);
             break;
         case CursorActionMode::UseAbility:
-            cancel = sub != m_CursorActionRecord.GetActingEntity() || !CanAct(sub, Kind::UseAbility);
+            cancel = sub != GetCursorActionRecord().GetActingEntity() || !CanAct(sub, Kind::UseAbility);
             break;
         case CursorActionMode::PlaceModule:
             cancel = TheSelection().GetEntityOrActingEntityForAction(sub, Kind::BuildPlanetModules) !=
-                     m_CursorActionRecord.GetPlanet();
+                     GetCursorActionRecord().GetPlanet();
             break;
         case CursorActionMode::SetRallyPoint:
             cancel = TheSelection().GetEntityOrActingEntityForAction(sub, Kind::SetRallyPoint) == nullptr;
@@ -1086,19 +1087,29 @@ namespace Kvar
         }
     }
 
+    const CursorActionRecord& UserActionSystem::GetCursorActionRecord() const
+    {
+        return g_UserInterface.GetCursorActionRecord();
+    }
+
+    CursorActionMode::Enum UserActionSystem::GetCursorActionMode() const
+    {
+        return g_UserInterface.GetCursorActionMode();
+    }
+
     void UserActionSystem::SetCursorActionMode(CursorActionMode::Enum mode)
     {
-        m_CursorActionRecord.SetMode(mode);
+        g_UserInterface.SetCursorActionMode(mode);
     }
 
     void UserActionSystem::SetCursorActionModeUseAbility(Entity* abilityUser, int abilitySlot)
     {
-        m_CursorActionRecord.SetUseAbility(abilityUser, abilitySlot);
+        g_UserInterface.SetCursorActionModeUseAbility(abilityUser, abilitySlot);
     }
 
     void UserActionSystem::SetCursorActionModePlaceModule(Entity* planet, const EntityDefName& moduleType)
     {
-        m_CursorActionRecord.SetPlaceModule(planet, moduleType);
+        g_UserInterface.SetCursorActionModePlaceModule(planet, moduleType);
     }
 
     // ---- Orders --------------------------------------------------------------
@@ -1827,7 +1838,7 @@ namespace Kvar
         return m_pHotKeyGroups != nullptr ? *m_pHotKeyGroups : s_NeutralHotKeyGroups;
     }
 
-    const DebugMenuState& UserActionSystem::GetDebugMenuState() const
+    DebugMenuState& UserActionSystem::GetDebugMenuState() const
     {
         return m_pDebugMenuState != nullptr ? *m_pDebugMenuState : s_NeutralDebugMenuState;
     }

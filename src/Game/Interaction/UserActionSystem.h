@@ -92,11 +92,10 @@ namespace Kvar
         UserInputID::Enum GetLastExecutedUserAction() const { return m_LastExecutedUserAction; }
 
         // --- The pending targeted action -----------------------------------
-        // Neutral until the UI hub (G11): the record lives here; the hub
-        // takes it over and resolves the clicks.
-        CursorActionRecord& GetCursorActionRecord() { return m_CursorActionRecord; }
-        const CursorActionRecord& GetCursorActionRecord() const { return m_CursorActionRecord; }
-        CursorActionMode::Enum GetCursorActionMode() const { return m_CursorActionRecord.GetMode(); }
+        // The user-interface hub (g_UserInterface) holds it and resolves the
+        // clicks; these reach it there.
+        const CursorActionRecord& GetCursorActionRecord() const;
+        CursorActionMode::Enum GetCursorActionMode() const;
         void SetCursorActionMode(CursorActionMode::Enum mode);
         void SetCursorActionModeUseAbility(Entity* abilityUser, int abilitySlot);
         void SetCursorActionModePlaceModule(Entity* planet, const EntityDefName& moduleType);
@@ -180,10 +179,7 @@ namespace Kvar
         UserActionHUD& GetHUD() const;
         UserActionCameras& GetCameras() const;
         HotKeyGroups& GetHotKeyGroups() const;
-        const DebugMenuState& GetDebugMenuState() const;
-
-        // A released entity leaves the pending targeted action.
-        void OnEntityReleased(const Entity& entity) { m_CursorActionRecord.OnEntityReleased(entity); }
+        DebugMenuState& GetDebugMenuState() const;
 
     private:
         // Routing: returns false when the row plays no sound.
@@ -200,7 +196,6 @@ namespace Kvar
         int m_LastSquadOrderUpdate = -1;
         ActionGridState::Enum m_ActionGridState = ActionGridState::Main;
         UserInputID::Enum m_LastExecutedUserAction = UserInputID::Invalid;
-        CursorActionRecord m_CursorActionRecord;
         InputUpdateState* m_pInputUpdateState = nullptr;
         UserActionHUD* m_pHUD = nullptr;
         UserActionCameras* m_pCameras = nullptr;

@@ -15,18 +15,44 @@
 // binding naming no key code of the keyboard device is dropped with a report,
 // so no key-name lookup reads past the device's table.
 //
+// Once per rendered frame Update asks the devices for what changed (the
+// system is their InputDeviceCallback) and turns each change into changes of
+// the bound inputs, which one dispatcher handles at once: the global actions
+// (full screen, HUD, screenshots, debug inputs), the user actions, the
+// cursor's movement, buttons and wheel. Keys and buttons act on release,
+// never on press; a press counts only when the binding's modifiers are held
+// (the cursor buttons, the capital-ship orders and the hot-key selections
+// take any). While a rebinding is pending the next release becomes the
+// input's binding and reaches no input. Handled releases in a started
+// galaxy add to the active player's "UserActions" statistic.
+//
+// The debug inputs that change how this machine plays (fog of war, player
+// AI, minimum distance, single step) are refused while the game client is
+// connected: on one machine of a networked game they would set the machines
+// apart or lift the fog of war.
+//
+// It is also what the rest of the game reads of the devices between updates
+// (InputUpdateState, InputState): the modifier key (either shift key), the
+// update counter, the cursor.
+//
 // Construction sets each record's id and allocates nothing.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
+#include "Engine/Input/InputDeviceCallback.h"
 #include "Engine/String/FixedString.h"
+#include "Engine/Window/InputState.h"
+#include "Game/Interaction/InputUpdateState.h"
 #include "Game/Interaction/UserInput.h"
 #include "Game/Interaction/UserInputDevice.h"
 #include "Game/Window/UserInputCatalog.h"
 
 namespace Kvar
 {
-    class UserInputSystem final : public UserInputCatalog
+    class UserInputSystem final : public UserInputCatalog,
+                                  public InputDeviceCallback,
+                                  public InputUpdateState,
+                                  public InputState
     {
     public:
         static constexpr int MAX_MAPPINGS = 2;
@@ -90,6 +116,41 @@ namespace Kvar
         UserInput* GetUserInput(int userInputId);
         UserInputMappings* GetMappings(int userInputId);
         const UserInputMappings* GetMappings(int userInputId) const;
+
+        // --- The frame's update and dispatch ------------------------------
+        // The devices' changes, dispatched as they are reported.
+        void Update();
+        void UpdateIsDown(UserInputDevice::Enum device, unsigned int deviceInputID, bool isDown);
+        void UpdateDeltaValue(UserInputDevice::Enum device, unsigned int deviceInputID, float value);
+        void UpdateAbsoluteValue(UserInputDevice::Enum device, unsigned int deviceInputID, float value);
+        void UpdatePadValue(UserInputDevice::Enum device, unsigned int deviceInputID, int x, int y);
+        // True when the change was handled.
+        bool HandleGlobalActions(UserInput& input);
+        static bool AreModifiersMatching(UserInputID::Enum id, const MappingInfo& binding);
+        // The logical button of physical button 0 or 1 ("AreMouseButtonsSwapped"); -1 otherwise.
+        static int GetMouseButtonIndex(int physicalButton);
+        // The keyboard's Alt, Ctrl and Shift, as of the last update.
+        static bool IsAltHeld();
+        static bool IsCtrlHeld();
+
+        // InputDeviceCallback: the device layer's changes.
+        void OnKeyboardKey(int keyboard, int key, bool isDown) override;
+        void OnMouseButton(int mouse, int button, bool isDown) override;
+        void OnMouseAxis(int mouse, int axis, float delta) override;
+        void OnGamePadButton(int pad, int button, bool isPressed) override;
+        void OnGamePadAxis(int pad, int axis, float value) override;
+        void OnGamePadHat(int pad, int hat, int x, int y) override;
+        void OnPadButton(int pad, int button, bool isPressed) override;
+        void OnPadAxis(int pad, int axis, float value) override;
+        void OnPadDirectionPad(int pad, int index, int x, int y) override;
+
+        // InputUpdateState: the modifier key is either shift key.
+        bool IsModifierKeyHeld() const override;
+        int GetInputUpdateCounter() const override;
+        // InputState: the game's cursor.
+        Point GetCursorPosition() const override;
+        bool IsCursorButtonDown(int button) const override;
+        bool IsShiftHeld() const override;
 
         // The input waiting for a new binding, or UserInputID::Invalid.
         UserInputID::Enum m_RemapUserInputID = UserInputID::Invalid;

@@ -5,6 +5,8 @@
 // a galaxy and its end, the viewport after a device reset, and that the
 // main camera stop following an entity the galaxy releases.
 
+#include "Engine/String/FixedString.h"
+
 namespace Kvar
 {
     class Entity;
@@ -25,5 +27,10 @@ namespace Kvar
         // (0, 0, width, height), depth 0 to 1.
         virtual void SetViewport(int /*width*/, int /*height*/) {}
         virtual void OnEntityReleased(Entity& /*entity*/) {}
+        // Camera 0's high-resolution shot ("HighRes%05d.bmp", the first free
+        // number, in the "ScreenShot" user folder); false when none was
+        // written, else fileName names it.
+        // Neutral until the galaxy view's renderer (V): no shot is taken.
+        virtual bool TakeHighResScreenShot(FixedString<260>& /*fileName*/) { return false; }
     };
 }

@@ -13,6 +13,18 @@ namespace Kvar::Test
     class InputJournal final : public InputDeviceCallback
     {
     public:
+        void OnKeyboardKey(int keyboard, int key, bool isDown) override
+        {
+            Add("Key %d %d %d", keyboard, key, isDown ? 1 : 0);
+        }
+        void OnMouseButton(int mouse, int button, bool isDown) override
+        {
+            Add("MouseButton %d %d %d", mouse, button, isDown ? 1 : 0);
+        }
+        void OnMouseAxis(int mouse, int axis, float delta) override
+        {
+            Add("MouseAxis %d %d %f", mouse, axis, double(delta));
+        }
         void OnPadButton(int pad, int button, bool isPressed) override
         {
             Add("PadButton %d %d %d", pad, button, isPressed ? 1 : 0);

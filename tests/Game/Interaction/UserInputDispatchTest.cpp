@@ -1,0 +1,250 @@
+// The input update on scripted devices: keys and buttons act on release,
+// the modifiers of a binding decide which input a press reaches, a pending
+// rebinding takes the next release, the cursor buttons reach the game (and
+// are swapped by the setting), the global and debug inputs act, and handled
+// releases count as the local player's user actions. Real players of a
+// mission game stand behind the user actions; the hot-key groups record.
+
+#include "Support/MissionGame.h"
+#include "Support/ScopedEnvironment.h"
+#include "Support/TempFolder.h"
+#include "Support/TestInputDevices.h"
+
+#include "Engine/Core/Settings.h"
+#include "Engine/Input/DirectInput.h"
+#include "Engine/Input/KeyCode.h"
+#include "Game/Core/FogOfWarSwitch.h"
+#include "Game/Core/Game.h"
+#include "Game/HUD/GalaxyChatMessages.h"
+#include "Game/HUD/HotKeyGroups.h"
+#include "Game/Interaction/Cursor.h"
+#include "Game/Interaction/UserActionSystem.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Game/Network/GameNetwork.h"
+#include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerMiscStats.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using ID = UserInputID;
+        using Calls = std::vector<std::string>;
+
+        class RecordingHotKeys final : public HotKeyGroups
+        {
+        public:
+            void MapHotKeyGroup(int group) override { calls.push_back("Map " + std::to_string(group)); }
+            void SelectHotKeyGroup(int group) override { calls.push_back("Select " + std::to_string(group)); }
+            Calls calls;
+        };
+
+        class RecordingChat final : public GalaxyChatMessages
+        {
+        public:
+            void AddChatSystemMessage(const char16_t* text) override { lines.emplace_back(text); }
+            std::vector<std::u16string> lines;
+        };
+
+        class TestConnection final : public GameNetwork
+        {
+        public:
+            bool IsGameClientConnected() const override { return isConnected; }
+            bool isConnected = false;
+        };
+
+        // The keyboard and mouse of the test, read by the device layer at
+        // each update, and an input system of its own on the defaults.
+        class UserInputDispatchTest : public ::testing::Test
+        {
+        protected:
+            UserInputDispatchTest()
+            {
+                devices.hasKeyboard = true;
+                devices.hasMouse = true;
+                g_DirectInput.Create(devices);
+                system->SetDefaultMappings();
+                g_UserActionSystem.SetHotKeyGroups(&hotKeys);
+                m_pPreviousNetwork = g_Game.networkSystem;
+                g_Game.networkSystem = &connection;
+                m.World().localPlayerIndex = 0;
+                m.World().SetChatMessages(&chat);
+                m.capture.TakeAll();
+            }
+
+            ~UserInputDispatchTest() override
+            {
+                m.World().SetChatMessages(nullptr);
+                g_Game.networkSystem = m_pPreviousNetwork;
+                g_UserActionSystem.SetHotKeyGroups(nullptr);
+                g_DirectInput.Release();
+                for (int button = 0; button < Cursor::BUTTON_COUNT; ++button)
+                {
+                    g_Cursor.SetButtonState(button, Cursor::InputState::Up);
+                }
+                FogOfWarSwitch::SetFogOfWarOff(false);
+                g_Settings.SetBool(Settings::Index::AreMouseButtonsSwapped, false);
+                m.capture.TakeAll();
+            }
+
+            // Binds the key to the input alone, with the modifiers given.
+            void Bind(ID::Enum id, int key, bool isCtrlDown = false)
+            {
+                UserInputSystem::UserInputMappings& mappings = *system->GetMappings(id);
+                mappings.m_Mappings.Clear();
+                UserInputSystem::AddMapping(mappings, UserInputDevice::KEYBOARD, unsigned(key), false, isCtrlDown,
+                                            false);
+            }
+
+            // One device update with the key held or not.
+            void Key(int key, bool isDown)
+            {
+                devices.SetKey(key, isDown);
+                system->Update();
+            }
+            void Tap(int key)
+            {
+                Key(key, true);
+                Key(key, false);
+            }
+            void Mouse(int button, bool isDown)
+            {
+                devices.SetMouseButton(button, isDown);
+                system->Update();
+            }
+
+            bool IsDown(ID::Enum id) { return system->GetUserInput(id)->m_IsDown; }
+            float UserActions()
+            {
+                return m.World().GetPlayer(0)->GetIPlayerPtr()->GetMiscStat(PlayerMiscStats::USER_ACTIONS);
+            }
+
+            Kvar::Test::MissionGame m;
+            Kvar::Test::TestInputDevices devices;
+            Kvar::Test::TempFolder folder;
+            Kvar::Test::ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", folder.Native().c_str()};
+            std::unique_ptr<UserInputSystem> system = std::make_unique<UserInputSystem>();
+            RecordingHotKeys hotKeys;
+            RecordingChat chat;
+            TestConnection connection;
+
+        private:
+            GameNetwork* m_pPreviousNetwork = nullptr;
+        };
+    }
+
+    TEST_F(UserInputDispatchTest, APressRunsNothingAndTheModifiersOfTheBindingDecideWhatTheReleaseRuns)
+    {
+        // One key maps group 3 with Ctrl and selects it without.
+        Bind(ID::ActionMapHotKeyGroup3, KeyCode::Digit3, true);
+        Bind(ID::ActionSelectHotKeyGroup3, KeyCode::Digit3);
+
+        Key(KeyCode::LeftControl, true);
+        Key(KeyCode::Digit3, true);
+        // The selection ignores modifiers: both are down, nothing ran.
+        EXPECT_TRUE(IsDown(ID::ActionMapHotKeyGroup3));
+        EXPECT_TRUE(IsDown(ID::ActionSelectHotKeyGroup3));
+        EXPECT_EQ(Calls{}, hotKeys.calls);
+        Key(KeyCode::Digit3, false);
+        // The lower id takes the release; the selection never hears it.
+        EXPECT_EQ(Calls{"Map 3"}, hotKeys.calls);
+        EXPECT_TRUE(IsDown(ID::ActionSelectHotKeyGroup3));
+        Key(KeyCode::LeftControl, false);
+
+        hotKeys.calls.clear();
+        Tap(KeyCode::Digit3);
+        EXPECT_EQ(Calls{"Select 3"}, hotKeys.calls);
+        EXPECT_FALSE(IsDown(ID::ActionMapHotKeyGroup3));
+        // Each handled release counted once for the local player.
+        EXPECT_EQ(2.0f, UserActions());
+    }
+
+    TEST_F(UserInputDispatchTest, APendingRebindingTakesTheNextReleaseWhileThePressStillReachesTheCursor)
+    {
+        system->m_RemapUserInputID = ID::ActionTogglePaused;
+        Mouse(0, true);
+        EXPECT_TRUE(g_Cursor.IsButtonDown(0));
+        Mouse(0, false);
+        EXPECT_EQ(ID::Invalid, system->m_RemapUserInputID);
+        const UserInputSystem::UserInputMappings& mappings = *system->GetMappings(ID::ActionTogglePaused);
+        ASSERT_EQ(2, mappings.m_Mappings.Size());
+        EXPECT_EQ(UserInputDevice::MOUSE_BUTTONS, mappings.m_Mappings[1].m_Device);
+        EXPECT_EQ(0u, mappings.m_Mappings[1].m_DeviceInputID);
+        // The release reached no input: the cursor's button input stays down.
+        EXPECT_TRUE(IsDown(ID::CURSOR_BUTTON_0));
+        m.capture.TakeAll();
+    }
+
+    TEST_F(UserInputDispatchTest, SwappedButtonsSwapTheFirstTwoButNeverTheMiddleOne)
+    {
+        struct Row
+        {
+            bool isSwapped;
+            int physical;
+            int logical;
+        };
+        for (const Row& row : {Row{false, 0, 0}, Row{false, 1, 1}, Row{true, 0, 1}, Row{true, 1, 0}})
+        {
+            g_Settings.SetBool(Settings::Index::AreMouseButtonsSwapped, row.isSwapped);
+            EXPECT_EQ(row.logical, UserInputSystem::GetMouseButtonIndex(row.physical)) << row.physical;
+            Mouse(row.physical, true);
+            EXPECT_TRUE(g_Cursor.IsButtonDown(row.logical)) << row.physical;
+            EXPECT_FALSE(g_Cursor.IsButtonDown(1 - row.logical)) << row.physical;
+            Mouse(row.physical, false);
+            EXPECT_FALSE(g_Cursor.IsButtonDown(row.logical)) << row.physical;
+        }
+        Mouse(2, true);
+        EXPECT_TRUE(g_Cursor.IsButtonDown(2));
+        Mouse(2, false);
+        EXPECT_EQ(-1, UserInputSystem::GetMouseButtonIndex(2));
+        m.capture.Expect({u"false"});
+    }
+
+    TEST_F(UserInputDispatchTest, TheHUDToggleBeforeTheGalaxyStartsIsNeitherHandledNorCounted)
+    {
+        Bind(ID::ToggleHUD, KeyCode::H);
+        m.World().isStartedUp = false;
+        Tap(KeyCode::H);
+        EXPECT_FALSE(system->HandleGlobalActions(*system->GetUserInput(ID::ToggleHUD)));
+        m.World().isStartedUp = true;
+        EXPECT_EQ(0.0f, UserActions());
+        Tap(KeyCode::H);
+        EXPECT_EQ(1.0f, UserActions());
+    }
+
+    TEST_F(UserInputDispatchTest, DebugInputsThatChangeHowThisMachinePlaysAreRefusedInAConnectedGame)
+    {
+        // A key no default binding uses.
+        constexpr int KEY = 0x64;
+        Bind(ID::DEBUG_IGNORESENSORS, KEY);
+        connection.isConnected = true;
+        Tap(KEY);
+        EXPECT_FALSE(FogOfWarSwitch::IsFogOfWarOff());
+        EXPECT_TRUE(chat.lines.empty());
+
+        connection.isConnected = false;
+        Tap(KEY);
+        EXPECT_TRUE(FogOfWarSwitch::IsFogOfWarOff());
+        Tap(KEY);
+        EXPECT_FALSE(FogOfWarSwitch::IsFogOfWarOff());
+        EXPECT_EQ((std::vector<std::u16string>{u"Fog of War: OFF", u"Fog of War: ON"}), chat.lines);
+    }
+
+    TEST_F(UserInputDispatchTest, TheModifierKeyAndTheUpdateCounterAreTheDevicesOwn)
+    {
+        const int before = system->GetInputUpdateCounter();
+        EXPECT_FALSE(system->IsModifierKeyHeld());
+        Key(KeyCode::RightShift, true);
+        EXPECT_TRUE(system->IsModifierKeyHeld());
+        EXPECT_TRUE(system->IsShiftHeld());
+        Key(KeyCode::RightShift, false);
+        EXPECT_FALSE(system->IsModifierKeyHeld());
+        EXPECT_EQ(before + 2, system->GetInputUpdateCounter());
+    }
+}
