@@ -766,12 +766,18 @@ namespace Kvar::Test
             }
             return lists;
         };
-        // What a plain list gives after the entity left and maybe came back.
+        // What a plain list gives after the entity left and maybe came back,
+        // for each list the step changed.
         const auto expectPlainListsAfter = [](const std::vector<Listed>& before, const std::vector<Listed>& after,
                                               const Entity* moved, int step) {
             ASSERT_EQ(before.size(), after.size());
             for (size_t i = 0; i < before.size(); ++i)
             {
+                // A list the step did not touch keeps the entity where it stood.
+                if (after[i] == before[i])
+                {
+                    continue;
+                }
                 Listed kept = before[i];
                 kept.erase(std::remove(kept.begin(), kept.end(), moved), kept.end());
                 Listed now = after[i];
@@ -799,9 +805,13 @@ namespace Kvar::Test
                 }
                 else if (action < 6)
                 {
-                    const int choice = pick(SHIPS + PLANETS);
-                    moved = choice < SHIPS ? ships[size_t(choice)] : planets[size_t(choice - SHIPS)];
-                    moved->GetIPlayerOwnedPtr()->SetPlayerIndex(pick(PLAYERS + 1) - 1, 0);
+                    // Ships only: a planet's change of owner moves others with it.
+                    moved = ships[size_t(pick(SHIPS))];
+                    // Another owner (or none): the same one is refused with a report.
+                    const int current = IPlayerOwned::GetEntityPlayerOwnerIndex(moved);
+                    int owner = pick(PLAYERS) - 1;
+                    owner += owner >= current ? 1 : 0;
+                    moved->GetIPlayerOwnedPtr()->SetPlayerIndex(owner, 0);
                 }
                 else if (action < 8)
                 {
