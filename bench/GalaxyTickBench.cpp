@@ -13,16 +13,26 @@
 //  - BM_GeneratedMapRoute: a route by travel time across the generated map
 //    with a cold cache (outside a tick nothing is cached). Target: under
 //    50 microseconds.
-//  - BM_ReleaseThousand: 1,000 ships (fighters first, then frigates) are
-//    listed for release and one tick releases them all ("ships"); "released"
-//    counts every entity gone with them (their buffs). Target (Release):
-//    under 5 ms.
+//  - BM_SlowTickReleasingThousand: 1,000 ships (fighters first, then
+//    frigates) are listed for release and the next tick (5,000 after a full
+//    run: a multiple of 50 and of 100, where every slow step runs) releases
+//    them all ("ships"); "released" counts every entity gone with them (their
+//    buffs). The whole tick is timed, each step printed.
+//  - BM_CreateAndReleaseThousand: at ordinary ticks (no multiple of 50), the
+//    squads' carriers build 1,000 fighters, the flush registers them, the
+//    1,000 oldest fighters are released and the release flush runs; between
+//    two rounds the galaxy ticks once, untimed. Counters: the mean and the
+//    largest round, the release flush alone, in wall and processor time.
+//    Target (Release): a round under 5 ms.
 //  - BM_Teardown: the whole galaxy is released. Runs last: it ends the
 //    scene.
 
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityList.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Galaxy/AIUpdateSystem.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Galaxy/PathFinder.h"
@@ -34,6 +44,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -157,7 +168,7 @@ namespace Kvar
         }
         BENCHMARK(BM_GeneratedMapRoute)->Unit(benchmark::kMicrosecond);
 
-        void BM_ReleaseThousand(benchmark::State& state)
+        void BM_SlowTickReleasingThousand(benchmark::State& state)
         {
             GeneratedGalaxy& scene = Scene();
             Galaxy& galaxy = scene.GetGalaxy();
@@ -192,7 +203,127 @@ namespace Kvar
             state.counters["releaseTick_ms"] = 1000.0 * seconds;
             steps.Print(seconds, 1);
         }
-        BENCHMARK(BM_ReleaseThousand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        BENCHMARK(BM_SlowTickReleasingThousand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+        // Fighters for the squads that lack them, as their carriers build
+        // them, squads in list order; how many were built.
+        int BuildMissingFighters(Galaxy& galaxy, int count)
+        {
+            int built = 0;
+            for (Entity* squadEntity : *galaxy.GetEntityListOfType(EntityType::Squad))
+            {
+                const ISquad& squad = *squadEntity->GetISquadPtr();
+                ISquadOwner* carrier = squad.GetOwner() != nullptr ? squad.GetOwner()->GetISquadOwnerPtr() : nullptr;
+                while (carrier != nullptr && built < count && squad.GetFighters().Size() < squad.GetMaxNumFighters())
+                {
+                    const int before = squad.GetFighters().Size();
+                    carrier->BuildFighter(squadEntity);
+                    if (squad.GetFighters().Size() == before)
+                    {
+                        break;
+                    }
+                    ++built;
+                }
+                if (built == count)
+                {
+                    break;
+                }
+            }
+            return built;
+        }
+
+        int CountMissingFighters(const Galaxy& galaxy)
+        {
+            int missing = 0;
+            for (Entity* squadEntity : *galaxy.GetEntityListOfType(EntityType::Squad))
+            {
+                const ISquad& squad = *squadEntity->GetISquadPtr();
+                missing += std::max(0, squad.GetMaxNumFighters() - squad.GetFighters().Size());
+            }
+            return missing;
+        }
+
+        // The count oldest fighters (first in their type list) released.
+        void ReleaseOldestFighters(Galaxy& galaxy, int count)
+        {
+            std::vector<Entity*> doomed;
+            for (Entity* fighter : *galaxy.GetEntityListOfType(EntityType::Fighter))
+            {
+                if (int(doomed.size()) == count)
+                {
+                    break;
+                }
+                doomed.push_back(fighter);
+            }
+            for (Entity* fighter : doomed)
+            {
+                galaxy.ReleaseEntity(*fighter);
+            }
+        }
+
+        // One untimed tick, and another when it would land on a multiple of
+        // 50, so that the next round starts at an ordinary tick.
+        void TickToOrdinary(Galaxy& galaxy, Bench::StepClock& steps)
+        {
+            do
+            {
+                steps.Tick(galaxy);
+            } while (g_TimeSystem.GetGameTimeTick() % 50 == 0);
+        }
+
+        void BM_CreateAndReleaseThousand(benchmark::State& state)
+        {
+            GeneratedGalaxy& scene = Scene();
+            Galaxy& galaxy = scene.GetGalaxy();
+            Bench::StepClock steps;
+            galaxy.GetSystems()->SetTickObserver(&steps);
+            // The pools are full in a fresh scene: room for the first round.
+            if (CountMissingFighters(galaxy) < RELEASE_COUNT)
+            {
+                ReleaseOldestFighters(galaxy, RELEASE_COUNT);
+            }
+            TickToOrdinary(galaxy, steps);
+            const int before = scene.CountEntities();
+            using Clock = std::chrono::steady_clock;
+            double total = 0.0;
+            double largest = 0.0;
+            double totalCpu = 0.0;
+            double releaseTotal = 0.0;
+            double releaseLargest = 0.0;
+            int built = 0;
+            int rounds = 0;
+            for (auto _ : state)
+            {
+                const Clock::time_point start = Clock::now();
+                const std::clock_t startCpu = std::clock();
+                built = BuildMissingFighters(galaxy, RELEASE_COUNT);
+                galaxy.FlushCreatedEntities();
+                ReleaseOldestFighters(galaxy, RELEASE_COUNT);
+                const Clock::time_point releaseStart = Clock::now();
+                galaxy.ProcessReleases();
+                const Clock::time_point end = Clock::now();
+                const double seconds = std::chrono::duration<double>(end - start).count();
+                const double releaseSeconds = std::chrono::duration<double>(end - releaseStart).count();
+                totalCpu += double(std::clock() - startCpu) / CLOCKS_PER_SEC;
+                state.SetIterationTime(seconds);
+                total += seconds;
+                largest = std::max(largest, seconds);
+                releaseTotal += releaseSeconds;
+                releaseLargest = std::max(releaseLargest, releaseSeconds);
+                ++rounds;
+                TickToOrdinary(galaxy, steps);
+            }
+            galaxy.GetSystems()->SetTickObserver(nullptr);
+            rounds = std::max(rounds, 1);
+            state.counters["built"] = double(built);
+            state.counters["entitiesChange"] = double(scene.CountEntities() - before);
+            state.counters["round_ms"] = 1000.0 * total / rounds;
+            state.counters["largestRound_ms"] = 1000.0 * largest;
+            state.counters["roundCpu_ms"] = 1000.0 * totalCpu / rounds;
+            state.counters["releaseFlush_ms"] = 1000.0 * releaseTotal / rounds;
+            state.counters["largestReleaseFlush_ms"] = 1000.0 * releaseLargest;
+        }
+        BENCHMARK(BM_CreateAndReleaseThousand)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
         void BM_Teardown(benchmark::State& state)
         {

@@ -90,23 +90,34 @@ namespace Kvar
             const char16_t* key;
             EntityList* list;
         } lists[] = {
-            {u"ownedFleets", &m_OwnedFleets},
-            {u"ownedPlanets", &m_OwnedPlanets},
+            // The indexed lists' own lists, read or written as they are.
+            {u"ownedFleets", &m_OwnedFleets.GetListToRead()},
+            {u"ownedPlanets", &m_OwnedPlanets.GetListToRead()},
             {u"ownedResourceExtractorPlanets", &m_OwnedResourceExtractorPlanets},
             {u"ownedTradePortOrbitBodies", &m_OwnedTradePortOrbitBodies},
             {u"ownedRefineryPlanets", &m_OwnedRefineryPlanets},
-            {u"ownedFrigates", &m_OwnedFrigates},
-            {u"ownedCapitalShips", &m_OwnedCapitalShips},
-            {u"ownedPlanetModules", &m_OwnedPlanetModules},
+            {u"ownedFrigates", &m_OwnedFrigates.GetListToRead()},
+            {u"ownedCapitalShips", &m_OwnedCapitalShips.GetListToRead()},
+            {u"ownedPlanetModules", &m_OwnedPlanetModules.GetListToRead()},
             {u"ownedResourceExtractors", &m_OwnedResourceExtractors},
             {u"ownedTradePorts", &m_OwnedTradePorts},
             {u"ownedRefineries", &m_OwnedRefineries},
             {u"ownedStarBases", &m_OwnedStarBases},
             {u"travelledWormHoleConnections", &m_TravelledWormHoleConnections},
-            {u"detectedOrbitBodies", &m_DetectedOrbitBodies},
-            {u"detectedShips", &m_DetectedShips},
+            {u"detectedOrbitBodies", &m_DetectedOrbitBodies.GetListToRead()},
+            {u"detectedShips", &m_DetectedShips.GetListToRead()},
             {u"phaseGateEndPoints", &m_PhaseGateEndPoints},
         };
+        IndexedEntityList* const indexed[] = {&m_OwnedFleets,       &m_OwnedPlanets,        &m_OwnedFrigates,
+                                              &m_OwnedCapitalShips, &m_OwnedPlanetModules,  &m_DetectedOrbitBodies,
+                                              &m_DetectedShips};
+        if constexpr (IO::IS_READING)
+        {
+            for (IndexedEntityList* list : indexed)
+            {
+                list->Clear();
+            }
+        }
         for (const auto& entry : lists)
         {
             // A read appends: a loaded player starts from empty lists.
@@ -115,6 +126,10 @@ namespace Kvar
                 entry.list->Clear();
             }
             TransferEntityPtrList(io, entry.key, *entry.list);
+        }
+        if constexpr (IO::IS_READING)
+        {
+            m_AreListsIndexed = false;
         }
         io.Counted(u"capitalShipRandomNameIndexCount", u"capitalShipRandomNameIndex", m_CapitalShipRandomNames);
         io.UnsignedInt(u"capitalShipNameIndex", m_CapitalShipNameIndex);
@@ -141,10 +156,11 @@ namespace Kvar
     {
         uint32_t sum = m_pHomePlanet != nullptr ? static_cast<uint32_t>(m_pHomePlanet->GetEntityID()) : 0u;
         for (const EntityList* list :
-             {&m_OwnedFleets, &m_OwnedPlanets, &m_OwnedResourceExtractorPlanets, &m_OwnedTradePortOrbitBodies,
-              &m_OwnedRefineryPlanets, &m_OwnedFrigates, &m_OwnedCapitalShips, &m_OwnedPlanetModules,
-              &m_OwnedResourceExtractors, &m_OwnedTradePorts, &m_OwnedRefineries, &m_OwnedStarBases,
-              &m_TravelledWormHoleConnections, &m_DetectedOrbitBodies, &m_DetectedShips, &m_PhaseGateEndPoints})
+             {&m_OwnedFleets.GetList(), &m_OwnedPlanets.GetList(), &m_OwnedResourceExtractorPlanets,
+              &m_OwnedTradePortOrbitBodies, &m_OwnedRefineryPlanets, &m_OwnedFrigates.GetList(),
+              &m_OwnedCapitalShips.GetList(), &m_OwnedPlanetModules.GetList(), &m_OwnedResourceExtractors,
+              &m_OwnedTradePorts, &m_OwnedRefineries, &m_OwnedStarBases, &m_TravelledWormHoleConnections,
+              &m_DetectedOrbitBodies.GetList(), &m_DetectedShips.GetList(), &m_PhaseGateEndPoints})
         {
             sum += CalculateEntityListCheckSum(*list);
         }
@@ -180,6 +196,30 @@ namespace Kvar
         {
             list.PushBack(&entity);
         }
+    }
+
+    void PlayerEntities::Add(IndexedEntityList& list, Entity& entity)
+    {
+        VerifyText(list.PushBack(entity), u"list.Find(entity) == list.ConstEnd()");
+    }
+
+    void PlayerEntities::IndexReadLists()
+    {
+        if (m_AreListsIndexed)
+        {
+            return;
+        }
+        m_AreListsIndexed = true;
+        for (IndexedEntityList* list : {&m_OwnedFleets, &m_OwnedPlanets, &m_OwnedFrigates, &m_OwnedCapitalShips,
+                                        &m_OwnedPlanetModules, &m_DetectedOrbitBodies, &m_DetectedShips})
+        {
+            list->Reindex();
+        }
+    }
+
+    bool PlayerEntities::Holds(const IndexedEntityList& list, const Entity& entity) const
+    {
+        return m_AreListsIndexed ? list.Contains(entity) : list.GetList().Contains(const_cast<Entity*>(&entity));
     }
 
     void PlayerEntities::RemoveOrbitBodyOf(EntityList& planets, const EntityList& entities, Entity& leaving)
@@ -270,7 +310,7 @@ namespace Kvar
 
     void PlayerEntities::RemoveModule(Entity& module)
     {
-        m_OwnedPlanetModules.Remove(&module);
+        VerifyText(m_OwnedPlanetModules.Erase(module), u"i != End()");
         const PlanetModuleRoleType::Enum role = RoleOf(module);
         if (IsExtractor(role))
         {
@@ -288,15 +328,16 @@ namespace Kvar
 
     void PlayerEntities::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     {
+        IndexReadLists();
         if (previousOwnerIndex != -1 && previousOwnerIndex == GetOwnPlayerIndex())
         {
             if (entity.GetICapitalShipPtr() != nullptr)
             {
-                m_OwnedCapitalShips.Remove(&entity);
+                VerifyText(m_OwnedCapitalShips.Erase(entity), u"i != End()");
             }
             if (entity.GetIFrigatePtr() != nullptr)
             {
-                m_OwnedFrigates.Remove(&entity);
+                VerifyText(m_OwnedFrigates.Erase(entity), u"i != End()");
             }
             if (entity.GetITradePortPtr() != nullptr)
             {
@@ -308,12 +349,12 @@ namespace Kvar
             }
             if (entity.GetIPlanetPtr() != nullptr)
             {
-                m_OwnedPlanets.Remove(&entity);
+                VerifyText(m_OwnedPlanets.Erase(entity), u"i != End()");
             }
             if (entity.GetIFleetPtr() != nullptr)
             {
                 VerifyText(false, u"false");
-                m_OwnedFleets.RemoveIfPresent(&entity);
+                m_OwnedFleets.Erase(entity);
             }
             if (entity.GetIStarBasePtr() != nullptr)
             {
@@ -360,9 +401,10 @@ namespace Kvar
 
     void PlayerEntities::OnEntityRemoved(Entity& entity)
     {
+        IndexReadLists();
         Entity* removed = &entity;
-        m_DetectedOrbitBodies.RemoveIfPresent(removed);
-        m_DetectedShips.RemoveIfPresent(removed);
+        m_DetectedOrbitBodies.Erase(entity);
+        m_DetectedShips.Erase(entity);
         m_TravelledWormHoleConnections.RemoveIfPresent(removed);
         m_PhaseGateEndPoints.RemoveIfPresent(removed);
         if (m_pHomePlanet == removed)
@@ -373,12 +415,12 @@ namespace Kvar
         {
             return;
         }
-        m_OwnedCapitalShips.RemoveIfPresent(removed);
-        m_OwnedFrigates.RemoveIfPresent(removed);
-        m_OwnedFleets.RemoveIfPresent(removed);
-        m_OwnedPlanets.RemoveIfPresent(removed);
+        m_OwnedCapitalShips.Erase(entity);
+        m_OwnedFrigates.Erase(entity);
+        m_OwnedFleets.Erase(entity);
+        m_OwnedPlanets.Erase(entity);
         RemoveTradePort(entity);
-        if (m_OwnedPlanetModules.Contains(removed))
+        if (m_OwnedPlanetModules.Contains(entity))
         {
             RemoveModule(entity);
         }
@@ -387,23 +429,32 @@ namespace Kvar
 
     void PlayerEntities::ClearDetected()
     {
+        IndexReadLists();
         m_DetectedOrbitBodies.Clear();
         m_DetectedShips.Clear();
     }
 
     void PlayerEntities::AddDetectedOrbitBody(Entity& orbitBody)
     {
-        if (VerifyText(!m_DetectedOrbitBodies.Contains(&orbitBody),
+        IndexReadLists();
+        if (VerifyText(!m_DetectedOrbitBodies.Contains(orbitBody),
                        u"detectedOrbitBodies.Find(orbitBody) == detectedOrbitBodies.ConstEnd()"))
         {
             AppendDetectedOrbitBody(orbitBody);
         }
     }
 
+    void PlayerEntities::AppendDetectedOrbitBody(Entity& orbitBody)
+    {
+        IndexReadLists();
+        m_DetectedOrbitBodies.PushBack(orbitBody);
+    }
+
     void PlayerEntities::AddDetectedShip(Entity& ship)
     {
         // Both checks report, as a duplicate that is not hyperspacing is two faults.
-        const bool isNew = VerifyText(!m_DetectedShips.Contains(&ship), u"detectedShips.Find(ship) == detectedShips.ConstEnd()");
+        IndexReadLists();
+        const bool isNew = VerifyText(!m_DetectedShips.Contains(ship), u"detectedShips.Find(ship) == detectedShips.ConstEnd()");
         if (isNew)
         {
             AppendDetectedShip(ship);
@@ -418,7 +469,8 @@ namespace Kvar
     {
         if (VerifyText(ship.GetIHyperspacePtr() != nullptr, u"ship->GetIHyperspacePtr() != NULL"))
         {
-            m_DetectedShips.PushBack(&ship);
+            IndexReadLists();
+            m_DetectedShips.PushBack(ship);
         }
     }
 
@@ -516,7 +568,7 @@ namespace Kvar
         {
             if (Entity* orbitBody = child->FindAncestorOfType(ChildAncestorType::OrbitBody, true))
             {
-                return m_DetectedOrbitBodies.Contains(orbitBody);
+                return Holds(m_DetectedOrbitBodies, *orbitBody);
             }
         }
         const bool isTracked = entity.GetICapitalShipPtr() != nullptr || entity.GetISquadPtr() != nullptr ||
@@ -525,8 +577,7 @@ namespace Kvar
         {
             return false;
         }
-        Entity* const self = const_cast<Entity*>(&entity);
-        return IsOwnedByThisPlayer(entity) || m_DetectedShips.Contains(self);
+        return IsOwnedByThisPlayer(entity) || Holds(m_DetectedShips, entity);
     }
 
     void PlayerEntities::SetHomePlanet(Entity* planet)
@@ -573,14 +624,14 @@ namespace Kvar
     int PlayerEntities::CountOwnedPlanetModules(PlanetModuleRoleType::Enum role, bool onlyFinished) const
     {
         EntityList found;
-        PlanetModules::CollectModulesByRole(found, m_OwnedPlanetModules, role, onlyFinished);
+        PlanetModules::CollectModulesByRole(found, m_OwnedPlanetModules.GetList(), role, onlyFinished);
         return found.Size();
     }
 
     int PlayerEntities::CountOwnedFunctionalModules(PlanetUpgradeModuleSlotType::Enum slotType) const
     {
         EntityList found;
-        PlanetModules::CollectFunctionalModulesBySlotType(found, m_OwnedPlanetModules, slotType);
+        PlanetModules::CollectFunctionalModulesBySlotType(found, m_OwnedPlanetModules.GetList(), slotType);
         return found.Size();
     }
 

@@ -10,10 +10,18 @@
 //
 // Saved straight into the player's record (see Transfer) and part of its
 // checksum. The galaxy empties the lists before the player goes.
+//
+// Every released entity is taken off the lists of every player, so the long
+// lists (the detected bodies and ships, the owned planets, fleets, frigates,
+// capital ships and modules) know where each entity stands
+// (IndexedEntityList): it leaves, and membership is answered, without a
+// walk. A read fills them as saved; they are indexed before their first
+// change, and answer by a walk until then.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 #include "Game/Entity/Support/PlanetModuleRoleType.h"
 #include "Game/Entity/Support/PlanetUpgradeModuleSlotType.h"
 
@@ -56,7 +64,7 @@ namespace Kvar
         // The pass itself examines each body and each ship once after
         // ClearDetected, so it appends without the membership walk, which
         // made a pass quadratic in the ships in hyperspace.
-        void AppendDetectedOrbitBody(Entity& orbitBody) { m_DetectedOrbitBodies.PushBack(&orbitBody); }
+        void AppendDetectedOrbitBody(Entity& orbitBody);
         void AppendDetectedShip(Entity& ship);
         void AddTravelledWormHole(Entity& connection);
         bool HasTravelledWormHole(const Entity* connection) const;
@@ -105,21 +113,21 @@ namespace Kvar
         // (a FrigateRoleType); 0 without a race.
         int CountFrigateRequestsWithRole(int role) const;
 
-        const EntityList& GetOwnedFleets() const { return m_OwnedFleets; }
-        const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets; }
+        const EntityList& GetOwnedFleets() const { return m_OwnedFleets.GetList(); }
+        const EntityList& GetOwnedPlanets() const { return m_OwnedPlanets.GetList(); }
         const EntityList& GetOwnedResourceExtractorPlanets() const { return m_OwnedResourceExtractorPlanets; }
         const EntityList& GetOwnedRefineryPlanets() const { return m_OwnedRefineryPlanets; }
-        const EntityList& GetOwnedFrigates() const { return m_OwnedFrigates; }
-        const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips; }
-        const EntityList& GetOwnedPlanetModules() const { return m_OwnedPlanetModules; }
+        const EntityList& GetOwnedFrigates() const { return m_OwnedFrigates.GetList(); }
+        const EntityList& GetOwnedCapitalShips() const { return m_OwnedCapitalShips.GetList(); }
+        const EntityList& GetOwnedPlanetModules() const { return m_OwnedPlanetModules.GetList(); }
         const EntityList& GetOwnedResourceExtractors() const { return m_OwnedResourceExtractors; }
         const EntityList& GetOwnedRefineries() const { return m_OwnedRefineries; }
         const EntityList& GetOwnedStarBases() const { return m_OwnedStarBases; }
         const EntityList& GetOwnedTradePortOrbitBodies() const { return m_OwnedTradePortOrbitBodies; }
         // The trade ports (modules and star bases) the player owns.
         virtual const EntityList& GetOwnedTradePorts() const { return m_OwnedTradePorts; }
-        const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies; }
-        const EntityList& GetDetectedShips() const { return m_DetectedShips; }
+        const EntityList& GetDetectedOrbitBodies() const { return m_DetectedOrbitBodies.GetList(); }
+        const EntityList& GetDetectedShips() const { return m_DetectedShips.GetList(); }
         unsigned int GetMaxOwnedPlanetsCount() const { return m_MaxOwnedPlanetsCount; }
         bool HasTravelledStarLane() const { return m_HasTravelledStarLane; }
         void SetHasTravelledStarLane(bool value) { m_HasTravelledStarLane = value; }
@@ -152,6 +160,12 @@ namespace Kvar
         void RefreshPhaseGateEndPoints() const;
         bool IsOwnedByThisPlayer(const Entity& entity) const;
         void Add(EntityList& list, Entity& entity);
+        void Add(IndexedEntityList& list, Entity& entity);
+        // The lists of a read are indexed before their first change.
+        void IndexReadLists();
+        // Whether the indexed list holds the entity: by a walk until the
+        // lists of a read are indexed.
+        bool Holds(const IndexedEntityList& list, const Entity& entity) const;
         void AddModule(Entity& module);
         void RemoveModule(Entity& module);
         // Takes the entity's orbit body off the planet list unless another
@@ -160,21 +174,21 @@ namespace Kvar
 
         Entity* m_pPlayer;
         Entity* m_pHomePlanet = nullptr;
-        EntityList m_OwnedFleets;
-        EntityList m_OwnedPlanets;
+        IndexedEntityList m_OwnedFleets;
+        IndexedEntityList m_OwnedPlanets;
         EntityList m_OwnedResourceExtractorPlanets;
         EntityList m_OwnedTradePortOrbitBodies;
         EntityList m_OwnedRefineryPlanets;
-        EntityList m_OwnedFrigates;
-        EntityList m_OwnedCapitalShips;
-        EntityList m_OwnedPlanetModules;
+        IndexedEntityList m_OwnedFrigates;
+        IndexedEntityList m_OwnedCapitalShips;
+        IndexedEntityList m_OwnedPlanetModules;
         EntityList m_OwnedResourceExtractors;
         EntityList m_OwnedTradePorts;
         EntityList m_OwnedRefineries;
         EntityList m_OwnedStarBases;
         EntityList m_TravelledWormHoleConnections;
-        EntityList m_DetectedOrbitBodies;
-        EntityList m_DetectedShips;
+        IndexedEntityList m_DetectedOrbitBodies;
+        IndexedEntityList m_DetectedShips;
         EntityList m_PhaseGateEndPoints;
         NameIndexes m_CapitalShipRandomNames;
         unsigned int m_CapitalShipNameIndex = 0;
@@ -182,5 +196,6 @@ namespace Kvar
         unsigned int m_StarBaseNameIndex = 0;
         unsigned int m_MaxOwnedPlanetsCount = 0;
         bool m_HasTravelledStarLane = false;
+        bool m_AreListsIndexed = true;
     };
 }

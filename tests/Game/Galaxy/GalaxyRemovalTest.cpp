@@ -11,6 +11,9 @@
 #include "Game/Entity/Interfaces/IBuffContainer.h"
 #include "Game/Entity/Interfaces/ICargoShip.h"
 #include "Game/Entity/Interfaces/IRefinery.h"
+#include "Game/Entity/Interfaces/IChild.h"
+#include "Game/Entity/Interfaces/IParent.h"
+#include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/IResourceAsteroid.h"
 #include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Entity/Support/PlanetModules.h"
@@ -43,6 +46,7 @@
 #include "Game/Entity/Types/SquadDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
 #include "Game/Player/PlayerSystem.h"
 
@@ -693,6 +697,187 @@ namespace Kvar::Test
         ExpectGone(formationAddress, formationID);
         EXPECT_EQ(nullptr, ships[2]->GetFleet());
         EXPECT_EQ(nullptr, ships[2]->GetFormation());
+        capture.ExpectNone();
+    }
+
+    // The wells' and the players' lists know where each entity stands, so a
+    // leaving ship is taken out without a walk: a random script of moves
+    // between wells, changes of owner, detection passes and releases, the
+    // second half in a galaxy loaded from a save taken midway (its lists
+    // indexed after the load). After each step every list equals what a
+    // plain list would hold: the list before without the entity acted on,
+    // and the entity last when it is listed.
+    TEST_F(GalaxyRemovalTest, WellsAndPlayersLetGoOfALeavingShipAsAPlainListWould)
+    {
+        constexpr int PLAYERS = 2;
+        constexpr int PLANETS = 3;
+        constexpr int SHIPS = 12;
+        PlayerSystem& players = *galaxy->GetPlayerSystem();
+        PlayerSetup setup;
+        for (int player = 0; player < PLAYERS; ++player)
+        {
+            setup.GetSlot(player).status = PlayerSetupSlotStatus::AI;
+        }
+        players.SetPlayerSetup(setup);
+        for (int player = 0; player < PLAYERS; ++player)
+        {
+            players.CreateNormalPlayer(player, u"RaceA");
+        }
+        players.OnPlayersCreated();
+        galaxy->FlushCreatedEntities();
+        std::vector<Entity*> planets;
+        std::vector<Entity*> ships;
+        for (int i = 0; i < PLANETS; ++i)
+        {
+            planets.push_back(&galaxy->Make<Planet>(u"PlanetA"));
+        }
+        for (int i = 0; i < SHIPS; ++i)
+        {
+            ships.push_back(&galaxy->Make<Frigate>(u"FrigateA"));
+        }
+        capture.TakeAll();
+
+        using Listed = std::vector<const Entity*>;
+        const auto listed = [](const EntityList& list) { return Listed(list.begin(), list.end()); };
+        // Every planet's eight lists, then every player's seven indexed lists
+        // (the detected ones last).
+        const auto snapshot = [&](const Galaxy& world) {
+            std::vector<Listed> lists;
+            for (const Entity* planet : planets)
+            {
+                const IParent& well = *planet->GetIParentPtr();
+                for (const EntityList* list :
+                     {&well.GetChildren(), &well.GetPlanets(), &well.GetCapitalShips(), &well.GetStarBases(),
+                      &well.GetShips(), &well.GetSensorShips(), &well.GetResourceAsteroids(), &well.GetDeadChildren()})
+                {
+                    lists.push_back(listed(*list));
+                }
+            }
+            for (int player = 0; player < PLAYERS; ++player)
+            {
+                const PlayerEntities& owned = *world.GetPlayer(player)->GetIPlayerPtr();
+                for (const EntityList* list :
+                     {&owned.GetOwnedFrigates(), &owned.GetOwnedPlanets(), &owned.GetOwnedCapitalShips(),
+                      &owned.GetOwnedFleets(), &owned.GetOwnedPlanetModules(), &owned.GetDetectedOrbitBodies(),
+                      &owned.GetDetectedShips()})
+                {
+                    lists.push_back(listed(*list));
+                }
+            }
+            return lists;
+        };
+        // What a plain list gives after the entity left and maybe came back,
+        // for each list the step changed.
+        const auto expectPlainListsAfter = [](const std::vector<Listed>& before, const std::vector<Listed>& after,
+                                              const Entity* moved, int step) {
+            ASSERT_EQ(before.size(), after.size());
+            for (size_t i = 0; i < before.size(); ++i)
+            {
+                // A list the step did not touch keeps the entity where it stood.
+                if (after[i] == before[i])
+                {
+                    continue;
+                }
+                Listed kept = before[i];
+                kept.erase(std::remove(kept.begin(), kept.end(), moved), kept.end());
+                Listed now = after[i];
+                if (!now.empty() && now.back() == moved)
+                {
+                    now.pop_back();
+                }
+                EXPECT_EQ(kept, now) << "step " << step << ", list " << i;
+            }
+        };
+        std::mt19937 draws(4);
+        const auto pick = [&draws](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(draws)); };
+        int releasedFromWells = 0;
+        const auto runScript = [&](Galaxy& world, int steps) {
+            for (int step = 0; step < steps; ++step)
+            {
+                const std::vector<Listed> before = snapshot(world);
+                const int action = pick(10);
+                Entity* moved = nullptr;
+                if (action < 3)
+                {
+                    moved = ships[size_t(pick(SHIPS))];
+                    const int well = pick(PLANETS + 1);
+                    moved->GetIChildPtr()->SetParent(well < PLANETS ? planets[size_t(well)] : nullptr);
+                }
+                else if (action < 6)
+                {
+                    // Ships only: a planet's change of owner moves others with it.
+                    moved = ships[size_t(pick(SHIPS))];
+                    // Another owner (or none): the same one is refused with a report.
+                    const int current = IPlayerOwned::GetEntityPlayerOwnerIndex(moved);
+                    int owner = pick(PLAYERS) - 1;
+                    owner += owner >= current ? 1 : 0;
+                    moved->GetIPlayerOwnedPtr()->SetPlayerIndex(owner, 0);
+                }
+                else if (action < 8)
+                {
+                    // A detection pass: both lists anew, in the pass's order.
+                    PlayerEntities& detecting = *world.GetPlayer(pick(PLAYERS))->GetIPlayerPtr();
+                    detecting.ClearDetected();
+                    Listed bodies;
+                    Listed seen;
+                    for (Entity* planet : planets)
+                    {
+                        if (pick(2) == 0)
+                        {
+                            detecting.AppendDetectedOrbitBody(*planet);
+                            bodies.push_back(planet);
+                        }
+                    }
+                    for (Entity* ship : ships)
+                    {
+                        if (pick(3) == 0)
+                        {
+                            detecting.AppendDetectedShip(*ship);
+                            seen.push_back(ship);
+                        }
+                    }
+                    EXPECT_EQ(bodies, listed(detecting.GetDetectedOrbitBodies())) << "step " << step;
+                    EXPECT_EQ(seen, listed(detecting.GetDetectedShips())) << "step " << step;
+                    continue;
+                }
+                else
+                {
+                    Entity*& ship = ships[size_t(pick(SHIPS))];
+                    moved = ship;
+                    releasedFromWells += ship->GetIChildPtr()->GetParent() != nullptr ? 1 : 0;
+                    world.ReleaseEntity(*ship);
+                    world.ProcessReleases();
+                    const std::vector<Listed> after = snapshot(world);
+                    for (const Listed& list : after)
+                    {
+                        ASSERT_EQ(0, std::count(list.begin(), list.end(), moved)) << "step " << step;
+                    }
+                    expectPlainListsAfter(before, after, moved, step);
+                    ship = world.CreateEntity(EntityDefName(u"FrigateA"));
+                    world.FlushCreatedEntities();
+                    ASSERT_NE(nullptr, ship);
+                    continue;
+                }
+                expectPlainListsAfter(before, snapshot(world), moved, step);
+            }
+        };
+        runScript(*galaxy, 200);
+        const std::string saved = SaveGalaxy(*galaxy, ArchiveForm::Binary);
+        TestGalaxy loaded(false);
+        ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        // The records' planets have no mesh: the load says so.
+        capture.TakeAll();
+        for (std::vector<Entity*>* entities : {&planets, &ships})
+        {
+            for (Entity*& entity : *entities)
+            {
+                const int id = entity->GetEntityID();
+                entity = loaded.GetEntityByID(id);
+                ASSERT_NE(nullptr, entity) << "ID " << id;
+            }
+        }
+        runScript(loaded, 200);
+        EXPECT_GT(releasedFromWells, 20);
         capture.ExpectNone();
     }
 }

@@ -51,42 +51,50 @@ namespace Kvar
         {
             return;
         }
+        IndexReadLists();
         const IDamage* damage = child->GetIDamagePtr();
         if (damage == nullptr || !damage->IsDead())
         {
-            m_Children.PushBack(child);
+            m_Children.PushBack(*child);
             AddToTypedLists(*child);
         }
         else if (damage->ShouldPlayDeathEffects())
         {
-            m_DeadChildren.PushBack(child);
+            m_DeadChildren.PushBack(*child);
         }
         childLink->m_pParent = m_pOwnerEntity;
+    }
+
+    namespace
+    {
+        bool IsShip(const Entity& entity)
+        {
+            return entity.GetICapitalShipPtr() != nullptr || entity.GetIStarBasePtr() != nullptr ||
+                   entity.GetIFrigatePtr() != nullptr;
+        }
     }
 
     void IParent::AddToTypedLists(Entity& child)
     {
         if (child.GetIPlanetPtr() != nullptr)
         {
-            m_Planets.PushBack(&child);
+            m_Planets.PushBack(child);
         }
         if (child.GetICapitalShipPtr() != nullptr)
         {
-            m_CapitalShips.PushBack(&child);
-            m_Ships.PushBack(&child);
+            m_CapitalShips.PushBack(child);
         }
         if (child.GetIStarBasePtr() != nullptr)
         {
-            m_StarBases.PushBack(&child);
-            m_Ships.PushBack(&child);
+            m_StarBases.PushBack(child);
         }
-        if (child.GetIFrigatePtr() != nullptr)
+        if (IsShip(child))
         {
-            m_Ships.PushBack(&child);
+            m_Ships.PushBack(child);
         }
         if (IsEntityWarUnit(child))
         {
-            m_SensorShips.PushBack(&child);
+            m_SensorShips.PushBack(child);
         }
         if (IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr())
         {
@@ -97,7 +105,7 @@ namespace Kvar
         }
         if (child.GetIResourceAsteroidPtr() != nullptr)
         {
-            m_ResourceAsteroids.PushBack(&child);
+            m_ResourceAsteroids.PushBack(child);
         }
     }
 
@@ -107,17 +115,13 @@ namespace Kvar
         {
             return;
         }
-        const bool foundInChildren = m_Children.Contains(child);
+        IndexReadLists();
+        const bool foundInChildren = m_Children.Erase(*child);
         if (foundInChildren)
         {
-            m_Children.Remove(child);
             RemoveFromTypedLists(*child);
         }
-        const bool foundInDeadChildren = m_DeadChildren.Contains(child);
-        if (foundInDeadChildren)
-        {
-            m_DeadChildren.Remove(child);
-        }
+        const bool foundInDeadChildren = m_DeadChildren.Erase(*child);
         Verify((foundInChildren && !foundInDeadChildren) || (foundInDeadChildren && !foundInChildren) ||
                (child->GetIDamagePtr() != NULL && !child->GetIDamagePtr()->ShouldPlayDeathEffects() &&
                 !foundInChildren && !foundInDeadChildren));
@@ -127,29 +131,29 @@ namespace Kvar
         }
     }
 
+    // A child that answers to a kind was listed under it when it came; one
+    // missing from a list is reported, as a plain list's removal reports it.
     void IParent::RemoveFromTypedLists(Entity& child)
     {
         if (child.GetIPlanetPtr() != nullptr)
         {
-            m_Planets.Remove(&child);
+            VerifyText(m_Planets.Erase(child), u"i != End()");
         }
         if (child.GetICapitalShipPtr() != nullptr)
         {
-            m_CapitalShips.Remove(&child);
-            m_Ships.Remove(&child);
+            VerifyText(m_CapitalShips.Erase(child), u"i != End()");
         }
         if (child.GetIStarBasePtr() != nullptr)
         {
-            m_StarBases.Remove(&child);
-            m_Ships.Remove(&child);
+            VerifyText(m_StarBases.Erase(child), u"i != End()");
         }
-        if (child.GetIFrigatePtr() != nullptr)
+        if (IsShip(child))
         {
-            m_Ships.Remove(&child);
+            VerifyText(m_Ships.Erase(child), u"i != End()");
         }
         if (IsEntityWarUnit(child))
         {
-            m_SensorShips.Remove(&child);
+            VerifyText(m_SensorShips.Erase(child), u"i != End()");
         }
         if (IOrbitBody* orbitBody = m_pOwnerEntity->GetIOrbitBodyPtr())
         {
@@ -160,7 +164,21 @@ namespace Kvar
         }
         if (child.GetIResourceAsteroidPtr() != nullptr)
         {
-            m_ResourceAsteroids.Remove(&child);
+            VerifyText(m_ResourceAsteroids.Erase(child), u"i != End()");
+        }
+    }
+
+    void IParent::IndexReadLists()
+    {
+        if (m_AreListsIndexed)
+        {
+            return;
+        }
+        m_AreListsIndexed = true;
+        for (IndexedEntityList* list : {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_Ships,
+                                        &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            list->Reindex();
         }
     }
 
@@ -168,7 +186,14 @@ namespace Kvar
     {
         while (!m_Children.IsEmpty())
         {
-            RemoveChild(*m_Children.Begin());
+            const int before = m_Children.Size();
+            RemoveChild(*m_Children.begin());
+            // A damaged load may list a child twice, or leave one unresolved:
+            // no index knows that element, so it leaves here and the loop ends.
+            if (m_Children.Size() == before)
+            {
+                m_Children.GetListToRead().PopFront();
+            }
         }
     }
 
@@ -204,7 +229,7 @@ namespace Kvar
         }
         if (includeDead)
         {
-            for (Entity* child : m_DeadChildren)
+            for (Entity* child : m_DeadChildren.GetList())
             {
                 out.PushBack(child);
             }
@@ -226,29 +251,33 @@ namespace Kvar
 
     void IParent::Load(Archive& archive)
     {
-        EntityList* lists[] = {&m_Children,   &m_Planets,     &m_CapitalShips,      &m_StarBases,
-                               &m_Ships,      &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren};
+        IndexedEntityList* lists[] = {&m_Children,   &m_Planets,     &m_CapitalShips,      &m_StarBases,
+                                      &m_Ships,      &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren};
         for (int i = 0; i < 8; ++i)
         {
-            ArchivableEntityPtrList(LIST_LABELS[i], lists[i]).Read(archive);
+            ArchivableEntityPtrList(LIST_LABELS[i], &lists[i]->GetListToRead()).Read(archive);
         }
+        m_AreListsIndexed = false;
     }
 
     void IParent::Save(Archive& archive) const
     {
-        const EntityList* lists[] = {&m_Children,   &m_Planets,     &m_CapitalShips,      &m_StarBases,
-                                     &m_Ships,      &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren};
+        const IndexedEntityList* lists[] = {&m_Children,   &m_Planets,     &m_CapitalShips,      &m_StarBases,
+                                            &m_Ships,      &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren};
         for (int i = 0; i < 8; ++i)
         {
-            ArchivableEntityPtrList(LIST_LABELS[i], lists[i]).Write(archive);
+            ArchivableEntityPtrList(LIST_LABELS[i], &lists[i]->GetList()).Write(archive);
         }
     }
 
     uint32_t IParent::GetCheckSum() const
     {
-        return CalculateEntityListCheckSum(m_Children) + CalculateEntityListCheckSum(m_Planets) +
-               CalculateEntityListCheckSum(m_CapitalShips) + CalculateEntityListCheckSum(m_StarBases) +
-               CalculateEntityListCheckSum(m_Ships) + CalculateEntityListCheckSum(m_SensorShips) +
-               CalculateEntityListCheckSum(m_ResourceAsteroids) + CalculateEntityListCheckSum(m_DeadChildren);
+        uint32_t sum = 0;
+        for (const IndexedEntityList* list : {&m_Children, &m_Planets, &m_CapitalShips, &m_StarBases, &m_Ships,
+                                              &m_SensorShips, &m_ResourceAsteroids, &m_DeadChildren})
+        {
+            sum += CalculateEntityListCheckSum(list->GetList());
+        }
+        return sum;
     }
 }

@@ -9,8 +9,16 @@
 // dead children or, dead without death effects, in neither; never in both.
 // An orbit body's per-player knowledge hears of every child that enters or
 // leaves the typed lists. The lists are saved as they are, not rebuilt.
+//
+// A home well holds thousands of children, and a released fighter passes
+// through its well on the way out, so every list knows where each entity
+// stands (IndexedEntityList): a child leaves without a walk. An entity is
+// in each list at most once, a ship once in the ships even when it answers
+// to two ship kinds. A load fills the lists as saved; they are indexed
+// before their first change, once the fix-ups have filled them.
 
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/IndexedEntityList.h"
 
 #include <cstdint>
 
@@ -42,14 +50,14 @@ namespace Kvar
         // their subtrees.
         void GetNonOrbitBodyChildren(EntityList& out, bool includeDead) const;
 
-        const EntityList& GetChildren() const { return m_Children; }
-        const EntityList& GetPlanets() const { return m_Planets; }
-        const EntityList& GetCapitalShips() const { return m_CapitalShips; }
-        const EntityList& GetStarBases() const { return m_StarBases; }
-        const EntityList& GetShips() const { return m_Ships; }
-        const EntityList& GetSensorShips() const { return m_SensorShips; }
-        const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids; }
-        const EntityList& GetDeadChildren() const { return m_DeadChildren; }
+        const EntityList& GetChildren() const { return m_Children.GetList(); }
+        const EntityList& GetPlanets() const { return m_Planets.GetList(); }
+        const EntityList& GetCapitalShips() const { return m_CapitalShips.GetList(); }
+        const EntityList& GetStarBases() const { return m_StarBases.GetList(); }
+        const EntityList& GetShips() const { return m_Ships.GetList(); }
+        const EntityList& GetSensorShips() const { return m_SensorShips.GetList(); }
+        const EntityList& GetResourceAsteroids() const { return m_ResourceAsteroids.GetList(); }
+        const EntityList& GetDeadChildren() const { return m_DeadChildren.GetList(); }
 
         void Load(Archive& archive);
         void Save(Archive& archive) const;
@@ -59,15 +67,18 @@ namespace Kvar
         void AddToTypedLists(Entity& child);
         void RemoveFromTypedLists(Entity& child);
         void CollectDescendants(EntityList& out, bool includeDead, bool skipOrbitBodies) const;
+        // The lists of a load are indexed before their first change.
+        void IndexReadLists();
 
         Entity* m_pOwnerEntity;
-        EntityList m_Children;
-        EntityList m_Planets;
-        EntityList m_CapitalShips;
-        EntityList m_StarBases;
-        EntityList m_Ships;
-        EntityList m_SensorShips;
-        EntityList m_ResourceAsteroids;
-        EntityList m_DeadChildren;
+        IndexedEntityList m_Children;
+        IndexedEntityList m_Planets;
+        IndexedEntityList m_CapitalShips;
+        IndexedEntityList m_StarBases;
+        IndexedEntityList m_Ships;
+        IndexedEntityList m_SensorShips;
+        IndexedEntityList m_ResourceAsteroids;
+        IndexedEntityList m_DeadChildren;
+        bool m_AreListsIndexed = true;
     };
 }
