@@ -1,10 +1,16 @@
 #pragma once
-// The user-interface hub's ten hot-key groups, as the user actions reach
-// them: map the selection to a group, select a group.
+// The user-interface hub's ten hot-key groups, as the user actions and the
+// fleet code reach them: map the selection to a group, select a group, and
+// let a ship that joins a fleet join the group holding that fleet. The hub
+// installs its groups (HotKeyGroupSet); until then no group is mapped or
+// selected.
+
+#include "Game/Entity/EntityList.h"
 
 namespace Kvar
 {
-    // Neutral until the hot-key groups (G11): no group is mapped or selected.
+    class Entity;
+
     class HotKeyGroups
     {
     public:
@@ -12,5 +18,13 @@ namespace Kvar
 
         virtual void MapHotKeyGroup(int /*groupIndex*/) {}
         virtual void SelectHotKeyGroup(int /*groupIndex*/) {}
+        // The ship is about to join a fleet of fleetShips: it joins the
+        // first group that holds exactly those ships.
+        virtual void AddEntityToControlGroup(Entity& /*ship*/, const EntityList& /*fleetShips*/) {}
+
+        // NULL while none is installed.
+        static HotKeyGroups* Get();
+        // The previous one is returned.
+        static HotKeyGroups* Install(HotKeyGroups* groups);
     };
 }
