@@ -18,12 +18,11 @@ namespace Kvar
         EntityOrderQueries(const EntityOrderQueries&) = delete;
         EntityOrderQueries& operator=(const EntityOrderQueries&) = delete;
 
-        // 0 to 11, or -1.
-        // Neutral until the group priorities of the user interface (G11): -1,
-        // no category, for every entity.
+        // 0 to 11, or -1: the selection priority (GroupSelection). Without
+        // the user interface's camera control installed: -1 for every entity.
         virtual int GetSelectionCategory(const Entity& entity) const;
-        // Neutral until the user interface's input dispatch (G11): every
-        // entity may take the focus.
+        // Without the user interface's camera control installed every entity
+        // may take the focus.
         virtual bool IsFocusableEntity(const Entity& entity) const;
 
         // The installed answers, or the neutral ones.

@@ -27,6 +27,7 @@
 #include "Game/Interaction/EntityPicker.h"
 #include "Game/Interaction/GroupSelection.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputSystem.h"
 #include "Game/Render/GalaxyViewCamera.h"
 #include "Game/Render/GalaxyViewCameraControl.h"
@@ -101,6 +102,7 @@ namespace Kvar
         }
         m_pPreviousFocus = UserInterfaceCameraFocus::Install(this);
         m_pPreviousQueries = EntityOrderQueries::Install(this);
+        g_UserActionSystem.SetCameras(this);
         m_IsInstalled = true;
     }
 
@@ -112,6 +114,7 @@ namespace Kvar
         }
         UserInterfaceCameraFocus::Install(m_pPreviousFocus);
         EntityOrderQueries::Install(m_pPreviousQueries);
+        g_UserActionSystem.SetCameras(nullptr);
         m_IsInstalled = false;
     }
 
