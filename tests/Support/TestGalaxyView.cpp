@@ -6,11 +6,13 @@ namespace Kvar::Test
 {
     TestCamera::TestCamera()
         : m_pPrevious(GalaxyViewCamera::Install(this))
+        , m_pPreviousControl(GalaxyViewCameraControl::Install(this))
     {
     }
 
     TestCamera::~TestCamera()
     {
+        GalaxyViewCameraControl::Install(m_pPreviousControl);
         GalaxyViewCamera::Install(m_pPrevious);
     }
 

@@ -2,7 +2,8 @@
 // The parts of the galaxy view the entities' render interfaces reach, for
 // tests: a scripted camera (its frame, switches, place, projection answers
 // and star settings are public fields; it records what it was asked to
-// project), a queue that records the main-view icons handed in, and
+// project; as camera 0's control it answers its pick ray, drawn entities,
+// icons and focus from fields and records every move it is asked), a queue that records the main-view icons handed in, and
 // entries of the skybox properties table. Each is installed while it lives.
 //
 //     TestCamera camera;                  // camera 0, frame 1
@@ -11,18 +12,21 @@
 //     star.AddStarIcon(0, CameraID::Main, 16);   // icons.icons[0] ...
 
 #include "Engine/Math/Rectangle.h"
+#include "Game/Entity/Entity.h"
 #include "Game/Render/Effect/ExhaustTrailRenderList.h"
 #include "Game/Render/GalaxyViewCamera.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Render/MainViewIconQueue.h"
 #include "Game/Render/SkyboxRenderer.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace Kvar::Test
 {
-    class TestCamera final : public GalaxyViewCamera
+    class TestCamera final : public GalaxyViewCamera, public GalaxyViewCameraControl
     {
     public:
         TestCamera();
@@ -57,6 +61,46 @@ namespace Kvar::Test
         ExhaustTrailRenderList* GetTrailRenderList() const override { return &trailRenderList; }
         Matrix44 GetViewProjection() const override { return viewProjection; }
 
+        // GalaxyViewCameraControl: the answers from the fields below; the
+        // cursor asked about and every move are recorded.
+        Vector3 GetPickRayDirection(Point screenPoint) const override
+        {
+            rayPoints.push_back(screenPoint);
+            return pickDirection;
+        }
+        std::span<Entity* const> GetRenderedEntities() const override { return renderedEntities; }
+        std::span<const Icon> GetMainViewIcons() const override { return icons; }
+        Entity* GetFocusEntity() const override { return focusEntity; }
+        GalaxyPosition GetCenterPoint() const override { return centerPoint; }
+        Entity* GetZoomFocusEntity(float) const override { return zoomFocusEntity; }
+        bool IsBusy() const override { return isBusy; }
+        float GetDesiredZoomDistance() const override { return desiredZoomDistance; }
+        void SetDesiredZoomDistance(float distance) override
+        {
+            desiredZoomDistance = distance;
+            moves.push_back({u"SetDesiredZoomDistance", distance});
+        }
+        void ZoomToEntity(Entity& entity) override
+        {
+            focusEntity = &entity;
+            moves.push_back({u"ZoomToEntity", float(entity.GetEntityID())});
+        }
+        void ZoomStep(bool zoomIn) override { moves.push_back({u"ZoomStep", zoomIn ? 1.0f : -1.0f}); }
+        void RotateHorizontal(float angle) override { moves.push_back({u"RotateHorizontal", angle}); }
+        void RotateVertical(float angle) override { moves.push_back({u"RotateVertical", angle}); }
+        void RotateThirdAxis(float angle) override { moves.push_back({u"RotateThirdAxis", angle}); }
+        void PanHorizontal(float delta) override { moves.push_back({u"PanHorizontal", delta}); }
+        void PanVertical(float delta) override { moves.push_back({u"PanVertical", delta}); }
+        void StrafeHorizontal(int direction) override { moves.push_back({u"StrafeHorizontal", float(direction)}); }
+        void StrafeVertical(int direction) override { moves.push_back({u"StrafeVertical", float(direction)}); }
+
+        struct Move
+        {
+            std::u16string what;
+            float value;
+            friend bool operator==(const Move&, const Move&) = default;
+        };
+
         struct ShakeCall
         {
             GalaxyPosition at;
@@ -82,8 +126,20 @@ namespace Kvar::Test
         mutable std::vector<Vector3> offsetVectors;
         mutable size_t sphereSizeCalls = 0;
 
+        Vector3 pickDirection{0.0f, 0.0f, 1.0f};
+        std::vector<Entity*> renderedEntities;
+        std::vector<Icon> icons;
+        Entity* focusEntity = nullptr;
+        GalaxyPosition centerPoint;
+        Entity* zoomFocusEntity = nullptr;
+        bool isBusy = false;
+        float desiredZoomDistance = 0.0f;
+        std::vector<Move> moves;
+        mutable std::vector<Point> rayPoints;
+
     private:
         const GalaxyViewCamera* m_pPrevious;
+        GalaxyViewCameraControl* m_pPreviousControl;
     };
 
     class RecordingIconQueue final : public MainViewIconQueue

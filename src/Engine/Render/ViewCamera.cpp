@@ -4,7 +4,7 @@ namespace Kvar
 {
     namespace
     {
-        // Neutral until the camera system (G11) sets camera 0: none, so no
+        // Neutral until the galaxy view's camera system (V2) sets camera 0: none, so no
         // tiled screenshot and no marker projection.
         constinit const ViewCamera* s_pCamera0 = nullptr;
     }

@@ -164,7 +164,7 @@ namespace Kvar
         // The later subsystems; NULL for none. The game object's start-up
         // sets the pause state (its pause counters); a started galaxy sets
         // the moving sounds (its sound positions).
-        // Neutral until the camera's listener (G11) and the debug tools (V)
+        // Neutral until the galaxy view camera's listener (V2) and the debug tools (V)
         // set theirs: no listener, no debug options.
         void SetPauseState(const SoundPauseState* state) { m_pPauseState = state; }
         const SoundPauseState* GetPauseState() const { return m_pPauseState; }

@@ -18,10 +18,11 @@ namespace Kvar
         EntityOrderQueries(const EntityOrderQueries&) = delete;
         EntityOrderQueries& operator=(const EntityOrderQueries&) = delete;
 
-        // 0 to 11, or -1. The user-interface hub's camera control answers
-        // both while a game runs; without it: -1, no category, for every
-        // entity, and every entity may take the focus.
+        // 0 to 11, or -1: the selection priority (GroupSelection). Without
+        // the user interface's camera control installed: -1 for every entity.
         virtual int GetSelectionCategory(const Entity& entity) const;
+        // Without the user interface's camera control installed every entity
+        // may take the focus.
         virtual bool IsFocusableEntity(const Entity& entity) const;
 
         // The installed answers, or the neutral ones.

@@ -14,6 +14,8 @@ namespace Kvar
     class HotKeyGroups
     {
     public:
+        static constexpr int GROUP_COUNT = 10;
+
         virtual ~HotKeyGroups() = default;
 
         virtual void MapHotKeyGroup(int /*groupIndex*/) {}
@@ -21,6 +23,8 @@ namespace Kvar
         // The ship is about to join a fleet of fleetShips: it joins the
         // first group that holds exactly those ships.
         virtual void AddEntityToControlGroup(Entity& /*ship*/, const EntityList& /*fleetShips*/) {}
+        // Group n's entities in order; NULL while no group exists.
+        virtual const EntityList* GetHotKeyGroup(int /*groupIndex*/) const { return nullptr; }
 
         // NULL while none is installed.
         static HotKeyGroups* Get();

@@ -18,5 +18,9 @@ namespace Kvar
         virtual Window* GetWindow() { return nullptr; }
         virtual bool IsShowing(const Entity& /*entity*/) const { return false; }
         virtual void Close() {}
+        // The card of what the cursor hovers replaces the card's context and
+        // the window opens: context kind 1 for the entity alone, 5 for the
+        // whole list of a pip cloud or the members of a fleet.
+        virtual void ShowHoverCard(Entity& /*entity*/, int /*contextKind*/) {}
     };
 }

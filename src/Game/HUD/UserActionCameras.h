@@ -4,7 +4,8 @@
 
 namespace Kvar
 {
-    // Neutral until the UI hub and the camera system (G11): no camera moves.
+    // The user interface's camera control answers (CameraControl); without
+    // it no camera moves.
     class UserActionCameras
     {
     public:

@@ -8,7 +8,7 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the UI hub and camera (G11) install the focus: nothing is followed.
+    // The user interface's camera control installs itself (CameraControl).
     class UserInterfaceCameraFocus
     {
     public:

@@ -19,6 +19,10 @@ namespace Kvar
 {
     class Entity;
     class Galaxy;
+    class GalaxyViewCamera;
+    class Matrix33;
+    class RenderVisibility;
+    class Vector3;
     class GroupSelection;
     class InfoCardWindow;
     class Selection;
@@ -86,6 +90,12 @@ namespace Kvar
     private:
         void PickMeshes(Slot slot, float& best, Point cursor, bool markHits);
         void PickIcons(Slot slot, float best, Point cursor, bool trackNearest);
+        // Large on screen: the ray must hit the mesh itself, not only its sphere.
+        static bool HitTestMeshPrecisely(const Entity& entity, const RenderVisibility& visibility,
+                                         const Vector3& fromCamera, const Matrix33& orientation,
+                                         const Vector3& direction, const GalaxyViewCamera& camera);
+        // A pip cloud stands for its container, a fleet for its leader.
+        static Entity* StandInForNearest(Entity* entity);
         Entity*& SlotEntity(Slot slot);
 
         Entity* m_pEntityUnderCursor = nullptr;

@@ -11,6 +11,8 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     namespace
@@ -149,7 +151,18 @@ namespace Kvar
 
     bool GroupSelection::Contains(const Entity* entity) const
     {
-        return m_Entities.Contains(const_cast<Entity*>(entity));
+        return std::binary_search(m_Members.begin(), m_Members.end(), entity);
+    }
+
+    void GroupSelection::Append(Entity* entity, int priority)
+    {
+        m_Entities.PushBack(entity);
+        m_Members.insert(std::lower_bound(m_Members.begin(), m_Members.end(), entity), entity);
+        // Added without priorities, the first entity still ranks the group.
+        if (m_Entities.Size() == 1)
+        {
+            m_Priority = priority;
+        }
     }
 
     void GroupSelection::AddByPriority(Entity* entity, int limit)
@@ -159,19 +172,19 @@ namespace Kvar
             return;
         }
         const int priority = GetPriority(entity);
-        const int highest = m_Entities.IsEmpty() ? -1 : GetPriority(GetFirst());
+        const int highest = m_Entities.IsEmpty() ? -1 : m_Priority;
         if (limit >= 1 && priority >= limit)
         {
             return;
         }
         if (highest < priority)
         {
-            m_Entities.Clear();
-            m_Entities.PushBack(entity);
+            Clear();
+            Append(entity, priority);
         }
         else if (highest == priority)
         {
-            m_Entities.PushBack(entity);
+            Append(entity, priority);
         }
     }
 
@@ -179,17 +192,32 @@ namespace Kvar
     {
         if (entity != nullptr && !Contains(entity))
         {
-            m_Entities.PushBack(entity);
+            Append(entity, m_Entities.IsEmpty() ? GetPriority(entity) : m_Priority);
         }
     }
 
     void GroupSelection::Remove(const Entity* entity)
     {
+        const auto member = std::lower_bound(m_Members.begin(), m_Members.end(), entity);
+        if (member == m_Members.end() || *member != entity)
+        {
+            return;
+        }
+        m_Members.erase(member);
         for (auto i = m_Entities.Begin(); i != m_Entities.End();)
         {
             i = *i == entity ? m_Entities.Erase(i) : ++i;
         }
+        if (!m_Entities.IsEmpty())
+        {
+            m_Priority = GetPriority(GetFirst());
+        }
     }
 
-    void GroupSelection::Clear() { m_Entities.Clear(); }
+    void GroupSelection::Clear()
+    {
+        m_Entities.Clear();
+        m_Members.clear();
+        m_Priority = -1;
+    }
 }

@@ -12,6 +12,8 @@
 
 #include "Game/Entity/EntityList.h"
 
+#include <vector>
+
 namespace Kvar
 {
     class Entity;
@@ -47,6 +49,13 @@ namespace Kvar
         void Clear();
 
     private:
+        void Append(Entity* entity, int priority);
+
         EntityList m_Entities;
+        // The same entities sorted by address, for membership alone (the
+        // list gives the order): a band box over thousands stays linear.
+        std::vector<const Entity*> m_Members;
+        // Of every entity in the list; -1 while empty.
+        int m_Priority = -1;
     };
 }

@@ -9,6 +9,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserActionSystem.h"
 
 namespace Kvar
 {
@@ -40,7 +41,27 @@ namespace Kvar
     {
     }
 
-    HotKeyGroupSet::~HotKeyGroupSet() = default;
+    HotKeyGroupSet::~HotKeyGroupSet() { Uninstall(); }
+
+    void HotKeyGroupSet::Install()
+    {
+        if (!m_IsInstalled)
+        {
+            m_pPrevious = HotKeyGroups::Install(this);
+            g_UserActionSystem.SetHotKeyGroups(this);
+            m_IsInstalled = true;
+        }
+    }
+
+    void HotKeyGroupSet::Uninstall()
+    {
+        if (m_IsInstalled)
+        {
+            HotKeyGroups::Install(m_pPrevious);
+            g_UserActionSystem.SetHotKeyGroups(nullptr);
+            m_IsInstalled = false;
+        }
+    }
 
     bool HotKeyGroupSet::IsEligible(const Entity* entity)
     {

@@ -27,8 +27,6 @@ namespace Kvar
     class HotKeyGroupSet : public HotKeyGroups, public Archivable
     {
     public:
-        static constexpr int GROUP_COUNT = 10;
-
         // Selects a list the way a click does.
         class ClickSelector
         {
@@ -41,6 +39,7 @@ namespace Kvar
 
         // The selection is the one mapped from; it must outlive the set.
         explicit HotKeyGroupSet(const Selection& selection);
+        // Uninstalls itself.
         ~HotKeyGroupSet() override;
         HotKeyGroupSet(const HotKeyGroupSet&) = delete;
         HotKeyGroupSet& operator=(const HotKeyGroupSet&) = delete;
@@ -54,6 +53,11 @@ namespace Kvar
         // Appended when absent and eligible.
         void AddEntityToHotKeyGroup(int groupIndex, Entity* entity);
         const EntityList& GetGroup(int groupIndex) const;
+        const EntityList* GetHotKeyGroup(int groupIndex) const override { return &GetGroup(groupIndex); }
+        // As the groups the user actions, the fleet code and the tutorial
+        // reach; Uninstall puts back what was there.
+        void Install();
+        void Uninstall();
 
         // Every occurrence in every group leaves.
         void OnEntityReleased(const Entity& entity);
@@ -74,6 +78,8 @@ namespace Kvar
 
         const Selection& m_Selection;
         ClickSelector* m_pSelector = nullptr;
+        HotKeyGroups* m_pPrevious = nullptr;
+        bool m_IsInstalled = false;
         FixedArray<EntityList, GROUP_COUNT> m_Groups;
     };
 }

@@ -4,6 +4,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Debug/Report.h"
 #include "Engine/Debug/Verify.h"
+#include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
@@ -650,6 +651,17 @@ namespace Kvar
     {
         if (IUserInterface* ui = pEntity != nullptr ? pEntity->GetIUserInterfacePtr() : nullptr)
         {
+            // The flag changes here, before the interface's highlight pass
+            // could see it change: the highlight's times start here too.
+            if (ui->isSelected != isSelected)
+            {
+                const float now = g_TimeSystem.GetRealTime();
+                ui->selectionChangeTime = now;
+                if (isSelected)
+                {
+                    ui->selectedTime = now;
+                }
+            }
             ui->isSelected = isSelected;
         }
     }

@@ -12,7 +12,7 @@ namespace Kvar
     class Entity;
     class Galaxy;
 
-    // Neutral until the camera system (G11): no camera, nothing followed.
+    // Neutral until the galaxy view's camera system (V2): no camera, nothing followed.
     class GameCameraSystem
     {
     public:

@@ -1,9 +1,11 @@
 #include "Game/Tutorial/GalaxyTutorialView.h"
 
 #include "Game/Core/Game.h"
+#include "Game/HUD/HotKeyGroups.h"
 #include "Game/Interaction/ActionGridState.h"
 #include "Game/Interaction/UserActionSystem.h"
 #include "Game/Interaction/UserInputID.h"
+#include "Game/Render/GalaxyViewCameraControl.h"
 #include "Game/Tutorial/GalaxyTutorialState.h"
 
 namespace Kvar
@@ -22,4 +24,31 @@ namespace Kvar
     }
 
     void GalaxyTutorialView::QuitGame() { g_Game.gameSetup.RequestQuitGame(); }
+    const EntityList* GalaxyTutorialView::GetHotKeyGroup(int group) const
+    {
+        const HotKeyGroups* groups = HotKeyGroups::Get();
+        return groups != nullptr && group >= 0 && group < HotKeyGroups::GROUP_COUNT ? groups->GetHotKeyGroup(group) : nullptr;
+    }
+
+    void GalaxyTutorialView::ZoomToEntity(Entity& entity)
+    {
+        if (GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get())
+        {
+            control->ZoomToEntity(entity);
+        }
+    }
+
+    void GalaxyTutorialView::SetZoomDistance(float distance)
+    {
+        if (GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get())
+        {
+            control->SetDesiredZoomDistance(distance);
+        }
+    }
+
+    float GalaxyTutorialView::GetZoomDistance() const
+    {
+        const GalaxyViewCameraControl* control = GalaxyViewCameraControl::Get();
+        return control != nullptr ? control->GetDesiredZoomDistance() : 0.0f;
+    }
 }

@@ -61,20 +61,20 @@ namespace Kvar
         virtual bool GetPipCloudArea(const Entity& /*planet*/, Rectangle& /*area*/) const { return false; }
         virtual void CloseFullScreenWindows() {}
 
-        // Neutral until the hub's hot-key groups (G11): every group is empty (NULL).
-        virtual const EntityList* GetHotKeyGroup(int /*group*/) const { return nullptr; }
+        // The installed hot-key groups' (HotKeyGroups); NULL without them.
+        virtual const EntityList* GetHotKeyGroup(int group) const;
 
         // Neutral until the research screen (S): never open.
         // A field outside 0 to 5 leaves the page as it is.
         virtual void OpenResearchScreen(int /*researchField*/) {}
         virtual void CloseResearchScreen() {}
 
-        // Neutral until the camera system (G11): no camera to move; the
-        // zoom distance reads 0.
-        virtual void ZoomToEntity(Entity& /*entity*/) {}
+        // Camera 0's control (GalaxyViewCameraControl); without one no
+        // camera moves and the zoom distance reads 0.
+        virtual void ZoomToEntity(Entity& entity);
         // Sets the main camera's zoom distance and its second zoom value to 0.
-        virtual void SetZoomDistance(float /*distance*/) {}
-        virtual float GetZoomDistance() const { return 0.0f; }
+        virtual void SetZoomDistance(float distance);
+        virtual float GetZoomDistance() const;
 
         // Neutral until the skybox's mesh (V3): no backdrop is made.
         virtual void SetSkyboxBackdrop(const char16_t* /*name*/) {}

@@ -18,6 +18,7 @@
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxyBasis.h"
 #include "Game/Galaxy/GalaxySystems.h"
+#include "Game/HUD/UserInterfaceCameraFocus.h"
 
 namespace Kvar
 {
@@ -58,7 +59,13 @@ namespace Kvar
     void IFighter::SetIsDocked(bool docked)
     {
         const bool isLaunched = m_isDocked && !docked;
+        const bool isDocking = !m_isDocked && docked;
         m_isDocked = docked;
+        // A camera that followed the fighter follows its carrier instead.
+        if (isDocking && m_entity != nullptr)
+        {
+            TransferCameraFocus(GetSquadOwner(), m_entity);
+        }
         // A launched fighter is shown wherever its carrier is.
         const Galaxy* galaxy = m_entity != nullptr ? m_entity->GetGalaxy() : nullptr;
         if (GalaxySystems* systems = isLaunched && galaxy != nullptr ? galaxy->GetSystems() : nullptr)

@@ -18,6 +18,7 @@
 #include "Game/Entity/Support/EntityOrbitBody.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/HUD/GalaxySelectionNotices.h"
+#include "Game/HUD/HotKeyGroups.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
@@ -175,6 +176,11 @@ namespace Kvar
         if (ownAttacker != nullptr && leaderAttacker != nullptr)
         {
             ownAttacker->AdoptAutoAttackRange(leaderAttacker->GetAutoAttackRange());
+        }
+        // The player's hot-key group of this fleet takes the newcomer too.
+        if (HotKeyGroups* groups = HotKeyGroups::Get())
+        {
+            groups->AddEntityToControlGroup(*m_owner, best->GetShips());
         }
         best->AddShip(m_owner);
         best->UpdateFollowers();

@@ -26,6 +26,8 @@ namespace Kvar
         // True unless the entity is dead.
         virtual bool IsSelectableByBox(const Entity* entity) const;
         virtual bool IsSelectable(const Entity* entity) const { return IsSelectableByBox(entity); }
+        // The cursor may stand for it (icons and meshes under the cursor).
+        virtual bool IsPickable(const Entity* entity) const { return IsSelectableByBox(entity); }
         // The brush of the definition's "picture".
         virtual Brush* GetPicture() const = 0;
 

@@ -1,0 +1,84 @@
+// One frame's work of the entity under the cursor at scale: picking among
+// 5,000 entities drawn with meshes and 5,000 main-view icons, refilling a
+// band box's group over them, and the selection marks.
+//  - BM_HoverFrame: UpdateEntityUnderCursor, UpdateBandBoxedEntities and
+//    UpdateSelectionHighlights once each. Target (Release): under 1 ms.
+
+#include "Game/Interaction/EntityPicker.h"
+#include "Game/Interaction/GroupSelection.h"
+#include "Game/Interaction/Selection.h"
+#include "Support/TestEntity.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/TestWorld.h"
+
+#include <benchmark/benchmark.h>
+
+namespace Kvar
+{
+    namespace
+    {
+        constexpr int ENTITY_COUNT = 5000;
+        constexpr int ICON_COUNT = 5000;
+        constexpr int GRID = 100;
+
+        void BM_HoverFrame(benchmark::State& state)
+        {
+            Test::TestWorld world{2};
+            world.localPlayerIndex = 0;
+            Test::TestCamera camera;
+            // A grid of ships ahead of the camera, 10 pixels apart on screen.
+            for (int i = 0; i < ENTITY_COUNT; ++i)
+            {
+                Test::TestEntity& unit = world.Create(Test::TestKind::Frigate);
+                unit.hasUserInterface = true;
+                unit.radius = 5.0f;
+                const int column = i % GRID;
+                const int row = i / GRID;
+                unit.basis.m_Position =
+                    GalaxyPosition() + Vector3(float(column - GRID / 2) * 20.0f, float(row - 25) * 20.0f, 1000.0f);
+                unit.SetPlayerIndex(i % 2, 0);
+                RenderVisibility& visibility = unit.GetVisibility(CameraID::Main);
+                visibility.m_CameraID = CameraID::Main;
+                visibility.m_ScreenSpaceFrame = camera.frame;
+                visibility.m_FrustumHitFrame = camera.frame;
+                visibility.m_IsOnScreen = true;
+                visibility.m_ScreenPoint = Point(column * 10, row * 10);
+                visibility.m_ScreenRectangle = Rectangle(column * 10 - 4, row * 10 - 4, column * 10 + 4, row * 10 + 4);
+                camera.renderedEntities.push_back(&unit);
+            }
+            for (int i = 0; i < ICON_COUNT; ++i)
+            {
+                Entity* entity = camera.renderedEntities[size_t(i % ENTITY_COUNT)];
+                const int x = (i * 37) % 1024;
+                const int y = (i * 53) % 768;
+                camera.icons.push_back({entity, Rectangle(x, y, x + 16, y + 16)});
+            }
+            camera.pickDirection = Vector3(0.0f, 0.0f, 1.0f);
+            Selection selection;
+            for (int i = 0; i < 50; ++i)
+            {
+                selection.AddEntity(camera.renderedEntities[size_t(i * 2)]);
+            }
+            EntityPicker picker;
+            GroupSelection boxed;
+            float now = 0.0f;
+            for (auto _ : state)
+            {
+                picker.UpdateEntityUnderCursor(Point(512, 384), false, false);
+                EntityPicker::UpdateBandBoxedEntities(boxed, true, Rectangle(300, 200, 700, 500));
+                EntityPicker::UpdateSelectionHighlights(selection, boxed, &world, now);
+                now += 0.016f;
+                benchmark::DoNotOptimize(picker.GetEntityUnderCursor());
+            }
+            state.counters["boxed"] = float(boxed.GetEntities().Size());
+            selection.SelectOnly(nullptr);
+            for (Entity* entity : camera.renderedEntities)
+            {
+                selection.OnEntityReleased(entity);
+            }
+        }
+        BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMicrosecond);
+    }
+}
+
+BENCHMARK_MAIN();

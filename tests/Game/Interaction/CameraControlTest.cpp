@@ -1,0 +1,273 @@
+// How the player moves camera 0: drags, edge strafing, focus upkeep, the
+// zoom presets, the fighters' focus hand-over and the targets of orders at
+// the cursor, over a scripted camera.
+
+#include "Game/Interaction/CameraControl.h"
+
+#include "Engine/Core/Settings.h"
+#include "Game/Entity/Interfaces/IFighter.h"
+#include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Galaxy/GalaxySystems.h"
+#include "Game/Galaxy/SensorSystem.h"
+#include "Game/Interaction/CursorActionRecord.h"
+#include "Game/Interaction/EntityPicker.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInputSystem.h"
+#include "Support/ReportCapture.h"
+#include "Support/TestEntity.h"
+#include "Support/TestGalaxyView.h"
+#include "Support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Kvar
+{
+    namespace
+    {
+        using Kvar::Test::TestEntity;
+        using Move = Kvar::Test::TestCamera::Move;
+        namespace TestKind = Kvar::Test::TestKind;
+
+        class CameraControlTest : public ::testing::Test
+        {
+        protected:
+            CameraControlTest()
+            {
+                world.localPlayerIndex = 0;
+                control.SetGalaxy(&world);
+                control.Install();
+            }
+
+            ~CameraControlTest() override
+            {
+                control.Uninstall();
+                selection.SelectOnly(nullptr);
+                selection.OnEntityReleased(selection.GetLastSubSelectedEntity());
+            }
+
+            TestEntity& Unit(float x, int owner = 1, unsigned kinds = TestKind::Frigate)
+            {
+                TestEntity& unit = world.Create(kinds);
+                unit.hasUserInterface = true;
+                unit.basis.m_Position = GalaxyPosition() + Vector3(x, 0.0f, 0.0f);
+                if (owner != -1)
+                {
+                    unit.SetPlayerIndex(owner, 0);
+                }
+                return unit;
+            }
+
+            Kvar::Test::ReportCapture capture;
+            Kvar::Test::TestWorld world{2};
+            Kvar::Test::TestCamera camera;
+            Selection selection;
+            EntityPicker picker;
+            CameraControl control{selection, picker};
+        };
+    }
+
+    TEST_F(CameraControlTest, DragsRotateWithTheRightButtonAndPanWithTheMiddle)
+    {
+        using B = CameraControl::Buttons;
+        struct Case
+        {
+            B buttons;
+            std::vector<Move> x;
+            std::vector<Move> y;
+        };
+        const Case cases[] = {
+            {B{false, true, false}, {{u"RotateHorizontal", 1.0f}}, {{u"RotateVertical", 1.0f}}},
+            {B{true, true, false}, {{u"RotateThirdAxis", 1.0f}}, {}},
+            {B{false, false, true}, {{u"PanHorizontal", 50.0f}}, {{u"PanVertical", 50.0f}}},
+            {B{true, false, false}, {}, {}},
+            {B{false, true, true}, {{u"RotateHorizontal", 1.0f}}, {{u"RotateVertical", 1.0f}}},
+        };
+        for (const Case& c : cases)
+        {
+            camera.moves.clear();
+            control.OnCursorMoveX(50.0f, c.buttons);
+            EXPECT_EQ(c.x, camera.moves);
+            camera.moves.clear();
+            control.OnCursorMoveY(50.0f, c.buttons);
+            EXPECT_EQ(c.y, camera.moves);
+        }
+        capture.ExpectNone();
+    }
+
+    TEST_F(CameraControlTest, TheScreenEdgesStrafeWithinTheAreaUnlessTheRightButtonIsDown)
+    {
+        const bool wasSetUp = g_Settings.IsSetUp();
+        if (!wasSetUp)
+        {
+            g_Settings.SetUp();
+            capture.TakeAll();
+        }
+        const bool enabled = g_Settings.GetBool(Settings::Index::EnableAutoStrafe);
+        const int area = g_Settings.GetInt(Settings::Index::AutoStrafeAreaSize);
+        g_Settings.SetBool(Settings::Index::EnableAutoStrafe, true);
+        g_Settings.SetInt(Settings::Index::AutoStrafeAreaSize, 10);
+        struct Case
+        {
+            Point cursor;
+            bool isRightDown;
+            std::vector<Move> moves;
+        };
+        const Case cases[] = {
+            {{10, 300}, false, {{u"StrafeHorizontal", -1.0f}}},
+            {{11, 300}, false, {}},
+            {{1014, 300}, false, {{u"StrafeHorizontal", 1.0f}}},
+            {{1013, 300}, false, {}},
+            {{500, 10}, false, {{u"StrafeVertical", 1.0f}}},
+            {{500, 758}, false, {{u"StrafeVertical", -1.0f}}},
+            {{0, 0}, false, {{u"StrafeHorizontal", -1.0f}, {u"StrafeVertical", 1.0f}}},
+            {{10, 300}, true, {}},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.cursor.x * 1000 + c.cursor.y);
+            camera.moves.clear();
+            CameraControl::ScrollState state;
+            state.cursor = c.cursor;
+            state.screenSize = Point(1024, 768);
+            state.isRightDown = c.isRightDown;
+            control.UpdateKeyboardCamera(state);
+            EXPECT_EQ(c.moves, camera.moves);
+        }
+
+        // The keys move it too, each frame they are held; a text entry
+        // holding the keyboard stops it all.
+        UserInput& zoomIn = *g_UserInputSystem.GetUserInput(UserInputID::ActionCameraZoomIn);
+        UserInput& left = *g_UserInputSystem.GetUserInput(UserInputID::ActionCameraStrafeLeft);
+        zoomIn.SetIsDown(true);
+        left.SetIsDown(true);
+        camera.moves.clear();
+        CameraControl::ScrollState state;
+        state.cursor = Point(500, 300);
+        state.screenSize = Point(1024, 768);
+        control.UpdateKeyboardCamera(state);
+        EXPECT_EQ((std::vector<Move>{{u"StrafeHorizontal", -1.0f}, {u"ZoomStep", 1.0f}}), camera.moves);
+        camera.moves.clear();
+        state.isKeyboardTaken = true;
+        control.UpdateKeyboardCamera(state);
+        EXPECT_TRUE(camera.moves.empty());
+        zoomIn.SetIsDown(false);
+        left.SetIsDown(false);
+
+        g_Settings.SetBool(Settings::Index::EnableAutoStrafe, enabled);
+        g_Settings.SetInt(Settings::Index::AutoStrafeAreaSize, area);
+        if (!wasSetUp)
+        {
+            g_Settings.ShutDown();
+        }
+        capture.ExpectNone();
+    }
+
+    TEST_F(CameraControlTest, AFocusThatCannotBeSeenMovesToTheNearestThatCan)
+    {
+        TestEntity& hidden = Unit(0.0f);
+        TestEntity& nearer = Unit(100.0f);
+        TestEntity& farther = Unit(-300.0f);
+        world.FlushCreatedEntities();
+        // With no one at this machine everything may be seen; then the
+        // followed entity drops out of sight.
+        world.localPlayerIndex = -1;
+        SensorSystem& sensors = world.GetSystems()->sensors;
+        sensors.UpdateVisibility();
+        sensors.RemoveEntity(hidden);
+        ASSERT_FALSE(control.IsFocusable(&hidden));
+        ASSERT_TRUE(control.IsFocusable(&nearer));
+
+        camera.focusEntity = &hidden;
+        // Not while the camera flies on its own.
+        camera.isBusy = true;
+        control.KeepCameraFocusValid();
+        EXPECT_EQ(&hidden, camera.focusEntity);
+        camera.isBusy = false;
+        control.KeepCameraFocusValid();
+        EXPECT_EQ(&nearer, camera.focusEntity);
+        (void)farther;
+
+        // The local player's own entities may always be followed.
+        world.localPlayerIndex = 0;
+        TestEntity& own = Unit(5.0f, 0);
+        EXPECT_FALSE(sensors.IsPotentiallyVisible(own));
+        EXPECT_TRUE(control.IsFocusable(&own));
+        EXPECT_FALSE(control.IsFocusable(&hidden));
+        capture.TakeAll();
+    }
+
+    TEST_F(CameraControlTest, ADockingFighterHandsTheFocusToItsCarrier)
+    {
+        TestEntity& carrier = Unit(0.0f, 0, TestKind::Frigate);
+        TestEntity& squad = Unit(0.0f, 0, TestKind::Squad | TestKind::Parent);
+        TestEntity& fighter = Unit(50.0f, 0, TestKind::Fighter);
+        squad.SetOwner(&carrier);
+        squad.AddFighter(&fighter);
+        fighter.SetIsDocked(false);
+        camera.focusEntity = &fighter;
+        fighter.SetIsDocked(true);
+        EXPECT_EQ(&carrier, camera.focusEntity);
+
+        // Another fighter's docking leaves the focus where it is.
+        TestEntity& other = Unit(60.0f, 0, TestKind::Fighter);
+        squad.AddFighter(&other);
+        other.SetIsDocked(false);
+        other.SetIsDocked(true);
+        EXPECT_EQ(&carrier, camera.focusEntity);
+        squad.RemoveFighter(&fighter, nullptr);
+        squad.RemoveFighter(&other, nullptr);
+        capture.TakeAll();
+    }
+
+    TEST_F(CameraControlTest, AMovePastAPlanetsMoveAreaStopsAtItsEdge)
+    {
+        // The planet lies ahead of the camera, its plane level with it.
+        TestEntity& planet = Unit(0.0f, -1, TestKind::Planet);
+        // Its camera range (four radii) holds the camera.
+        planet.radius = 300.0f;
+        planet.basis.m_Position = GalaxyPosition() + Vector3(0.0f, -100.0f, 1000.0f);
+        planet.orbitBodyDefinition.moveAreaRadius = 500.0f;
+        // A squad of the local player's moves.
+        TestEntity& ship = Unit(0.0f, 0, TestKind::Squad);
+        selection.AddEntity(&ship);
+        CursorActionRecord pending;
+        pending.SetMode(CursorActionMode::Move);
+        camera.position = GalaxyPosition();
+        // The ray meets the plane 1000 beyond the planet's centre.
+        camera.pickDirection = Vector3(0.0f, -100.0f, 2000.0f).GetNormalized();
+        ASSERT_TRUE(control.IsCameraInsideOrbitBody(&planet));
+
+        float inner = 0.0f;
+        float outer = 0.0f;
+        control.GetPlacementRadii(planet, pending, inner, outer);
+        EXPECT_FLOAT_EQ(0.0f, inner);
+        EXPECT_FLOAT_EQ(500.0f, outer);
+        const CursorTarget target = control.PickEntityUnderCursor(CursorActionMode::Move, &planet, Point(1, 1), false,
+                                                                  pending);
+        EXPECT_EQ(&ship, target.actingEntity);
+        EXPECT_EQ(&planet, target.targetEntity);
+        EXPECT_TRUE(target.isLocation);
+        EXPECT_NEAR(0.0f, target.offset.x, 0.01f);
+        EXPECT_NEAR(0.0f, target.offset.y, 0.01f);
+        EXPECT_NEAR(500.0f, target.offset.z, 0.01f);
+
+        // With the right button held the target does not follow the cursor.
+        camera.pickDirection = Vector3(0.0f, -100.0f, 1050.0f).GetNormalized();
+        const CursorTarget frozen = control.PickEntityUnderCursor(CursorActionMode::Move, &planet, Point(1, 1), true,
+                                                                  pending);
+        EXPECT_NEAR(500.0f, frozen.offset.z, 0.01f);
+        // Released, inside the area: where the ray meets the plane.
+        const CursorTarget inside = control.PickEntityUnderCursor(CursorActionMode::Move, &planet, Point(1, 1), false,
+                                                                  pending);
+        EXPECT_NEAR(50.0f, inside.offset.z, 0.05f);
+
+        // A mode nothing acts for gives no target.
+        const CursorTarget none = control.PickEntityUnderCursor(CursorActionMode::Ping, &planet, Point(1, 1), false,
+                                                                pending);
+        EXPECT_EQ(nullptr, none.actingEntity);
+        EXPECT_EQ(nullptr, none.targetEntity);
+        capture.TakeAll();
+    }
+}
