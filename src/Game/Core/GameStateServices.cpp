@@ -6,6 +6,8 @@
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Interaction/Selection.h"
+#include "Game/Interaction/UserInterface.h"
 #include "Game/Network/CommandNetwork.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/ControlCommands.h"
@@ -59,7 +61,13 @@ namespace Kvar
 
     bool GameStateServices::LoadGame(Galaxy& galaxy, const GalaxySetup& setup)
     {
-        return m_Saves.Load(setup.savedGameFileName.Get(), setup.savedGameType, galaxy);
+        const bool isLoaded = m_Saves.Load(setup.savedGameFileName.Get(), setup.savedGameType, galaxy);
+        // The selection and the hot-key groups are read before the galaxy:
+        // only now, with every pointer resolved, do they know which of their
+        // entities are gone.
+        g_Selection.DropUnresolved();
+        g_UserInterface.GetHotKeyGroups().DropUnresolved();
+        return isLoaded;
     }
 
     void GameStateServices::OpenSyncLog() { m_CheckSums.OpenSyncLog(m_Galaxy.GetGame()); }
