@@ -265,12 +265,6 @@ namespace Kvar
         GameNetworkServices m_NetworkServices{*this};
         NetworkSystem network{m_NetworkServices};
 
-        // The game's network endpoints and host migration, over the game's
-        // own answers; networkSystem and the command system's network point
-        // at it unless a test installs its own.
-        GameNetworkServices m_NetworkServices{*this};
-        NetworkSystem network{m_NetworkServices};
-
         // The statistics history and the saved games (after the network
         // pointer, which the saves read at each autosave).
         GameStats gameStats;
