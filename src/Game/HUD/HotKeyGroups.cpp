@@ -4,15 +4,15 @@ namespace Kvar
 {
     namespace
     {
-        constinit HotKeyGroups* s_pInstalled = nullptr;
+        constinit HotKeyGroups* s_pInstalledGroups = nullptr;
     }
 
-    HotKeyGroups* HotKeyGroups::Get() { return s_pInstalled; }
+    HotKeyGroups* HotKeyGroups::Get() { return s_pInstalledGroups; }
 
     HotKeyGroups* HotKeyGroups::Install(HotKeyGroups* groups)
     {
-        HotKeyGroups* previous = s_pInstalled;
-        s_pInstalled = groups;
+        HotKeyGroups* previous = s_pInstalledGroups;
+        s_pInstalledGroups = groups;
         return previous;
     }
 }

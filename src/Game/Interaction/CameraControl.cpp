@@ -40,7 +40,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int MAX_ACTIVE_PLAYER_INDEX = 9;
         constexpr int ZOOM_LEVEL_COUNT = 3;
 
         GalaxyViewCameraControl* Control() { return GalaxyViewCameraControl::Get(); }
@@ -61,13 +60,6 @@ namespace Kvar
         float DistanceSquared(const GalaxyPosition& a, const GalaxyPosition& b)
         {
             return a.GetVectorTo(b).GetLengthSquared();
-        }
-
-        int ActivePlayerIndex(const Galaxy* galaxy)
-        {
-            const int active = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
-            return active >= 0 && active <= MAX_ACTIVE_PLAYER_INDEX && galaxy->GetPlayer(active) != nullptr ? active
-                                                                                                           : -1;
         }
 
         bool IsModifierFreeGridMode(CursorActionMode::Enum mode)
@@ -236,7 +228,7 @@ namespace Kvar
         {
             return true;
         }
-        const int active = ActivePlayerIndex(galaxy);
+        const int active = GroupSelection::GetActivePlayerIndex(galaxy);
         return active != -1 && IPlayerOwned::GetEntityPlayerOwnerIndex(entity) == active;
     }
 
@@ -358,7 +350,7 @@ namespace Kvar
         if (level >= 0 && level < ZOOM_LEVEL_COUNT && m_pGalaxy != nullptr)
         {
             m_pGalaxy->GetTutorialNotices().NotifyTutorialEvent(GalaxyTutorialEventType::CameraZoomLevel0 + level,
-                                                                EntityDefName(), ActivePlayerIndex(m_pGalaxy));
+                                                                EntityDefName(), GroupSelection::GetActivePlayerIndex(m_pGalaxy));
         }
         if (control != nullptr)
         {
@@ -424,7 +416,7 @@ namespace Kvar
 
     Entity* CameraControl::GetCameraOrbitBody() const
     {
-        if (ActivePlayerIndex(m_pGalaxy) == -1)
+        if (GroupSelection::GetActivePlayerIndex(m_pGalaxy) == -1)
         {
             return nullptr;
         }

@@ -1,5 +1,7 @@
 #include "Game/Interaction/GroupSelection.h"
 
+#include "Game/Player/PlayerSystem.h"
+
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
@@ -10,6 +12,7 @@
 #include "Game/Entity/Support/CargoShips.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
+#include "Game/Player/PlayerSystem.h"
 
 #include <algorithm>
 
@@ -17,19 +20,11 @@ namespace Kvar
 {
     namespace
     {
-        // The pirates and the other special players never sit at a machine.
-        constexpr int MAX_ACTIVE_PLAYER_INDEX = 9;
-
         const IPlayer* ActivePlayerOf(const Entity& entity)
         {
             const Galaxy* galaxy = entity.GetGalaxy();
-            const int active = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
-            if (active < 0 || active > MAX_ACTIVE_PLAYER_INDEX)
-            {
-                return nullptr;
-            }
-            const Entity* player = galaxy->GetPlayer(active);
-            return player != nullptr ? player->GetIPlayerPtr() : nullptr;
+            const int active = GroupSelection::GetActivePlayerIndex(galaxy);
+            return active != -1 ? galaxy->GetPlayer(active)->GetIPlayerPtr() : nullptr;
         }
 
         bool IsStarBaseConstructorFrigate(const Entity* entity)
@@ -56,6 +51,13 @@ namespace Kvar
                 default: return -1;
             }
         }
+    }
+
+    int GroupSelection::GetActivePlayerIndex(const Galaxy* galaxy)
+    {
+        const int active = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
+        return active >= 0 && active < PlayerSystem::NORMAL_PLAYER_COUNT && galaxy->GetPlayer(active) != nullptr ? active
+                                                                                                             : -1;
     }
 
     int GroupSelection::GetPriority(const Entity* entity)

@@ -17,6 +17,7 @@
 namespace Kvar
 {
     class Entity;
+    class Galaxy;
 
     class GroupSelection
     {
@@ -33,6 +34,10 @@ namespace Kvar
         // carrying a cargo type, a colony or envoy frigate, a module
         // constructor or a star base constructor.
         static bool IsCombatShip(const Entity* entity);
+        // The local player's index when it is one of the ten that can sit at
+        // a machine (the pirates and the other special players never do) and
+        // the galaxy has that player; else -1.
+        static int GetActivePlayerIndex(const Galaxy* galaxy);
 
         const EntityList& GetEntities() const { return m_Entities; }
         // NULL when empty.

@@ -8,6 +8,7 @@
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Galaxy/Galaxy.h"
+#include "Game/Interaction/GroupSelection.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionSystem.h"
 
@@ -15,7 +16,6 @@ namespace Kvar
 {
     namespace
     {
-        constexpr int MAX_ACTIVE_PLAYER_INDEX = 9;
         constexpr const char16_t* GROUP_KEY = u"HotKeyGroup";
         constexpr const char16_t* COUNT_KEY = u"numEntities";
 
@@ -73,9 +73,8 @@ namespace Kvar
         {
             return true;
         }
-        const Galaxy* galaxy = entity->GetGalaxy();
-        const int active = galaxy != nullptr ? galaxy->GetGame().GetLocalPlayerIndex() : -1;
-        if (active < 0 || active > MAX_ACTIVE_PLAYER_INDEX || galaxy->GetPlayer(active) == nullptr)
+        const int active = GroupSelection::GetActivePlayerIndex(entity->GetGalaxy());
+        if (active == -1)
         {
             return false;
         }

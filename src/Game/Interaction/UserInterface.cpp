@@ -40,7 +40,7 @@ namespace Kvar
     namespace
     {
         namespace Mode = CursorActionMode;
-        namespace Kind = SelectionActionType;
+        using Kind = SelectionActionType::Enum;
 
         constexpr int LEFT = 0;
         constexpr int RIGHT = 1;
@@ -56,7 +56,7 @@ namespace Kvar
 
         Entity* LocalPlayer() { return g_UserActionSystem.GetLocalPlayer(); }
 
-        const Entity* OrbitBodyOf(const Entity* entity)
+        const Entity* AncestorOrbitBody(const Entity* entity)
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
             return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
@@ -730,8 +730,8 @@ namespace Kvar
         {
             return -1;
         }
-        const Entity* userOrbitBody = OrbitBodyOf(user);
-        if (userOrbitBody == nullptr || userOrbitBody != OrbitBodyOf(target))
+        const Entity* userOrbitBody = AncestorOrbitBody(user);
+        if (userOrbitBody == nullptr || userOrbitBody != AncestorOrbitBody(target))
         {
             return -1;
         }
