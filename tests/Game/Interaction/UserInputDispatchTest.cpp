@@ -37,7 +37,7 @@ namespace Kvar
         using ID = UserInputID;
         using Calls = std::vector<std::string>;
 
-        class RecordingHotKeys final : public HotKeyGroups
+        class DispatchedHotKeys final : public HotKeyGroups
         {
         public:
             void MapHotKeyGroup(int group) override { calls.push_back("Map " + std::to_string(group)); }
@@ -52,7 +52,7 @@ namespace Kvar
             std::vector<std::u16string> lines;
         };
 
-        class TestConnection final : public GameNetwork
+        class ClientConnection final : public GameNetwork
         {
         public:
             bool IsGameClientConnected() const override { return isConnected; }
@@ -130,9 +130,9 @@ namespace Kvar
             Kvar::Test::TempFolder folder;
             Kvar::Test::ScopedEnvironmentVariable root{"KVAR_USER_DATA_ROOT", folder.Native().c_str()};
             std::unique_ptr<UserInputSystem> system = std::make_unique<UserInputSystem>();
-            RecordingHotKeys hotKeys;
+            DispatchedHotKeys hotKeys;
             RecordingChat chat;
-            TestConnection connection;
+            ClientConnection connection;
 
         private:
             GameNetwork* m_pPreviousNetwork = nullptr;
