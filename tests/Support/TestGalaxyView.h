@@ -93,6 +93,11 @@ namespace Kvar::Test
         void PanVertical(float delta) override { moves.push_back({u"PanVertical", delta}); }
         void StrafeHorizontal(int direction) override { moves.push_back({u"StrafeHorizontal", float(direction)}); }
         void StrafeVertical(int direction) override { moves.push_back({u"StrafeVertical", float(direction)}); }
+        // Recorded with the planet's ID (-1 for none); it follows nothing new.
+        void SetStartView(Entity* planet) override
+        {
+            moves.push_back({u"SetStartView", planet != nullptr ? float(planet->GetEntityID()) : -1.0f});
+        }
 
         struct Move
         {

@@ -26,6 +26,7 @@
 #include "Game/HUD/SelectionReleases.h"
 #include "Game/HUD/UserInterfaceHub.h"
 #include "Game/Interaction/Cursor.h"
+#include "Game/Interaction/GameInterfaceHooks.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserActionNotices.h"
 #include "Game/Interaction/UserActionSystem.h"
@@ -79,7 +80,7 @@ namespace Kvar
         constinit UserInterfaceHub s_NeutralUserInterface;
         constinit GameCameraSystem s_NeutralCameraSystem;
         constinit GameWatchedFiles s_NeutralWatchedFiles;
-        constinit SimulationInterfaceHooks s_NeutralInterfaceHooks;
+        constinit GameInterfaceHooks s_InterfaceHooks;
 
         D3D9* GetDeviceLayer() { return g_Core.GetD3D9(); }
     }
@@ -97,7 +98,7 @@ namespace Kvar
         , stateHooks(&m_StateServices)
         , eventHooks(&m_EventServices)
         , tutorialHook(nullptr)
-        , interfaceHooks(&s_NeutralInterfaceHooks)
+        , interfaceHooks(&s_InterfaceHooks)
         , galaxy(&entityPool)
         , m_SoundPauseState(*this)
         , m_MainViewAnswers(pipCloudBrushInfos)

@@ -9,8 +9,9 @@ namespace Kvar
 {
     class Entity;
 
-    // Neutral until the HUD, the selection, the camera and the screens (V,
-    // G9, G11, S): no window, selection or camera to refresh or reset.
+    // Neutral until the HUD and the screens (V, S): no window to refresh or
+    // reset. The game's own (GameInterfaceHooks) also selects and shows the
+    // opening planet; a test's may record instead.
     class SimulationInterfaceHooks
     {
     public:

@@ -209,7 +209,7 @@ namespace Kvar
     };
 
     // The rows of the control commands in the command factory. The
-    // migration plan (5) waits for its record: Neutral until the host
-    // migration (G8): its row stays empty, so a message naming it is dropped.
+    // migration plan (5) is written with the migration's record
+    // (UpdateGameServerMigrationCommand.h).
     void InstallControlCommands();
 }

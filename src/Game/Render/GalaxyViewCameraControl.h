@@ -3,7 +3,7 @@
 // projection (GalaxyViewCamera): the pick ray through a screen point, the
 // entities drawn with meshes and the main-view icons of the frame, the
 // entity it follows, and the moves of its controller (rotate, pan, strafe,
-// zoom, focus). The galaxy view installs it; without one nothing is drawn,
+// zoom, focus, the opening view). The galaxy view installs it; without one nothing is drawn,
 // nothing can be picked and the camera does not move.
 
 #include "Engine/Math/Point.h"
@@ -59,6 +59,9 @@ namespace Kvar
         // -1 or +1.
         virtual void StrafeHorizontal(int direction) = 0;
         virtual void StrafeVertical(int direction) = 0;
+        // The opening view of a game over the local player's planet (NULL:
+        // the opening angles over no entity).
+        virtual void SetStartView(Entity* planet) = 0;
 
         // Camera 0's; NULL while none is installed.
         static GalaxyViewCameraControl* Get();

@@ -438,8 +438,8 @@ namespace Kvar::Test
             return jumped && capital->GetHyperspaceState() == HyperspaceState::None;
         }));
         ASSERT_EQ(next, capital->GetParent());
-        // The galaxy's sensor pass shows player 0 the well its ship stands in
-        // (Neutral until the galaxy (E1) runs it).
+        // The galaxy's sensor pass would show player 0 the well its ship
+        // stands in; this scene steps orders and motion only.
         game.Player(0).AddDetectedOrbitBody(*next);
         capital->PushAttackOrder(enemy, 0);
         ASSERT_EQ(enemy, capital->GetUserTarget()) << capital->GetCanAttackTargetStatus(enemy);
