@@ -18,7 +18,7 @@ namespace Kvar
     // definitions and names, the fleet types, hears the wins, and lets the
     // interface forget a released entity. The answers here are a galaxy's
     // without a game: no local player, no setup, no fleet type, no scenario
-    // definitions or names (the end-of-game answers wait for G8).
+    // definitions or names, a local game that was never migrated.
     class GalaxyGame
     {
     public:
