@@ -94,14 +94,7 @@ namespace Kvar::Test
             {
                 SetGameTimeQuietly(0, 0.0);
                 g_Core.GetDeterministicRandomStream().Seed(11);
-                TestGalaxyRecords::AddPlayers(galaxy, 2);
-                TestGalaxyRecords::Place(galaxy, u"StarA", At(100.0f));
-                TestGalaxyRecords::Place(galaxy, u"PlanetA", At(300.0f));
-                for (int i = 0; i < 4; ++i)
-                {
-                    TestGalaxyRecords::PlaceFrigate(galaxy, i % 2, At(10.0f * float(i)));
-                }
-                galaxy.FlushCreatedEntities();
+                TestGalaxyRecords::PlaceSmallGame(galaxy);
                 stats.Reset();
                 stats.Sample(galaxy);
                 for (int tick = 0; tick < 50; ++tick)
@@ -122,8 +115,6 @@ namespace Kvar::Test
                 ASSERT_TRUE(saves.ReadSaveHeader(GameSaveType::SavedSinglePlayer, name, setup));
                 loaded.GetPlayerSystem()->SetPlayerSetup(setup);
             }
-
-            static GalaxyPosition At(float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); }
 
             std::string SavedBytes(const std::string& folder, const std::string& name)
             {
