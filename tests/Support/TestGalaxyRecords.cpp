@@ -153,6 +153,19 @@ namespace Kvar::Test
         return entity;
     }
 
+    void TestGalaxyRecords::PlaceSmallGame(TestGalaxy& galaxy)
+    {
+        const auto at = [](float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); };
+        AddPlayers(galaxy, 2);
+        Place(galaxy, u"StarA", at(100.0f));
+        Place(galaxy, u"PlanetA", at(300.0f));
+        for (int i = 0; i < 4; ++i)
+        {
+            PlaceFrigate(galaxy, i % 2, at(10.0f * float(i)));
+        }
+        galaxy.FlushCreatedEntities();
+    }
+
     void TestGalaxyRecords::AddExploredLane(TestGalaxy& galaxy, Entity& a, Entity& b, const std::vector<int>& explorers)
     {
         GalaxyGenerator(galaxy).CreatePlanetConnection(a, b, PlanetConnectionType::PhaseLane);

@@ -47,6 +47,10 @@ namespace Kvar::Test
         static void AddPlayers(TestGalaxy& galaxy, int count, int otherCount = 0);
         static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
         static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
+        // The small game the saved-game and record tests play: two players,
+        // "StarA" at x 100, "PlanetA" at x 300 and four frigates at x 0, 10,
+        // 20 and 30 of players 0, 1, 0 and 1, all registered.
+        static void PlaceSmallGame(TestGalaxy& galaxy);
         static void AddExploredLane(TestGalaxy& galaxy, Entity& a, Entity& b, const std::vector<int>& explorers);
         // The records' entities have no meshes and say so as they register;
         // takes the reports and fails the test on any other.

@@ -4,7 +4,6 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
-#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/ILinearVelocity.h"
@@ -26,14 +25,7 @@ namespace Kvar
             return attacker != nullptr ? attacker->GetMainTarget() : nullptr;
         }
 
-        Entity* CurrentOrbitBodyOf(const Entity& unit)
-        {
-            if (const IChild* child = unit.GetIChildPtr())
-            {
-                return child->FindAncestorOfType(ChildAncestorType::OrbitBody, true);
-            }
-            return unit.GetIOrbitBodyPtr() != nullptr ? const_cast<Entity*>(&unit) : nullptr;
-        }
+        Entity* CurrentOrbitBodyOf(const Entity& unit) { return IChild::OrbitBodyOf(&unit); }
 
         bool IsMoving(const Entity& unit)
         {

@@ -21,4 +21,6 @@ namespace Kvar
     }
 
     bool GameMainViewAnswers::IsModifierKeyHeld() const { return g_UserInputSystem.IsModifierKeyHeld(); }
+
+    bool GameMainViewAnswers::IsIconKeyStateSet() const { return g_UserInputSystem.GetIconKeyState() == 1; }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The main view's answers the game object gives while it runs: the pip
-// clouds' brush layouts it loaded, the held user inputs and the sub-selected
-// entity. Every other
+// clouds' brush layouts it loaded, the held user inputs, the icon key state
+// and the sub-selected entity. Every other
 // answer stays neutral until its owner (the HUD, the screens) answers through
 // its own.
 
@@ -22,6 +22,7 @@ namespace Kvar
         Entity* GetSubSelectedEntity() const override;
         bool IsInputHeld(HeldInput input) const override;
         bool IsModifierKeyHeld() const override;
+        bool IsIconKeyStateSet() const override;
 
     private:
         const PipCloudBrushInfo::Records& m_PipCloudBrushInfos;

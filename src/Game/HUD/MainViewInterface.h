@@ -5,7 +5,7 @@
 // items, bars, owner icons, skin brushes, display names and the entity being
 // renamed), of the front end, of the debug tools and of the game object (the
 // pip cloud brush layouts). The answers here are neutral: nothing under the
-// cursor, nothing held, no HUD, no front-end screen, no debug option, no
+// cursor, nothing held, no icon key state, no HUD, no front-end screen, no debug option, no
 // layouts; HUD items add nothing. The HUD installs its own answers; tests
 // install a recording stand-in.
 
@@ -22,7 +22,7 @@ namespace Kvar
 
     // The game object's start-up installs answers that give its pip cloud layouts (GameMainViewAnswers).
     // The player interaction's answers (the entity under the cursor, the
-    // sub-selected entity, the held inputs, the modifier key) are the hub's,
+    // sub-selected entity, the held inputs, the modifier key, the icon key state) are the hub's,
     // the selection's and the user inputs' while the game runs (GameMainViewAnswers).
     // Neutral until the HUD and the debug tools (V) and the front-end screens (S):
     // every other answer below.
@@ -59,6 +59,8 @@ namespace Kvar
         virtual Entity* GetSubSelectedEntity() const { return nullptr; }
         virtual bool IsInputHeld(HeldInput) const { return false; }
         virtual bool IsModifierKeyHeld() const { return false; }
+        // The input layer's icon key state is 1: every planet shows its icon.
+        virtual bool IsIconKeyStateSet() const { return false; }
 
         // Front end: a screen is current or pending.
         virtual bool IsFrontEndScreenActive() const { return false; }

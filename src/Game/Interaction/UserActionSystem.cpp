@@ -13,7 +13,6 @@
 #include "Game/Debug/DebugMenuState.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/EntityDef.h"
-#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBombPlanet.h"
@@ -148,20 +147,6 @@ namespace Kvar
         }
 
         // The orbit body an entity counts as being at: itself when it is one.
-        Entity* OrbitBodyOf(const Entity* entity)
-        {
-            if (entity == nullptr)
-            {
-                return nullptr;
-            }
-            if (const IChild* child = entity->GetIChildPtr())
-            {
-                return child->FindAncestorOfType(ChildAncestorType::OrbitBody, true);
-            }
-            return ChildAncestorType::IsOfType(*entity, ChildAncestorType::OrbitBody) ? const_cast<Entity*>(entity)
-                                                                                      : nullptr;
-        }
-
         Entity* PlanetOf(const Entity* entity)
         {
             const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
@@ -1121,7 +1106,7 @@ namespace Kvar
         {
             return false;
         }
-        if (requireSameOrbitWell && OrbitBodyOf(target) != OrbitBodyOf(attacker))
+        if (requireSameOrbitWell && IChild::OrbitBodyOf(target) != IChild::OrbitBodyOf(attacker))
         {
             if (report)
             {
@@ -1252,7 +1237,7 @@ namespace Kvar
             move.stopAllOrders = ShouldStopAllOrders();
             for (Entity* mover : movers)
             {
-                if (OrbitBodyOf(mover) != target && !CanAttackTarget(target, mover, false, false))
+                if (IChild::OrbitBodyOf(mover) != target && !CanAttackTarget(target, mover, false, false))
                 {
                     move.moverIDs.Add(mover->GetEntityID());
                 }
@@ -1418,7 +1403,7 @@ namespace Kvar
 
     void UserActionSystem::RequestAllyAction(Entity* target, bool* validOut, int requestType)
     {
-        Entity* body = OrbitBodyOf(target);
+        Entity* body = IChild::OrbitBodyOf(target);
         if (validOut != nullptr)
         {
             const IPlayerOwned* owned = body != nullptr ? body->GetIPlayerOwnedPtr() : nullptr;

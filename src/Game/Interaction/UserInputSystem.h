@@ -33,7 +33,10 @@
 //
 // It is also what the rest of the game reads of the devices between updates
 // (InputUpdateState, InputState): the modifier key (either shift key), the
-// update counter, the cursor.
+// update counter, the cursor, and the icon key state: one byte the planets
+// read, showing their main-view icons while it is 1. No user input sets it:
+// none of the inputs means "show the planets' icons" (the "ShowMainViewIcons"
+// setting has its own toggle action), so it stays 0 unless a caller sets it.
 //
 // Construction sets each record's id and allocates nothing.
 
@@ -46,6 +49,8 @@
 #include "Game/Interaction/UserInput.h"
 #include "Game/Interaction/UserInputDevice.h"
 #include "Game/Window/UserInputCatalog.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
@@ -152,12 +157,17 @@ namespace Kvar
         bool IsCursorButtonDown(int button) const override;
         bool IsShiftHeld() const override;
 
+        // The icon key state (see above): 1 shows every planet's main-view icon.
+        uint8_t GetIconKeyState() const { return m_IconKeyState; }
+        void SetIconKeyState(uint8_t state) { m_IconKeyState = state; }
+
         // The input waiting for a new binding, or UserInputID::Invalid.
         UserInputID::Enum m_RemapUserInputID = UserInputID::Invalid;
 
     private:
         UserInput m_UserInputs[UserInputID::EnumSize];
         UserInputMappings m_UserInputMappings[UserInputID::EnumSize];
+        uint8_t m_IconKeyState = 0;
     };
 
     extern UserInputSystem g_UserInputSystem;

@@ -9,7 +9,6 @@
 #include "Game/Entity/EntitySortOrder.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
-#include "Game/Entity/Interfaces/ChildAncestorType.h"
 #include "Game/Entity/Interfaces/IChild.h"
 #include "Game/Entity/Interfaces/IFleet.h"
 #include "Game/Entity/Interfaces/IModuleConstructor.h"
@@ -55,12 +54,6 @@ namespace Kvar
         bool IsGalaxyView() { return !g_Game.frontEnd->IsScreenShownOrPending(); }
 
         Entity* LocalPlayer() { return g_UserActionSystem.GetLocalPlayer(); }
-
-        const Entity* AncestorOrbitBody(const Entity* entity)
-        {
-            const IChild* child = entity != nullptr ? entity->GetIChildPtr() : nullptr;
-            return child != nullptr ? child->FindAncestorOfType(ChildAncestorType::OrbitBody, true) : nullptr;
-        }
 
         bool HasNoWeapons(const Entity* entity)
         {
@@ -730,8 +723,8 @@ namespace Kvar
         {
             return -1;
         }
-        const Entity* userOrbitBody = AncestorOrbitBody(user);
-        if (userOrbitBody == nullptr || userOrbitBody != AncestorOrbitBody(target))
+        const Entity* userOrbitBody = IChild::OrbitBodyOf(user);
+        if (userOrbitBody == nullptr || userOrbitBody != IChild::OrbitBodyOf(target))
         {
             return -1;
         }

@@ -1,7 +1,10 @@
 #include "Game/Core/GameMainViewAnswers.h"
 
+#include "Engine/Core/Settings.h"
+#include "Game/Entity/Interfaces/IPlanet.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Interaction/UserInputSystem.h"
+#include "Support/MissionGame.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestEntity.h"
 #include "Support/TestWorld.h"
@@ -34,5 +37,34 @@ namespace Kvar
         g_Selection.OnEntityReleased(&ship);
         EXPECT_EQ(nullptr, answers.GetSubSelectedEntity());
         capture.ExpectNone();
+    }
+
+    // The byte the input layer keeps reaches the planet through the answers
+    // the game installs; only the value 1 shows the icon.
+    TEST(GameMainViewAnswers, ThePlanetShowsItsIconWhileTheIconKeyStateIsOne)
+    {
+        Kvar::Test::MissionGame m;
+        const auto records = std::make_unique<PipCloudBrushInfo::Records>();
+        const GameMainViewAnswers answers(*records);
+        const MainViewInterface* previous = MainViewInterface::Install(&answers);
+        const bool wasShowingIcons = g_Settings.GetBool(Settings::Index::ShowMainViewIcons);
+        g_Settings.SetBool(Settings::Index::ShowMainViewIcons, false);
+        const IPlanet& planet = *m.Planet(0).GetIPlanetPtr();
+
+        struct Case
+        {
+            uint8_t state;
+            bool isShown;
+        };
+        for (const Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{0, false}})
+        {
+            SCOPED_TRACE(int(c.state));
+            g_UserInputSystem.SetIconKeyState(c.state);
+            EXPECT_EQ(c.isShown, answers.IsIconKeyStateSet());
+            EXPECT_EQ(c.isShown, planet.IsMainViewIconShown());
+        }
+
+        g_Settings.SetBool(Settings::Index::ShowMainViewIcons, wasShowingIcons);
+        MainViewInterface::Install(previous);
     }
 }

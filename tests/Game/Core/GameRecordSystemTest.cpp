@@ -50,8 +50,6 @@ namespace Kvar::Test
     {
         const std::string RECORDS = "Pellimor Games/Quorvath/Record-SinglePlayer/";
 
-        GalaxyPosition At(float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); }
-
         int Mismatches(ReportCapture& capture)
         {
             const std::vector<std::u16string> texts = capture.TakeTexts();
@@ -68,14 +66,7 @@ namespace Kvar::Test
         // a while: a state whose checksum moves with every tick.
         void FillGalaxy(TestGalaxy& galaxy)
         {
-            TestGalaxyRecords::AddPlayers(galaxy, 2);
-            TestGalaxyRecords::Place(galaxy, u"StarA", At(100.0f));
-            TestGalaxyRecords::Place(galaxy, u"PlanetA", At(300.0f));
-            for (int i = 0; i < 4; ++i)
-            {
-                TestGalaxyRecords::PlaceFrigate(galaxy, i % 2, At(10.0f * float(i)));
-            }
-            galaxy.FlushCreatedEntities();
+            TestGalaxyRecords::PlaceSmallGame(galaxy);
             for (int tick = 0; tick < 20; ++tick)
             {
                 galaxy.Update();

@@ -1,6 +1,7 @@
 // Saved games on the real galaxy: save, load into a fresh galaxy and save
 // again; headers of another version; the statistics file beside a save;
-// lists, deletion, names and the autosave.
+// lists, deletion, names and the autosave; the game's load of the hub's
+// hot-key groups.
 
 #include "Game/Core/GameSaveSystem.h"
 
@@ -10,9 +11,16 @@
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Core/GalaxyGame.h"
+#include "Game/Core/GameRecordSystem.h"
 #include "Game/Core/GameSaveInfo.h"
+#include "Game/Core/GameStateServices.h"
 #include "Game/Core/GameStats.h"
 #include "Game/Galaxy/GalaxyPosition.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Interaction/HotKeyGroupSet.h"
+#include "Game/Interaction/UserInterface.h"
+#include "Game/Network/CommandSystem.h"
+#include "Game/Network/GameCheckSumSystem.h"
 #include "Game/Network/GameNetwork.h"
 #include "Game/Player/LocalPlayerSetupTransport.h"
 #include "Game/Player/PlayerSetup.h"
@@ -29,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <string>
 #include <vector>
@@ -94,14 +103,7 @@ namespace Kvar::Test
             {
                 SetGameTimeQuietly(0, 0.0);
                 g_Core.GetDeterministicRandomStream().Seed(11);
-                TestGalaxyRecords::AddPlayers(galaxy, 2);
-                TestGalaxyRecords::Place(galaxy, u"StarA", At(100.0f));
-                TestGalaxyRecords::Place(galaxy, u"PlanetA", At(300.0f));
-                for (int i = 0; i < 4; ++i)
-                {
-                    TestGalaxyRecords::PlaceFrigate(galaxy, i % 2, At(10.0f * float(i)));
-                }
-                galaxy.FlushCreatedEntities();
+                TestGalaxyRecords::PlaceSmallGame(galaxy);
                 stats.Reset();
                 stats.Sample(galaxy);
                 for (int tick = 0; tick < 50; ++tick)
@@ -122,8 +124,6 @@ namespace Kvar::Test
                 ASSERT_TRUE(saves.ReadSaveHeader(GameSaveType::SavedSinglePlayer, name, setup));
                 loaded.GetPlayerSystem()->SetPlayerSetup(setup);
             }
-
-            static GalaxyPosition At(float x) { return GalaxyPosition(0, 0, 0, Vector3(x, 0.0f, 0.0f)); }
 
             std::string SavedBytes(const std::string& folder, const std::string& name)
             {
@@ -391,5 +391,83 @@ namespace Kvar::Test
             }
             capture.TakeAll();
         }
+    }
+}
+
+namespace Kvar::Test
+{
+    // The game's load (its state services) reads the hub's hot-key groups
+    // as the "userInterface" part and, once the entities are resolved,
+    // drops the IDs no entity of the save answers.
+    TEST_F(GameSaveSystemTest, ALoadedGamesHotKeyGroupDropsTheIDsThatDidNotResolve)
+    {
+        g_Settings.SetInt(Settings::Index::SavedGameFileFormat, 0);
+        HotKeyGroupSet& groups = g_UserInterface.GetHotKeyGroups();
+        Entity* star = *galaxy.GetStarEntities()->begin();
+        Entity* planet = *galaxy.GetPlanetEntities()->begin();
+        groups.AddEntityToHotKeyGroup(0, star);
+        groups.AddEntityToHotKeyGroup(0, planet);
+        groups.AddEntityToHotKeyGroup(3, planet);
+        saves.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
+        ASSERT_TRUE(saves.Save(u"Groups", GameSaveType::SavedSinglePlayer, galaxy, false));
+        groups.Clear();
+
+        // The star's ID in group 0 becomes one no entity has.
+        std::string text = SavedBytes(SINGLE, "Groups.save");
+        const size_t part = text.find("userInterface");
+        ASSERT_NE(std::string::npos, part);
+        const std::string starID = "id " + std::to_string(star->GetEntityID());
+        size_t at = text.find(starID, part);
+        while (at != std::string::npos && std::isdigit(static_cast<unsigned char>(text[at + starID.size()])))
+        {
+            at = text.find(starID, at + 1);
+        }
+        ASSERT_NE(std::string::npos, at);
+        text.replace(at, starID.size(), "id 99999");
+        userData.WriteBytes(SINGLE + "Groups.save", text);
+
+        TestGalaxy loaded(false);
+        StartAsTheGameWould(loaded, u"Groups");
+        GameStats loadedStats;
+        GameSaveSystem loader{loadedStats, network};
+        loader.SetSavedPart(GameSaveSystem::Part::UserInterface, &g_UserInterface);
+        CommandSystem commands;
+        GameCheckSumSystem checkSums;
+        GameRecordSystem recordSystem;
+        GameStateServices services{loaded, commands, checkSums, loadedStats, loader, recordSystem};
+        GalaxySetup setup;
+        setup.savedGameFileName = u"Groups";
+        setup.savedGameType = GameSaveType::SavedSinglePlayer;
+        EXPECT_TRUE(services.LoadGame(loaded, setup));
+        // The fix-up of the lost ID reports once; the rest is any load's.
+        int unresolved = 0;
+        int clockLines = 0;
+        for (const CapturedReport& report : capture.TakeAll())
+        {
+            if (report.text == u"pInfo != 0")
+            {
+                ++unresolved;
+            }
+            else if (report.text.starts_with(u"TimeSystem: GameTime Set. [Tick="))
+            {
+                ++clockLines;
+            }
+            else
+            {
+                EXPECT_EQ(u"m_pMesh != NULL", report.text);
+            }
+        }
+        EXPECT_EQ(1, unresolved);
+        EXPECT_EQ(1, clockLines);
+        Entity* loadedPlanet = *loaded.GetPlanetEntities()->begin();
+        EXPECT_EQ(std::vector<Entity*>{loadedPlanet},
+                  std::vector<Entity*>(groups.GetGroup(0).begin(), groups.GetGroup(0).end()));
+        EXPECT_EQ(std::vector<Entity*>{loadedPlanet},
+                  std::vector<Entity*>(groups.GetGroup(3).begin(), groups.GetGroup(3).end()));
+        EXPECT_TRUE(groups.GetGroup(1).IsEmpty());
+
+        groups.Clear();
+        loaded.ShutDownAndEmpty();
+        EXPECT_EQ("", Texts(capture.TakeAll()));
     }
 }

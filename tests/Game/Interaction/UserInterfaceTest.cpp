@@ -3,14 +3,20 @@
 // band boxes, the right press that cancels one), click selections and their
 // priority tiers, orders from right clicks captured from the command
 // system's local loop, the pending targeted mode, the cursor's picture and
-// released entities. The entity under the cursor is the one a HUD window
-// reports (the picker's own picking needs camera 0).
+// released entities. The entity under the cursor is mostly the one a HUD
+// window reports; the frame tests run the hub's own picking, band box and
+// marks over a scripted camera 0, which also hangs over the orbit body a
+// right click in space moves to.
 
 #include "Support/MissionGame.h"
+#include "Support/TestGalaxyView.h"
 
+#include "Engine/Window/MainWindow.h"
 #include "Game/Core/Game.h"
 #include "Game/Core/GameEventFocusAnswers.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/ISpatial.h"
+#include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Interaction/Cursor.h"
 #include "Game/Interaction/InputUpdateState.h"
 #include "Game/Interaction/Selection.h"
@@ -19,6 +25,7 @@
 #include "Game/Interaction/UserInterface.h"
 #include "Game/Network/CommandSystem.h"
 #include "Game/Network/GameCommands.h"
+#include "Game/Network/SetCapitalShipsMoveToTargetCommand.h"
 #include "Game/Player/IPlayer.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +374,136 @@ namespace Kvar
         EXPECT_EQ(CursorActionMode::None, g_UserInterface.GetCursorActionMode());
         answers.ClearSelectionForEvent();
         EXPECT_FALSE(answers.HasSelection());
+        m.capture.TakeAll();
+    }
+}
+
+namespace Kvar
+{
+    namespace
+    {
+        // The hub installed over the mission game and a scripted camera 0 on
+        // a 1024 x 768 screen, whose drawn icons the frame picks from.
+        class UserInterfaceFrameTest : public UserInterfaceTest
+        {
+        protected:
+            UserInterfaceFrameTest()
+            {
+                g_MainWindow.SetArea(Rectangle(0, 0, 1024, 768));
+                g_UserInterface.Install(&m.World());
+            }
+
+            ~UserInterfaceFrameTest() override
+            {
+                // A frame over nothing leaves no entity in the picker's slots.
+                camera.icons.clear();
+                g_UserInterface.GetPicker().UpdateEntityUnderCursor(Point(), false, false);
+                g_UserInterface.Uninstall();
+                g_MainWindow.SetArea(m_MainArea);
+            }
+
+            // The game object's frame: the hub's update, then the hover update.
+            static void Frame(Point cursor)
+            {
+                g_Cursor.SetPosition(cursor);
+                g_UserInterface.Update();
+                g_UserInterface.UpdateHover();
+            }
+
+            static bool IsBoxMarked(const Entity& entity) { return entity.GetIUserInterfacePtr()->isBoxMarked; }
+            static bool IsMarkedSelected(const Entity& entity) { return entity.GetIUserInterfacePtr()->IsSelected(); }
+
+            Kvar::Test::TestCamera camera;
+
+        private:
+            Rectangle m_MainArea = g_MainWindow.area;
+        };
+    }
+
+    TEST_F(UserInterfaceFrameTest, AFramePicksTheIconUnderTheCursorAndABandBoxMarksAndSelectsWhatCameraZeroDraws)
+    {
+        Entity& ship = Ship();
+        Entity& other = Ship();
+        Entity& enemy = Ship(u"FrigateLight", 1);
+        camera.icons = {{&ship, Rectangle(190, 190, 210, 210)},
+                        {&other, Rectangle(300, 300, 320, 320)},
+                        {&enemy, Rectangle(700, 700, 720, 720)}};
+
+        Frame(Point(200, 200));
+        EXPECT_EQ(&ship, g_UserInterface.GetEntityUnderCursor());
+        EXPECT_EQ(UserInterface::PICK_SOURCE_ICON, g_UserInterface.GetPickSource());
+        EXPECT_EQ(&ship, g_UserInterface.GetMouseOverEntity());
+        Frame(Point(250, 250));
+        EXPECT_EQ(nullptr, g_UserInterface.GetEntityUnderCursor());
+
+        // A left press on empty space starts a band box; while it is dragged
+        // nothing is under the cursor and the frame marks what it covers.
+        Press(LEFT, Point(100, 100));
+        ASSERT_TRUE(g_UserInterface.IsBandBoxOn());
+        Frame(Point(400, 400));
+        EXPECT_EQ(nullptr, g_UserInterface.GetEntityUnderCursor());
+        const EntityList& boxed = g_UserInterface.GetBandBoxedEntities().GetEntities();
+        EXPECT_EQ((std::vector<Entity*>{&ship, &other}), std::vector<Entity*>(boxed.begin(), boxed.end()));
+        EXPECT_TRUE(IsBoxMarked(ship));
+        EXPECT_TRUE(IsBoxMarked(other));
+        EXPECT_FALSE(IsBoxMarked(enemy));
+
+        Release(LEFT, Point(400, 400));
+        EXPECT_TRUE(IsSelection({&ship, &other}));
+        // The next frame marks the new selection; the box is gone.
+        Frame(Point(400, 400));
+        EXPECT_TRUE(g_UserInterface.GetBandBoxedEntities().IsEmpty());
+        EXPECT_TRUE(IsMarkedSelected(ship));
+        EXPECT_TRUE(IsMarkedSelected(other));
+        EXPECT_FALSE(IsMarkedSelected(enemy));
+
+        // Cursor inside the screen, away from its edges: camera 0 never strafed.
+        for (const Kvar::Test::TestCamera::Move& move : camera.moves)
+        {
+            EXPECT_EQ(std::u16string::npos, move.what.find(u"Strafe"));
+        }
+        m.capture.TakeAll();
+    }
+
+    TEST_F(UserInterfaceFrameTest, ARightClickInSpaceMovesToTheCursorInTheCamerasOrbitBodyAndNothingActsWithoutAMover)
+    {
+        Entity& ship = Ship();
+        // Camera 0 hangs over the planet, inside its camera range (its
+        // radius 5 times 4); the ray through the cursor meets the planet's
+        // plane 300 along x.
+        m.World().constants.planetRadiusMultiplier = 4.0f;
+        camera.zoomFocusEntity = planet;
+        camera.position = ISpatial::PositionOf(planet) + Vector3(0.0f, 8.0f, 0.0f);
+        camera.pickDirection = Vector3(300.0f, -8.0f, 0.0f).GetNormalized();
+        ASSERT_EQ(planet, g_UserInterface.GetCameraControl().GetCameraOrbitBody());
+        ASSERT_TRUE(g_UserInterface.GetCameraControl().IsCameraInsideOrbitBody(planet));
+
+        // Nothing selected can move: no order, and a pending move ends.
+        g_UserInterface.SetCursorActionMode(CursorActionMode::Move);
+        Frame(Point(600, 300));
+        Click(RIGHT, Point(600, 300));
+        EXPECT_EQ(0, SentCount());
+        EXPECT_EQ(CursorActionMode::None, g_UserInterface.GetCursorActionMode());
+
+        Select({&ship});
+        Frame(Point(600, 300));
+        ASSERT_EQ(nullptr, g_UserInterface.GetMouseOverEntity());
+        Click(RIGHT, Point(600, 300));
+        ASSERT_EQ(1, SentCount());
+        const auto& move =
+            static_cast<const SetCapitalShipsMoveToTargetCommand&>(*g_Game.commandSystem.GetPendingCommands()[0]);
+        EXPECT_EQ(CommandID::SetCapitalShipsMoveToTarget, move.GetCommandID());
+        EXPECT_EQ(planet->GetEntityID(), move.targetID);
+        EXPECT_EQ(std::vector<int>{ship.GetEntityID()}, std::vector<int>(move.moverIDs.begin(), move.moverIDs.end()));
+        EXPECT_TRUE(move.useTargetOffset);
+        EXPECT_NEAR(300.0f, move.targetOffset.x, 0.01f);
+        EXPECT_NEAR(0.0f, move.targetOffset.y, 0.01f);
+        EXPECT_NEAR(0.0f, move.targetOffset.z, 0.01f);
+
+        // Outside the camera range nothing is sent.
+        camera.position = ISpatial::PositionOf(planet) + Vector3(0.0f, 100000.0f, 0.0f);
+        Click(RIGHT, Point(600, 300));
+        EXPECT_EQ(1, SentCount());
         m.capture.TakeAll();
     }
 }

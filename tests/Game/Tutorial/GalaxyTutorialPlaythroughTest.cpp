@@ -1,10 +1,11 @@
 // Each tutorial played from its first step to its last on its own scenario,
 // in a galaxy of the game's classes ticking as the game ticks. The player's
 // part is played through the real systems (the selection, orders, research,
-// modules, squads, abilities, colonisation, bombing, the user actions);
-// what only the interface still to come would report (the tutorial window's
-// OK button, the camera, the hub's cursor, the empire window's search panel)
-// is reported through the galaxy's tutorial notices, as those raisers will.
+// modules, squads, abilities, colonisation, bombing, the user actions, the
+// hub's picking over a scripted camera 0, the hot-key groups); what only the
+// interface still to come would report (the tutorial window's OK button, the
+// galaxy view's camera, the empire window's search panel) is reported
+// through the galaxy's tutorial notices, as those raisers will.
 
 #include "Game/Tutorial/GalaxyTutorial.h"
 
@@ -28,12 +29,15 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/EntityOrbitBody.h"
 #include "Game/Entity/Support/PlanetModules.h"
+#include "Game/Interaction/EntityPicker.h"
+#include "Game/Interaction/HotKeyGroupSet.h"
 #include "Game/Interaction/Selection.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Tutorial/GalaxyTutorialEventType.h"
 #include "Game/Tutorial/GalaxyTutorialScripts.h"
 #include "Game/Tutorial/GalaxyTutorialSearch.h"
 #include "Support/ReportCapture.h"
+#include "Support/TestGalaxyView.h"
 #include "TutorialScenarioGame.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +66,8 @@ namespace Kvar::Test
                 : m_Game(type), m_Rows(GalaxyTutorialScripts::GetRows(type).begin(),
                                                       GalaxyTutorialScripts::GetRows(type).end())
             {
+                // The tutorial's view reads the installed groups.
+                m_HotKeyGroups.Install();
             }
 
             TutorialScenarioGame& Game() { return m_Game; }
@@ -209,6 +215,17 @@ namespace Kvar::Test
 
             // What the player does while the step shows.
             void Act(const Row& row);
+            // The player moves the cursor over the planet's icon: the hub's
+            // picker finds it in camera 0's icons for one frame.
+            void HoverOverIcon(Entity& entity)
+            {
+                const Point cursor(500, 400);
+                TestCamera camera;
+                camera.icons = {{&entity, Rectangle(490, 390, 510, 410)}};
+                EntityPicker picker;
+                picker.UpdateEntityUnderCursor(cursor, false, false);
+                EXPECT_EQ(&entity, picker.GetEntityUnderCursor());
+            }
 
             ReportCapture m_Capture;
             TutorialScenarioGame m_Game;
@@ -216,6 +233,7 @@ namespace Kvar::Test
             std::map<int, std::function<void()>> m_Checks;
             int m_StepsPlayed = 0;
             std::vector<StepReport> m_Reports;
+            HotKeyGroupSet m_HotKeyGroups{g_Selection};
         };
     }
 }
@@ -241,24 +259,23 @@ namespace Kvar::Test
                 Notices().RaiseTutorialEvent(Event::SearchWindowToggled);
                 break;
             case Kind::RotateCamera:
-                // The camera controller (G11); the second runs with the ticks.
+                // The galaxy view's camera turning about its first axis (V2);
+                // the second runs with the ticks.
                 Notices().RaiseTutorialEvent(Event::CameraRotated);
                 break;
             case Kind::WatchForEntityUnderCursor:
-                // The hub's entity under the cursor (G11).
-                Report(Event::EntityUnderCursor, Planet(u"Home-0"));
+                HoverOverIcon(Planet(u"Home-0"));
                 break;
             case Kind::WatchForEntityFocused:
-                // The camera's focus (G11).
+                // The galaxy view's camera taking its new focus (V2).
                 Report(Event::EntityFocused, Unit(row.name0));
                 break;
             case Kind::WatchForZoomOutThreshold:
-                // The camera's zoom (G11).
+                // The galaxy view's camera zooming out at the wheel (V2).
                 m_Game.view.SetZoomDistance(row.amount0);
                 break;
             case Kind::WatchForControlGroupFormed:
-                // The hub's hot-key group (G11) of what is selected.
-                m_Game.view.hotKeyGroups[1] = g_Selection.GetSelectedEntities();
+                m_HotKeyGroups.MapHotKeyGroup(1);
                 break;
             case Kind::EmpireWindowToggleExpandPlanet:
                 // The empire window's node (the HUD, V).
@@ -266,8 +283,9 @@ namespace Kvar::Test
                                                   row.value0 != 0);
                 break;
             case Kind::WatchForRespondToGameEvent:
-                // The game events' window jumps to the event's entity (its
-                // focus, G11, is what reports it).
+                // The game events' window jumps to the event's entity, as
+                // LocalGameEventSystem::FocusOnEntity reports it (the scene
+                // posts no game event to respond to).
                 Notices().NotifyTutorialEvent(Event::GameEventResponded, EntityDefName(), local);
                 break;
             case Kind::WatchForRallyPointSet:

@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial's view of the interface for the tutorial tests: what the
 // steps show, mark and ask is recorded as lines; the camera's zoom, the
-// action grid's buttons, the hot-key groups and the empire window's planet
-// nodes answer what the test sets.
+// action grid's buttons and the empire window's planet nodes answer what the
+// test sets; the hot-key groups are the installed ones.
 
 #include "Game/Tutorial/GalaxyTutorialView.h"
 
@@ -40,11 +40,6 @@ namespace Kvar::Test
         void CloseResearchScreen() override { lines.push_back("research closed"); }
         void SetZoomDistance(float distance) override { zoomDistance = distance; }
         float GetZoomDistance() const override { return zoomDistance; }
-        const EntityList* GetHotKeyGroup(int group) const override
-        {
-            const auto found = hotKeyGroups.find(group);
-            return found != hotKeyGroups.end() ? &found->second : nullptr;
-        }
         void SetPlanetNodeExpanded(Entity& planet, bool expanded) override
         {
             if (expanded)
@@ -79,7 +74,6 @@ namespace Kvar::Test
         GalaxyTutorialWindowContent lastShown;
         GalaxyTutorialHighlights highlights;
         std::map<int, bool> availableActions;
-        std::map<int, EntityList> hotKeyGroups;
         std::set<const Entity*> expandedNodes;
         float zoomDistance = 0.0f;
         int quitCount = 0;

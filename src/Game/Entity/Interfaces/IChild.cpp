@@ -108,6 +108,20 @@ namespace Kvar
 
     Entity* IChild::GetPlanet() const { return FindAncestorOfType(ChildAncestorType::Planet, true); }
 
+    Entity* IChild::OrbitBodyOf(const Entity* entity)
+    {
+        if (entity == nullptr)
+        {
+            return nullptr;
+        }
+        if (const IChild* child = entity->GetIChildPtr())
+        {
+            return child->FindAncestorOfType(ChildAncestorType::OrbitBody, true);
+        }
+        return ChildAncestorType::IsOfType(*entity, ChildAncestorType::OrbitBody) ? const_cast<Entity*>(entity)
+                                                                                  : nullptr;
+    }
+
     Entity* IChild::GetOrbitBody() const
     {
         // A ship on its way through hyperspace counts as at its destination.

@@ -30,6 +30,10 @@ namespace Kvar
         Entity* GetPlanet() const;
         // The gravity well the entity counts as being in.
         Entity* GetOrbitBody() const;
+        // The orbit body whose well the entity is in by the tree alone (no
+        // hyperspace destination): the entity itself when it is one, also
+        // without a place in the tree; NULL for none or no entity.
+        static Entity* OrbitBodyOf(const Entity* entity);
 
         // Kind 0: the entity died and is filed anew by its parent (into the
         // dead children, or out of every list). Kind 1: it is released and

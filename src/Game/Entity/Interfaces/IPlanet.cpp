@@ -1324,7 +1324,7 @@ namespace Kvar
 
     bool IPlanet::IsMainViewIconShown() const
     {
-        if (g_Settings.GetBool(Settings::Index::ShowMainViewIcons))
+        if (g_Settings.GetBool(Settings::Index::ShowMainViewIcons) || MainViewInterface::Get().IsIconKeyStateSet())
         {
             return true;
         }

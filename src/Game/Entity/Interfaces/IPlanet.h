@@ -240,6 +240,8 @@ namespace Kvar
 
         // Render side.
         void UpdateRender(bool skipElevators);
+        // With the setting "ShowMainViewIcons" or the input layer's icon key
+        // state, or while the planet is under the cursor, selected or band-boxed.
         bool IsMainViewIconShown() const;
 
         // The scenario's name of the planet ("designName"), by which the
