@@ -67,15 +67,15 @@ namespace Kvar::Headless
             }
             else if (option == "--join")
             {
-                ok = setMode(Mode::Join) && number(1, 65535, options.port);
+                ok = setMode(Mode::Join) && number(1, 65535, options.remotePort);
             }
             else if (option == "--lobby-host")
             {
-                ok = setMode(Mode::LobbyHost) && number(1, 65535, options.port);
+                ok = setMode(Mode::LobbyHost) && number(1, 65535, options.remotePort);
             }
             else if (option == "--lobby-join")
             {
-                ok = setMode(Mode::LobbyJoin) && number(1, 65535, options.port);
+                ok = setMode(Mode::LobbyJoin) && number(1, 65535, options.remotePort);
             }
             else if (option == "--port")
             {

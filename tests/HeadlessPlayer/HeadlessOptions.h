@@ -25,9 +25,11 @@ namespace Kvar::Headless
 
         Mode mode = Mode::Frames;
         int frames = 1;
-        // Host: the port to serve on (0: the "GameHostPort" setting). Join:
-        // the host's port. Lobby modes: the lobby server's port.
+        // This machine's "GameHostPort": where it serves as the host, or as
+        // the successor of a lost host (0: the setting as it is).
         int port = 0;
+        // Join: the host's port. Lobby modes: the lobby server's port.
+        int remotePort = 0;
         // Host: the game starts once this many humans (the host among them)
         // hold slots.
         int players = 2;

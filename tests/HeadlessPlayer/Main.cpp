@@ -16,7 +16,8 @@
 //                     logs in there and joins the custom game named by --game
 //
 // Options:
-//     --port P            host: serve on P (default: the "GameHostPort" setting)
+//     --port P            this machine's "GameHostPort" for this run: the host serves there, a
+//                         client announces it as where it would serve after a lost host
 //     --players N         host: start once N humans, the host among them, hold slots (1 to 10; 2)
 //     --scenario NAME     host: the galaxy scenario ("Random-Small")
 //     --game NAME         the game's name ("Headless")
@@ -61,6 +62,7 @@
 #include "Engine/File/DataFileSystem.h"
 #include "Engine/Network/EndPoint.h"
 #include "Engine/Network/SocketSystem.h"
+#include "Engine/Platform/KeepAwake.h"
 #include "Engine/Platform/NativePath.h"
 #include "Engine/Platform/TextConversion.h"
 #include "Engine/Time/TimeSystem.h"
@@ -252,6 +254,7 @@ namespace Kvar::Headless
             bool m_HasConnected = false;
             bool m_IsLoggingIn = false;
             bool m_HasRequestedGame = false;
+            bool m_HasAskedToStart = false;
             int m_ReportedSlot = -1;
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
@@ -304,10 +307,6 @@ namespace Kvar::Headless
             {
                 case Mode::Host:
                 {
-                    if (m_Options.port != 0)
-                    {
-                        g_Settings.SetInt(Settings::Index::GameHostPort, m_Options.port);
-                    }
                     GalaxySetup galaxy;
                     galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
                     galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
@@ -320,8 +319,8 @@ namespace Kvar::Headless
                     return g_Game.network.GetGameServer().IsSetup();
                 }
                 case Mode::Join:
-                    setup.ConnectToGameHost(gameName.c_str(), false, m_Options.port, LOOPBACK, m_Options.port,
-                                            LOOPBACK);
+                    setup.ConnectToGameHost(gameName.c_str(), false, m_Options.remotePort, LOOPBACK,
+                                            m_Options.remotePort, LOOPBACK);
                     // As the local network's join screen does: the join
                     // request, with the password, follows the connection.
                     setup.SetConnectionType(GameConnectionType::LANJoin);
@@ -330,7 +329,7 @@ namespace Kvar::Headless
                 case Mode::LobbyJoin:
                 {
                     g_Settings.SetString(Settings::Index::OrvixServerAddress, u"127.0.0.1");
-                    g_Settings.SetInt(Settings::Index::OrvixServerPort, m_Options.port);
+                    g_Settings.SetInt(Settings::Index::OrvixServerPort, m_Options.remotePort);
                     g_Game.network.GetOrvixClient().ConnectToLobbyServer();
                     return true;
                 }
@@ -408,7 +407,18 @@ namespace Kvar::Headless
             const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
             if (isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players)
             {
-                setup.StartGame();
+                if (!m_HasAskedToStart)
+                {
+                    m_HasAskedToStart = true;
+                    setup.StartGame();
+                }
+                // The start comes back as a command; a refusal is a message
+                // (one team, say).
+                if (g_MessageWindow.IsOpen())
+                {
+                    ReportMessage();
+                    m_ExitCode = Disconnected;
+                }
             }
         }
 
@@ -513,6 +523,9 @@ namespace Kvar::Headless
 
         int Session::Run(GameProgram& program, Script& script)
         {
+            // A frame without a device waits as if nothing were on screen;
+            // the headless player paces its own frames (--idle-ms).
+            Platform::SetSleeper([](uint32_t) {});
             if (!m_Options.dataFolder.empty())
             {
                 g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
@@ -531,6 +544,10 @@ namespace Kvar::Headless
                 config.broadcastAddress = MakeIpAddress(127, 255, 255, 255);
                 config.localHostAddress = LOOPBACK;
                 sockets->SetNetworkConfig(config);
+            }
+            if (m_Options.port != 0)
+            {
+                g_Settings.SetInt(Settings::Index::GameHostPort, m_Options.port);
             }
             if (!m_Options.playerName.empty())
             {
@@ -555,7 +572,7 @@ namespace Kvar::Headless
             {
                 if (m_Options.mode == Mode::Host)
                 {
-                    Say("hosting %d", g_Settings.GetInt(Settings::Index::GameHostPort));
+                    Say("hosting %d", g_Game.network.GetGameServer().GetListenPort());
                 }
                 while (Frame(program))
                 {
@@ -579,6 +596,7 @@ namespace Kvar::Headless
             program.ShutDown();
             program.SetStepObserver(nullptr);
             g_Game.frontEnd = previousFrontEnd;
+            Platform::SetSleeper(nullptr);
             return m_ExitCode;
         }
     }

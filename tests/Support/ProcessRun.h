@@ -44,6 +44,10 @@ namespace Kvar::Test
     ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                              const ProcessOptions& options);
 
+    // A TCP port of 127.0.0.1 that nothing listened on a moment ago (the
+    // system's choice, let go again), for a child to serve on; 0 if none.
+    int FreeLoopbackPort();
+
     class ChildProcess
     {
     public:
