@@ -18,7 +18,8 @@
 // Options:
 //     --port P            this machine's "GameHostPort" for this run: the host serves there, a
 //                         client announces it as where it would serve after a lost host
-//     --players N         host: start once N humans, the host among them, hold slots (1 to 10; 2)
+//     --players N         host: start once N humans, the host among them, have held slots
+//                         for a second (1 to 10; 2)
 //     --scenario NAME     host: the galaxy scenario ("Random-Small")
 //     --game NAME         the game's name ("Headless")
 //     --name NAME         this player's name (default: the "PlayerName" setting)
@@ -45,6 +46,7 @@
 //     command T VERB               a script step was issued after tick T
 //     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
 //                                  every --report-every ticks below --ticks
+//     paused T / resumed T         the host paused or resumed the game (seen after tick T)
 //     network page open T          starved of ticks, the network page opened (after tick T)
 //     network page closed T        ticks came again
 //     message TEXT                 a message window opened (its text)
@@ -85,6 +87,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +97,8 @@ namespace Kvar::Headless
     namespace
     {
         constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
+        // How long the host's slots stay full before it starts the game.
+        constexpr std::chrono::milliseconds START_DELAY{1000};
 
         enum ExitCode
         {
@@ -255,6 +260,8 @@ namespace Kvar::Headless
             bool m_IsLoggingIn = false;
             bool m_HasRequestedGame = false;
             bool m_HasAskedToStart = false;
+            bool m_IsPaused = false;
+            std::optional<std::chrono::steady_clock::time_point> m_FullSince;
             int m_ReportedSlot = -1;
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
@@ -405,7 +412,18 @@ namespace Kvar::Headless
                 }
             }
             const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
-            if (isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players)
+            const bool isFull = isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players;
+            if (!isFull)
+            {
+                m_FullSince.reset();
+            }
+            else if (!m_FullSince)
+            {
+                m_FullSince = std::chrono::steady_clock::now();
+            }
+            // As a user at the host's screen would, it waits a moment: a
+            // player who cannot play the galaxy leaves right after joining.
+            if (isFull && std::chrono::steady_clock::now() - *m_FullSince >= START_DELAY)
             {
                 if (!m_HasAskedToStart)
                 {
@@ -461,6 +479,11 @@ namespace Kvar::Headless
                 TogglePausedCommand resume;
                 resume.playerIndex = g_Game.GetLocalPlayerIndex();
                 g_Game.commandSystem.SendCommand(resume);
+            }
+            if (g_Game.IsPaused() != m_IsPaused)
+            {
+                m_IsPaused = !m_IsPaused;
+                Say(m_IsPaused ? "paused %d" : "resumed %d", Tick());
             }
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
