@@ -405,4 +405,41 @@ namespace Kvar
             << Describe(*host);
         EXPECT_FALSE(HasLine(host->GetOutput(), "started")) << Describe(*host);
     }
+
+    // The child process the game tests run their players as: what it says
+    // arrives while it runs, a stopped child says nothing until continued,
+    // its own environment reaches it, and one past its time limit is killed.
+    TEST(ChildProcess, ReadsAsItRunsObeysSignalsAndEndsAtItsTimeLimit)
+    {
+        Kvar::Test::ProcessOptions options;
+        options.environment = {{"KVAR_CHILD_WORD", "ahoy"}};
+        options.timeoutSeconds = 60;
+        ChildProcess counter;
+        ASSERT_TRUE(counter.Start("/bin/sh",
+                                  {"-c", "echo $KVAR_CHILD_WORD; i=0; while [ $i -lt 40 ]; do echo $i; i=$((i+1)); "
+                                         "sleep 0.05; done"},
+                                  options));
+        EXPECT_TRUE(counter.WaitForOutput([](const std::string& out) { return out.find("\n3\n") != std::string::npos; }, 30))
+            << counter.GetOutput();
+        EXPECT_EQ(0u, counter.GetOutput().find("ahoy\n0\n1\n")) << counter.GetOutput();
+        ASSERT_TRUE(counter.Signal(SIGSTOP));
+        counter.Poll(0.3);
+        const std::string stopped = counter.GetOutput();
+        counter.Poll(0.5);
+        EXPECT_EQ(stopped, counter.GetOutput()) << "a stopped child says nothing";
+        EXPECT_TRUE(counter.IsRunning());
+        ASSERT_TRUE(counter.Signal(SIGCONT));
+        EXPECT_TRUE(counter.Wait(30));
+        EXPECT_EQ(0, counter.GetExitCode());
+        EXPECT_NE(std::string::npos, counter.GetOutput().find("\n39\n"));
+        EXPECT_FALSE(counter.Signal(SIGCONT)) << "no signal once it ended";
+
+        Kvar::Test::ProcessOptions limited;
+        limited.timeoutSeconds = 0.5;
+        ChildProcess sleeper;
+        ASSERT_TRUE(sleeper.Start("/bin/sh", {"-c", "sleep 30"}, limited));
+        EXPECT_TRUE(sleeper.Wait(20));
+        EXPECT_EQ(128 + SIGKILL, sleeper.GetExitCode());
+        EXPECT_LT(sleeper.GetResult().seconds, 15.0);
+    }
 }
