@@ -288,12 +288,12 @@ namespace Kvar
         const std::vector<std::string> common = {"--ticks", "3000", "--report-every", "250"};
         ChildProcess* host = nullptr;
         std::vector<std::string> hostArguments = {"--players", "3", "--script",
-                                                  game.Script("host.script", "400 pause 20\n1500 save Mid\n")};
+                                                  game.Script("host.script", "400 pause 50\n1500 save Mid\n")};
         hostArguments.insert(hostArguments.end(), common.begin(), common.end());
         const int port = game.StartHost(host, hostArguments);
         ASSERT_NE(0, port) << Describe(*host);
         std::vector<std::string> joinA = {"--join", std::to_string(port), "--script",
-                                          game.Script("a.script", "900 pause 20\n")};
+                                          game.Script("a.script", "900 pause 50\n")};
         std::vector<std::string> joinB = {"--join", std::to_string(port), "--save-at", "2000", "Late"};
         joinA.insert(joinA.end(), common.begin(), common.end());
         joinB.insert(joinB.end(), common.begin(), common.end());

@@ -3,7 +3,8 @@
 // One step a line, "TICK VERB [ARGUMENT]"; empty lines and lines starting
 // with '#' say nothing:
 //
-//     300 pause 40      asks the host to pause, and to resume 40 frames later
+//     300 pause 40      asks the host to pause, and to resume 40 frames after
+//                       this machine saw the pause
 //     1200 save Mid     saves the game as "Mid" (every machine writes its copy)
 //
 // A step is issued in the first frame that ends at or past its tick, through

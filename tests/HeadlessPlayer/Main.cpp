@@ -483,17 +483,19 @@ namespace Kvar::Headless
                 const int slot = g_Game.GetLocalPlayerIndex();
                 Say("started players %d slot %d", CountHumans(), slot);
             }
-            if (m_ResumeInFrames >= 0 && m_ResumeInFrames-- == 0)
+            if (g_Game.IsPaused() != m_IsPaused)
+            {
+                m_IsPaused = !m_IsPaused;
+                Say(m_IsPaused ? "paused %d" : "resumed %d", Tick());
+            }
+            // The frames of a scripted pause count once this machine sees
+            // the pause, as a user would wait before resuming.
+            if (m_ResumeInFrames >= 0 && m_IsPaused && m_ResumeInFrames-- == 0)
             {
                 Say("command %d resume", Tick());
                 TogglePausedCommand resume;
                 resume.playerIndex = g_Game.GetLocalPlayerIndex();
                 g_Game.commandSystem.SendCommand(resume);
-            }
-            if (g_Game.IsPaused() != m_IsPaused)
-            {
-                m_IsPaused = !m_IsPaused;
-                Say(m_IsPaused ? "paused %d" : "resumed %d", Tick());
             }
             for (const ScriptStep& step : script.TakeDue(Tick()))
             {
