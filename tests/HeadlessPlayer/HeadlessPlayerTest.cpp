@@ -4,6 +4,7 @@
 // save one game and agree on it, a stopped player stalls the others, and a
 // galaxy a client cannot play ends its join.
 
+#include "HeadlessScript.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
 #include "Support/ScopedEnvironment.h"
@@ -441,5 +442,36 @@ namespace Kvar
         EXPECT_TRUE(sleeper.Wait(20));
         EXPECT_EQ(128 + SIGKILL, sleeper.GetExitCode());
         EXPECT_LT(sleeper.GetResult().seconds, 15.0);
+    }
+
+    // A script is taken by tick, lines of one tick in their order, each step
+    // once; a line it does not understand is refused with the line named.
+    TEST(HeadlessScript, StepsComeDueByTickInOrderAndBadLinesAreRefused)
+    {
+        using Kvar::Headless::Script;
+        using Kvar::Headless::ScriptStep;
+        Script script;
+        std::string error;
+        for (const char* line : {"# the host's plan", "", "900 save Late", "300 pause 40", "300 save Early", "  "})
+        {
+            ASSERT_TRUE(script.AddLine(line, error)) << line << ": " << error;
+        }
+        EXPECT_TRUE(script.TakeDue(299).empty());
+        const std::vector<ScriptStep> due = script.TakeDue(500);
+        ASSERT_EQ(2u, due.size());
+        EXPECT_EQ(ScriptStep::Verb::Pause, due[0].verb);
+        EXPECT_EQ(40, due[0].frames);
+        EXPECT_EQ(ScriptStep::Verb::Save, due[1].verb);
+        EXPECT_EQ("Early", due[1].name);
+        EXPECT_TRUE(script.TakeDue(500).empty()) << "each step once";
+        ASSERT_EQ(1u, script.TakeDue(5000).size());
+
+        for (const char* line : {"x save A", "-1 save A", "10 save", "10 save A B", "10 pause -1", "10 pause 2x",
+                                 "10 dance 3", "10.5 save A"})
+        {
+            error.clear();
+            EXPECT_FALSE(Script().AddLine(line, error)) << line;
+            EXPECT_NE(std::string::npos, error.find(line)) << line << ": " << error;
+        }
     }
 }
