@@ -246,6 +246,7 @@ namespace Kvar::Headless
             bool Frame(GameProgram& program);
             void ReportMessage();
             void ReportLobby();
+            void Host(GameConnectionType type, bool viaLobbyServer);
             bool StartSetup();
             void UpdateSetup();
             void UpdateGame(Script& script);
@@ -315,6 +316,20 @@ namespace Kvar::Headless
             }
         }
 
+        // A skirmish of the scenario whose open slots the joining humans take.
+        void Session::Host(GameConnectionType type, bool viaLobbyServer)
+        {
+            GalaxySetup galaxy;
+            galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
+            galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+            PlayerSetup players;
+            players.Reset(PlayerSetupSlotStatus::Available);
+            players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+            const std::u16string password = Secret("KVAR_GAME_PASSWORD");
+            g_Game.gameSetup.HostGame(galaxy, players, password.c_str(), Wide(m_Options.gameName).c_str(), type, false,
+                                      viaLobbyServer);
+        }
+
         // The first step of the mode; false when it cannot begin.
         bool Session::StartSetup()
         {
@@ -323,18 +338,8 @@ namespace Kvar::Headless
             switch (m_Options.mode)
             {
                 case Mode::Host:
-                {
-                    GalaxySetup galaxy;
-                    galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
-                    galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
-                    PlayerSetup players;
-                    players.Reset(PlayerSetupSlotStatus::Available);
-                    players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
-                    const std::u16string password = Secret("KVAR_GAME_PASSWORD");
-                    setup.HostGame(galaxy, players, password.c_str(), gameName.c_str(),
-                                   GameConnectionType::LANHostNewGame, false, false);
+                    Host(GameConnectionType::LANHostNewGame, false);
                     return g_Game.network.GetGameServer().IsSetup();
-                }
                 case Mode::Join:
                     setup.ConnectToGameHost(gameName.c_str(), false, m_Options.remotePort, LOOPBACK,
                                             m_Options.remotePort, LOOPBACK);
@@ -396,15 +401,7 @@ namespace Kvar::Headless
                 if (m_Options.mode == Mode::LobbyHost && m_FrontEnd.createdGame != -1)
                 {
                     m_FrontEnd.createdGame = -1;
-                    GalaxySetup galaxy;
-                    galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
-                    galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
-                    PlayerSetup players;
-                    players.Reset(PlayerSetupSlotStatus::Available);
-                    players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
-                    setup.HostGame(galaxy, players, Secret("KVAR_GAME_PASSWORD").c_str(),
-                                   Wide(m_Options.gameName).c_str(), GameConnectionType::OrvixHostNewGame, false,
-                                   m_FrontEnd.isCreatedViaLobby);
+                    Host(GameConnectionType::OrvixHostNewGame, m_FrontEnd.isCreatedViaLobby);
                 }
             }
             if (isConnected)
