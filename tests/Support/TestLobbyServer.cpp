@@ -14,7 +14,8 @@ namespace Kvar::Test
     namespace
     {
         constexpr int LOBBY_CHARACTER_CAPACITY = 10;
-        // The first relayed player's id; the host plays as 1.
+        // The host of a relayed game plays as 1, its relayed players from 2.
+        constexpr int LOBBY_HOST_PLAYER_ID = 1;
         constexpr int LOBBY_FIRST_PROXY_PLAYER_ID = 2;
 
         std::u16string LobbyText(const char16_t* text) { return text != NULL ? std::u16string(text) : std::u16string(); }
@@ -708,7 +709,9 @@ namespace Kvar::Test
             Send(session, LobbyPacket(OrvixServerPacketID::HostGameResult, refused));
             return;
         }
-        const int requestId = m_NextRequestId++;
+        // The request names the player as the game will know it: the host
+        // places the player under this id, and the player is told the same.
+        const int requestId = session.id == game->hostSession ? LOBBY_HOST_PLAYER_ID : game->nextPlayerId++;
         m_PendingJoins.push_back({requestId, game->hostSession, session.id, LobbyText(game->info.gameName.Get())});
         OrvixPackets::HostGameRequestBody request;
         request.requestId = requestId;
@@ -740,10 +743,15 @@ namespace Kvar::Test
         OrvixPackets::HostGameResultBody result;
         result.text = game->info.gameName;
         result.value2 = response.result == 0 ? 0 : 3;
+        // The host's own join places it in its game; it is never sent its
+        // own data back.
         if (response.result == 0)
         {
-            result.value1 = game->nextPlayerId++;
-            game->proxyPlayers.push_back({join.playerSession, result.value1});
+            result.value1 = join.requestId;
+            if (join.playerSession != game->hostSession)
+            {
+                game->proxyPlayers.push_back({join.playerSession, result.value1});
+            }
         }
         SendToSession(join.playerSession, LobbyPacket(OrvixServerPacketID::HostGameResult, result));
     }
