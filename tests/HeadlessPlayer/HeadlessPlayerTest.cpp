@@ -46,7 +46,9 @@ namespace Kvar
     TEST(HeadlessPlayer, ACommandLineItDoesNotUnderstandRunsNothing)
     {
         for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-                 {"--frames"}, {"--frames", "-1"}, {"--frames", "100001"}, {"--frames", "2x"}, {"--host"}})
+                 {"--frames"}, {"--frames", "-1"}, {"--frames", "100001"}, {"--frames", "2x"}, {"--join"},
+                 {"--host", "--join", "5"}, {"--lobby-host", "7000"}, {"--host", "--players", "11"},
+                 {"--host", "--save-at", "10", ""}, {"--host", "--bogus"}})
         {
             const Kvar::Test::ProcessResult result = RunHeadless(arguments);
             EXPECT_EQ(2, result.exitCode);

@@ -1,60 +1,621 @@
-// The game with no window, devices or screens: the program's start-up, a
-// number of frames, the shut-down, then the process's own exit. Standard
-// error carries the run's reports, then a line that marks the end of the
-// shut-down: whatever follows it was said by the exit checks of the global
-// objects.
+// The game with no window, devices or screens, through the program's own
+// start-up (GameProgram), its game setup and its network system, driven by
+// its command line. Standard error carries the run's reports, then a line
+// that marks the end of the shut-down: whatever follows it was said by the
+// exit checks of the global objects. Standard output carries the run's
+// progress, one line each, for the tests that watch several players at once.
 //
-//     headless_player [--frames N]     (N from 0 to 100000, 1 by default)
+//     headless_player [--frames N]                 N frames, no game (0 to 100000, 1 by default)
+//     headless_player --host [OPTION...]           hosts a game directly and starts it
+//     headless_player --join PORT [OPTION...]      joins the game at 127.0.0.1:PORT
+//     headless_player --lobby-host PORT --account NAME [OPTION...]
+//                     logs in to the lobby server at 127.0.0.1:PORT and creates a
+//                     custom game hosted on the lobby's relay, started once its
+//                     players are in
+//     headless_player --lobby-join PORT --account NAME [OPTION...]
+//                     logs in there and joins the custom game named by --game
+//
+// Options:
+//     --port P            host: serve on P (default: the "GameHostPort" setting)
+//     --players N         host: start once N humans, the host among them, hold slots (1 to 10; 2)
+//     --scenario NAME     host: the galaxy scenario ("Random-Small")
+//     --game NAME         the game's name ("Headless")
+//     --name NAME         this player's name (default: the "PlayerName" setting)
+//     --account NAME      the lobby account
+//     --data FOLDER       a folder of game data for the data search path
+//     --ticks T           the game ends here once T ticks ran (1000)
+//     --report-every N    a checksum line every N ticks (100)
+//     --script FILE       the fixed script of commands (HeadlessScript.h)
+//     --save-at T NAME    a script line "T save NAME"
+//     --time-limit S      a run longer than S seconds ends with exit code 3 (120)
+//     --idle-ms M         a frame that ran no tick waits M milliseconds (10)
+//
+// Secrets come only from the environment and are never printed:
+// KVAR_GAME_PASSWORD (the hosted or joined game's password, none if unset)
+// and KVAR_LOBBY_PASSWORD (the lobby account's). Each process has its own
+// user-data root (KVAR_USER_DATA_ROOT), whose settings file gives
+// "GameHostPort". Every socket is on 127.0.0.1.
+//
+// Standard output, one line each (T a game tick, C a decimal checksum):
+//     hosting PORT                 the host serves (port) and joined its own game
+//     lobby slot S                 this machine holds slot S of the game being set up
+//     lobby players N              the host: N humans hold slots
+//     started players N slot S     the game started with N humans; this machine plays slot S
+//     command T VERB               a script step was issued after tick T
+//     tick T checksum C            the galaxy's full checksum at the end of tick T (the first is 0),
+//                                  every --report-every ticks below --ticks
+//     network page open T          starved of ticks, the network page opened (after tick T)
+//     network page closed T        ticks came again
+//     message TEXT                 a message window opened (its text)
+//     screen N                     the setup changed to front-end screen N
+//     saved NAME PATH              a saved game of the script was written at PATH
+//     disconnected                 the connection to the game ended before this machine finished
+//     finished T                   the game ended here: T ticks ran
+//
+// Exit codes: 0 finished (or the frames ran), 2 a command line it does not
+// understand, 3 the time limit, 4 the connection ended or the game could not
+// be set up.
 
+#include "Engine/Core/Core.h"
+#include "Engine/Core/Settings.h"
+#include "Engine/File/DataFileSystem.h"
+#include "Engine/Network/EndPoint.h"
+#include "Engine/Network/SocketSystem.h"
+#include "Engine/Platform/NativePath.h"
+#include "Engine/Platform/TextConversion.h"
+#include "Engine/Time/TimeSystem.h"
+#include "Game/Core/Game.h"
 #include "Game/Core/GameProgram.h"
+#include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Network/ControlCommands.h"
+#include "Game/Network/GameClient.h"
+#include "Game/Network/GameServer.h"
+#include "Game/Network/OrvixClient.h"
+#include "Game/Network/OrvixRecords.h"
+#include "Game/Player/PlayerSetup.h"
+#include "Game/Window/GameFrontEnd.h"
+#include "Game/Window/MessageWindow.h"
+#include "HeadlessOptions.h"
+#include "HeadlessScript.h"
 
+#include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
-namespace
+namespace Kvar::Headless
 {
-    constexpr int MAX_FRAMES = 100000;
-
-    // The frame count, or -1 for a command line it does not understand.
-    int ReadFrames(int argc, char** argv)
+    namespace
     {
-        if (argc == 1)
+        constexpr uint32_t LOOPBACK = MakeIpAddress(127, 0, 0, 1);
+
+        enum ExitCode
         {
-            return 1;
-        }
-        if (argc != 3 || std::strcmp(argv[1], "--frames") != 0)
+            Finished = 0,
+            Usage = 2,
+            TimeLimit = 3,
+            Disconnected = 4,
+        };
+
+        void Say(const char* format, ...)
         {
-            return -1;
+            va_list arguments;
+            va_start(arguments, format);
+            std::vprintf(format, arguments);
+            va_end(arguments);
+            std::putchar('\n');
+            std::fflush(stdout);
         }
-        char* end = nullptr;
-        const long frames = std::strtol(argv[2], &end, 10);
-        if (end == argv[2] || *end != '\0' || frames < 0 || frames > MAX_FRAMES)
+
+        std::u16string Wide(const std::string& text)
         {
-            return -1;
+            std::vector<char16_t> buffer(text.size() + 1);
+            Platform::NarrowToWide(text.c_str(), buffer.data(), int(buffer.size()));
+            return std::u16string(buffer.data());
         }
-        return int(frames);
+
+        std::string Narrow(const char16_t* text)
+        {
+            std::vector<char> buffer(1024);
+            Platform::WideToNarrow(text != nullptr ? text : u"", buffer.data(), int(buffer.size()));
+            return std::string(buffer.data());
+        }
+
+        std::u16string Secret(const char* variable)
+        {
+            const char* value = std::getenv(variable);
+            return value != nullptr ? Wide(value) : std::u16string();
+        }
+
+        int Tick() { return g_TimeSystem.GetGameTimeTick(); }
+
+        // The front end without screens: a screen "shows" while the game is
+        // set up and once it ended here, so the game object runs no
+        // simulation step then, and a host admits joins only before its
+        // start.
+        class HeadlessFrontEnd final : public GameFrontEnd
+        {
+        public:
+            void EnterFirstScreen() override { m_IsShown = true; }
+            void LeaveFrontEnd() override { m_IsShown = false; }
+            bool IsScreenShownOrPending() const override { return m_IsShown || isFinished; }
+            void ChangeScreen(int screen) override
+            {
+                m_IsShown = true;
+                Say("screen %d", screen);
+            }
+            void EnterWithoutScreen() override { m_IsShown = true; }
+            void OnOrvixCustomGameCreated(int pendingId, bool viaLobbyServer) override
+            {
+                createdGame = pendingId;
+                isCreatedViaLobby = viaLobbyServer;
+            }
+            void OnOrvixLoginResult(int result) override { loginResult = result; }
+
+            bool isFinished = false;
+            int createdGame = -1;
+            bool isCreatedViaLobby = false;
+            int loginResult = -1;
+
+        private:
+            bool m_IsShown = false;
+        };
+
+        // The starving network page is what a player sees of a stalled game.
+        class HeadlessInterfaceHooks final : public SimulationInterfaceHooks
+        {
+        public:
+            void OpenStarvingNetworkPage() override
+            {
+                m_IsPageOpen = true;
+                Say("network page open %d", Tick());
+            }
+            void CloseStarvingNetworkPage() override
+            {
+                if (m_IsPageOpen)
+                {
+                    m_IsPageOpen = false;
+                    Say("network page closed %d", Tick());
+                }
+            }
+
+        private:
+            bool m_IsPageOpen = false;
+        };
+
+        // Hears the end of every tick.
+        class TickReporter final : public GameStepObserver
+        {
+        public:
+            TickReporter(int reportEvery, int lastTick) : m_ReportEvery(reportEvery), m_LastTick(lastTick) {}
+
+            void OnGameStep(GameStepList::Enum list, int step) override
+            {
+                if (list != GameStepList::Tick || step != Game::TICK_STEP_COUNT)
+                {
+                    return;
+                }
+                const int tick = Tick();
+                if (tick % m_ReportEvery == 0 && tick < m_LastTick)
+                {
+                    Say("tick %d checksum %u", tick, unsigned(g_Game.galaxy.GetCheckSum(true)));
+                }
+            }
+
+        private:
+            int m_ReportEvery;
+            int m_LastTick;
+        };
+
+        class Session
+        {
+        public:
+            explicit Session(const Options& options)
+                : m_Options(options)
+                , m_Reporter(options.reportEvery, options.ticks)
+                , m_Start(std::chrono::steady_clock::now())
+            {
+            }
+
+            int Run(GameProgram& program, Script& script);
+
+        private:
+            bool IsOverTime() const
+            {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count() >
+                       m_Options.timeLimitSeconds;
+            }
+            // One frame, then what the frame showed; false once the run
+            // is over (m_ExitCode says how).
+            bool Frame(GameProgram& program);
+            void ReportMessage();
+            void ReportLobby();
+            bool StartSetup();
+            void UpdateSetup();
+            void UpdateGame(Script& script);
+            void Issue(const ScriptStep& step);
+            int CountHumans() const;
+            const char16_t* PlayerName() const;
+
+            const Options& m_Options;
+            TickReporter m_Reporter;
+            HeadlessFrontEnd m_FrontEnd;
+            HeadlessInterfaceHooks m_InterfaceHooks;
+            std::chrono::steady_clock::time_point m_Start;
+            std::u16string m_PlayerName;
+            int m_ExitCode = -1;
+            bool m_HasJoinedServer = false;
+            bool m_HasConnected = false;
+            bool m_IsLoggingIn = false;
+            bool m_HasRequestedGame = false;
+            int m_ReportedSlot = -1;
+            int m_ReportedHumans = 0;
+            bool m_HasStarted = false;
+            int m_ResumeInFrames = -1;
+            std::vector<std::string> m_Saves;
+        };
+
+        int Session::CountHumans() const
+        {
+            int count = 0;
+            for (int i = 0; i < PlayerSetup::SLOT_COUNT; ++i)
+            {
+                count += g_Game.gameSetup.playerSetup.GetSlot(i).status == PlayerSetupSlotStatus::Human ? 1 : 0;
+            }
+            return count;
+        }
+
+        void Session::ReportMessage()
+        {
+            if (g_MessageWindow.IsOpen())
+            {
+                Say("message %s", Narrow(g_MessageWindow.message.Get()).c_str());
+                g_MessageWindow.Close();
+            }
+        }
+
+        void Session::ReportLobby()
+        {
+            const GameClient& client = g_Game.network.GetGameClient();
+            const int slot = g_Game.gameSetup.playerSetup.GetSlotIndexOfNetworkPlayer(client.GetPlayerId());
+            if (client.GetPlayerId() > 0 && slot != -1 && slot != m_ReportedSlot)
+            {
+                m_ReportedSlot = slot;
+                Say("lobby slot %d", slot);
+            }
+            const int humans = CountHumans();
+            if (g_Game.network.GetGameServer().IsSetup() && humans != m_ReportedHumans)
+            {
+                m_ReportedHumans = humans;
+                Say("lobby players %d", humans);
+            }
+        }
+
+        // The first step of the mode; false when it cannot begin.
+        bool Session::StartSetup()
+        {
+            GameSetup& setup = g_Game.gameSetup;
+            const std::u16string gameName = Wide(m_Options.gameName);
+            switch (m_Options.mode)
+            {
+                case Mode::Host:
+                {
+                    if (m_Options.port != 0)
+                    {
+                        g_Settings.SetInt(Settings::Index::GameHostPort, m_Options.port);
+                    }
+                    GalaxySetup galaxy;
+                    galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
+                    galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+                    PlayerSetup players;
+                    players.Reset(PlayerSetupSlotStatus::Available);
+                    players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+                    const std::u16string password = Secret("KVAR_GAME_PASSWORD");
+                    setup.HostGame(galaxy, players, password.c_str(), gameName.c_str(),
+                                   GameConnectionType::LANHostNewGame, false, false);
+                    return g_Game.network.GetGameServer().IsSetup();
+                }
+                case Mode::Join:
+                    setup.ConnectToGameHost(gameName.c_str(), false, m_Options.port, LOOPBACK, m_Options.port,
+                                            LOOPBACK);
+                    // As the local network's join screen does: the join
+                    // request, with the password, follows the connection.
+                    setup.SetConnectionType(GameConnectionType::LANJoin);
+                    return true;
+                case Mode::LobbyHost:
+                case Mode::LobbyJoin:
+                {
+                    g_Settings.SetString(Settings::Index::OrvixServerAddress, u"127.0.0.1");
+                    g_Settings.SetInt(Settings::Index::OrvixServerPort, m_Options.port);
+                    g_Game.network.GetOrvixClient().ConnectToLobbyServer();
+                    return true;
+                }
+                case Mode::Frames:
+                    break;
+            }
+            return false;
+        }
+
+        void Session::UpdateSetup()
+        {
+            GameSetup& setup = g_Game.gameSetup;
+            GameClient& client = g_Game.network.GetGameClient();
+            const bool isConnected = client.GetConnectStatus() == ClientConnectStatus::Connected;
+            if (m_Options.mode == Mode::Join && isConnected && !m_HasJoinedServer)
+            {
+                m_HasJoinedServer = true;
+                const std::u16string password = Secret("KVAR_GAME_PASSWORD");
+                setup.JoinGameServer(Wide(m_Options.gameName).c_str(), password.c_str(), false);
+            }
+            if (m_Options.mode == Mode::LobbyHost || m_Options.mode == Mode::LobbyJoin)
+            {
+                OrvixClient& lobby = g_Game.network.GetOrvixClient();
+                if (lobby.IsConnected() && !m_IsLoggingIn)
+                {
+                    m_IsLoggingIn = true;
+                    const std::u16string password = Secret("KVAR_LOBBY_PASSWORD");
+                    lobby.Login(Wide(m_Options.account).c_str(), password.c_str());
+                }
+                if (lobby.GetLoginStatus() == OrvixClientLoginStatus::LoggedIn && !m_HasRequestedGame)
+                {
+                    m_HasRequestedGame = true;
+                    const std::u16string gameName = Wide(m_Options.gameName);
+                    if (m_Options.mode == Mode::LobbyHost)
+                    {
+                        OrvixCustomGameInfo info;
+                        info.hostOnProxyServer = true;
+                        info.gameName.SetTruncated(gameName.c_str());
+                        info.scenarioOrSaveName.SetTruncated(Wide(m_Options.scenario).c_str());
+                        setup.SetupOrvixCustomGame(info, 0);
+                    }
+                    else
+                    {
+                        lobby.JoinCustomGame(gameName.c_str(), Secret("KVAR_GAME_PASSWORD").c_str());
+                    }
+                }
+                if (m_Options.mode == Mode::LobbyHost && m_FrontEnd.createdGame != -1)
+                {
+                    m_FrontEnd.createdGame = -1;
+                    GalaxySetup galaxy;
+                    galaxy.scenarioFileName.SetTruncated(Wide(m_Options.scenario).c_str());
+                    galaxy.scenarioFileLocation = GalaxyScenarioFileLocation::BuiltInSmall;
+                    PlayerSetup players;
+                    players.Reset(PlayerSetupSlotStatus::Available);
+                    players.SetType(PlayerSetupType::MultiPlayerLANHostSkirmish);
+                    setup.HostGame(galaxy, players, Secret("KVAR_GAME_PASSWORD").c_str(),
+                                   Wide(m_Options.gameName).c_str(), GameConnectionType::OrvixHostNewGame, false,
+                                   m_FrontEnd.isCreatedViaLobby);
+                }
+            }
+            if (isConnected)
+            {
+                m_HasConnected = true;
+                ReportLobby();
+            }
+            else if (m_HasConnected || client.GetConnectStatus() == ClientConnectStatus::Disconnected)
+            {
+                if (m_HasConnected || m_Options.mode == Mode::Join)
+                {
+                    Say("disconnected");
+                    m_ExitCode = Disconnected;
+                    return;
+                }
+            }
+            const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
+            if (isHost && m_ReportedSlot != -1 && CountHumans() >= m_Options.players)
+            {
+                setup.StartGame();
+            }
+        }
+
+        void Session::Issue(const ScriptStep& step)
+        {
+            CommandSystem& commands = g_Game.commandSystem;
+            switch (step.verb)
+            {
+                case ScriptStep::Verb::Pause:
+                {
+                    Say("command %d pause", Tick());
+                    TogglePausedCommand pause;
+                    pause.playerIndex = g_Game.GetLocalPlayerIndex();
+                    commands.SendCommand(pause);
+                    m_ResumeInFrames = step.frames;
+                    break;
+                }
+                case ScriptStep::Verb::Save:
+                {
+                    Say("command %d save", Tick());
+                    SaveGameCommand save(Wide(step.name).c_str());
+                    commands.SendCommand(save);
+                    m_Saves.push_back(step.name);
+                    break;
+                }
+            }
+        }
+
+        void Session::UpdateGame(Script& script)
+        {
+            if (!m_HasStarted)
+            {
+                m_HasStarted = true;
+                const int slot = g_Game.GetLocalPlayerIndex();
+                Say("started players %d slot %d", CountHumans(), slot);
+            }
+            if (m_ResumeInFrames >= 0 && m_ResumeInFrames-- == 0)
+            {
+                Say("command %d resume", Tick());
+                TogglePausedCommand resume;
+                resume.playerIndex = g_Game.GetLocalPlayerIndex();
+                g_Game.commandSystem.SendCommand(resume);
+            }
+            for (const ScriptStep& step : script.TakeDue(Tick()))
+            {
+                Issue(step);
+            }
+            if (!g_Game.IsNetworkGame())
+            {
+                Say("disconnected");
+                m_ExitCode = Disconnected;
+                return;
+            }
+            if (Tick() >= m_Options.ticks && !m_FrontEnd.isFinished)
+            {
+                m_FrontEnd.isFinished = true;
+                Say("finished %d", Tick());
+                for (const std::string& name : m_Saves)
+                {
+                    FixedString<260> path;
+                    if (GameSaveSystem::GetFullFileName(GameSaveType::SavedMultiPlayer, Wide(name).c_str(), false,
+                                                        path))
+                    {
+                        Say("saved %s %s", name.c_str(), Platform::ResolveNativePath(path.Get()).c_str());
+                    }
+                }
+            }
+            if (!m_FrontEnd.isFinished)
+            {
+                return;
+            }
+            // A host stays until the others have left: it granted their
+            // ticks, but they may still be running them.
+            const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
+            if (!isHost || g_Game.network.GetGameServer().GetPlayerCount() <= 1)
+            {
+                m_ExitCode = Finished;
+            }
+        }
+
+        bool Session::Frame(GameProgram& program)
+        {
+            const int tickBefore = Tick();
+            program.RunFrame();
+            ReportMessage();
+            if (m_ExitCode != -1)
+            {
+                return false;
+            }
+            if (IsOverTime())
+            {
+                std::fputs("headless player: time limit\n", stderr);
+                m_ExitCode = TimeLimit;
+                return false;
+            }
+            if (Tick() == tickBefore && m_Options.idleMilliseconds > 0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_Options.idleMilliseconds));
+            }
+            return true;
+        }
+
+        int Session::Run(GameProgram& program, Script& script)
+        {
+            if (!m_Options.dataFolder.empty())
+            {
+                g_Core.GetDataFileSystem()->AddSearchPath(Wide(m_Options.dataFolder).c_str());
+            }
+            GameFrontEnd* previousFrontEnd = g_Game.frontEnd;
+            g_Game.frontEnd = &m_FrontEnd;
+            program.SetStepObserver(&m_Reporter);
+            program.StartUp();
+            SimulationInterfaceHooks* previousHooks = g_Game.interfaceHooks;
+            g_Game.interfaceHooks = &m_InterfaceHooks;
+            if (SocketSystem* sockets = g_Core.GetSocketSystem())
+            {
+                // Nothing of a headless game leaves this machine.
+                SocketNetworkConfig config;
+                config.listenAddress = LOOPBACK;
+                config.broadcastAddress = MakeIpAddress(127, 255, 255, 255);
+                config.localHostAddress = LOOPBACK;
+                sockets->SetNetworkConfig(config);
+            }
+            if (!m_Options.playerName.empty())
+            {
+                g_Settings.SetString(Settings::Index::PlayerName, Wide(m_Options.playerName).c_str());
+            }
+
+            if (m_Options.mode == Mode::Frames)
+            {
+                for (int frame = 0; frame < m_Options.frames; ++frame)
+                {
+                    program.RunFrame();
+                }
+                m_ExitCode = Finished;
+            }
+            else if (!StartSetup())
+            {
+                ReportMessage();
+                Say("disconnected");
+                m_ExitCode = Disconnected;
+            }
+            else
+            {
+                if (m_Options.mode == Mode::Host)
+                {
+                    Say("hosting %d", g_Settings.GetInt(Settings::Index::GameHostPort));
+                }
+                while (Frame(program))
+                {
+                    if (g_Game.isSimulationStarted)
+                    {
+                        UpdateGame(script);
+                    }
+                    else if (!m_HasStarted)
+                    {
+                        UpdateSetup();
+                    }
+                    else
+                    {
+                        Say("disconnected");
+                        m_ExitCode = Disconnected;
+                    }
+                }
+            }
+
+            g_Game.interfaceHooks = previousHooks;
+            program.ShutDown();
+            program.SetStepObserver(nullptr);
+            g_Game.frontEnd = previousFrontEnd;
+            return m_ExitCode;
+        }
     }
 }
 
 int main(int argc, char** argv)
 {
-    const int frames = ReadFrames(argc, argv);
-    if (frames < 0)
+    using namespace Kvar::Headless;
+    Options options;
+    Script script;
+    std::string error;
+    bool isUnderstood = ParseOptions(argc, argv, options, error);
+    for (size_t i = 0; isUnderstood && i < options.scriptLines.size(); ++i)
     {
-        std::fputs("usage: headless_player [--frames N]  (N from 0 to 100000)\n", stderr);
-        return 2;
+        isUnderstood = script.AddLine(options.scriptLines[i], error);
     }
+    if (isUnderstood && !options.scriptFile.empty())
+    {
+        isUnderstood = script.Load(options.scriptFile, error);
+    }
+    if (!isUnderstood)
+    {
+        std::fprintf(stderr,
+                     "headless_player: %s\n"
+                     "usage: headless_player [--frames N]  (N from 0 to 100000)\n"
+                     "       headless_player --host | --join PORT | --lobby-host PORT | --lobby-join PORT [options]\n"
+                     "       (the options are listed at the head of tests/HeadlessPlayer/Main.cpp)\n",
+                     error.c_str());
+        return Usage;
+    }
+    int exitCode = Finished;
     {
         Kvar::GameProgram program;
-        program.StartUp();
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            program.RunFrame();
-        }
-        program.ShutDown();
+        Session session(options);
+        exitCode = session.Run(program, script);
     }
     std::fputs("headless player: shut down\n", stderr);
     std::fflush(stderr);
-    return 0;
+    return exitCode;
 }

@@ -11,32 +11,13 @@
 
 namespace Kvar::Test
 {
-    ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& workingFolder)
+    namespace
     {
-        ProcessOptions options;
-        options.workingFolder = workingFolder;
-        return RunProcess(program, arguments, options);
-    }
+        double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-    ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
-                             const ProcessOptions& options)
-    {
-        ProcessResult result;
-        int out[2];
-        int err[2];
-        if (pipe(out) != 0 || pipe(err) != 0)
-        {
-            return result;
-        }
-        if (options.closeStandardError)
-        {
-            close(err[0]);
-            err[0] = -1;
-        }
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0)
+        // In the child, between fork and exec: only calls that are safe there.
+        [[noreturn]] void ExecChild(const std::string& program, const std::vector<std::string>& arguments,
+                                    const ProcessOptions& options, const int out[2], const int err[2])
         {
             dup2(out[1], 1);
             dup2(err[1], 2);
@@ -59,6 +40,13 @@ namespace Kvar::Test
                     _exit(127);
                 }
             }
+            for (const auto& [name, value] : options.environment)
+            {
+                if (setenv(name.c_str(), value.c_str(), 1) != 0)
+                {
+                    _exit(127);
+                }
+            }
             // As a shell starts a program: the signals at their defaults,
             // whatever the test process did with them.
             std::signal(SIGPIPE, SIG_DFL);
@@ -73,57 +61,204 @@ namespace Kvar::Test
             execv(program.c_str(), argv.data());
             _exit(127);
         }
-        close(out[1]);
-        close(err[1]);
-        pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-        std::string* sinks[2] = {&result.standardOutput, &result.standardError};
-        int open = err[0] >= 0 ? 2 : 1;
-        bool killed = false;
-        while (open > 0)
+    }
+
+    ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingFolder)
+    {
+        ProcessOptions options;
+        options.workingFolder = workingFolder;
+        return RunProcess(program, arguments, options);
+    }
+
+    ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
+                             const ProcessOptions& options)
+    {
+        ChildProcess child;
+        if (!child.Start(program, arguments, options))
         {
-            int wait = -1;
-            if (options.timeoutSeconds > 0 && !killed)
+            return ProcessResult();
+        }
+        while (!child.HasEnded())
+        {
+            child.Poll(1.0);
+        }
+        return child.GetResult();
+    }
+
+    ChildProcess::~ChildProcess()
+    {
+        if (IsRunning())
+        {
+            kill(m_Pid, SIGKILL);
+        }
+        for (int& fd : m_Pipes)
+        {
+            if (fd >= 0)
             {
-                const double left =
-                    options.timeoutSeconds -
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                wait = left > 0 ? int(left * 1000) + 1 : 0;
-            }
-            const int ready = poll(fds, 2, wait);
-            if (ready < 0)
-            {
-                break;
-            }
-            if (ready == 0)
-            {
-                // Too long: the pipes close as the child goes.
-                kill(pid, SIGKILL);
-                killed = true;
-                continue;
-            }
-            for (int i = 0; i < 2; ++i)
-            {
-                if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP)))
-                {
-                    char buffer[4096];
-                    const ssize_t n = read(fds[i].fd, buffer, sizeof(buffer));
-                    if (n > 0)
-                    {
-                        sinks[i]->append(buffer, size_t(n));
-                    }
-                    else
-                    {
-                        close(fds[i].fd);
-                        fds[i].fd = -1;
-                        --open;
-                    }
-                }
+                close(fd);
+                fd = -1;
             }
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return result;
+        if (IsRunning())
+        {
+            Reap(true);
+        }
     }
+
+    bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& arguments,
+                             const ProcessOptions& options)
+    {
+        if (m_Pid > 0)
+        {
+            return false;
+        }
+        int out[2];
+        int err[2];
+        if (pipe(out) != 0)
+        {
+            return false;
+        }
+        if (pipe(err) != 0)
+        {
+            close(out[0]);
+            close(out[1]);
+            return false;
+        }
+        if (options.closeStandardError)
+        {
+            close(err[0]);
+            err[0] = -1;
+        }
+        m_StartTime = Now();
+        m_TimeLimit = options.timeoutSeconds;
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            ExecChild(program, arguments, options, out, err);
+        }
+        close(out[1]);
+        close(err[1]);
+        if (pid < 0)
+        {
+            close(out[0]);
+            if (err[0] >= 0)
+            {
+                close(err[0]);
+            }
+            return false;
+        }
+        m_Pid = pid;
+        m_Pipes[0] = out[0];
+        m_Pipes[1] = err[0];
+        return true;
+    }
+
+    double ChildProcess::SecondsSinceStart() const { return Now() - m_StartTime; }
+
+    void ChildProcess::Poll(double waitSeconds)
+    {
+        if (!IsRunning())
+        {
+            return;
+        }
+        if (m_TimeLimit > 0 && !m_WasKilled)
+        {
+            const double left = m_TimeLimit - SecondsSinceStart();
+            if (left <= 0)
+            {
+                // Too long: the pipes close as the child goes.
+                kill(m_Pid, SIGKILL);
+                m_WasKilled = true;
+            }
+            else if (waitSeconds > left)
+            {
+                waitSeconds = left;
+            }
+        }
+        pollfd fds[2] = {{m_Pipes[0], POLLIN, 0}, {m_Pipes[1], POLLIN, 0}};
+        std::string* sinks[2] = {&m_Result.standardOutput, &m_Result.standardError};
+        const int ready = poll(fds, 2, int(waitSeconds * 1000));
+        for (int i = 0; ready > 0 && i < 2; ++i)
+        {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            {
+                continue;
+            }
+            char buffer[4096];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof(buffer));
+            if (n > 0)
+            {
+                sinks[i]->append(buffer, size_t(n));
+            }
+            else
+            {
+                close(fds[i].fd);
+                m_Pipes[i] = -1;
+            }
+        }
+        if (m_Pipes[0] < 0 && m_Pipes[1] < 0)
+        {
+            Reap(true);
+        }
+        else
+        {
+            Reap(false);
+        }
+    }
+
+    void ChildProcess::Reap(bool block)
+    {
+        int status = 0;
+        const pid_t done = waitpid(m_Pid, &status, block ? 0 : WNOHANG);
+        if (done != m_Pid)
+        {
+            return;
+        }
+        // What is still in the pipes was written before the end.
+        for (int i = 0; i < 2; ++i)
+        {
+            std::string& sink = i == 0 ? m_Result.standardOutput : m_Result.standardError;
+            while (m_Pipes[i] >= 0)
+            {
+                pollfd fd = {m_Pipes[i], POLLIN, 0};
+                char buffer[4096];
+                const ssize_t n = poll(&fd, 1, 0) > 0 ? read(m_Pipes[i], buffer, sizeof(buffer)) : 0;
+                if (n > 0)
+                {
+                    sink.append(buffer, size_t(n));
+                    continue;
+                }
+                close(m_Pipes[i]);
+                m_Pipes[i] = -1;
+            }
+        }
+        m_HasEnded = true;
+        m_Result.seconds = SecondsSinceStart();
+        m_Result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    bool ChildProcess::WaitForOutput(const std::function<bool(const std::string&)>& done, double seconds)
+    {
+        const double end = Now() + seconds;
+        bool isDone = done(m_Result.standardOutput);
+        while (!isDone && IsRunning() && Now() < end)
+        {
+            Poll(std::min(0.05, end - Now()));
+            isDone = done(m_Result.standardOutput);
+        }
+        return isDone;
+    }
+
+    bool ChildProcess::Wait(double seconds)
+    {
+        const double end = Now() + seconds;
+        while (IsRunning() && Now() < end)
+        {
+            Poll(std::min(0.05, end - Now()));
+        }
+        return HasEnded();
+    }
+
+    bool ChildProcess::Signal(int signal) { return IsRunning() && kill(m_Pid, signal) == 0; }
 }

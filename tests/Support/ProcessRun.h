@@ -1,8 +1,15 @@
 #pragma once
 // Runs a program as a child process and collects what it said and how it
-// ended, for tests that drive the tool as its users do.
+// ended, for tests that drive the tool as its users do. RunProcess waits
+// for the end; ChildProcess runs beside the test (several at once), which
+// reads what each said so far, sends it signals (a stopped or killed
+// player) and waits for its end with a time limit. A child still running
+// when its ChildProcess goes is killed, so a failed test leaves none behind.
 
+#include <functional>
 #include <string>
+#include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -28,10 +35,58 @@ namespace Kvar::Test
         // Standard error is a pipe whose reading end is already closed, as
         // when the reader of the child's diagnostics went away.
         bool closeStandardError = false;
+        // Variables set for the child only (name, value), over the test's own.
+        std::vector<std::pair<std::string, std::string>> environment;
     };
 
     ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                              const std::string& workingFolder = {});
     ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& arguments,
                              const ProcessOptions& options);
+
+    class ChildProcess
+    {
+    public:
+        ChildProcess() = default;
+        // Kills and reaps a child still running.
+        ~ChildProcess();
+        ChildProcess(const ChildProcess&) = delete;
+        ChildProcess& operator=(const ChildProcess&) = delete;
+
+        // False when the child could not be started. options.timeoutSeconds
+        // is the time limit Wait and Poll hold the child to (0: none).
+        bool Start(const std::string& program, const std::vector<std::string>& arguments,
+                   const ProcessOptions& options = {});
+        // Takes what the child wrote, waiting at most waitSeconds for more;
+        // reaps the child once both its pipes closed. Past the time limit
+        // the child is killed.
+        void Poll(double waitSeconds = 0);
+        // Polls until the child's standard output satisfies done, or until
+        // seconds passed or the child ended; answers done's last answer.
+        bool WaitForOutput(const std::function<bool(const std::string&)>& done, double seconds);
+        // Waits for the end, at most seconds; false while it still runs.
+        bool Wait(double seconds);
+        // SIGSTOP, SIGCONT, SIGKILL...; false once the child has ended.
+        bool Signal(int signal);
+
+        bool IsRunning() const { return m_Pid > 0 && !m_HasEnded; }
+        bool HasEnded() const { return m_HasEnded; }
+        // Valid once HasEnded: 0..255, or 128 + the signal that ended it.
+        int GetExitCode() const { return m_Result.exitCode; }
+        const std::string& GetOutput() const { return m_Result.standardOutput; }
+        const std::string& GetErrors() const { return m_Result.standardError; }
+        const ProcessResult& GetResult() const { return m_Result; }
+
+    private:
+        void Reap(bool block);
+        double SecondsSinceStart() const;
+
+        pid_t m_Pid = -1;
+        int m_Pipes[2] = {-1, -1}; // standard output, standard error
+        double m_StartTime = 0;
+        double m_TimeLimit = 0;
+        bool m_HasEnded = false;
+        bool m_WasKilled = false;
+        ProcessResult m_Result;
+    };
 }

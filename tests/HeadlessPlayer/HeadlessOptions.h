@@ -1,0 +1,56 @@
+#pragma once
+// The headless player's command line (Main.cpp's head comment lists it).
+// A value: parsed once, read by the run. Secrets never come from here: the
+// game's and the lobby account's passwords are read from the environment.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kvar::Headless
+{
+    enum class Mode
+    {
+        Frames,     // the start-up, N frames, the shut-down; no game
+        Host,       // hosts a game directly and starts it once its players are in
+        Join,       // joins a game hosted at 127.0.0.1:port
+        LobbyHost,  // creates a custom game on the lobby server, hosted on its relay
+        LobbyJoin,  // joins a custom game of the lobby server
+    };
+
+    struct Options
+    {
+        static constexpr int MAX_FRAMES = 100000;
+        static constexpr int MAX_TICKS = 1000000;
+
+        Mode mode = Mode::Frames;
+        int frames = 1;
+        // Host: the port to serve on (0: the "GameHostPort" setting). Join:
+        // the host's port. Lobby modes: the lobby server's port.
+        int port = 0;
+        // Host: the game starts once this many humans (the host among them)
+        // hold slots.
+        int players = 2;
+        std::string scenario = "Random-Small";
+        std::string gameName = "Headless";
+        // Empty: the "PlayerName" setting.
+        std::string playerName;
+        // The lobby account (its password: KVAR_LOBBY_PASSWORD).
+        std::string account;
+        // A folder of game data added to the data search path; empty: none.
+        std::string dataFolder;
+        // The game ends on this machine at this tick.
+        int ticks = 1000;
+        int reportEvery = 100;
+        std::string scriptFile;
+        // Script lines given on the command line (--save-at T NAME).
+        std::vector<std::string> scriptLines;
+        double timeLimitSeconds = 120;
+        // A frame that ran no tick waits this long before the next: the
+        // pace of a player's machine rather than a spinning loop.
+        int idleMilliseconds = 10;
+    };
+
+    // False with the reason in error for a command line it does not understand.
+    bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+}

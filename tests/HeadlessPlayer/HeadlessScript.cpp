@@ -1,0 +1,87 @@
+#include "HeadlessScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Kvar::Headless
+{
+    bool Script::AddLine(const std::string& line, std::string& error)
+    {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first[0] == '#')
+        {
+            return true;
+        }
+        ScriptStep step;
+        std::string verb;
+        std::string argument;
+        std::string extra;
+        std::istringstream tick(first);
+        if (!(tick >> step.tick) || !tick.eof() || step.tick < 0 || !(words >> verb >> argument) || (words >> extra))
+        {
+            error = "a script line is \"TICK VERB ARGUMENT\": " + line;
+            return false;
+        }
+        if (verb == "pause")
+        {
+            std::istringstream frames(argument);
+            step.verb = ScriptStep::Verb::Pause;
+            if (!(frames >> step.frames) || !frames.eof() || step.frames < 0 || step.frames > 100000)
+            {
+                error = "pause takes a frame count from 0 to 100000: " + line;
+                return false;
+            }
+        }
+        else if (verb == "save")
+        {
+            step.verb = ScriptStep::Verb::Save;
+            step.name = argument;
+        }
+        else
+        {
+            error = "unknown script verb: " + line;
+            return false;
+        }
+        if (m_Steps.size() >= MAX_STEPS)
+        {
+            error = "a script holds at most 1000 steps";
+            return false;
+        }
+        // Kept in tick order; a later line of the same tick after the earlier.
+        const auto at = std::upper_bound(m_Steps.begin() + std::ptrdiff_t(m_NextStep), m_Steps.end(), step.tick,
+                                         [](int t, const ScriptStep& s) { return t < s.tick; });
+        m_Steps.insert(at, step);
+        return true;
+    }
+
+    bool Script::Load(const std::string& path, std::string& error)
+    {
+        std::ifstream file(path);
+        if (!file)
+        {
+            error = "cannot read the script " + path;
+            return false;
+        }
+        std::string line;
+        while (std::getline(file, line))
+        {
+            if (!AddLine(line, error))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<ScriptStep> Script::TakeDue(int tick)
+    {
+        std::vector<ScriptStep> due;
+        while (m_NextStep < m_Steps.size() && m_Steps[m_NextStep].tick <= tick)
+        {
+            due.push_back(m_Steps[m_NextStep++]);
+        }
+        return due;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The fixed script of a headless player: what its user does, by game tick.
+// One step a line, "TICK VERB [ARGUMENT]"; empty lines and lines starting
+// with '#' say nothing:
+//
+//     300 pause 40      asks the host to pause, and to resume 40 frames later
+//     1200 save Mid     saves the game as "Mid" (every machine writes its copy)
+//
+// A step is issued in the first frame that ends at or past its tick, through
+// the command system as a user's request; its effect comes at the tick the
+// host grants it.
+
+#include <string>
+#include <vector>
+
+namespace Kvar::Headless
+{
+    struct ScriptStep
+    {
+        enum class Verb
+        {
+            Pause,
+            Save,
+        };
+
+        int tick = 0;
+        Verb verb = Verb::Pause;
+        int frames = 0;      // Pause: frames until the resume
+        std::string name;    // Save: the saved game's name
+    };
+
+    class Script
+    {
+    public:
+        static constexpr int MAX_STEPS = 1000;
+
+        // False with the reason in error for a line it does not understand.
+        bool AddLine(const std::string& line, std::string& error);
+        bool Load(const std::string& path, std::string& error);
+
+        // The steps due by tick that were not taken yet, in tick order (lines
+        // of one tick in their order).
+        std::vector<ScriptStep> TakeDue(int tick);
+        bool IsEmpty() const { return m_Steps.empty(); }
+
+    private:
+        std::vector<ScriptStep> m_Steps;
+        size_t m_NextStep = 0;
+    };
+}
