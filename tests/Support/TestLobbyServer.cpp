@@ -69,6 +69,9 @@ namespace Kvar::Test
         int hostSession = 0;
         int playerSession = 0;
         std::u16string gameName;
+        // What the host sent while it decided: a host places the player and
+        // tells everyone before it answers, so the player gets it once in.
+        std::vector<std::vector<uint8_t>> heldData;
     };
 
     // The server's side of a game host test: connects to the client's
@@ -712,7 +715,7 @@ namespace Kvar::Test
         // The request names the player as the game will know it: the host
         // places the player under this id, and the player is told the same.
         const int requestId = session.id == game->hostSession ? LOBBY_HOST_PLAYER_ID : game->nextPlayerId++;
-        m_PendingJoins.push_back({requestId, game->hostSession, session.id, LobbyText(game->info.gameName.Get())});
+        m_PendingJoins.push_back({requestId, game->hostSession, session.id, LobbyText(game->info.gameName.Get()), {}});
         OrvixPackets::HostGameRequestBody request;
         request.requestId = requestId;
         request.text = join.playerName;
@@ -754,6 +757,15 @@ namespace Kvar::Test
             }
         }
         SendToSession(join.playerSession, LobbyPacket(OrvixServerPacketID::HostGameResult, result));
+        if (response.result == 0)
+        {
+            for (const std::vector<uint8_t>& data : join.heldData)
+            {
+                Packet* held = CreatePacket(int(OrvixServerPacketID::ProxyData), data.data(), int(data.size()));
+                SendToSession(join.playerSession, *held);
+                delete held;
+            }
+        }
     }
 
     void TestLobbyServer::OnProxyData(Session& session, const PacketReader& packet)
@@ -764,6 +776,14 @@ namespace Kvar::Test
             for (const auto& player : hosted->proxyPlayers)
             {
                 SendToSession(player.first, *relayed);
+            }
+            for (PendingJoin& join : m_PendingJoins)
+            {
+                if (join.hostSession == session.id && join.playerSession != session.id)
+                {
+                    const uint8_t* body = static_cast<const uint8_t*>(packet.GetBody());
+                    join.heldData.emplace_back(body, body + packet.GetBodySize());
+                }
             }
         }
         else if (Game* joined = FindGameOfPlayer(session))

@@ -35,7 +35,8 @@
 //     host the request went to, answers the player (HostGameResult: that
 //     player id, the game name, the result). From then on data from the host
 //     goes to each of its admitted players (never back to the host) and data
-//     from a player goes to its host only, bytes unchanged. The host's ProxyDisconnectPlayer or the end of a player's
+//     from a player goes to its host only, bytes unchanged; what the host
+//     sent while a request was open follows an accepting answer. The host's ProxyDisconnectPlayer or the end of a player's
 //     connection drops the player (ProxyDisconnected to the player,
 //     ProxyPlayerDisconnected to the host); the end of the host's connection
 //     drops every player.
