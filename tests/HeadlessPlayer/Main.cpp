@@ -50,7 +50,10 @@
 //     screen N                     the setup changed to front-end screen N
 //     saved NAME PATH              a saved game of the script was written at PATH
 //     disconnected                 the connection to the game ended before this machine finished
+//     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
+//     migration ended T            this machine's part of the host migration is over (after tick T)
 //     finished T                   the game ended here: T ticks ran
+//     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -68,9 +71,11 @@
 #include "Game/Core/GameProgram.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
 #include "Game/Galaxy/GalaxySetup.h"
+#include "Game/Network/CommandID.h"
 #include "Game/Network/ControlCommands.h"
 #include "Game/Network/GameClient.h"
 #include "Game/Network/GameServer.h"
+#include "Game/Network/GameServerMigration.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixRecords.h"
 #include "Game/Player/PlayerSetup.h"
@@ -255,6 +260,7 @@ namespace Kvar::Headless
             int m_ReportedSlot = -1;
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
+            bool m_IsMigrating = false;
             int m_ResumeInFrames = -1;
             std::vector<std::string> m_Saves;
         };
@@ -456,6 +462,19 @@ namespace Kvar::Headless
             {
                 Issue(step);
             }
+            const GameServerMigration& migration = g_Game.network.GetMigration();
+            if (migration.IsMigrating() != m_IsMigrating)
+            {
+                m_IsMigrating = migration.IsMigrating();
+                if (m_IsMigrating)
+                {
+                    Say("migration started %d %d", Tick(), migration.IsNewServer() ? 1 : 0);
+                }
+                else
+                {
+                    Say("migration ended %d", Tick());
+                }
+            }
             if (!g_Game.IsNetworkGame())
             {
                 Say("disconnected");
@@ -466,6 +485,8 @@ namespace Kvar::Headless
             {
                 m_FrontEnd.isFinished = true;
                 Say("finished %d", Tick());
+                Say("disconnect commands sent %d",
+                    g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
                 for (const std::string& name : m_Saves)
                 {
                     FixedString<260> path;
@@ -481,8 +502,10 @@ namespace Kvar::Headless
                 return;
             }
             // A host stays until the others have left: it granted their
-            // ticks, but they may still be running them.
-            const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost;
+            // ticks, but they may still be running them. The successor of a
+            // lost host is one too.
+            const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost ||
+                                g_Game.network.GetGameServer().IsSetup();
             if (!isHost || g_Game.network.GetGameServer().GetPlayerCount() <= 1)
             {
                 m_ExitCode = Finished;
