@@ -3,11 +3,13 @@
 #include "Engine/Core/Settings.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ReportCapture.h"
+#include "Support/LoopbackSockets.h"
 #include "Support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <filesystem>
 #include <netinet/in.h>
 #include <sstream>
@@ -73,6 +75,34 @@ namespace Kvar::Test
             }
         }
         return checksums;
+    }
+
+    bool WatchPlayers(LoopbackSockets& net, const std::vector<HeadlessPlayerProcess*>& players,
+                      const std::function<bool()>& done, const std::function<void()>& poll)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const auto limit = std::chrono::duration<double>(HeadlessPlayerProcess::TIME_LIMIT_SECONDS);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() - start > limit)
+            {
+                return false;
+            }
+            net.System().Pump();
+            if (poll)
+            {
+                poll();
+            }
+            for (HeadlessPlayerProcess* player : players)
+            {
+                player->Process().Poll(0.001);
+                if (player->Process().HasEnded() && player->Process().GetExitCode() != 0)
+                {
+                    return done();
+                }
+            }
+        }
+        return true;
     }
 
     int FreeLoopbackPort()

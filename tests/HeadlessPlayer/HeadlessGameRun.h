@@ -7,6 +7,7 @@
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,15 @@ namespace Kvar::Test
         TempFolder m_UserData;
         ChildProcess m_Process;
     };
+
+    class LoopbackSockets;
+
+    // Reads the players, pumps this process's sockets and runs poll (a lobby
+    // server, a raw client of the test's own) until done answers true, at
+    // most the players' own time limit; a player that failed ends the wait.
+    // Whether done was reached.
+    bool WatchPlayers(LoopbackSockets& net, const std::vector<HeadlessPlayerProcess*>& players,
+                      const std::function<bool()>& done, const std::function<void()>& poll = {});
 
     // A port on 127.0.0.1 that nothing listened on a moment ago.
     int FreeLoopbackPort();

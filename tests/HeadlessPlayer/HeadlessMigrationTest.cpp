@@ -6,15 +6,13 @@
 
 #include "Engine/Network/EndPoint.h"
 #include "Game/Network/GameClient.h"
-#include "Game/Network/GameClientImpl.h"
+#include "Support/JoinAnswerRecorder.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,54 +20,10 @@ namespace Kvar::Test
 {
     namespace
     {
-        // Reads the players (and pumps this process's sockets) until done,
-        // at most the players' own time limit; a player that failed ends
-        // the wait.
-        bool WatchUntil(LoopbackSockets& net, std::vector<HeadlessPlayerProcess*> players,
-                        const std::function<bool()>& done, const std::function<void()>& poll = {})
-        {
-            const auto start = std::chrono::steady_clock::now();
-            const auto limit = std::chrono::duration<double>(HeadlessPlayerProcess::TIME_LIMIT_SECONDS);
-            while (!done())
-            {
-                if (std::chrono::steady_clock::now() - start > limit)
-                {
-                    return false;
-                }
-                net.System().Pump();
-                if (poll)
-                {
-                    poll();
-                }
-                for (HeadlessPlayerProcess* player : players)
-                {
-                    player->Process().Poll(0.001);
-                    if (player->Process().HasEnded() && player->Process().GetExitCode() != 0)
-                    {
-                        return done();
-                    }
-                }
-            }
-            return true;
-        }
-
         bool Says(const HeadlessPlayerProcess& player, const std::string& text)
         {
             return player.GetOutput().find(text) != std::string::npos;
         }
-
-        // A machine that never joined the game: it knows no player's secret.
-        class StrangerImpl final : public GameClientImpl
-        {
-        public:
-            void OnConnected() override {}
-            void OnDisconnected(SocketError) override {}
-            void OnQueryGameInfoReceived() override {}
-            void OnJoinGameResult(JoinGameResult answer) override { result = int(answer); }
-            void OnReceiveCommandData(const void*, int) override {}
-
-            int result = -1;
-        };
     }
 
     TEST(HeadlessMigration, TheSuccessorOfAKilledHostServesTheOtherPlayerAndRefusesStrangers)
@@ -82,8 +36,8 @@ namespace Kvar::Test
         const int otherPort = FreeLoopbackPort();
         ASSERT_TRUE(hostPort != 0 && successorPort != 0 && otherPort != 0);
         const std::vector<std::pair<std::string, std::string>> password = {{"KVAR_GAME_PASSWORD", "Kestrel"}};
-        const std::vector<std::string> common = {"--data", data.GetFolder(), "--ticks", "600", "--report-every",
-                                                 "50", "--idle-ms", "2"};
+        const std::vector<std::string> common = {"--data", data.GetFolder(), "--ticks", "400", "--report-every",
+                                                 "25", "--idle-ms", "2"};
         const auto arguments = [&](std::vector<std::string> own) {
             own.insert(own.end(), common.begin(), common.end());
             return own;
@@ -92,26 +46,26 @@ namespace Kvar::Test
         // The host, then the successor (the first to join), then the other.
         HeadlessPlayerProcess host, successor, other;
         ASSERT_TRUE(host.Start(arguments({"--host", "--port", std::to_string(hostPort), "--players", "3", "--name",
-                                          "Hostess", "--save-at", "50", "Early"}),
+                                          "Hostess", "--save-at", "25", "Early"}),
                                0, password));
-        ASSERT_TRUE(WatchUntil(net, {&host}, [&] { return Says(host, "lobby slot 0\n"); })) << host.GetOutput();
+        ASSERT_TRUE(WatchPlayers(net, {&host}, [&] { return Says(host, "lobby slot 0\n"); })) << host.GetOutput();
         ASSERT_TRUE(successor.Start(arguments({"--join", std::to_string(hostPort), "--name", "PilotA",
-                                               "--save-at", "75", "Middle"}),
+                                               "--save-at", "50", "Middle"}),
                                     successorPort, password));
-        ASSERT_TRUE(WatchUntil(net, {&host, &successor}, [&] { return Says(successor, "lobby slot 1\n"); }))
+        ASSERT_TRUE(WatchPlayers(net, {&host, &successor}, [&] { return Says(successor, "lobby slot 1\n"); }))
             << successor.GetOutput();
         ASSERT_TRUE(other.Start(arguments({"--join", std::to_string(hostPort), "--name", "PilotB", "--save-at",
-                                           "100", "Late"}),
+                                           "75", "Late"}),
                                 otherPort, password));
-        ASSERT_TRUE(WatchUntil(net, {&host, &successor, &other},
-                               [&] { return Says(other, "tick 150 checksum") && Says(successor, "tick 150 checksum"); }))
+        ASSERT_TRUE(WatchPlayers(net, {&host, &successor, &other},
+                               [&] { return Says(other, "tick 100 checksum") && Says(successor, "tick 100 checksum"); }))
             << host.GetOutput() << successor.GetOutput() << other.GetOutput();
 
         // The other player stands still while the host dies, so the
         // successor is still waiting for it when the strangers come.
         ASSERT_TRUE(other.Process().Signal(SIGSTOP));
         ASSERT_TRUE(host.Process().Signal(SIGKILL));
-        ASSERT_TRUE(WatchUntil(net, {&successor}, [&] { return Says(successor, "migration started"); }))
+        ASSERT_TRUE(WatchPlayers(net, {&successor}, [&] { return Says(successor, "migration started"); }))
             << successor.GetOutput();
         EXPECT_NE(std::string::npos, successor.GetOutput().find(" 1\n", successor.GetOutput().find("migration started")))
             << "the planned successor knows it";
@@ -121,10 +75,10 @@ namespace Kvar::Test
         for (const int playerId : {3, 2})
         {
             SCOPED_TRACE(playerId);
-            StrangerImpl impl;
+            JoinAnswerRecorder impl;
             GameClient stranger(&impl);
             const auto poll = [&] { stranger.Update(); };
-            ASSERT_TRUE(WatchUntil(
+            ASSERT_TRUE(WatchPlayers(
                 net, {&successor},
                 [&] {
                     if (stranger.GetConnectStatus() == ClientConnectStatus::Disconnected)
@@ -135,7 +89,7 @@ namespace Kvar::Test
                 },
                 poll));
             stranger.RejoinGame(7009, playerId);
-            ASSERT_TRUE(WatchUntil(net, {&successor}, [&] { return impl.result != -1; }, poll));
+            ASSERT_TRUE(WatchPlayers(net, {&successor}, [&] { return impl.result != -1; }, poll));
             EXPECT_EQ(int(JoinGameResult::Rejected), impl.result);
             stranger.Disconnect();
             net.PumpFor(3, poll);
@@ -145,7 +99,7 @@ namespace Kvar::Test
         // The other player wakes, finds its host gone, rejoins the
         // successor with its own secret; the two finish the game together.
         ASSERT_TRUE(other.Process().Signal(SIGCONT));
-        const bool isOver = WatchUntil(net, {&successor, &other},
+        const bool isOver = WatchPlayers(net, {&successor, &other},
                                        [&] { return successor.Process().HasEnded() && other.Process().HasEnded(); });
         for (HeadlessPlayerProcess* player : {&successor, &other})
         {
@@ -154,13 +108,13 @@ namespace Kvar::Test
             EXPECT_EQ(0, player->Process().GetExitCode());
             EXPECT_TRUE(Says(*player, "migration started"));
             EXPECT_TRUE(Says(*player, "migration ended"));
-            EXPECT_TRUE(player->HasSaid("finished 600"));
+            EXPECT_TRUE(player->HasSaid("finished 400"));
         }
         // The lost host's player went to the computer with one command,
         // sent by the new host.
         EXPECT_TRUE(successor.HasSaid("disconnect commands sent 1"));
         EXPECT_TRUE(other.HasSaid("disconnect commands sent 0"));
-        EXPECT_EQ(12, CountAgreeingTicks({successor.GetChecksums(), other.GetChecksums()}));
+        EXPECT_EQ(16, CountAgreeingTicks({successor.GetChecksums(), other.GetChecksums()}));
         // The host's own reports, up to its end, agree with theirs too.
         EXPECT_LE(3, CountAgreeingTicks({host.GetChecksums(), successor.GetChecksums(), other.GetChecksums()}));
         TakeLogLinesExpectingNoFault(reports);

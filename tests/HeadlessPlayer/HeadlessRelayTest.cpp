@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,33 +17,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        // Pumps the lobby server and reads the players until done, at most
-        // the players' own time limit; a player that failed ends the wait.
-        bool ServeUntil(TestLobbyServer& server, LoopbackSockets& net, std::vector<HeadlessPlayerProcess*> players,
-                        const std::function<bool()>& done)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            const auto limit = std::chrono::duration<double>(HeadlessPlayerProcess::TIME_LIMIT_SECONDS);
-            while (!done())
-            {
-                if (std::chrono::steady_clock::now() - start > limit)
-                {
-                    return false;
-                }
-                net.System().Pump();
-                server.Update();
-                for (HeadlessPlayerProcess* player : players)
-                {
-                    player->Process().Poll(0.001);
-                    if (player->Process().HasEnded() && player->Process().GetExitCode() != 0)
-                    {
-                        return done();
-                    }
-                }
-            }
-            return true;
-        }
-
         std::string WriteScript(const TempFolder& folder, const std::string& name, const std::string& text)
         {
             folder.WriteBytes(name, text);
@@ -68,8 +38,8 @@ namespace Kvar::Test
         ASSERT_NE(0, lobbyPort);
         const HeadlessGameData data;
         TempFolder scripts;
-        const std::vector<std::string> common = {"--game", "Relayed", "--data", data.GetFolder(), "--ticks", "400",
-                                                 "--report-every", "50", "--idle-ms", "2"};
+        const std::vector<std::string> common = {"--game", "Relayed", "--data", data.GetFolder(), "--ticks", "240",
+                                                 "--report-every", "20", "--idle-ms", "2"};
         const auto arguments = [&](std::vector<std::string> own) {
             own.insert(own.end(), common.begin(), common.end());
             return own;
@@ -78,23 +48,25 @@ namespace Kvar::Test
         HeadlessPlayerProcess host, a, b;
         ASSERT_TRUE(host.Start(arguments({"--lobby-host", std::to_string(lobbyPort), "--account", "AccountH",
                                           "--name", "Hostess", "--players", "3", "--script",
-                                          WriteScript(scripts, "host.txt", "150 pause 5\n")}),
+                                          WriteScript(scripts, "host.txt", "60 pause 5\n")}),
                                0, {{"KVAR_LOBBY_PASSWORD", "PasswordH"}}));
-        ASSERT_TRUE(ServeUntil(server, net, {&host}, [&] { return server.GetCustomGames().size() == 1; }))
+        // The test's process serves the lobby while it watches the players.
+        const auto serve = [&] { server.Update(); };
+        ASSERT_TRUE(WatchPlayers(net, {&host}, [&] { return server.GetCustomGames().size() == 1; }, serve))
             << host.GetOutput() << host.Process().GetErrors();
         ASSERT_TRUE(a.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountA", "--name",
-                                       "PilotA", "--script", WriteScript(scripts, "a.txt", "250 pause 5\n")}),
+                                       "PilotA", "--script", WriteScript(scripts, "a.txt", "100 pause 5\n")}),
                             0, {{"KVAR_LOBBY_PASSWORD", "PasswordA"}}));
-        ASSERT_TRUE(ServeUntil(server, net, {&host, &a},
-                               [&] { return a.GetOutput().find("lobby slot 1\n") != std::string::npos; }))
+        ASSERT_TRUE(WatchPlayers(
+            net, {&host, &a}, [&] { return a.GetOutput().find("lobby slot 1\n") != std::string::npos; }, serve))
             << a.GetOutput() << a.Process().GetErrors();
         ASSERT_TRUE(b.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountB", "--name",
-                                       "PilotB", "--script", WriteScript(scripts, "b.txt", "300 pause 5\n")}),
+                                       "PilotB", "--script", WriteScript(scripts, "b.txt", "140 pause 5\n")}),
                             0, {{"KVAR_LOBBY_PASSWORD", "PasswordB"}}));
 
-        const bool isOver = ServeUntil(server, net, {&host, &a, &b}, [&] {
-            return host.Process().HasEnded() && a.Process().HasEnded() && b.Process().HasEnded();
-        });
+        const bool isOver = WatchPlayers(
+            net, {&host, &a, &b},
+            [&] { return host.Process().HasEnded() && a.Process().HasEnded() && b.Process().HasEnded(); }, serve);
         for (HeadlessPlayerProcess* player : {&host, &a, &b})
         {
             SCOPED_TRACE(player->GetOutput() + player->Process().GetErrors().substr(0, 4000));
@@ -103,13 +75,13 @@ namespace Kvar::Test
             // Each plays the slot it joined: the host the first, then in the order they came.
             const std::string slot = " slot " + std::to_string(player == &host ? 0 : player == &a ? 1 : 2) + "\n";
             EXPECT_NE(std::string::npos, player->GetOutput().find(slot));
-            EXPECT_TRUE(player->HasSaid("finished 400"));
+            EXPECT_TRUE(player->HasSaid("finished 240"));
         }
         for (HeadlessPlayerProcess* player : {&host, &a, &b})
         {
             EXPECT_NE(std::string::npos, player->GetOutput().find(" resume\n"));
         }
-        EXPECT_EQ(8, CountAgreeingTicks({host.GetChecksums(), a.GetChecksums(), b.GetChecksums()}));
+        EXPECT_EQ(12, CountAgreeingTicks({host.GetChecksums(), a.GetChecksums(), b.GetChecksums()}));
         server.DisconnectAllAcceptedSockets();
         net.PumpFor(3, [&] { server.Update(); });
         TakeLogLinesExpectingNoFault(reports);
