@@ -15,6 +15,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Support/CommandRoundTrip.h"
 #include "Support/FakeClock.h"
+#include "Support/JoinAnswerRecorder.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
@@ -333,19 +334,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        // A game client of a machine that never joined: it knows no secret.
-        class StrangerImpl final : public GameClientImpl
-        {
-        public:
-            void OnConnected() override {}
-            void OnDisconnected(SocketError) override {}
-            void OnQueryGameInfoReceived() override {}
-            void OnJoinGameResult(JoinGameResult answer) override { result = int(answer); }
-            void OnReceiveCommandData(const void*, int) override {}
-
-            int result = -1;
-        };
-
         int FreePort()
         {
             Machine probe;
@@ -390,7 +378,7 @@ namespace Kvar::Test
         auto clientMachine = std::make_unique<Machine>();
         Machine& successor = *successorMachine;
         Machine& client = *clientMachine;
-        StrangerImpl strangerImpl;
+        JoinAnswerRecorder strangerImpl;
         GameClient stranger(&strangerImpl);
         const auto poll = [&] {
             for (Machine* machine : {hostMachine.get(), successorMachine.get(), clientMachine.get()})
