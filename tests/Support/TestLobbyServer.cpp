@@ -14,7 +14,8 @@ namespace Kvar::Test
     namespace
     {
         constexpr int LOBBY_CHARACTER_CAPACITY = 10;
-        // The first relayed player's id; the host plays as 1.
+        // The host of a relayed game plays as 1, its relayed players from 2.
+        constexpr int LOBBY_HOST_PLAYER_ID = 1;
         constexpr int LOBBY_FIRST_PROXY_PLAYER_ID = 2;
 
         std::u16string LobbyText(const char16_t* text) { return text != NULL ? std::u16string(text) : std::u16string(); }
@@ -68,6 +69,9 @@ namespace Kvar::Test
         int hostSession = 0;
         int playerSession = 0;
         std::u16string gameName;
+        // What the host sent while it decided: a host places the player and
+        // tells everyone before it answers, so the player gets it once in.
+        std::vector<std::vector<uint8_t>> heldData;
     };
 
     // The server's side of a game host test: connects to the client's
@@ -708,8 +712,10 @@ namespace Kvar::Test
             Send(session, LobbyPacket(OrvixServerPacketID::HostGameResult, refused));
             return;
         }
-        const int requestId = m_NextRequestId++;
-        m_PendingJoins.push_back({requestId, game->hostSession, session.id, LobbyText(game->info.gameName.Get())});
+        // The request names the player as the game will know it: the host
+        // places the player under this id, and the player is told the same.
+        const int requestId = session.id == game->hostSession ? LOBBY_HOST_PLAYER_ID : game->nextPlayerId++;
+        m_PendingJoins.push_back({requestId, game->hostSession, session.id, LobbyText(game->info.gameName.Get()), {}});
         OrvixPackets::HostGameRequestBody request;
         request.requestId = requestId;
         request.text = join.playerName;
@@ -740,12 +746,26 @@ namespace Kvar::Test
         OrvixPackets::HostGameResultBody result;
         result.text = game->info.gameName;
         result.value2 = response.result == 0 ? 0 : 3;
+        // The host's own join places it in its game; it is never sent its
+        // own data back.
         if (response.result == 0)
         {
-            result.value1 = game->nextPlayerId++;
-            game->proxyPlayers.push_back({join.playerSession, result.value1});
+            result.value1 = join.requestId;
+            if (join.playerSession != game->hostSession)
+            {
+                game->proxyPlayers.push_back({join.playerSession, result.value1});
+            }
         }
         SendToSession(join.playerSession, LobbyPacket(OrvixServerPacketID::HostGameResult, result));
+        if (response.result == 0)
+        {
+            for (const std::vector<uint8_t>& data : join.heldData)
+            {
+                Packet* held = CreatePacket(int(OrvixServerPacketID::ProxyData), data.data(), int(data.size()));
+                SendToSession(join.playerSession, *held);
+                delete held;
+            }
+        }
     }
 
     void TestLobbyServer::OnProxyData(Session& session, const PacketReader& packet)
@@ -756,6 +776,14 @@ namespace Kvar::Test
             for (const auto& player : hosted->proxyPlayers)
             {
                 SendToSession(player.first, *relayed);
+            }
+            for (PendingJoin& join : m_PendingJoins)
+            {
+                if (join.hostSession == session.id && join.playerSession != session.id)
+                {
+                    const uint8_t* body = static_cast<const uint8_t*>(packet.GetBody());
+                    join.heldData.emplace_back(body, body + packet.GetBodySize());
+                }
             }
         }
         else if (Game* joined = FindGameOfPlayer(session))

@@ -29,12 +29,14 @@
 //     host that quits cancels its game for the players who joined it.
 //   - The relay (ProxyData) between a relayed game's host and its players:
 //     ProxyJoinGame asks the host (HostGameRequest with the player's name,
-//     join flag and three indices); the host's HostGameResponse, accepted
-//     only from the host the request went to, answers the player
-//     (HostGameResult: the player id the server gives, 2 upward, the game
-//     name, the result). From then on data from the host goes to each of its
-//     admitted players and data from a player goes to its host only, bytes
-//     unchanged. The host's ProxyDisconnectPlayer or the end of a player's
+//     join flag and three indices; its request id is the player id the game
+//     will know the player by: 1 for the host joining its own game, 2 upward
+//     for the others); the host's HostGameResponse, accepted only from the
+//     host the request went to, answers the player (HostGameResult: that
+//     player id, the game name, the result). From then on data from the host
+//     goes to each of its admitted players (never back to the host) and data
+//     from a player goes to its host only, bytes unchanged; what the host
+//     sent while a request was open follows an accepting answer. The host's ProxyDisconnectPlayer or the end of a player's
 //     connection drops the player (ProxyDisconnected to the player,
 //     ProxyPlayerDisconnected to the host); the end of the host's connection
 //     drops every player.
@@ -155,7 +157,6 @@ namespace Kvar::Test
         std::vector<float> m_PingAnswers;
         OrvixPackets::ServerSettings m_Settings;
         int m_NextSessionId = 0;
-        int m_NextRequestId = 1;
         int m_DroppedCount = 0;
         int m_HostTestConnections = 0;
         int m_HostTestClosedByClient = 0;

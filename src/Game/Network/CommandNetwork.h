@@ -22,7 +22,8 @@ namespace Kvar
         virtual bool IsProxyConnected() const { return false; }
         // This machine's game client is connected to a game server (the host's own included).
         virtual bool IsClientConnected() const { return false; }
-        // This machine hosts: its game server is set up.
+        // This machine hosts: its game server is set up, or the lobby's relay
+        // carries the game it hosts.
         virtual bool IsServerSetUp() const { return false; }
         virtual void SendToProxy(const uint8_t* /*bytes*/, int /*size*/) {}
         virtual void SendToHost(const uint8_t* /*bytes*/, int /*size*/) {}
@@ -35,6 +36,10 @@ namespace Kvar
         virtual int GetLocalNetworkPlayerID() const { return 0; }
         // The player slot of the connection's network player; -1 for none.
         virtual int GetSlotOfNetworkPlayer(int /*networkPlayerID*/) const { return -1; }
+        // On the host of a game the lobby relays: the network player ID of the
+        // relayed human player in that slot, other than this machine's own;
+        // -1 for anyone else (another machine's claim is then not believed).
+        virtual int GetRelayedPlayerOfSlot(int /*slotIndex*/) const { return -1; }
         // The host migration the host's plan refreshes; NULL for none.
         virtual GameServerMigration* GetHostMigration() { return nullptr; }
     };

@@ -180,7 +180,18 @@ namespace Kvar
         command.Write(m_Stream);
         const int length = m_Stream.GetDataLength();
 
-        if (m_pNetwork->IsProxyConnected())
+        if (m_pNetwork->IsProxyConnected() && m_pNetwork->IsServerSetUp())
+        {
+            // The host of a relayed game is its own server: the relay carries
+            // to the players what goes to every machine, and never brings this
+            // machine's own messages back to it.
+            if (toAllClients)
+            {
+                m_pNetwork->SendToProxy(m_Stream.GetData(), length);
+            }
+            DeliverLocally();
+        }
+        else if (m_pNetwork->IsProxyConnected())
         {
             m_pNetwork->SendToProxy(m_Stream.GetData(), length);
         }
@@ -281,6 +292,16 @@ namespace Kvar
             CommandID::CreateCommand(id);
             DropMessage(id);
             return id;
+        }
+        if (origin.kind == CommandOrigin::RelayedClient)
+        {
+            const int relayedPlayer = m_pNetwork->GetRelayedPlayerOfSlot(header.senderPlayerIndex);
+            if (relayedPlayer <= 0)
+            {
+                DropMessage(id);
+                return id;
+            }
+            origin = CommandOrigin::FromClient(relayedPlayer);
         }
         const int sender = GetSenderFrom(header, origin);
         if (!IsAllowed(id, header.receiveAction, origin) || sender == DROPPED_SENDER)

@@ -241,6 +241,15 @@ namespace Kvar
             MarkOtherHumansQuit();
             return;
         }
+        if (!m_IsMigrating && m_Plan.newServerPlayerNetworkId <= 0)
+        {
+            // No successor was ever planned (a game the lobby relays runs no
+            // game server to plan with): there is nowhere to reconnect, and
+            // waiting for one would hold the game for good.
+            KVAR_DEBUG_PRINT(u"no new server was planned.\n");
+            MarkOtherHumansQuit();
+            return;
+        }
         if (!m_IsMigrating)
         {
             StartMigration();

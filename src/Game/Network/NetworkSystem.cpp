@@ -161,12 +161,24 @@ namespace Kvar
 
     bool NetworkSystem::IsProxyConnected() const { return m_GameClient.GetOrvixClientIfConnected() != nullptr; }
     bool NetworkSystem::IsClientConnected() const { return IsGameClientConnected(); }
-    bool NetworkSystem::IsServerSetUp() const { return m_GameServer.IsSetup(); }
+    bool NetworkSystem::IsServerSetUp() const { return m_GameServer.IsSetup() || IsRelayHost(); }
+
+    bool NetworkSystem::IsRelayHost() const
+    {
+        constexpr int LOBBY_HOST_NEW_GAME = 3;
+        constexpr int LOBBY_HOST_SAVED_GAME = 4;
+        const int type = m_pGameSetup->GetConnectionType();
+        return IsProxyConnected() && (type == LOBBY_HOST_NEW_GAME || type == LOBBY_HOST_SAVED_GAME);
+    }
 
     void NetworkSystem::SendToProxy(const uint8_t* bytes, int size)
     {
-        // The relayed game's client sends through its lobby connection.
-        m_GameClient.SendCommandData(bytes, size);
+        // A relayed game's data goes by the lobby connection, never the game
+        // client's own sockets.
+        if (OrvixClient* lobby = m_GameClient.GetOrvixClientIfConnected())
+        {
+            lobby->SendProxyData(bytes, size);
+        }
     }
 
     void NetworkSystem::SendToHost(const uint8_t* bytes, int size) { m_GameClient.SendCommandData(bytes, size); }
@@ -191,6 +203,28 @@ namespace Kvar
         }
         const PlayerSetup* lobby = m_pGameSetup->GetLobbyPlayerSetup();
         return lobby != nullptr ? lobby->GetSlotIndexOfNetworkPlayer(networkPlayerID) : -1;
+    }
+
+    int NetworkSystem::GetRelayedPlayerOfSlot(int slotIndex) const
+    {
+        // Every player of a relayed game but its host reaches the host through
+        // the relay, so a human slot held by another network player is one.
+        if (!IsRelayHost() || slotIndex < 0 || slotIndex >= PlayerSetup::SLOT_COUNT)
+        {
+            return -1;
+        }
+        Galaxy* galaxy = m_Game.GetRunningGalaxy();
+        PlayerSystem* players = galaxy != nullptr ? galaxy->GetPlayerSystem() : nullptr;
+        const PlayerSetup* setup = players != nullptr ? &players->GetPlayerSetup() : m_pGameSetup->GetLobbyPlayerSetup();
+        if (setup == nullptr)
+        {
+            return -1;
+        }
+        const PlayerSetupSlot& slot = setup->GetSlot(slotIndex);
+        const int localID = GetLocalNetworkPlayerID();
+        const bool isRelayed = slot.status == PlayerSetupSlotStatus::Human && slot.networkPlayerID > 0 &&
+                               slot.networkPlayerID != localID;
+        return isRelayed ? slot.networkPlayerID : -1;
     }
 
     void NetworkSystem::CustomGameClientImpl::OnConnected() { m_Owner.m_pGameSetup->OnGameClientConnected(u""); }
@@ -367,7 +401,11 @@ namespace Kvar
 
     void NetworkSystem::CustomOrvixClientImpl::OnProxyData(const void* data, int size)
     {
-        m_Owner.m_Game.GetCommandSystem().OnReceiveCommandData(data, size, CommandOrigin::FromHost());
+        // The relay names no sender: on its host the data is some player's,
+        // and the command system believes only a relayed player's own slot.
+        const CommandOrigin origin =
+            m_Owner.IsRelayHost() ? CommandOrigin::FromRelayedClient() : CommandOrigin::FromHost();
+        m_Owner.m_Game.GetCommandSystem().OnReceiveCommandData(data, size, origin);
     }
 
     void NetworkSystem::CustomOrvixClientImpl::OnProxyDisconnected() { m_Owner.m_GameClient.Disconnect(); }

@@ -103,7 +103,12 @@ namespace Kvar
         bool IsMigrating() const override;
         int GetLocalNetworkPlayerID() const override;
         int GetSlotOfNetworkPlayer(int networkPlayerID) const override;
+        int GetRelayedPlayerOfSlot(int slotIndex) const override;
         GameServerMigration* GetHostMigration() override { return &m_Migration; }
+
+        // This machine hosts a game that the lobby's relay carries: no game
+        // server, its game client on the lobby connection.
+        bool IsRelayHost() const;
 
     private:
         class CustomGameClientImpl final : public GameClientImpl

@@ -15,6 +15,7 @@
 #include "Game/Player/PlayerSystem.h"
 #include "Support/CommandRoundTrip.h"
 #include "Support/FakeClock.h"
+#include "Support/JoinAnswerRecorder.h"
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
@@ -257,21 +258,25 @@ namespace Kvar::Test
 
 namespace Kvar::Test
 {
-    // Without migration, or when the user cancels it, every other human who
-    // was still on the network goes to the computer on this machine alone,
-    // with the quit line; this machine's own player stays.
+    // Without migration, when the user cancels it, or when no successor was
+    // ever planned, every other human who was still on the network goes to
+    // the computer on this machine alone, with the quit line; this machine's
+    // own player stays.
     TEST(GameServerMigration, SwitchedOffOrCancelledHandsTheOtherHumansToTheComputerLocally)
     {
         const struct
         {
             const char* name;
             bool isEnabled;
+            bool isPlanned;
             // Slots still on the network when the others are handed over.
             int handedOver;
         } CASES[] = {
-            {"switched off", false, 2},
+            {"switched off", false, true, 2},
             // The old host's slot left the network when the migration began.
-            {"cancelled", true, 1},
+            {"cancelled", true, true, 1},
+            // A relayed game's host plans nothing: no address to go to.
+            {"no successor", true, false, 2},
         };
         for (const auto& c : CASES)
         {
@@ -281,14 +286,17 @@ namespace Kvar::Test
             Machine machine;
             RunningGame running(machine);
             GameServerMigration& migration = machine.network.GetMigration();
-            GameServerMigration::Plan plan;
-            plan.oldServerPlayerNetworkId = 1;
-            plan.newServerPlayerNetworkId = 3;
-            migration.Refresh(plan);
+            if (c.isPlanned)
+            {
+                GameServerMigration::Plan plan;
+                plan.oldServerPlayerNetworkId = 1;
+                plan.newServerPlayerNetworkId = 3;
+                migration.Refresh(plan);
+            }
             migration.SetClientQuit(false);
 
             migration.GameClient_OnDisconnected(SocketError::ConnectionAborted);
-            if (c.isEnabled)
+            if (c.isEnabled && c.isPlanned)
             {
                 EXPECT_TRUE(migration.IsMigrating());
                 EXPECT_TRUE(migration.IsConnectPending());
@@ -333,19 +341,6 @@ namespace Kvar::Test
 {
     namespace
     {
-        // A game client of a machine that never joined: it knows no secret.
-        class StrangerImpl final : public GameClientImpl
-        {
-        public:
-            void OnConnected() override {}
-            void OnDisconnected(SocketError) override {}
-            void OnQueryGameInfoReceived() override {}
-            void OnJoinGameResult(JoinGameResult answer) override { result = int(answer); }
-            void OnReceiveCommandData(const void*, int) override {}
-
-            int result = -1;
-        };
-
         int FreePort()
         {
             Machine probe;
@@ -390,7 +385,7 @@ namespace Kvar::Test
         auto clientMachine = std::make_unique<Machine>();
         Machine& successor = *successorMachine;
         Machine& client = *clientMachine;
-        StrangerImpl strangerImpl;
+        JoinAnswerRecorder strangerImpl;
         GameClient stranger(&strangerImpl);
         const auto poll = [&] {
             for (Machine* machine : {hostMachine.get(), successorMachine.get(), clientMachine.get()})

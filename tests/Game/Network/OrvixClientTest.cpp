@@ -623,7 +623,7 @@ namespace Kvar::Test
 
         Client(1).SendProxyJoinGame(u"Relayed", u"Other", true, 1, 2, 3);
         ASSERT_TRUE(PumpUntil([&] { return Impl(1).Has(u"OnHostGameResult 2 Relayed 0"); }));
-        EXPECT_TRUE(Impl(0).Has(u"OnHostGameRequest 1 Other 1 1 2 3"));
+        EXPECT_TRUE(Impl(0).Has(u"OnHostGameRequest 2 Other 1 1 2 3"));
         Impl(0).acceptJoins = false;
         Client(2).SendProxyJoinGame(u"Relayed", u"Third", false, 0, 0, 0);
         ASSERT_TRUE(PumpUntil([&] { return Impl(2).Has(u"OnHostGameResult 0 Relayed 3"); }));
@@ -671,7 +671,7 @@ namespace Kvar::Test
         game.JoinGame(u"Relayed", u"", u"Other", 6112, true, 4, 5, 6);
         EXPECT_EQ(GameClientJoinGameStatus::Joined, game.GetJoinGameStatus());
         ASSERT_TRUE(PumpUntil([&] { return Impl(1).Has(u"OnHostGameResult 2 Relayed 0"); }));
-        EXPECT_TRUE(Impl(0).Has(u"OnHostGameRequest 1 Other 1 4 5 6"));
+        EXPECT_TRUE(Impl(0).Has(u"OnHostGameRequest 2 Other 1 4 5 6"));
         const std::u16string serverEnd = u"127.0.0.1:" + Num(server.GetListenPort());
         EXPECT_EQ(u"PlayerId:0  ConnectedTo:" + serverEnd, std::u16string(game.GetDebugText().Get()));
 

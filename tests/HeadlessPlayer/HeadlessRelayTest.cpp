@@ -1,0 +1,89 @@
+// A game between three headless players carried by the lobby's relay: the
+// test process runs the lobby server and pumps it while the players play.
+
+#include "HeadlessGameRun.h"
+
+#include "Support/LoopbackSockets.h"
+#include "Support/ReportCapture.h"
+#include "Support/TempFolder.h"
+#include "Support/TestLobbyServer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        std::string WriteScript(const TempFolder& folder, const std::string& name, const std::string& text)
+        {
+            folder.WriteBytes(name, text);
+            return folder.Native(name);
+        }
+    }
+
+    // Host and two players through the relay, each issuing commands: the
+    // game starts, runs to its end on all three, and every checksum agrees.
+    TEST(HeadlessRelay, AGameThroughTheLobbysRelayAgreesOnEveryChecksum)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        TestLobbyServer server;
+        server.AddAccount({u"AccountH", u"PasswordH", {u"Hostess"}, {}, {}});
+        server.AddAccount({u"AccountA", u"PasswordA", {u"PilotA"}, {}, {}});
+        server.AddAccount({u"AccountB", u"PasswordB", {u"PilotB"}, {}, {}});
+        const int lobbyPort = server.Start();
+        ASSERT_NE(0, lobbyPort);
+        const HeadlessGameData data;
+        TempFolder scripts;
+        const std::vector<std::string> common = {"--game", "Relayed", "--data", data.GetFolder(), "--ticks", "240",
+                                                 "--report-every", "20", "--idle-ms", "2"};
+        const auto arguments = [&](std::vector<std::string> own) {
+            own.insert(own.end(), common.begin(), common.end());
+            return own;
+        };
+
+        HeadlessPlayerProcess host, a, b;
+        ASSERT_TRUE(host.Start(arguments({"--lobby-host", std::to_string(lobbyPort), "--account", "AccountH",
+                                          "--name", "Hostess", "--players", "3", "--script",
+                                          WriteScript(scripts, "host.txt", "60 pause 5\n")}),
+                               0, {{"KVAR_LOBBY_PASSWORD", "PasswordH"}}));
+        // The test's process serves the lobby while it watches the players.
+        const auto serve = [&] { server.Update(); };
+        ASSERT_TRUE(WatchPlayers(net, {&host}, [&] { return server.GetCustomGames().size() == 1; }, serve))
+            << host.GetOutput() << host.Process().GetErrors();
+        ASSERT_TRUE(a.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountA", "--name",
+                                       "PilotA", "--script", WriteScript(scripts, "a.txt", "100 pause 5\n")}),
+                            0, {{"KVAR_LOBBY_PASSWORD", "PasswordA"}}));
+        ASSERT_TRUE(WatchPlayers(
+            net, {&host, &a}, [&] { return a.GetOutput().find("lobby slot 1\n") != std::string::npos; }, serve))
+            << a.GetOutput() << a.Process().GetErrors();
+        ASSERT_TRUE(b.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountB", "--name",
+                                       "PilotB", "--script", WriteScript(scripts, "b.txt", "140 pause 5\n")}),
+                            0, {{"KVAR_LOBBY_PASSWORD", "PasswordB"}}));
+
+        const bool isOver = WatchPlayers(
+            net, {&host, &a, &b},
+            [&] { return host.Process().HasEnded() && a.Process().HasEnded() && b.Process().HasEnded(); }, serve);
+        for (HeadlessPlayerProcess* player : {&host, &a, &b})
+        {
+            SCOPED_TRACE(player->GetOutput() + player->Process().GetErrors().substr(0, 4000));
+            ASSERT_TRUE(isOver);
+            EXPECT_EQ(0, player->Process().GetExitCode());
+            // Each plays the slot it joined: the host the first, then in the order they came.
+            const std::string slot = " slot " + std::to_string(player == &host ? 0 : player == &a ? 1 : 2) + "\n";
+            EXPECT_NE(std::string::npos, player->GetOutput().find(slot));
+            EXPECT_TRUE(player->HasSaid("finished 240"));
+        }
+        for (HeadlessPlayerProcess* player : {&host, &a, &b})
+        {
+            EXPECT_NE(std::string::npos, player->GetOutput().find(" resume\n"));
+        }
+        EXPECT_EQ(12, CountAgreeingTicks({host.GetChecksums(), a.GetChecksums(), b.GetChecksums()}));
+        server.DisconnectAllAcceptedSockets();
+        net.PumpFor(3, [&] { server.Update(); });
+        TakeLogLinesExpectingNoFault(reports);
+    }
+}
