@@ -6,7 +6,9 @@ namespace Kvar
 {
     void BasisSampleSchedule::Add(IRender& render)
     {
-        if (m_Positions.count(&render) != 0)
+        bool isNew = false;
+        Position& position = m_Positions.Insert(&render, &isNew);
+        if (!isNew)
         {
             return;
         }
@@ -21,27 +23,27 @@ namespace Kvar
             m_Groups.push_back(Group{interval, {}});
         }
         std::vector<IRender*>& renders = m_Groups[group].renders;
-        m_Positions.emplace(&render, Position{group, renders.size()});
+        position = Position{group, renders.size()};
         renders.push_back(&render);
     }
 
     void BasisSampleSchedule::Remove(const IRender& render)
     {
-        const auto found = m_Positions.find(&render);
-        if (found == m_Positions.end())
+        const Position* found = m_Positions.Find(&render);
+        if (found == nullptr)
         {
             return;
         }
-        const Position position = found->second;
-        m_Positions.erase(found);
+        const Position position = *found;
         std::vector<IRender*>& renders = m_Groups[position.group].renders;
         IRender* last = renders.back();
         renders.pop_back();
         if (last != &render)
         {
             renders[position.index] = last;
-            m_Positions[last].index = position.index;
+            m_Positions.Find(last)->index = position.index;
         }
+        m_Positions.Erase(&render);
     }
 
     void BasisSampleSchedule::Sample(int tick) const

@@ -11,8 +11,9 @@
 // sample reads and writes only its own entity, so the order of the samples
 // of one tick cannot be seen.
 
+#include "Game/Entity/AddressMap.h"
+
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 namespace Kvar
@@ -27,7 +28,7 @@ namespace Kvar
         void Remove(const IRender& render);
         // IRender::SampleBasis of every render whose interval divides the tick.
         void Sample(int tick) const;
-        size_t Size() const { return m_Positions.size(); }
+        size_t Size() const { return m_Positions.Size(); }
 
     private:
         struct Group
@@ -37,13 +38,12 @@ namespace Kvar
         };
 
         std::vector<Group> m_Groups;
-        // Looked up by key only, never walked: its order never reaches the
-        // simulation. Each render's group and place in it.
+        // Each render's group and place in it.
         struct Position
         {
-            size_t group;
-            size_t index;
+            size_t group = 0;
+            size_t index = 0;
         };
-        std::unordered_map<const IRender*, Position> m_Positions;
+        AddressMap<Position> m_Positions;
     };
 }

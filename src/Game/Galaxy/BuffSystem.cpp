@@ -123,7 +123,7 @@ namespace Kvar
         {
             if (entity != nullptr)
             {
-                m_BuffsHolding[entity].push_back(&buff);
+                m_BuffsHolding.Insert(entity).push_back(&buff);
             }
         }
     }
@@ -133,30 +133,30 @@ namespace Kvar
         const IBuff& held = *buff.GetIBuffPtr();
         for (const Entity* entity : {held.GetFirstSpawner(), held.GetLastSpawner(), held.GetTarget()})
         {
-            const auto found = entity != nullptr ? m_BuffsHolding.find(entity) : m_BuffsHolding.end();
-            if (found == m_BuffsHolding.end())
+            std::vector<Entity*>* buffs = m_BuffsHolding.Find(entity);
+            if (buffs == nullptr)
             {
                 continue;
             }
-            std::erase(found->second, &buff);
-            if (found->second.empty())
+            std::erase(*buffs, &buff);
+            if (buffs->empty())
             {
-                m_BuffsHolding.erase(found);
+                m_BuffsHolding.Erase(entity);
             }
         }
     }
 
     void BuffSystem::DetachFromHolders(Entity& entity, bool released)
     {
-        const auto found = m_BuffsHolding.find(&entity);
-        if (found == m_BuffsHolding.end())
+        std::vector<Entity*>* listed = m_BuffsHolding.Find(&entity);
+        if (listed == nullptr)
         {
             return;
         }
         // Taken out first, so nothing stays listed under an entity that is
         // destroyed; a buff listed twice is cut twice, to no further effect.
-        std::vector<Entity*> holders = std::move(found->second);
-        m_BuffsHolding.erase(found);
+        std::vector<Entity*> holders = std::move(*listed);
+        m_BuffsHolding.Erase(&entity);
         std::vector<Entity*> kept;
         for (Entity* buff : holders)
         {
@@ -176,7 +176,7 @@ namespace Kvar
         }
         if (!kept.empty())
         {
-            m_BuffsHolding[&entity] = std::move(kept);
+            m_BuffsHolding.Insert(&entity) = std::move(kept);
         }
     }
 }

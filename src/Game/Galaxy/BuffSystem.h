@@ -15,10 +15,10 @@
 // lists are looked up by key only, never walked as a whole; a load lists the
 // read buffs once their pointers are filled (ListLoadedBuffs).
 
+#include "Game/Entity/AddressMap.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace Kvar
@@ -57,6 +57,6 @@ namespace Kvar
         EntityList buffContainersWithAddedBuffs;
         // Held entity -> the buffs holding it, in order of merging (a buff
         // holding one entity twice is listed twice).
-        std::unordered_map<const Entity*, std::vector<Entity*>> m_BuffsHolding;
+        AddressMap<std::vector<Entity*>> m_BuffsHolding;
     };
 }

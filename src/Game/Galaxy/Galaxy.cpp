@@ -415,27 +415,27 @@ namespace Kvar
     void Galaxy::AddCreatedEntity(Entity& entity, EntityType::Enum type)
     {
         GalaxyContents& contents = GetContents();
-        auto [record, isNew] = contents.records.try_emplace(&entity);
+        bool isNew = false;
+        GalaxyContents::Record& record = contents.records.Insert(&entity, &isNew);
         if (!VerifyText(isNew, u"the entity is in the galaxy already"))
         {
             return;
         }
-        record->second.entity = &entity;
-        record->second.type = type;
-        record->second.isCreated = true;
-        record->second.createdPosition = contents.createdEntities.Insert(contents.createdEntities.End(), &entity);
+        record.entity = &entity;
+        record.type = type;
+        record.isCreated = true;
+        record.createdPosition = contents.createdEntities.Insert(contents.createdEntities.End(), &entity);
     }
 
     void Galaxy::ReleaseEntity(Entity& entity)
     {
         GalaxyContents& contents = GetContents();
-        const auto found = contents.records.find(&entity);
-        if (!VerifyText(found != contents.records.end(), u"the released entity is in the galaxy") ||
-            found->second.isBeingReleased)
+        GalaxyContents::Record* found = contents.records.Find(&entity);
+        if (!VerifyText(found != nullptr, u"the released entity is in the galaxy") || found->isBeingReleased)
         {
             return;
         }
-        found->second.isBeingReleased = true;
+        found->isBeingReleased = true;
         contents.releasedEntities.PushBack(&entity);
     }
 
@@ -445,8 +445,8 @@ namespace Kvar
         {
             return false;
         }
-        const auto found = m_pContents->records.find(&entity);
-        return found != m_pContents->records.end() && found->second.isBeingReleased;
+        const GalaxyContents::Record* found = m_pContents->records.Find(&entity);
+        return found != nullptr && found->isBeingReleased;
     }
 
     int Galaxy::GetCreatedEntityCount() const
@@ -475,7 +475,7 @@ namespace Kvar
         {
             Entity* entity = *contents.createdEntities.Begin();
             contents.createdEntities.PopFront();
-            contents.records[entity].isCreated = false;
+            contents.records.Insert(entity).isCreated = false;
             AddEntityToSystems(*entity);
         }
     }
@@ -483,7 +483,7 @@ namespace Kvar
     void Galaxy::AddEntityToSystems(Entity& entity)
     {
         GalaxyContents& contents = GetContents();
-        GalaxyContents::Record& record = contents.records[&entity];
+        GalaxyContents::Record& record = contents.records.Insert(&entity);
         if (!VerifyText(record.type >= 0 && record.type < EntityType::EnumSize, u"i < MAX_SIZE"))
         {
             record.type = EntityType::Ability;
@@ -508,7 +508,7 @@ namespace Kvar
     void Galaxy::DetachReleasedEntity(Entity& entity)
     {
         GalaxyContents& contents = GetContents();
-        GalaxyContents::Record& record = contents.records[&entity];
+        GalaxyContents::Record& record = contents.records.Insert(&entity);
         if (record.isRegistered)
         {
             UnregisterGalaxyEntity(contents, entity, record);
@@ -537,21 +537,21 @@ namespace Kvar
             contents.releasedEntities.Clear();
             for (Entity* entity : batch)
             {
-                const auto found = contents.records.find(entity);
-                if (found == contents.records.end())
+                const GalaxyContents::Record* found = contents.records.Find(entity);
+                if (found == nullptr)
                 {
                     continue;
                 }
                 // Released before its flush: reported, and it leaves the
                 // created list too, which would register it after its destruction.
-                if (!VerifyText(!found->second.isCreated, u"!m_CreatedEntities.Contains(*i)"))
+                if (!VerifyText(!found->isCreated, u"!m_CreatedEntities.Contains(*i)"))
                 {
-                    contents.createdEntities.Erase(found->second.createdPosition);
+                    contents.createdEntities.Erase(found->createdPosition);
                 }
                 // A destruction that asks for this entity's release again finds
                 // it marked and lists nothing, so no list holds it afterwards.
                 DestroyEntity(*entity);
-                contents.records.erase(found);
+                contents.records.Erase(entity);
             }
         }
     }
@@ -592,7 +592,7 @@ namespace Kvar
         }
         const auto& records = m_pContents->records;
         std::sort(entities.begin(), entities.end(), [&records](const Entity* a, const Entity* b) {
-            return records.at(a).registration < records.at(b).registration;
+            return records.Find(a)->registration < records.Find(b)->registration;
         });
         return entities;
     }
@@ -612,13 +612,13 @@ namespace Kvar
         {
             return 0;
         }
-        const auto found = m_pContents->records.find(entity);
-        if (found == m_pContents->records.end() || !found->second.isRegistered || found->second.type != type)
+        const GalaxyContents::Record* found = m_pContents->records.Find(entity);
+        if (found == nullptr || !found->isRegistered || found->type != type)
         {
             return 0;
         }
         // Registration appends to the type list, so its count is the list's order.
-        return found->second.registration + 1;
+        return found->registration + 1;
     }
 
     const EntityList* Galaxy::GetOrbitBodyEntities() const
@@ -741,8 +741,8 @@ namespace Kvar
         // squad kills) has left the damage system already: listed now, it
         // would outlive its destruction.
         GalaxyContents& contents = GetContents();
-        const auto found = contents.records.find(&entity);
-        if (found != contents.records.end() && found->second.isBeingReleased && !found->second.isRegistered)
+        const GalaxyContents::Record* found = contents.records.Find(&entity);
+        if (found != nullptr && found->isBeingReleased && !found->isRegistered)
         {
             return;
         }

@@ -11,12 +11,15 @@
 // only, never walked, so their order never reaches the simulation.
 
 #include "Engine/DataStructures/FixedArray.h"
+#include "Game/Entity/AddressMap.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/EntityType.h"
 #include "Game/Galaxy/GalaxySystems.h"
 
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
+#include <vector>
 
 namespace Kvar
 {
@@ -38,6 +41,58 @@ namespace Kvar
             bool isBeingReleased = false;
         };
 
+        // The records by entity: one flat probe per lookup and no allocation
+        // once grown, for the lookups of every creation and release. A record
+        // stays where it is from its entity's creation to its destruction, so
+        // the ID index points at it; a destroyed entity's record is reused.
+        class RecordIndex
+        {
+        public:
+            Record* Find(const Entity* entity) const
+            {
+                Record* const* record = m_ByEntity.Find(entity);
+                return record != nullptr ? *record : nullptr;
+            }
+            // The entity's record, a new one default-initialised; isNew says which.
+            Record& Insert(const Entity* entity, bool* isNew = nullptr)
+            {
+                bool added = false;
+                Record*& record = m_ByEntity.Insert(entity, &added);
+                if (added)
+                {
+                    if (m_Free.empty())
+                    {
+                        record = &m_Store.emplace_back();
+                    }
+                    else
+                    {
+                        record = m_Free.back();
+                        m_Free.pop_back();
+                    }
+                }
+                if (isNew != nullptr)
+                {
+                    *isNew = added;
+                }
+                return *record;
+            }
+            void Erase(const Entity* entity)
+            {
+                if (Record* record = Find(entity))
+                {
+                    *record = Record{};
+                    m_Free.push_back(record);
+                    m_ByEntity.Erase(entity);
+                }
+            }
+
+        private:
+            AddressMap<Record*> m_ByEntity;
+            // Grows at the end only, so no record moves.
+            std::deque<Record> m_Store;
+            std::vector<Record*> m_Free;
+        };
+
         explicit GalaxyContents(Galaxy& galaxy) : systems(galaxy) {}
         GalaxyContents(const GalaxyContents&) = delete;
         GalaxyContents& operator=(const GalaxyContents&) = delete;
@@ -45,8 +100,7 @@ namespace Kvar
         FixedArray<EntityList, EntityType::EnumSize> typeLists;
         EntityList createdEntities;
         EntityList releasedEntities;
-        std::unordered_map<const Entity*, Record> records;
-        // Records live in nodes that never move, so the ID index points at them.
+        RecordIndex records;
         std::unordered_multimap<int, Record*> registeredByID;
         uint64_t nextRegistration = 0;
         GalaxySystems systems;

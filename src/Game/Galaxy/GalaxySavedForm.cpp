@@ -332,7 +332,7 @@ namespace Kvar
         {
             Entity* entity = *contents.createdEntities.Begin();
             contents.createdEntities.PopFront();
-            contents.records.erase(entity);
+            contents.records.Erase(entity);
             if (EntityDef* def = entity->GetDef())
             {
                 --def->instanceCount;

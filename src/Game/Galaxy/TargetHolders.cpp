@@ -60,7 +60,9 @@ namespace Kvar
     {
         // A heap of the holders still to visit, the lowest list number on top.
         const auto later = [](const Holder& a, const Holder& b) { return a.order > b.order; };
-        std::vector<Holder> pending;
+        std::vector<Holder> nested;
+        std::vector<Holder>& pending = m_Visiting == 0 ? m_Pending : nested;
+        pending.clear();
         if (const uint64_t order = includeTarget ? GetOrder(&target) : 0)
         {
             pending.push_back({&target, order});

@@ -105,5 +105,9 @@ namespace Kvar
         std::pmr::unordered_map<const Entity*, Notes> m_Notes{&m_Memory};
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;
+        // The outermost visit's heap of holders still to visit, kept so that
+        // the visits of every release allocate nothing once it has grown; a
+        // visit inside a visit has its own.
+        std::vector<Holder> m_Pending;
     };
 }

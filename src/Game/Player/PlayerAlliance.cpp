@@ -1,5 +1,7 @@
 #include "Game/Player/PlayerAlliance.h"
 
+#include "Game/Player/HasPlayerSide.h"
+
 #include "Engine/Archive/ArchiveCountedField.h"
 #include "Game/Core/GalaxyGame.h"
 #include "Game/Core/GalaxyGameOptions.h"
@@ -237,17 +239,17 @@ namespace Kvar
 
     bool PlayerAlliance::IsInGracePeriod(int otherPlayerIndex) const
     {
-        if (IsAllied(otherPlayerIndex, AllianceType::CeaseFire, UISimulationContext::Simulation) ||
-            IsAllied(otherPlayerIndex, AllianceType::PeaceTreaty, UISimulationContext::Simulation))
+        // The running cool-down first: it is one read, and rare, where the two
+        // alliances ask both players each. IsFriendlyPlayer asks this of
+        // every player that is neither allied nor this one.
+        if (!IsOtherNormalIndex(otherPlayerIndex) || otherPlayerIndex >= m_PerPlayerInfos.Size() ||
+            !GetAllianceStatus(otherPlayerIndex, AllianceType::PeaceTreaty).HasBrokenAlliance() ||
+            !(GetGracePeriodTimeLeft(otherPlayerIndex) > 0.0f))
         {
             return false;
         }
-        if (!IsOtherNormalIndex(otherPlayerIndex) || otherPlayerIndex >= m_PerPlayerInfos.Size())
-        {
-            return false;
-        }
-        return GetAllianceStatus(otherPlayerIndex, AllianceType::PeaceTreaty).HasBrokenAlliance() &&
-               GetGracePeriodTimeLeft(otherPlayerIndex) > 0.0f;
+        return !IsAllied(otherPlayerIndex, AllianceType::CeaseFire, UISimulationContext::Simulation) &&
+               !IsAllied(otherPlayerIndex, AllianceType::PeaceTreaty, UISimulationContext::Simulation);
     }
 
     float PlayerAlliance::GetGracePeriodTimeLeft(int otherPlayerIndex) const
@@ -308,16 +310,7 @@ namespace Kvar
 
     bool PlayerAlliance::IsEnemy(const Entity* entity) const
     {
-        if (entity == nullptr)
-        {
-            return false;
-        }
-        if (const IPlayer* player = entity->GetIPlayerPtr())
-        {
-            return IsEnemyPlayer(player->GetPlayerIndex());
-        }
-        const IPlayerOwned* owned = entity->GetIPlayerOwnedPtr();
-        return owned != nullptr && owned->GetPlayerIndex() != -1 && !IsFriendly(entity);
+        return HasPlayerSide(entity) && !IsFriendly(entity);
     }
 
     CanChangeAllianceStatus::Enum PlayerAlliance::GetCanChangeAllianceStatus(int otherPlayerIndex,

@@ -29,6 +29,7 @@
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
 #include "Game/Entity/Support/ArchivableEntityPtrList.h"
 #include "Game/Entity/Support/SyncCheckSum.h"
+#include "Game/Player/HasPlayerSide.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/AllPlayerOrbitBodyInfo.h"
 #include "Game/Player/IPlayer.h"
@@ -192,8 +193,9 @@ namespace Kvar
         }
         // An enemy whose construction has not begun is a placeholder: it
         // joins no enemy list (so none holds it without the main one) until
-        // the lists are rebuilt.
-        if (!player->IsEnemy(entity) || !HasConstructionBegun(*entity))
+        // the lists are rebuilt. Not friendly, it is an enemy when it has a
+        // side (IsEnemy would ask IsFriendly again).
+        if (!HasPlayerSide(entity) || !HasConstructionBegun(*entity))
         {
             return;
         }

@@ -534,7 +534,26 @@ namespace Kvar
 
     void PlayerSystem::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     {
-        ForEachPlayer([&](IPlayer& player) { player.PlayerEntities::OnEntityOwnerChanged(entity, previousOwnerIndex); });
+        // Only the player that owned the entity and the one that owns it now
+        // file it anew; every other player would only find that it is not
+        // theirs, at a galaxy lookup each, for every ship a carrier builds.
+        const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+        const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        const Entity* owner = ownerIndex != -1 && galaxy != nullptr ? galaxy->GetPlayer(ownerIndex) : nullptr;
+        const EntityList* players = GetPlayerEntities();
+        if (players == nullptr)
+        {
+            return;
+        }
+        for (Entity* playerEntity : *players)
+        {
+            IPlayer* player = IPlayerOf(playerEntity);
+            if (player != nullptr &&
+                (playerEntity == owner || (previousOwnerIndex != -1 && player->GetPlayerIndex() == previousOwnerIndex)))
+            {
+                player->PlayerEntities::OnEntityOwnerChanged(entity, previousOwnerIndex);
+            }
+        }
     }
 
     void PlayerSystem::OnEntityReleased(Entity& entity, int reason)

@@ -174,6 +174,35 @@ namespace Kvar
         capture.ExpectNone();
     }
 
+    TEST(PlayerAlliance, AGracePeriodGivesWayToAnAllianceMadeAgainWithinIt)
+    {
+        ReportCapture capture;
+        TestPlayerGame game;
+        game.Start(2);
+        game.World().constants.timeForPeaceTreatyCooldown = 30.0f;
+        IPlayer& a = game.Player(0);
+        IPlayer& b = game.Player(1);
+        EXPECT_TRUE(a.IsEnemy(b.GetEntity()));
+        a.ChangeAlliance(1, A::PeaceTreaty, true);
+        b.ChangeAlliance(0, A::PeaceTreaty, true);
+        game.World().TickUntil(5.0);
+        a.BreakAllAlliancesWith(1);
+        EXPECT_TRUE(a.IsInGracePeriod(1));
+        EXPECT_FALSE(a.IsEnemy(b.GetEntity()));
+        a.ChangeAlliance(1, A::CeaseFire, true);
+        EXPECT_TRUE(a.IsInGracePeriod(1)) << "one side's flag is no alliance";
+        b.ChangeAlliance(0, A::CeaseFire, true);
+        EXPECT_FALSE(a.IsInGracePeriod(1));
+        EXPECT_FALSE(b.IsInGracePeriod(0));
+        EXPECT_TRUE(a.IsFriendlyPlayer(1));
+        EXPECT_FALSE(a.IsEnemy(b.GetEntity()));
+        game.World().TickUntil(40.0);
+        EXPECT_FALSE(a.IsInGracePeriod(1));
+        EXPECT_TRUE(a.IsFriendlyPlayer(1)) << "the cease-fire holds after the cool-down";
+        capture.TakeAll();
+        capture.ExpectNone();
+    }
+
     TEST(PlayerAlliance, TheFirstPactPartnerRaisesTheBonusAndTheLastOneGoneLowersIt)
     {
         ReportCapture capture;
