@@ -28,6 +28,7 @@
 #include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
+#include "Support/UnitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -76,11 +77,7 @@ namespace Kvar::Test
                 planet.orbitBodyDef.moveAreaRadius = 2.0f * EXIT_RADIUS;
                 AddCapitalShip(u"CapitalPoint", false);
                 AddCapitalShip(u"CapitalHull", true);
-                PlayerHyperspaceData& drive = game.Race().playerDef.hyperspaceData;
-                drive.baseHyperspaceChargeUpTime = 0.5f;
-                drive.baseHyperspaceSpeed = 5000.0f;
-                drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
-                drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
+                GiveQuickDrive(game.Race().playerDef.hyperspaceData, 5000.0f);
                 game.Start(1);
                 capture.TakeAll();
 
@@ -103,11 +100,7 @@ namespace Kvar::Test
                 CapitalShipDef& capital = game.Records().Add<CapitalShipDef>(EntityType::CapitalShip, name);
                 capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
                 capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
-                capital.shipPhysicsDef.maxSpeedLinear = 500.0f;
-                capital.shipPhysicsDef.maxAccelerationLinear = 50.0f;
-                capital.shipPhysicsDef.maxDecelerationLinear = 50.0f;
-                capital.shipPhysicsDef.maxAccelerationAngular = 2.0f;
-                capital.shipPhysicsDef.maxDecelerationAngular = 2.0f;
+                GiveUnitEngines(capital.shipPhysicsDef, 500.0f);
                 if (withHull)
                 {
                     MeshNameInfo<10>& mesh = capital.changeMeshDef.meshNameInfos.AddEmpty();
