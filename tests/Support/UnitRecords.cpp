@@ -1,14 +1,33 @@
 #include "Support/UnitRecords.h"
 
+#include "Game/Entity/Interfaces/IShipPhysicsDefinition.h"
 #include "Game/Entity/Types/FrigateDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_ShipFactory.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_ShipFactoryDef.h"
 #include "Game/Entity/Types/PlanetModuleOrbit_StandardDef.h"
 #include "Game/Entity/Types/PlayerDef.h"
+#include "Game/Player/PlayerDataDef.h"
 #include "Support/RecordDefinitions.h"
 
 namespace Kvar::Test
 {
+    void GiveUnitEngines(IShipPhysicsDefinition& engines, float maxSpeed)
+    {
+        engines.maxSpeedLinear = maxSpeed;
+        engines.maxAccelerationLinear = 0.1f * maxSpeed;
+        engines.maxDecelerationLinear = 0.1f * maxSpeed;
+        engines.maxAccelerationAngular = 2.0f;
+        engines.maxDecelerationAngular = 2.0f;
+    }
+
+    void GiveQuickDrive(PlayerHyperspaceData& drive, float speed)
+    {
+        drive.baseHyperspaceChargeUpTime = 0.5f;
+        drive.baseHyperspaceSpeed = speed;
+        drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
+        drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
+    }
+
     void AddUnitRecords(RecordDefinitions& records, std::span<const UnitRecordFrigate> frigates,
                         std::span<const UnitRecordModule> modules, const UnitRecordCosts& costs,
                         std::span<PlayerDef* const> races, const UnitRecordFrigateFinish& finishFrigate)
@@ -21,11 +40,7 @@ namespace Kvar::Test
             frigate.frigateDef.basePrice = costs.frigatePrice;
             frigate.frigateDef.BuildTime = costs.frigateBuildTime;
             frigate.frigateDef.slotCount = costs.frigateSlotCount;
-            frigate.shipPhysicsDef.maxSpeedLinear = 400.0f;
-            frigate.shipPhysicsDef.maxAccelerationLinear = 40.0f;
-            frigate.shipPhysicsDef.maxDecelerationLinear = 40.0f;
-            frigate.shipPhysicsDef.maxAccelerationAngular = 2.0f;
-            frigate.shipPhysicsDef.maxDecelerationAngular = 2.0f;
+            GiveUnitEngines(frigate.shipPhysicsDef, 400.0f);
             frigate.maxAntiMatter = 0.0f;
             frigate.antiMatterRestoreRate = 0.0f;
             if (finishFrigate)

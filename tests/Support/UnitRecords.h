@@ -5,7 +5,8 @@
 // its role and slot type with 300 hull points, ten seconds of building and
 // no antimatter (a frigate factory of the ship factory's class, which alone
 // builds ships, every other of the standard class). The races list them on
-// their first pages, so that their players may build them.
+// their first pages, so that their players may build them. The engines and
+// the race's quick drive serve the scenes' other ships too.
 //
 //     const UnitRecordFrigate frigates[] = {{u"FrigateScout", FrigateRoleType::Scout}};
 //     AddUnitRecords(records, frigates, {}, UnitRecordCosts{}, mini.races);
@@ -21,7 +22,9 @@
 namespace Kvar
 {
     class FrigateDef;
+    class IShipPhysicsDefinition;
     class PlayerDef;
+    class PlayerHyperspaceData;
 }
 
 namespace Kvar::Test
@@ -52,6 +55,13 @@ namespace Kvar::Test
 
     // What a scene adds to each frigate record of a role (a hull, an ability).
     using UnitRecordFrigateFinish = std::function<void(FrigateDef&, FrigateRoleType::Enum)>;
+
+    // Engines that turn a ship round in a few seconds, with the top speed and
+    // an acceleration and deceleration of a tenth of it per second.
+    void GiveUnitEngines(IShipPhysicsDefinition& engines, float maxSpeed);
+    // A race's drive that charges in half a second and travels at the speed
+    // between stars and to friends alike.
+    void GiveQuickDrive(PlayerHyperspaceData& drive, float speed);
 
     // Registers the ship factory's class, adds the records and lists them
     // on every race's first frigate and module pages.

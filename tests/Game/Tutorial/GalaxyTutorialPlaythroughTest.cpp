@@ -56,8 +56,11 @@ namespace Kvar::Test
         using GalaxyTutorialScripts::Kind;
         using GalaxyTutorialScripts::Row;
         constexpr int PLAYTHROUGH_LOCAL = TutorialScenarioGame::LOCAL_PLAYER;
-        // A step waits at most this long (a hyperspace jump is the longest).
-        constexpr int PLAYTHROUGH_STEP_TICKS = 3000;
+        // A step waits at most this long. The longest is a jump that starts on
+        // the far side of the ship's well: crossing the well to its exit
+        // point takes about 32 s at the steering's braking, then the charge
+        // and the travel.
+        constexpr int PLAYTHROUGH_STEP_TICKS = 6000;
 
         class TutorialPlaythrough
         {
@@ -207,10 +210,26 @@ namespace Kvar::Test
                 const float distance =
                     at != nullptr ? ISpatial::PositionOf(at).GetVectorTo(ISpatial::PositionOf(capital)).GetLength()
                                   : -1.0f;
+                // The front move segment and how far its destination is tell
+                // a ship on its way from a stuck one.
+                std::string front = "no move segment";
+                if (const IMove::MoveSegment* segment = capital->GetIMovePtr()->GetFirstMoveSegment())
+                {
+                    front.clear();
+                    for (const char16_t* c = segment->GetKindName(); *c != 0; ++c)
+                    {
+                        front += char(*c);
+                    }
+                    front += " " +
+                             std::to_string(ISpatial::PositionOf(capital)
+                                                .GetVectorTo(segment->GetDestinationPosition(false))
+                                                .GetLength()) +
+                             " from its destination";
+                }
                 return "the colony ship is at " + where + ", " + std::to_string(distance) + " from its centre, with " +
                        std::to_string(capital->GetIOrderPtr()->GetOrderCount()) + " orders (the first of type " +
                        std::to_string(capital->GetIOrderPtr()->GetCurrentOrderType()) + "), hyperspace state " +
-                       std::to_string(int(capital->GetIHyperspacePtr()->GetHyperspaceState()));
+                       std::to_string(int(capital->GetIHyperspacePtr()->GetHyperspaceState())) + ", " + front;
             }
 
             // What the player does while the step shows.

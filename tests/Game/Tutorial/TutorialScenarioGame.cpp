@@ -235,11 +235,7 @@ namespace Kvar::Test
         capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
         capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
         capital.commandPoints = ExperienceLevelFloatTable(2.0f, 0.0f);
-        capital.shipPhysicsDef.maxSpeedLinear = 500.0f;
-        capital.shipPhysicsDef.maxAccelerationLinear = 50.0f;
-        capital.shipPhysicsDef.maxDecelerationLinear = 50.0f;
-        capital.shipPhysicsDef.maxAccelerationAngular = 2.0f;
-        capital.shipPhysicsDef.maxDecelerationAngular = 2.0f;
+        GiveUnitEngines(capital.shipPhysicsDef, 500.0f);
         capital.abilityContainerDef.abilities[0] = EntityDefName(TUTORIAL_COLONIZE);
         capital.squadOwnerDef.squadTypes[0].squadTypeEntityDef = EntityDefName(TUTORIAL_SQUAD);
         mini.AddItemType(TUTORIAL_CAPITAL_SHIP, TUTORIAL_CAPITAL_SHIP);
@@ -268,11 +264,7 @@ namespace Kvar::Test
         for (PlayerDef* race : mini.races)
         {
             race->playerDef.entities.researchInfo.names.Add(EntityDefName(TUTORIAL_SIEGE_RESEARCH));
-            PlayerHyperspaceData& drive = race->playerDef.hyperspaceData;
-            drive.baseHyperspaceChargeUpTime = 0.5f;
-            drive.baseHyperspaceSpeed = 10000.0f;
-            drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
-            drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
+            GiveQuickDrive(race->playerDef.hyperspaceData, 10000.0f);
         }
     }
 }

@@ -44,6 +44,7 @@
 #include "Support/TestPlayerGame.h"
 #include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
+#include "Support/UnitRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +89,7 @@ namespace Kvar::Test
                 AddConstructionAbility(records);
                 AddCapitalShip(records);
                 game.Race().playerDef.entities.frigateInfo.pages[0].Add(EntityDefName(u"FrigateBuilder"));
-                PlayerHyperspaceData& drive = game.Race().playerDef.hyperspaceData;
-                drive.baseHyperspaceChargeUpTime = 0.5f;
-                drive.baseHyperspaceSpeed = 5000.0f;
-                drive.hyperspaceSpeedBetweenStarsMultiplier = 1.0f;
-                drive.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier = 1.0f;
+                GiveQuickDrive(game.Race().playerDef.hyperspaceData, 5000.0f);
                 game.Start(2);
                 capture.TakeAll();
 
@@ -168,23 +165,13 @@ namespace Kvar::Test
                 mesh.criteriaType = MeshLevelSourceType::None;
             }
 
-            // Engines that turn a ship round in a few seconds.
-            static void GiveEngines(IShipPhysicsDefinition& engines)
-            {
-                engines.maxSpeedLinear = 500.0f;
-                engines.maxAccelerationLinear = 50.0f;
-                engines.maxDecelerationLinear = 50.0f;
-                engines.maxAccelerationAngular = 2.0f;
-                engines.maxDecelerationAngular = 2.0f;
-            }
-
             FrigateDef& AddFrigate(const char16_t* name, FrigateRoleType::Enum role)
             {
                 FrigateDef& def = game.Records().Add<FrigateDef>(EntityType::Frigate, name);
                 def.frigateDef.roles.Add(role);
                 def.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
                 def.frigateDef.BuildTime = 1.0f;
-                GiveEngines(def.shipPhysicsDef);
+                GiveUnitEngines(def.shipPhysicsDef, 500.0f);
                 GiveMesh(def, u"HullA");
                 def.maxAntiMatter = 0.0f;
                 def.antiMatterRestoreRate = 0.0f;
@@ -227,7 +214,7 @@ namespace Kvar::Test
                 capital.capitalShipDef.MaxHullPoints.StartValue = 500.0f;
                 capital.capitalShipDef.NameStringID = u"IDS_CAPITAL_A";
                 capital.capitalShipDef.MaxAntiMatter = ExperienceLevelFloatTable(0.0f, 0.0f);
-                GiveEngines(capital.shipPhysicsDef);
+                GiveUnitEngines(capital.shipPhysicsDef, 500.0f);
                 GiveMesh(capital, u"HullArmed");
                 capital.weaponOwnerDef.m_weaponDefs.Add(Gun(40.0f));
                 // A bank without a target count takes no target.
