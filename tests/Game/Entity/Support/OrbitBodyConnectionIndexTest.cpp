@@ -3,12 +3,13 @@
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/IPlanetConnection.h"
 #include "Support/ReportCapture.h"
-#include "Support/TestGalaxy.h"
+#include "Support/ArchiveRoundTrip.h"
 #include "Support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace Kvar::Test
@@ -106,6 +107,11 @@ namespace Kvar::Test
                     break;
                 case 1:
                     connection.IPlanetConnection::Setup(anyEnd(), PlanetConnectionType::PhaseLane, anyEnd());
+                    // The test's bodies all stand at one place.
+                    for (const std::u16string& text : capture.TakeTexts())
+                    {
+                        EXPECT_EQ(text, u"*** warning - overlapping planets detected ***\n");
+                    }
                     break;
                 case 2:
                 {
@@ -194,11 +200,11 @@ namespace Kvar::Test
         {
             SCOPED_TRACE(form == ArchiveForm::Text ? "text" : "binary");
             TestWorld loaded;
-            ASSERT_TRUE(LoadGalaxy(SaveGalaxy(world, form), loaded));
+            ReadArchiveFile(WriteArchiveFile(world, u"world", form, true), loaded, u"world", true);
             std::vector<Entity*> loadedBodies;
             for (const Entity* body : bodies)
             {
-                loadedBodies.push_back(loaded.GetEntityByID(body->GetEntityID()));
+                loadedBodies.push_back(loaded.Find(body->GetEntityID()));
                 ASSERT_NE(loadedBodies.back(), nullptr);
             }
             ExpectIndexAnswersAsTheWalk(loadedBodies);

@@ -335,7 +335,7 @@ namespace Kvar::Test
     {
         AttackScene s;
         Entity& mid = s.m.Planet(-1, 10000.0f);
-        Entity& side = s.m.Planet(-1, 20000.0f);
+        Entity& side = s.m.Planet(-1, 30000.0f);
         AddExploredRoute(s.m.World(), 0, {&s.home, &mid, &s.target});
         AddExploredRoute(s.m.World(), 0, {&s.home, &side, &s.target});
         s.Owner().AddDetectedOrbitBody(mid);
