@@ -234,7 +234,7 @@ namespace Kvar
                 lane.Setup(&a, PlanetConnectionType::PhaseLane, &b);
                 for (CultureBenchBody* end : {&a, &b})
                 {
-                    end->GetAllConnections().PushBack(&lane);
+                    end->AddConnection(&lane);
                     end->GetPhaseLaneConnections().PushBack(&lane);
                 }
                 m_Connections.PushBack(&lane);

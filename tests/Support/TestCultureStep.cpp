@@ -15,7 +15,7 @@ namespace Kvar::Test
         for (Entity* end : {&a, &b})
         {
             IOrbitBody& body = *end->GetIOrbitBodyPtr();
-            body.GetAllConnections().PushBack(&connection);
+            body.AddConnection(&connection);
             if (type == PlanetConnectionType::PhaseLane)
             {
                 body.GetPhaseLaneConnections().PushBack(&connection);

@@ -7,6 +7,7 @@
 #include "Engine/Archive/ArchiveWriter.h"
 #include "Engine/Render/Mesh/Mesh.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Support/StandInEntities.h"
@@ -177,6 +178,13 @@ namespace Kvar::Test
                            &def.squadDefinition, &def.fighterDefinition, &def.planetModuleDefinition,
                            &def.resourceAsteroidDefinition})
     {
+    }
+
+    void TestEntity::SetEndPoints(Entity* a, Entity* b)
+    {
+        m_pEndPointA = a;
+        m_pEndPointB = b;
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
     }
 
     float TestEntity::GetBaseMaxHullPoints() const
@@ -756,8 +764,8 @@ namespace Kvar::Test
         }
         if (GetIPlanetConnectionPtr() != nullptr)
         {
-            sum += uint32_t(endPointA != nullptr ? endPointA->GetEntityID() : 0) +
-                   uint32_t(endPointB != nullptr ? endPointB->GetEntityID() : 0) +
+            sum += uint32_t(m_pEndPointA != nullptr ? m_pEndPointA->GetEntityID() : 0) +
+                   uint32_t(m_pEndPointB != nullptr ? m_pEndPointB->GetEntityID() : 0) +
                    IPlanetConnection::GetCheckSum(IPlanetConnection::Side::A) +
                    IPlanetConnection::GetCheckSum(IPlanetConnection::Side::B);
         }

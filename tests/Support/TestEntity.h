@@ -714,9 +714,9 @@ namespace Kvar::Test
         float maxCargoCapacity = 0.0f;
         // A connection's ends and type (a phase lane until set), the
         // connection's own: Setup sets them with the length, a test may set
-        // them directly.
-        Entity*& endPointA = IPlanetConnection::m_pEndPointA;
-        Entity*& endPointB = IPlanetConnection::m_pEndPointB;
+        // them without it (the ends through SetEndPoints, which tells the
+        // orbit bodies' connection indexes, as Setup does).
+        void SetEndPoints(Entity* a, Entity* b);
         PlanetConnectionType::Enum& connectionType = IPlanetConnection::m_Type;
         bool hasMesh = false;
         // The mesh GetMesh gives while hasMesh; NULL: one shared by every test entity.

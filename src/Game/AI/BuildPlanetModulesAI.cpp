@@ -16,6 +16,7 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/IAbility.h"
 #include "Game/Entity/Interfaces/IAbilityContainer.h"
 #include "Game/Entity/Interfaces/IAbilityContainerDef.h"
@@ -524,10 +525,8 @@ namespace Kvar
         {
             OfferModule(PickModuleOfRole(PlanetModuleRoleType::CANNON, true), list);
         }
-        EntityList combatFrigates;
-        player->GetOwnedCombatFrigates(combatFrigates);
         const int count = std::min(GetStyleCount(priority, PlayerAIStyleEntry::BuildModuleTactical),
-                                   player->GetOwnedCapitalShips().Size() + combatFrigates.Size());
+                                   player->GetOwnedCapitalShips().Size() + CountCombatFrigates(player->GetOwnedFrigates()));
         EntityList work;
         if (!priority && count > 0)
         {

@@ -12,6 +12,7 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
 #include "Game/Entity/Interfaces/IFrigate.h"
@@ -273,9 +274,7 @@ namespace Kvar
         {
             return 0;
         }
-        EntityList owned;
-        player->GetOwnedFrigatesWithRole(owned, role);
-        return owned.Size() + player->CountFrigateRequestsWithRole(role);
+        return CountFrigatesWithRole(player->GetOwnedFrigates(), role) + player->CountFrigateRequestsWithRole(role);
     }
 
     bool BuildShipsAI::ShouldBuildCapitalShip() const
@@ -383,15 +382,12 @@ namespace Kvar
         {
             return 0;
         }
-        EntityList support;
-        player->GetOwnedFrigatesWithRole(support, FrigateRoleType::Support);
-        if (support.IsEmpty())
+        const int support = CountFrigatesWithRole(player->GetOwnedFrigates(), FrigateRoleType::Support);
+        if (support == 0)
         {
             return 0;
         }
-        EntityList combat;
-        player->GetOwnedCombatFrigates(combat);
-        return std::max(0, (combat.Size() + player->GetOwnedCapitalShips().Size()) / 5 - support.Size());
+        return std::max(0, (CountCombatFrigates(player->GetOwnedFrigates()) + player->GetOwnedCapitalShips().Size()) / 5 - support);
     }
 
     int BuildShipsAI::GetStarBaseConstructorCount(bool priority) const

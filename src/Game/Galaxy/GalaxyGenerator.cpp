@@ -752,7 +752,7 @@ namespace Kvar
         {
             if (IOrbitBody* body = end->GetIOrbitBodyPtr())
             {
-                body->GetAllConnections().PushBack(connection);
+                body->AddConnection(connection);
                 if (type == PlanetConnectionType::PhaseLane)
                 {
                     body->GetPhaseLaneConnections().PushBack(connection);

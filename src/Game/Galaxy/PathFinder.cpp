@@ -290,10 +290,9 @@ namespace Kvar
         PathNode& start = sourceBody->GetPathNode();
         destinationBody->GetPathNode().Reset(destination, m_CheckFrame);
         start.Reset(source, m_CheckFrame);
-        NoteDestinationEnds(*destination);
         m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
                                   player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
-        start.f = GetSearchCost(*destination, *source, costType, 0.0f, speeds);
+        start.f = GetCost(*destination, *source, costType, 0.0f, speeds);
         start.isOpen = true;
         m_OpenNodes.Clear();
         m_OpenNodes.Push(&start);
@@ -346,7 +345,7 @@ namespace Kvar
                 {
                     continue;
                 }
-                const float g = current->g + GetSearchCost(*neighbour, currentEntity, costType, 1.0f, speeds);
+                const float g = current->g + GetCost(*neighbour, currentEntity, costType, 1.0f, speeds);
                 if (isKnown && g >= child.g)
                 {
                     continue;
@@ -354,7 +353,7 @@ namespace Kvar
                 child.g = g;
                 child.isClosed = false;
                 child.parent = current;
-                child.f = g + GetSearchCost(*destination, *neighbour, costType, 0.0f, speeds);
+                child.f = g + GetCost(*destination, *neighbour, costType, 0.0f, speeds);
                 if (child.isOpen)
                 {
                     m_OpenNodes.Reposition(child.heapIndex);
@@ -370,50 +369,16 @@ namespace Kvar
         return result;
     }
 
-    void PathFinder::NoteDestinationEnds(const Entity& destination)
-    {
-        m_pDestination = &destination;
-        m_DestinationEnds.clear();
-        const IOrbitBody* destinationBody = destination.GetIOrbitBodyPtr();
-        for (const Entity* connection : destinationBody->GetAllConnections())
-        {
-            if (const Entity* other = connection != nullptr ? destinationBody->GetOtherEnd(*connection) : nullptr)
-            {
-                m_DestinationEnds.emplace_back(other, connection);
-            }
-        }
-    }
-
-    float PathFinder::GetSearchCost(const Entity& from, const Entity& to, int costType, float hopCost,
-                                    const TravelSpeeds& speeds) const
-    {
-        if (costType != 2 || &from == &to || &from != m_pDestination)
-        {
-            return GetCost(from, to, costType, hopCost, speeds);
-        }
-        return PathTravelTime(from, to, speeds, [this, &to]() -> const Entity* {
-            for (const auto& [other, connection] : m_DestinationEnds)
-            {
-                if (other == &to)
-                {
-                    return connection;
-                }
-            }
-            return nullptr;
-        });
-    }
-
     void PathFinder::CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body)
     {
         m_Neighbours.clear();
         const IOrbitBody& orbitBody = *body.GetIOrbitBodyPtr();
-        for (const Entity* connection : orbitBody.GetAllConnections())
+        for (const OrbitBodyConnectionIndex::End& end : orbitBody.GetConnectionEnds())
         {
-            Entity* other = connection != nullptr ? orbitBody.GetOtherEnd(*connection) : nullptr;
-            const IOrbitBody* otherBody = other != nullptr ? other->GetIOrbitBodyPtr() : nullptr;
+            const IOrbitBody* otherBody = end.other->GetIOrbitBodyPtr();
             if (otherBody != nullptr && otherBody->IsAvailableHyperspaceNode())
             {
-                m_Neighbours.push_back(other);
+                m_Neighbours.push_back(end.other);
             }
         }
         if (player == nullptr)

@@ -117,14 +117,6 @@ namespace Kvar
         int FindDirect(const PathFinderParams& params, EntityList* path, int* steps);
         int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
                    int* steps);
-        // GetCost within a search. The estimate asks the destination's
-        // connection to every body the search weighs (none, mostly): its
-        // connections are listed once per search as (other end, connection)
-        // pairs, to be found without walking its list again (connections do
-        // not change during a search).
-        void NoteDestinationEnds(const Entity& destination);
-        float GetSearchCost(const Entity& from, const Entity& to, int costType, float hopCost,
-                            const TravelSpeeds& speeds) const;
         // Into m_Neighbours, in neighbour order.
         void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
         void AddGateEndPoint(Entity* endPoint, int firstGate);
@@ -150,8 +142,5 @@ namespace Kvar
         // The player's research of travel between stars, asked once per
         // search that checks it.
         bool m_CanTravelBetweenStars = false;
-        // Those of the search that runs, by NoteDestinationEnds.
-        const Entity* m_pDestination = nullptr;
-        std::vector<std::pair<const Entity*, const Entity*>> m_DestinationEnds;
     };
 }

@@ -165,13 +165,12 @@ namespace Kvar::Test
             void Connect(int a, int b)
             {
                 TestEntity& lane = world.Create(TestKind::Connection);
-                lane.endPointA = bodies[a];
-                lane.endPointB = bodies[b];
+                lane.SetEndPoints(bodies[a], bodies[b]);
                 lane.connectionType = PlanetConnectionType::PhaseLane;
-                bodies[a]->GetAllConnections().PushBack(&lane);
+                bodies[a]->AddConnection(&lane);
                 if (a != b)
                 {
-                    bodies[b]->GetAllConnections().PushBack(&lane);
+                    bodies[b]->AddConnection(&lane);
                 }
             }
 

@@ -443,13 +443,12 @@ namespace Kvar::Test
             TestEntity& firstAtD = wormholeFirstAtD ? wormhole : lane;
             for (auto [body, first] : {std::pair<TestEntity*, TestEntity*>{&a, &firstAtA}, {&d, &firstAtD}})
             {
-                EntityList& connections = body->GetAllConnections();
                 for (TestEntity* connection : {&lane, &wormhole})
                 {
                     if (connection != first)
                     {
-                        connections.Remove(connection);
-                        connections.PushBack(connection);
+                        body->RemoveConnection(connection);
+                        body->AddConnection(connection);
                     }
                 }
             }

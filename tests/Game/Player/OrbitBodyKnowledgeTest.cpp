@@ -446,10 +446,9 @@ namespace Kvar::Test
         TestEntity& planet = world.Create(TestKind::Planet);
         TestEntity& explored = world.Create(TestKind::Planet);
         TestEntity& lane = world.Create(TestKind::Connection);
-        lane.endPointA = &explored;
-        lane.endPointB = &planet;
-        explored.GetAllConnections().PushBack(&lane);
-        planet.GetAllConnections().PushBack(&lane);
+        lane.SetEndPoints(&explored, &planet);
+        explored.AddConnection(&lane);
+        planet.AddConnection(&lane);
         EXPECT_TRUE(world.Knowledge(star).Get(0).IsKnownByConnection());
         EXPECT_FALSE(world.Knowledge(planet).Get(0).IsKnownByConnection());
         world.Knowledge(explored).Get(0).SetExplored(true);

@@ -286,10 +286,9 @@ namespace Kvar
         for (int lanes = 0; lanes < 2; ++lanes)
         {
             TestEntity& lane = world.Create(TestKind::Connection);
-            lane.endPointA = &home;
-            lane.endPointB = &neighbour;
-            home.GetAllConnections().PushBack(&lane);
-            neighbour.GetAllConnections().PushBack(&lane);
+            lane.SetEndPoints(&home, &neighbour);
+            home.AddConnection(&lane);
+            neighbour.AddConnection(&lane);
         }
         const auto extractorOn = [&](TestEntity& planet, int owner) -> TestEntity& {
             TestEntity& asteroid = world.Create(TestKind::ResourceAsteroid);

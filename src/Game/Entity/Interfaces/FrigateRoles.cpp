@@ -10,6 +10,8 @@
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Interfaces/IWeaponOwner.h"
 
+#include <algorithm>
+
 namespace Kvar
 {
     bool DoesFrigateHaveRole(const Entity* entity, FrigateRoleType::Enum role)
@@ -29,6 +31,17 @@ namespace Kvar
     {
         return entity != nullptr && entity->GetIFrigatePtr() != nullptr &&
                (GetEntityWeaponCount(*entity) > 0 || ISquadOwner::EntityHasSquads(entity));
+    }
+
+    int CountFrigatesWithRole(const EntityList& list, FrigateRoleType::Enum role)
+    {
+        return int(std::count_if(list.begin(), list.end(),
+                                 [role](const Entity* entity) { return DoesFrigateHaveRole(entity, role); }));
+    }
+
+    int CountCombatFrigates(const EntityList& list)
+    {
+        return int(std::count_if(list.begin(), list.end(), IsCombatFrigate));
     }
 
     bool CanEntityBombPlanets(const Entity* entity)

@@ -3,6 +3,7 @@
 // ship's purpose. Every answer is false for NULL and for an entity that is
 // not a frigate, except IsCargoOrConstructorShip, which asks any entity.
 
+#include "Game/Entity/EntityList.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 
 namespace Kvar
@@ -16,6 +17,10 @@ namespace Kvar
     bool IsFrigateEnvoy(const Entity* entity);
     // A frigate that fights: it carries weapons or squads.
     bool IsCombatFrigate(const Entity* entity);
+    // How many of the list's entities answer the test: a count needs no
+    // list of them.
+    int CountFrigatesWithRole(const EntityList& list, FrigateRoleType::Enum role);
+    int CountCombatFrigates(const EntityList& list);
     // A frigate whose bombing definition can bomb.
     bool CanEntityBombPlanets(const Entity* entity);
     // A cargo ship that carries a cargo type, or an entity whose module

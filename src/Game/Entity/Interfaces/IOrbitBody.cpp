@@ -110,6 +110,8 @@ namespace Kvar
     {
         archive.ReadMatrix33(u"initialRot", m_InitialRot);
         ArchivableEntityPtrList(u"allConnections", &m_AllConnections).Read(archive);
+        // The entries are filled with the fix-ups, which say so again.
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
         ArchivableEntityPtrList(u"phaseLaneConnections", &m_PhaseLaneConnections).Read(archive);
         ArchivableEntityPtrList(u"incomingHyperspacers", &m_IncomingHyperspacers).Read(archive);
         EmptyRecord empty;
@@ -202,16 +204,16 @@ namespace Kvar
         return nullptr;
     }
 
-    Entity* IOrbitBody::GetConnectionTo(const Entity* other) const
+    void IOrbitBody::AddConnection(Entity* connection)
     {
-        for (Entity* connection : m_AllConnections)
-        {
-            if (connection != nullptr && other != nullptr && GetOtherEnd(*connection) == other)
-            {
-                return connection;
-            }
-        }
-        return nullptr;
+        m_AllConnections.PushBack(connection);
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
+    }
+
+    void IOrbitBody::RemoveConnection(Entity* connection)
+    {
+        m_AllConnections.Remove(connection);
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
     }
 
     Entity* IOrbitBody::GetWormholeConnection() const
@@ -239,6 +241,7 @@ namespace Kvar
 
     void IOrbitBody::OnConnectionsChanged()
     {
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
         const int count = m_pPlayerInfo != nullptr ? std::min(m_pPlayerInfo->Size(), NORMAL_PLAYER_COUNT) : 0;
         for (int i = 0; i < count; ++i)
         {

@@ -13,6 +13,7 @@
 #include "Engine/Math/Matrix33.h"
 #include "Game/Entity/Interfaces/CollisionBubble.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
 #include "Game/Entity/Support/OrbitBodyCultureInfo.h"
 #include "Game/Galaxy/GalaxyPosition.h"
 #include "Game/Galaxy/PathNode.h"
@@ -20,6 +21,7 @@
 #include "Game/Render/MeshVisibilityHelper.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kvar
 {
@@ -53,8 +55,11 @@ namespace Kvar
         const IOrbitBodyDefinition* GetDefinition() const { return m_pDefinition; }
         const Matrix33& GetInitialRot() const { return m_InitialRot; }
         void SetInitialRot(const Matrix33& rotation) { m_InitialRot = rotation; }
-        EntityList& GetAllConnections() { return m_AllConnections; }
+        // The list changes only through these, so that the connection index
+        // hears of every change.
         const EntityList& GetAllConnections() const { return m_AllConnections; }
+        void AddConnection(Entity* connection);
+        void RemoveConnection(Entity* connection);
         EntityList& GetPhaseLaneConnections() { return m_PhaseLaneConnections; }
         EntityList& GetIncomingHyperspacers() { return m_IncomingHyperspacers; }
         bool IsAvailableHyperspaceNode() const { return m_IsAvailableHyperspaceNode; }
@@ -77,7 +82,13 @@ namespace Kvar
         const OrbitBodyCultureInfo& GetCultureInfo() const { return m_CultureInfo; }
 
         // The first connection whose other end is other.
-        Entity* GetConnectionTo(const Entity* other) const;
+        Entity* GetConnectionTo(const Entity* other) const { return m_ConnectionIndex.FindConnectionTo(*this, other); }
+        // The other end of each connection that ends here, with the
+        // connection, in connection order.
+        const std::vector<OrbitBodyConnectionIndex::End>& GetConnectionEnds() const
+        {
+            return m_ConnectionIndex.GetEnds(*this);
+        }
         Entity* GetWormholeConnection() const;
         // Only a body whose definition says it is a wormhole has one.
         Entity* GetWormholeDestination() const;
@@ -100,12 +111,9 @@ namespace Kvar
             {
                 return;
             }
-            for (const Entity* connection : m_AllConnections)
+            for (const OrbitBodyConnectionIndex::End& end : GetConnectionEnds())
             {
-                if (Entity* other = connection != nullptr ? GetOtherEnd(*connection) : nullptr)
-                {
-                    visit(*other);
-                }
+                visit(*end.other);
             }
         }
         // The nearest ring of wells around start holding planets the player
@@ -161,6 +169,8 @@ namespace Kvar
         const IOrbitBodyDefinition* m_pDefinition;
         Matrix33 m_InitialRot{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
         EntityList m_AllConnections;
+        // Made again at its first use after any connection changed.
+        mutable OrbitBodyConnectionIndex m_ConnectionIndex;
         EntityList m_PhaseLaneConnections;
         EntityList m_IncomingHyperspacers;
         AllPlayerOrbitBodyInfo* m_pPlayerInfo = nullptr;

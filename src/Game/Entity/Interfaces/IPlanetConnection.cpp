@@ -13,6 +13,7 @@
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IUserInterface.h"
 #include "Game/Entity/Support/ArchivableEntityPtr.h"
+#include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
 #include "Game/Entity/Support/SpatialQueries.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Player/IPlayer.h"
@@ -125,6 +126,7 @@ namespace Kvar
     {
         m_pEndPointA = endPointA;
         m_pEndPointB = endPointB;
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
         m_Type = type;
         m_Length = endPointA != nullptr && endPointB != nullptr && endPointA != endPointB
                        ? GetEntityOffset(*endPointB, *endPointA).GetLength()
@@ -361,6 +363,8 @@ namespace Kvar
     {
         ArchiveReader io{archive};
         Transfer(io);
+        // The ends are filled with the fix-ups, which say so again.
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
     }
 
     void IPlanetConnection::Save(Archive& archive) const

@@ -1,6 +1,7 @@
 #include "Game/Entity/Support/EntityArchive.h"
 
 #include "Engine/Debug/Verify.h"
+#include "Game/Entity/Support/OrbitBodyConnectionIndex.h"
 
 namespace Kvar
 {
@@ -71,6 +72,8 @@ namespace Kvar
             return;
         }
         m_pUIDMap->ResolvePendingPointers();
+        // Any of the pointers may be a body's connection or a connection's end.
+        OrbitBodyConnectionIndex::NoteConnectionsChanged();
         if (m_pPostLoadHook != nullptr)
         {
             m_pPostLoadHook->OnFixupsResolved();

@@ -855,6 +855,25 @@ namespace Kvar
         return last;
     }
 
+    Entity* Mission_AttackPlanet::PickStagingPointNearOwnedPlanets(const IPlayer& owner, const Entity& target) const
+    {
+        static constexpr bool CLOSEST_TRIES[4][2] = {{false, false}, {false, true}, {true, false}, {true, true}};
+        for (const auto& [allowEnemyPlanetsOnRoute, includeContestedPlanets] : CLOSEST_TRIES)
+        {
+            EntityList closestRoute;
+            if (Entity* planet =
+                    owner.FindClosestOwnedPlanet(&target, &closestRoute, allowEnemyPlanetsOnRoute, includeContestedPlanets))
+            {
+                closestRoute.PushFront(planet);
+                if (Entity* staging = PickStagingPoint(closestRoute))
+                {
+                    return staging;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     int Mission_AttackPlanet::ChooseStagingPoints(EntityList& stagingPoints, FleetInfo& fleet, bool issueOrders)
     {
         Entity* target = GetTarget();
@@ -874,6 +893,8 @@ namespace Kvar
             }
         }
         int readyCount = 0;
+        bool isNearOwnedPlanetsPicked = false;
+        Entity* nearOwnedPlanets = nullptr;
         for (Entity* position : positions)
         {
             EntityList route;
@@ -886,20 +907,16 @@ namespace Kvar
             }
             route.PushFront(position);
             Entity* staging = PickStagingPoint(route);
-            static constexpr bool CLOSEST_TRIES[4][2] = {{false, false}, {false, true}, {true, false}, {true, true}};
-            for (int i = 0; i < 4 && staging == nullptr; ++i)
-            {
-                EntityList closestRoute;
-                if (Entity* planet =
-                        owner->FindClosestOwnedPlanet(target, &closestRoute, CLOSEST_TRIES[i][0], CLOSEST_TRIES[i][1]))
-                {
-                    closestRoute.PushFront(planet);
-                    staging = PickStagingPoint(closestRoute);
-                }
-            }
             if (staging == nullptr)
             {
-                staging = position;
+                // The same for every position: nothing this loop does (orders,
+                // the fleet sum) changes what it reads.
+                if (!isNearOwnedPlanetsPicked)
+                {
+                    nearOwnedPlanets = PickStagingPointNearOwnedPlanets(*owner, *target);
+                    isNearOwnedPlanetsPicked = true;
+                }
+                staging = nearOwnedPlanets != nullptr ? nearOwnedPlanets : position;
             }
             if (!stagingPoints.Contains(staging))
             {

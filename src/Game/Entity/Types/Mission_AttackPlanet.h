@@ -25,6 +25,7 @@
 namespace Kvar
 {
     class FleetInfo;
+    class IPlayer;
     class Mission_AttackPlanetDef;
     class PlayerOrbitBodyInfo;
 
@@ -101,6 +102,10 @@ namespace Kvar
         // Staging and movement. A staging list holds orbit bodies.
         int ChooseStagingPoints(EntityList& stagingPoints, FleetInfo& fleet, bool issueOrders);
         Entity* PickStagingPoint(const EntityList& route) const;
+        // Where a member stages when its own route offers no point: on the
+        // route from the owner's closest planet (four ways of asking), NULL
+        // when none of them offers one either.
+        Entity* PickStagingPointNearOwnedPlanets(const IPlayer& owner, const Entity& target) const;
         bool AreStagingPointsSafe(const EntityList& stagingPoints) const;
         bool IsReadyToLaunch(const EntityList& stagingPoints) const;
         void GatherAtStagingPoints(const EntityList& stagingPoints);

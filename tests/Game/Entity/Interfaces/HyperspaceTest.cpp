@@ -474,11 +474,10 @@ namespace Kvar
         JumpWorld w;
         w.starA.orbitBodyDefinition.isWormhole = true;
         TestEntity& link = w.world.Create(TestKind::Connection);
-        link.endPointA = &w.starA;
-        link.endPointB = &w.starB;
+        link.SetEndPoints(&w.starA, &w.starB);
         link.connectionType = PlanetConnectionType::Wormhole;
-        w.starA.GetAllConnections().PushBack(&link);
-        w.starB.GetAllConnections().PushBack(&link);
+        w.starA.AddConnection(&link);
+        w.starB.AddConnection(&link);
         Frigate& far = w.MakeShip(u"FrigateA", w.starB, 1, Vector3(20000.0f, 0.0f, 500.0f));
         // Close enough to the wormhole to enter it.
         w.SetPosition(Vector3(100.0f, 0.0f, 0.0f));

@@ -14,11 +14,10 @@ namespace Kvar::Test
                             PlanetConnectionType::Enum type = PlanetConnectionType::PhaseLane)
         {
             TestEntity& lane = world.Create(TestKind::Connection);
-            lane.endPointA = &a;
-            lane.endPointB = &b;
+            lane.SetEndPoints(&a, &b);
             lane.connectionType = type;
-            a.GetAllConnections().PushBack(&lane);
-            b.GetAllConnections().PushBack(&lane);
+            a.AddConnection(&lane);
+            b.AddConnection(&lane);
             return lane;
         }
 

@@ -538,10 +538,9 @@ namespace Kvar
             OrderWorld w;
             auto connect = [&](TestEntity& other, int lastDetectedOwner) {
                 TestEntity& lane = w.world.Create(Connection);
-                lane.endPointA = &w.starA;
-                lane.endPointB = &other;
-                w.starA.GetAllConnections().PushBack(&lane);
-                other.GetAllConnections().PushBack(&lane);
+                lane.SetEndPoints(&w.starA, &other);
+                w.starA.AddConnection(&lane);
+                other.AddConnection(&lane);
                 w.world.Knowledge(other).Get(0).SetExplored(true);
                 w.world.Knowledge(other).Get(0).SetLastDetectedPlayerOwnerIndex(lastDetectedOwner);
             };

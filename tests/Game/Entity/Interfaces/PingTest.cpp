@@ -89,10 +89,9 @@ namespace Kvar
             TestEntity& explored = world.Create(TestKind::Planet);
             TestEntity& lane = world.Create(TestKind::Connection);
             lane.connectionType = PlanetConnectionType::PhaseLane;
-            lane.endPointA = &explored;
-            lane.endPointB = &neighbour;
-            explored.GetAllConnections().PushBack(&lane);
-            neighbour.GetAllConnections().PushBack(&lane);
+            lane.SetEndPoints(&explored, &neighbour);
+            explored.AddConnection(&lane);
+            neighbour.AddConnection(&lane);
             world.Knowledge(explored).Get(0).SetExplored(true);
             EXPECT_EQ(ping + Id(neighbour) + " PlayerB: unexplored", PingOnce(neighbour));
             // A ship not detected at an explored planet: the planet, named.

@@ -63,11 +63,10 @@ namespace Kvar::Test
         wreck.isDead = true;
         wreck.playsDeathEffects = true;
         wreck.OnEntityDetached(0);
-        lane.endPointA = &planet;
-        lane.endPointB = &other;
-        planet.GetAllConnections().PushBack(&lane);
+        lane.SetEndPoints(&planet, &other);
+        planet.AddConnection(&lane);
         planet.GetPhaseLaneConnections().PushBack(&lane);
-        other.GetAllConnections().PushBack(&lane);
+        other.AddConnection(&lane);
         other.GetIncomingHyperspacers().PushBack(&carrier);
         planet.SetInitialRot(Matrix33::CreateOrientation(Vector3(0.0f, 0.0f, 1.0f), Vector3(0.0f, 1.0f, 0.0f)));
         planet.SetAvailableHyperspaceNode(false);

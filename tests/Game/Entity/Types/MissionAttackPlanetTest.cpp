@@ -328,19 +328,27 @@ namespace Kvar::Test
 
     // A member whose route starts dominated stages at the owner's closest
     // planet, and at its own position when that fails too; ships staged
-    // where they stand are ready and are summed.
+    // where they stand are ready and are summed. Two dominated positions
+    // on different routes share the fallback, and each keeps its own place
+    // when there is none.
     TEST(MissionAttackPlanet, StagingFallsBackToTheClosestOwnedPlanetThenTheShipsOwnPosition)
     {
         AttackScene s;
         Entity& mid = s.m.Planet(-1, 10000.0f);
+        Entity& side = s.m.Planet(-1, 30000.0f);
         AddExploredRoute(s.m.World(), 0, {&s.home, &mid, &s.target});
+        AddExploredRoute(s.m.World(), 0, {&s.home, &side, &s.target});
         s.Owner().AddDetectedOrbitBody(mid);
+        s.Owner().AddDetectedOrbitBody(side);
         Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
         Entity& atHome = s.m.Ship(u"FrigateCarrier", 0, &s.home);
         Entity& atMid = s.m.Ship(u"FrigateCarrier", 0, &mid);
+        Entity& atSide = s.m.Ship(u"FrigateCarrier", 0, &side);
         mission.AddToRoster(atHome);
         mission.AddToRoster(atMid);
+        mission.AddToRoster(atSide);
         KnowSides(s.Know(mid), 1.0f, 10.0f);
+        KnowSides(s.Know(side), 1.0f, 10.0f);
 
         EntityList staging;
         FleetInfo fleet;
@@ -349,18 +357,21 @@ namespace Kvar::Test
         FleetInfo homeShip;
         homeShip.AddEntity(&atHome, &s.m.World(), false, s.m.World().GetPlayer(0), true);
         EXPECT_EQ(homeShip.GetCheckSum(), fleet.GetCheckSum());
-        // The ship at the dominated body is sent home.
+        // The ships at the dominated bodies are sent home.
         EXPECT_EQ(&s.home, atMid.GetIOrderPtr()->GetLastOrderTarget());
+        EXPECT_EQ(&s.home, atSide.GetIOrderPtr()->GetLastOrderTarget());
         EXPECT_EQ(nullptr, atHome.GetIOrderPtr()->GetLastOrderTarget());
 
         // With home dominated too, each stages where it stands.
         KnowSides(s.Know(s.home), 1.0f, 10.0f);
         atMid.GetIOrderPtr()->ClearOrders(false);
+        atSide.GetIOrderPtr()->ClearOrders(false);
         staging.Clear();
         fleet.Reset();
-        EXPECT_EQ(2, mission.ChooseStagingPoints(staging, fleet, true));
-        EXPECT_EQ(RouteOf({&s.home, &mid}), staging);
+        EXPECT_EQ(3, mission.ChooseStagingPoints(staging, fleet, true));
+        EXPECT_EQ(RouteOf({&s.home, &mid, &side}), staging);
         EXPECT_EQ(nullptr, atMid.GetIOrderPtr()->GetLastOrderTarget());
+        EXPECT_EQ(nullptr, atSide.GetIOrderPtr()->GetLastOrderTarget());
         s.m.capture.ExpectNone();
     }
 
