@@ -3,11 +3,11 @@
 #include "Engine/Core/Settings.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ReportCapture.h"
-#include "Support/LoopbackSockets.h"
 #include "Support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <sstream>
@@ -16,56 +16,125 @@ namespace Kvar::Test
 {
     HeadlessGameData::HeadlessGameData()
     {
-        // The scenario and the definitions its generator reads; no entity
-        // data, so the galaxy is built without bodies or players' entities.
         const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
-        m_Folder.WriteBytes("galaxy.manifest", "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n");
-        m_Folder.WriteBytes("Galaxy/Random-Small.galaxy",
+        WriteData("data", true);
+        m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
                             ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
-        m_Folder.WriteBytes("GameInfo/galaxyScenarioDef.galaxyScenarioDef",
-                            ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
+        WriteData("lacking", false);
     }
 
-    bool HeadlessPlayerProcess::Start(const std::vector<std::string>& arguments, int gameHostPort,
+    std::string HeadlessGameData::WriteScript(const std::string& name, const std::string& text) const
+    {
+        m_Folder.WriteBytes("scripts/" + name, text);
+        return m_Folder.Native("scripts/" + name);
+    }
+
+    void HeadlessGameData::WriteData(const std::string& folder, bool withScenario)
+    {
+        const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
+        m_Folder.WriteBytes(folder + "/galaxy.manifest",
+                            withScenario ? "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n"
+                                         : "\xEF\xBB\xBFTXT\r\nfileCount 0\r\n");
+        m_Folder.WriteBytes(folder + "/GameInfo/galaxyScenarioDef.galaxyScenarioDef",
+                            ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
+        // The scenario's race and star type from the entity tests'
+        // definitions of every default: the players and stars are real
+        // entities (the planets, which need meshes, stay out).
+        const std::filesystem::path entities = tests / "Game/Entity/Types/Fixtures";
+        std::string race = ReadFileBytes(entities / "Player.defaults.entity");
+        const std::string unselectable = "isSelectable FALSE";
+        race.replace(race.find(unselectable), unselectable.size(), "isSelectable TRUE");
+        m_Folder.WriteBytes(folder + "/GameInfo/PlayerAlpha.entity", race);
+        m_Folder.WriteBytes(folder + "/GameInfo/StarAlpha.entity", ReadFileBytes(entities / "Star.defaults.entity"));
+        m_Folder.WriteBytes(folder + "/GameInfo/BonusAlpha.entity",
+                            ReadFileBytes(entities / "PlanetBonus.defaults.entity"));
+        m_Folder.WriteBytes(folder + "/entity.manifest",
+                            "\xEF\xBB\xBFTXT\r\nentityNameCount 3\r\nentityName \"PlayerAlpha.entity\"\r\n"
+                            "entityName \"StarAlpha.entity\"\r\nentityName \"BonusAlpha.entity\"\r\n");
+        m_Folder.WriteBytes(folder + "/String/English.str",
+                            std::string("TXT\nNumStrings 1\nStringInfo\n\tID \"IDS_GAMESERVERGALAXYSETUPNOTVALID\"\n"
+                                        "\tValue \"") + NOT_VALID_TEXT + "\"\n");
+    }
+
+    bool HeadlessPlayerProcess::Start(std::vector<std::string> arguments, int gameHostPort,
                                       const std::vector<std::pair<std::string, std::string>>& environment)
     {
-        if (gameHostPort != 0)
+        m_GameHostPort = gameHostPort != 0 ? gameHostPort : FreeLoopbackPort();
         {
             // Written by the settings themselves, as the player's own program would.
             ReportCapture quiet;
             ScopedEnvironmentVariable root("KVAR_USER_DATA_ROOT", m_UserData.Native().c_str());
             Settings settings;
             settings.SetUp();
-            settings.SetInt(Settings::Index::GameHostPort, gameHostPort);
+            settings.SetInt(Settings::Index::GameHostPort, m_GameHostPort);
             settings.Save();
             settings.ShutDown();
             quiet.TakeAll();
         }
+        // The player ends itself first, reporting; the kill is the backstop.
+        arguments.insert(arguments.end(), {"--time-limit", std::to_string(int(TIME_LIMIT_SECONDS))});
         ProcessOptions options;
         options.workingFolder = m_UserData.Native();
-        options.timeoutSeconds = TIME_LIMIT_SECONDS;
+        options.timeoutSeconds = TIME_LIMIT_SECONDS + 30;
         options.environment = environment;
         options.environment.emplace_back("KVAR_USER_DATA_ROOT", m_UserData.Native());
+        options.environment.emplace_back("KVAR_LANGUAGE", "English");
         return m_Process.Start(HEADLESS_PLAYER_PATH, arguments, options);
     }
 
     bool HeadlessPlayerProcess::HasSaid(const std::string& line) const
     {
-        const std::string& output = GetOutput();
-        return output.compare(0, line.size() + 1, line + "\n") == 0 ||
-               output.find("\n" + line + "\n") != std::string::npos;
+        const std::vector<std::string> lines = LinesAfter(GetOutput(), line);
+        return std::find(lines.begin(), lines.end(), std::string()) != lines.end();
     }
 
-    std::map<int, unsigned> HeadlessPlayerProcess::GetChecksums() const
+    std::string HeadlessPlayerProcess::FindUserFile(const std::string& fileName) const
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_UserData.Native()))
+        {
+            if (entry.is_regular_file() && entry.path().filename() == fileName)
+            {
+                return entry.path().string();
+            }
+        }
+        return {};
+    }
+
+    std::string HeadlessPlayerProcess::Describe() const
+    {
+        const std::string& errors = m_Process.GetErrors();
+        return "exit " + std::to_string(m_Process.GetExitCode()) + "\n--- output:\n" + GetOutput() +
+               "--- errors (last part):\n" + errors.substr(errors.size() > 3000 ? errors.size() - 3000 : 0);
+    }
+
+    std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix)
+    {
+        std::vector<std::string> lines;
+        std::istringstream text(output);
+        std::string line;
+        while (std::getline(text, line))
+        {
+            if (line.rfind(prefix, 0) == 0)
+            {
+                lines.push_back(line.substr(prefix.size()));
+            }
+        }
+        return lines;
+    }
+
+    bool HasLine(const std::string& output, const std::string& prefix)
+    {
+        return !LinesAfter(output, prefix).empty();
+    }
+
+    std::map<int, unsigned> Checksums(const std::string& output)
     {
         std::map<int, unsigned> checksums;
-        std::istringstream lines(GetOutput());
-        std::string line;
-        while (std::getline(lines, line))
+        for (const std::string& line : LinesAfter(output, "tick "))
         {
             int tick = 0;
             unsigned checksum = 0;
-            if (std::sscanf(line.c_str(), "tick %d checksum %u", &tick, &checksum) == 2)
+            if (std::sscanf(line.c_str(), "%d checksum %u", &tick, &checksum) == 2)
             {
                 checksums[tick] = checksum;
             }
@@ -73,18 +142,39 @@ namespace Kvar::Test
         return checksums;
     }
 
-    bool WatchPlayers(LoopbackSockets& net, const std::vector<HeadlessPlayerProcess*>& players,
-                      const std::function<bool()>& done, const std::function<void()>& poll)
+    int LastReportedTick(const std::string& output)
     {
-        const auto start = std::chrono::steady_clock::now();
-        const auto limit = std::chrono::duration<double>(HeadlessPlayerProcess::TIME_LIMIT_SECONDS);
+        const std::map<int, unsigned> checksums = Checksums(output);
+        return checksums.empty() ? -1 : checksums.rbegin()->first;
+    }
+
+    std::vector<std::string> Commands(const std::string& output)
+    {
+        std::vector<std::string> verbs;
+        for (const std::string& line : LinesAfter(output, "command "))
+        {
+            verbs.push_back(line.substr(line.find(' ') + 1));
+        }
+        return verbs;
+    }
+
+    int HostingPort(const std::string& output)
+    {
+        const std::vector<std::string> lines = LinesAfter(output, "hosting ");
+        int port = 0;
+        return !lines.empty() && std::sscanf(lines.front().c_str(), "%d", &port) == 1 ? port : 0;
+    }
+
+    bool WatchPlayers(const std::vector<HeadlessPlayerProcess*>& players, const std::function<bool()>& done,
+                      double seconds, const std::function<void()>& poll)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done())
         {
-            if (std::chrono::steady_clock::now() - start > limit)
+            if (std::chrono::steady_clock::now() >= end)
             {
                 return false;
             }
-            net.System().Pump();
             if (poll)
             {
                 poll();
@@ -99,6 +189,12 @@ namespace Kvar::Test
             }
         }
         return true;
+    }
+
+    bool HaveAllEnded(const std::vector<HeadlessPlayerProcess*>& players)
+    {
+        return std::all_of(players.begin(), players.end(),
+                           [](const HeadlessPlayerProcess* player) { return player->Process().HasEnded(); });
     }
 
     int CountAgreeingTicks(const std::vector<std::map<int, unsigned>>& checksums)

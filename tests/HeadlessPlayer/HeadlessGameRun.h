@@ -1,29 +1,39 @@
 #pragma once
 // Networked games between headless players, for the tests that run several
 // of them at once: the game data they all read, each player's own user-data
-// root (its settings file naming its "GameHostPort"), a free port on
-// 127.0.0.1, and the checksum lines each player wrote.
+// root (its settings file naming its "GameHostPort"), the lines each player
+// wrote, and the one bounded wait that keeps them all read.
 
 #include "Support/ProcessRun.h"
 #include "Support/TempFolder.h"
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Kvar::Test
 {
-    // The small scenario every player of a test game reads ("Random-Small").
+    // The data folder every player of a test game reads: the small random
+    // scenario ("Random-Small"), the definitions its generator reads, a race,
+    // a star and a bonus (so the players and stars are real entities) and the
+    // string table of the message a client shows when it cannot play the
+    // host's galaxy. A second folder has the same data without the scenario.
     class HeadlessGameData
     {
     public:
+        static constexpr const char* NOT_VALID_TEXT = "The host's galaxy cannot be played here";
+
         HeadlessGameData();
-        std::string GetFolder() const { return m_Folder.Native(); }
+        std::string GetFolder() const { return m_Folder.Native("data"); }
+        std::string GetFolderWithoutScenario() const { return m_Folder.Native("lacking"); }
+        // Writes a script file beside the data; answers its path.
+        std::string WriteScript(const std::string& name, const std::string& text) const;
 
     private:
+        void WriteData(const std::string& folder, bool withScenario);
+
         TempFolder m_Folder;
     };
 
@@ -31,33 +41,54 @@ namespace Kvar::Test
     class HeadlessPlayerProcess
     {
     public:
-        // Each process waits at most this long for anything.
-        static constexpr double TIME_LIMIT_SECONDS = 90;
+        // Room for three sanitized players on two shared cores: the player
+        // ends itself after this long (exit 3) and every wait gives up then.
+        static constexpr double TIME_LIMIT_SECONDS = 150;
 
-        // The settings file of its user-data root gives "GameHostPort" when
-        // gameHostPort is not 0; environment adds to the child's (secrets).
-        bool Start(const std::vector<std::string>& arguments, int gameHostPort = 0,
+        // The settings file of its user-data root gives "GameHostPort":
+        // gameHostPort, or a free port of 127.0.0.1 when 0. environment adds
+        // to the child's (secrets).
+        bool Start(std::vector<std::string> arguments, int gameHostPort = 0,
                    const std::vector<std::pair<std::string, std::string>>& environment = {});
 
         ChildProcess& Process() { return m_Process; }
+        const ChildProcess& Process() const { return m_Process; }
         const std::string& GetOutput() const { return m_Process.GetOutput(); }
+        int GetGameHostPort() const { return m_GameHostPort; }
+        // Whether the output has this whole line.
         bool HasSaid(const std::string& line) const;
-        // "tick T checksum C" lines: T to C.
-        std::map<int, unsigned> GetChecksums() const;
+        // The file of that name under its user-data root; empty if none.
+        std::string FindUserFile(const std::string& fileName) const;
+        // Its exit, output and the last part of its errors, for a failure.
+        std::string Describe() const;
 
     private:
         TempFolder m_UserData;
         ChildProcess m_Process;
+        int m_GameHostPort = 0;
     };
 
-    class LoopbackSockets;
+    // The lines of a player's output that start with the prefix, without it.
+    std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix);
+    bool HasLine(const std::string& output, const std::string& prefix);
+    // "tick T checksum C" lines: T to C.
+    std::map<int, unsigned> Checksums(const std::string& output);
+    // The last T of those lines; -1 if none.
+    int LastReportedTick(const std::string& output);
+    // The verbs of the "command T VERB" lines, in order.
+    std::vector<std::string> Commands(const std::string& output);
+    // The port of the "hosting P" line; 0 until there is one.
+    int HostingPort(const std::string& output);
 
-    // Reads the players, pumps this process's sockets and runs poll (a lobby
+    // Reads the players and runs poll (this process's sockets, a lobby
     // server, a raw client of the test's own) until done answers true, at
-    // most the players' own time limit; a player that failed ends the wait.
-    // Whether done was reached.
-    bool WatchPlayers(LoopbackSockets& net, const std::vector<HeadlessPlayerProcess*>& players,
-                      const std::function<bool()>& done, const std::function<void()>& poll = {});
+    // most seconds; a player that failed ends the wait. Whether done was
+    // reached.
+    bool WatchPlayers(const std::vector<HeadlessPlayerProcess*>& players, const std::function<bool()>& done,
+                      double seconds = HeadlessPlayerProcess::TIME_LIMIT_SECONDS,
+                      const std::function<void()>& poll = {});
+    // Whether every one of them has ended.
+    bool HaveAllEnded(const std::vector<HeadlessPlayerProcess*>& players);
 
     // The ticks that every checksum list has, each with the same checksum on
     // all of them; a mismatch is a test failure naming its tick.

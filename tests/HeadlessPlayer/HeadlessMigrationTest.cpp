@@ -20,6 +20,8 @@ namespace Kvar::Test
 {
     namespace
     {
+        constexpr double WAIT = HeadlessPlayerProcess::TIME_LIMIT_SECONDS;
+
         bool Says(const HeadlessPlayerProcess& player, const std::string& text)
         {
             return player.GetOutput().find(text) != std::string::npos;
@@ -42,30 +44,31 @@ namespace Kvar::Test
             own.insert(own.end(), common.begin(), common.end());
             return own;
         };
+        const auto pump = [&] { net.System().Pump(); };
 
         // The host, then the successor (the first to join), then the other.
         HeadlessPlayerProcess host, successor, other;
-        ASSERT_TRUE(host.Start(arguments({"--host", "--port", std::to_string(hostPort), "--players", "3", "--name",
-                                          "Hostess", "--save-at", "25", "Early"}),
-                               0, password));
-        ASSERT_TRUE(WatchPlayers(net, {&host}, [&] { return Says(host, "lobby slot 0\n"); })) << host.GetOutput();
+        ASSERT_TRUE(host.Start(arguments({"--host", "--players", "3", "--name", "Hostess", "--save-at", "25", "Early"}),
+                               hostPort, password));
+        ASSERT_TRUE(WatchPlayers({&host}, [&] { return Says(host, "lobby slot 0\n"); }, WAIT, pump)) << host.GetOutput();
         ASSERT_TRUE(successor.Start(arguments({"--join", std::to_string(hostPort), "--name", "PilotA",
                                                "--save-at", "50", "Middle"}),
                                     successorPort, password));
-        ASSERT_TRUE(WatchPlayers(net, {&host, &successor}, [&] { return Says(successor, "lobby slot 1\n"); }))
+        ASSERT_TRUE(WatchPlayers({&host, &successor}, [&] { return Says(successor, "lobby slot 1\n"); }, WAIT, pump))
             << successor.GetOutput();
         ASSERT_TRUE(other.Start(arguments({"--join", std::to_string(hostPort), "--name", "PilotB", "--save-at",
                                            "75", "Late"}),
                                 otherPort, password));
-        ASSERT_TRUE(WatchPlayers(net, {&host, &successor, &other},
-                               [&] { return Says(other, "tick 100 checksum") && Says(successor, "tick 100 checksum"); }))
+        ASSERT_TRUE(WatchPlayers({&host, &successor, &other},
+                                 [&] { return Says(other, "tick 100 checksum") && Says(successor, "tick 100 checksum"); },
+                                 WAIT, pump))
             << host.GetOutput() << successor.GetOutput() << other.GetOutput();
 
         // The other player stands still while the host dies, so the
         // successor is still waiting for it when the strangers come.
         ASSERT_TRUE(other.Process().Signal(SIGSTOP));
         ASSERT_TRUE(host.Process().Signal(SIGKILL));
-        ASSERT_TRUE(WatchPlayers(net, {&successor}, [&] { return Says(successor, "migration started"); }))
+        ASSERT_TRUE(WatchPlayers({&successor}, [&] { return Says(successor, "migration started"); }, WAIT, pump))
             << successor.GetOutput();
         EXPECT_NE(std::string::npos, successor.GetOutput().find(" 1\n", successor.GetOutput().find("migration started")))
             << "the planned successor knows it";
@@ -77,9 +80,12 @@ namespace Kvar::Test
             SCOPED_TRACE(playerId);
             JoinAnswerRecorder impl;
             GameClient stranger(&impl);
-            const auto poll = [&] { stranger.Update(); };
+            const auto poll = [&] {
+                net.System().Pump();
+                stranger.Update();
+            };
             ASSERT_TRUE(WatchPlayers(
-                net, {&successor},
+                {&successor},
                 [&] {
                     if (stranger.GetConnectStatus() == ClientConnectStatus::Disconnected)
                     {
@@ -87,9 +93,9 @@ namespace Kvar::Test
                     }
                     return stranger.GetConnectStatus() == ClientConnectStatus::Connected;
                 },
-                poll));
+                WAIT, poll));
             stranger.RejoinGame(7009, playerId);
-            ASSERT_TRUE(WatchPlayers(net, {&successor}, [&] { return impl.result != -1; }, poll));
+            ASSERT_TRUE(WatchPlayers({&successor}, [&] { return impl.result != -1; }, WAIT, poll));
             EXPECT_EQ(int(JoinGameResult::Rejected), impl.result);
             stranger.Disconnect();
             net.PumpFor(3, poll);
@@ -99,8 +105,8 @@ namespace Kvar::Test
         // The other player wakes, finds its host gone, rejoins the
         // successor with its own secret; the two finish the game together.
         ASSERT_TRUE(other.Process().Signal(SIGCONT));
-        const bool isOver = WatchPlayers(net, {&successor, &other},
-                                       [&] { return successor.Process().HasEnded() && other.Process().HasEnded(); });
+        const bool isOver =
+            WatchPlayers({&successor, &other}, [&] { return HaveAllEnded({&successor, &other}); }, WAIT, pump);
         for (HeadlessPlayerProcess* player : {&successor, &other})
         {
             SCOPED_TRACE(player->GetOutput() + player->Process().GetErrors().substr(0, 3000));
@@ -114,9 +120,9 @@ namespace Kvar::Test
         // sent by the new host.
         EXPECT_TRUE(successor.HasSaid("disconnect commands sent 1"));
         EXPECT_TRUE(other.HasSaid("disconnect commands sent 0"));
-        EXPECT_EQ(16, CountAgreeingTicks({successor.GetChecksums(), other.GetChecksums()}));
+        EXPECT_EQ(16, CountAgreeingTicks({Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
         // The host's own reports, up to its end, agree with theirs too.
-        EXPECT_LE(3, CountAgreeingTicks({host.GetChecksums(), successor.GetChecksums(), other.GetChecksums()}));
+        EXPECT_LE(3, CountAgreeingTicks({Checksums(host.GetOutput()), Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
         TakeLogLinesExpectingNoFault(reports);
     }
 }

@@ -4,6 +4,7 @@
 // save one game and agree on it, a stopped player stalls the others, and a
 // galaxy a client cannot play ends its join.
 
+#include "HeadlessGameRun.h"
 #include "HeadlessScript.h"
 #include "Support/EntityFixtures.h"
 #include "Support/ProcessRun.h"
@@ -13,14 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,212 +68,33 @@ namespace Kvar
 
     namespace
     {
-        using Kvar::Test::ChildProcess;
+        using namespace Kvar::Test;
 
-        // Room for three sanitized players on two shared cores.
-        constexpr double GAME_SECONDS = 150;
-        constexpr const char* NOT_VALID_TEXT = "The host's galaxy cannot be played here";
-
-        // The lines of a player's standard output that start with the prefix,
-        // without it.
-        std::vector<std::string> LinesAfter(const std::string& output, const std::string& prefix)
+        // Starts the host of a game of the given players, named "Hosty";
+        // answers the port it serves on (0 if it does not).
+        int StartHost(HeadlessPlayerProcess& host, const HeadlessGameData& data, std::vector<std::string> arguments)
         {
-            std::vector<std::string> lines;
-            std::istringstream text(output);
-            std::string line;
-            while (std::getline(text, line))
-            {
-                if (line.rfind(prefix, 0) == 0)
-                {
-                    lines.push_back(line.substr(prefix.size()));
-                }
-            }
-            return lines;
+            arguments.insert(arguments.begin(), {"--host", "--name", "Hosty", "--data", data.GetFolder()});
+            EXPECT_TRUE(host.Start(arguments));
+            int port = 0;
+            WatchPlayers({&host}, [&] { return (port = HostingPort(host.GetOutput())) != 0; }, 30);
+            return port;
         }
 
-        bool HasLine(const std::string& output, const std::string& prefix)
+        // Starts a player named who joining the port, with the data unless
+        // the arguments name a folder.
+        void StartJoin(HeadlessPlayerProcess& player, const HeadlessGameData& data, const std::string& who,
+                       int port, std::vector<std::string> arguments)
         {
-            return !LinesAfter(output, prefix).empty();
+            if (std::find(arguments.begin(), arguments.end(), "--data") == arguments.end())
+            {
+                arguments.insert(arguments.end(), {"--data", data.GetFolder()});
+            }
+            arguments.insert(arguments.begin(), {"--join", std::to_string(port), "--name", who});
+            EXPECT_TRUE(player.Start(arguments));
         }
 
-        // "tick T checksum C" as T -> C.
-        std::map<int, std::string> Checksums(const std::string& output)
-        {
-            std::map<int, std::string> sums;
-            for (const std::string& line : LinesAfter(output, "tick "))
-            {
-                std::istringstream words(line);
-                int tick = -1;
-                std::string word;
-                std::string sum;
-                words >> tick >> word >> sum;
-                sums[tick] = sum;
-            }
-            return sums;
-        }
-
-        // The verbs of the "command T VERB" lines, in order.
-        std::vector<std::string> Commands(const std::string& output)
-        {
-            std::vector<std::string> verbs;
-            for (const std::string& line : LinesAfter(output, "command "))
-            {
-                verbs.push_back(line.substr(line.find(' ') + 1));
-            }
-            return verbs;
-        }
-
-        int LastReportedTick(const std::string& output)
-        {
-            const std::map<int, std::string> sums = Checksums(output);
-            return sums.empty() ? -1 : sums.rbegin()->first;
-        }
-
-        // Players of one game on this machine: one data folder (the small
-        // random scenario, the definitions its generator reads, a race, a
-        // star and a bonus, the string table of the message a test reads),
-        // a user-data root and a "GameHostPort" each.
-        class HeadlessGame
-        {
-        public:
-            HeadlessGame()
-            {
-                const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
-                WriteData("data", true);
-                m_Folder.WriteBytes("data/Galaxy/Random-Small.galaxy",
-                                    Kvar::Test::ReadFileBytes(tests / "Game/Core/Fixtures/Random-Small.galaxy"));
-                WriteData("lacking", false);
-            }
-
-            std::string Data() const { return m_Folder.Native("data"); }
-            // The same data without the scenario.
-            std::string DataWithoutScenario() const { return m_Folder.Native("lacking"); }
-            std::string Script(const std::string& name, const std::string& text) const
-            {
-                m_Folder.WriteBytes(name, text);
-                return m_Folder.Native(name);
-            }
-
-            // Starts a player named who with the arguments, its own user-data
-            // root and port; the data folder unless the arguments name one.
-            ChildProcess& Start(const std::string& who, std::vector<std::string> arguments)
-            {
-                if (std::find(arguments.begin(), arguments.end(), "--data") == arguments.end())
-                {
-                    arguments.insert(arguments.end(), {"--data", Data()});
-                }
-                const int port = Kvar::Test::FreeLoopbackPort();
-                arguments.insert(arguments.end(), {"--name", who, "--port", std::to_string(port), "--time-limit",
-                                                   std::to_string(int(GAME_SECONDS))});
-                m_Folder.MakeFolder("user/" + who);
-                Kvar::Test::ProcessOptions options;
-                options.workingFolder = m_Folder.Native();
-                options.timeoutSeconds = GAME_SECONDS + 30;
-                options.environment = {{"KVAR_USER_DATA_ROOT", m_Folder.Native("user/" + who)}, {"KVAR_LANGUAGE", "English"}};
-                m_Players.push_back(std::make_unique<ChildProcess>());
-                EXPECT_TRUE(m_Players.back()->Start(HEADLESS_PLAYER_PATH, arguments, options));
-                return *m_Players.back();
-            }
-
-            // Starts the host and answers the port it serves on (0 if it does not).
-            int StartHost(ChildProcess*& host, std::vector<std::string> arguments)
-            {
-                arguments.insert(arguments.begin(), "--host");
-                host = &Start("Hosty", arguments);
-                int port = 0;
-                host->WaitForOutput([&](const std::string& out) {
-                    const std::vector<std::string> lines = LinesAfter(out, "hosting ");
-                    port = lines.empty() ? 0 : std::stoi(lines.front());
-                    return port != 0;
-                }, 30);
-                return port;
-            }
-
-            // The file of that name under the player's user-data root; empty if none.
-            std::string FindUserFile(const std::string& who, const std::string& fileName) const
-            {
-                for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Folder.Native("user/" + who)))
-                {
-                    if (entry.is_regular_file() && entry.path().filename() == fileName)
-                    {
-                        return entry.path().string();
-                    }
-                }
-                return {};
-            }
-
-            // Polls every player until each has ended or the time is up.
-            void WaitForAll(double seconds)
-            {
-                const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-                for (bool running = true; running && std::chrono::steady_clock::now() < end;)
-                {
-                    running = false;
-                    for (auto& player : m_Players)
-                    {
-                        player->Poll(0.02);
-                        running = running || player->IsRunning();
-                    }
-                }
-            }
-
-            // Polls every player until done says yes (seconds at most).
-            bool PollUntil(const std::function<bool()>& done, double seconds)
-            {
-                const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-                while (!done())
-                {
-                    if (std::chrono::steady_clock::now() >= end)
-                    {
-                        return false;
-                    }
-                    for (auto& player : m_Players)
-                    {
-                        player->Poll(0.01);
-                    }
-                }
-                return true;
-            }
-
-        private:
-            void WriteData(const std::string& folder, bool withScenario)
-            {
-                const std::filesystem::path tests(KVAR_TEST_SOURCE_DIR);
-                m_Folder.WriteBytes(folder + "/galaxy.manifest",
-                                    withScenario ? "\xEF\xBB\xBFTXT\r\nfileCount 1\r\nfileName \"Random-Small\"\r\n"
-                                                 : "\xEF\xBB\xBFTXT\r\nfileCount 0\r\n");
-                m_Folder.WriteBytes(folder + "/GameInfo/galaxyScenarioDef.galaxyScenarioDef",
-                                    Kvar::Test::ReadFileBytes(tests / "Game/Galaxy/Fixtures/galaxyScenarioDef.galaxyScenarioDef"));
-                // The scenario's race and star type from the entity tests'
-                // definitions of every default: the players and stars are
-                // real entities (the planets, which need meshes, stay out).
-                const std::filesystem::path entities = tests / "Game/Entity/Types/Fixtures";
-                std::string race = Kvar::Test::ReadFileBytes(entities / "Player.defaults.entity");
-                const std::string unselectable = "isSelectable FALSE";
-                race.replace(race.find(unselectable), unselectable.size(), "isSelectable TRUE");
-                m_Folder.WriteBytes(folder + "/GameInfo/PlayerAlpha.entity", race);
-                m_Folder.WriteBytes(folder + "/GameInfo/StarAlpha.entity",
-                                    Kvar::Test::ReadFileBytes(entities / "Star.defaults.entity"));
-                m_Folder.WriteBytes(folder + "/GameInfo/BonusAlpha.entity",
-                                    Kvar::Test::ReadFileBytes(entities / "PlanetBonus.defaults.entity"));
-                m_Folder.WriteBytes(folder + "/entity.manifest",
-                                    "\xEF\xBB\xBFTXT\r\nentityNameCount 3\r\nentityName \"PlayerAlpha.entity\"\r\n"
-                                    "entityName \"StarAlpha.entity\"\r\nentityName \"BonusAlpha.entity\"\r\n");
-                m_Folder.WriteBytes(folder + "/String/English.str",
-                                    std::string("TXT\nNumStrings 1\nStringInfo\n\tID \"IDS_GAMESERVERGALAXYSETUPNOTVALID\"\n"
-                                                "\tValue \"") + NOT_VALID_TEXT + "\"\n");
-            }
-
-            Kvar::Test::TempFolder m_Folder;
-            std::vector<std::unique_ptr<ChildProcess>> m_Players;
-        };
-
-        std::string Describe(const ChildProcess& player)
-        {
-            return "exit " + std::to_string(player.GetExitCode()) + "\n--- output:\n" + player.GetOutput() +
-                   "--- errors (last part):\n" +
-                   player.GetErrors().substr(player.GetErrors().size() > 3000 ? player.GetErrors().size() - 3000 : 0);
-        }
+        constexpr double GAME_SECONDS = HeadlessPlayerProcess::TIME_LIMIT_SECONDS;
     }
 
     // Three processes set up one game over 127.0.0.1 (the host and two
@@ -285,52 +103,51 @@ namespace Kvar
     // every machine.
     TEST(HeadlessGame, ThreePlayersAgreeOnEveryChecksumAndSaveTheSameBytes)
     {
-        HeadlessGame game;
+        const HeadlessGameData data;
         const std::vector<std::string> common = {"--ticks", "3000", "--report-every", "250"};
-        ChildProcess* host = nullptr;
+        HeadlessPlayerProcess host, a, b;
         std::vector<std::string> hostArguments = {"--players", "3", "--script",
-                                                  game.Script("host.script", "400 pause 50\n1500 save Mid\n")};
+                                                  data.WriteScript("host.script", "400 pause 50\n1500 save Mid\n")};
         hostArguments.insert(hostArguments.end(), common.begin(), common.end());
-        const int port = game.StartHost(host, hostArguments);
-        ASSERT_NE(0, port) << Describe(*host);
-        std::vector<std::string> joinA = {"--join", std::to_string(port), "--script",
-                                          game.Script("a.script", "900 pause 50\n")};
-        std::vector<std::string> joinB = {"--join", std::to_string(port), "--save-at", "2000", "Late"};
+        const int port = StartHost(host, data, hostArguments);
+        ASSERT_NE(0, port) << host.Describe();
+        std::vector<std::string> joinA = {"--script", data.WriteScript("a.script", "900 pause 50\n")};
+        std::vector<std::string> joinB = {"--save-at", "2000", "Late"};
         joinA.insert(joinA.end(), common.begin(), common.end());
         joinB.insert(joinB.end(), common.begin(), common.end());
-        ChildProcess& a = game.Start("PilotA", joinA);
-        ChildProcess& b = game.Start("PilotB", joinB);
-        game.WaitForAll(GAME_SECONDS);
+        StartJoin(a, data, "PilotA", port, joinA);
+        StartJoin(b, data, "PilotB", port, joinB);
+        WatchPlayers({&host, &a, &b}, [&] { return HaveAllEnded({&host, &a, &b}); }, GAME_SECONDS);
 
-        const std::map<int, std::string> expected = Checksums(host->GetOutput());
+        const std::map<int, unsigned> expected = Checksums(host.GetOutput());
         EXPECT_EQ(12u, expected.size()) << "ticks 0 to 2750";
         std::set<std::string> slots;
-        for (ChildProcess* player : {host, &a, &b})
+        for (HeadlessPlayerProcess* player : {&host, &a, &b})
         {
-            ASSERT_EQ(0, player->GetExitCode()) << Describe(*player);
-            EXPECT_FALSE(HasLine(player->GetOutput(), "network page open")) << Describe(*player);
-            EXPECT_EQ(std::vector<std::string>{"3000"}, LinesAfter(player->GetOutput(), "finished ")) << Describe(*player);
-            EXPECT_EQ(expected, Checksums(player->GetOutput())) << Describe(*player);
+            ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+            EXPECT_FALSE(HasLine(player->GetOutput(), "network page open")) << player->Describe();
+            EXPECT_EQ(std::vector<std::string>{"3000"}, LinesAfter(player->GetOutput(), "finished ")) << player->Describe();
+            EXPECT_EQ(expected, Checksums(player->GetOutput())) << player->Describe();
             const std::vector<std::string> started = LinesAfter(player->GetOutput(), "started players 3 slot ");
-            ASSERT_EQ(1u, started.size()) << Describe(*player);
+            ASSERT_EQ(1u, started.size()) << player->Describe();
             slots.insert(started.front());
         }
         EXPECT_EQ(3u, slots.size()) << "one slot each";
         // Each player's commands went out; the host paused for the host's
         // and the client's request, and resumed both times.
-        EXPECT_EQ(std::vector<std::string>({"pause", "resume", "save"}), Commands(host->GetOutput()));
+        EXPECT_EQ(std::vector<std::string>({"pause", "resume", "save"}), Commands(host.GetOutput()));
         EXPECT_EQ(std::vector<std::string>({"pause", "resume"}), Commands(a.GetOutput()));
         EXPECT_EQ(std::vector<std::string>({"save"}), Commands(b.GetOutput()));
-        EXPECT_EQ(2u, LinesAfter(host->GetOutput(), "paused ").size()) << Describe(*host);
-        EXPECT_EQ(2u, LinesAfter(host->GetOutput(), "resumed ").size()) << Describe(*host);
+        EXPECT_EQ(2u, LinesAfter(host.GetOutput(), "paused ").size()) << host.Describe();
+        EXPECT_EQ(2u, LinesAfter(host.GetOutput(), "resumed ").size()) << host.Describe();
         for (const char* name : {"Mid", "Late"})
         {
             std::set<std::string> contents;
-            for (const char* who : {"Hosty", "PilotA", "PilotB"})
+            for (HeadlessPlayerProcess* player : {&host, &a, &b})
             {
-                const std::string path = game.FindUserFile(who, std::string(name) + ".save");
-                ASSERT_FALSE(path.empty()) << who << " wrote no " << name;
-                const std::string bytes = Kvar::Test::ReadFileBytes(path);
+                const std::string path = player->FindUserFile(std::string(name) + ".save");
+                ASSERT_FALSE(path.empty()) << player->Describe() << " wrote no " << name;
+                const std::string bytes = ReadFileBytes(path);
                 EXPECT_FALSE(bytes.empty()) << path;
                 contents.insert(bytes);
             }
@@ -344,42 +161,41 @@ namespace Kvar
     // and every checksum agrees.
     TEST(HeadlessGame, AStoppedClientHaltsTheHostAndStarvesTheOtherUntilResumed)
     {
-        HeadlessGame game;
+        const HeadlessGameData data;
         // 100 starved frames open the page: idle frames of 20 ms keep a
         // busy machine's hiccup from opening it early.
         const std::vector<std::string> common = {"--ticks", "1500", "--report-every", "50", "--idle-ms", "20"};
-        ChildProcess* host = nullptr;
+        HeadlessPlayerProcess host, a, b;
         std::vector<std::string> hostArguments = {"--players", "3"};
         hostArguments.insert(hostArguments.end(), common.begin(), common.end());
-        const int port = game.StartHost(host, hostArguments);
-        ASSERT_NE(0, port) << Describe(*host);
-        std::vector<std::string> join = {"--join", std::to_string(port)};
-        join.insert(join.end(), common.begin(), common.end());
-        ChildProcess& a = game.Start("PilotA", join);
-        ChildProcess& b = game.Start("PilotB", join);
-        ASSERT_TRUE(game.PollUntil([&] { return LastReportedTick(b.GetOutput()) >= 200; }, GAME_SECONDS / 2))
-            << Describe(b);
-        ASSERT_FALSE(HasLine(b.GetOutput(), "network page open")) << "starved before the stop\n" << Describe(b);
+        const int port = StartHost(host, data, hostArguments);
+        ASSERT_NE(0, port) << host.Describe();
+        StartJoin(a, data, "PilotA", port, common);
+        StartJoin(b, data, "PilotB", port, common);
+        const std::vector<HeadlessPlayerProcess*> all = {&host, &a, &b};
+        ASSERT_TRUE(WatchPlayers(all, [&] { return LastReportedTick(b.GetOutput()) >= 200; }, GAME_SECONDS / 2))
+            << b.Describe();
+        ASSERT_FALSE(HasLine(b.GetOutput(), "network page open")) << "starved before the stop\n" << b.Describe();
 
-        ASSERT_TRUE(a.Signal(SIGSTOP));
-        EXPECT_TRUE(game.PollUntil([&] { return HasLine(b.GetOutput(), "network page open"); }, GAME_SECONDS / 3))
-            << Describe(b);
-        const int hostTick = LastReportedTick(host->GetOutput());
-        game.PollUntil([] { return false; }, 1.0);
-        EXPECT_EQ(hostTick, LastReportedTick(host->GetOutput())) << "the host's ticks stopped with its grants";
-        EXPECT_FALSE(HasLine(host->GetOutput(), "finished")) << Describe(*host);
-        EXPECT_FALSE(HasLine(b.GetOutput(), "network page closed")) << Describe(b);
-        ASSERT_TRUE(a.Signal(SIGCONT));
+        ASSERT_TRUE(a.Process().Signal(SIGSTOP));
+        EXPECT_TRUE(WatchPlayers(all, [&] { return HasLine(b.GetOutput(), "network page open"); }, GAME_SECONDS / 3))
+            << b.Describe();
+        const int hostTick = LastReportedTick(host.GetOutput());
+        WatchPlayers(all, [] { return false; }, 1.0);
+        EXPECT_EQ(hostTick, LastReportedTick(host.GetOutput())) << "the host's ticks stopped with its grants";
+        EXPECT_FALSE(HasLine(host.GetOutput(), "finished")) << host.Describe();
+        EXPECT_FALSE(HasLine(b.GetOutput(), "network page closed")) << b.Describe();
+        ASSERT_TRUE(a.Process().Signal(SIGCONT));
 
-        game.WaitForAll(GAME_SECONDS);
-        const std::map<int, std::string> expected = Checksums(host->GetOutput());
+        WatchPlayers(all, [&] { return HaveAllEnded(all); }, GAME_SECONDS);
+        const std::map<int, unsigned> expected = Checksums(host.GetOutput());
         EXPECT_EQ(30u, expected.size()) << "ticks 0 to 1450";
-        for (ChildProcess* player : {host, &a, &b})
+        for (HeadlessPlayerProcess* player : all)
         {
-            ASSERT_EQ(0, player->GetExitCode()) << Describe(*player);
-            EXPECT_EQ(expected, Checksums(player->GetOutput())) << Describe(*player);
+            ASSERT_EQ(0, player->Process().GetExitCode()) << player->Describe();
+            EXPECT_EQ(expected, Checksums(player->GetOutput())) << player->Describe();
         }
-        EXPECT_EQ(1u, LinesAfter(b.GetOutput(), "network page closed ").size()) << Describe(b);
+        EXPECT_EQ(1u, LinesAfter(b.GetOutput(), "network page closed ").size()) << b.Describe();
     }
 
     // The host's scenario is missing on the joining machine: the client
@@ -388,23 +204,23 @@ namespace Kvar
     // machine refuses them too, so no honest host sends one.)
     TEST(HeadlessGame, AClientWithoutTheHostsScenarioShowsItsMessageAndLeaves)
     {
-        HeadlessGame game;
-        ChildProcess* host = nullptr;
-        const int port = game.StartHost(host, {"--players", "2"});
-        ASSERT_NE(0, port) << Describe(*host);
-        ChildProcess& client =
-            game.Start("PilotA", {"--join", std::to_string(port), "--data", game.DataWithoutScenario()});
-        EXPECT_TRUE(client.Wait(GAME_SECONDS / 3));
-        EXPECT_EQ(4, client.GetExitCode()) << Describe(client);
-        EXPECT_EQ(std::vector<std::string>{NOT_VALID_TEXT}, LinesAfter(client.GetOutput(), "message "))
-            << Describe(client);
-        EXPECT_TRUE(HasLine(client.GetOutput(), "disconnected")) << Describe(client);
-        EXPECT_FALSE(HasLine(client.GetOutput(), "started")) << Describe(client);
+        const HeadlessGameData data;
+        HeadlessPlayerProcess host, client;
+        const int port = StartHost(host, data, {"--players", "2"});
+        ASSERT_NE(0, port) << host.Describe();
+        StartJoin(client, data, "PilotA", port, {"--data", data.GetFolderWithoutScenario()});
+        EXPECT_TRUE(client.Process().Wait(GAME_SECONDS / 3));
+        EXPECT_EQ(4, client.Process().GetExitCode()) << client.Describe();
+        EXPECT_EQ(std::vector<std::string>{HeadlessGameData::NOT_VALID_TEXT}, LinesAfter(client.GetOutput(), "message "))
+            << client.Describe();
+        EXPECT_TRUE(HasLine(client.GetOutput(), "disconnected")) << client.Describe();
+        EXPECT_FALSE(HasLine(client.GetOutput(), "started")) << client.Describe();
         // The host lost its player and goes on waiting for one.
-        EXPECT_TRUE(game.PollUntil(
-            [&] { return host->GetOutput().find("lobby players 2\nlobby players 1\n") != std::string::npos; }, 10))
-            << Describe(*host);
-        EXPECT_FALSE(HasLine(host->GetOutput(), "started")) << Describe(*host);
+        EXPECT_TRUE(WatchPlayers(
+            {&host}, [&] { return host.GetOutput().find("lobby players 2\nlobby players 1\n") != std::string::npos; },
+            10))
+            << host.Describe();
+        EXPECT_FALSE(HasLine(host.GetOutput(), "started")) << host.Describe();
     }
 
     // The child process the game tests run their players as: what it says

@@ -5,7 +5,6 @@
 
 #include "Support/LoopbackSockets.h"
 #include "Support/ReportCapture.h"
-#include "Support/TempFolder.h"
 #include "Support/TestLobbyServer.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +14,6 @@
 
 namespace Kvar::Test
 {
-    namespace
-    {
-        std::string WriteScript(const TempFolder& folder, const std::string& name, const std::string& text)
-        {
-            folder.WriteBytes(name, text);
-            return folder.Native(name);
-        }
-    }
-
     // Host and two players through the relay, each issuing commands: the
     // game starts, runs to its end on all three, and every checksum agrees.
     TEST(HeadlessRelay, AGameThroughTheLobbysRelayAgreesOnEveryChecksum)
@@ -37,7 +27,6 @@ namespace Kvar::Test
         const int lobbyPort = server.Start();
         ASSERT_NE(0, lobbyPort);
         const HeadlessGameData data;
-        TempFolder scripts;
         const std::vector<std::string> common = {"--game", "Relayed", "--data", data.GetFolder(), "--ticks", "240",
                                                  "--report-every", "20", "--idle-ms", "2"};
         const auto arguments = [&](std::vector<std::string> own) {
@@ -48,25 +37,28 @@ namespace Kvar::Test
         HeadlessPlayerProcess host, a, b;
         ASSERT_TRUE(host.Start(arguments({"--lobby-host", std::to_string(lobbyPort), "--account", "AccountH",
                                           "--name", "Hostess", "--players", "3", "--script",
-                                          WriteScript(scripts, "host.txt", "60 pause 5\n")}),
+                                          data.WriteScript("host.txt", "60 pause 5\n")}),
                                0, {{"KVAR_LOBBY_PASSWORD", "PasswordH"}}));
         // The test's process serves the lobby while it watches the players.
-        const auto serve = [&] { server.Update(); };
-        ASSERT_TRUE(WatchPlayers(net, {&host}, [&] { return server.GetCustomGames().size() == 1; }, serve))
+        const auto serve = [&] {
+            net.System().Pump();
+            server.Update();
+        };
+        ASSERT_TRUE(WatchPlayers({&host}, [&] { return server.GetCustomGames().size() == 1; },
+                                 HeadlessPlayerProcess::TIME_LIMIT_SECONDS, serve))
             << host.GetOutput() << host.Process().GetErrors();
         ASSERT_TRUE(a.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountA", "--name",
-                                       "PilotA", "--script", WriteScript(scripts, "a.txt", "100 pause 5\n")}),
+                                       "PilotA", "--script", data.WriteScript("a.txt", "100 pause 5\n")}),
                             0, {{"KVAR_LOBBY_PASSWORD", "PasswordA"}}));
-        ASSERT_TRUE(WatchPlayers(
-            net, {&host, &a}, [&] { return a.GetOutput().find("lobby slot 1\n") != std::string::npos; }, serve))
+        ASSERT_TRUE(WatchPlayers({&host, &a}, [&] { return a.GetOutput().find("lobby slot 1\n") != std::string::npos; },
+                                 HeadlessPlayerProcess::TIME_LIMIT_SECONDS, serve))
             << a.GetOutput() << a.Process().GetErrors();
         ASSERT_TRUE(b.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountB", "--name",
-                                       "PilotB", "--script", WriteScript(scripts, "b.txt", "140 pause 5\n")}),
+                                       "PilotB", "--script", data.WriteScript("b.txt", "140 pause 5\n")}),
                             0, {{"KVAR_LOBBY_PASSWORD", "PasswordB"}}));
 
-        const bool isOver = WatchPlayers(
-            net, {&host, &a, &b},
-            [&] { return host.Process().HasEnded() && a.Process().HasEnded() && b.Process().HasEnded(); }, serve);
+        const bool isOver = WatchPlayers({&host, &a, &b}, [&] { return HaveAllEnded({&host, &a, &b}); },
+                                         HeadlessPlayerProcess::TIME_LIMIT_SECONDS, serve);
         for (HeadlessPlayerProcess* player : {&host, &a, &b})
         {
             SCOPED_TRACE(player->GetOutput() + player->Process().GetErrors().substr(0, 4000));
@@ -81,7 +73,7 @@ namespace Kvar::Test
         {
             EXPECT_NE(std::string::npos, player->GetOutput().find(" resume\n"));
         }
-        EXPECT_EQ(12, CountAgreeingTicks({host.GetChecksums(), a.GetChecksums(), b.GetChecksums()}));
+        EXPECT_EQ(12, CountAgreeingTicks({Checksums(host.GetOutput()), Checksums(a.GetOutput()), Checksums(b.GetOutput())}));
         server.DisconnectAllAcceptedSockets();
         net.PumpFor(3, [&] { server.Update(); });
         TakeLogLinesExpectingNoFault(reports);
