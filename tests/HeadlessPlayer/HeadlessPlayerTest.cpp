@@ -56,13 +56,36 @@ namespace Kvar
 
     TEST(HeadlessPlayer, ACommandLineItDoesNotUnderstandRunsNothing)
     {
-        for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-                 {"--frames"}, {"--frames", "-1"}, {"--frames", "100001"}, {"--frames", "2x"}, {"--join"},
-                 {"--host", "--join", "5"}, {"--lobby-host", "7000"}})
+        const std::vector<std::vector<std::string>> commandLines = {
+            {"--frames"}, {"--frames", "-1"}, {"--frames", "100001"}, {"--frames", "2x"}, {"--join"},
+            {"--host", "--join", "5"}, {"--lobby-host", "7000"}};
+        // All at once: a sanitized process is slow to start, and these
+        // share nothing but the program.
+        Kvar::Test::TempFolder folders;
+        std::vector<std::unique_ptr<Kvar::Test::ChildProcess>> runs;
+        for (size_t i = 0; i < commandLines.size(); ++i)
         {
-            const Kvar::Test::ProcessResult result = RunHeadless(arguments);
-            EXPECT_EQ(2, result.exitCode);
-            EXPECT_EQ(std::string::npos, result.standardError.find(SHUT_DOWN_LINE));
+            const std::string run = "run" + std::to_string(i);
+            folders.MakeFolder(run + "/data");
+            folders.MakeFolder(run + "/user");
+            Kvar::Test::ProcessOptions options;
+            options.workingFolder = folders.Native(run + "/data");
+            options.timeoutSeconds = 300;
+            options.environment = {{"KVAR_USER_DATA_ROOT", folders.Native(run + "/user")}};
+            runs.push_back(std::make_unique<Kvar::Test::ChildProcess>());
+            EXPECT_TRUE(runs.back()->Start(HEADLESS_PLAYER_PATH, commandLines[i], options));
+        }
+        for (size_t i = 0; i < runs.size(); ++i)
+        {
+            std::string commandLine;
+            for (const std::string& word : commandLines[i])
+            {
+                commandLine += word + " ";
+            }
+            SCOPED_TRACE(commandLine);
+            EXPECT_TRUE(runs[i]->Wait(300));
+            EXPECT_EQ(2, runs[i]->GetExitCode());
+            EXPECT_EQ(std::string::npos, runs[i]->GetErrors().find(SHUT_DOWN_LINE));
         }
     }
 
