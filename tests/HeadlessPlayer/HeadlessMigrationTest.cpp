@@ -107,10 +107,10 @@ namespace Kvar::Test
         ASSERT_TRUE(other.Process().Signal(SIGCONT));
         const bool isOver =
             WatchPlayers({&successor, &other}, [&] { return HaveAllEnded({&successor, &other}); }, WAIT, pump);
+        ASSERT_TRUE(isOver) << successor.Describe() << other.Describe();
         for (HeadlessPlayerProcess* player : {&successor, &other})
         {
-            SCOPED_TRACE(player->GetOutput() + player->Process().GetErrors().substr(0, 3000));
-            ASSERT_TRUE(isOver);
+            SCOPED_TRACE(player->Describe());
             EXPECT_EQ(0, player->Process().GetExitCode());
             EXPECT_TRUE(Says(*player, "migration started"));
             EXPECT_TRUE(Says(*player, "migration ended"));

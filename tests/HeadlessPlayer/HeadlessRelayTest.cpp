@@ -59,10 +59,10 @@ namespace Kvar::Test
 
         const bool isOver = WatchPlayers({&host, &a, &b}, [&] { return HaveAllEnded({&host, &a, &b}); },
                                          HeadlessPlayerProcess::TIME_LIMIT_SECONDS, serve);
+        ASSERT_TRUE(isOver) << host.Describe() << a.Describe() << b.Describe();
         for (HeadlessPlayerProcess* player : {&host, &a, &b})
         {
-            SCOPED_TRACE(player->GetOutput() + player->Process().GetErrors().substr(0, 4000));
-            ASSERT_TRUE(isOver);
+            SCOPED_TRACE(player->Describe());
             EXPECT_EQ(0, player->Process().GetExitCode());
             // Each plays the slot it joined: the host the first, then in the order they came.
             const std::string slot = " slot " + std::to_string(player == &host ? 0 : player == &a ? 1 : 2) + "\n";
