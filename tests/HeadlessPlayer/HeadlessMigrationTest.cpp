@@ -114,7 +114,11 @@ namespace Kvar::Test
             EXPECT_EQ(0, player->Process().GetExitCode());
             EXPECT_TRUE(Says(*player, "migration started"));
             EXPECT_TRUE(Says(*player, "migration ended"));
-            EXPECT_TRUE(player->HasSaid("finished 400"));
+            // Once the new host grants again a frame may run more than one
+            // tick, so the end can come a tick or two past the count.
+            const std::vector<std::string> finished = LinesAfter(player->GetOutput(), "finished ");
+            ASSERT_EQ(1u, finished.size());
+            EXPECT_GE(std::stoi(finished.front()), 400);
         }
         // The lost host's player went to the computer with one command,
         // sent by the new host.
