@@ -60,7 +60,11 @@ namespace Kvar::Test
                                            "75", "Late"}),
                                 otherPort, password));
         ASSERT_TRUE(WatchPlayers({&host, &successor, &other},
-                                 [&] { return Says(other, "tick 100 checksum") && Says(successor, "tick 100 checksum"); },
+                                 [&] {
+                                     // The host too: its simulation may trail the ticks it granted.
+                                     return Says(host, "tick 100 checksum") && Says(other, "tick 100 checksum") &&
+                                            Says(successor, "tick 100 checksum");
+                                 },
                                  WAIT, pump))
             << host.GetOutput() << successor.GetOutput() << other.GetOutput();
 
