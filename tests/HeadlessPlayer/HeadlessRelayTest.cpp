@@ -16,10 +16,7 @@ namespace Kvar::Test
 {
     // Host and two players through the relay, each issuing commands: the
     // game starts, runs to its end on all three, and every checksum agrees.
-    // Disabled until a relayed player's own commands reach its host (G8): a
-    // relayed player's scripted pause is never seen by the host, the player
-    // waits for it and the game ends in a disconnection.
-    TEST(HeadlessRelay, DISABLED_AGameThroughTheLobbysRelayAgreesOnEveryChecksum)
+    TEST(HeadlessRelay, AGameThroughTheLobbysRelayAgreesOnEveryChecksum)
     {
         ReportCapture reports;
         LoopbackSockets net;
@@ -76,6 +73,10 @@ namespace Kvar::Test
         {
             EXPECT_NE(std::string::npos, player->GetOutput().find(" resume\n"));
         }
+        // The host heard every pause and resume, its players' through the
+        // relay, and told everyone of each: the host stayed until its
+        // relayed players had left.
+        EXPECT_TRUE(host.HasSaid("pause messages sent 6")) << host.Describe();
         EXPECT_EQ(12, CountAgreeingTicks({Checksums(host.GetOutput()), Checksums(a.GetOutput()), Checksums(b.GetOutput())}));
         server.DisconnectAllAcceptedSockets();
         net.PumpFor(3, [&] { server.Update(); });

@@ -57,6 +57,8 @@
 //     migration ended T            this machine's part of the host migration is over (after tick T)
 //     finished T                   the game ended here: T ticks ran
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
+//     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
+//                                  told everyone of
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -252,6 +254,7 @@ namespace Kvar::Headless
             void UpdateGame(Script& script);
             void Issue(const ScriptStep& step);
             int CountHumans() const;
+            bool IsServingOthers() const;
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
@@ -288,6 +291,28 @@ namespace Kvar::Headless
                 count += setup.GetSlot(i).status == PlayerSetupSlotStatus::Human ? 1 : 0;
             }
             return count;
+        }
+
+        // Whether another player still plays the game this machine hosts:
+        // a client of its game server, or, for a host on the lobby's relay
+        // (no server of its own: the relay ends the game for everyone once
+        // its host leaves), a relayed human whose slot the lobby has not yet
+        // reported as left.
+        bool Session::IsServingOthers() const
+        {
+            NetworkSystem& network = g_Game.network;
+            if (network.GetGameServer().IsSetup())
+            {
+                return network.GetGameServer().GetPlayerCount() > 1;
+            }
+            for (int slot = 0; network.IsRelayHost() && slot < PlayerSetup::SLOT_COUNT; ++slot)
+            {
+                if (network.GetRelayedPlayerOfSlot(slot) > 0)
+                {
+                    return true;
+                }
+            }
+            return false;
         }
 
         void Session::ReportMessage()
@@ -533,7 +558,9 @@ namespace Kvar::Headless
                     }
                 }
             }
-            if (!m_FrontEnd.isFinished)
+            // A scripted pause not yet seen and resumed keeps this machine
+            // in the game: leaving then would leave the others paused.
+            if (!m_FrontEnd.isFinished || m_ResumeInFrames >= 0)
             {
                 return;
             }
@@ -542,8 +569,9 @@ namespace Kvar::Headless
             // lost host is one too.
             const bool isHost = m_Options.mode == Mode::Host || m_Options.mode == Mode::LobbyHost ||
                                 g_Game.network.GetGameServer().IsSetup();
-            if (!isHost || g_Game.network.GetGameServer().GetPlayerCount() <= 1)
+            if (!isHost || !IsServingOthers())
             {
+                Say("pause messages sent %d", g_Game.commandSystem.GetSentCount(CommandID::TogglePausedMessage));
                 m_ExitCode = Finished;
             }
         }

@@ -43,9 +43,11 @@ namespace Kvar::Test
             {
                 joinedPlayers.push_back(playerId);
             }
+            void GameServer_OnPlayerDisconnected(int playerId) override { leftPlayers.push_back(playerId); }
             int GetConnectionType() const override { return m_ConnectionType; }
 
             std::vector<int> joinedPlayers;
+            std::vector<int> leftPlayers;
 
         private:
             int m_ConnectionType;
@@ -258,6 +260,21 @@ namespace Kvar::Test
         PlayerB().commands.SendCommand(surrender, 2);
         ASSERT_TRUE(PumpUntil([&] { return Host().commands.GetPendingCommands().Size() == 1; }));
         EXPECT_EQ(2, Host().commands.GetPendingCommands()[0]->GetSenderPlayerIndex());
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // A relayed game ends for everyone when its host leaves, so the host
+    // waits for its players by what the relay tells it: a player whose lobby
+    // connection ends is reported once, to the host alone, under the id the
+    // host placed it by.
+    TEST_F(RelayedGameTest, OnlyTheHostHearsARelayedPlayerLeave)
+    {
+        StartRelayedGame();
+        PlayerB().Lobby().Disconnect(SocketError::None, u"");
+        ASSERT_TRUE(PumpUntil([&] { return !Host().setup.leftPlayers.empty(); }));
+        net.PumpFor(5, [&] { Poll(); });
+        EXPECT_EQ(std::vector<int>{3}, Host().setup.leftPlayers);
+        EXPECT_TRUE(PlayerA().setup.leftPlayers.empty());
         TakeLogLinesExpectingNoFault(reports);
     }
 
