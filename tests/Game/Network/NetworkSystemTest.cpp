@@ -357,8 +357,9 @@ namespace Kvar::Test
             for (Command* command : commands)
             {
                 const auto* disconnect = dynamic_cast<const InGamePlayerDisconnectedCommand*>(command);
+                // The system's word: a player's would be refused everywhere.
                 count += disconnect != nullptr && disconnect->playerIndex == playerIndex &&
-                                 !disconnect->isForSurrender
+                                 !disconnect->isForSurrender && disconnect->GetSenderPlayerIndex() == -1
                              ? 1
                              : 0;
             }
