@@ -72,15 +72,17 @@ namespace Kvar::Test
                     << successor.GetOutput();
                 ASSERT_TRUE(other.Start(arguments({"--join", join, "--name", "PilotB"}, otherOwn), otherPort, password,
                                         writeSettings));
-                ASSERT_TRUE(WatchPlayers({&host, &successor, &other},
-                                         [&] {
-                                             // The host too: its simulation may trail the ticks it granted.
-                                             return Says(host, "tick 100 checksum") &&
-                                                    Says(other, "tick 100 checksum") &&
-                                                    Says(successor, "tick 100 checksum");
-                                         },
-                                         WAIT, pump))
-                    << host.GetOutput() << successor.GetOutput() << other.GetOutput();
+                // The host too: its simulation may trail the ticks it granted.
+                ASSERT_NO_FATAL_FAILURE(WaitUntilAllSay(net, "tick 100 checksum"));
+            }
+
+            void WaitUntilAllSay(LoopbackSockets& net, const std::string& text)
+            {
+                ASSERT_TRUE(WatchPlayers(
+                    {&host, &successor, &other},
+                    [&] { return Says(host, text) && Says(successor, text) && Says(other, text); }, WAIT,
+                    [&] { net.System().Pump(); }))
+                    << text << "\n" << host.Describe() << successor.Describe() << other.Describe();
             }
 
             // Ticks 0 to 100, reported by all three before the host died,
@@ -97,9 +99,12 @@ namespace Kvar::Test
                 return CountAgreeingTicks(checksums);
             }
 
-            // The host is killed; the two survivors play on to their ends.
-            void KillHostAndFinish(LoopbackSockets& net)
+            // The host pauses the game at tick 100 for good and is killed once
+            // all three stand still: the game runs fast, and the survivors
+            // must play most of it after the loss. They play on to their ends.
+            void KillPausedHostAndFinish(LoopbackSockets& net)
             {
+                ASSERT_NO_FATAL_FAILURE(WaitUntilAllSay(net, "paused "));
                 ASSERT_TRUE(host.Process().Signal(SIGKILL));
                 const bool isOver = WatchPlayers({&successor, &other}, [&] { return HaveAllEnded({&successor, &other}); },
                                                  WAIT, [&] { net.System().Pump(); });
@@ -169,7 +174,8 @@ namespace Kvar::Test
                 },
                 WAIT, poll));
             stranger.RejoinGame(7009, playerId);
-            ASSERT_TRUE(WatchPlayers({&successor}, [&] { return impl.result != -1; }, WAIT, poll));
+            ASSERT_TRUE(WatchPlayers({&successor}, [&] { return impl.result != -1; }, WAIT, poll))
+                << successor.Describe();
             EXPECT_EQ(int(JoinGameResult::Rejected), impl.result);
             stranger.Disconnect();
             net.PumpFor(3, poll);
@@ -214,11 +220,12 @@ namespace Kvar::Test
         ReportCapture reports;
         LoopbackSockets net;
         GameOfThree game;
+        const std::vector<std::string> pause = {"--script", game.data.WriteScript("pause.txt", "100 pause 100000\n")};
         const std::vector<std::string> save = {"--save-at", "300", "Late"};
-        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, {}, save, save, [](Settings& settings) {
+        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, pause, save, save, [](Settings& settings) {
             settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, false);
         }));
-        ASSERT_NO_FATAL_FAILURE(game.KillHostAndFinish(net));
+        ASSERT_NO_FATAL_FAILURE(game.KillPausedHostAndFinish(net));
         ExpectPlayedOnAlone(game.successor, "0 2");
         ExpectPlayedOnAlone(game.other, "0 1");
         for (const HeadlessPlayerProcess* player : {&game.successor, &game.other})
@@ -238,9 +245,10 @@ namespace Kvar::Test
         ReportCapture reports;
         LoopbackSockets net;
         GameOfThree game;
+        const std::vector<std::string> pause = {"--script", game.data.WriteScript("pause.txt", "100 pause 100000\n")};
         const std::string script = game.data.WriteScript("cancel.txt", "0 cancel 0\n300 save Late\n");
-        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, {}, {"--script", script}, {"--script", script}));
-        ASSERT_NO_FATAL_FAILURE(game.KillHostAndFinish(net));
+        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, pause, {"--script", script}, {"--script", script}));
+        ASSERT_NO_FATAL_FAILURE(game.KillPausedHostAndFinish(net));
         ExpectPlayedOnAlone(game.successor, "0 2");
         ExpectPlayedOnAlone(game.other, "0 1");
         for (const HeadlessPlayerProcess* player : {&game.successor, &game.other})
