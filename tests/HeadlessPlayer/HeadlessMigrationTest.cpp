@@ -51,6 +51,16 @@ namespace Kvar::Test
                            const std::vector<std::string>& successorOwn, const std::vector<std::string>& otherOwn,
                            const std::function<void(Settings&)>& writeSettings = {})
             {
+                ASSERT_NO_FATAL_FAILURE(Start(net, hostOwn, successorOwn, otherOwn, writeSettings));
+                // The host too: its simulation may trail the ticks it granted.
+                ASSERT_NO_FATAL_FAILURE(WaitUntilAllSay(net, "tick 100 checksum"));
+            }
+
+            // The three players join; the game starts once all are in.
+            void Start(LoopbackSockets& net, const std::vector<std::string>& hostOwn,
+                       const std::vector<std::string>& successorOwn, const std::vector<std::string>& otherOwn,
+                       const std::function<void(Settings&)>& writeSettings = {})
+            {
                 ASSERT_TRUE(hostPort != 0 && successorPort != 0 && otherPort != 0);
                 const std::vector<std::pair<std::string, std::string>> password = {{"KVAR_GAME_PASSWORD", "Kestrel"}};
                 const auto arguments = [&](std::vector<std::string> role, const std::vector<std::string>& own) {
@@ -72,8 +82,30 @@ namespace Kvar::Test
                     << successor.GetOutput();
                 ASSERT_TRUE(other.Start(arguments({"--join", join, "--name", "PilotB"}, otherOwn), otherPort, password,
                                         writeSettings));
-                // The host too: its simulation may trail the ticks it granted.
-                ASSERT_NO_FATAL_FAILURE(WaitUntilAllSay(net, "tick 100 checksum"));
+            }
+
+            // Each client stands still as soon as it reported tick 100, and
+            // the host, whose simulation may trail the ticks it granted,
+            // reported it too: the game runs fast, and a host killed later
+            // could find it over.
+            void StopClientsAt100(LoopbackSockets& net)
+            {
+                bool isStopped[2] = {false, false};
+                HeadlessPlayerProcess* clients[2] = {&successor, &other};
+                ASSERT_TRUE(WatchPlayers(
+                    {&host, &successor, &other},
+                    [&] {
+                        for (int i = 0; i < 2; ++i)
+                        {
+                            if (!isStopped[i] && Says(*clients[i], "tick 100 checksum"))
+                            {
+                                isStopped[i] = clients[i]->Process().Signal(SIGSTOP);
+                            }
+                        }
+                        return isStopped[0] && isStopped[1] && Says(host, "tick 100 checksum");
+                    },
+                    WAIT, [&] { net.System().Pump(); }))
+                    << host.Describe() << successor.Describe() << other.Describe();
             }
 
             void WaitUntilAllSay(LoopbackSockets& net, const std::string& text)
@@ -140,13 +172,14 @@ namespace Kvar::Test
         HeadlessPlayerProcess& successor = game.successor;
         HeadlessPlayerProcess& other = game.other;
         const int successorPort = game.successorPort;
-        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, {"--save-at", "25", "Early"}, {"--save-at", "50", "Middle"},
-                                               {"--save-at", "75", "Late"}));
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early"}, {"--save-at", "50", "Middle"},
+                                           {"--save-at", "75", "Late"}));
+        ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
 
         // The other player stands still while the host dies, so the
         // successor is still waiting for it when the strangers come.
-        ASSERT_TRUE(other.Process().Signal(SIGSTOP));
         ASSERT_TRUE(host.Process().Signal(SIGKILL));
+        ASSERT_TRUE(successor.Process().Signal(SIGCONT));
         ASSERT_TRUE(WatchPlayers({&successor}, [&] { return Says(successor, "migration started"); }, WAIT, pump))
             << successor.GetOutput();
         EXPECT_NE(std::string::npos, successor.GetOutput().find(" 1\n", successor.GetOutput().find("migration started")))
