@@ -57,7 +57,8 @@ namespace Kvar::Test
     }
 
     bool HeadlessPlayerProcess::Start(std::vector<std::string> arguments, int gameHostPort,
-                                      const std::vector<std::pair<std::string, std::string>>& environment)
+                                      const std::vector<std::pair<std::string, std::string>>& environment,
+                                      const std::function<void(Settings&)>& writeSettings)
     {
         m_GameHostPort = gameHostPort != 0 ? gameHostPort : FreeLoopbackPort();
         {
@@ -67,6 +68,10 @@ namespace Kvar::Test
             Settings settings;
             settings.SetUp();
             settings.SetInt(Settings::Index::GameHostPort, m_GameHostPort);
+            if (writeSettings)
+            {
+                writeSettings(settings);
+            }
             settings.Save();
             settings.ShutDown();
             quiet.TakeAll();

@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+namespace Kvar
+{
+    class Settings;
+}
+
 namespace Kvar::Test
 {
     // The data folder every player of a test game reads: the small random
@@ -46,10 +51,12 @@ namespace Kvar::Test
         static constexpr double TIME_LIMIT_SECONDS = 150;
 
         // The settings file of its user-data root gives "GameHostPort":
-        // gameHostPort, or a free port of 127.0.0.1 when 0. environment adds
-        // to the child's (secrets).
+        // gameHostPort, or a free port of 127.0.0.1 when 0; writeSettings,
+        // when given, writes more of them there. environment adds to the child's
+        // (secrets).
         bool Start(std::vector<std::string> arguments, int gameHostPort = 0,
-                   const std::vector<std::pair<std::string, std::string>>& environment = {});
+                   const std::vector<std::pair<std::string, std::string>>& environment = {},
+                   const std::function<void(Settings&)>& writeSettings = {});
 
         ChildProcess& Process() { return m_Process; }
         const ChildProcess& Process() const { return m_Process; }

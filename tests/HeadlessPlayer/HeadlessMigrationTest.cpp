@@ -1,9 +1,12 @@
 // A directly hosted game of three headless players whose host is killed:
 // the planned successor serves on its own port, the other player rejoins,
-// strangers are refused, and the two survivors play on in agreement.
+// strangers are refused, and the two survivors play on in agreement. With
+// migration switched off, or cancelled by the users, each survivor plays on
+// alone with the other humans handed to the computer.
 
 #include "HeadlessGameRun.h"
 
+#include "Engine/Core/Settings.h"
 #include "Engine/Network/EndPoint.h"
 #include "Game/Network/GameClient.h"
 #include "Support/JoinAnswerRecorder.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,52 +31,155 @@ namespace Kvar::Test
         {
             return player.GetOutput().find(text) != std::string::npos;
         }
+
+        // A directly hosted game of three with the game's password, 400
+        // ticks long: the host, the planned successor (the first to join)
+        // and the other player, each on a port of its own.
+        class GameOfThree
+        {
+        public:
+            const HeadlessGameData data;
+            HeadlessPlayerProcess host, successor, other;
+            int hostPort = FreeLoopbackPort();
+            int successorPort = FreeLoopbackPort();
+            int otherPort = FreeLoopbackPort();
+
+            // Each player's own arguments follow its role's; writeSettings
+            // goes to every player's settings file. Returns once all three
+            // reported tick 100.
+            void PlayTo100(LoopbackSockets& net, const std::vector<std::string>& hostOwn,
+                           const std::vector<std::string>& successorOwn, const std::vector<std::string>& otherOwn,
+                           const std::function<void(Settings&)>& writeSettings = {})
+            {
+                ASSERT_NO_FATAL_FAILURE(Start(net, hostOwn, successorOwn, otherOwn, writeSettings));
+                // The host too: its simulation may trail the ticks it granted.
+                ASSERT_NO_FATAL_FAILURE(WaitUntilAllSay(net, "tick 100 checksum"));
+            }
+
+            // The three players join; the game starts once all are in.
+            void Start(LoopbackSockets& net, const std::vector<std::string>& hostOwn,
+                       const std::vector<std::string>& successorOwn, const std::vector<std::string>& otherOwn,
+                       const std::function<void(Settings&)>& writeSettings = {})
+            {
+                ASSERT_TRUE(hostPort != 0 && successorPort != 0 && otherPort != 0);
+                const std::vector<std::pair<std::string, std::string>> password = {{"KVAR_GAME_PASSWORD", "Kestrel"}};
+                const auto arguments = [&](std::vector<std::string> role, const std::vector<std::string>& own) {
+                    role.insert(role.end(), {"--data", data.GetFolder(), "--ticks", "400", "--report-every", "25",
+                                             "--idle-ms", "2"});
+                    role.insert(role.end(), own.begin(), own.end());
+                    return role;
+                };
+                const auto pump = [&] { net.System().Pump(); };
+                const std::string join = std::to_string(hostPort);
+                ASSERT_TRUE(host.Start(arguments({"--host", "--players", "3", "--name", "Hostess"}, hostOwn), hostPort,
+                                       password, writeSettings));
+                ASSERT_TRUE(WatchPlayers({&host}, [&] { return Says(host, "lobby slot 0\n"); }, WAIT, pump))
+                    << host.GetOutput();
+                ASSERT_TRUE(successor.Start(arguments({"--join", join, "--name", "PilotA"}, successorOwn),
+                                            successorPort, password, writeSettings));
+                ASSERT_TRUE(
+                    WatchPlayers({&host, &successor}, [&] { return Says(successor, "lobby slot 1\n"); }, WAIT, pump))
+                    << successor.GetOutput();
+                ASSERT_TRUE(other.Start(arguments({"--join", join, "--name", "PilotB"}, otherOwn), otherPort, password,
+                                        writeSettings));
+            }
+
+            // Each client stands still as soon as it reported tick 100, and
+            // the host, whose simulation may trail the ticks it granted,
+            // reported it too: the game runs fast, and a host killed later
+            // could find it over.
+            void StopClientsAt100(LoopbackSockets& net)
+            {
+                bool isStopped[2] = {false, false};
+                HeadlessPlayerProcess* clients[2] = {&successor, &other};
+                ASSERT_TRUE(WatchPlayers(
+                    {&host, &successor, &other},
+                    [&] {
+                        for (int i = 0; i < 2; ++i)
+                        {
+                            if (!isStopped[i] && Says(*clients[i], "tick 100 checksum"))
+                            {
+                                isStopped[i] = clients[i]->Process().Signal(SIGSTOP);
+                            }
+                        }
+                        return isStopped[0] && isStopped[1] && Says(host, "tick 100 checksum");
+                    },
+                    WAIT, [&] { net.System().Pump(); }))
+                    << host.Describe() << successor.Describe() << other.Describe();
+            }
+
+            void WaitUntilAllSay(LoopbackSockets& net, const std::string& text)
+            {
+                ASSERT_TRUE(WatchPlayers(
+                    {&host, &successor, &other},
+                    [&] { return Says(host, text) && Says(successor, text) && Says(other, text); }, WAIT,
+                    [&] { net.System().Pump(); }))
+                    << text << "\n" << host.Describe() << successor.Describe() << other.Describe();
+            }
+
+            // Ticks 0 to 100, reported by all three before the host died,
+            // with one checksum each. Games played on alone part after that.
+            int CountAgreeingTicksWhileHosted() const
+            {
+                std::vector<std::map<int, unsigned>> checksums;
+                for (const HeadlessPlayerProcess* player : {&host, &successor, &other})
+                {
+                    std::map<int, unsigned> hosted = Checksums(player->GetOutput());
+                    hosted.erase(hosted.upper_bound(100), hosted.end());
+                    checksums.push_back(hosted);
+                }
+                return CountAgreeingTicks(checksums);
+            }
+
+            // The host pauses the game at tick 100 for good and is killed once
+            // all three stand still: the game runs fast, and the survivors
+            // must play most of it after the loss. They play on to their ends.
+            void KillPausedHostAndFinish(LoopbackSockets& net)
+            {
+                ASSERT_NO_FATAL_FAILURE(WaitUntilAllSay(net, "paused "));
+                ASSERT_TRUE(host.Process().Signal(SIGKILL));
+                const bool isOver = WatchPlayers({&successor, &other}, [&] { return HaveAllEnded({&successor, &other}); },
+                                                 WAIT, [&] { net.System().Pump(); });
+                ASSERT_TRUE(isOver) << successor.Describe() << other.Describe();
+            }
+        };
+
+        // A survivor that went on alone: the others went to the computer
+        // here and no disconnect command went to anyone; it finished the
+        // game, its last save included, and said so.
+        void ExpectPlayedOnAlone(const HeadlessPlayerProcess& player, const std::string& computerPlayers)
+        {
+            SCOPED_TRACE(player.Describe());
+            EXPECT_EQ(0, player.Process().GetExitCode());
+            EXPECT_EQ(1u, LinesAfter(player.GetOutput(), "alone ").size());
+            EXPECT_FALSE(Says(player, "disconnected"));
+            const std::vector<std::string> finished = LinesAfter(player.GetOutput(), "finished ");
+            ASSERT_EQ(1u, finished.size());
+            EXPECT_GE(std::stoi(finished.front()), 400);
+            EXPECT_TRUE(player.HasSaid("disconnect commands sent 0"));
+            EXPECT_TRUE(player.HasSaid("computer players " + computerPlayers));
+            EXPECT_EQ(1u, LinesAfter(player.GetOutput(), "saved Late ").size());
+        }
     }
 
     TEST(HeadlessMigration, TheSuccessorOfAKilledHostServesTheOtherPlayerAndRefusesStrangers)
     {
         ReportCapture reports;
         LoopbackSockets net;
-        const HeadlessGameData data;
-        const int hostPort = FreeLoopbackPort();
-        const int successorPort = FreeLoopbackPort();
-        const int otherPort = FreeLoopbackPort();
-        ASSERT_TRUE(hostPort != 0 && successorPort != 0 && otherPort != 0);
-        const std::vector<std::pair<std::string, std::string>> password = {{"KVAR_GAME_PASSWORD", "Kestrel"}};
-        const std::vector<std::string> common = {"--data", data.GetFolder(), "--ticks", "400", "--report-every",
-                                                 "25", "--idle-ms", "2"};
-        const auto arguments = [&](std::vector<std::string> own) {
-            own.insert(own.end(), common.begin(), common.end());
-            return own;
-        };
         const auto pump = [&] { net.System().Pump(); };
-
-        // The host, then the successor (the first to join), then the other.
-        HeadlessPlayerProcess host, successor, other;
-        ASSERT_TRUE(host.Start(arguments({"--host", "--players", "3", "--name", "Hostess", "--save-at", "25", "Early"}),
-                               hostPort, password));
-        ASSERT_TRUE(WatchPlayers({&host}, [&] { return Says(host, "lobby slot 0\n"); }, WAIT, pump)) << host.GetOutput();
-        ASSERT_TRUE(successor.Start(arguments({"--join", std::to_string(hostPort), "--name", "PilotA",
-                                               "--save-at", "50", "Middle"}),
-                                    successorPort, password));
-        ASSERT_TRUE(WatchPlayers({&host, &successor}, [&] { return Says(successor, "lobby slot 1\n"); }, WAIT, pump))
-            << successor.GetOutput();
-        ASSERT_TRUE(other.Start(arguments({"--join", std::to_string(hostPort), "--name", "PilotB", "--save-at",
-                                           "75", "Late"}),
-                                otherPort, password));
-        ASSERT_TRUE(WatchPlayers({&host, &successor, &other},
-                                 [&] {
-                                     // The host too: its simulation may trail the ticks it granted.
-                                     return Says(host, "tick 100 checksum") && Says(other, "tick 100 checksum") &&
-                                            Says(successor, "tick 100 checksum");
-                                 },
-                                 WAIT, pump))
-            << host.GetOutput() << successor.GetOutput() << other.GetOutput();
+        GameOfThree game;
+        HeadlessPlayerProcess& host = game.host;
+        HeadlessPlayerProcess& successor = game.successor;
+        HeadlessPlayerProcess& other = game.other;
+        const int successorPort = game.successorPort;
+        ASSERT_NO_FATAL_FAILURE(game.Start(net, {"--save-at", "25", "Early"}, {"--save-at", "50", "Middle"},
+                                           {"--save-at", "75", "Late"}));
+        ASSERT_NO_FATAL_FAILURE(game.StopClientsAt100(net));
 
         // The other player stands still while the host dies, so the
         // successor is still waiting for it when the strangers come.
-        ASSERT_TRUE(other.Process().Signal(SIGSTOP));
         ASSERT_TRUE(host.Process().Signal(SIGKILL));
+        ASSERT_TRUE(successor.Process().Signal(SIGCONT));
         ASSERT_TRUE(WatchPlayers({&successor}, [&] { return Says(successor, "migration started"); }, WAIT, pump))
             << successor.GetOutput();
         EXPECT_NE(std::string::npos, successor.GetOutput().find(" 1\n", successor.GetOutput().find("migration started")))
@@ -99,7 +207,8 @@ namespace Kvar::Test
                 },
                 WAIT, poll));
             stranger.RejoinGame(7009, playerId);
-            ASSERT_TRUE(WatchPlayers({&successor}, [&] { return impl.result != -1; }, WAIT, poll));
+            ASSERT_TRUE(WatchPlayers({&successor}, [&] { return impl.result != -1; }, WAIT, poll))
+                << successor.Describe();
             EXPECT_EQ(int(JoinGameResult::Rejected), impl.result);
             stranger.Disconnect();
             net.PumpFor(3, poll);
@@ -128,9 +237,64 @@ namespace Kvar::Test
         // sent by the new host.
         EXPECT_TRUE(successor.HasSaid("disconnect commands sent 1"));
         EXPECT_TRUE(other.HasSaid("disconnect commands sent 0"));
+        EXPECT_TRUE(successor.HasSaid("computer players 0")) << successor.Describe();
+        EXPECT_TRUE(other.HasSaid("computer players 0")) << other.Describe();
         EXPECT_EQ(16, CountAgreeingTicks({Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
         // The host's own reports, up to its end, agree with theirs too.
         EXPECT_LE(3, CountAgreeingTicks({Checksums(host.GetOutput()), Checksums(successor.GetOutput()), Checksums(other.GetOutput())}));
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // Migration switched off in every player's settings: losing the host,
+    // each survivor at once hands the other humans to the computer on its
+    // own machine, starts no migration and plays on alone to the end.
+    TEST(HeadlessMigration, SwitchedOffEachSurvivorPlaysOnAloneWithTheOthersHandedToTheComputer)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        GameOfThree game;
+        const std::vector<std::string> pause = {"--script", game.data.WriteScript("pause.txt", "100 pause 100000\n")};
+        const std::vector<std::string> save = {"--save-at", "300", "Late"};
+        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, pause, save, save, [](Settings& settings) {
+            settings.SetBool(Settings::Index::IsGameServerMigrationEnabled, false);
+        }));
+        ASSERT_NO_FATAL_FAILURE(game.KillPausedHostAndFinish(net));
+        ExpectPlayedOnAlone(game.successor, "0 2");
+        ExpectPlayedOnAlone(game.other, "0 1");
+        for (const HeadlessPlayerProcess* player : {&game.successor, &game.other})
+        {
+            EXPECT_FALSE(Says(*player, "migration")) << player->Describe();
+        }
+        EXPECT_EQ(5, game.CountAgreeingTicksWhileHosted());
+        TakeLogLinesExpectingNoFault(reports);
+    }
+
+    // Both survivors' users cancel the migration as soon as it begins: the
+    // successor closes the server it opened and nobody rejoins; each hands
+    // the other humans to the computer on its own machine and plays on
+    // alone, its own later commands (a save) still carried out.
+    TEST(HeadlessMigration, CancelledEachSurvivorPlaysOnAloneWithTheOthersHandedToTheComputer)
+    {
+        ReportCapture reports;
+        LoopbackSockets net;
+        GameOfThree game;
+        const std::vector<std::string> pause = {"--script", game.data.WriteScript("pause.txt", "100 pause 100000\n")};
+        const std::string script = game.data.WriteScript("cancel.txt", "0 cancel 0\n300 save Late\n");
+        ASSERT_NO_FATAL_FAILURE(game.PlayTo100(net, pause, {"--script", script}, {"--script", script}));
+        ASSERT_NO_FATAL_FAILURE(game.KillPausedHostAndFinish(net));
+        ExpectPlayedOnAlone(game.successor, "0 2");
+        ExpectPlayedOnAlone(game.other, "0 1");
+        for (const HeadlessPlayerProcess* player : {&game.successor, &game.other})
+        {
+            SCOPED_TRACE(player->Describe());
+            const std::vector<std::string> started = LinesAfter(player->GetOutput(), "migration started ");
+            ASSERT_EQ(1u, started.size());
+            // The planned successor knew it was one.
+            EXPECT_EQ(player == &game.successor ? " 1" : " 0", started.front().substr(started.front().find(' ')));
+            EXPECT_EQ(std::vector<std::string>({"cancel", "save"}), Commands(player->GetOutput()));
+            EXPECT_EQ(1u, LinesAfter(player->GetOutput(), "migration ended ").size());
+        }
+        EXPECT_EQ(5, game.CountAgreeingTicksWhileHosted());
         TakeLogLinesExpectingNoFault(reports);
     }
 }

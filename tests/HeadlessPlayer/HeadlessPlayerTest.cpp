@@ -291,21 +291,25 @@ namespace Kvar
         using Kvar::Headless::ScriptStep;
         Script script;
         std::string error;
-        for (const char* line : {"# the host's plan", "", "900 save Late", "300 pause 40", "300 save Early", "  "})
+        for (const char* line : {"# the host's plan", "", "900 save Late", "300 pause 40", "300 save Early", "  ",
+                                 "300 cancel 2"})
         {
             ASSERT_TRUE(script.AddLine(line, error)) << line << ": " << error;
         }
         EXPECT_TRUE(script.TakeDue(299).empty());
         const std::vector<ScriptStep> due = script.TakeDue(500);
-        ASSERT_EQ(2u, due.size());
+        ASSERT_EQ(3u, due.size());
         EXPECT_EQ(ScriptStep::Verb::Pause, due[0].verb);
         EXPECT_EQ(40, due[0].frames);
         EXPECT_EQ(ScriptStep::Verb::Save, due[1].verb);
         EXPECT_EQ("Early", due[1].name);
+        EXPECT_EQ(ScriptStep::Verb::Cancel, due[2].verb);
+        EXPECT_EQ(2, due[2].frames);
         EXPECT_TRUE(script.TakeDue(500).empty()) << "each step once";
         ASSERT_EQ(1u, script.TakeDue(5000).size());
 
         for (const char* line : {"x save A", "-1 save A", "10 save", "10 save A B", "10 pause -1", "10 pause 2x",
+                                 "10 cancel", "10 cancel -1",
                                  "10 dance 3", "10.5 save A"})
         {
             error.clear();

@@ -24,13 +24,13 @@ namespace Kvar::Headless
             error = "a script line is \"TICK VERB ARGUMENT\": " + line;
             return false;
         }
-        if (verb == "pause")
+        if (verb == "pause" || verb == "cancel")
         {
             std::istringstream frames(argument);
-            step.verb = ScriptStep::Verb::Pause;
+            step.verb = verb == "pause" ? ScriptStep::Verb::Pause : ScriptStep::Verb::Cancel;
             if (!(frames >> step.frames) || !frames.eof() || step.frames < 0 || step.frames > 100000)
             {
-                error = "pause takes a frame count from 0 to 100000: " + line;
+                error = verb + " takes a frame count from 0 to 100000: " + line;
                 return false;
             }
         }

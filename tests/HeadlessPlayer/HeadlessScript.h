@@ -6,6 +6,9 @@
 //     300 pause 40      asks the host to pause, and to resume 40 frames after
 //                       this machine saw the pause
 //     1200 save Mid     saves the game as "Mid" (every machine writes its copy)
+//     100 cancel 0      cancels the first host migration that is under way here
+//                       once the step is due, 0 frames after this machine saw it
+//                       begin (as a user at the network page would)
 //
 // A step is issued in the first frame that ends at or past its tick, through
 // the command system as a user's request; its effect comes at the tick the
@@ -22,11 +25,12 @@ namespace Kvar::Headless
         {
             Pause,
             Save,
+            Cancel,
         };
 
         int tick = 0;
         Verb verb = Verb::Pause;
-        int frames = 0;      // Pause: frames until the resume
+        int frames = 0;      // Pause: frames until the resume; Cancel: frames into the migration
         std::string name;    // Save: the saved game's name
     };
 

@@ -52,13 +52,17 @@
 //     message TEXT                 a message window opened (its text)
 //     screen N                     the setup changed to front-end screen N
 //     saved NAME PATH              a saved game of the script was written at PATH
-//     disconnected                 the connection to the game ended before this machine finished
+//     disconnected                 the connection to the game ended before its start, or its simulation stopped
 //     migration started T SERVER   the host was lost after tick T; SERVER 1 when this machine succeeds it
 //     migration ended T            this machine's part of the host migration is over (after tick T)
+//     command T cancel             the script cancelled the migration under way (after tick T)
+//     alone T                      the game lost its network after tick T and goes on here alone,
+//                                  the other humans handed to the computer on this machine
 //     finished T                   the game ended here: T ticks ran
 //     disconnect commands sent N   at the end: the players this machine handed to the computer for everyone
 //     pause messages sent N        on leaving a finished game: the pauses and resumes this machine (a host)
 //                                  told everyone of
+//     computer players S...        at the end: the slots of the humans the computer plays here (none: no S)
 //
 // Exit codes: 0 finished (or the frames ran), 2 a command line it does not
 // understand, 3 the time limit, 4 the connection ended or the game could not
@@ -76,6 +80,7 @@
 #include "Game/Core/Game.h"
 #include "Game/Core/GameProgram.h"
 #include "Game/Core/SimulationInterfaceHooks.h"
+#include "Game/Entity/EntityLookups.h"
 #include "Game/Galaxy/GalaxySetup.h"
 #include "Game/Network/CommandID.h"
 #include "Game/Network/ControlCommands.h"
@@ -84,7 +89,10 @@
 #include "Game/Network/GameServerMigration.h"
 #include "Game/Network/OrvixClient.h"
 #include "Game/Network/OrvixRecords.h"
+#include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerSetup.h"
+#include "Game/Player/PlayerSetupSlot.h"
+#include "Game/Player/PlayerSystem.h"
 #include "Game/Window/GameFrontEnd.h"
 #include "Game/Window/MessageWindow.h"
 #include "HeadlessOptions.h"
@@ -255,6 +263,7 @@ namespace Kvar::Headless
             void Issue(const ScriptStep& step);
             int CountHumans() const;
             bool IsServingOthers() const;
+            std::string ComputerPlayedHumans() const;
             const char16_t* PlayerName() const;
 
             const Options& m_Options;
@@ -275,7 +284,9 @@ namespace Kvar::Headless
             int m_ReportedHumans = 0;
             bool m_HasStarted = false;
             bool m_IsMigrating = false;
+            bool m_IsAlone = false;
             int m_ResumeInFrames = -1;
+            int m_CancelInFrames = -1;
             std::vector<std::string> m_Saves;
         };
 
@@ -313,6 +324,23 @@ namespace Kvar::Headless
                 }
             }
             return false;
+        }
+
+        std::string Session::ComputerPlayedHumans() const
+        {
+            PlayerSystem* players = g_Game.galaxy.GetPlayerSystem();
+            std::string slots;
+            for (int i = 0; players != nullptr && i < PlayerSetup::SLOT_COUNT && i < players->GetAllPlayersCount(); ++i)
+            {
+                const PlayerSetupSlot* slot = players->GetCurrentSlot(i);
+                const IPlayer* player = PlayerOf(players->GetAnyPlayer(i));
+                if (slot != nullptr && player != nullptr && slot->status == PlayerSetupSlotStatus::Human &&
+                    player->IsComputerPlayerOn())
+                {
+                    slots += " " + std::to_string(i);
+                }
+            }
+            return slots;
         }
 
         void Session::ReportMessage()
@@ -494,6 +522,9 @@ namespace Kvar::Headless
                     m_Saves.push_back(step.name);
                     break;
                 }
+                case ScriptStep::Verb::Cancel:
+                    m_CancelInFrames = step.frames;
+                    break;
             }
         }
 
@@ -536,11 +567,19 @@ namespace Kvar::Headless
                     Say("migration ended %d", Tick());
                 }
             }
-            if (!g_Game.IsNetworkGame())
+            // A scripted cancel counts its frames from when this machine saw
+            // the migration begin, as a user at the network page would.
+            if (m_CancelInFrames >= 0 && m_IsMigrating && m_CancelInFrames-- == 0)
             {
-                Say("disconnected");
-                m_ExitCode = Disconnected;
-                return;
+                Say("command %d cancel", Tick());
+                g_Game.network.GetMigration().RequestCancel();
+            }
+            // Without its network a running game goes on here: the other
+            // humans went to the computer on this machine.
+            if (!g_Game.IsNetworkGame() && !m_IsAlone)
+            {
+                m_IsAlone = true;
+                Say("alone %d", Tick());
             }
             if (Tick() >= m_Options.ticks && !m_FrontEnd.isFinished)
             {
@@ -548,6 +587,7 @@ namespace Kvar::Headless
                 Say("finished %d", Tick());
                 Say("disconnect commands sent %d",
                     g_Game.commandSystem.GetSentCount(CommandID::InGamePlayerDisconnected));
+                Say("computer players%s", ComputerPlayedHumans().c_str());
                 for (const std::string& name : m_Saves)
                 {
                     FixedString<260> path;

@@ -265,6 +265,14 @@ namespace Kvar
         {
             return header.senderPlayerIndex;
         }
+        // The host's own connection may also speak for the system: what the
+        // host sends as the system (a dropped player) comes back to it
+        // through its own server, and no other connection holds its ID.
+        if (header.senderPlayerIndex == -1 && origin.networkPlayerID > 0 &&
+            origin.networkPlayerID == m_pNetwork->GetLocalNetworkPlayerID())
+        {
+            return -1;
+        }
         // A client speaks only for the slot its connection holds, whatever
         // the message claims.
         const int slot = m_pNetwork->GetSlotOfNetworkPlayer(origin.networkPlayerID);

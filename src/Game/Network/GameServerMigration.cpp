@@ -297,8 +297,19 @@ namespace Kvar
         if (m_IsCancelRequested)
         {
             KVAR_DEBUG_PRINT(u"cancelled migration as requested by user.\n");
+            const bool wasNewServer = m_IsNewServer;
             MarkOtherHumansQuit();
             Reset();
+            // Nobody comes back to a migration given up: this machine plays on
+            // alone. A successor's server left open would still listen and
+            // pace a game it no longer serves; a reconnection under way would
+            // rejoin a game whose other players this machine already handed
+            // to the computer.
+            if (wasNewServer)
+            {
+                m_Network.GetGameServer().Shutdown();
+            }
+            m_Network.GetGameClient().Disconnect();
             return;
         }
         if (m_IsConnectPending && g_TimeSystem.GetRealTime() > m_ConnectTime)
@@ -447,7 +458,16 @@ namespace Kvar
             PlayerSetupSlot* slot = players->GetCurrentSlot(i);
             IPlayer* player = PlayerOf(players->GetAnyPlayer(i));
             if (i == localIndex || slot == nullptr || player == nullptr ||
-                slot->status != PlayerSetupSlotStatus::Human || slot->networkPlayerID == INVALID_PLAYER_ID)
+                slot->status != PlayerSetupSlotStatus::Human)
+            {
+                continue;
+            }
+            // A migration under way already took the lost host (and any
+            // player its successor dropped) off the network, to hand them
+            // over with one command each once all are back; given up, no
+            // such command comes, so the computer takes them here too.
+            const bool isLeftByMigration = m_IsMigrating && !player->IsComputerPlayerOn();
+            if (slot->networkPlayerID == INVALID_PLAYER_ID && !isLeftByMigration)
             {
                 continue;
             }

@@ -61,6 +61,7 @@ namespace Kvar::Test
             }
 
             int GetLocalPlayerIndex() const override { return localPlayerIndex; }
+            int GetLocalNetworkPlayerID() const override { return networkPlayerID; }
             bool IsPlayingBackRecording() const override { return isPlayingBack; }
 
             bool IsClientConnected() const override { return isClientConnected; }
@@ -379,20 +380,31 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // Only the host's own connection speaks for the system (a dropped
+    // player, sent by the host, comes back through its own server); any
+    // other claim takes the connection's player.
     TEST_F(CommandSystemTest, HostTakesTheSenderFromTheConnection)
     {
         Machine host(&lan, 0, 1);
         Machine client(&lan, 1, 2);
         Connect(host, client);
-        // The client's message claims the host's player, then the system.
-        for (int claimed : {0, -1})
+        const struct
         {
-            const Bytes bytes = EncodeTestCommand(CommandID::InGamePlayerDisconnected, claimed, 2);
-            host.commands.OnReceiveCommandData(bytes.data(), int(bytes.size()), CommandOrigin::FromClient(2));
+            int networkPlayerID;
+            int claimed;
+            int sender;
+        } rows[] = {{2, 0, 1}, {2, -1, 1}, {1, -1, -1}, {1, 1, 0}};
+        for (const auto& row : rows)
+        {
+            const Bytes bytes = EncodeTestCommand(CommandID::InGamePlayerDisconnected, row.claimed, 2);
+            host.commands.OnReceiveCommandData(bytes.data(), int(bytes.size()),
+                                               CommandOrigin::FromClient(row.networkPlayerID));
         }
-        ASSERT_EQ(host.commands.GetPendingCommands().Size(), 2);
-        EXPECT_EQ(host.commands.GetPendingCommands()[0]->GetSenderPlayerIndex(), 1);
-        EXPECT_EQ(host.commands.GetPendingCommands()[1]->GetSenderPlayerIndex(), 1);
+        ASSERT_EQ(host.commands.GetPendingCommands().Size(), 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(host.commands.GetPendingCommands()[i]->GetSenderPlayerIndex(), rows[i].sender) << i;
+        }
         capture.ExpectNone();
     }
 

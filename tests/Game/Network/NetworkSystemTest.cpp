@@ -17,6 +17,7 @@
 #include "Support/FakeClock.h"
 #include "Support/JoinAnswerRecorder.h"
 #include "Support/LoopbackSockets.h"
+#include "Support/ProcessRun.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
@@ -259,9 +260,11 @@ namespace Kvar::Test
 namespace Kvar::Test
 {
     // Without migration, when the user cancels it, or when no successor was
-    // ever planned, every other human who was still on the network goes to
-    // the computer on this machine alone, with the quit line; this machine's
-    // own player stays.
+    // ever planned, every other human goes to the computer on this machine
+    // alone, with the quit line; this machine's own player stays. A cancel
+    // ends what the migration opened: the successor's server and the
+    // reconnection under way; the lost host's player, which the migration
+    // took off the network to hand over once all were back, goes too.
     TEST(GameServerMigration, SwitchedOffOrCancelledHandsTheOtherHumansToTheComputerLocally)
     {
         const struct
@@ -269,28 +272,38 @@ namespace Kvar::Test
             const char* name;
             bool isEnabled;
             bool isPlanned;
-            // Slots still on the network when the others are handed over.
-            int handedOver;
+            // This machine (network player 2) is the planned successor.
+            bool isSuccessor;
+            // The reconnection to the successor began before the cancel.
+            bool isConnecting;
         } CASES[] = {
-            {"switched off", false, true, 2},
-            // The old host's slot left the network when the migration began.
-            {"cancelled", true, true, 1},
+            {"switched off", false, true, false, false},
+            {"cancelled", true, true, false, false},
+            {"cancelled while reconnecting", true, true, false, true},
+            {"cancelled by the successor", true, true, true, true},
             // A relayed game's host plans nothing: no address to go to.
-            {"no successor", true, false, 2},
+            {"no successor", true, false, false, false},
         };
         for (const auto& c : CASES)
         {
             SCOPED_TRACE(c.name);
             ReportCapture reports;
+            LoopbackSockets net;
+            FakeClock clock;
             MigrationSwitch migrationSwitch(c.isEnabled);
             Machine machine;
             RunningGame running(machine);
             GameServerMigration& migration = machine.network.GetMigration();
+            machine.network.GetGameClient().SetPlayerId(2);
+            const int successorPort = FreeLoopbackPort();
+            ASSERT_NE(0, successorPort);
             if (c.isPlanned)
             {
                 GameServerMigration::Plan plan;
                 plan.oldServerPlayerNetworkId = 1;
-                plan.newServerPlayerNetworkId = 3;
+                plan.newServerPlayerNetworkId = c.isSuccessor ? 2 : 3;
+                plan.port = unsigned(successorPort);
+                plan.ipAddress = int(LoopbackSockets::ADDRESS);
                 migration.Refresh(plan);
             }
             migration.SetClientQuit(false);
@@ -300,20 +313,33 @@ namespace Kvar::Test
             {
                 EXPECT_TRUE(migration.IsMigrating());
                 EXPECT_TRUE(migration.IsConnectPending());
-                EXPECT_FALSE(migration.IsNewServer());
+                EXPECT_EQ(c.isSuccessor, migration.IsNewServer());
+                EXPECT_EQ(c.isSuccessor, machine.network.IsServerSetUp());
                 EXPECT_EQ(1, machine.networkPagesShown);
                 EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
                 EXPECT_EQ(3, running.NetworkIdOf(2));
+                if (c.isConnecting)
+                {
+                    clock.SetRealTime(1000);
+                    machine.network.UpdateMigrationChecks();
+                    EXPECT_NE(ClientConnectStatus::Disconnected, machine.network.GetGameClient().GetConnectStatus());
+                }
                 migration.RequestCancel();
                 machine.network.UpdateMigrationChecks();
             }
+            EXPECT_FALSE(machine.network.IsServerSetUp());
+            EXPECT_EQ(ClientConnectStatus::Disconnected, machine.network.GetGameClient().GetConnectStatus());
             EXPECT_FALSE(migration.IsMigrating());
             EXPECT_EQ(NO_ID, running.NetworkIdOf(0));
             EXPECT_EQ(2, running.NetworkIdOf(1));
             EXPECT_EQ(NO_ID, running.NetworkIdOf(2));
+            EXPECT_TRUE(running.game.Player(0).IsComputerPlayerOn());
+            EXPECT_FALSE(running.game.Player(1).IsComputerPlayerOn());
             EXPECT_TRUE(running.game.Player(2).IsComputerPlayerOn());
-            EXPECT_EQ(c.handedOver, running.ChatLines());
+            EXPECT_EQ(2, running.ChatLines());
             EXPECT_EQ(0, machine.commands.GetPendingCommands().Size());
+            // The dropped connection's socket goes back to the socket system.
+            net.PumpFor(3);
             TakeLogLinesExpectingNoFault(reports);
         }
     }
@@ -357,8 +383,9 @@ namespace Kvar::Test
             for (Command* command : commands)
             {
                 const auto* disconnect = dynamic_cast<const InGamePlayerDisconnectedCommand*>(command);
+                // The system's word: a player's would be refused everywhere.
                 count += disconnect != nullptr && disconnect->playerIndex == playerIndex &&
-                                 !disconnect->isForSurrender
+                                 !disconnect->isForSurrender && disconnect->GetSenderPlayerIndex() == -1
                              ? 1
                              : 0;
             }
