@@ -201,8 +201,8 @@ namespace Kvar
 
     bool BuildPlanetModulesAI::IsPlanetThreatened(Entity& planet, const Entity* playerEntity)
     {
-        EntityList threats;
-        return IOrbitBody::FindThreats(playerEntity, threats, planet) && !threats.IsEmpty();
+        const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+        return player != nullptr && player->IsPlanetThreatened(planet);
     }
 
     bool BuildPlanetModulesAI::CanGrowSlots(const Entity& module, const Entity& planet)

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
+#include "Game/Player/PlayerAIThreats.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
@@ -196,6 +197,59 @@ namespace Kvar::Test
         EXPECT_EQ(g.TargetsOf(MissionType::BuildStarBase), (std::vector<Entity*>{&threatened}));
         EXPECT_EQ(14.0f, g.MissionsOf(MissionType::BuildStarBase)[0]->GetIMissionPtr()->GetPriority());
         EXPECT_TRUE(g.MissionsOf(MissionType::BuildMines).empty());
+        g.m.capture.ExpectNone();
+    }
+
+    // One step of the computer player walks its threatened planets once and
+    // every member asks that walk: it answers as the plain walk does (the
+    // lists, and each planet, owned or not, a quiet one too), and it is gone
+    // when the step ends, so a change afterwards shows at once.
+    TEST(MissionTargetManagers, AStepsSharedThreatWalkAnswersAsThePlainWalkAndEndsWithTheStep)
+    {
+        ManagerGame g;
+        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET);
+        AddExploredRoute(g.m.World(), 0, {&quiet, &threatened, &enemy});
+        AddExploredRoute(g.m.World(), 0, {&quiet, &neutral});
+        g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(1);
+        IPlayer& player = g.Player();
+        struct Answers
+        {
+            std::vector<Entity*> planets;
+            std::vector<Entity*> threats;
+            std::vector<bool> each;
+            bool operator==(const Answers&) const = default;
+        };
+        const auto ask = [&]() {
+            EntityList planets;
+            EntityList threats;
+            player.CollectThreatenedPlanets(planets, threats);
+            Answers answers{ToVector(planets), ToVector(threats), {}};
+            for (Entity* planet : {&threatened, &quiet, &enemy, &neutral})
+            {
+                answers.each.push_back(player.IsPlanetThreatened(*planet));
+            }
+            return answers;
+        };
+        const Answers plain = ask();
+        EXPECT_EQ(plain.planets, (std::vector<Entity*>{&threatened}));
+        EXPECT_EQ(plain.threats, (std::vector<Entity*>{&enemy}));
+        EXPECT_EQ(plain.each, (std::vector<bool>{true, false, false, false}));
+
+        {
+            const PlayerAIThreats::StepScope step(player.GetStepThreats());
+            EXPECT_FALSE(player.GetStepThreats().IsMade());
+            EXPECT_TRUE(ask() == plain);
+            EXPECT_TRUE(player.GetStepThreats().IsMade());
+            EXPECT_TRUE(ask() == plain);
+        }
+        EXPECT_FALSE(player.GetStepThreats().IsOpen());
+        EXPECT_TRUE(player.GetStepThreats().GetPlanets().IsEmpty());
+        g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(-1);
+        EXPECT_TRUE(ask().planets.empty());
+        EXPECT_FALSE(player.IsPlanetThreatened(threatened));
         g.m.capture.ExpectNone();
     }
 }
