@@ -650,13 +650,13 @@ namespace Kvar
     Entity* BuildPlanetModulesAI::FindNearestToAttackTarget(const EntityList& candidates) const
     {
         const IPlayer* player = GetPlayer();
-        EntityList attacks;
-        player->GetMissionManagement().CollectMissions(attacks, MissionType::AttackPlanet);
-        const auto attack = std::find_if(attacks.begin(), attacks.end(), [player](const Entity* mission) {
+        const EntityList& missions = player->GetMissionManagement().GetMissions();
+        const auto attack = std::find_if(missions.begin(), missions.end(), [player](const Entity* mission) {
             const IMission* part = mission->GetIMissionPtr();
-            return part != nullptr && part->GetTarget() != nullptr && player->IsEnemy(part->GetTarget());
+            return part->GetMissionType() == MissionType::AttackPlanet && part->GetTarget() != nullptr &&
+                   player->IsEnemy(part->GetTarget());
         });
-        if (attack == attacks.end())
+        if (attack == missions.end())
         {
             return nullptr;
         }
