@@ -110,6 +110,39 @@ namespace Kvar
             return inside + outside / speed;
         }
 
+        const Entity& PathBodyOf(const Entity& body) { return body; }
+
+        const Entity& PathBodyOf(const PathNode& node) { return *node.orbitBody; }
+
+        const GalaxyPosition& PathPositionOf(const PathNode& node) { return *node.position; }
+
+        // The weight of a step between two bodies, or between their search
+        // records (what the search took of the bodies when it met them).
+        template <class Body>
+        float PathStepCost(const Body& from, const Body& to, int costType, float hopCost,
+                           const PathFinder::TravelSpeeds& speeds)
+        {
+            if (&from == &to)
+            {
+                return 0.0f;
+            }
+            switch (costType)
+            {
+            case 0:
+                return hopCost;
+            case 1:
+                return PathPositionOf(from).GetVectorTo(PathPositionOf(to)).GetLength();
+            case 2:
+                return PathTravelTime(PathEndOf(from), PathEndOf(to), speeds, [&from, &to]() -> const Entity* {
+                    const IOrbitBody* fromBody = PathBodyOf(from).GetIOrbitBodyPtr();
+                    return fromBody != nullptr ? fromBody->GetConnectionTo(&PathBodyOf(to)) : nullptr;
+                });
+            default:
+                VerifyText(false, u"false");
+                return 0.0f;
+            }
+        }
+
         void VerifyTravelSpeeds(const PathFinder::TravelSpeeds& speeds)
         {
             VerifyText(speeds.phaseGateSpeed > 0.0f, u"speeds.phaseGateSpeed > 0.f");
@@ -557,50 +590,17 @@ namespace Kvar
     float PathFinder::GetCost(const Entity& from, const Entity& to, int costType, float hopCost,
                               const TravelSpeeds& speeds)
     {
-        if (&from == &to)
+        if (costType == 2 && &from != &to)
         {
-            return 0.0f;
-        }
-        switch (costType)
-        {
-        case 0:
-            return hopCost;
-        case 1:
-            return PathPositionOf(from).GetVectorTo(PathPositionOf(to)).GetLength();
-        case 2:
             VerifyTravelSpeeds(speeds);
-            return PathTravelTime(PathEndOf(from), PathEndOf(to), speeds, [&from, &to]() -> const Entity* {
-                const IOrbitBody* fromBody = from.GetIOrbitBodyPtr();
-                return fromBody != nullptr ? fromBody->GetConnectionTo(&to) : nullptr;
-            });
-        default:
-            VerifyText(false, u"false");
-            return 0.0f;
         }
+        return PathStepCost(from, to, costType, hopCost, speeds);
     }
 
     float PathFinder::GetNodeCost(const PathNode& from, const PathNode& to, int costType, float hopCost,
                                   const TravelSpeeds& speeds)
     {
-        if (&from == &to)
-        {
-            return 0.0f;
-        }
-        switch (costType)
-        {
-        case 0:
-            return hopCost;
-        case 1:
-            return from.position->GetVectorTo(*to.position).GetLength();
-        case 2:
-            return PathTravelTime(PathEndOf(from), PathEndOf(to), speeds, [&from, &to]() -> const Entity* {
-                const IOrbitBody* fromBody = from.orbitBody->GetIOrbitBodyPtr();
-                return fromBody != nullptr ? fromBody->GetConnectionTo(to.orbitBody) : nullptr;
-            });
-        default:
-            VerifyText(false, u"false");
-            return 0.0f;
-        }
+        return PathStepCost(from, to, costType, hopCost, speeds);
     }
 
     void PathFinder::MeetNode(PathNode& node, Entity& body, int frame)

@@ -178,9 +178,11 @@ namespace Kvar::Test
     }
 
     // On random galaxies (stars among the planets, wells of every size,
-    // doubled lanes, wormholes, unexplored bodies, with and without the
-    // research of travel between stars), every route by hops, distance and
-    // time, and every failure's code, is the first-written search's.
+    // bodies in other sectors, doubled lanes, wormholes, unexplored bodies,
+    // with and without the research of travel between stars), every step
+    // weighs the same from the search's records as from the bodies, and
+    // every route by hops, distance and time, and every failure's code, is
+    // the first-written search's.
     TEST(PathFinder, RoutesAreThoseOfTheSearchThatWeighsEveryStepOnRandomGalaxies)
     {
         constexpr int COUNT = 24;
@@ -197,6 +199,10 @@ namespace Kvar::Test
                 const float z = float(draw(20000));
                 bodies.push_back(draw(6) == 0 ? &w.Body(TestKind::Star, x, z) : &w.Planet(x, z));
                 bodies.back()->orbitBodyDefinition.hyperspaceExitRadius = float(draw(3) * draw(400));
+                if (draw(3) == 0)
+                {
+                    bodies.back()->basis.m_Position.m_SectorIndexX = draw(3) - 1;
+                }
             }
             for (int lane = 0; lane < COUNT * 2; ++lane)
             {
@@ -218,6 +224,33 @@ namespace Kvar::Test
             }
             w.world.Player(0).averageShipSpeed = float(1 + draw(20));
             w.world.Player(0).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = seed % 2 == 0;
+            // The search weighs from what it took of the bodies when it met
+            // them: the same bits as GetCost from the bodies, for every pair,
+            // kind and kind of connection (or none).
+            PathFinder::TravelSpeeds speeds;
+            speeds.subSpaceSpeed = float(1 + draw(30));
+            speeds.phaseGateSpeed = float(1 + draw(3000));
+            speeds.phaseLaneSpeed = float(1 + draw(3000));
+            speeds.betweenSystemSpeed = float(1 + draw(3000));
+            std::map<const Entity*, PathNode> met;
+            for (TestEntity* body : bodies)
+            {
+                PathFinder::MeetNode(met[body], *body, 0);
+            }
+            for (TestEntity* from : bodies)
+            {
+                for (TestEntity* to : bodies)
+                {
+                    for (const int kind : {0, 1, 2})
+                    {
+                        const float plain = PathFinder::GetCost(*from, *to, kind, 1.0f, speeds);
+                        const float weighed = PathFinder::GetNodeCost(met[from], met[to], kind, 1.0f, speeds);
+                        EXPECT_EQ(std::memcmp(&plain, &weighed, sizeof(float)), 0)
+                            << from->GetEntityID() << "->" << to->GetEntityID() << " kind " << kind << ": " << plain
+                            << " and " << weighed;
+                    }
+                }
+            }
             int found = 0;
             for (TestEntity* from : bodies)
             {
@@ -235,68 +268,6 @@ namespace Kvar::Test
             }
             // Most pairs are joined by routes of more than one step.
             EXPECT_GT(found, COUNT * COUNT);
-            w.reports.ExpectNone();
-        }
-    }
-
-    // The search weighs a step by what it took of the two bodies when it met
-    // them: for every pair of bodies of random galaxies (stars among the
-    // planets, wells of every size, bodies in other sectors, lanes, doubled
-    // lanes, wormholes and no connection at all) and every kind, that weight
-    // has the bits of GetCost's from the bodies themselves.
-    TEST(PathFinder, AStepWeighsFromTheMetRecordsAsFromTheBodies)
-    {
-        constexpr int COUNT = 16;
-        for (unsigned seed = 1; seed <= 3; ++seed)
-        {
-            SCOPED_TRACE(seed);
-            RouteFinderWorld w;
-            std::mt19937 draws(seed);
-            const auto draw = [&draws](int count) { return int(draws() % unsigned(count)); };
-            std::vector<TestEntity*> bodies;
-            for (int i = 0; i < COUNT; ++i)
-            {
-                TestEntity& body = draw(4) == 0 ? w.Body(TestKind::Star, 0.0f) : w.Planet(0.0f);
-                body.basis.m_Position = GalaxyPosition(draw(3) - 1, 0, draw(2),
-                                                       Vector3(float(draw(40000)) - 20000.0f, 0.0f,
-                                                               float(draw(40000)) - 20000.0f));
-                body.orbitBodyDefinition.hyperspaceExitRadius = float(draw(4) * draw(500));
-                bodies.push_back(&body);
-            }
-            for (int lane = 0; lane < COUNT; ++lane)
-            {
-                const int a = draw(COUNT);
-                const int b = draw(COUNT);
-                if (a != b)
-                {
-                    AddPlanetConnection(w.world, *bodies[size_t(a)], *bodies[size_t(b)],
-                                        draw(5) == 0 ? PlanetConnectionType::Wormhole : PlanetConnectionType::PhaseLane);
-                }
-            }
-            PathFinder::TravelSpeeds speeds;
-            speeds.subSpaceSpeed = float(1 + draw(30));
-            speeds.phaseGateSpeed = float(1 + draw(3000));
-            speeds.phaseLaneSpeed = float(1 + draw(3000));
-            speeds.betweenSystemSpeed = float(1 + draw(3000));
-            std::map<const Entity*, PathNode> nodes;
-            for (TestEntity* body : bodies)
-            {
-                PathFinder::MeetNode(nodes[body], *body, 7);
-            }
-            for (TestEntity* from : bodies)
-            {
-                for (TestEntity* to : bodies)
-                {
-                    for (const int kind : {0, 1, 2})
-                    {
-                        const float plain = PathFinder::GetCost(*from, *to, kind, 1.0f, speeds);
-                        const float met = PathFinder::GetNodeCost(nodes[from], nodes[to], kind, 1.0f, speeds);
-                        EXPECT_EQ(std::memcmp(&plain, &met, sizeof(float)), 0)
-                            << from->GetEntityID() << "->" << to->GetEntityID() << " kind " << kind << ": " << plain
-                            << " and " << met;
-                    }
-                }
-            }
             w.reports.ExpectNone();
         }
     }
