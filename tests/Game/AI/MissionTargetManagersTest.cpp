@@ -64,6 +64,27 @@ namespace Kvar::Test
             {
                 return *body.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
             }
+            // Player 0's planet next to player 1's, which player 0 knows as
+            // player 1's, and a quiet one of its own beyond, with a neutral
+            // planet off the quiet one.
+            struct ThreatPlanets
+            {
+                Entity& threatened;
+                Entity& quiet;
+                Entity& enemy;
+                Entity& neutral;
+            };
+            ThreatPlanets PlaceThreatPlanets()
+            {
+                ThreatPlanets planets{m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET),
+                                      m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET),
+                                      m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET),
+                                      m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET)};
+                AddExploredRoute(m.World(), 0, {&planets.quiet, &planets.threatened, &planets.enemy});
+                AddExploredRoute(m.World(), 0, {&planets.quiet, &planets.neutral});
+                Knowledge(planets.enemy).SetLastDetectedPlayerOwnerIndex(1);
+                return planets;
+            }
 
             MissionGame m;
         };
@@ -165,13 +186,7 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, StarBasesAndMinesGoOnlyToThreatenedOwnPlanetsPastTheGate)
     {
         ManagerGame g;
-        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        AddExploredRoute(g.m.World(), 0, {&quiet, &threatened, &enemy});
-        AddExploredRoute(g.m.World(), 0, {&quiet, &neutral});
-        g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(1);
+        Entity& threatened = g.PlaceThreatPlanets().threatened;
         StarBaseMissionManager starBases(g.Owner());
         MinesMissionManager mines(g.Owner());
 
@@ -207,13 +222,9 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, AStepsSharedThreatWalkAnswersAsThePlainWalkAndEndsWithTheStep)
     {
         ManagerGame g;
-        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        AddExploredRoute(g.m.World(), 0, {&quiet, &threatened, &enemy});
-        AddExploredRoute(g.m.World(), 0, {&quiet, &neutral});
-        g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(1);
+        const ManagerGame::ThreatPlanets placed = g.PlaceThreatPlanets();
+        Entity& threatened = placed.threatened;
+        Entity& enemy = placed.enemy;
         IPlayer& player = g.Player();
         struct Answers
         {
@@ -227,7 +238,7 @@ namespace Kvar::Test
             EntityList threats;
             player.CollectThreatenedPlanets(planets, threats);
             Answers answers{ToVector(planets), ToVector(threats), {}};
-            for (Entity* planet : {&threatened, &quiet, &enemy, &neutral})
+            for (Entity* planet : {&placed.threatened, &placed.quiet, &placed.enemy, &placed.neutral})
             {
                 answers.each.push_back(player.IsPlanetThreatened(*planet));
             }
@@ -247,7 +258,8 @@ namespace Kvar::Test
         }
         EXPECT_FALSE(player.GetStepThreats().IsOpen());
         EXPECT_TRUE(player.GetStepThreats().GetPlanets().IsEmpty());
-        g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(-1);
+        // The enemy's planet forgotten: nothing threatens any more.
+        g.Knowledge(enemy).SetExplored(false);
         EXPECT_TRUE(ask().planets.empty());
         EXPECT_FALSE(player.IsPlanetThreatened(threatened));
         g.m.capture.ExpectNone();
