@@ -13,8 +13,12 @@
 //    allocations of the steps; each member's share (sensor info,
 //    combat state, mission managers, each attack type, idle frigates, build
 //    and diplomacy AIs, the mission loop, quest answers) is printed after
-//    the run. Target (Release): the ten steps under 10 ms together.
+//    the run. Target (Release): the ten steps under 10 ms together. The
+//    galaxy's full checksum and the deterministic stream's state at the end
+//    show that a change for speed moved none of the computer players' choices.
 
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
@@ -28,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <string_view>
@@ -132,10 +137,13 @@ namespace Kvar
             state.counters["ownedPlanets"] = double(CountOwnedPlanets(galaxy));
             state.counters["allocationsPerTenSteps"] = double(allocations) / double(std::max(ticks, 1));
             state.counters["reports"] = double(scene.reports.count);
+            const uint32_t checkSum = galaxy.GetGalaxyCheckSum();
+            const int32_t randomState = g_Core.GetDeterministicRandomStream().GetSeed();
             std::printf("the members over %d forced ticks (ten players each); mean of the ten steps %.3f ms, largest "
                         "%.3f ms, first %.3f ms, missions %d, owned planets %d of %d:\n",
                         ticks, 1000.0 * total / double(std::max(ticks, 1)), 1000.0 * largest, 1000.0 * firstSeconds,
                         CountMissions(galaxy), CountOwnedPlanets(galaxy), galaxy.GetPlanetEntities()->Size());
+            std::printf("galaxy checksum %08x, deterministic stream state %d\n", unsigned(checkSum), int(randomState));
             forced.members.Print(total, ticks);
             scene.reports.Print();
             // Releasing the full galaxy takes minutes: what was measured is out first.

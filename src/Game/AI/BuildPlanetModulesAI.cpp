@@ -201,8 +201,8 @@ namespace Kvar
 
     bool BuildPlanetModulesAI::IsPlanetThreatened(Entity& planet, const Entity* playerEntity)
     {
-        EntityList threats;
-        return IOrbitBody::FindThreats(playerEntity, threats, planet) && !threats.IsEmpty();
+        const IPlayer* player = playerEntity != nullptr ? playerEntity->GetIPlayerPtr() : nullptr;
+        return player != nullptr && player->IsPlanetThreatened(planet);
     }
 
     bool BuildPlanetModulesAI::CanGrowSlots(const Entity& module, const Entity& planet)
@@ -650,13 +650,13 @@ namespace Kvar
     Entity* BuildPlanetModulesAI::FindNearestToAttackTarget(const EntityList& candidates) const
     {
         const IPlayer* player = GetPlayer();
-        EntityList attacks;
-        player->GetMissionManagement().CollectMissions(attacks, MissionType::AttackPlanet);
-        const auto attack = std::find_if(attacks.begin(), attacks.end(), [player](const Entity* mission) {
+        const EntityList& missions = player->GetMissionManagement().GetMissions();
+        const auto attack = std::find_if(missions.begin(), missions.end(), [player](const Entity* mission) {
             const IMission* part = mission->GetIMissionPtr();
-            return part != nullptr && part->GetTarget() != nullptr && player->IsEnemy(part->GetTarget());
+            return part->GetMissionType() == MissionType::AttackPlanet && part->GetTarget() != nullptr &&
+                   player->IsEnemy(part->GetTarget());
         });
-        if (attack == attacks.end())
+        if (attack == missions.end())
         {
             return nullptr;
         }

@@ -259,12 +259,7 @@ namespace Kvar
     int BuildShipsAI::CountMissions(int missionType) const
     {
         const IPlayer* player = GetPlayer();
-        EntityList missions;
-        if (player != nullptr)
-        {
-            player->GetMissionManagement().CollectMissions(missions, MissionType::Enum(missionType));
-        }
-        return missions.Size();
+        return player != nullptr ? player->GetMissionManagement().CountMissions(MissionType::Enum(missionType)) : 0;
     }
 
     int BuildShipsAI::Have(FrigateRoleType::Enum role) const
@@ -311,15 +306,18 @@ namespace Kvar
         if (!priority)
         {
             const IPlayer* player = GetPlayer();
-            EntityList attacks;
+            int wanted = 0;
             if (player != nullptr)
             {
-                player->GetMissionManagement().CollectMissions(attacks, MissionType::AttackPlanet);
+                for (const Entity* mission : player->GetMissionManagement().GetMissions())
+                {
+                    const IMissionAttackPlanet* attack = mission->GetIMissionAttackPlanetPtr();
+                    wanted += mission->GetIMissionPtr()->GetMissionType() == MissionType::AttackPlanet &&
+                                      attack != nullptr && attack->NeedsScout()
+                                  ? 1
+                                  : 0;
+                }
             }
-            const int wanted = int(std::count_if(attacks.begin(), attacks.end(), [](const Entity* mission) {
-                const IMissionAttackPlanet* attack = mission->GetIMissionAttackPlanetPtr();
-                return attack != nullptr && attack->NeedsScout();
-            }));
             return wanted - Have(FrigateRoleType::Scout);
         }
         int wanted = CountMissions(MissionType::Explore);
@@ -359,12 +357,13 @@ namespace Kvar
         {
             return 0;
         }
-        EntityList attacks;
-        player->GetMissionManagement().CollectAttackMissions(attacks, AIAttackType::AttackPlanet);
-        player->GetMissionManagement().CollectAttackMissions(attacks, AIAttackType::AllyRequestAttackPlanet);
-        const bool isAttacking = std::any_of(attacks.begin(), attacks.end(), [](const Entity* mission) {
+        const EntityList& missions = player->GetMissionManagement().GetMissions();
+        const bool isAttacking = std::any_of(missions.begin(), missions.end(), [](const Entity* mission) {
             const IMissionAttackPlanet* attack = mission->GetIMissionAttackPlanetPtr();
-            return attack != nullptr && attack->IsTargetEnemy() && (attack->IsRosterComplete() || attack->IsLaunched());
+            return attack != nullptr &&
+                   (attack->GetAttackType() == AIAttackType::AttackPlanet ||
+                    attack->GetAttackType() == AIAttackType::AllyRequestAttackPlanet) &&
+                   attack->IsTargetEnemy() && (attack->IsRosterComplete() || attack->IsLaunched());
         });
         if (!isAttacking)
         {
@@ -505,12 +504,13 @@ namespace Kvar
     void BuildShipsAI::AddFleetShipsForAttack(EntityList& list) const
     {
         const IPlayer* player = GetPlayer();
-        EntityList attacks;
-        player->GetMissionManagement().CollectMissions(attacks, MissionType::AttackPlanet);
-        const auto assembling = std::find_if(attacks.begin(), attacks.end(),
-                                             [](const Entity* mission) { return !mission->GetIMissionPtr()->HasRoster(); });
+        const EntityList& missions = player->GetMissionManagement().GetMissions();
+        const auto assembling = std::find_if(missions.begin(), missions.end(), [](const Entity* mission) {
+            const IMission* part = mission->GetIMissionPtr();
+            return part->GetMissionType() == MissionType::AttackPlanet && !part->HasRoster();
+        });
         EntityList picked;
-        if (assembling != attacks.end())
+        if (assembling != missions.end())
         {
             AddShipsForAttackMission(**assembling, picked);
         }

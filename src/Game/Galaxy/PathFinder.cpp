@@ -59,16 +59,32 @@ namespace Kvar
 
         bool IsStarBody(const Entity& body) { return body.GetIStarPtr() != nullptr; }
 
+        const GalaxyPosition& PathPositionOf(const Entity& body)
+        {
+            static const GalaxyPosition nowhere;
+            const ISpatial* spatial = body.GetISpatialPtr();
+            return spatial != nullptr ? spatial->GetPosition() : nowhere;
+        }
+
+        // What the travel time asks of one end of a step.
+        struct PathEnd
+        {
+            const GalaxyPosition& position;
+            float wellRadius;
+            bool isStar;
+        };
+
+        PathEnd PathEndOf(const Entity& body) { return {PathPositionOf(body), PathWellRadiusOf(body), IsStarBody(body)}; }
+
+        PathEnd PathEndOf(const PathNode& node) { return {*node.position, node.wellRadius, node.isStar}; }
+
         // connectionOf() answers from's first connection whose other end is
-        // to; it is asked only when the bodies are apart.
+        // to; it is asked only when the bodies are apart. Speeds are at least 1.
         template <class ConnectionOf>
-        float PathTravelTime(const Entity& from, const Entity& to, const PathFinder::TravelSpeeds& speeds,
+        float PathTravelTime(const PathEnd& from, const PathEnd& to, const PathFinder::TravelSpeeds& speeds,
                              ConnectionOf connectionOf)
         {
-            VerifyText(speeds.phaseGateSpeed > 0.0f, u"speeds.phaseGateSpeed > 0.f");
-            VerifyText(speeds.phaseLaneSpeed > 0.0f, u"speeds.phaseLaneSpeed > 0.f");
-            VerifyText(speeds.subSpaceSpeed > 0.0f, u"speeds.subSpaceSpeed > 0.f");
-            const float distance = ISpatial::PositionOf(&from).GetVectorTo(ISpatial::PositionOf(&to)).GetLength();
+            const float distance = from.position.GetVectorTo(to.position).GetLength();
             if (!(distance > 0.0f))
             {
                 return 0.0f;
@@ -79,7 +95,7 @@ namespace Kvar
             {
                 return 0.0f;
             }
-            const float wells = PathWellRadiusOf(from) + PathWellRadiusOf(to);
+            const float wells = from.wellRadius + to.wellRadius;
             const float inside = wells / speeds.subSpaceSpeed;
             const float outside = std::max(distance - wells, 0.0f);
             float speed = speeds.phaseLaneSpeed;
@@ -87,11 +103,51 @@ namespace Kvar
             {
                 speed = speeds.phaseGateSpeed;
             }
-            else if (IsStarBody(from) && IsStarBody(to))
+            else if (from.isStar && to.isStar)
             {
                 speed = speeds.betweenSystemSpeed;
             }
             return inside + outside / speed;
+        }
+
+        const Entity& PathBodyOf(const Entity& body) { return body; }
+
+        const Entity& PathBodyOf(const PathNode& node) { return *node.orbitBody; }
+
+        const GalaxyPosition& PathPositionOf(const PathNode& node) { return *node.position; }
+
+        // The weight of a step between two bodies, or between their search
+        // records (what the search took of the bodies when it met them).
+        template <class Body>
+        float PathStepCost(const Body& from, const Body& to, int costType, float hopCost,
+                           const PathFinder::TravelSpeeds& speeds)
+        {
+            if (&from == &to)
+            {
+                return 0.0f;
+            }
+            switch (costType)
+            {
+            case 0:
+                return hopCost;
+            case 1:
+                return PathPositionOf(from).GetVectorTo(PathPositionOf(to)).GetLength();
+            case 2:
+                return PathTravelTime(PathEndOf(from), PathEndOf(to), speeds, [&from, &to]() -> const Entity* {
+                    const IOrbitBody* fromBody = PathBodyOf(from).GetIOrbitBodyPtr();
+                    return fromBody != nullptr ? fromBody->GetConnectionTo(&PathBodyOf(to)) : nullptr;
+                });
+            default:
+                VerifyText(false, u"false");
+                return 0.0f;
+            }
+        }
+
+        void VerifyTravelSpeeds(const PathFinder::TravelSpeeds& speeds)
+        {
+            VerifyText(speeds.phaseGateSpeed > 0.0f, u"speeds.phaseGateSpeed > 0.f");
+            VerifyText(speeds.phaseLaneSpeed > 0.0f, u"speeds.phaseLaneSpeed > 0.f");
+            VerifyText(speeds.subSpaceSpeed > 0.0f, u"speeds.subSpaceSpeed > 0.f");
         }
 
         Entity* StarSystemOf(const Entity& body)
@@ -287,12 +343,26 @@ namespace Kvar
         // Nothing to do unless a body came after the start (or the galaxy never started).
         ResizeOpenNodes();
 
+        if (costType == 2)
+        {
+            VerifyTravelSpeeds(speeds);
+        }
         PathNode& start = sourceBody->GetPathNode();
-        destinationBody->GetPathNode().Reset(destination, m_CheckFrame);
-        start.Reset(source, m_CheckFrame);
+        PathNode& end = destinationBody->GetPathNode();
+        MeetNode(end, *destination, m_CheckFrame);
+        MeetNode(start, *source, m_CheckFrame);
         m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
                                   player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
-        start.f = GetCost(*destination, *source, costType, 0.0f, speeds);
+        const auto estimateOf = [&end, costType, &speeds](PathNode& node)
+        {
+            if (!node.hasEstimate)
+            {
+                node.estimate = GetNodeCost(end, node, costType, 0.0f, speeds);
+                node.hasEstimate = true;
+            }
+            return node.estimate;
+        };
+        start.f = estimateOf(start);
         start.isOpen = true;
         m_OpenNodes.Clear();
         m_OpenNodes.Push(&start);
@@ -326,7 +396,7 @@ namespace Kvar
                 PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
                 if (child.checkFrame != m_CheckFrame)
                 {
-                    child.Reset(neighbour, m_CheckFrame);
+                    MeetNode(child, *neighbour, m_CheckFrame);
                 }
                 const int code = CheckStep(params, player, from, currentEntity, *neighbour, *destination);
                 if (code != PathFindResult::Success)
@@ -345,7 +415,7 @@ namespace Kvar
                 {
                     continue;
                 }
-                const float g = current->g + GetCost(*neighbour, currentEntity, costType, 1.0f, speeds);
+                const float g = current->g + GetNodeCost(child, *current, costType, 1.0f, speeds);
                 if (isKnown && g >= child.g)
                 {
                     continue;
@@ -353,7 +423,7 @@ namespace Kvar
                 child.g = g;
                 child.isClosed = false;
                 child.parent = current;
-                child.f = g + GetCost(*destination, *neighbour, costType, 0.0f, speeds);
+                child.f = g + estimateOf(child);
                 if (child.isOpen)
                 {
                     m_OpenNodes.Reposition(child.heapIndex);
@@ -520,24 +590,24 @@ namespace Kvar
     float PathFinder::GetCost(const Entity& from, const Entity& to, int costType, float hopCost,
                               const TravelSpeeds& speeds)
     {
-        if (&from == &to)
+        if (costType == 2 && &from != &to)
         {
-            return 0.0f;
+            VerifyTravelSpeeds(speeds);
         }
-        switch (costType)
-        {
-        case 0:
-            return hopCost;
-        case 1:
-            return ISpatial::PositionOf(&from).GetVectorTo(ISpatial::PositionOf(&to)).GetLength();
-        case 2:
-            return PathTravelTime(from, to, speeds, [&from, &to]() -> const Entity* {
-                const IOrbitBody* fromBody = from.GetIOrbitBodyPtr();
-                return fromBody != nullptr ? fromBody->GetConnectionTo(&to) : nullptr;
-            });
-        default:
-            VerifyText(false, u"false");
-            return 0.0f;
-        }
+        return PathStepCost(from, to, costType, hopCost, speeds);
+    }
+
+    float PathFinder::GetNodeCost(const PathNode& from, const PathNode& to, int costType, float hopCost,
+                                  const TravelSpeeds& speeds)
+    {
+        return PathStepCost(from, to, costType, hopCost, speeds);
+    }
+
+    void PathFinder::MeetNode(PathNode& node, Entity& body, int frame)
+    {
+        node.Reset(&body, frame);
+        node.position = &PathPositionOf(body);
+        node.wellRadius = PathWellRadiusOf(body);
+        node.isStar = IsStarBody(body);
     }
 }

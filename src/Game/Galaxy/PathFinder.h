@@ -17,7 +17,10 @@
 //
 // Each body keeps its search record (PathNode), valid for the search whose
 // number it carries, with its slot in the open list while it is open, so a
-// shorter way to an open node repositions it without a scan. The open list is
+// shorter way to an open node repositions it without a scan. The record also
+// holds what weighing a step asks of the body (its position, well radius and
+// star flag, taken when the search meets it) and its estimate to the
+// destination once weighed: the search weighs the same bodies many times. The open list is
 // a heap on f without a second key, so equal f values leave it in the heap's
 // own order; its storage is sized to the galaxy's orbit bodies when a game
 // starts or loads, and a search grows it first when bodies came since, so no
@@ -89,6 +92,14 @@ namespace Kvar
         // 0 the hop cost, 1 the distance, 2 the travel time.
         static float GetCost(const Entity& from, const Entity& to, int costType, float hopCost,
                              const TravelSpeeds& speeds);
+        // GetCost between two bodies' search records, from what MeetNode
+        // took of each (the search's way to weigh, the same bits as
+        // GetCost's); speeds of at least 1 are not checked again.
+        static float GetNodeCost(const PathNode& from, const PathNode& to, int costType, float hopCost,
+                                 const TravelSpeeds& speeds);
+        // Resets the body's record for the search and takes what weighing
+        // asks of the body.
+        static void MeetNode(PathNode& node, Entity& body, int frame);
         // The open storage holds every orbit body of the galaxy; it only grows.
         // Called once the bodies are known (the start of a game, a load); a
         // search grows it again only when bodies were added since.

@@ -7,6 +7,7 @@
 namespace Kvar
 {
     class Entity;
+    class GalaxyPosition;
 
     struct PathNode
     {
@@ -21,6 +22,7 @@ namespace Kvar
             isOpen = false;
             isClosed = false;
             heapIndex = -1;
+            hasEstimate = false;
         }
 
         Entity* orbitBody = nullptr;
@@ -34,5 +36,15 @@ namespace Kvar
         // The node's slot in the open heap, -1 outside it; the heap keeps it
         // while the node is open in this search.
         int heapIndex = -1;
+        // What weighing a step to or from the body asks of it, taken when
+        // the search meets the body (PathFinder::MeetNode): a search weighs
+        // each body many times, and these cannot change while it runs.
+        const GalaxyPosition* position = nullptr;
+        float wellRadius = 0.0f;
+        bool isStar = false;
+        // The estimate from the destination, weighed once per search at its
+        // first need: a body reached again by a shorter way keeps it.
+        bool hasEstimate = false;
+        float estimate = 0.0f;
     };
 }

@@ -248,6 +248,16 @@ namespace Kvar
         }
     }
 
+    int MissionManagement::CountMissions(MissionType::Enum missionType) const
+    {
+        int count = 0;
+        for (const Entity* missionEntity : m_Missions)
+        {
+            count += missionEntity->GetIMissionPtr()->GetMissionType() == missionType ? 1 : 0;
+        }
+        return count;
+    }
+
     void MissionManagement::CollectAttackMissions(EntityList& out, AIAttackType::Enum attackType) const
     {
         for (Entity* missionEntity : m_Missions)

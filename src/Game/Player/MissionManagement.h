@@ -66,6 +66,8 @@ namespace Kvar
         // The first mission of the type aimed at the target (NULL for none).
         Entity* FindMission(const Entity* target, MissionType::Enum missionType) const;
         void CollectMissions(EntityList& out, MissionType::Enum missionType) const;
+        // How many CollectMissions would list.
+        int CountMissions(MissionType::Enum missionType) const;
         void CollectAttackMissions(EntityList& out, AIAttackType::Enum attackType) const;
         // Finishes every attack mission of the type whose target is not
         // listed; the next Update removes them.

@@ -136,6 +136,7 @@ namespace Kvar
                 members->OnStep(member, 0.0f);
             }
         };
+        const PlayerAIThreats::StepScope threats(m_StepThreats);
         hear(u"sensorInfo");
         UpdateSensorInfo(*galaxy);
         hear(u"combatState");
@@ -464,11 +465,48 @@ namespace Kvar
         {
             return;
         }
+        if (!m_StepThreats.IsOpen())
+        {
+            FindThreatenedPlanets(planets, threats, nullptr);
+            return;
+        }
+        const PlayerAIThreats& made = GetMadeStepThreats();
+        for (Entity* planet : made.GetPlanets())
+        {
+            planets.PushBack(planet);
+        }
+        for (Entity* threat : made.GetThreats())
+        {
+            threats.PushBackUnique(threat);
+        }
+    }
+
+    bool PlayerAI::IsPlanetThreatened(Entity& planet) const
+    {
+        if (m_pPlayer != nullptr && m_StepThreats.IsOpen())
+        {
+            const int answer = GetMadeStepThreats().FindAnswer(planet);
+            if (answer != -1)
+            {
+                return answer == 1;
+            }
+        }
+        EntityList threats;
+        return IOrbitBody::FindThreats(m_pOwner, threats, planet) && !threats.IsEmpty();
+    }
+
+    void PlayerAI::FindThreatenedPlanets(EntityList& planets, EntityList& threats, PlayerAIThreats* answers) const
+    {
         EntityList found;
         for (Entity* planet : m_pPlayer->GetOwnedPlanets())
         {
             found.Clear();
-            if (!IOrbitBody::FindThreats(m_pOwner, found, *planet) || found.IsEmpty())
+            const bool isThreatened = IOrbitBody::FindThreats(m_pOwner, found, *planet) && !found.IsEmpty();
+            if (answers != nullptr)
+            {
+                answers->AddPlanet(planet, isThreatened);
+            }
+            if (!isThreatened)
             {
                 continue;
             }
@@ -478,6 +516,16 @@ namespace Kvar
             }
             planets.PushBack(planet);
         }
+    }
+
+    const PlayerAIThreats& PlayerAI::GetMadeStepThreats() const
+    {
+        if (!m_StepThreats.IsMade())
+        {
+            FindThreatenedPlanets(m_StepThreats.GetPlanets(), m_StepThreats.GetThreats(), &m_StepThreats);
+            m_StepThreats.SetMade();
+        }
+        return m_StepThreats;
     }
 
     void PlayerAI::FindPlanetsNearOwnedPlanets(EntityList& planets, const IsPlanetValid& filter, bool expand) const

@@ -13,7 +13,8 @@
 // ClearOrbit, ClearOrbitForColonize, ClearOrbitForCaptureResources,
 // DefendPlanet, the idle frigates, the build AI and the diplomacy AI (those
 // only under isPlayerAIControlActive), then the missions and the quest
-// answers (also for the pirate raider without it). A lost or disabled
+// answers (also for the pirate raider without it). The members of one step
+// share one walk over the threatened planets (PlayerAIThreats). A lost or disabled
 // player releases every mission instead and, under computer control, gives
 // its ships back their automatic attack range. The step keeps no timer:
 // each member times itself against game time.
@@ -53,6 +54,7 @@
 #include "Game/Player/PlayerAICombatState.h"
 #include "Game/Player/PlayerAIStyle.h"
 #include "Game/Player/PlayerAIStyleEntry.h"
+#include "Game/Player/PlayerAIThreats.h"
 
 #include <cstdint>
 
@@ -147,8 +149,14 @@ namespace Kvar
         // known armed enemies unless includeContestedPlanets. NULL for none.
         Entity* FindClosestOwnedPlanet(const Entity* target, EntityList* route, bool allowEnemyPlanetsOnRoute,
                                        bool includeContestedPlanets) const;
-        // The owned planets with threats near them, and those threats, each once.
+        // The owned planets with threats near them, and those threats, each
+        // once; and whether threats stand near one planet. Within a step,
+        // from the step's shared walk (PlayerAIThreats).
         void CollectThreatenedPlanets(EntityList& planets, EntityList& threats) const;
+        bool IsPlanetThreatened(Entity& planet) const;
+        // What the step shares; open only while Update runs.
+        const PlayerAIThreats& GetStepThreats() const { return m_StepThreats; }
+        PlayerAIThreats& GetStepThreats() { return m_StepThreats; }
         // The filter's planets among the neighbours of the owned planets,
         // ring by ring outwards (with expand) until a ring holds some.
         // planets must be empty.
@@ -306,6 +314,11 @@ namespace Kvar
         void Transfer(IO& io);
         void UpdateCombatState();
         float MeasureAverageShipSpeed() const;
+        // The walk over the owned planets; each planet's answer is recorded
+        // too when answers is given.
+        void FindThreatenedPlanets(EntityList& planets, EntityList& threats, PlayerAIThreats* answers) const;
+        // The step's walk, made at the first question of an open step.
+        const PlayerAIThreats& GetMadeStepThreats() const;
         const Galaxy* GetOwnGalaxy() const;
 
         Entity* m_pOwner;
@@ -328,5 +341,8 @@ namespace Kvar
         BuildAI m_BuildAI;
         PlayerQuestAI m_QuestAI;
         int m_AIStyleRandomOffset = 0;
+        // Filled by the first question of a step, which may come through a
+        // const query: the step owns it, and it is empty outside the step.
+        mutable PlayerAIThreats m_StepThreats;
     };
 }

@@ -13,6 +13,7 @@
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
+#include "Game/Player/PlayerAIThreats.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
@@ -62,6 +63,27 @@ namespace Kvar::Test
             PlayerOrbitBodyInfo& Knowledge(Entity& body)
             {
                 return *body.GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(0);
+            }
+            // Player 0's planet next to player 1's, which player 0 knows as
+            // player 1's, and a quiet one of its own beyond, with a neutral
+            // planet off the quiet one.
+            struct ThreatPlanets
+            {
+                Entity& threatened;
+                Entity& quiet;
+                Entity& enemy;
+                Entity& neutral;
+            };
+            ThreatPlanets PlaceThreatPlanets()
+            {
+                ThreatPlanets planets{m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET),
+                                      m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET),
+                                      m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET),
+                                      m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET)};
+                AddExploredRoute(m.World(), 0, {&planets.quiet, &planets.threatened, &planets.enemy});
+                AddExploredRoute(m.World(), 0, {&planets.quiet, &planets.neutral});
+                Knowledge(planets.enemy).SetLastDetectedPlayerOwnerIndex(1);
+                return planets;
             }
 
             MissionGame m;
@@ -164,13 +186,7 @@ namespace Kvar::Test
     TEST(MissionTargetManagers, StarBasesAndMinesGoOnlyToThreatenedOwnPlanetsPastTheGate)
     {
         ManagerGame g;
-        Entity& threatened = g.m.Planet(0, 0.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& quiet = g.m.Planet(0, -40000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& enemy = g.m.Planet(1, 20000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        Entity& neutral = g.m.Planet(-1, -60000.0f, nullptr, MissionGame::DEFENDED_PLANET);
-        AddExploredRoute(g.m.World(), 0, {&quiet, &threatened, &enemy});
-        AddExploredRoute(g.m.World(), 0, {&quiet, &neutral});
-        g.Knowledge(enemy).SetLastDetectedPlayerOwnerIndex(1);
+        Entity& threatened = g.PlaceThreatPlanets().threatened;
         StarBaseMissionManager starBases(g.Owner());
         MinesMissionManager mines(g.Owner());
 
@@ -196,6 +212,56 @@ namespace Kvar::Test
         EXPECT_EQ(g.TargetsOf(MissionType::BuildStarBase), (std::vector<Entity*>{&threatened}));
         EXPECT_EQ(14.0f, g.MissionsOf(MissionType::BuildStarBase)[0]->GetIMissionPtr()->GetPriority());
         EXPECT_TRUE(g.MissionsOf(MissionType::BuildMines).empty());
+        g.m.capture.ExpectNone();
+    }
+
+    // One step of the computer player walks its threatened planets once and
+    // every member asks that walk: it answers as the plain walk does (the
+    // lists, and each planet, owned or not, a quiet one too), and it is gone
+    // when the step ends, so a change afterwards shows at once.
+    TEST(MissionTargetManagers, AStepsSharedThreatWalkAnswersAsThePlainWalkAndEndsWithTheStep)
+    {
+        ManagerGame g;
+        const ManagerGame::ThreatPlanets placed = g.PlaceThreatPlanets();
+        Entity& threatened = placed.threatened;
+        Entity& enemy = placed.enemy;
+        IPlayer& player = g.Player();
+        struct Answers
+        {
+            std::vector<Entity*> planets;
+            std::vector<Entity*> threats;
+            std::vector<bool> each;
+            bool operator==(const Answers&) const = default;
+        };
+        const auto ask = [&]() {
+            EntityList planets;
+            EntityList threats;
+            player.CollectThreatenedPlanets(planets, threats);
+            Answers answers{ToVector(planets), ToVector(threats), {}};
+            for (Entity* planet : {&placed.threatened, &placed.quiet, &placed.enemy, &placed.neutral})
+            {
+                answers.each.push_back(player.IsPlanetThreatened(*planet));
+            }
+            return answers;
+        };
+        const Answers plain = ask();
+        EXPECT_EQ(plain.planets, (std::vector<Entity*>{&threatened}));
+        EXPECT_EQ(plain.threats, (std::vector<Entity*>{&enemy}));
+        EXPECT_EQ(plain.each, (std::vector<bool>{true, false, false, false}));
+
+        {
+            const PlayerAIThreats::StepScope step(player.GetStepThreats());
+            EXPECT_FALSE(player.GetStepThreats().IsMade());
+            EXPECT_TRUE(ask() == plain);
+            EXPECT_TRUE(player.GetStepThreats().IsMade());
+            EXPECT_TRUE(ask() == plain);
+        }
+        EXPECT_FALSE(player.GetStepThreats().IsOpen());
+        EXPECT_TRUE(player.GetStepThreats().GetPlanets().IsEmpty());
+        // The enemy's planet forgotten: nothing threatens any more.
+        g.Knowledge(enemy).SetExplored(false);
+        EXPECT_TRUE(ask().planets.empty());
+        EXPECT_FALSE(player.IsPlanetThreatened(threatened));
         g.m.capture.ExpectNone();
     }
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -176,10 +177,12 @@ namespace Kvar::Test
         }
     }
 
-    // On random galaxies (stars among the planets, doubled lanes, wormholes,
-    // unexplored bodies, with and without the research of travel between
-    // stars), every route by hops, distance and time, and every failure's
-    // code, is the first-written search's.
+    // On random galaxies (stars among the planets, wells of every size,
+    // bodies in other sectors, doubled lanes, wormholes, unexplored bodies,
+    // with and without the research of travel between stars), every step
+    // weighs the same from the search's records as from the bodies, and
+    // every route by hops, distance and time, and every failure's code, is
+    // the first-written search's.
     TEST(PathFinder, RoutesAreThoseOfTheSearchThatWeighsEveryStepOnRandomGalaxies)
     {
         constexpr int COUNT = 24;
@@ -195,6 +198,11 @@ namespace Kvar::Test
                 const float x = float(draw(20000));
                 const float z = float(draw(20000));
                 bodies.push_back(draw(6) == 0 ? &w.Body(TestKind::Star, x, z) : &w.Planet(x, z));
+                bodies.back()->orbitBodyDefinition.hyperspaceExitRadius = float(draw(3) * draw(400));
+                if (draw(3) == 0)
+                {
+                    bodies.back()->basis.m_Position.m_SectorIndexX = draw(3) - 1;
+                }
             }
             for (int lane = 0; lane < COUNT * 2; ++lane)
             {
@@ -216,6 +224,33 @@ namespace Kvar::Test
             }
             w.world.Player(0).averageShipSpeed = float(1 + draw(20));
             w.world.Player(0).researchFlags[ResearchBoolModifierType::AllowGalaxyTravel] = seed % 2 == 0;
+            // The search weighs from what it took of the bodies when it met
+            // them: the same bits as GetCost from the bodies, for every pair,
+            // kind and kind of connection (or none).
+            PathFinder::TravelSpeeds speeds;
+            speeds.subSpaceSpeed = float(1 + draw(30));
+            speeds.phaseGateSpeed = float(1 + draw(3000));
+            speeds.phaseLaneSpeed = float(1 + draw(3000));
+            speeds.betweenSystemSpeed = float(1 + draw(3000));
+            std::map<const Entity*, PathNode> met;
+            for (TestEntity* body : bodies)
+            {
+                PathFinder::MeetNode(met[body], *body, 0);
+            }
+            for (TestEntity* from : bodies)
+            {
+                for (TestEntity* to : bodies)
+                {
+                    for (const int kind : {0, 1, 2})
+                    {
+                        const float plain = PathFinder::GetCost(*from, *to, kind, 1.0f, speeds);
+                        const float weighed = PathFinder::GetNodeCost(met[from], met[to], kind, 1.0f, speeds);
+                        EXPECT_EQ(std::memcmp(&plain, &weighed, sizeof(float)), 0)
+                            << from->GetEntityID() << "->" << to->GetEntityID() << " kind " << kind << ": " << plain
+                            << " and " << weighed;
+                    }
+                }
+            }
             int found = 0;
             for (TestEntity* from : bodies)
             {

@@ -164,9 +164,10 @@ namespace Kvar::Test
         m.capture.ExpectNone();
     }
 
-    // The look-ups go in list order; finishing attack missions off a target
-    // list leaves the next update to remove them.
-    TEST(MissionManagement, FindCollectAndFinishAttackMissionsNotTargeted)
+    // The look-ups go in list order and the counts agree with them;
+    // finishing attack missions off a target list leaves the next update to
+    // remove them.
+    TEST(MissionManagement, FindCollectCountAndFinishAttackMissionsNotTargeted)
     {
         MissionGame m{MissionGame::AttackClass::StandIn};
         Entity& planetA = m.Planet(1);
@@ -185,6 +186,10 @@ namespace Kvar::Test
         missions.CollectMissions(found, MissionType::AttackPlanet);
         EXPECT_EQ((std::vector<int>{clearA.GetEntityID(), attackB.GetEntityID(), clearB.GetEntityID()}),
                   MissionIDsOf(found));
+        // The counts are the lists' sizes.
+        EXPECT_EQ(3, missions.CountMissions(MissionType::AttackPlanet));
+        EXPECT_EQ(1, missions.CountMissions(MissionType::BuildMines));
+        EXPECT_EQ(0, missions.CountMissions(MissionType::Explore));
         found.Clear();
         missions.CollectAttackMissions(found, AIAttackType::ClearOrbit);
         EXPECT_EQ((std::vector<int>{clearA.GetEntityID(), clearB.GetEntityID()}), MissionIDsOf(found));

@@ -1,0 +1,96 @@
+#pragma once
+// What one step of a computer player knows of its threatened planets: each
+// owned planet with whether threats stand near it, the threatened ones in
+// owned-planet order and their threats, each once, in the order the walk
+// found them. The star base and mine managers and the build AI's defence
+// each ask within one step; the walk over the owned planets (a ring search
+// from each) is made at the first question and shared by the rest.
+//
+// Owner and reset: PlayerAI::Update opens it for its step (StepScope) and it
+// is closed, empty, on every way out; closed, PlayerAI answers by the plain
+// walk. Invariant: while open, the answers are those the plain walk would
+// give now. Nothing a step does moves a unit, changes an owner, what the
+// player has explored or last detected, or a connection (orders and
+// purchases only queue), and the one member that can change an alliance,
+// the diplomacy AI, runs after every member that asks.
+
+#include "Game/Entity/EntityList.h"
+
+#include <utility>
+#include <vector>
+
+namespace Kvar
+{
+    class Entity;
+
+    class PlayerAIThreats
+    {
+    public:
+        // Opens the threats for a scope, closes them at its end.
+        class StepScope
+        {
+        public:
+            explicit StepScope(PlayerAIThreats& threats) : m_Threats(threats) { m_Threats.Open(); }
+            ~StepScope() { m_Threats.Close(); }
+            StepScope(const StepScope&) = delete;
+            StepScope& operator=(const StepScope&) = delete;
+
+        private:
+            PlayerAIThreats& m_Threats;
+        };
+
+        PlayerAIThreats() = default;
+        PlayerAIThreats(const PlayerAIThreats&) = delete;
+        PlayerAIThreats& operator=(const PlayerAIThreats&) = delete;
+
+        void Open()
+        {
+            Drop();
+            m_IsOpen = true;
+        }
+        void Close()
+        {
+            Drop();
+            m_IsOpen = false;
+        }
+        bool IsOpen() const { return m_IsOpen; }
+        // Open, and the walk has been recorded.
+        bool IsMade() const { return m_IsMade; }
+
+        // Recording the walk: each owned planet in order, then SetMade.
+        void AddPlanet(Entity* planet, bool isThreatened) { m_Answers.emplace_back(planet, isThreatened); }
+        EntityList& GetPlanets() { return m_Planets; }
+        EntityList& GetThreats() { return m_Threats; }
+        void SetMade() { m_IsMade = true; }
+
+        const EntityList& GetPlanets() const { return m_Planets; }
+        const EntityList& GetThreats() const { return m_Threats; }
+        // 1 threatened, 0 not, -1 for a planet the walk did not see.
+        int FindAnswer(const Entity& planet) const
+        {
+            for (const auto& [seen, isThreatened] : m_Answers)
+            {
+                if (seen == &planet)
+                {
+                    return isThreatened ? 1 : 0;
+                }
+            }
+            return -1;
+        }
+
+    private:
+        void Drop()
+        {
+            m_IsMade = false;
+            m_Answers.clear();
+            m_Planets.Clear();
+            m_Threats.Clear();
+        }
+
+        bool m_IsOpen = false;
+        bool m_IsMade = false;
+        std::vector<std::pair<const Entity*, bool>> m_Answers;
+        EntityList m_Planets;
+        EntityList m_Threats;
+    };
+}
