@@ -2,6 +2,7 @@
 
 #include "Engine/Debug/Report.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -56,6 +57,7 @@ namespace Kvar
         {
             delete[] m_pElements;
         }
+        ReleaseHeapFreeList();
         m_ElementSize = 0;
         m_pElements = nullptr;
         m_UsedSlotCount = 0;
@@ -93,6 +95,17 @@ namespace Kvar
         m_FixedElementCount = 0;
         m_UsedSlotCount = 0;
         m_pFree = nullptr;
+        ReleaseHeapFreeList();
+    }
+
+    void Pool::ReleaseHeapFreeList()
+    {
+        while (m_pHeapFree != nullptr)
+        {
+            Node* next = ReadLink<Node>(m_pHeapFree);
+            delete[] reinterpret_cast<unsigned char*>(m_pHeapFree);
+            m_pHeapFree = next;
+        }
     }
 
     void* Pool::AllocateBytes(size_t size)
@@ -133,7 +146,16 @@ namespace Kvar
             KVAR_DEBUG_PRINT(u"*** Pool's Allocated Space has been used up.  new / delete is being used as a fallback. ***\n");
         }
         ++m_DynamicElementCount;
-        return new unsigned char[size];
+        // A returned element serves any later one: a type too large for the
+        // slots never takes one, and every heap element is made at least a
+        // slot and a link in size.
+        if (m_pHeapFree != nullptr && size <= m_ElementSize)
+        {
+            Node* element = m_pHeapFree;
+            m_pHeapFree = ReadLink<Node>(element);
+            return element;
+        }
+        return new unsigned char[std::max({size, size_t(m_ElementSize), sizeof(Node)})];
     }
 
     bool Pool::IsInBlock(const void* p) const
@@ -161,7 +183,8 @@ namespace Kvar
             --m_FixedElementCount;
             return;
         }
-        delete[] static_cast<unsigned char*>(p);
+        WriteLink(p, m_pHeapFree);
+        m_pHeapFree = static_cast<Node*>(p);
         --m_DynamicElementCount;
     }
 }

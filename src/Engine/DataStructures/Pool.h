@@ -16,7 +16,12 @@
 // further elements from the heap, tells the developer once per pool, and, when
 // it is not allowed to exceed its capacity, reports that as an assertion on
 // every such allocation. Whether an element came from the heap is decided by
-// its address alone.
+// its address alone. A heap element that comes back is kept on a second free
+// list and handed out again before the heap is asked: a pool that is full
+// and churns (a full galaxy's entity lists) would otherwise call the heap
+// for every element. Those elements go back to the heap when the pool shuts
+// down or is destroyed, so they are at most the most it ever had out beyond
+// its block.
 //
 // The pool owns its block, never the objects in it: whoever called New calls
 // Delete. A pool built with a capacity releases its block itself; one built
@@ -45,7 +50,8 @@
 // no slot is touched before it is used. A pool's capacity is the most elements
 // its owner can hold at once by design (the entity lists: 500000); a full pool
 // falls back to the heap, warning once (and asserting when overflow is not
-// allowed), and the pool checks at destruction that every element came back.
+// allowed), keeps the heap elements that come back for the next overflow, and
+// checks at destruction that every element came back.
 // UIDMap<T> maps IDs read from a saved state back to objects through an open-
 // addressing index (first registration of an ID wins; pending pointers are
 // filled in the order they were read); its registrations and pending pointers
@@ -89,6 +95,8 @@ namespace Kvar
         const unsigned char* GetElementBlock() const { return m_pElements; }
         // The last slot returned; NULL when none is waiting to be reused.
         const void* GetFreeListHead() const { return m_pFree; }
+        // The last heap element returned; NULL when none is waiting.
+        const void* GetHeapFreeListHead() const { return m_pHeapFree; }
 
         // Raw storage for one T, from the block while it lasts, else the heap.
         template <class T>
@@ -132,6 +140,7 @@ namespace Kvar
 
         void* AllocateBytes(size_t size);
         void* AllocateFromHeap(size_t size);
+        void ReleaseHeapFreeList();
         bool IsInBlock(const void* p) const;
 
         bool m_ReleaseInDestructor = false;
@@ -145,6 +154,8 @@ namespace Kvar
         // it the block is untouched.
         uint32_t m_UsedSlotCount = 0;
         Node* m_pFree = nullptr;
+        // Heap elements returned, each at least an element and a link in size.
+        Node* m_pHeapFree = nullptr;
         bool m_ShowFallbackWarning = true;
     };
 }

@@ -1,11 +1,13 @@
 #pragma once
 // AddressMap<Value>: a value per object address, for bookkeeping that every
 // created and released entity passes through (the galaxy's records, the
-// basis sample schedule's places, the buffs listed under what they hold). One flat table, open addressing with linear probing, at
-// most half full, doubling from 16 slots; an erase shifts the rest of its
-// probe run back, so no tombstones build up under steady churn. Inserting and
-// erasing allocate nothing once the table has grown, where a node map calls
-// the heap for each entry.
+// basis sample schedule's places, the buffs listed under what they hold, the
+// places of an indexed entity list's entities). One flat table, open
+// addressing with linear probing, at most half full, doubling from 16 slots;
+// an erase shifts the rest of its probe run back, so no tombstones build up
+// under steady churn. Inserting and erasing allocate nothing once the table
+// has grown, where a node map calls the heap for each entry, and Clear keeps
+// the table, so a map emptied and refilled every pass stops allocating too.
 //
 // Values move when the table grows and when an erase shifts a run, so a
 // pointer to a value lasts only until the next insert or erase. The table is
@@ -17,15 +19,34 @@
 #include "Engine/DataStructures/DynamicArray.h"
 #include "Engine/DataStructures/ScratchElement.h"
 #include "Engine/Debug/Verify.h"
-// HomeSlotOfAddress, which the indexed lists place their entities by too.
-#include "Game/Entity/IndexedEntityList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace Kvar
 {
+    // The home slot of an address in an open-addressed table of tableSize
+    // slots, a power of two of at least 2: the address fully mixed (the
+    // 64-bit finaliser of MurmurHash3), taking the top bits. A single
+    // multiplication maps objects laid out at a fixed stride in their pool
+    // to a sequence whose spacing depends on the stride: for some object
+    // sizes it fell onto runs of neighbouring slots, which linear probing
+    // then walked on every insert and erase. The slot is looked up by key
+    // only, so no order of the simulation depends on the address.
+    inline size_t HomeSlotOfAddress(const void* key, size_t tableSize)
+    {
+        uint64_t hash = uint64_t(reinterpret_cast<uintptr_t>(key));
+        hash ^= hash >> 33;
+        hash *= 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 33;
+        hash *= 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 33;
+        return size_t(hash >> (64 - std::countr_zero(tableSize)));
+    }
+
     template <class Value>
     class AddressMap
     {
@@ -74,13 +95,18 @@ namespace Kvar
             return m_Slots[int(slot)].value;
         }
 
-        // False when the key is not in the map.
-        bool Erase(const void* key)
+        // False when the key is not in the map; else its value is moved to
+        // erased, when given, before the key leaves.
+        bool Erase(const void* key, Value* erased = nullptr)
         {
             size_t hole = FindSlot(key);
             if (hole == NOT_FOUND)
             {
                 return false;
+            }
+            if (erased != nullptr)
+            {
+                *erased = std::move(m_Slots[int(hole)].value);
             }
             // Backward-shift deletion: every key of the probe run after the
             // hole that may stand in it moves up, so no run is broken.
@@ -99,6 +125,26 @@ namespace Kvar
             m_Slots[int(hole)] = Slot{};
             --m_Size;
             return true;
+        }
+
+        // Every key leaves; the table keeps its size.
+        void Clear()
+        {
+            if (m_Size != 0)
+            {
+                std::fill(m_Slots.GetData(), m_Slots.GetData() + m_Slots.Size(), Slot{});
+                m_Size = 0;
+            }
+        }
+
+        // Room for count keys, so that inserting that many grows the table
+        // at most once, here.
+        void Reserve(size_t count)
+        {
+            if (count * 2 > size_t(m_Slots.Size()))
+            {
+                Rehash(std::max<size_t>(16, std::bit_ceil(count * 2)));
+            }
         }
 
         size_t Size() const { return m_Size; }

@@ -130,6 +130,7 @@ namespace Kvar
         if constexpr (IO::IS_READING)
         {
             m_AreListsIndexed = false;
+            m_HoldsOtherKinds = false;
         }
         io.Counted(u"capitalShipRandomNameIndexCount", u"capitalShipRandomNameIndex", m_CapitalShipRandomNames);
         io.UnsignedInt(u"capitalShipNameIndex", m_CapitalShipNameIndex);
@@ -179,15 +180,16 @@ namespace Kvar
         return sum;
     }
 
-    bool PlayerEntities::IsOwnedByThisPlayer(const Entity& entity) const
+    const Entity* PlayerEntities::OwningPlayer(const Entity& entity)
     {
         const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
-        if (owner == -1 || m_pPlayer == nullptr)
-        {
-            return false;
-        }
         const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
-        return galaxy != nullptr && galaxy->GetPlayer(owner) == m_pPlayer;
+        return owner != -1 && galaxy != nullptr ? galaxy->GetPlayer(owner) : nullptr;
+    }
+
+    bool PlayerEntities::IsOwnedByThisPlayer(const Entity& entity) const
+    {
+        return m_pPlayer != nullptr && OwningPlayer(entity) == m_pPlayer;
     }
 
     void PlayerEntities::Add(EntityList& list, Entity& entity)
@@ -215,6 +217,37 @@ namespace Kvar
         {
             list->Reindex();
         }
+        NoteListedByAnyPlayer(m_pHomePlanet);
+        const EntityList* const listedByAnyPlayer[] = {&m_DetectedOrbitBodies.GetList(), &m_DetectedShips.GetList(),
+                                                       &m_TravelledWormHoleConnections, &m_PhaseGateEndPoints};
+        for (const EntityList* list : listedByAnyPlayer)
+        {
+            for (const Entity* entity : *list)
+            {
+                NoteListedByAnyPlayer(entity);
+            }
+        }
+    }
+
+    void PlayerEntities::NoteListedByAnyPlayer(const Entity* entity)
+    {
+        if (entity != nullptr && !IsListedByAnyPlayer(*entity))
+        {
+            m_HoldsOtherKinds = true;
+        }
+    }
+
+    bool PlayerEntities::IsListedByAnyPlayer(const Entity& entity)
+    {
+        return entity.GetIOrbitBodyPtr() != nullptr || entity.GetIHyperspacePtr() != nullptr ||
+               entity.GetIPlanetConnectionPtr() != nullptr;
+    }
+
+    bool PlayerEntities::MayHold(const Entity* ownerPlayer, bool listedByAnyPlayer) const
+    {
+        // Lists read but not yet checked may hold anything.
+        return listedByAnyPlayer || (ownerPlayer != nullptr && ownerPlayer == m_pPlayer) || !m_AreListsIndexed ||
+               m_HoldsOtherKinds;
     }
 
     bool PlayerEntities::Holds(const IndexedEntityList& list, const Entity& entity) const
@@ -447,6 +480,7 @@ namespace Kvar
     void PlayerEntities::AppendDetectedOrbitBody(Entity& orbitBody)
     {
         IndexReadLists();
+        NoteListedByAnyPlayer(&orbitBody);
         m_DetectedOrbitBodies.PushBack(orbitBody);
     }
 
@@ -583,6 +617,7 @@ namespace Kvar
     void PlayerEntities::SetHomePlanet(Entity* planet)
     {
         m_pHomePlanet = planet;
+        NoteListedByAnyPlayer(planet);
         if (planet != nullptr)
         {
             PostHomePlanetChanged(*planet);

@@ -11,12 +11,21 @@
 // Saved straight into the player's record (see Transfer) and part of its
 // checksum. The galaxy empties the lists before the player goes.
 //
-// Every released entity is taken off the lists of every player, so the long
-// lists (the detected bodies and ships, the owned planets, fleets, frigates,
-// capital ships and modules) know where each entity stands
-// (IndexedEntityList): it leaves, and membership is answered, without a
-// walk. A read fills them as saved; they are indexed before their first
-// change, and answer by a walk until then.
+// Every released entity is taken off the lists of every player that may
+// hold it (MayHold), so the long lists (the detected bodies and ships, the
+// owned planets, fleets, frigates, capital ships and modules) know where
+// each entity stands (IndexedEntityList): it leaves, and membership is
+// answered, without a walk. A read fills them as saved; they are indexed
+// before their first change, and answer by a walk until then.
+//
+// Only the owner lists an entity under ownership; any player may list an
+// orbit body (detected, a phase gate end point, the home planet), a ship
+// that hyperspaces (detected) or a connection (travelled). A fighter, a
+// buff or a squad is then on its owner's lists alone, which spares the
+// other players a lookup in each list for every one that goes. A read may
+// list any kind anywhere: once its pointers are resolved, a player whose
+// lists hold another kind where only those kinds belong hears of every
+// release, as before.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
@@ -51,6 +60,16 @@ namespace Kvar
         void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
         // The galaxy releases the entity: it leaves every list.
         void OnEntityRemoved(Entity& entity);
+        // The player entity that owns the entity, as the entity's galaxy
+        // (else the running one) names it; NULL for none.
+        static const Entity* OwningPlayer(const Entity& entity);
+        // Whether any player may list the entity, whoever owns it (an orbit
+        // body, a ship that hyperspaces, a connection).
+        static bool IsListedByAnyPlayer(const Entity& entity);
+        // Whether OnEntityRemoved could change anything for an entity whose
+        // owning player is ownerPlayer (NULL for none) and that answers
+        // listedByAnyPlayer (IsListedByAnyPlayer, asked once for all players).
+        bool MayHold(const Entity* ownerPlayer, bool listedByAnyPlayer) const;
 
         Entity* GetHomePlanet() const { return m_pHomePlanet; }
         // Tells the local player of a new home planet, then every owned
@@ -163,6 +182,9 @@ namespace Kvar
         void Add(IndexedEntityList& list, Entity& entity);
         // The lists of a read are indexed before their first change.
         void IndexReadLists();
+        // Notes an entity put where any player may list it that is of none
+        // of those kinds.
+        void NoteListedByAnyPlayer(const Entity* entity);
         // Whether the indexed list holds the entity: by a walk until the
         // lists of a read are indexed.
         bool Holds(const IndexedEntityList& list, const Entity& entity) const;
@@ -197,5 +219,8 @@ namespace Kvar
         unsigned int m_MaxOwnedPlanetsCount = 0;
         bool m_HasTravelledStarLane = false;
         bool m_AreListsIndexed = true;
+        // A list that any player may fill holds another kind (a read put it
+        // there): MayHold answers yes for everything.
+        bool m_HoldsOtherKinds = false;
     };
 }

@@ -537,9 +537,7 @@ namespace Kvar
         // Only the player that owned the entity and the one that owns it now
         // file it anew; every other player would only find that it is not
         // theirs, at a galaxy lookup each, for every ship a carrier builds.
-        const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
-        const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
-        const Entity* owner = ownerIndex != -1 && galaxy != nullptr ? galaxy->GetPlayer(ownerIndex) : nullptr;
+        const Entity* owner = PlayerEntities::OwningPlayer(entity);
         const EntityList* players = GetPlayerEntities();
         if (players == nullptr)
         {
@@ -558,9 +556,13 @@ namespace Kvar
 
     void PlayerSystem::OnEntityReleased(Entity& entity, int reason)
     {
+        // Only the players whose lists may hold the entity take it off them:
+        // the owner, and any player for the kinds every player may list.
+        const Entity* owner = PlayerEntities::OwningPlayer(entity);
+        const bool listedByAnyPlayer = PlayerEntities::IsListedByAnyPlayer(entity);
         ForEachPlayer([&](IPlayer& player) {
             player.PlayerAI::OnEntityReleased(entity);
-            if (reason == 1)
+            if (reason == 1 && player.PlayerEntities::MayHold(owner, listedByAnyPlayer))
             {
                 player.PlayerEntities::OnEntityRemoved(entity);
             }

@@ -102,6 +102,74 @@ namespace Kvar::Test
         }
     }
 
+    // A full pool that churns takes each heap element back and hands it out
+    // again, last returned first, before it asks the heap; a freed block
+    // slot still comes before them; the capacity check reports a reused
+    // element as it reports a new one; shutting down returns the kept
+    // elements to the heap (the leak checker of the sanitizer build sees any
+    // left).
+    TEST(Pool, AFullPoolReusesTheHeapElementsThatCameBack)
+    {
+        for (bool canExceed : {true, false})
+        {
+            ReportCapture capture;
+            Pool pool(16, 2);
+            pool.SetCanExceedMaxNumElements(canExceed);
+            void* block[2] = {pool.Allocate<Slot16>(), pool.Allocate<Slot16>()};
+            void* first = pool.Allocate<Slot16>();
+            void* second = pool.Allocate<Slot16>();
+            pool.Free(first);
+            pool.Free(second);
+            EXPECT_EQ(pool.GetHeapFreeListHead(), second);
+            EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+            EXPECT_EQ(pool.Allocate<Slot16>(), second);
+            EXPECT_EQ(pool.Allocate<Slot16>(), first);
+            EXPECT_EQ(pool.GetHeapFreeListHead(), nullptr);
+            EXPECT_EQ(pool.GetDynamicElementCount(), 2u);
+
+            pool.Free(block[1]);
+            pool.Free(first);
+            EXPECT_EQ(pool.Allocate<Slot16>(), block[1]) << "the block before the kept heap elements";
+            EXPECT_EQ(pool.Allocate<Slot16>(), first);
+            std::memset(first, 0xCD, sizeof(Slot16));
+            if (canExceed)
+            {
+                capture.Expect({FALLBACK});
+            }
+            else
+            {
+                capture.Expect({u"m_CanExceedMaxNumElements", FALLBACK, u"m_CanExceedMaxNumElements",
+                                u"m_CanExceedMaxNumElements", u"m_CanExceedMaxNumElements",
+                                u"m_CanExceedMaxNumElements"});
+            }
+            for (void* element : {block[0], block[1], first, second})
+            {
+                pool.Free(element);
+            }
+            EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+            EXPECT_NE(pool.GetHeapFreeListHead(), nullptr);
+            pool.Shutdown();
+            EXPECT_EQ(pool.GetHeapFreeListHead(), nullptr);
+            capture.ExpectNone();
+        }
+    }
+
+    // An element the heap made for a type larger than a slot serves a later
+    // slot-sized element; one made for a smaller type is still a whole slot.
+    TEST(Pool, KeptHeapElementsAreAlwaysAWholeSlot)
+    {
+        ReportCapture capture;
+        Pool pool(sizeof(Record), 0);
+        char* small = pool.New<char>('s');
+        capture.Expect({FALLBACK});
+        pool.Delete(small);
+        Record* record = pool.New<Record>();
+        EXPECT_EQ(static_cast<void*>(record), static_cast<void*>(small));
+        record->c = record;
+        pool.Delete(record);
+        capture.ExpectNone();
+    }
+
     TEST(Pool, EdgeCapacities)
     {
         ReportCapture capture;

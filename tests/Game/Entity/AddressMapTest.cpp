@@ -23,7 +23,9 @@ namespace Kvar::Test
     {
         // Keys at a pool's fixed stride, few enough that probe runs meet and
         // wrap the table's end; erases shift runs back, so every key must
-        // still be found with its own value afterwards.
+        // still be found with its own value afterwards, and an erase hands
+        // out the value its key had. A reserve rebuilds the table under the
+        // keys half way; a clear empties it once, keeping its size.
         ReportCapture capture;
         for (size_t stride : {size_t(8), size_t(48), size_t(4096)})
         {
@@ -33,10 +35,27 @@ namespace Kvar::Test
             std::mt19937 draw{uint32_t(stride)};
             for (int step = 0; step < 20000; ++step)
             {
+                if (step == 10000)
+                {
+                    map.Reserve(600);
+                }
+                if (step == 15000)
+                {
+                    map.Clear();
+                    model.clear();
+                    EXPECT_EQ(map.Find(&block[0]), nullptr);
+                }
                 const void* key = &block[stride * (draw() % 300)];
                 if (draw() % 3 == 0)
                 {
-                    EXPECT_EQ(map.Erase(key), model.erase(key) == 1);
+                    Cell erased{-1};
+                    const auto listed = model.find(key);
+                    EXPECT_EQ(map.Erase(key, &erased), listed != model.end());
+                    EXPECT_EQ(erased.value, listed != model.end() ? listed->second : -1);
+                    if (listed != model.end())
+                    {
+                        model.erase(listed);
+                    }
                 }
                 else
                 {

@@ -15,9 +15,12 @@
 #include "Support/TestRoutes.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestWorld.h"
+#include "Support/TextBody.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Kvar
@@ -61,6 +64,24 @@ namespace Kvar
         private:
             static inline int m_NextID = 500;
         };
+
+        // A player's own record alone, as its saved lists show it.
+        class PlayerListsRecord final : public Archivable
+        {
+        public:
+            explicit PlayerListsRecord(PlayerEntities& player) : m_Player(player) {}
+            void Read(Archive&) override {}
+            void Write(Archive& archive) override { m_Player.PlayerEntities::Write(archive); }
+
+        private:
+            PlayerEntities& m_Player;
+        };
+
+        std::string SavedLists(PlayerEntities& player)
+        {
+            PlayerListsRecord record(player);
+            return Kvar::Test::WriteTextBody(record, u"PlayerEntities");
+        }
 
         TestEntity& Extractor(Kvar::Test::TestWorld& world, TestEntity& planet)
         {
@@ -407,6 +428,124 @@ namespace Kvar
         EXPECT_EQ(0, player.CountOwnedPlanetModules(Role::REFINERY, false));
         EXPECT_EQ(1, player.CountOwnedFunctionalModules(Slot::Tactical));
         EXPECT_EQ(1, player.CountOwnedFunctionalModules(Slot::Civilian));
+        capture.ExpectNone();
+    }
+
+    // A release reaches only the players that may hold the entity (its
+    // owner, and every player for orbit bodies, hyperspacing ships and
+    // connections). Two worlds play one random script of ownership changes,
+    // detections, travelled wormholes, phase gates, home planets and
+    // releases: one releases through the player system, the other takes the
+    // entity off every player's lists; every player's saved lists agree
+    // after every release.
+    TEST(PlayerEntities, ARemovalHeardByTheHoldersAgreesWithOneHeardByEveryPlayer)
+    {
+        Kvar::Test::ReportCapture capture;
+        constexpr int PLAYERS = 4;
+        constexpr unsigned KINDS[] = {
+            TestKind::Planet,
+            TestKind::Star,
+            TestKind::Frigate,
+            TestKind::Frigate | TestKind::Hyperspace,
+            TestKind::CapitalShip | TestKind::Hyperspace,
+            TestKind::Fighter,
+            TestKind::Connection,
+            TestKind::Squad,
+        };
+        Kvar::Test::TestWorld fast(PLAYERS);
+        Kvar::Test::TestWorld walked(PLAYERS);
+        std::vector<TestEntity*> fastEntities;
+        std::vector<TestEntity*> walkedEntities;
+        for (int i = 0; i < 48; ++i)
+        {
+            fastEntities.push_back(&fast.Create(KINDS[i % std::size(KINDS)]));
+            walkedEntities.push_back(&walked.Create(KINDS[i % std::size(KINDS)]));
+        }
+        std::vector<bool> released(fastEntities.size(), false);
+        uint32_t seed = 2024;
+        const auto draw = [&seed](uint32_t bound) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % bound;
+        };
+        int releases = 0;
+        int heldByOthers = 0;
+        for (int step = 0; step < 1500; ++step)
+        {
+            const size_t index = draw(uint32_t(fastEntities.size()));
+            const int player = int(draw(PLAYERS));
+            const uint32_t action = draw(7);
+            if (released[index])
+            {
+                continue;
+            }
+            for (int w = 0; w < 2; ++w)
+            {
+                Kvar::Test::TestWorld& world = w == 0 ? fast : walked;
+                TestEntity& entity = *(w == 0 ? fastEntities : walkedEntities)[index];
+                PlayerEntities& lists = world.Player(player);
+                const bool isBody = entity.GetIOrbitBodyPtr() != nullptr;
+                switch (action)
+                {
+                case 0:
+                case 1:
+                    entity.SetPlayerIndex(player, 0);
+                    break;
+                case 2:
+                    if (isBody)
+                    {
+                        lists.AppendDetectedOrbitBody(entity);
+                    }
+                    else if (entity.GetIHyperspacePtr() != nullptr)
+                    {
+                        lists.AppendDetectedShip(entity);
+                    }
+                    break;
+                case 3:
+                    if (entity.GetIPlanetConnectionPtr() != nullptr)
+                    {
+                        lists.AddTravelledWormHole(entity);
+                    }
+                    else if (isBody)
+                    {
+                        lists.AddPhaseGateEndPoint(entity);
+                    }
+                    break;
+                case 4:
+                    if (entity.GetIPlanetPtr() != nullptr)
+                    {
+                        lists.SetHomePlanet(&entity);
+                    }
+                    break;
+                default:
+                    if (w == 1)
+                    {
+                        for (int p = 0; p < PLAYERS; ++p)
+                        {
+                            const bool owns = entity.GetPlayerIndex() == p;
+                            const std::string before = SavedLists(world.Player(p));
+                            world.Player(p).OnEntityRemoved(entity);
+                            heldByOthers += !owns && SavedLists(world.Player(p)) != before ? 1 : 0;
+                        }
+                    }
+                    // In the walked world the entity is off every list
+                    // already; the rest of the release is the same in both.
+                    world.playerSystem.OnEntityReleased(entity, 1);
+                    released[index] = true;
+                    break;
+                }
+            }
+            if (released[index])
+            {
+                ++releases;
+            }
+            for (int p = 0; p < PLAYERS; ++p)
+            {
+                ASSERT_EQ(SavedLists(fast.Player(p)), SavedLists(walked.Player(p)))
+                    << "player " << p << " after step " << step;
+            }
+        }
+        EXPECT_GT(releases, 20);
+        EXPECT_GT(heldByOthers, 5) << "the script lets other players hold what goes";
         capture.ExpectNone();
     }
 }
