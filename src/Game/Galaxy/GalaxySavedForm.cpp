@@ -404,6 +404,7 @@ namespace Kvar
         m_pContents->systems.orders.PostLoad();
         m_pContents->systems.abilities.PostLoad();
         m_pContents->systems.planets.PostLoad();
+        m_pContents->systems.stars.PostLoad();
         m_pContents->systems.squads.PostLoad();
         BuffSystem& buffs = m_pContents->systems.buffs;
         ForEachEntity([&buffs](Entity& entity) { buffs.ListLoadedBuffs(entity); });

@@ -132,6 +132,7 @@ namespace Kvar
         }
         orbit.AddEntity(entity);
         planets.AddEntity(entity);
+        stars.AddEntity(entity);
         if (entity.GetIOrderPtr() != nullptr && isAlive)
         {
             orders.AddEntity(entity);

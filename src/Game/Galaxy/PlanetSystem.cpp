@@ -55,40 +55,6 @@ namespace Kvar
             }
         }
 
-        bool RalliesAt(const Entity& planet, const Entity& target)
-        {
-            const IShipBuilder* builder = planet.GetIShipBuilderPtr();
-            for (int player = 0; builder != nullptr && player < MAX_NORMAL_PLAYERS; ++player)
-            {
-                const IShipBuilder::RallyPointInfo* rally = builder->GetRallyPoint(player);
-                if (rally != nullptr && rally->rallyTarget == &target)
-                {
-                    return true;
-                }
-            }
-            return false;
-        }
-
-        void DropRallyPoints(Entity& planet, Entity& target)
-        {
-            if (IShipBuilder* builder = planet.GetIShipBuilderPtr())
-            {
-                builder->ClearRallyPointsTo(target);
-            }
-        }
-
-        void NoteRallyTargets(Entity& planet, TargetHolders& notes)
-        {
-            const IShipBuilder* builder = planet.GetIShipBuilderPtr();
-            for (int player = 0; builder != nullptr && player < MAX_NORMAL_PLAYERS; ++player)
-            {
-                if (const IShipBuilder::RallyPointInfo* rally = builder->GetRallyPoint(player))
-                {
-                    notes.Note(planet, rally->rallyTarget);
-                }
-            }
-        }
-
         bool ExtractsFrom(const Entity& asteroid, const Entity& extractor)
         {
             const IResourceAsteroid* resource = asteroid.GetIResourceAsteroidPtr();
@@ -121,7 +87,7 @@ namespace Kvar
 
     PlanetSystem::PlanetSystem(Galaxy& galaxy)
         : m_Galaxy(galaxy)
-        , m_RallyHolders(galaxy, EntityType::Planet, &RalliesAt, &NoteRallyTargets)
+        , m_RallyHolders(galaxy, EntityType::Planet)
         , m_ExtractorHolders(galaxy, EntityType::ResourceAsteroid, &ExtractsFrom, &NoteAsteroidExtractor)
     {
     }
@@ -146,9 +112,11 @@ namespace Kvar
 
     void PlanetSystem::NoteRallyTarget(Entity& builder, const Entity* target)
     {
+        // Planets and stars build ships; each kind notes its own.
         if (PlanetSystem* system = PlanetSystemOf(builder, target))
         {
             system->m_RallyHolders.Note(builder, target);
+            builder.GetGalaxy()->GetSystems()->stars.NoteRallyTarget(builder, target);
         }
     }
 
@@ -247,7 +215,7 @@ namespace Kvar
                 }
             }
         }
-        m_RallyHolders.Visit(entity, false, &DropRallyPoints);
+        m_RallyHolders.DropTarget(entity);
         // A dead extractor keeps its asteroid until it is released.
         if (released)
         {

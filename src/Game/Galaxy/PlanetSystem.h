@@ -12,6 +12,7 @@
 // registration and after a load. Module constructors and asteroids
 // themselves are few and leave their planets by a walk.
 
+#include "Game/Galaxy/RallyTargetHolders.h"
 #include "Game/Galaxy/TargetHolders.h"
 
 namespace Kvar
@@ -34,7 +35,7 @@ namespace Kvar
         void AddEntity(Entity& entity);
         // After a load: every planet's rally targets and every asteroid's extractor.
         void PostLoad();
-        // The ship builder took a rally target, the asteroid an extractor;
+        // The ship builder (a planet or a star) took a rally target, the asteroid an extractor;
         // a NULL one is ignored, and so is a holder outside a started galaxy.
         static void NoteRallyTarget(Entity& builder, const Entity* target);
         static void NoteExtractor(Entity& asteroid, const Entity* extractor);
@@ -50,7 +51,7 @@ namespace Kvar
 
     private:
         Galaxy& m_Galaxy;
-        TargetHolders m_RallyHolders;
+        RallyTargetHolders m_RallyHolders;
         TargetHolders m_ExtractorHolders;
     };
 }

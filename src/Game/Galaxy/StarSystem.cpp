@@ -2,12 +2,17 @@
 
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
-#include "Game/Entity/Interfaces/IShipBuilder.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/PlanetSystem.h"
 
 namespace Kvar
 {
+    StarSystem::StarSystem(Galaxy& galaxy)
+        : m_Galaxy(galaxy)
+        , m_RallyHolders(galaxy, EntityType::Star)
+    {
+    }
+
     void StarSystem::Update()
     {
         const EntityList* stars = m_Galaxy.GetStarEntities();
@@ -21,17 +26,11 @@ namespace Kvar
         }
     }
 
-    void StarSystem::RemoveEntity(Entity& entity)
+    void StarSystem::AddEntity(Entity& entity)
     {
-        if (const EntityList* stars = m_Galaxy.GetStarEntities())
+        if (entity.GetIStarPtr() != nullptr)
         {
-            for (Entity* star : *stars)
-            {
-                if (IShipBuilder* builder = star->GetIShipBuilderPtr())
-                {
-                    builder->ClearRallyPointsTo(entity);
-                }
-            }
+            m_RallyHolders.NoteHeld(entity);
         }
     }
 }

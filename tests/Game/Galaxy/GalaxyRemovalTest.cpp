@@ -44,6 +44,8 @@
 #include "Game/Entity/Types/ResourceAsteroidDef.h"
 #include "Game/Entity/Types/Squad.h"
 #include "Game/Entity/Types/SquadDef.h"
+#include "Game/Entity/Types/Star.h"
+#include "Game/Entity/Types/StarDef.h"
 #include "Game/Galaxy/Galaxy.h"
 #include "Game/Galaxy/GalaxySystems.h"
 #include "Game/Player/IPlayer.h"
@@ -186,9 +188,11 @@ namespace Kvar::Test
                 records.Register<Fleet, FleetDef>(EntityType::Fleet);
                 records.Register<Formation, FormationDef>(EntityType::Formation);
                 records.Register<Kvar::Player, PlayerDef>(EntityType::Player);
+                records.Register<Star, StarDef>(EntityType::Star);
                 records.Register<PlanetModuleOrbit_Refinery, PlanetModuleOrbit_RefineryDef>(
                     EntityType::PlanetModuleRefinery);
                 records.Add<PlayerDef>(EntityType::Player, u"RaceA");
+                records.Add<StarDef>(EntityType::Star, u"StarA");
                 PlanetDef& planet = records.Add<PlanetDef>(EntityType::Planet, u"PlanetA");
                 planet.orbitBodyDef.hyperspaceExitRadius = 3000.0f;
                 planet.orbitBodyDef.moveAreaRadius = 6000.0f;
@@ -494,11 +498,11 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
-    // Ship factories rally at ships and planets and asteroids name their
-    // extractors, by a random script of rally orders, attachments and
-    // releases: after each release every planet's rally points and every
-    // asteroid's extractor are what a walk of every planet and asteroid
-    // letting go of the released ship leaves. The script goes on in a galaxy
+    // Ship factories (planets and stars) rally at ships and planets and
+    // asteroids name their extractors, by a random script of rally orders,
+    // attachments and releases: after each release every factory's rally
+    // points and every asteroid's extractor are what a walk of every
+    // factory and asteroid letting go of the released ship leaves. The script goes on in a galaxy
     // loaded from a save taken midway, whose holders were read, not told.
     TEST_F(GalaxyRemovalTest, RallyPointsAndExtractorsLetGoOfAReleasedShipAsAWalkWould)
     {
@@ -522,18 +526,22 @@ namespace Kvar::Test
         {
             ships.push_back(&galaxy->Make<Frigate>(u"FrigateA"));
         }
+        // The factories: the planets, then two stars.
+        std::vector<Entity*> factories = planets;
+        factories.push_back(&galaxy->Make<Star>(u"StarA"));
+        factories.push_back(&galaxy->Make<Star>(u"StarA"));
         galaxy->FlushCreatedEntities();
         capture.TakeAll();
 
-        // Every planet's ten rally targets, then every asteroid's extractor;
+        // Every factory's ten rally targets, then every asteroid's extractor;
         // addresses are only compared.
         const auto held = [&] {
             std::vector<const Entity*> targets;
-            for (const Entity* planet : planets)
+            for (const Entity* factory : factories)
             {
                 for (int player = 0; player < MAX_NORMAL_PLAYERS; ++player)
                 {
-                    targets.push_back(planet->GetIShipBuilderPtr()->GetRallyPoint(player)->rallyTarget);
+                    targets.push_back(factory->GetIShipBuilderPtr()->GetRallyPoint(player)->rallyTarget);
                 }
             }
             for (const Entity* asteroid : asteroids)
@@ -557,7 +565,7 @@ namespace Kvar::Test
                     Entity* target = choice < SHIPS             ? ships[size_t(choice)]
                                      : choice < SHIPS + PLANETS ? planets[size_t(choice - SHIPS)]
                                                                 : nullptr;
-                    IShipBuilder& builder = *planets[size_t(pick(PLANETS))]->GetIShipBuilderPtr();
+                    IShipBuilder& builder = *factories[size_t(pick(int(factories.size())))]->GetIShipBuilderPtr();
                     if (action < 2)
                     {
                         builder.SetRallyTarget(player, target, player);
@@ -595,7 +603,7 @@ namespace Kvar::Test
         ASSERT_TRUE(LoadGalaxy(saved, loaded));
         // The records' planets have no mesh: the load says so.
         capture.TakeAll();
-        for (std::vector<Entity*>* entities : {&planets, &asteroids, &ships})
+        for (std::vector<Entity*>* entities : {&planets, &factories, &asteroids, &ships})
         {
             for (Entity*& entity : *entities)
             {
