@@ -14,10 +14,8 @@
 // purchases only queue), and the one member that can change an alliance,
 // the diplomacy AI, runs after every member that asks.
 
+#include "Game/Entity/AddressMap.h"
 #include "Game/Entity/EntityList.h"
-
-#include <utility>
-#include <vector>
 
 namespace Kvar
 {
@@ -58,7 +56,7 @@ namespace Kvar
         bool IsMade() const { return m_IsMade; }
 
         // Recording the walk: each owned planet in order, then SetMade.
-        void AddPlanet(Entity* planet, bool isThreatened) { m_Answers.emplace_back(planet, isThreatened); }
+        void AddPlanet(Entity* planet, bool isThreatened);
         EntityList& GetPlanets() { return m_Planets; }
         EntityList& GetThreats() { return m_Threats; }
         void SetMade() { m_IsMade = true; }
@@ -66,30 +64,15 @@ namespace Kvar
         const EntityList& GetPlanets() const { return m_Planets; }
         const EntityList& GetThreats() const { return m_Threats; }
         // 1 threatened, 0 not, -1 for a planet the walk did not see.
-        int FindAnswer(const Entity& planet) const
-        {
-            for (const auto& [seen, isThreatened] : m_Answers)
-            {
-                if (seen == &planet)
-                {
-                    return isThreatened ? 1 : 0;
-                }
-            }
-            return -1;
-        }
+        int FindAnswer(const Entity& planet) const;
 
     private:
-        void Drop()
-        {
-            m_IsMade = false;
-            m_Answers.clear();
-            m_Planets.Clear();
-            m_Threats.Clear();
-        }
+        void Drop();
 
         bool m_IsOpen = false;
         bool m_IsMade = false;
-        std::vector<std::pair<const Entity*, bool>> m_Answers;
+        // Each seen planet's answer: a step asks it for each planet it weighs.
+        AddressMap<bool> m_Answers;
         EntityList m_Planets;
         EntityList m_Threats;
     };
