@@ -16,6 +16,11 @@ namespace Kvar::Test
 {
     // Host and two players through the relay, each issuing commands: the
     // game starts, runs to its end on all three, and every checksum agrees.
+    // A pause is a toggle, and a relay host runs hundreds of ticks ahead of
+    // its players: two players' pauses close together in their ticks could
+    // reach the host while the other's still holds and undo it. The second
+    // player pauses long after the first, whose pause stops the host's grants
+    // (and so the second player) until it is resumed.
     TEST(HeadlessRelay, AGameThroughTheLobbysRelayAgreesOnEveryChecksum)
     {
         ReportCapture reports;
@@ -27,8 +32,8 @@ namespace Kvar::Test
         const int lobbyPort = server.Start();
         ASSERT_NE(0, lobbyPort);
         const HeadlessGameData data;
-        const std::vector<std::string> common = {"--game", "Relayed", "--data", data.GetFolder(), "--ticks", "240",
-                                                 "--report-every", "20", "--idle-ms", "2"};
+        const std::vector<std::string> common = {"--game", "Relayed", "--data", data.GetFolder(), "--ticks", "1500",
+                                                 "--report-every", "125", "--idle-ms", "2"};
         const auto arguments = [&](std::vector<std::string> own) {
             own.insert(own.end(), common.begin(), common.end());
             return own;
@@ -54,7 +59,7 @@ namespace Kvar::Test
                                  HeadlessPlayerProcess::TIME_LIMIT_SECONDS, serve))
             << a.GetOutput() << a.Process().GetErrors();
         ASSERT_TRUE(b.Start(arguments({"--lobby-join", std::to_string(lobbyPort), "--account", "AccountB", "--name",
-                                       "PilotB", "--script", data.WriteScript("b.txt", "140 pause 5\n")}),
+                                       "PilotB", "--script", data.WriteScript("b.txt", "1000 pause 5\n")}),
                             0, {{"KVAR_LOBBY_PASSWORD", "PasswordB"}}));
 
         const bool isOver = WatchPlayers({&host, &a, &b}, [&] { return HaveAllEnded({&host, &a, &b}); },
@@ -67,7 +72,7 @@ namespace Kvar::Test
             // Each plays the slot it joined: the host the first, then in the order they came.
             const std::string slot = " slot " + std::to_string(player == &host ? 0 : player == &a ? 1 : 2) + "\n";
             EXPECT_NE(std::string::npos, player->GetOutput().find(slot));
-            EXPECT_TRUE(player->HasSaid("finished 240"));
+            EXPECT_TRUE(player->HasSaid("finished 1500"));
         }
         for (HeadlessPlayerProcess* player : {&host, &a, &b})
         {
