@@ -82,13 +82,16 @@ namespace Kvar
     {
     public:
         // Entry 0 sums the non-negative values of one type, entry 1 the negative ones.
-        struct BuffFloatPerConstraint : public FixedArray<float, 2>
+        // A plain pair rather than a FixedArray of two: a container holds one
+        // per modifier type, and a virtual destructor in each made every
+        // unit's destruction walk the whole table (a dozen cache lines of a
+        // fighter that is otherwise never read again). ResetModifiers sets
+        // both entries before anything reads them.
+        struct BuffFloatPerConstraint
         {
-            BuffFloatPerConstraint()
-            {
-                (*this)[0] = 0.0f;
-                (*this)[1] = 0.0f;
-            }
+            float& operator[](int i) { return sums[i]; }
+            float operator[](int i) const { return sums[i]; }
+            float sums[2];
         };
 
         explicit IBuffContainer(Entity* ownerEntity);
