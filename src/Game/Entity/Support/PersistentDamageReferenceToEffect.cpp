@@ -16,6 +16,10 @@ namespace Kvar
 
     PersistentDamageReferenceToEffect::~PersistentDamageReferenceToEffect()
     {
+        if (m_numHeld == 0)
+        {
+            return;
+        }
         for (int i = 0; i < MAX_NUM_DEFINITIONS; ++i)
         {
             VerifyText(m_effectsPerDef[i].Size() == 0, u"m_effectsPerDef.At(i).Size() == 0");
@@ -34,6 +38,7 @@ namespace Kvar
                 if (static_cast<EffectWithReference*>(effects[k]) == effect)
                 {
                     effects.RemoveAt(effects.Begin() + k);
+                    --m_numHeld;
                     return;
                 }
             }
@@ -53,6 +58,7 @@ namespace Kvar
             return;
         }
         m_effectsPerDef[definitionIndex].Add(effect);
+        ++m_numHeld;
         effect->SetReference(this);
     }
 
@@ -65,6 +71,7 @@ namespace Kvar
         EffectVector& effects = m_effectsPerDef[definitionIndex];
         AttachedEffect* oldest = effects[0];
         effects.RemoveAt(effects.Begin());
+        --m_numHeld;
         StopAndLetGo(oldest, this);
     }
 
@@ -81,13 +88,14 @@ namespace Kvar
 
     void PersistentDamageReferenceToEffect::Clear()
     {
-        for (int i = 0; i < MAX_NUM_DEFINITIONS; ++i)
+        for (int i = 0; i < MAX_NUM_DEFINITIONS && m_numHeld != 0; ++i)
         {
             EffectVector& effects = m_effectsPerDef[i];
             while (!effects.IsEmpty())
             {
                 AttachedEffect* effect = effects[effects.Size() - 1];
                 effects.RemoveAt(effects.End() - 1);
+                --m_numHeld;
                 StopAndLetGo(effect, this);
             }
         }
@@ -99,15 +107,5 @@ namespace Kvar
                                                                              : 0;
     }
 
-    bool PersistentDamageReferenceToEffect::IsEmpty() const
-    {
-        for (int i = 0; i < MAX_NUM_DEFINITIONS; ++i)
-        {
-            if (!m_effectsPerDef[i].IsEmpty())
-            {
-                return false;
-            }
-        }
-        return true;
-    }
+    bool PersistentDamageReferenceToEffect::IsEmpty() const { return m_numHeld == 0; }
 }

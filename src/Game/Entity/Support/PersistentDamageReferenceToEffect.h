@@ -47,6 +47,10 @@ namespace Kvar
         bool IsEmpty() const;
 
     private:
+        // The effects held under every definition together. Most units never
+        // show damage effects: with none held, clearing and destroying the
+        // holder read this count alone, not the six vectors' lines.
+        int m_numHeld = 0;
         FixedArray<EffectVector, MAX_NUM_DEFINITIONS> m_effectsPerDef;
     };
 }

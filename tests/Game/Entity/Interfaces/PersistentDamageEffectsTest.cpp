@@ -205,6 +205,35 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // The holder counts what it holds and clears an empty one without a look
+    // at its vectors: effects wound down and then taken again still all end
+    // with the unit.
+    TEST_F(PersistentDamageEffectsTest, EffectsTakenAgainAfterSomeWoundDownAllEndWithTheUnit)
+    {
+        TestEntity& unit = Unit(0.0f);
+        Hit(unit, 20);
+        ASSERT_EQ(Held(unit), (std::vector<int>{4, 1, 0}));
+        unit.SetCurrentHullPoints(100.0f);
+        world.Tick();
+        ASSERT_EQ(Held(unit), (std::vector<int>{3, 0, 0}));
+        unit.SetCurrentHullPoints(0.0f);
+        Hit(unit, 20);
+        ASSERT_EQ(Held(unit), (std::vector<int>{4, 1, 0}));
+
+        unit.deathDuration = 100.0f;
+        unit.SetIsDead();
+        world.Tick();
+        EXPECT_EQ(Held(unit), (std::vector<int>{0, 0, 0}));
+        for (const AttachedEffect* effect : Pooled())
+        {
+            EXPECT_TRUE(effect->m_IsStopped);
+            EXPECT_EQ(nullptr, effect->GetReference());
+        }
+        EffectSystems::RenderAll();
+        EXPECT_TRUE(Pooled().empty());
+        capture.ExpectNone();
+    }
+
     TEST_F(PersistentDamageEffectsTest, AUnitBeingReleasedGetsNoNewEffect)
     {
         TestEntity& unit = Unit(0.0f);
