@@ -712,7 +712,13 @@ namespace Kvar
 
     void Galaxy::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
     {
-        GetContents().systems.OnEntityOwnerChanged(entity, oldPlayerIndex);
+        // An entity created and not yet registered (a carrier's new fighter
+        // takes its owner there) is in no system's list and no lookup finds
+        // it, so no attacker can hold it: the attackers are not asked.
+        GalaxyContents& contents = GetContents();
+        const GalaxyContents::Record* found = contents.records.Find(&entity);
+        const bool isWaitingForRegistration = found != nullptr && found->isCreated;
+        contents.systems.OnEntityOwnerChanged(entity, oldPlayerIndex, !isWaitingForRegistration);
         // An orbit body's child is filed again by every player's knowledge
         // of the body, under its new owner.
         const IChild* child = entity.GetIChildPtr();

@@ -227,9 +227,12 @@ namespace Kvar
         }
     }
 
-    void GalaxySystems::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex)
+    void GalaxySystems::OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex, bool isListed)
     {
-        attack.OnTargetInvalidated(entity);
+        if (isListed)
+        {
+            attack.OnTargetInvalidated(entity);
+        }
         // A module not yet placed at a planet has no planet to recount it.
         const IPlanetModule* module = entity.GetIPlanetModulePtr();
         if (module != nullptr && module->GetPlanet() != nullptr)

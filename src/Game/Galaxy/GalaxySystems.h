@@ -69,7 +69,9 @@ namespace Kvar
         // Released: the entity leaves the galaxy; otherwise it has just died
         // and leaves only the systems of the living.
         void RemoveEntityFromSystems(Entity& entity, bool released);
-        void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex);
+        // isListed: the entity is registered (or in no record), so the
+        // attackers may hold it.
+        void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex, bool isListed);
         void OnEntityLostTargetability(Entity& entity);
         void OnAllianceChangedAttackSystem() { attack.ValidateTargets(); }
         void OnAllianceChangedOrbitSystem() { orbit.RefreshOrbitBodyInfos(); }

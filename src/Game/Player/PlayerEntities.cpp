@@ -359,6 +359,14 @@ namespace Kvar
         }
     }
 
+    bool PlayerEntities::IsListedByOwner(const Entity& entity)
+    {
+        return entity.GetICapitalShipPtr() != nullptr || entity.GetIFrigatePtr() != nullptr ||
+               entity.GetITradePortPtr() != nullptr || entity.GetIPlanetModulePtr() != nullptr ||
+               entity.GetIPlanetPtr() != nullptr || entity.GetIFleetPtr() != nullptr ||
+               entity.GetIStarBasePtr() != nullptr;
+    }
+
     void PlayerEntities::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
     {
         IndexReadLists();

@@ -58,6 +58,10 @@ namespace Kvar
 
         // The entity's owner index changed from previousOwnerIndex.
         void OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex);
+        // Whether an owner lists the kind (capital ships, frigates, trade
+        // ports, modules, planets, fleets, star bases): an owner change of
+        // any other kind (a fighter, a buff, a weapon) changes no list.
+        static bool IsListedByOwner(const Entity& entity);
         // The galaxy releases the entity: it leaves every list.
         void OnEntityRemoved(Entity& entity);
         // The player entity that owns the entity, as the entity's galaxy

@@ -537,6 +537,12 @@ namespace Kvar
         // Only the player that owned the entity and the one that owns it now
         // file it anew; every other player would only find that it is not
         // theirs, at a galaxy lookup each, for every ship a carrier builds.
+        // A kind no owner lists (every fighter a carrier builds) refiles
+        // nothing.
+        if (!PlayerEntities::IsListedByOwner(entity))
+        {
+            return;
+        }
         const Entity* owner = PlayerEntities::OwningPlayer(entity);
         const EntityList* players = GetPlayerEntities();
         if (players == nullptr)

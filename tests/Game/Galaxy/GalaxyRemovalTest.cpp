@@ -249,6 +249,24 @@ namespace Kvar::Test
                 capture.TakeAll();
             }
 
+            // Normal players 0 to count - 1, computer-run, registered.
+            void MakePlayers(int count)
+            {
+                PlayerSystem& players = *galaxy->GetPlayerSystem();
+                PlayerSetup setup;
+                for (int player = 0; player < count; ++player)
+                {
+                    setup.GetSlot(player).status = PlayerSetupSlotStatus::AI;
+                }
+                players.SetPlayerSetup(setup);
+                for (int player = 0; player < count; ++player)
+                {
+                    players.CreateNormalPlayer(player, u"RaceA");
+                }
+                players.OnPlayersCreated();
+                galaxy->FlushCreatedEntities();
+            }
+
             // Released and flushed: nothing finds it by ID and no list holds it.
             void ExpectGone(const Entity* gone, int id)
             {
@@ -708,6 +726,48 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // An entity made in a tick takes its owner before the flush registers it.
+    // The owner's lists hear of it then (a frigate is owned from the start);
+    // a kind no owner lists (a carrier's new fighter) changes no player's
+    // lists. Either is registered by the flush as usual, and a later change
+    // of side still reaches the players.
+    TEST_F(GalaxyRemovalTest, AnOwnerChangeBeforeRegistrationFilesOnlyWhatAnOwnerLists)
+    {
+        MakePlayers(2);
+        const PlayerEntities& first = *galaxy->GetPlayer(0)->GetIPlayerPtr();
+        const PlayerEntities& second = *galaxy->GetPlayer(1)->GetIPlayerPtr();
+        const auto owned = [](const PlayerEntities& player) {
+            const EntityList& frigates = player.GetOwnedFrigates();
+            return std::vector<const Entity*>(frigates.begin(), frigates.end());
+        };
+        capture.TakeAll();
+
+        Entity& frigate = *galaxy->CreateEntity(EntityDefName(u"FrigateA"));
+        frigate.GetIPlayerOwnedPtr()->SetPlayerIndex(1, 0);
+        EXPECT_EQ(owned(first), std::vector<const Entity*>{});
+        EXPECT_EQ(owned(second), std::vector<const Entity*>{&frigate});
+
+        Entity& fighter = *galaxy->CreateEntity(EntityDefName(u"FighterA"));
+        const uint32_t firstSum = first.GetCheckSum();
+        const uint32_t secondSum = second.GetCheckSum();
+        fighter.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
+        EXPECT_EQ(firstSum, first.GetCheckSum());
+        EXPECT_EQ(secondSum, second.GetCheckSum());
+        EXPECT_EQ(nullptr, galaxy->GetEntityByID(fighter.GetEntityID()));
+
+        galaxy->FlushCreatedEntities();
+        EXPECT_EQ(&fighter, galaxy->GetEntityByID(fighter.GetEntityID()));
+        EXPECT_EQ(owned(second), std::vector<const Entity*>{&frigate});
+        const EntityList& attackers = galaxy->GetSystems()->attack.GetAttackerList();
+        EXPECT_TRUE(std::find(attackers.begin(), attackers.end(), &fighter) != attackers.end());
+        EXPECT_TRUE(std::find(attackers.begin(), attackers.end(), &frigate) != attackers.end());
+
+        frigate.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
+        EXPECT_EQ(owned(first), std::vector<const Entity*>{&frigate});
+        EXPECT_EQ(owned(second), std::vector<const Entity*>{});
+        capture.ExpectNone();
+    }
+
     // The wells' and the players' lists know where each entity stands, so a
     // leaving ship is taken out without a walk: a random script of moves
     // between wells, changes of owner, detection passes and releases, the
@@ -720,19 +780,7 @@ namespace Kvar::Test
         constexpr int PLAYERS = 2;
         constexpr int PLANETS = 3;
         constexpr int SHIPS = 12;
-        PlayerSystem& players = *galaxy->GetPlayerSystem();
-        PlayerSetup setup;
-        for (int player = 0; player < PLAYERS; ++player)
-        {
-            setup.GetSlot(player).status = PlayerSetupSlotStatus::AI;
-        }
-        players.SetPlayerSetup(setup);
-        for (int player = 0; player < PLAYERS; ++player)
-        {
-            players.CreateNormalPlayer(player, u"RaceA");
-        }
-        players.OnPlayersCreated();
-        galaxy->FlushCreatedEntities();
+        MakePlayers(PLAYERS);
         std::vector<Entity*> planets;
         std::vector<Entity*> ships;
         for (int i = 0; i < PLANETS; ++i)
