@@ -475,7 +475,6 @@ namespace Kvar
         {
             Entity* entity = *contents.createdEntities.Begin();
             contents.createdEntities.PopFront();
-            contents.records.Insert(entity).isCreated = false;
             AddEntityToSystems(*entity);
         }
     }
@@ -483,7 +482,10 @@ namespace Kvar
     void Galaxy::AddEntityToSystems(Entity& entity)
     {
         GalaxyContents& contents = GetContents();
+        // One look-up serves the whole registration: the record leaves the
+        // created state here too.
         GalaxyContents::Record& record = contents.records.Insert(&entity);
+        record.isCreated = false;
         if (!VerifyText(record.type >= 0 && record.type < EntityType::EnumSize, u"i < MAX_SIZE"))
         {
             record.type = EntityType::Ability;
