@@ -221,8 +221,8 @@ namespace Kvar::Test
     // is known to stand before them. Random scripts of adds, removes (often
     // of the oldest, one after another) and ticks against the plain rule
     // kept by index: a removal keeps both cursors' indices, the end wraps to
-    // the first; the fast pass visits a quarter of the list a tick, the slow
-    // pass three.
+    // the first; the fast pass visits a quarter of the list a tick (its
+    // fraction carried, dropped when the list empties), the slow pass three.
     TEST(EntityStaggerUpdater, CursorsFollowRandomScriptsAsThePlainIndexRuleDoes)
     {
         ReportCapture capture;
@@ -286,6 +286,8 @@ namespace Kvar::Test
                         {
                             *cursor = listed.empty() ? -1 : *cursor == int(listed.size()) ? 0 : *cursor;
                         }
+                        // An emptied list drops the carried fraction.
+                        fastCount = listed.empty() ? 0.0f : fastCount;
                     }
                 }
                 else
