@@ -51,7 +51,7 @@ namespace Kvar
         // One pass visits each entity at most once, however large a count a
         // saved game carried in (compared as a float: it need not fit an int).
         const int visits = count <= 0.0f ? 0 : count >= float(size) ? size : int(count);
-        Visit(m_FastCursor, *m_pFastCallback, visits);
+        Visit(m_FastCursor, m_FastCursorAtLeast, *m_pFastCallback, visits);
         m_FastUpdateEntityCount -= count;
     }
 
@@ -71,11 +71,11 @@ namespace Kvar
         {
             count = 0;
         }
-        Visit(m_SlowCursor, *m_pSlowCallback, count);
+        Visit(m_SlowCursor, m_SlowCursorAtLeast, *m_pSlowCallback, count);
     }
 
-    void EntityStaggerUpdater::Visit(EntityList::ConstIterator& cursor, EntityStaggerUpdateCallback& callback,
-                                     int count)
+    void EntityStaggerUpdater::Visit(EntityList::ConstIterator& cursor, uint64_t& atLeast,
+                                     EntityStaggerUpdateCallback& callback, int count)
     {
         for (int i = 0; i < count && cursor != entities.end(); ++i)
         {
@@ -84,8 +84,19 @@ namespace Kvar
             if (cursor == entities.end())
             {
                 cursor = entities.begin();
+                atLeast = 0;
             }
         }
+    }
+
+    bool EntityStaggerUpdater::IsOnOrBehind(const CursorPlace& place, uint64_t order)
+    {
+        if (*place.atLeast >= order)
+        {
+            return true;
+        }
+        *place.atLeast = entities.GetOrder(**place.cursor);
+        return *place.atLeast >= order;
     }
 
     void EntityStaggerUpdater::AddEntity(Entity* entity)
@@ -101,6 +112,8 @@ namespace Kvar
         {
             m_SlowCursor = entities.begin();
             m_FastCursor = entities.begin();
+            m_SlowCursorAtLeast = 0;
+            m_FastCursorAtLeast = 0;
         }
     }
 
@@ -112,20 +125,23 @@ namespace Kvar
             return;
         }
         // A cursor before the removed entity keeps its entity; one on or
-        // behind it keeps its index, which then names the entity after its own.
-        for (EntityList::ConstIterator* cursor : {&m_SlowCursor, &m_FastCursor})
+        // behind it keeps its index, which then names the entity after its
+        // own, numbered higher: its bound still holds.
+        const CursorPlace places[] = {{&m_SlowCursor, &m_SlowCursorAtLeast}, {&m_FastCursor, &m_FastCursorAtLeast}};
+        for (const CursorPlace& place : places)
         {
-            if (*cursor != entities.end() && entities.GetOrder(**cursor) >= removed)
+            if (*place.cursor != entities.end() && IsOnOrBehind(place, removed))
             {
-                ++*cursor;
+                ++*place.cursor;
             }
         }
         entities.Erase(*entity);
-        for (EntityList::ConstIterator* cursor : {&m_SlowCursor, &m_FastCursor})
+        for (const CursorPlace& place : places)
         {
-            if (*cursor == entities.end())
+            if (*place.cursor == entities.end())
             {
-                *cursor = entities.begin();
+                *place.cursor = entities.begin();
+                *place.atLeast = 0;
             }
         }
         if (entities.IsEmpty())
@@ -171,6 +187,8 @@ namespace Kvar
         Verify(fastReadIndex < entities.Size());
         m_SlowCursor = CursorAt(slowReadIndex);
         m_FastCursor = CursorAt(fastReadIndex);
+        m_SlowCursorAtLeast = 0;
+        m_FastCursorAtLeast = 0;
         slowReadIndex = -1;
         fastReadIndex = -1;
     }

@@ -20,10 +20,20 @@
 // keeps each cursor's index, so a cursor on or behind the removed entity
 // moves one entity further (to the first at the end). An entity is listed at
 // most once, and leaves without a walk of the list.
+//
+// Whether a cursor is on or behind a leaving entity is a comparison of list
+// numbers (IndexedEntityList::GetOrder). Each cursor keeps a number known to
+// be at most its entity's (CursorPlace::atLeast): a cursor only moves toward
+// higher numbers until it wraps, where the bound is reset to 0. A leaving
+// entity numbered at most the bound is known to be at or before the cursor
+// without looking the cursor's entity up, as when the oldest of many go one
+// after another; otherwise the cursor's number is looked up and kept.
 
 #include "Engine/Archive/Archivable.h"
 #include "Game/Entity/EntityList.h"
 #include "Game/Entity/IndexedEntityList.h"
+
+#include <cstdint>
 
 namespace Kvar
 {
@@ -70,10 +80,21 @@ namespace Kvar
         int GetSlowCursorIndex() const { return IndexOf(m_SlowCursor); }
 
     private:
+        struct CursorPlace
+        {
+            EntityList::ConstIterator* cursor;
+            // At most the list number of the cursor's entity; 0: unknown.
+            uint64_t* atLeast;
+        };
+
         void UpdateFast(bool updateAll);
         void UpdateSlow(bool updateAll);
         // Visits count entities from the cursor, wrapping at the end.
-        void Visit(EntityList::ConstIterator& cursor, EntityStaggerUpdateCallback& callback, int count);
+        void Visit(EntityList::ConstIterator& cursor, uint64_t& atLeast, EntityStaggerUpdateCallback& callback,
+                   int count);
+        // Whether the cursor stands on or behind the entity numbered order;
+        // a number looked up is kept as the cursor's bound.
+        bool IsOnOrBehind(const CursorPlace& place, uint64_t order);
         int IndexOf(const EntityList::ConstIterator& cursor) const;
         // The cursor at the index, or at the first entity for one outside the list.
         EntityList::ConstIterator CursorAt(int index) const;
@@ -86,6 +107,8 @@ namespace Kvar
         IndexedEntityList entities;
         EntityList::ConstIterator m_SlowCursor;
         EntityList::ConstIterator m_FastCursor;
+        uint64_t m_SlowCursorAtLeast = 0;
+        uint64_t m_FastCursorAtLeast = 0;
         float m_FastUpdateEntityCount = 0.0f;
         int slowReadIndex = -1;
         int fastReadIndex = -1;

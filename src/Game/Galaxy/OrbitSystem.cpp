@@ -151,7 +151,11 @@ namespace Kvar
         // Whatever its gravity says now: an orbiter whose pull ended since
         // it was listed must not outlive its release in the list.
         m_orbitersAffectedByGravity.Erase(entity);
-        m_OrbitBodies.Erase(entity);
+        // Being an orbit body is the entity's kind, which never changes.
+        if (entity.GetIOrbitBodyPtr() != nullptr)
+        {
+            m_OrbitBodies.Erase(entity);
+        }
         if (entity.GetIHyperspacePtr() == nullptr || !m_shipsInHyperspace.Erase(entity))
         {
             return;

@@ -60,12 +60,19 @@ namespace Kvar
     {
         // A heap of the holders still to visit, the lowest list number on top.
         const auto later = [](const Holder& a, const Holder& b) { return a.order > b.order; };
+        const uint64_t targetOrder = includeTarget ? GetOrder(&target) : 0;
+        // Most entities that leave were never taken as a target: with no
+        // notes and no own place there is nothing to visit and nothing to prune.
+        if (targetOrder == 0 && !m_Notes.contains(&target))
+        {
+            return;
+        }
         std::vector<Holder> nested;
         std::vector<Holder>& pending = m_Visiting == 0 ? m_Pending : nested;
         pending.clear();
-        if (const uint64_t order = includeTarget ? GetOrder(&target) : 0)
+        if (targetOrder != 0)
         {
-            pending.push_back({&target, order});
+            pending.push_back({&target, targetOrder});
         }
         uint64_t last = 0;
         std::size_t taken = 0;

@@ -11,7 +11,9 @@
 // then. A note may outlive its pointer: visiting a holder that no longer
 // holds the target costs one call that finds nothing to drop. Notes are
 // pruned when a target's notes have doubled and after each visit of them, so
-// they stay within twice the real holders. Notes name holders by their list
+// they stay within twice the real holders. Most entities that leave were
+// never taken: one lookup finds no notes, and nothing is visited or pruned.
+// Notes name holders by their list
 // number (IndexedEntityList::GetOrder, Galaxy::GetTypeListOrder), so a
 // holder that left is known without reading it.
 //

@@ -195,7 +195,7 @@ namespace Kvar
         }
     }
 
-    void MissionManagement::OnEntityRemoved(Entity& entity)
+    void MissionManagement::ForgetRemovedEntity(Entity& entity)
     {
         const IMissionRosterMember* member = entity.GetIMissionRosterMemberPtr();
         for (Entity* missionEntity : m_Missions)

@@ -60,7 +60,14 @@ namespace Kvar
         void ReleaseAllMissions();
 
         // An entity leaves the galaxy: it leaves every roster and target.
-        void OnEntityRemoved(Entity& entity);
+        // Inline for the many players that have no mission.
+        void OnEntityRemoved(Entity& entity)
+        {
+            if (!m_Missions.IsEmpty())
+            {
+                ForgetRemovedEntity(entity);
+            }
+        }
         void ClearTarget(const Entity& entity);
 
         // The first mission of the type aimed at the target (NULL for none).
@@ -82,6 +89,7 @@ namespace Kvar
         void PostLoad();
 
     private:
+        void ForgetRemovedEntity(Entity& entity);
         int GetOwnerIndex() const;
         // Creates and starts a mission for the owner itself.
         Entity* StartOwnMission(const char16_t* definitionName, Entity* target, float priority);

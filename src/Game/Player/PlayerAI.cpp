@@ -645,8 +645,6 @@ namespace Kvar
 
     void PlayerAI::ForgetMissionTarget(Entity& entity) { m_MissionManagement.ClearTarget(entity); }
 
-    void PlayerAI::OnEntityReleased(Entity& entity) { m_MissionManagement.OnEntityRemoved(entity); }
-
     void PlayerAI::ReleaseReferences()
     {
         m_MissionManagement.ReleaseAllMissions();

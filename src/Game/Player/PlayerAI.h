@@ -279,7 +279,8 @@ namespace Kvar
         // The entity can no longer be targeted: no mission aims at it.
         virtual void ForgetMissionTarget(Entity& entity);
         // Missions drop the entity from their rosters and targets.
-        virtual void OnEntityReleased(Entity& entity);
+        // Inline: every release asks it of every player, most of whom have no mission.
+        virtual void OnEntityReleased(Entity& entity) { m_MissionManagement.OnEntityRemoved(entity); }
         // At shut-down: every mission and every sent quest is released.
         virtual void ReleaseReferences();
         // After a load's fix-ups: saved missions and quests that found no entity go.

@@ -59,6 +59,15 @@ namespace Kvar
             const IChild* child = entity.GetIChildPtr();
             return child != nullptr ? child->GetOrbitBody() : nullptr;
         }
+
+        // The kinds the owned lists are filled with.
+        bool IsCapitalShip(const Entity& entity) { return entity.GetICapitalShipPtr() != nullptr; }
+        bool IsFrigate(const Entity& entity) { return entity.GetIFrigatePtr() != nullptr; }
+        bool IsFleet(const Entity& entity) { return entity.GetIFleetPtr() != nullptr; }
+        bool IsPlanet(const Entity& entity) { return entity.GetIPlanetPtr() != nullptr; }
+        bool IsTradePort(const Entity& entity) { return entity.GetITradePortPtr() != nullptr; }
+        bool IsPlanetModule(const Entity& entity) { return entity.GetIPlanetModulePtr() != nullptr; }
+        bool IsStarBase(const Entity& entity) { return entity.GetIStarBasePtr() != nullptr; }
     }
 
     PlayerEntities::~PlayerEntities()
@@ -131,6 +140,7 @@ namespace Kvar
         {
             m_AreListsIndexed = false;
             m_HoldsOtherKinds = false;
+            m_OwnedHoldOtherKinds = false;
         }
         io.Counted(u"capitalShipRandomNameIndexCount", u"capitalShipRandomNameIndex", m_CapitalShipRandomNames);
         io.UnsignedInt(u"capitalShipNameIndex", m_CapitalShipNameIndex);
@@ -217,6 +227,25 @@ namespace Kvar
         {
             list->Reindex();
         }
+        // The owned lists are filled by kind (OnEntityOwnerChanged, the star
+        // base's trade port); a read may have put any kind in any of them.
+        const struct
+        {
+            const EntityList* list;
+            bool (*isKind)(const Entity&);
+        } ownedLists[] = {
+            {&m_OwnedCapitalShips.GetList(), &IsCapitalShip}, {&m_OwnedFrigates.GetList(), &IsFrigate},
+            {&m_OwnedFleets.GetList(), &IsFleet},             {&m_OwnedPlanets.GetList(), &IsPlanet},
+            {&m_OwnedTradePorts, &IsTradePort},               {&m_OwnedPlanetModules.GetList(), &IsPlanetModule},
+            {&m_OwnedStarBases, &IsStarBase},
+        };
+        for (const auto& owned : ownedLists)
+        {
+            for (const Entity* entity : *owned.list)
+            {
+                m_OwnedHoldOtherKinds = m_OwnedHoldOtherKinds || entity == nullptr || !owned.isKind(*entity);
+            }
+        }
         NoteListedByAnyPlayer(m_pHomePlanet);
         const EntityList* const listedByAnyPlayer[] = {&m_DetectedOrbitBodies.GetList(), &m_DetectedShips.GetList(),
                                                        &m_TravelledWormHoleConnections, &m_PhaseGateEndPoints};
@@ -241,13 +270,6 @@ namespace Kvar
     {
         return entity.GetIOrbitBodyPtr() != nullptr || entity.GetIHyperspacePtr() != nullptr ||
                entity.GetIPlanetConnectionPtr() != nullptr;
-    }
-
-    bool PlayerEntities::MayHold(const Entity* ownerPlayer, bool listedByAnyPlayer) const
-    {
-        // Lists read but not yet checked may hold anything.
-        return listedByAnyPlayer || (ownerPlayer != nullptr && ownerPlayer == m_pPlayer) || !m_AreListsIndexed ||
-               m_HoldsOtherKinds;
     }
 
     bool PlayerEntities::Holds(const IndexedEntityList& list, const Entity& entity) const
@@ -440,32 +462,57 @@ namespace Kvar
         }
     }
 
+    // Each list is asked only for the kinds it may hold: a fighter or a
+    // weapon would otherwise cost a lookup in every long list, each in its
+    // own table, for every one that goes.
     void PlayerEntities::OnEntityRemoved(Entity& entity)
     {
         IndexReadLists();
         Entity* removed = &entity;
-        m_DetectedOrbitBodies.Erase(entity);
-        m_DetectedShips.Erase(entity);
-        m_TravelledWormHoleConnections.RemoveIfPresent(removed);
-        m_PhaseGateEndPoints.RemoveIfPresent(removed);
-        if (m_pHomePlanet == removed)
+        if (m_HoldsOtherKinds || IsListedByAnyPlayer(entity))
         {
-            m_pHomePlanet = nullptr;
+            m_DetectedOrbitBodies.Erase(entity);
+            m_DetectedShips.Erase(entity);
+            m_TravelledWormHoleConnections.RemoveIfPresent(removed);
+            m_PhaseGateEndPoints.RemoveIfPresent(removed);
+            if (m_pHomePlanet == removed)
+            {
+                m_pHomePlanet = nullptr;
+            }
         }
         if (!IsOwnedByThisPlayer(entity))
         {
             return;
         }
-        m_OwnedCapitalShips.Erase(entity);
-        m_OwnedFrigates.Erase(entity);
-        m_OwnedFleets.Erase(entity);
-        m_OwnedPlanets.Erase(entity);
-        RemoveTradePort(entity);
-        if (m_OwnedPlanetModules.Contains(entity))
+        const bool anyKind = m_OwnedHoldOtherKinds;
+        if (anyKind || IsCapitalShip(entity))
+        {
+            m_OwnedCapitalShips.Erase(entity);
+        }
+        if (anyKind || IsFrigate(entity))
+        {
+            m_OwnedFrigates.Erase(entity);
+        }
+        if (anyKind || IsFleet(entity))
+        {
+            m_OwnedFleets.Erase(entity);
+        }
+        if (anyKind || IsPlanet(entity))
+        {
+            m_OwnedPlanets.Erase(entity);
+        }
+        if (anyKind || IsTradePort(entity))
+        {
+            RemoveTradePort(entity);
+        }
+        if ((anyKind || IsPlanetModule(entity)) && m_OwnedPlanetModules.Contains(entity))
         {
             RemoveModule(entity);
         }
-        m_OwnedStarBases.RemoveIfPresent(removed);
+        if (anyKind || IsStarBase(entity))
+        {
+            m_OwnedStarBases.RemoveIfPresent(removed);
+        }
     }
 
     void PlayerEntities::ClearDetected()

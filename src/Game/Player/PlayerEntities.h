@@ -22,10 +22,11 @@
 // orbit body (detected, a phase gate end point, the home planet), a ship
 // that hyperspaces (detected) or a connection (travelled). A fighter, a
 // buff or a squad is then on its owner's lists alone, which spares the
-// other players a lookup in each list for every one that goes. A read may
-// list any kind anywhere: once its pointers are resolved, a player whose
-// lists hold another kind where only those kinds belong hears of every
-// release, as before.
+// other players a lookup in each list for every one that goes; its owner
+// looks it up only in the owned lists of its kinds. A read may list any kind
+// anywhere: once its pointers are resolved, a player whose lists hold
+// another kind where only those kinds belong hears of every release and
+// looks in every list, as before.
 
 #include "Engine/Archive/Archivable.h"
 #include "Engine/DataStructures/FixedVector.h"
@@ -73,7 +74,13 @@ namespace Kvar
         // Whether OnEntityRemoved could change anything for an entity whose
         // owning player is ownerPlayer (NULL for none) and that answers
         // listedByAnyPlayer (IsListedByAnyPlayer, asked once for all players).
-        bool MayHold(const Entity* ownerPlayer, bool listedByAnyPlayer) const;
+        // Inline: every release asks it of every player. Lists read but not
+        // yet checked may hold anything.
+        bool MayHold(const Entity* ownerPlayer, bool listedByAnyPlayer) const
+        {
+            return listedByAnyPlayer || (ownerPlayer != nullptr && ownerPlayer == m_pPlayer) || !m_AreListsIndexed ||
+                   m_HoldsOtherKinds;
+        }
 
         Entity* GetHomePlanet() const { return m_pHomePlanet; }
         // Tells the local player of a new home planet, then every owned
@@ -226,5 +233,8 @@ namespace Kvar
         // A list that any player may fill holds another kind (a read put it
         // there): MayHold answers yes for everything.
         bool m_HoldsOtherKinds = false;
+        // An owned list holds another kind than the one it is filled with (a
+        // read put it there): a release then asks every owned list.
+        bool m_OwnedHoldOtherKinds = false;
     };
 }

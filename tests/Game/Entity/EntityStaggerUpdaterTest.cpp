@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +214,103 @@ namespace Kvar::Test
 
         setup.updater.RemoveEntity(&added);
         EXPECT_EQ(2, setup.updater.GetEntityCount()) << "an entity not listed changes nothing";
+        capture.ExpectNone();
+    }
+
+    // The cursors skip the lookup of their own entity while a leaving one
+    // is known to stand before them. Random scripts of adds, removes (often
+    // of the oldest, one after another) and ticks against the plain rule
+    // kept by index: a removal keeps both cursors' indices, the end wraps to
+    // the first; the fast pass visits a quarter of the list a tick (its
+    // fraction carried, dropped when the list empties), the slow pass three.
+    TEST(EntityStaggerUpdater, CursorsFollowRandomScriptsAsThePlainIndexRuleDoes)
+    {
+        ReportCapture capture;
+        constexpr int MARKERS = 40;
+        for (uint32_t seed = 1; seed <= 6; ++seed)
+        {
+            SCOPED_TRACE(seed);
+            UpdaterRig setup(0);
+            for (int i = 0; i < MARKERS; ++i)
+            {
+                setup.markers.push_back(std::make_unique<Marker>(i));
+            }
+            setup.updater.SetFastPeriod(4);
+            setup.updater.SetFastCallback(&setup.fast);
+            setup.updater.SetSlowInterval(1);
+            setup.updater.SetSlowMaxCount(3);
+            setup.updater.SetSlowCallback(&setup.slow);
+            std::vector<int> listed;
+            int slow = -1;
+            int fast = -1;
+            float fastCount = 0.0f;
+            const auto visit = [&listed](int& cursor, int count) {
+                std::vector<int> visits;
+                for (int i = 0; i < count; ++i)
+                {
+                    visits.push_back(listed[size_t(cursor)]);
+                    cursor = (cursor + 1) % int(listed.size());
+                }
+                return visits;
+            };
+            std::mt19937 draws(seed);
+            const auto pick = [&draws](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(draws)); };
+            for (int step = 0; step < 600; ++step)
+            {
+                const int action = pick(10);
+                if (action < 3)
+                {
+                    const int number = pick(MARKERS);
+                    const bool isListed = std::find(listed.begin(), listed.end(), number) != listed.end();
+                    setup.updater.AddEntity(setup.markers[size_t(number)].get());
+                    if (!isListed)
+                    {
+                        if (listed.empty())
+                        {
+                            slow = 0;
+                            fast = 0;
+                        }
+                        listed.push_back(number);
+                    }
+                }
+                else if (action < 7)
+                {
+                    // The oldest half the time; sometimes one not listed.
+                    const int number = action < 5 && !listed.empty() ? listed.front() : pick(MARKERS);
+                    setup.updater.RemoveEntity(setup.markers[size_t(number)].get());
+                    const auto found = std::find(listed.begin(), listed.end(), number);
+                    if (found != listed.end())
+                    {
+                        listed.erase(found);
+                        for (int* cursor : {&slow, &fast})
+                        {
+                            *cursor = listed.empty() ? -1 : *cursor == int(listed.size()) ? 0 : *cursor;
+                        }
+                        // An emptied list drops the carried fraction.
+                        fastCount = listed.empty() ? 0.0f : fastCount;
+                    }
+                }
+                else
+                {
+                    setup.Tick(step);
+                    const int size = int(listed.size());
+                    fastCount += float(size) / 4.0f;
+                    const float count = std::trunc(fastCount);
+                    const int fastVisits = count <= 0.0f ? 0 : count >= float(size) ? size : int(count);
+                    fastCount -= count;
+                    EXPECT_EQ(visit(fast, fastVisits), setup.fast.TakeVisits()) << "step " << step;
+                    EXPECT_EQ(visit(slow, std::min(size, 3)), setup.slow.TakeVisits()) << "step " << step;
+                }
+                ASSERT_EQ(slow, setup.updater.GetSlowCursorIndex()) << "step " << step;
+                ASSERT_EQ(fast, setup.updater.GetFastCursorIndex()) << "step " << step;
+                std::vector<int> inUpdater;
+                for (const Entity* entity : setup.updater.GetEntities())
+                {
+                    inUpdater.push_back(entity->GetEntityID());
+                }
+                ASSERT_EQ(listed, inUpdater) << "step " << step;
+            }
+        }
         capture.ExpectNone();
     }
 

@@ -936,4 +936,158 @@ namespace Kvar::Test
         EXPECT_GT(releasedFromWells, 20);
         capture.ExpectNone();
     }
+
+    // A player looks a leaving entity up only in the lists its kinds may
+    // stand on: a random script of owner changes, detection passes and
+    // releases of frigates, fighters, planets and trade ports, the second
+    // half in a galaxy loaded from a save taken midway (its lists indexed
+    // after the load). After a release no list of any player holds the
+    // entity and every other entry stays where it stood, as a look in every
+    // list would leave them; after an owner change only its owner lists it
+    // under ownership.
+    TEST_F(GalaxyRemovalTest, PlayersLetGoOfEveryKindOfLeavingEntityAsAWalkWould)
+    {
+        constexpr int PLAYERS = 3;
+        PlayerSystem& players = *galaxy->GetPlayerSystem();
+        PlayerSetup setup;
+        for (int player = 0; player < PLAYERS; ++player)
+        {
+            setup.GetSlot(player).status = PlayerSetupSlotStatus::AI;
+        }
+        players.SetPlayerSetup(setup);
+        for (int player = 0; player < PLAYERS; ++player)
+        {
+            players.CreateNormalPlayer(player, u"RaceA");
+        }
+        players.OnPlayersCreated();
+        galaxy->FlushCreatedEntities();
+        const char16_t* const kinds[] = {u"FrigateA", u"FighterA", u"PlanetA", u"PortA"};
+        constexpr int EACH = 4;
+        std::mt19937 draws(11);
+        const auto pick = [&draws](int count) { return int(std::uniform_int_distribution<int>(0, count - 1)(draws)); };
+        const auto giveTo = [](Entity& entity, int owner) {
+            if (IPlayerOwned::GetEntityPlayerOwnerIndex(&entity) != owner)
+            {
+                entity.GetIPlayerOwnedPtr()->SetPlayerIndex(owner, 0);
+            }
+        };
+        const auto make = [&](Galaxy& world, int kind) {
+            Entity* entity = world.CreateEntity(EntityDefName(kinds[kind]));
+            world.FlushCreatedEntities();
+            if (entity != nullptr)
+            {
+                giveTo(*entity, pick(PLAYERS + 1) - 1);
+            }
+            return entity;
+        };
+        std::vector<Entity*> entities;
+        for (int i = 0; i < EACH * 4; ++i)
+        {
+            entities.push_back(make(*galaxy, i % 4));
+            ASSERT_NE(nullptr, entities.back());
+        }
+        capture.TakeAll();
+
+        using Listed = std::vector<const Entity*>;
+        const auto snapshot = [](const Galaxy& world) {
+            std::vector<Listed> lists;
+            for (int player = 0; player < PLAYERS; ++player)
+            {
+                const PlayerEntities& owned = *world.GetPlayer(player)->GetIPlayerPtr();
+                for (const EntityList* list :
+                     {&owned.GetOwnedFrigates(), &owned.GetOwnedPlanets(), &owned.GetOwnedCapitalShips(),
+                      &owned.GetOwnedFleets(), &owned.GetOwnedPlanetModules(), &owned.GetOwnedTradePorts(),
+                      &owned.GetOwnedStarBases(), &owned.GetDetectedOrbitBodies(), &owned.GetDetectedShips()})
+                {
+                    lists.push_back(Listed(list->begin(), list->end()));
+                }
+            }
+            return lists;
+        };
+        // Every list without the entity is the list before without it.
+        const auto expectOthersKept = [](const std::vector<Listed>& before, const std::vector<Listed>& after,
+                                         const Entity* acted, int step) {
+            ASSERT_EQ(before.size(), after.size());
+            for (size_t i = 0; i < before.size(); ++i)
+            {
+                Listed kept = before[i];
+                kept.erase(std::remove(kept.begin(), kept.end(), acted), kept.end());
+                Listed now = after[i];
+                now.erase(std::remove(now.begin(), now.end(), acted), now.end());
+                EXPECT_EQ(kept, now) << "step " << step << ", list " << i;
+            }
+        };
+        int released = 0;
+        const auto runScript = [&](Galaxy& world, int steps) {
+            for (int step = 0; step < steps; ++step)
+            {
+                const std::vector<Listed> before = snapshot(world);
+                const int action = pick(10);
+                const size_t index = size_t(pick(int(entities.size())));
+                Entity*& entity = entities[index];
+                const Entity* acted = entity;
+                if (action < 4)
+                {
+                    giveTo(*entity, pick(PLAYERS + 1) - 1);
+                    const int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(entity);
+                    const std::vector<Listed> after = snapshot(world);
+                    expectOthersKept(before, after, acted, step);
+                    // Only the owner lists it under ownership (seven lists a player).
+                    for (size_t list = 0; list < after.size(); ++list)
+                    {
+                        if (list % 9 < 7 && int(list / 9) != owner)
+                        {
+                            EXPECT_EQ(0, std::count(after[list].begin(), after[list].end(), acted))
+                                << "step " << step << ", list " << list;
+                        }
+                    }
+                }
+                else if (action < 6)
+                {
+                    // A detection pass: the planets and the frigates a player sees.
+                    PlayerEntities& detecting = *world.GetPlayer(pick(PLAYERS))->GetIPlayerPtr();
+                    detecting.ClearDetected();
+                    for (Entity* seen : entities)
+                    {
+                        if (pick(2) == 0 && seen->GetIOrbitBodyPtr() != nullptr)
+                        {
+                            detecting.AppendDetectedOrbitBody(*seen);
+                        }
+                        else if (pick(2) == 0 && seen->GetIHyperspacePtr() != nullptr)
+                        {
+                            detecting.AppendDetectedShip(*seen);
+                        }
+                    }
+                }
+                else
+                {
+                    world.ReleaseEntity(*entity);
+                    world.ProcessReleases();
+                    ++released;
+                    const std::vector<Listed> after = snapshot(world);
+                    for (const Listed& list : after)
+                    {
+                        ASSERT_EQ(0, std::count(list.begin(), list.end(), acted)) << "step " << step;
+                    }
+                    expectOthersKept(before, after, acted, step);
+                    entity = make(world, int(index % 4));
+                    ASSERT_NE(nullptr, entity);
+                }
+            }
+        };
+        runScript(*galaxy, 150);
+        const std::string saved = SaveGalaxy(*galaxy, ArchiveForm::Binary);
+        TestGalaxy loaded(false);
+        ASSERT_TRUE(LoadGalaxy(saved, loaded));
+        capture.TakeAll();
+        for (Entity*& entity : entities)
+        {
+            const int id = entity->GetEntityID();
+            entity = loaded.GetEntityByID(id);
+            ASSERT_NE(nullptr, entity) << "ID " << id;
+        }
+        runScript(loaded, 150);
+        EXPECT_GT(released, 60);
+        capture.ExpectNone();
+    }
 }
