@@ -481,6 +481,8 @@ namespace Kvar
                 keep(*member);
             }
         }
+        // Recruiting moves units between rosters only, which the needs do not read.
+        const RecruitNeeds needs = GetRecruitNeeds();
         for (const Entity* body : bodies)
         {
             const PlayerOrbitBodyInfo* knowledge = KnowledgeOf(body);
@@ -491,7 +493,7 @@ namespace Kvar
             // Recruiting changes no body's owned list, so it can be walked as it is.
             for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
             {
-                if (!CanRecruit(*ship))
+                if (!CanRecruit(*ship, needs))
                 {
                     continue;
                 }
@@ -520,16 +522,22 @@ namespace Kvar
         }
     }
 
-    bool Mission_AttackPlanet::CanRecruit(const Entity& ship) const
+    Mission_AttackPlanet::RecruitNeeds Mission_AttackPlanet::GetRecruitNeeds() const
     {
-        const bool bombers = NeedsBombers();
-        const bool scout = NeedsScout();
-        const bool antiModule = NeedsAntiModule();
-        const bool antiMine = NeedsAntiMine();
+        RecruitNeeds needs;
+        needs.bombers = NeedsBombers();
+        needs.scout = NeedsScout();
+        needs.antiModule = NeedsAntiModule();
+        needs.antiMine = NeedsAntiMine();
+        return needs;
+    }
+
+    bool Mission_AttackPlanet::CanRecruit(const Entity& ship, const RecruitNeeds& needs) const
+    {
         const IMove* move = ship.GetIMovePtr();
-        return PlayerAttackAI::IsCombatShip(ship, bombers, scout, antiModule, antiMine) &&
-               IMission::CanRecruit(ship, *this, bombers, scout, antiModule, antiMine) && move != nullptr &&
-               move->GetCanMoveToStatus(GetTarget(), false, false) == 0;
+        return PlayerAttackAI::IsCombatShip(ship, needs.bombers, needs.scout, needs.antiModule, needs.antiMine) &&
+               IMission::CanRecruit(ship, *this, needs.bombers, needs.scout, needs.antiModule, needs.antiMine) &&
+               move != nullptr && move->GetCanMoveToStatus(GetTarget(), false, false) == 0;
     }
 
     void Mission_AttackPlanet::UpdateMemberNeed(Entity& ship) const
