@@ -142,6 +142,11 @@ namespace Kvar
     private:
         const PlayerOrbitBodyInfo* KnowledgeOf(const Entity* orbitBody) const;
         const FleetInfo* EnemyFleetAtTarget() const;
+        // The siege test's defence: the target's known enemies whose weapons
+        // reach it, and the unarmed. Without a summary to add them to, only
+        // the draws their sum makes are made (an answer that no longer needs
+        // the sum leaves the stream where the sum would).
+        void SumDefenceAgainstBombers(const Entity& target, FleetInfo* defence) const;
         bool IsAtTarget(const Entity& ship) const;
         bool IsAllReadyTarget(bool homePlanet) const;
         bool IsWaitingForShips() const;
