@@ -60,6 +60,27 @@ namespace Kvar
 
         bool HasSquads(const Entity& entity) { return ISquadOwner::EntityHasSquads(&entity); }
 
+        // The fighters of the owner's squads now, squad by squad.
+        template <class Visit>
+        void ForEachFlyingFighter(const ISquadOwner& owner, Visit&& visit)
+        {
+            for (const Entity* squadEntity : owner.GetSquads())
+            {
+                const ISquad* squad = squadEntity != nullptr ? squadEntity->GetISquadPtr() : nullptr;
+                if (squad == nullptr)
+                {
+                    continue;
+                }
+                for (const Entity* fighter : squad->GetFighters())
+                {
+                    if (fighter != nullptr)
+                    {
+                        visit(*fighter);
+                    }
+                }
+            }
+        }
+
         // The reference entity of a definition for no player; NULL for none.
         const Entity* ReferenceOf(const EntityDefName& name)
         {
@@ -237,21 +258,9 @@ namespace Kvar
         // value without a valuing player reports, as there.
         if (branch == AddBranch::Combat && HasSquads(entity))
         {
-            for (const Entity* squadEntity : entity.GetISquadOwnerPtr()->GetSquads())
-            {
-                const ISquad* squad = squadEntity != nullptr ? squadEntity->GetISquadPtr() : nullptr;
-                if (squad == nullptr)
-                {
-                    continue;
-                }
-                for (const Entity* fighter : squad->GetFighters())
-                {
-                    if (fighter != nullptr)
-                    {
-                        MakeAddEntityDraws(*fighter, valuingPlayer, false);
-                    }
-                }
-            }
+            ForEachFlyingFighter(*entity.GetISquadOwnerPtr(), [valuingPlayer](const Entity& fighter) {
+                MakeAddEntityDraws(fighter, valuingPlayer, false);
+            });
         }
         const bool valued = branch == AddBranch::Combat || entity.GetIPlanetModulePtr() != nullptr;
         const bool reports = valuingPlayer == nullptr && entity.GetIFrigatePtr() == nullptr &&
@@ -268,21 +277,9 @@ namespace Kvar
         const ISquadOwner* owner = entity.GetISquadOwnerPtr();
         if (!useMaximum)
         {
-            for (const Entity* squadEntity : owner->GetSquads())
-            {
-                const ISquad* squad = squadEntity != nullptr ? squadEntity->GetISquadPtr() : nullptr;
-                if (squad == nullptr)
-                {
-                    continue;
-                }
-                for (const Entity* fighter : squad->GetFighters())
-                {
-                    if (fighter != nullptr)
-                    {
-                        AddEntity(fighter, fighter->GetGalaxy(), false, valuingPlayer, false);
-                    }
-                }
-            }
+            ForEachFlyingFighter(*owner, [this, valuingPlayer](const Entity& fighter) {
+                AddEntity(&fighter, fighter.GetGalaxy(), false, valuingPlayer, false);
+            });
             return;
         }
         // A planned fleet counts the carrier full: every command point a
