@@ -27,7 +27,7 @@ namespace Kvar::Test
 
         // A carrier of player 0 (heavy armour) with "Squad_Wasp" of six
         // light fighters in slot 0, "Squad_Moth" of three in slot 1 and
-        // slots 2 and 3 empty.
+        // slots 2 and 3 empty; two frigates a race may list by role.
         class FleetInfoSquadsTest : public ::testing::Test
         {
         protected:
@@ -38,6 +38,10 @@ namespace Kvar::Test
                 definitions.Add("Squad_Wasp", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
                 definitions.Add("Squad_Moth", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
                 definitions.Add("Fighter_Wasp", "entityType \"Fighter\"\r\nmass 1\r\nradius 1\r\n");
+                // Frigates a valuing player may pick by role.
+                definitions.UseTestEntity(EntityType::Frigate);
+                definitions.Add("Frigate_Tern", "entityType \"Frigate\"\r\nmass 1\r\nradius 1\r\n");
+                definitions.Add("Frigate_Gull", "entityType \"Frigate\"\r\nmass 1\r\nradius 1\r\n");
                 definitions.Load();
                 DefinitionOf(u"Squad_Wasp").squadDefinition.fighterEntityDef = u"Fighter_Wasp";
                 DefinitionOf(u"Squad_Wasp").squadDefinition.baseMaxNumFighters = 6;
@@ -118,10 +122,10 @@ namespace Kvar::Test
     TEST_F(FleetInfoSquadsTest, TheDrawsAloneLeaveTheStreamWhereTheSumLeavesIt)
     {
         IPlayerDef race;
-        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Fighter_Wasp"));
-        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Squad_Moth"));
-        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Fighter_Wasp"));
-        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Squad_Wasp"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Frigate_Tern"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Frigate_Gull"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Frigate_Tern"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Frigate_Gull"));
         world.Player(0).playerDef = &race;
 
         Entity& squadEntity = *world.CreateEntity(EntityDefName(u"Squad_Wasp"));
