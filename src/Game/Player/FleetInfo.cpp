@@ -60,6 +60,27 @@ namespace Kvar
 
         bool HasSquads(const Entity& entity) { return ISquadOwner::EntityHasSquads(&entity); }
 
+        // The fighters of the owner's squads now, squad by squad.
+        template <class Visit>
+        void ForEachFlyingFighter(const ISquadOwner& owner, Visit&& visit)
+        {
+            for (const Entity* squadEntity : owner.GetSquads())
+            {
+                const ISquad* squad = squadEntity != nullptr ? squadEntity->GetISquadPtr() : nullptr;
+                if (squad == nullptr)
+                {
+                    continue;
+                }
+                for (const Entity* fighter : squad->GetFighters())
+                {
+                    if (fighter != nullptr)
+                    {
+                        visit(*fighter);
+                    }
+                }
+            }
+        }
+
         // The reference entity of a definition for no player; NULL for none.
         const Entity* ReferenceOf(const EntityDefName& name)
         {
@@ -153,6 +174,24 @@ namespace Kvar
         clear(m_FrigateRoles);
     }
 
+    FleetInfo::AddBranch FleetInfo::BranchOf(const Entity& entity, bool skipUnfinished)
+    {
+        const IBuildOverTime* build = entity.GetIBuildOverTimePtr();
+        if (skipUnfinished && build != nullptr && !build->IsConstructionFinished())
+        {
+            return AddBranch::LeftOut;
+        }
+        const IDamage* damage = entity.GetIDamagePtr();
+        if (damage != nullptr && damage->IsDead())
+        {
+            return AddBranch::LeftOut;
+        }
+        const bool attacker = entity.GetIAttackerPtr() != nullptr;
+        const bool mine = IsMine(entity);
+        const bool passiveFrigate = entity.GetIFrigatePtr() != nullptr && !IsCombatFrigate(&entity);
+        return (!attacker && !mine) || passiveFrigate ? AddBranch::NonCombat : AddBranch::Combat;
+    }
+
     void FleetInfo::AddEntity(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
                               bool skipUnfinished)
     {
@@ -160,19 +199,12 @@ namespace Kvar
         {
             return;
         }
-        const IBuildOverTime* build = entity->GetIBuildOverTimePtr();
-        if (skipUnfinished && build != nullptr && !build->IsConstructionFinished())
+        const AddBranch branch = BranchOf(*entity, skipUnfinished);
+        if (branch == AddBranch::LeftOut)
         {
             return;
         }
         const IDamage* damage = entity->GetIDamagePtr();
-        if (damage != nullptr && damage->IsDead())
-        {
-            return;
-        }
-        const bool attacker = entity->GetIAttackerPtr() != nullptr;
-        const bool mine = IsMine(*entity);
-        const bool passiveFrigate = entity->GetIFrigatePtr() != nullptr && !IsCombatFrigate(entity);
         float hitPoints = 0.0f;
         if (damage != nullptr)
         {
@@ -181,7 +213,7 @@ namespace Kvar
         const ArmorType::Enum armor = ArmorTypeOf(*entity);
         const bool hasArmor = armor >= 0 && armor < ArmorType::EnumSize;
 
-        if ((!attacker && !mine) || passiveFrigate)
+        if (branch == AddBranch::NonCombat)
         {
             if (hasArmor)
             {
@@ -214,27 +246,40 @@ namespace Kvar
         AddCombatValue(*entity, valuingPlayer);
     }
 
+    void FleetInfo::MakeAddEntityDraws(const Entity& entity, const Entity* valuingPlayer, bool skipUnfinished)
+    {
+        const AddBranch branch = BranchOf(entity, skipUnfinished);
+        if (branch == AddBranch::LeftOut)
+        {
+            return;
+        }
+        // In AddEntity's order: a fighting entity's fighters, then the
+        // entity's value; a non-fighting one is valued only as a module. A
+        // value without a valuing player reports, as there.
+        if (branch == AddBranch::Combat && HasSquads(entity))
+        {
+            ForEachFlyingFighter(*entity.GetISquadOwnerPtr(), [valuingPlayer](const Entity& fighter) {
+                MakeAddEntityDraws(fighter, valuingPlayer, false);
+            });
+        }
+        const bool valued = branch == AddBranch::Combat || entity.GetIPlanetModulePtr() != nullptr;
+        const bool reports = valuingPlayer == nullptr && entity.GetIFrigatePtr() == nullptr &&
+                             entity.GetICapitalShipPtr() == nullptr;
+        if (valued && (MayDrawWhenValued(entity) || reports))
+        {
+            GetEntityValue(&entity, valuingPlayer);
+        }
+    }
+
     void FleetInfo::AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum,
                                      const Entity* valuingPlayer, bool skipUnfinished)
     {
         const ISquadOwner* owner = entity.GetISquadOwnerPtr();
         if (!useMaximum)
         {
-            for (const Entity* squadEntity : owner->GetSquads())
-            {
-                const ISquad* squad = squadEntity != nullptr ? squadEntity->GetISquadPtr() : nullptr;
-                if (squad == nullptr)
-                {
-                    continue;
-                }
-                for (const Entity* fighter : squad->GetFighters())
-                {
-                    if (fighter != nullptr)
-                    {
-                        AddEntity(fighter, fighter->GetGalaxy(), false, valuingPlayer, false);
-                    }
-                }
-            }
+            ForEachFlyingFighter(*owner, [this, valuingPlayer](const Entity& fighter) {
+                AddEntity(&fighter, fighter.GetGalaxy(), false, valuingPlayer, false);
+            });
             return;
         }
         // A planned fleet counts the carrier full: every command point a
@@ -381,6 +426,14 @@ namespace Kvar
         return 1.0f;
     }
 
+    bool FleetInfo::MayDrawWhenValued(const Entity& entity)
+    {
+        // The two branches of GetEntityValue that pick a frigate of a role.
+        // A carrier's fighters are valued as fighters, never as squads.
+        return entity.GetIFrigatePtr() == nullptr && entity.GetICapitalShipPtr() == nullptr &&
+               (entity.GetISquadPtr() != nullptr || IsMine(entity));
+    }
+
     void FleetInfo::Add(const FleetInfo& other)
     {
         for (int i = 0; i < AttackType::EnumSize; ++i)
@@ -407,6 +460,19 @@ namespace Kvar
         for (float value : m_Dps)
         {
             if (value > 0.0f)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool FleetInfo::HasCombatHitPoints() const
+    {
+        // The same test as the time to destroy puts to each armour type.
+        for (float value : m_CombatHp)
+        {
+            if (!(value <= 0.0f))
             {
                 return true;
             }

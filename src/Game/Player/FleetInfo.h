@@ -40,12 +40,23 @@ namespace Kvar
         void AddEntity(const Entity* entity, const Galaxy* galaxy, bool useMaximum, const Entity* valuingPlayer,
                        bool skipUnfinished);
         void AddEntities(const EntityList& list, const Entity* valuingPlayer);
+        // Draws from the deterministic stream exactly what AddEntity (with
+        // useMaximum false) would draw for the entity, and sums nothing: for
+        // a caller whose answer no longer needs the sum, so that every later
+        // draw stays where it was.
+        static void MakeAddEntityDraws(const Entity& entity, const Entity* valuingPlayer, bool skipUnfinished);
         // How much an entity weighs in the role counts; may draw from the
         // deterministic stream (a squad, a mine).
         static float GetEntityValue(const Entity* entity, const Entity* valuingPlayer);
+        // False when valuing the entity surely leaves the deterministic
+        // stream as it is (what it is counts, not whom it belongs to).
+        static bool MayDrawWhenValued(const Entity& entity);
         void Add(const FleetInfo& other);
 
         bool HasAny() const;
+        // Whether any fighting hit points are counted: without them the
+        // summary takes no time to destroy, whoever attacks it.
+        bool HasCombatHitPoints() const;
         float GetTotal() const;
         bool HasMines() const { return m_Roles[FleetInfoRole::Mine] > 0.0f; }
         // Seconds the attacker needs to destroy this summary's fighting hit
@@ -70,6 +81,17 @@ namespace Kvar
         void SetRoleValue(FleetInfoRole::Enum role, float value) { m_Roles[role] = value; }
 
     private:
+        // Where AddEntity puts an entity: nowhere (unfinished when that is
+        // skipped, or dead), among the non-fighting hit points, or among the
+        // fighting strength.
+        enum class AddBranch
+        {
+            LeftOut,
+            NonCombat,
+            Combat,
+        };
+        static AddBranch BranchOf(const Entity& entity, bool skipUnfinished);
+
         template <class IO>
         void Transfer(IO& io);
         void AddCombatValue(const Entity& entity, const Entity* valuingPlayer);

@@ -1,9 +1,13 @@
 // A carrier's strength summary counts the fighters of its squads: the ones
 // flying now, or for a planned fleet every squad its command points allow.
+// A caller that needs no sum makes only the draws the sum would make.
 
 #include "Game/Player/FleetInfo.h"
 
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/ISquad.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Support/ReportCapture.h"
@@ -23,7 +27,7 @@ namespace Kvar::Test
 
         // A carrier of player 0 (heavy armour) with "Squad_Wasp" of six
         // light fighters in slot 0, "Squad_Moth" of three in slot 1 and
-        // slots 2 and 3 empty.
+        // slots 2 and 3 empty; two frigates a race may list by role.
         class FleetInfoSquadsTest : public ::testing::Test
         {
         protected:
@@ -34,6 +38,10 @@ namespace Kvar::Test
                 definitions.Add("Squad_Wasp", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
                 definitions.Add("Squad_Moth", "entityType \"Squad\"\r\nmass 1\r\nradius 1\r\n");
                 definitions.Add("Fighter_Wasp", "entityType \"Fighter\"\r\nmass 1\r\nradius 1\r\n");
+                // Frigates a valuing player may pick by role.
+                definitions.UseTestEntity(EntityType::Frigate);
+                definitions.Add("Frigate_Tern", "entityType \"Frigate\"\r\nmass 1\r\nradius 1\r\n");
+                definitions.Add("Frigate_Gull", "entityType \"Frigate\"\r\nmass 1\r\nradius 1\r\n");
                 definitions.Load();
                 DefinitionOf(u"Squad_Wasp").squadDefinition.fighterEntityDef = u"Fighter_Wasp";
                 DefinitionOf(u"Squad_Wasp").squadDefinition.baseMaxNumFighters = 6;
@@ -105,5 +113,79 @@ namespace Kvar::Test
         EXPECT_FLOAT_EQ(info.GetCombatHitPoints(ArmorType::Light), 9.0f * reference->GetMaxEffectiveHitPoints(&world));
         EXPECT_FLOAT_EQ(info.GetCombatHitPoints(ArmorType::Heavy), carrier.GetMaxEffectiveHitPoints(&world));
         capture.Expect({u"squad != 0"});
+    }
+
+    // Valuing a squad or a mine picks a frigate of a role with one draw. For
+    // each entity, MakeAddEntityDraws leaves the deterministic stream where
+    // AddEntity leaves it, with or without a draw (a carrier with a flying
+    // squad draws nothing: its fighters are valued as fighters).
+    TEST_F(FleetInfoSquadsTest, TheDrawsAloneLeaveTheStreamWhereTheSumLeavesIt)
+    {
+        IPlayerDef race;
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Frigate_Tern"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Frigate_Gull"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Frigate_Tern"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Frigate_Gull"));
+        world.Player(0).playerDef = &race;
+
+        Entity& squadEntity = *world.CreateEntity(EntityDefName(u"Squad_Wasp"));
+        carrier.AddSquad(&squadEntity);
+        Fighter(*squadEntity.GetISquadPtr(), 50.0f);
+        TestEntity& armedSquad = world.Create(TestKind::Squad | TestKind::Damage | TestKind::Armed);
+        armedSquad.baseMaxHullPoints = 10.0f;
+        armedSquad.SetCurrentHullPoints(10.0f);
+        TestEntity& mine = world.Create(TestKind::SpaceMine | TestKind::Damage);
+        mine.baseMaxHullPoints = 10.0f;
+        mine.SetCurrentHullPoints(10.0f);
+        TestEntity& unarmedSquad = world.Create(TestKind::Squad | TestKind::Damage);
+        unarmedSquad.baseMaxHullPoints = 10.0f;
+        unarmedSquad.SetCurrentHullPoints(10.0f);
+
+        const struct
+        {
+            const char* name;
+            const Entity& entity;
+            bool draws;
+        } rows[] = {
+            {"armed squad", armedSquad, true},
+            {"mine", mine, true},
+            {"unarmed squad (not fighting, no module)", unarmedSquad, false},
+            {"carrier with a flying squad", carrier, false},
+        };
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
+        const RandomStream before = stream;
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            stream = before;
+            stream.Seed(12345);
+            const RandomStream start = stream;
+            FleetInfo info;
+            info.AddEntity(&row.entity, &world, false, &world.Player(0), true);
+            RandomStream afterSum = stream;
+            EXPECT_EQ(row.draws, afterSum.GetSeed() != start.GetSeed());
+
+            stream = start;
+            FleetInfo::MakeAddEntityDraws(row.entity, &world.Player(0), true);
+            EXPECT_EQ(afterSum.GetSeed(), stream.GetSeed());
+            EXPECT_EQ(afterSum.NextUnit(), stream.NextUnit());
+        }
+        stream = before;
+        world.Player(0).playerDef = nullptr;
+        capture.ExpectNone();
+    }
+
+    // Only counted fighting hit points make a summary take time to destroy.
+    TEST_F(FleetInfoSquadsTest, CombatHitPointsAreTheFightingOnes)
+    {
+        FleetInfo info;
+        EXPECT_FALSE(info.HasCombatHitPoints());
+        info.SetNonCombatHitPoints(ArmorType::Heavy, 100.0f);
+        EXPECT_FALSE(info.HasCombatHitPoints());
+        FleetInfo attacker;
+        attacker.SetDamagePerSecond(AttackType::Enum(0), 1.0f);
+        EXPECT_EQ(0.0f, info.GetTimeToDestroy(attacker));
+        info.SetCombatHitPoints(ArmorType::Light, 1.0f);
+        EXPECT_TRUE(info.HasCombatHitPoints());
     }
 }

@@ -481,6 +481,8 @@ namespace Kvar
                 keep(*member);
             }
         }
+        // Recruiting moves units between rosters only, which the needs do not read.
+        const RecruitNeeds needs = GetRecruitNeeds();
         for (const Entity* body : bodies)
         {
             const PlayerOrbitBodyInfo* knowledge = KnowledgeOf(body);
@@ -491,7 +493,7 @@ namespace Kvar
             // Recruiting changes no body's owned list, so it can be walked as it is.
             for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
             {
-                if (!CanRecruit(*ship))
+                if (!CanRecruit(*ship, needs))
                 {
                     continue;
                 }
@@ -520,16 +522,22 @@ namespace Kvar
         }
     }
 
-    bool Mission_AttackPlanet::CanRecruit(const Entity& ship) const
+    Mission_AttackPlanet::RecruitNeeds Mission_AttackPlanet::GetRecruitNeeds() const
     {
-        const bool bombers = NeedsBombers();
-        const bool scout = NeedsScout();
-        const bool antiModule = NeedsAntiModule();
-        const bool antiMine = NeedsAntiMine();
+        RecruitNeeds needs;
+        needs.bombers = NeedsBombers();
+        needs.scout = NeedsScout();
+        needs.antiModule = NeedsAntiModule();
+        needs.antiMine = NeedsAntiMine();
+        return needs;
+    }
+
+    bool Mission_AttackPlanet::CanRecruit(const Entity& ship, const RecruitNeeds& needs) const
+    {
         const IMove* move = ship.GetIMovePtr();
-        return PlayerAttackAI::IsCombatShip(ship, bombers, scout, antiModule, antiMine) &&
-               IMission::CanRecruit(ship, *this, bombers, scout, antiModule, antiMine) && move != nullptr &&
-               move->GetCanMoveToStatus(GetTarget(), false, false) == 0;
+        return PlayerAttackAI::IsCombatShip(ship, needs.bombers, needs.scout, needs.antiModule, needs.antiMine) &&
+               IMission::CanRecruit(ship, *this, needs.bombers, needs.scout, needs.antiModule, needs.antiMine) &&
+               move != nullptr && move->GetCanMoveToStatus(GetTarget(), false, false) == 0;
     }
 
     void Mission_AttackPlanet::UpdateMemberNeed(Entity& ship) const
@@ -743,13 +751,44 @@ namespace Kvar
             galaxy != nullptr ? galaxy->GetGameOptions().GetGameplayConstants() : nullptr;
         const float retreatThreshold = (constants != nullptr ? constants : &neutral)->GetAIRetreatThreshold();
         const bool winning = FleetInfo::GetKillTimeRatio(enemy, fighters) >= retreatThreshold;
+        // A star base or a won fight decides without the siege test; its
+        // defence sum still draws what it would have.
+        if (!(fighters.GetRoleValue(FleetInfoRole::StarBase) <= 0.0f) || winning)
+        {
+            if (IsTargetEnemy())
+            {
+                SumDefenceAgainstBombers(*target, nullptr);
+            }
+            return true;
+        }
         EntityList scratch;
         const bool siege = CanSiegeTakeOutPlanet(scratch, bombers, *target);
-        if (fighters.GetRoleValue(FleetInfoRole::StarBase) <= 0.0f && !winning && !siege)
+        return siege || IsAllReadyTarget(true) || IsAllReadyTarget(false);
+    }
+
+    void Mission_AttackPlanet::SumDefenceAgainstBombers(const Entity& target, FleetInfo* defence) const
+    {
+        const PlayerOrbitBodyInfo* knowledge = KnowledgeOf(&target);
+        if (knowledge == nullptr)
         {
-            return IsAllReadyTarget(true) || IsAllReadyTarget(false);
+            return;
         }
-        return true;
+        const ISpatial* planetSpatial = target.GetISpatialPtr();
+        for (const Entity* defender : knowledge->GetAttackableEnemyChildren())
+        {
+            if (!AttackDefenderCounts(*defender, planetSpatial))
+            {
+                continue;
+            }
+            if (defence != nullptr)
+            {
+                AttackAddShip(*defence, *defender, GetPlayerOwner());
+            }
+            else
+            {
+                FleetInfo::MakeAddEntityDraws(*defender, GetPlayerOwner(), true);
+            }
+        }
     }
 
     bool Mission_AttackPlanet::CanSiegeTakeOutPlanet(EntityList& bombers, const FleetInfo& bomberFleet,
@@ -776,19 +815,15 @@ namespace Kvar
         }
         const IPlanet* planet = target.GetIPlanetPtr();
         const float timeToBomb = rate > 0.0f && planet != nullptr ? planet->GetHealth() / rate : FLT_MAX;
-        FleetInfo defence;
-        const PlayerOrbitBodyInfo* knowledge = KnowledgeOf(&target);
-        const ISpatial* planetSpatial = target.GetISpatialPtr();
-        if (knowledge != nullptr)
+        // Bombers with no fighting hit points are gone at once, whatever
+        // defends the planet: then only the draws of the defence sum are made.
+        if (!bomberFleet.HasCombatHitPoints())
         {
-            for (const Entity* defender : knowledge->GetAttackableEnemyChildren())
-            {
-                if (AttackDefenderCounts(*defender, planetSpatial))
-                {
-                    AttackAddShip(defence, *defender, GetPlayerOwner());
-                }
-            }
+            SumDefenceAgainstBombers(target, nullptr);
+            return timeToBomb <= 0.0f;
         }
+        FleetInfo defence;
+        SumDefenceAgainstBombers(target, &defence);
         return timeToBomb <= bomberFleet.GetTimeToDestroy(defence);
     }
 

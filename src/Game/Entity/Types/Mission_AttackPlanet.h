@@ -93,7 +93,20 @@ namespace Kvar
         float GetAttackStartTime() const { return m_AttackStartTime; }
         float GetNextTimeToAssignAttackFleet() const { return m_NextTimeToAssignAttackFleet; }
 
-        bool CanRecruit(const Entity& ship) const;
+        // What the mission wants of a recruit beyond fighting. None of it
+        // turns on the roster (only on the state, the target and what the
+        // owner knows of it), so a recruitment pass asks once for all its
+        // candidates.
+        struct RecruitNeeds
+        {
+            bool bombers = false;
+            bool scout = false;
+            bool antiModule = false;
+            bool antiMine = false;
+        };
+        RecruitNeeds GetRecruitNeeds() const;
+        bool CanRecruit(const Entity& ship) const { return CanRecruit(ship, GetRecruitNeeds()); }
+        bool CanRecruit(const Entity& ship, const RecruitNeeds& needs) const;
         bool IsAttackUnderway() const;
         bool CanSiegeTakeOutPlanet(EntityList& bombers, const FleetInfo& bomberFleet, const Entity& target) const;
         bool IsDoneAssembling(const FleetInfo& fleet, int readyCount, float factor);
@@ -129,6 +142,11 @@ namespace Kvar
     private:
         const PlayerOrbitBodyInfo* KnowledgeOf(const Entity* orbitBody) const;
         const FleetInfo* EnemyFleetAtTarget() const;
+        // The siege test's defence: the target's known enemies whose weapons
+        // reach it, and the unarmed. Without a summary to add them to, only
+        // the draws their sum makes are made (an answer that no longer needs
+        // the sum leaves the stream where the sum would).
+        void SumDefenceAgainstBombers(const Entity& target, FleetInfo* defence) const;
         bool IsAtTarget(const Entity& ship) const;
         bool IsAllReadyTarget(bool homePlanet) const;
         bool IsWaitingForShips() const;

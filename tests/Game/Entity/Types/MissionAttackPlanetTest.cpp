@@ -496,6 +496,37 @@ namespace Kvar::Test
         s.m.capture.ExpectNone();
     }
 
+    // The siege test with a bomber at an enemy target that no known enemy
+    // defends: bombers without fighting hit points are gone at once and take
+    // nothing, bombers with them outlast a defence that deals no damage.
+    TEST(MissionAttackPlanet, ASiegeNeedsBombersThatLastLongerThanTheBombing)
+    {
+        AttackScene s;
+        Entity& bomber = s.m.Ship(u"FrigateBomber", 0, &s.target);
+        Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+        mission.AddToRoster(bomber);
+        ASSERT_TRUE(mission.IsTargetEnemy());
+        const struct
+        {
+            const char* name;
+            float bomberHitPoints;
+            bool siege;
+        } rows[] = {
+            {"no hit points", 0.0f, false},
+            {"hit points", 100.0f, true},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            FleetInfo bomberFleet;
+            bomberFleet.SetCombatHitPoints(ArmorType::Enum(0), row.bomberHitPoints);
+            EntityList bombers;
+            EXPECT_EQ(row.siege, mission.CanSiegeTakeOutPlanet(bombers, bomberFleet, s.target));
+            EXPECT_EQ(1, bombers.Size());
+        }
+        s.m.capture.ExpectNone();
+    }
+
     // Capital ships at an enemy target bomb it only while no enemy units
     // are known there; the frigate bombers bomb all along.
     TEST(MissionAttackPlanet, CapitalShipsBombOnlyWhenNoEnemyUnitsAreKnown)
