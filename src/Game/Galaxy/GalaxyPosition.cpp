@@ -94,12 +94,14 @@ namespace Kvar
 
     Vector3 GalaxyPosition::GetVectorToAcrossSectors(const GalaxyPosition& other) const
     {
-        return Vector3(AbsoluteCoordinate(other.m_SectorIndexX, other.m_SectorPosition.x) -
-                           AbsoluteCoordinate(m_SectorIndexX, m_SectorPosition.x),
-                       AbsoluteCoordinate(other.m_SectorIndexY, other.m_SectorPosition.y) -
-                           AbsoluteCoordinate(m_SectorIndexY, m_SectorPosition.y),
-                       AbsoluteCoordinate(other.m_SectorIndexZ, other.m_SectorPosition.z) -
-                           AbsoluteCoordinate(m_SectorIndexZ, m_SectorPosition.z));
+        return other.GetAbsolute() - GetAbsolute();
+    }
+
+    Vector3 GalaxyPosition::GetAbsolute() const
+    {
+        return Vector3(AbsoluteCoordinate(m_SectorIndexX, m_SectorPosition.x),
+                       AbsoluteCoordinate(m_SectorIndexY, m_SectorPosition.y),
+                       AbsoluteCoordinate(m_SectorIndexZ, m_SectorPosition.z));
     }
 
     Vector3 GalaxyPosition::GetVectorToPrecise(const GalaxyPosition& other) const

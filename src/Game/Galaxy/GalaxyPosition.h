@@ -71,6 +71,9 @@ namespace Kvar
         void Write(Archive& archive) override;
 
         Vector3 GetVectorToAcrossSectors(const GalaxyPosition& other) const;
+        // The absolute coordinates held as floats, whose difference
+        // GetVectorToAcrossSectors is.
+        Vector3 GetAbsolute() const;
 
         int m_SectorIndexX = 0;
         int m_SectorIndexY = 0;

@@ -31,15 +31,19 @@ namespace Kvar
         }
 
         // NULL (without a report) where the body keeps nothing for the player.
-        PlayerOrbitBodyInfo* PathKnowledgeOf(const Entity& body, const IPlayer& player)
+        PlayerOrbitBodyInfo* PathKnowledgeOf(const IOrbitBody* orbitBody, const IPlayer& player)
         {
-            const IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
             AllPlayerOrbitBodyInfo* all = orbitBody != nullptr ? orbitBody->GetAllPlayerOrbitBodyInfo() : nullptr;
             const int index = player.GetPlayerIndex();
             return all != nullptr && index >= 0 && index < all->Size() ? &all->Get(index) : nullptr;
         }
 
-        bool IsPathBodyExplored(const Entity& body, const IPlayer& player)
+        PlayerOrbitBodyInfo* PathKnowledgeOf(const Entity& body, const IPlayer& player)
+        {
+            return PathKnowledgeOf(body.GetIOrbitBodyPtr(), player);
+        }
+
+        bool IsPathBodyExplored(const IOrbitBody* body, const IPlayer& player)
         {
             const PlayerOrbitBodyInfo* info = PathKnowledgeOf(body, player);
             return info != nullptr && info->IsExplored();
@@ -50,9 +54,8 @@ namespace Kvar
         float PathSpeedOf(float speed) { return std::isfinite(speed) && speed > 1.0f ? speed : 1.0f; }
 
         // The gravity well's extent: where a ship leaves the well for hyperspace.
-        float PathWellRadiusOf(const Entity& body)
+        float PathWellRadiusOf(const IOrbitBody* orbitBody)
         {
-            const IOrbitBody* orbitBody = body.GetIOrbitBodyPtr();
             const IOrbitBodyDefinition* definition = orbitBody != nullptr ? orbitBody->GetDefinition() : nullptr;
             return definition != nullptr ? std::max(definition->hyperspaceExitRadius, 0.0f) : 0.0f;
         }
@@ -69,22 +72,39 @@ namespace Kvar
         // What the travel time asks of one end of a step.
         struct PathEnd
         {
-            const GalaxyPosition& position;
             float wellRadius;
             bool isStar;
         };
 
-        PathEnd PathEndOf(const Entity& body) { return {PathPositionOf(body), PathWellRadiusOf(body), IsStarBody(body)}; }
+        PathEnd PathEndOf(const Entity& body) { return {PathWellRadiusOf(body.GetIOrbitBodyPtr()), IsStarBody(body)}; }
 
-        PathEnd PathEndOf(const PathNode& node) { return {*node.position, node.wellRadius, node.isStar}; }
+        PathEnd PathEndOf(const PathNode& node) { return {node.wellRadius, node.isStar}; }
+
+        float PathDistance(const Entity& from, const Entity& to)
+        {
+            return PathPositionOf(from).GetVectorTo(PathPositionOf(to)).GetLength();
+        }
+
+        // GalaxyPosition::GetVectorTo's length, with the absolute
+        // coordinates the search took of each body.
+        float PathDistance(const PathNode& from, const PathNode& to)
+        {
+            const GalaxyPosition& a = *from.position;
+            const GalaxyPosition& b = *to.position;
+            if (a.m_SectorIndexX == b.m_SectorIndexX && a.m_SectorIndexY == b.m_SectorIndexY &&
+                a.m_SectorIndexZ == b.m_SectorIndexZ)
+            {
+                return (b.m_SectorPosition - a.m_SectorPosition).GetLength();
+            }
+            return (to.absolute - from.absolute).GetLength();
+        }
 
         // connectionOf() answers from's first connection whose other end is
         // to; it is asked only when the bodies are apart. Speeds are at least 1.
         template <class ConnectionOf>
-        float PathTravelTime(const PathEnd& from, const PathEnd& to, const PathFinder::TravelSpeeds& speeds,
-                             ConnectionOf connectionOf)
+        float PathTravelTime(float distance, const PathEnd& from, const PathEnd& to,
+                             const PathFinder::TravelSpeeds& speeds, ConnectionOf connectionOf)
         {
-            const float distance = from.position.GetVectorTo(to.position).GetLength();
             if (!(distance > 0.0f))
             {
                 return 0.0f;
@@ -114,13 +134,12 @@ namespace Kvar
 
         const Entity& PathBodyOf(const PathNode& node) { return *node.orbitBody; }
 
-        const GalaxyPosition& PathPositionOf(const PathNode& node) { return *node.position; }
-
         // The weight of a step between two bodies, or between their search
-        // records (what the search took of the bodies when it met them).
-        template <class Body>
+        // records (what the search took of the bodies when it met them);
+        // connectionOf() answers from's first connection to to.
+        template <class Body, class ConnectionOf>
         float PathStepCost(const Body& from, const Body& to, int costType, float hopCost,
-                           const PathFinder::TravelSpeeds& speeds)
+                           const PathFinder::TravelSpeeds& speeds, ConnectionOf connectionOf)
         {
             if (&from == &to)
             {
@@ -131,16 +150,24 @@ namespace Kvar
             case 0:
                 return hopCost;
             case 1:
-                return PathPositionOf(from).GetVectorTo(PathPositionOf(to)).GetLength();
+                return PathDistance(from, to);
             case 2:
-                return PathTravelTime(PathEndOf(from), PathEndOf(to), speeds, [&from, &to]() -> const Entity* {
-                    const IOrbitBody* fromBody = PathBodyOf(from).GetIOrbitBodyPtr();
-                    return fromBody != nullptr ? fromBody->GetConnectionTo(&PathBodyOf(to)) : nullptr;
-                });
+                return PathTravelTime(PathDistance(from, to), PathEndOf(from), PathEndOf(to), speeds, connectionOf);
             default:
                 VerifyText(false, u"false");
                 return 0.0f;
             }
+        }
+
+        // The step's weight with from's first connection to to looked up.
+        template <class Body>
+        float PathStepCost(const Body& from, const Body& to, int costType, float hopCost,
+                           const PathFinder::TravelSpeeds& speeds)
+        {
+            return PathStepCost(from, to, costType, hopCost, speeds, [&from, &to]() -> const Entity* {
+                const IOrbitBody* fromBody = PathBodyOf(from).GetIOrbitBodyPtr();
+                return fromBody != nullptr ? fromBody->GetConnectionTo(&PathBodyOf(to)) : nullptr;
+            });
         }
 
         void VerifyTravelSpeeds(const PathFinder::TravelSpeeds& speeds)
@@ -291,11 +318,13 @@ namespace Kvar
             const float count = current.GetIOrbitBodyPtr()->GetPathNode().g + 1.0f;
             CollectNeighbours(steps, player, current);
             const StepFrom from = GetStepFrom(steps, player, current);
-            for (Entity* neighbour : m_Neighbours)
+            for (const Neighbour& next : m_Neighbours)
             {
-                PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
+                Entity* neighbour = next.body;
+                PathNode& child = next.orbitBody->GetPathNode();
                 if (child.checkFrame == m_CheckFrame ||
-                    CheckStep(steps, player, from, current, *neighbour, current) != PathFindResult::Success)
+                    CheckStep(steps, player, from, current, next, IsStarBody(*neighbour), current) !=
+                        PathFindResult::Success)
                 {
                     continue;
                 }
@@ -351,13 +380,38 @@ namespace Kvar
         PathNode& end = destinationBody->GetPathNode();
         MeetNode(end, *destination, m_CheckFrame);
         MeetNode(start, *source, m_CheckFrame);
+        // The estimate of a body weighs the destination's first connection
+        // to it: the destination's ends, in its order, are met now and keep
+        // it (the first of an end listed twice), so no estimate looks it up.
+        if (costType == 2)
+        {
+            for (const OrbitBodyConnectionIndex::End& link : destinationBody->GetConnectionEnds())
+            {
+                IOrbitBody* linkedBody = link.other->GetIOrbitBodyPtr();
+                if (linkedBody == nullptr)
+                {
+                    continue;
+                }
+                PathNode& linked = linkedBody->GetPathNode();
+                if (linked.checkFrame != m_CheckFrame)
+                {
+                    MeetNode(linked, *link.other, m_CheckFrame);
+                }
+                if (!linked.hasDestinationLink)
+                {
+                    linked.destinationLink = link.connection;
+                    linked.hasDestinationLink = true;
+                }
+            }
+        }
         m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
                                   player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
         const auto estimateOf = [&end, costType, &speeds](PathNode& node)
         {
             if (!node.hasEstimate)
             {
-                node.estimate = GetNodeCost(end, node, costType, 0.0f, speeds);
+                node.estimate = PathStepCost(end, node, costType, 0.0f, speeds,
+                                             [&node]() -> const Entity* { return node.destinationLink; });
                 node.hasEstimate = true;
             }
             return node.estimate;
@@ -391,14 +445,16 @@ namespace Kvar
             }
             CollectNeighbours(params, player, currentEntity);
             const StepFrom from = GetStepFrom(params, player, currentEntity);
-            for (Entity* neighbour : m_Neighbours)
+            for (const Neighbour& next : m_Neighbours)
             {
-                PathNode& child = neighbour->GetIOrbitBodyPtr()->GetPathNode();
+                PathNode& child = next.orbitBody->GetPathNode();
                 if (child.checkFrame != m_CheckFrame)
                 {
-                    MeetNode(child, *neighbour, m_CheckFrame);
+                    MeetBody(child, *next.body, next.orbitBody, m_CheckFrame);
                 }
-                const int code = CheckStep(params, player, from, currentEntity, *neighbour, *destination);
+                const int code = from.isEveryStepAllowed
+                                     ? int(PathFindResult::Success)
+                                     : CheckStep(params, player, from, currentEntity, next, child.isStar, *destination);
                 if (code != PathFindResult::Success)
                 {
                     result = std::max(result, code);
@@ -415,7 +471,13 @@ namespace Kvar
                 {
                     continue;
                 }
-                const float g = current->g + GetNodeCost(child, *current, costType, 1.0f, speeds);
+                const float g = current->g + PathStepCost(child, *current, costType, 1.0f, speeds,
+                                                          [&next, &currentEntity]() -> const Entity* {
+                                                              return next.isBackKnown
+                                                                         ? next.back
+                                                                         : next.body->GetIOrbitBodyPtr()
+                                                                               ->GetConnectionTo(&currentEntity);
+                                                          });
                 if (isKnown && g >= child.g)
                 {
                     continue;
@@ -445,10 +507,10 @@ namespace Kvar
         const IOrbitBody& orbitBody = *body.GetIOrbitBodyPtr();
         for (const OrbitBodyConnectionIndex::End& end : orbitBody.GetConnectionEnds())
         {
-            const IOrbitBody* otherBody = end.other->GetIOrbitBodyPtr();
+            IOrbitBody* otherBody = end.other->GetIOrbitBodyPtr();
             if (otherBody != nullptr && otherBody->IsAvailableHyperspaceNode())
             {
-                m_Neighbours.push_back(end.other);
+                m_Neighbours.push_back({end.other, otherBody, end.back, true});
             }
         }
         if (player == nullptr)
@@ -458,10 +520,10 @@ namespace Kvar
         if (params.useTravelledWormHoles)
         {
             Entity* farEnd = orbitBody.GetWormholeDestination();
-            if (farEnd != nullptr && farEnd->GetIOrbitBodyPtr() != nullptr &&
-                player->HasTravelledWormHole(orbitBody.GetWormholeConnection()))
+            IOrbitBody* farBody = farEnd != nullptr ? farEnd->GetIOrbitBodyPtr() : nullptr;
+            if (farBody != nullptr && player->HasTravelledWormHole(orbitBody.GetWormholeConnection()))
             {
-                m_Neighbours.push_back(farEnd);
+                m_Neighbours.push_back({farEnd, farBody, nullptr, false});
             }
         }
         const IBuffContainer* buffs = body.GetIBuffContainerPtr();
@@ -500,49 +562,62 @@ namespace Kvar
 
     void PathFinder::AddGateEndPoint(Entity* endPoint, int firstGate)
     {
-        if (endPoint == nullptr || endPoint->GetIOrbitBodyPtr() == nullptr)
+        IOrbitBody* endBody = endPoint != nullptr ? endPoint->GetIOrbitBodyPtr() : nullptr;
+        if (endBody == nullptr)
         {
             return;
         }
         const auto gates = m_Neighbours.begin() + firstGate;
-        if (std::find(gates, m_Neighbours.end(), endPoint) == m_Neighbours.end())
+        if (std::find_if(gates, m_Neighbours.end(), [endPoint](const Neighbour& listed) {
+                return listed.body == endPoint;
+            }) == m_Neighbours.end())
         {
-            m_Neighbours.push_back(endPoint);
+            m_Neighbours.push_back({endPoint, endBody, nullptr, false});
         }
     }
 
     PathFinder::StepFrom PathFinder::GetStepFrom(const PathFinderParams& params, const IPlayer* player,
-                                                 const Entity& current)
+                                                 const Entity& current) const
     {
         StepFrom from;
-        if (player != nullptr)
+        if (player == nullptr)
         {
-            from.isExplored = params.failIfUnexplored && IsPathBodyExplored(current, *player);
-            from.isStar = params.failIfStarTravelResearchNeeded && IsStarBody(current);
+            from.isEveryStepAllowed = true;
+            return from;
         }
+        from.isExplored = params.failIfUnexplored && IsPathBodyExplored(current.GetIOrbitBodyPtr(), *player);
+        from.isStar = params.failIfStarTravelResearchNeeded && IsStarBody(current);
+        // CheckStep's checks in turn: each that looks at the neighbour is
+        // either off or settled by this body.
+        from.isEveryStepAllowed = (!params.failIfUnexplored || from.isExplored) &&
+                                  (!params.failIfStarTravelResearchNeeded || m_CanTravelBetweenStars || !from.isStar) &&
+                                  !params.failIfEnemyPlanetFound && !params.failIfAssemblyStateRetreatPlanetFound &&
+                                  !params.failIfTradePortNotFound;
         return from;
     }
 
     int PathFinder::CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from,
-                              Entity& current, Entity& neighbour, const Entity& destination) const
+                              Entity& current, const Neighbour& next, bool isNeighbourStar,
+                              const Entity& destination) const
     {
+        const Entity& neighbour = *next.body;
         // Without a player every check is off (RunSanityCheck holds the request to that).
         if (player == nullptr)
         {
             return PathFindResult::Success;
         }
-        if (params.failIfUnexplored && !from.isExplored && !IsPathBodyExplored(neighbour, *player))
+        if (params.failIfUnexplored && !from.isExplored && !IsPathBodyExplored(next.orbitBody, *player))
         {
             return PathFindResult::NoPathObserved;
         }
-        if (params.failIfStarTravelResearchNeeded && !m_CanTravelBetweenStars && from.isStar && IsStarBody(neighbour))
+        if (params.failIfStarTravelResearchNeeded && !m_CanTravelBetweenStars && from.isStar && isNeighbourStar)
         {
             return PathFindResult::NoPathBetweenStars;
         }
         const bool isOnTheWay = &neighbour != &current && &neighbour != &destination;
         if (params.failIfEnemyPlanetFound && isOnTheWay)
         {
-            const PlayerOrbitBodyInfo* info = PathKnowledgeOf(neighbour, *player);
+            const PlayerOrbitBodyInfo* info = PathKnowledgeOf(next.orbitBody, *player);
             if (info != nullptr && player->IsEnemy(info->GetLastDetectedPlayerOwnerIndex()) &&
                 info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
             {
@@ -605,9 +680,15 @@ namespace Kvar
 
     void PathFinder::MeetNode(PathNode& node, Entity& body, int frame)
     {
+        MeetBody(node, body, body.GetIOrbitBodyPtr(), frame);
+    }
+
+    void PathFinder::MeetBody(PathNode& node, Entity& body, const IOrbitBody* orbitBody, int frame)
+    {
         node.Reset(&body, frame);
         node.position = &PathPositionOf(body);
-        node.wellRadius = PathWellRadiusOf(body);
+        node.absolute = node.position->GetAbsolute();
+        node.wellRadius = PathWellRadiusOf(orbitBody);
         node.isStar = IsStarBody(body);
     }
 }

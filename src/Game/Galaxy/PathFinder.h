@@ -42,6 +42,7 @@ namespace Kvar
 {
     class Entity;
     class Galaxy;
+    class IOrbitBody;
     class IPlayer;
 
     class PathFinder
@@ -121,6 +122,21 @@ namespace Kvar
             void operator()(PathNode* node, int index) const { node->heapIndex = index; }
         };
 
+        // A body a step from the expanded one leads to, with its orbit body.
+        // A step is weighed by the arriving body's first connection back,
+        // which the connection index already holds for the other ends of
+        // the body's connections (isBackKnown); a wormhole's far end or a
+        // gate end point looks it up when the step is weighed.
+        struct Neighbour
+        {
+            Entity* body = nullptr;
+            IOrbitBody* orbitBody = nullptr;
+            Entity* back = nullptr;
+            bool isBackKnown = false;
+        };
+
+        // MeetNode with the body's orbit body already at hand.
+        static void MeetBody(PathNode& node, Entity& body, const IOrbitBody* orbitBody, int frame);
         // FindPath with the route, its length or both (either may be NULL).
         int FindRoute(const PathFinderParams& params, EntityList* path, int* steps);
         int FindCachedPath(const PathFinderParams& params, PathFinderCacheType::Enum cacheType, EntityList* path,
@@ -137,17 +153,21 @@ namespace Kvar
         {
             bool isExplored = false;
             bool isStar = false;
+            // No check of the request can refuse a step from the body
+            // (CheckStep would answer Success for every neighbour).
+            bool isEveryStepAllowed = false;
         };
-        static StepFrom GetStepFrom(const PathFinderParams& params, const IPlayer* player, const Entity& current);
+        // After m_CanTravelBetweenStars is set for the request.
+        StepFrom GetStepFrom(const PathFinderParams& params, const IPlayer* player, const Entity& current) const;
         int CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from, Entity& current,
-                      Entity& neighbour, const Entity& destination) const;
+                      const Neighbour& next, bool isNeighbourStar, const Entity& destination) const;
 
         Galaxy& m_Galaxy;
         int m_CheckFrame = -1;
         bool m_IsUpdating = false;
         BinaryHeap<PathNode*, ByF, KeepHeapIndex> m_OpenNodes;
         // Reused by every expansion.
-        std::vector<Entity*> m_Neighbours;
+        std::vector<Neighbour> m_Neighbours;
         // FindFewestHops' queue, in visiting order; reused.
         std::vector<Entity*> m_HopQueue;
         // The player's research of travel between stars, asked once per

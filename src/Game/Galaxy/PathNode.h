@@ -4,6 +4,8 @@
 // an older one resets it first, so nothing is cleared between searches. It is
 // neither saved nor checksummed.
 
+#include "Engine/Math/Vector3.h"
+
 namespace Kvar
 {
     class Entity;
@@ -23,6 +25,8 @@ namespace Kvar
             isClosed = false;
             heapIndex = -1;
             hasEstimate = false;
+            hasDestinationLink = false;
+            destinationLink = nullptr;
         }
 
         Entity* orbitBody = nullptr;
@@ -40,11 +44,20 @@ namespace Kvar
         // the search meets the body (PathFinder::MeetNode): a search weighs
         // each body many times, and these cannot change while it runs.
         const GalaxyPosition* position = nullptr;
+        // The position's absolute coordinates, which a step between two
+        // sectors weighs (GalaxyPosition::GetVectorTo's own bits).
+        Vector3 absolute;
         float wellRadius = 0.0f;
         bool isStar = false;
         // The estimate from the destination, weighed once per search at its
         // first need: a body reached again by a shorter way keeps it.
         bool hasEstimate = false;
         float estimate = 0.0f;
+        // The destination's first connection to the body, which its
+        // estimate weighs; NULL for none. Set when the search starts, for
+        // the destination's ends (hasDestinationLink keeps the first of an
+        // end listed twice).
+        bool hasDestinationLink = false;
+        const Entity* destinationLink = nullptr;
     };
 }

@@ -82,12 +82,16 @@ namespace Kvar
         const OrbitBodyCultureInfo& GetCultureInfo() const { return m_CultureInfo; }
 
         // The first connection whose other end is other.
-        Entity* GetConnectionTo(const Entity* other) const { return m_ConnectionIndex.FindConnectionTo(*this, other); }
+        Entity* GetConnectionTo(const Entity* other) const
+        {
+            return m_ConnectionIndex.FindConnectionTo(*this, m_pOwnerEntity, other);
+        }
         // The other end of each connection that ends here, with the
-        // connection, in connection order.
+        // connection and the other end's first connection back, in
+        // connection order.
         const std::vector<OrbitBodyConnectionIndex::End>& GetConnectionEnds() const
         {
-            return m_ConnectionIndex.GetEnds(*this);
+            return m_ConnectionIndex.GetEnds(*this, m_pOwnerEntity);
         }
         Entity* GetWormholeConnection() const;
         // Only a body whose definition says it is a wormhole has one.
