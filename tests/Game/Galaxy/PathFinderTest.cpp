@@ -74,10 +74,10 @@ namespace Kvar::Test
     namespace
     {
         // The search of player 0 over lanes and wormholes (no gates, no
-        // travelled wormholes, no enemy or retreat checks) as it was first
-        // written: every step allowed is weighed before the cost already
-        // known of its body is looked at. The route finder must answer as
-        // this does, routes and codes alike.
+        // travelled wormholes, no retreat check; the enemy check against
+        // player 1 alone) as it was first written: every step allowed is
+        // weighed before the cost already known of its body is looked at.
+        // The route finder must answer as this does, routes and codes alike.
         struct ReferenceNode
         {
             Entity* body = nullptr;
@@ -153,6 +153,14 @@ namespace Kvar::Test
                         result = std::max(result, int(PathFindResult::NoPathBetweenStars));
                         continue;
                     }
+                    const PlayerOrbitBodyInfo& seen = *neighbour->GetIOrbitBodyPtr()->GetConstPlayerOrbitBodyInfo(0);
+                    if (params.failIfEnemyPlanetFound && neighbour != current->body && neighbour != &destination &&
+                        seen.GetLastDetectedPlayerOwnerIndex() == 1 &&
+                        seen.GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
+                    {
+                        result = std::max(result, int(PathFindResult::EnemyPlanetFound));
+                        continue;
+                    }
                     const float g = current->g + PathFinder::GetCost(*neighbour, *current->body, kind, 1.0f, speeds);
                     if ((child.isOpen || child.isClosed) && g >= child.g)
                     {
@@ -178,14 +186,17 @@ namespace Kvar::Test
     }
 
     // On random galaxies (stars among the planets, wells of every size,
-    // bodies in other sectors, doubled lanes, wormholes, unexplored bodies,
-    // with and without the research of travel between stars), every step
-    // weighs the same from the search's records as from the bodies, and
-    // every route by hops, distance and time, and every failure's code, is
-    // the first-written search's.
+    // bodies in other sectors, doubled lanes, wormholes, a lane and a
+    // wormhole joining one pair that each end lists in its own order,
+    // unexplored bodies, enemy forces seen at some bodies, with and without
+    // the research of travel between stars), every step weighs the same
+    // from the search's records as from the bodies, and every route by hops,
+    // distance and time, avoiding enemy planets or not, and every failure's
+    // code, is the first-written search's.
     TEST(PathFinder, RoutesAreThoseOfTheSearchThatWeighsEveryStepOnRandomGalaxies)
     {
         constexpr int COUNT = 24;
+        int refusedForEnemies = 0;
         for (unsigned seed = 1; seed <= 4; ++seed)
         {
             SCOPED_TRACE(seed);
@@ -209,10 +220,23 @@ namespace Kvar::Test
                 const int a = draw(COUNT);
                 const int b = draw(COUNT);
                 const bool isWormhole = draw(10) == 0;
-                if (a != b)
+                if (a == b)
                 {
-                    AddPlanetConnection(w.world, *bodies[size_t(a)], *bodies[size_t(b)],
-                                        isWormhole ? PlanetConnectionType::Wormhole : PlanetConnectionType::PhaseLane);
+                    continue;
+                }
+                TestEntity& from = *bodies[size_t(a)];
+                TestEntity& to = *bodies[size_t(b)];
+                TestEntity& first = AddPlanetConnection(
+                    w.world, from, to, isWormhole ? PlanetConnectionType::Wormhole : PlanetConnectionType::PhaseLane);
+                // Some pairs are joined twice, a lane and a wormhole, and the
+                // far end lists the second first: a step and an estimate each
+                // weigh by their own end's first connection.
+                if (draw(6) == 0)
+                {
+                    AddPlanetConnection(w.world, from, to,
+                                        isWormhole ? PlanetConnectionType::PhaseLane : PlanetConnectionType::Wormhole);
+                    to.RemoveConnection(&first);
+                    to.AddConnection(&first);
                 }
             }
             for (TestEntity* body : bodies)
@@ -220,6 +244,23 @@ namespace Kvar::Test
                 if (draw(4) != 0)
                 {
                     MarkExplored(*body, 0);
+                }
+            }
+            w.world.Player(0).enemies.insert(1);
+            FleetInfo forces;
+            forces.SetDamagePerSecond(AttackType::Enum(0), 5.0f);
+            for (TestEntity* body : bodies)
+            {
+                // Held by the enemy with forces, held without, or neither.
+                const int held = draw(6);
+                if (held < 2)
+                {
+                    PlayerOrbitBodyInfo& seen = *body->GetPlayerOrbitBodyInfo(0);
+                    seen.SetLastDetectedPlayerOwnerIndex(1);
+                    if (held == 0)
+                    {
+                        seen.SetLastDetectedFleetInfoOfEnemyEntities(forces);
+                    }
                 }
             }
             w.world.Player(0).averageShipSpeed = float(1 + draw(20));
@@ -258,11 +299,16 @@ namespace Kvar::Test
                 {
                     for (const int kind : {0, 1, 2})
                     {
-                        const PathFinderParams params = w.Request(*from, *to, 0, kind);
-                        const auto expected = ReferenceSearch(w.world, params, COUNT);
-                        EXPECT_EQ(w.Find(params), expected)
-                            << from->GetEntityID() << "->" << to->GetEntityID() << " kind " << kind;
-                        found += expected.first == PathFindResult::Success && expected.second.size() > 1 ? 1 : 0;
+                        for (const bool avoidEnemies : {false, true})
+                        {
+                            PathFinderParams params = w.Request(*from, *to, 0, kind);
+                            params.failIfEnemyPlanetFound = avoidEnemies;
+                            const auto expected = ReferenceSearch(w.world, params, COUNT);
+                            EXPECT_EQ(w.Find(params), expected) << from->GetEntityID() << "->" << to->GetEntityID()
+                                                                << " kind " << kind << " avoiding " << avoidEnemies;
+                            found += expected.first == PathFindResult::Success && expected.second.size() > 1 ? 1 : 0;
+                            refusedForEnemies += expected.first == PathFindResult::EnemyPlanetFound ? 1 : 0;
+                        }
                     }
                 }
             }
@@ -270,6 +316,8 @@ namespace Kvar::Test
             EXPECT_GT(found, COUNT * COUNT);
             w.reports.ExpectNone();
         }
+        // Enemy forces leave some pairs without a route.
+        EXPECT_GT(refusedForEnemies, 0);
     }
 
     // A body to itself is there at once; by hops the fewest steps win (the

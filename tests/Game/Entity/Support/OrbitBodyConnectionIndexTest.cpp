@@ -53,8 +53,32 @@ namespace Kvar::Test
             return ends;
         }
 
-        // Every body asked for every body (itself and NULL included) and for
-        // its ends in order, by the index and by the walk.
+        // For each end in order, the other end's first connection back to
+        // the body, by the walk over the other end's list.
+        std::vector<Entity*> BacksByWalk(const IOrbitBody& body, const Entity& self)
+        {
+            std::vector<Entity*> backs;
+            for (const auto& [other, connection] : EndsByWalk(body))
+            {
+                const IOrbitBody* otherBody = other->GetIOrbitBodyPtr();
+                backs.push_back(otherBody != nullptr ? FirstConnectionByWalk(*otherBody, &self) : nullptr);
+            }
+            return backs;
+        }
+
+        std::vector<Entity*> BacksByIndex(const IOrbitBody& body)
+        {
+            std::vector<Entity*> backs;
+            for (const OrbitBodyConnectionIndex::End& end : body.GetConnectionEnds())
+            {
+                backs.push_back(end.back);
+            }
+            return backs;
+        }
+
+        // Every body asked for every body (itself and NULL included), for
+        // its ends in order and for each end's first connection back, by the
+        // index and by the walk.
         void ExpectIndexAnswersAsTheWalk(const std::vector<Entity*>& bodies)
         {
             std::vector<const Entity*> others(bodies.begin(), bodies.end());
@@ -63,6 +87,7 @@ namespace Kvar::Test
             {
                 const IOrbitBody& orbitBody = *body->GetIOrbitBodyPtr();
                 ASSERT_EQ(EndsByIndex(orbitBody), EndsByWalk(orbitBody)) << "body " << body->GetEntityID();
+                ASSERT_EQ(BacksByIndex(orbitBody), BacksByWalk(orbitBody, *body)) << "body " << body->GetEntityID();
                 for (const Entity* other : others)
                 {
                     ASSERT_EQ(orbitBody.GetConnectionTo(other), FirstConnectionByWalk(orbitBody, other))
