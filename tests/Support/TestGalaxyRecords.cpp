@@ -94,9 +94,8 @@ namespace Kvar::Test
         m_Records.Load();
     }
 
-    void TestGalaxyRecords::AddPlayers(TestGalaxy& galaxy, int count, int otherCount)
+    void TestGalaxyRecords::CreateComputerPlayers(PlayerSystem& players, int count)
     {
-        PlayerSystem& players = *galaxy.GetPlayerSystem();
         PlayerSetup setup;
         for (int i = 0; i < count; ++i)
         {
@@ -107,6 +106,12 @@ namespace Kvar::Test
         {
             players.CreateNormalPlayer(i, u"RaceA");
         }
+    }
+
+    void TestGalaxyRecords::AddPlayers(TestGalaxy& galaxy, int count, int otherCount)
+    {
+        PlayerSystem& players = *galaxy.GetPlayerSystem();
+        CreateComputerPlayers(players, count);
         for (int i = 0; i < otherCount; ++i)
         {
             Entity& other = *galaxy.Make(u"RaceA");

@@ -30,6 +30,7 @@ namespace Kvar
 {
     class Entity;
     class GalaxyPosition;
+    class PlayerSystem;
 }
 
 namespace Kvar::Test
@@ -45,6 +46,10 @@ namespace Kvar::Test
         // otherCount players of RaceA with indices 10 and up join as the
         // generator's other players do.
         static void AddPlayers(TestGalaxy& galaxy, int count, int otherCount = 0);
+        // The first step of AddPlayers alone, for any galaxy's players: the
+        // normal players 0 to count - 1 of RaceA in AI slots, not yet told
+        // they are all made.
+        static void CreateComputerPlayers(PlayerSystem& players, int count);
         static Entity& Place(TestGalaxy& galaxy, const char16_t* definitionName, const GalaxyPosition& position);
         static Entity& PlaceFrigate(TestGalaxy& galaxy, int playerIndex, const GalaxyPosition& position);
         // The small game the saved-game and record tests play: two players,

@@ -57,6 +57,7 @@
 #include "Support/RecordDefinitions.h"
 #include "Support/ReportCapture.h"
 #include "Support/TestGalaxy.h"
+#include "Support/TestGalaxyRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -253,16 +254,7 @@ namespace Kvar::Test
             void MakePlayers(int count)
             {
                 PlayerSystem& players = *galaxy->GetPlayerSystem();
-                PlayerSetup setup;
-                for (int player = 0; player < count; ++player)
-                {
-                    setup.GetSlot(player).status = PlayerSetupSlotStatus::AI;
-                }
-                players.SetPlayerSetup(setup);
-                for (int player = 0; player < count; ++player)
-                {
-                    players.CreateNormalPlayer(player, u"RaceA");
-                }
+                TestGalaxyRecords::CreateComputerPlayers(players, count);
                 players.OnPlayersCreated();
                 galaxy->FlushCreatedEntities();
             }
@@ -948,19 +940,8 @@ namespace Kvar::Test
     TEST_F(GalaxyRemovalTest, PlayersLetGoOfEveryKindOfLeavingEntityAsAWalkWould)
     {
         constexpr int PLAYERS = 3;
+        MakePlayers(PLAYERS);
         PlayerSystem& players = *galaxy->GetPlayerSystem();
-        PlayerSetup setup;
-        for (int player = 0; player < PLAYERS; ++player)
-        {
-            setup.GetSlot(player).status = PlayerSetupSlotStatus::AI;
-        }
-        players.SetPlayerSetup(setup);
-        for (int player = 0; player < PLAYERS; ++player)
-        {
-            players.CreateNormalPlayer(player, u"RaceA");
-        }
-        players.OnPlayersCreated();
-        galaxy->FlushCreatedEntities();
         const char16_t* const kinds[] = {u"FrigateA", u"FighterA", u"PlanetA", u"PortA"};
         constexpr int EACH = 4;
         std::mt19937 draws(11);
