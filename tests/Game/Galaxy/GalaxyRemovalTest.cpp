@@ -941,7 +941,6 @@ namespace Kvar::Test
     {
         constexpr int PLAYERS = 3;
         MakePlayers(PLAYERS);
-        PlayerSystem& players = *galaxy->GetPlayerSystem();
         const char16_t* const kinds[] = {u"FrigateA", u"FighterA", u"PlanetA", u"PortA"};
         constexpr int EACH = 4;
         std::mt19937 draws(11);
