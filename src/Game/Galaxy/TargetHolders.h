@@ -13,9 +13,9 @@
 // pruned when a target's notes have doubled and after each visit of them, so
 // they stay within twice the real holders. Most entities that leave were
 // never taken: one lookup finds no notes, and nothing is visited or pruned.
-// Notes name holders by their list
-// number (IndexedEntityList::GetOrder, Galaxy::GetTypeListOrder), so a
-// holder that left is known without reading it.
+// Notes name holders by their list number (IndexedEntityList::GetOrder,
+// Galaxy::GetTypeListOrder), so a holder that left is known without reading
+// it.
 //
 // Holders are visited in the order of the list, as a walk of the whole list
 // would visit them: a holder that takes the target while an earlier one is

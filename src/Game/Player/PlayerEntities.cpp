@@ -383,10 +383,8 @@ namespace Kvar
 
     bool PlayerEntities::IsListedByOwner(const Entity& entity)
     {
-        return entity.GetICapitalShipPtr() != nullptr || entity.GetIFrigatePtr() != nullptr ||
-               entity.GetITradePortPtr() != nullptr || entity.GetIPlanetModulePtr() != nullptr ||
-               entity.GetIPlanetPtr() != nullptr || entity.GetIFleetPtr() != nullptr ||
-               entity.GetIStarBasePtr() != nullptr;
+        return IsCapitalShip(entity) || IsFrigate(entity) || IsTradePort(entity) || IsPlanetModule(entity) ||
+               IsPlanet(entity) || IsFleet(entity) || IsStarBase(entity);
     }
 
     void PlayerEntities::OnEntityOwnerChanged(Entity& entity, int previousOwnerIndex)
