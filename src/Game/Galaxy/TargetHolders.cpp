@@ -36,6 +36,19 @@ namespace Kvar
         {
             return;
         }
+        // A holder that takes again what it was noted for before the last
+        // prune adds nothing: units renew the same targets every step, and
+        // those notes only grew the list to the next prune and its sort. The
+        // last prune left its notes in list order, one per holder, and set the
+        // prune mark to twice their number; later notes only go behind them.
+        const auto pruned = notes.holders.begin() +
+                            std::ptrdiff_t(std::min(notes.pruneAt / 2, notes.holders.size()));
+        const auto noted = std::lower_bound(notes.holders.begin(), pruned, order,
+                                            [](const Holder& note, uint64_t wanted) { return note.order < wanted; });
+        if (noted != pruned && noted->order == order && noted->entity == &holder)
+        {
+            return;
+        }
         notes.holders.push_back({&holder, order});
         if (notes.holders.size() >= std::max(notes.pruneAt, TARGET_HOLDERS_FIRST_PRUNE) && m_Visiting == 0)
         {

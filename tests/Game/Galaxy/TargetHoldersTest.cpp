@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -107,6 +108,142 @@ namespace Kvar::Test
         holders.Visit(target, false, &SceneDrops);
         EXPECT_TRUE(scene.visited.empty());
         s_HoldingScene = nullptr;
+        capture.ExpectNone();
+    }
+}
+
+namespace Kvar::Test
+{
+    namespace
+    {
+        // Holders that take, re-take and drop targets (some without a word),
+        // leave the list and join it again, between releases; entities are
+        // named by their place in the script's pool.
+        struct ScriptedHolding
+        {
+            std::vector<TestEntity*> pool;
+            std::set<std::pair<int, int>> held;
+            std::vector<int> visited;
+
+            int IndexOf(const Entity& entity) const
+            {
+                for (int i = 0; i < int(pool.size()); ++i)
+                {
+                    if (pool[i] == &entity)
+                    {
+                        return i;
+                    }
+                }
+                return -1;
+            }
+        };
+
+        ScriptedHolding* s_Scripted = nullptr;
+
+        bool ScriptHolds(const Entity& holder, const Entity& target)
+        {
+            return s_Scripted->held.count({s_Scripted->IndexOf(holder), s_Scripted->IndexOf(target)}) != 0;
+        }
+
+        void ScriptNotesHeld(Entity& holder, TargetHolders& notes)
+        {
+            const int index = s_Scripted->IndexOf(holder);
+            for (const auto& [from, to] : s_Scripted->held)
+            {
+                if (from == index)
+                {
+                    notes.Note(holder, s_Scripted->pool[size_t(to)]);
+                }
+            }
+        }
+
+        // Only a visit that finds the target held counts: a visit of a
+        // holder that let go finds nothing to drop.
+        void ScriptDrops(Entity& holder, Entity& target)
+        {
+            const std::pair<int, int> key{s_Scripted->IndexOf(holder), s_Scripted->IndexOf(target)};
+            if (s_Scripted->held.erase(key) != 0)
+            {
+                s_Scripted->visited.push_back(key.first);
+            }
+        }
+    }
+
+    // Every release reaches exactly the listed holders that hold the target,
+    // in list order, as a walk of the whole list would, however often the
+    // same holder noted the same target before (a repeated note is skipped
+    // or kept, and the notes pruned, without changing who is reached).
+    TEST(TargetHolders, RandomScriptOfNotesAndReleasesReachesWhatAWalkOfTheListReaches)
+    {
+        ReportCapture capture;
+        TestWorld world;
+        constexpr int POOL = 14;
+        ScriptedHolding script;
+        IndexedEntityList list;
+        for (int i = 0; i < POOL; ++i)
+        {
+            script.pool.push_back(&world.Create(TestKind::Frigate));
+            list.PushBack(*script.pool.back());
+        }
+        TargetHolders holders(list, &ScriptHolds, &ScriptNotesHeld);
+        s_Scripted = &script;
+        std::mt19937 random(76);
+        const auto draw = [&random](int count) { return int(random() % uint32_t(count)); };
+        int releases = 0;
+        int reached = 0;
+        for (int step = 0; step < 6000; ++step)
+        {
+            const int holder = draw(POOL);
+            // Few targets, so that many holders share one and re-take it often.
+            const int target = draw(4);
+            const int kind = draw(100);
+            if (kind < 55)
+            {
+                if (holder != target)
+                {
+                    script.held.insert({holder, target});
+                    holders.Note(*script.pool[size_t(holder)], script.pool[size_t(target)]);
+                }
+            }
+            else if (kind < 70)
+            {
+                script.held.erase({holder, target});
+            }
+            else if (kind < 80)
+            {
+                Entity& entity = *script.pool[size_t(holder)];
+                if (list.Contains(entity))
+                {
+                    list.Erase(entity);
+                }
+                else
+                {
+                    list.PushBack(entity);
+                    holders.NoteHeld(entity);
+                }
+            }
+            else
+            {
+                std::vector<int> expected;
+                for (const Entity* listed : list.GetList())
+                {
+                    const int index = script.IndexOf(*listed);
+                    if (script.held.count({index, target}) != 0)
+                    {
+                        expected.push_back(index);
+                    }
+                }
+                script.visited.clear();
+                holders.Visit(*script.pool[size_t(target)], kind % 2 == 0, &ScriptDrops);
+                ASSERT_EQ(expected, script.visited) << "step " << step;
+                ++releases;
+                reached += int(expected.size());
+            }
+        }
+        // The script did reach holders, many of them more than once.
+        EXPECT_GT(releases, 1000);
+        EXPECT_GT(reached, releases);
+        s_Scripted = nullptr;
         capture.ExpectNone();
     }
 }
