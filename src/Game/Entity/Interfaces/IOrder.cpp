@@ -679,8 +679,14 @@ namespace Kvar
             m_preAutoActionOffset = GalaxyPositionOffset();
             return;
         }
-        m_preAutoActionTarget = body;
-        NoteTarget(body);
+        // A well already remembered was noted when it was taken (or when the
+        // holder joined the order list, or was loaded), and the note stays
+        // while it is held: the idle units renew their well every step.
+        if (body != m_preAutoActionTarget)
+        {
+            m_preAutoActionTarget = body;
+            NoteTarget(body);
+        }
         m_preAutoActionOffset = GalaxyPositionOffset(GalaxyPositionOffset::GALAXY_SPACE,
                                                      ISpatial::PositionOf(body).GetVectorTo(ISpatial::PositionOf(m_owner)));
     }
