@@ -12,6 +12,7 @@
 #include "Game/Entity/EntityDef.h"
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/EntitySystem.h"
+#include "Game/Entity/Interfaces/FrigateRoleCounts.h"
 #include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/ICapitalShipDefinition.h"
@@ -262,14 +263,24 @@ namespace Kvar
         return player != nullptr ? player->GetMissionManagement().CountMissions(MissionType::Enum(missionType)) : 0;
     }
 
-    int BuildShipsAI::Have(FrigateRoleType::Enum role) const
+    int BuildShipsAI::CountOwnedWithRole(FrigateRoleType::Enum role, const FrigateRoleCounts* owned) const
+    {
+        if (owned != nullptr)
+        {
+            return owned->Get(role);
+        }
+        const IPlayer* player = GetPlayer();
+        return player != nullptr ? CountFrigatesWithRole(player->GetOwnedFrigates(), role) : 0;
+    }
+
+    int BuildShipsAI::Have(FrigateRoleType::Enum role, const FrigateRoleCounts* owned) const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr)
         {
             return 0;
         }
-        return CountFrigatesWithRole(player->GetOwnedFrigates(), role) + player->CountFrigateRequestsWithRole(role);
+        return CountOwnedWithRole(role, owned) + player->CountFrigateRequestsWithRole(role);
     }
 
     bool BuildShipsAI::ShouldBuildCapitalShip() const
@@ -301,7 +312,7 @@ namespace Kvar
         });
     }
 
-    int BuildShipsAI::GetScoutCount(bool priority) const
+    int BuildShipsAI::GetScoutCount(bool priority, const FrigateRoleCounts* owned) const
     {
         if (!priority)
         {
@@ -318,17 +329,17 @@ namespace Kvar
                                   : 0;
                 }
             }
-            return wanted - Have(FrigateRoleType::Scout);
+            return wanted - Have(FrigateRoleType::Scout, owned);
         }
         int wanted = CountMissions(MissionType::Explore);
         if (ShipListsRole(PickRandomShipOfRole(FrigateRoleType::ResourceCapturer, nullptr), FrigateRoleType::Scout))
         {
             wanted += CountMissions(MissionType::CaptureResources);
         }
-        return wanted - Have(FrigateRoleType::Scout);
+        return wanted - Have(FrigateRoleType::Scout, owned);
     }
 
-    int BuildShipsAI::GetColonyShipCount(bool priority) const
+    int BuildShipsAI::GetColonyShipCount(bool priority, const FrigateRoleCounts* owned) const
     {
         const IPlayer* player = GetPlayer();
         const int planets = player != nullptr ? player->GetOwnedPlanets().Size() : 0;
@@ -347,10 +358,10 @@ namespace Kvar
         {
             wanted = std::min(2, int(std::sqrt(float(planets))));
         }
-        return wanted - Have(FrigateRoleType::Colony);
+        return wanted - Have(FrigateRoleType::Colony, owned);
     }
 
-    int BuildShipsAI::GetSiegeShipCount() const
+    int BuildShipsAI::GetSiegeShipCount(const FrigateRoleCounts* owned) const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr)
@@ -367,21 +378,21 @@ namespace Kvar
         });
         if (!isAttacking)
         {
-            return 0 - Have(FrigateRoleType::Siege);
+            return 0 - Have(FrigateRoleType::Siege, owned);
         }
         const int planets = player->GetOwnedPlanets().Size();
         const int wanted = planets == 0 ? 1 : int(std::sqrt(float(planets)));
-        return wanted - Have(FrigateRoleType::Siege);
+        return wanted - Have(FrigateRoleType::Siege, owned);
     }
 
-    int BuildShipsAI::GetSupportShipCount() const
+    int BuildShipsAI::GetSupportShipCount(const FrigateRoleCounts* owned) const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr)
         {
             return 0;
         }
-        const int support = CountFrigatesWithRole(player->GetOwnedFrigates(), FrigateRoleType::Support);
+        const int support = CountOwnedWithRole(FrigateRoleType::Support, owned);
         if (support == 0)
         {
             return 0;
@@ -389,14 +400,14 @@ namespace Kvar
         return std::max(0, (CountCombatFrigates(player->GetOwnedFrigates()) + player->GetOwnedCapitalShips().Size()) / 5 - support);
     }
 
-    int BuildShipsAI::GetStarBaseConstructorCount(bool priority) const
+    int BuildShipsAI::GetStarBaseConstructorCount(bool priority, const FrigateRoleCounts* owned) const
     {
         const IPlayer* player = GetPlayer();
         if (player == nullptr || CountMissions(MissionType::BuildStarBase) == 0)
         {
             return 0;
         }
-        const int have = Have(FrigateRoleType::StarBaseConstructor);
+        const int have = Have(FrigateRoleType::StarBaseConstructor, owned);
         const int starBases = player->GetOwnedStarBases().Size();
         const int planets = player->GetOwnedPlanets().Size();
         if (priority)
@@ -406,12 +417,12 @@ namespace Kvar
         return have + starBases < planets ? 1 : 0;
     }
 
-    int BuildShipsAI::GetMineLayerCount() const
+    int BuildShipsAI::GetMineLayerCount(const FrigateRoleCounts* owned) const
     {
-        return CountMissions(MissionType::BuildMines) > 0 && Have(FrigateRoleType::MineLayer) == 0 ? 1 : 0;
+        return CountMissions(MissionType::BuildMines) > 0 && Have(FrigateRoleType::MineLayer, owned) == 0 ? 1 : 0;
     }
 
-    int BuildShipsAI::GetEnvoyCount() const
+    int BuildShipsAI::GetEnvoyCount(const FrigateRoleCounts* owned) const
     {
         IPlayer* player = GetPlayer();
         const Galaxy* galaxy = GalaxyOf(GetOwner());
@@ -431,7 +442,7 @@ namespace Kvar
         {
             if (player->HasReachedExpansionGate(4, float(minutes)))
             {
-                wanted = minutes / 10 - Have(FrigateRoleType::Envoy);
+                wanted = minutes / 10 - Have(FrigateRoleType::Envoy, owned);
                 break;
             }
         }
@@ -441,16 +452,21 @@ namespace Kvar
 
     void BuildShipsAI::AppendRoleShips(bool priority, EntityList& list) const
     {
-        AppendShipsOfRole(GetScoutCount(priority), FrigateRoleType::Scout, list);
-        AppendShipsOfRole(GetColonyShipCount(priority), FrigateRoleType::Colony, list);
-        AppendShipsOfRole(GetSiegeShipCount(), FrigateRoleType::Siege, list);
+        const IPlayer* player = GetPlayer();
+        // Drawing up the list buys and loses nothing, so the owned frigates
+        // stay as they are while it is drawn up: they are counted once, not
+        // once for each role asked.
+        const FrigateRoleCounts owned = player != nullptr ? FrigateRoleCounts(player->GetOwnedFrigates()) : FrigateRoleCounts();
+        AppendShipsOfRole(GetScoutCount(priority, &owned), FrigateRoleType::Scout, list);
+        AppendShipsOfRole(GetColonyShipCount(priority, &owned), FrigateRoleType::Colony, list);
+        AppendShipsOfRole(GetSiegeShipCount(&owned), FrigateRoleType::Siege, list);
         if (!priority)
         {
-            AppendShipsOfRole(GetSupportShipCount(), FrigateRoleType::Support, list);
+            AppendShipsOfRole(GetSupportShipCount(&owned), FrigateRoleType::Support, list);
         }
-        AppendShipsOfRole(GetStarBaseConstructorCount(priority), FrigateRoleType::StarBaseConstructor, list);
-        AppendShipsOfRole(GetMineLayerCount(), FrigateRoleType::MineLayer, list);
-        AppendShipsOfRole(GetEnvoyCount(), FrigateRoleType::Envoy, list);
+        AppendShipsOfRole(GetStarBaseConstructorCount(priority, &owned), FrigateRoleType::StarBaseConstructor, list);
+        AppendShipsOfRole(GetMineLayerCount(&owned), FrigateRoleType::MineLayer, list);
+        AppendShipsOfRole(GetEnvoyCount(&owned), FrigateRoleType::Envoy, list);
     }
 
     void BuildShipsAI::Refresh()

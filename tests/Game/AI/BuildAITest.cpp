@@ -6,6 +6,7 @@
 #include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Entity.h"
+#include "Game/Entity/Interfaces/FrigateRoles.h"
 #include "Game/Entity/Interfaces/ICapitalShip.h"
 #include "Game/Entity/Interfaces/IPlayerDef.h"
 #include "Game/Entity/Interfaces/IResearchSubject.h"
@@ -420,6 +421,27 @@ namespace Kvar::Test
         ships.Refresh();
         ASSERT_FALSE(ships.GetPriorityBuildList().IsEmpty());
         EXPECT_EQ((*ships.GetPriorityBuildList().begin())->GetICapitalShipPtr(), nullptr);
+        m.capture.TakeAll();
+    }
+
+    // A refresh counts the owned frigates of every role once, as they are
+    // when it runs: a colony ship owned since the last refresh is taken off
+    // what the next one lists.
+    TEST(BuildShipsAI, ARefreshCountsTheFrigatesOwnedWhenItRuns)
+    {
+        MissionGame m;
+        IPlayer& player = m.game.Player(0);
+        player.SetHomePlanet(&m.Planet(0));
+        ListMissionFrigates(m);
+        BuildShipsAI& ships = player.GetBuildAI().GetShipsAI();
+        const auto listedColonyShips = [&ships] {
+            return CountFrigatesWithRole(ships.GetPriorityBuildList(), FrigateRoleType::Colony);
+        };
+        ships.Refresh();
+        EXPECT_EQ(listedColonyShips(), 1);
+        m.Ship(u"FrigateColony", 0);
+        ships.Refresh();
+        EXPECT_EQ(listedColonyShips(), 0);
         m.capture.TakeAll();
     }
 
