@@ -3,10 +3,11 @@
 #include "Engine/Debug/Verify.h"
 #include "Game/Entity/EntityClassFactory.h"
 #include "Game/Entity/EntityLookups.h"
+#include "Game/Entity/Interfaces/IFrigate.h"
+#include "Game/Entity/Interfaces/IFrigateDefinition.h"
 #include "Game/Entity/Interfaces/IHyperspace.h"
 #include "Game/Entity/Interfaces/IOrder.h"
 #include "Game/Entity/Interfaces/IShipPhysics.h"
-#include "Game/Entity/IsFrigateWithRole.h"
 #include "Game/Entity/Support/FrigateRoleType.h"
 #include "Game/Entity/Types/MissionDef.h"
 #include "Game/Player/IPlayer.h"
@@ -45,45 +46,61 @@ namespace Kvar
         }
     }
 
-    Entity* Mission_Explore::FindExplorer(int role) const
+    Entity* Mission_Explore::FindExplorer(bool& isScout) const
     {
+        isScout = false;
         const IPlayer* owner = PlayerOf(GetPlayerOwner());
         if (owner == nullptr)
         {
             return nullptr;
         }
-        const IsFrigateWithRole hasRole(role);
+        // One walk for the three roles: whether a unit may join depends on
+        // the unit and this mission only, and neither changes during the walk.
+        Entity* antiFighter = nullptr;
+        Entity* light = nullptr;
         for (Entity* unit : owner->GetOwnedFrigates())
         {
-            // CanRecruit turns dead units away.
-            if (hasRole(unit) && IsEntityMobile(*unit) && IMission::CanRecruit(*unit, *this, false, false, false, false))
+            const IFrigate* frigate = unit != nullptr ? unit->GetIFrigatePtr() : nullptr;
+            const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
+            if (definition == nullptr)
             {
+                continue;
+            }
+            const bool scout = definition->HasRole(FrigateRoleType::Scout);
+            const bool wantedAntiFighter = antiFighter == nullptr && definition->HasRole(FrigateRoleType::AntiFighter);
+            const bool wantedLight = antiFighter == nullptr && light == nullptr && definition->HasRole(FrigateRoleType::Light);
+            // CanRecruit turns dead units away.
+            if (!(scout || wantedAntiFighter || wantedLight) || !IsEntityMobile(*unit) ||
+                !IMission::CanRecruit(*unit, *this, false, false, false, false))
+            {
+                continue;
+            }
+            if (scout)
+            {
+                isScout = true;
                 return unit;
             }
+            if (wantedAntiFighter)
+            {
+                antiFighter = unit;
+            }
+            if (wantedLight)
+            {
+                light = unit;
+            }
         }
-        return nullptr;
+        return antiFighter != nullptr ? antiFighter : light;
     }
 
     void Mission_Explore::RecruitExplorer()
     {
-        Entity* unit = FindExplorer(FrigateRoleType::Scout);
-        if (unit != nullptr)
+        bool isScout = false;
+        Entity* unit = FindExplorer(isScout);
+        if (unit == nullptr)
         {
-            SetPriority(EXPLORE_SCOUT_PRIORITY);
+            return;
         }
-        else
-        {
-            unit = FindExplorer(FrigateRoleType::AntiFighter);
-            if (unit == nullptr)
-            {
-                unit = FindExplorer(FrigateRoleType::Light);
-            }
-            if (unit == nullptr)
-            {
-                return;
-            }
-            SetPriority(EXPLORE_STAND_IN_PRIORITY);
-        }
+        SetPriority(isScout ? EXPLORE_SCOUT_PRIORITY : EXPLORE_STAND_IN_PRIORITY);
         AssignToRoster(*unit);
     }
 

@@ -26,8 +26,10 @@ namespace Kvar
 
     private:
         void RecruitExplorer();
-        // The first mobile frigate of the role, in the owner's list, that is
-        // free or may leave its mission; NULL for none.
-        Entity* FindExplorer(int role) const;
+        // The first mobile frigate, in the owner's list, that is free or may
+        // leave its mission, of the first role that has one: scout, then
+        // anti-fighter, then light frigate; NULL for none. isScout tells
+        // whether it is a scout.
+        Entity* FindExplorer(bool& isScout) const;
     };
 }

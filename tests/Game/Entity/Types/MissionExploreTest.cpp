@@ -43,6 +43,8 @@ namespace Kvar::Test
             std::vector<const char16_t*> fleet;
             int joins;
             float priority;
+            // A frigate of the fleet that is dead; -1 for none.
+            int dead = -1;
         };
         const Case cases[] = {
             {"scout after the stand-ins", {u"FrigateLight", u"FrigateAntiFighter", u"FrigateScout"}, 2, 15.0f},
@@ -50,6 +52,9 @@ namespace Kvar::Test
             {"light alone", {u"FrigateColony", u"FrigateLight"}, 1, 1.0f},
             {"the first of two scouts", {u"FrigateScout", u"FrigateScout"}, 0, 15.0f},
             {"nothing to take", {u"FrigateColony", u"FrigateEnvoy"}, -1, 15.0f},
+            {"a stand-in when the scout is dead", {u"FrigateAntiFighter", u"FrigateScout"}, 0, 1.0f, 1},
+            {"light when the anti-fighter is dead", {u"FrigateLight", u"FrigateAntiFighter"}, 0, 1.0f, 1},
+            {"the living anti-fighter after a dead one", {u"FrigateAntiFighter", u"FrigateLight", u"FrigateAntiFighter"}, 2, 1.0f, 0},
         };
         for (const Case& c : cases)
         {
@@ -62,6 +67,10 @@ namespace Kvar::Test
             for (const char16_t* definition : c.fleet)
             {
                 fleet.push_back(&m.Ship(definition, 0));
+            }
+            if (c.dead >= 0)
+            {
+                fleet[size_t(c.dead)]->GetIDamagePtr()->SetIsDead(false);
             }
             IMission& mission = StartExplore(m);
             mission.UpdateMission(1.0f);
