@@ -36,8 +36,10 @@ namespace Kvar
 
     void OrbitBodyRingSearch::CollectRing(EntityList& result, const IsPlanetValid& predicate)
     {
+        // A well met twice stays in the neighbour list twice: the visited
+        // set, which every use of the list asks first, passes it once, at
+        // its first place.
         m_Neighbours.clear();
-        m_InNeighbours.Clear();
         for (const Entity* body : m_Ring)
         {
             const IOrbitBody* orbitBody = body->GetIOrbitBodyPtr();
@@ -46,10 +48,7 @@ namespace Kvar
                 continue;
             }
             orbitBody->ForEachConnectedOrbitBody(predicate.playerIndex, [&](Entity& other) {
-                if (m_InNeighbours.Insert(&other))
-                {
-                    m_Neighbours.push_back(&other);
-                }
+                m_Neighbours.push_back(&other);
                 if (m_Judged.Insert(&other) && predicate(other))
                 {
                     result.PushBack(&other);
@@ -76,14 +75,13 @@ namespace Kvar
         const IsPlanetAttackable attackable(playerIndex);
         const IsPlanetFriendly friendly(playerIndex);
         Begin(threats);
+        // A well is visited from the moment it joins a ring or is found
+        // friendly (a wall): either way it is passed over when met again.
         m_Ring.push_back(&start);
+        m_Visited.Insert(&start);
         while (!m_Ring.empty())
         {
             CollectRing(threats, attackable);
-            for (const Entity* body : m_Ring)
-            {
-                m_Visited.Insert(body);
-            }
             if (!threats.IsEmpty())
             {
                 return true;
@@ -91,15 +89,7 @@ namespace Kvar
             m_Ring.clear();
             for (Entity* neighbour : m_Neighbours)
             {
-                if (m_Visited.Contains(neighbour))
-                {
-                    continue;
-                }
-                if (friendly(*neighbour))
-                {
-                    m_Visited.Insert(neighbour);
-                }
-                else
+                if (m_Visited.Insert(neighbour) && !friendly(*neighbour))
                 {
                     m_Ring.push_back(neighbour);
                 }

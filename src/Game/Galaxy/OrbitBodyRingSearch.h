@@ -5,9 +5,9 @@
 // ring with planets the player may attack, friendly wells being walls).
 //
 // A ring's wells are visited in order, each one's connections in connection
-// order, and a well enters a ring, the neighbour list and the result once, at
-// its first sight; so the lists come out in the order a plain search over
-// lists gives. The test is put to each well once per search, at its first
+// order, and a well enters a ring and the result once, at its first sight
+// (the neighbour list keeps repeats, which the visited set passes over); so
+// the lists come out in the order a plain search over lists gives. The test is put to each well once per search, at its first
 // sight: a well it refused is refused again wherever the search meets it,
 // as its answer may not change while a search runs (the planet tests read
 // what the player knows, which a search leaves as it is). The galaxy owns one search (Galaxy::GetRingSearch) so that its
@@ -50,7 +50,6 @@ namespace Kvar
         StampedPointerSet<Entity> m_Visited;
         // The wells in the result or refused by the test.
         StampedPointerSet<Entity> m_Judged;
-        StampedPointerSet<Entity> m_InNeighbours;
         std::vector<Entity*> m_Ring;
         std::vector<Entity*> m_Neighbours;
         bool m_IsSearching = false;

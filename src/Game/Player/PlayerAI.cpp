@@ -137,6 +137,7 @@ namespace Kvar
             }
         };
         const PlayerAIThreats::StepScope threats(m_StepThreats);
+        const OrbitBodyRings::StepScope rings(m_StepRings);
         hear(u"sensorInfo");
         UpdateSensorInfo(*galaxy);
         hear(u"combatState");
@@ -533,6 +534,10 @@ namespace Kvar
         VerifyText(planets.Size() == 0, u"planets->Size() == 0");
         Galaxy* galaxy = m_pOwner != nullptr ? GalaxyOf(m_pOwner) : nullptr;
         if (m_pPlayer == nullptr)
+        {
+            return;
+        }
+        if (m_StepRings.FindPlanetsNear(m_pPlayer->GetOwnedPlanets(), planets, filter, expand))
         {
             return;
         }

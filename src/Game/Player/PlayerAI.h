@@ -48,6 +48,7 @@
 #include "Game/AI/StarBaseMissionManager.h"
 #include "Game/AI/TauntType.h"
 #include "Game/Entity/EntityList.h"
+#include "Game/Galaxy/OrbitBodyRings.h"
 #include "Game/Player/AllianceType.h"
 #include "Game/Player/AllPlayerSensorInfo.h"
 #include "Game/Player/MissionManagement.h"
@@ -157,6 +158,8 @@ namespace Kvar
         // What the step shares; open only while Update runs.
         const PlayerAIThreats& GetStepThreats() const { return m_StepThreats; }
         PlayerAIThreats& GetStepThreats() { return m_StepThreats; }
+        // The rings the step's searches near the owned planets filter.
+        OrbitBodyRings& GetStepRings() { return m_StepRings; }
         // The filter's planets among the neighbours of the owned planets,
         // ring by ring outwards (with expand) until a ring holds some.
         // planets must be empty.
@@ -345,5 +348,8 @@ namespace Kvar
         // Filled by the first question of a step, which may come through a
         // const query: the step owns it, and it is empty outside the step.
         mutable PlayerAIThreats m_StepThreats;
+        // Walked by the first search of a step near the owned planets, which
+        // may come through a const query: the step owns them too.
+        mutable OrbitBodyRings m_StepRings;
     };
 }

@@ -1,5 +1,7 @@
 #include "Game/Galaxy/OrbitBodyRingSearch.h"
 
+#include "Game/Galaxy/OrbitBodyRings.h"
+
 #include "Game/Entity/EntityLookups.h"
 #include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
@@ -119,6 +121,44 @@ namespace Kvar::Test
             bool searchInside;
         };
 
+
+        // Asks another test and records the wells it was asked about, in
+        // order; may first search the kept rings again from its own wells
+        // (a search inside a search), recording what that search found.
+        class RecordingFilter final : public IsPlanetValid
+        {
+        public:
+            RecordingFilter(const IsPlanetValid& innerValue, OrbitBodyRings* againValue, const EntityList* ownedValue)
+                : IsPlanetValid(innerValue.playerIndex)
+                , inner(innerValue)
+                , again(againValue)
+                , owned(ownedValue)
+            {
+            }
+
+            bool operator()(const Entity& entity) const override
+            {
+                asked.push_back(entity.GetEntityID());
+                if (owned != nullptr && asked.size() % 5 == 1)
+                {
+                    EntityList found;
+                    const IsPlanetNeutral neutral(playerIndex);
+                    if (again == nullptr || !again->FindPlanetsNear(*owned, found, neutral, true))
+                    {
+                        FindPlanetsNearByLists(*owned, found, neutral, true);
+                    }
+                    againFound.push_back(IDs(found));
+                }
+                return inner(entity);
+            }
+
+            const IsPlanetValid& inner;
+            OrbitBodyRings* again;
+            const EntityList* owned;
+            mutable std::vector<int> asked;
+            mutable std::vector<std::vector<int>> againFound;
+        };
+
         // A lattice of 48 wells joined to their right and lower neighbours,
         // with random extra lanes (some doubled), random owners among four
         // players and random exploration by player 0, from a seed.
@@ -233,5 +273,124 @@ namespace Kvar::Test
             }
             capture.ExpectNone();
         }
+    }
+
+    // The kept rings answer every test in turn as the plain walk would: the
+    // same list in the same order, and the test asked about the same wells
+    // in the same order, also when a test searches the kept rings again.
+    TEST(OrbitBodyRings, AnswerEveryTestInTurnAsThePlainWalk)
+    {
+        for (unsigned seed = 1; seed <= 12; ++seed)
+        {
+            SCOPED_TRACE(seed);
+            ReportCapture capture;
+            RingSearchGalaxy galaxy(seed);
+            std::set<const Entity*> sparse;
+            std::set<const Entity*> dense;
+            EntityList owned;
+            for (TestEntity* body : galaxy.bodies)
+            {
+                if (galaxy.Draw(16) == 0)
+                {
+                    sparse.insert(body);
+                }
+                if (galaxy.Draw(3) == 0)
+                {
+                    dense.insert(body);
+                }
+                if (galaxy.Draw(12) == 0)
+                {
+                    owned.PushBack(body);
+                }
+            }
+            const IsChosenPlanet chosenSparse(0, sparse, false);
+            const IsChosenPlanet chosenDense(0, dense, true);
+            const IsChosenPlanet chosenNone(0, {}, false);
+            const IsPlanetAttackable attackable(0);
+            const IsPlanetFriendly friendly(0);
+            const IsPlanetNeutral neutral(0);
+            const IsPlanetUnexplored unexplored(0);
+            const std::vector<const IsPlanetValid*> tests{&chosenSparse, &chosenDense, &attackable, &chosenNone,
+                                                          &friendly, &neutral, &unexplored};
+            OrbitBodyRings rings;
+            const OrbitBodyRings::StepScope step(rings);
+            int searches = 0;
+            for (int round = 0; round < 3; ++round)
+            {
+                for (const IsPlanetValid* test : tests)
+                {
+                    for (const bool expand : {false, true})
+                    {
+                        SCOPED_TRACE(searches++);
+                        const bool searchAgain = round == 1;
+                        const RecordingFilter plain(*test, nullptr, searchAgain ? &owned : nullptr);
+                        const RecordingFilter kept(*test, &rings, searchAgain ? &owned : nullptr);
+                        EntityList expected;
+                        EntityList planets;
+                        FindPlanetsNearByLists(owned, expected, plain, expand);
+                        EXPECT_TRUE(rings.FindPlanetsNear(owned, planets, kept, expand));
+                        EXPECT_EQ(IDs(planets), IDs(expected)) << expand;
+                        EXPECT_EQ(kept.asked, plain.asked);
+                        EXPECT_EQ(kept.againFound, plain.againFound);
+                    }
+                }
+            }
+            capture.ExpectNone();
+        }
+    }
+
+    // The kept rings serve the owned list and player they were first asked
+    // for, nothing once closed, and a new step walks the galaxy as it is
+    // then: a lane opened between two steps is in the next step's rings.
+    TEST(OrbitBodyRings, ServeTheirOwnListOnlyAndANewStepSeesTheGalaxyAsItIsThen)
+    {
+        ReportCapture capture;
+        TestWorld world{2};
+        std::vector<TestEntity*> bodies;
+        for (int i = 0; i < 5; ++i)
+        {
+            bodies.push_back(&world.Create(TestKind::Planet));
+            world.Knowledge(*bodies.back()).Get(0).SetExplored(true);
+        }
+        const auto connect = [&](int a, int b) {
+            TestEntity& lane = world.Create(TestKind::Connection);
+            lane.SetEndPoints(bodies[a], bodies[b]);
+            lane.connectionType = PlanetConnectionType::PhaseLane;
+            bodies[a]->AddConnection(&lane);
+            bodies[b]->AddConnection(&lane);
+        };
+        // 0 - 1 - 2 - 3, and 4 alone.
+        connect(0, 1);
+        connect(1, 2);
+        connect(2, 3);
+        EntityList owned;
+        owned.PushBack(bodies[0]);
+        const IsChosenPlanet farOnes(0, {bodies[3], bodies[4]}, false);
+        OrbitBodyRings rings;
+        EntityList planets;
+        EXPECT_FALSE(rings.FindPlanetsNear(owned, planets, farOnes, true)) << "closed";
+        {
+            const OrbitBodyRings::StepScope step(rings);
+            EXPECT_TRUE(rings.FindPlanetsNear(owned, planets, farOnes, true));
+            EXPECT_EQ(IDs(planets), std::vector<int>{bodies[3]->GetEntityID()});
+            EntityList more = owned;
+            more.PushBack(bodies[2]);
+            EntityList fromMore;
+            EXPECT_FALSE(rings.FindPlanetsNear(more, fromMore, farOnes, true)) << "another owned list";
+            EXPECT_FALSE(rings.FindPlanetsNear(owned, planets, farOnes, true)) << "a list not empty";
+            EXPECT_EQ(IDs(planets), std::vector<int>{bodies[3]->GetEntityID()});
+            planets.Clear();
+            EXPECT_FALSE(rings.FindPlanetsNear(owned, planets, IsChosenPlanet(1, {bodies[3]}, false), true))
+                << "another player";
+        }
+        connect(0, 4);
+        {
+            const OrbitBodyRings::StepScope step(rings);
+            planets.Clear();
+            EXPECT_TRUE(rings.FindPlanetsNear(owned, planets, farOnes, true));
+            EXPECT_EQ(IDs(planets), std::vector<int>{bodies[4]->GetEntityID()});
+        }
+        EXPECT_FALSE(rings.IsOpen());
+        capture.ExpectNone();
     }
 }

@@ -5,6 +5,7 @@
 #include "Game/Entity/Entity.h"
 #include "Game/Entity/Interfaces/IPlayerOwned.h"
 #include "Game/Entity/Interfaces/PlanetPredicates.h"
+#include "Game/Galaxy/OrbitBodyRings.h"
 #include "Game/Galaxy/PathFinder.h"
 #include "Game/Galaxy/PathFinderParams.h"
 #include "Game/Player/IPlayer.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -296,16 +298,39 @@ namespace Kvar::Test
             // An owned planet is met again from the ring around it.
             {{&a}, true, {&a}},
         };
-        for (size_t i = 0; i < cases.size(); ++i)
-        {
+        const auto find = [&](const std::set<const Entity*>& accepted, bool expand) {
             EntityList found;
-            player.FindPlanetsNearOwnedPlanets(found, Accepting(cases[i].accepted), cases[i].expand);
+            player.FindPlanetsNearOwnedPlanets(found, Accepting(accepted), expand);
             std::vector<Entity*> got;
             for (Entity* body : found)
             {
                 got.push_back(body);
             }
-            EXPECT_EQ(got, cases[i].expected) << i;
+            return got;
+        };
+        // Outside a step and inside one, where every search filters the
+        // step's kept rings.
+        for (const bool inStep : {false, true})
+        {
+            std::optional<OrbitBodyRings::StepScope> step;
+            if (inStep)
+            {
+                step.emplace(player.GetStepRings());
+            }
+            for (size_t i = 0; i < cases.size(); ++i)
+            {
+                EXPECT_EQ(find(cases[i].accepted, cases[i].expand), cases[i].expected) << i << inStep;
+            }
+        }
+        // A planet changing hands in the middle of a step: the searches after
+        // it start from the new owned planets.
+        {
+            const OrbitBodyRings::StepScope step(player.GetStepRings());
+            EXPECT_EQ(find({&x, &q}, false), std::vector<Entity*>{&x});
+            x.GetIPlayerOwnedPtr()->SetPlayerIndex(0, 0);
+            EXPECT_EQ(find({&x, &q}, false), (std::vector<Entity*>{&x, &q}));
+            x.GetIPlayerOwnedPtr()->SetPlayerIndex(-1, 0);
+            EXPECT_EQ(find({&x, &q}, false), std::vector<Entity*>{&x});
         }
         m.capture.ExpectNone();
     }

@@ -18,19 +18,62 @@ namespace Kvar
             return orbitBody != nullptr ? orbitBody->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
         }
 
-        const IPlayer* PlayerOf(const Entity& entity, int playerIndex)
+        const Galaxy* PredicateGalaxyOf(const Entity& entity)
         {
-            const Galaxy* galaxy = entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+            return entity.GetGalaxy() != nullptr ? entity.GetGalaxy() : Galaxy::GetRunningGalaxy();
+        }
+
+        const IPlayer* AskPredicatePlayer(const Galaxy* galaxy, int playerIndex)
+        {
             const Entity* player = galaxy != nullptr ? galaxy->GetPlayer(playerIndex) : nullptr;
             return player != nullptr ? player->GetIPlayerPtr() : nullptr;
         }
+    }
 
-        bool IsOwnerPirateRaider(const Entity& entity)
+    void IsPlanetValid::KeepAnswersFor(const Galaxy* galaxy) const
+    {
+        if (galaxy == m_pKeptGalaxy && playerIndex == m_KeptPlayerIndex)
         {
-            const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
-            const IPlayer* owner = ownerIndex != -1 ? PlayerOf(entity, ownerIndex) : nullptr;
-            return owner != nullptr && owner->IsPirateRaider();
+            return;
         }
+        m_pKeptGalaxy = galaxy;
+        m_KeptPlayerIndex = playerIndex;
+        m_KnownPlayers = 0;
+        m_AskedEnemy = 0;
+        m_AskedFriendly = 0;
+    }
+
+    const IPlayer* IsPlanetValid::FindPlayer(const Entity& entity, int index) const
+    {
+        const Galaxy* galaxy = PredicateGalaxyOf(entity);
+        if (index < 0 || index >= KEPT_PLAYERS)
+        {
+            return AskPredicatePlayer(galaxy, index);
+        }
+        KeepAnswersFor(galaxy);
+        const uint32_t bit = uint32_t(1) << index;
+        if ((m_KnownPlayers & bit) == 0)
+        {
+            m_Players[std::size_t(index)] = AskPredicatePlayer(galaxy, index);
+            m_KnownPlayers |= bit;
+        }
+        return m_Players[std::size_t(index)];
+    }
+
+    template <class Ask>
+    bool IsPlanetValid::KeptAnswer(uint32_t& asked, uint32_t& answers, int otherPlayerIndex, Ask&& ask) const
+    {
+        if (otherPlayerIndex < 0 || otherPlayerIndex >= KEPT_PLAYERS)
+        {
+            return ask();
+        }
+        const uint32_t bit = uint32_t(1) << otherPlayerIndex;
+        if ((asked & bit) == 0)
+        {
+            answers = ask() ? answers | bit : answers & ~bit;
+            asked |= bit;
+        }
+        return (answers & bit) != 0;
     }
 
     bool IsPlanetValid::IsExplored(const Entity& entity) const
@@ -54,14 +97,50 @@ namespace Kvar
     bool IsPlanetValid::IsOwnedByEnemy(const Entity& entity) const
     {
         const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
-        const IPlayer* player = PlayerOf(entity, playerIndex);
-        return ownerIndex != -1 && player != nullptr && player->IsEnemy(ownerIndex);
+        if (ownerIndex == -1)
+        {
+            return false;
+        }
+        // FindPlayer keeps the answers of one galaxy and player index only.
+        const IPlayer* player = FindPlayer(entity, playerIndex);
+        return player != nullptr &&
+               KeptAnswer(m_AskedEnemy, m_IsEnemy, ownerIndex, [&] { return player->IsEnemy(ownerIndex); });
     }
 
     bool IsPlanetValid::IsFriendlyPlayer(const Entity& entity, int otherPlayerIndex) const
     {
-        const IPlayer* player = PlayerOf(entity, playerIndex);
-        return otherPlayerIndex != -1 && player != nullptr && player->IsFriendlyPlayer(otherPlayerIndex);
+        if (otherPlayerIndex == -1)
+        {
+            return false;
+        }
+        const IPlayer* player = FindPlayer(entity, playerIndex);
+        return player != nullptr && KeptAnswer(m_AskedFriendly, m_IsFriendly, otherPlayerIndex,
+                                               [&] { return player->IsFriendlyPlayer(otherPlayerIndex); });
+    }
+
+    bool IsPlanetValid::IsOwnerPirateRaider(const Entity& entity) const
+    {
+        const int ownerIndex = IPlayerOwned::GetEntityPlayerOwnerIndex(&entity);
+        const IPlayer* owner = ownerIndex != -1 ? FindPlayer(entity, ownerIndex) : nullptr;
+        return owner != nullptr && owner->IsPirateRaider();
+    }
+
+    bool IsPlanetValid::IsAttackable(const Entity& entity) const
+    {
+        return IsExplored(entity) && entity.GetIPlanetPtr() != nullptr && IsOwnedByEnemy(entity);
+    }
+
+    bool IsPlanetValid::IsNeutral(const Entity& entity) const
+    {
+        const PlayerOrbitBodyInfo* info = KnowledgeOf(entity, playerIndex);
+        return info != nullptr && info->IsExplored() && entity.GetIPlayerOwnedPtr() != nullptr &&
+               info->GetLastDetectedPlayerOwnerIndex() == -1;
+    }
+
+    bool IsPlanetValid::IsEverColonizable(const Entity& entity) const
+    {
+        const IPlanet* planet = entity.GetIPlanetPtr();
+        return IsExplored(entity) && planet != nullptr && planet->IsEverColonizable();
     }
 
     bool IsPlanetAny::operator()(const Entity&) const { return true; }
@@ -80,19 +159,16 @@ namespace Kvar
         return IsExplored(entity) && planet != nullptr && planet->HasCaptureableResourceAsteroid(playerIndex);
     }
 
-    bool IsPlanetAttackable::operator()(const Entity& entity) const
-    {
-        return IsExplored(entity) && entity.GetIPlanetPtr() != nullptr && IsOwnedByEnemy(entity);
-    }
+    bool IsPlanetAttackable::operator()(const Entity& entity) const { return IsAttackable(entity); }
 
     bool IsPlanetAttackableExcludePirates::operator()(const Entity& entity) const
     {
-        return IsPlanetAttackable(playerIndex)(entity) && !IsOwnerPirateRaider(entity);
+        return IsAttackable(entity) && !IsOwnerPirateRaider(entity);
     }
 
     bool IsPlanetAttackableOnlyPirates::operator()(const Entity& entity) const
     {
-        return IsPlanetAttackable(playerIndex)(entity) && IsOwnerPirateRaider(entity);
+        return IsAttackable(entity) && IsOwnerPirateRaider(entity);
     }
 
     bool IsPlanetClearable::operator()(const Entity& entity) const
@@ -100,25 +176,19 @@ namespace Kvar
         return IsExplored(entity) && entity.GetIStarPtr() == nullptr && AttackableEnemyChildCount(entity) > 0;
     }
 
-    bool IsPlanetNeutral::operator()(const Entity& entity) const
-    {
-        return IsExplored(entity) && entity.GetIPlayerOwnedPtr() != nullptr && LastDetectedOwner(entity) == -1;
-    }
+    bool IsPlanetNeutral::operator()(const Entity& entity) const { return IsNeutral(entity); }
 
     bool IsPlanetNeutralAndEverColonizeable::operator()(const Entity& entity) const
     {
-        return IsPlanetNeutral(playerIndex)(entity) && IsPlanetEverColonizable(playerIndex)(entity);
+        return IsNeutral(entity) && IsEverColonizable(entity);
     }
 
     bool IsPlanetFriendly::operator()(const Entity& entity) const
     {
-        return IsExplored(entity) && entity.GetIPlayerOwnedPtr() != nullptr &&
-               IsFriendlyPlayer(entity, LastDetectedOwner(entity));
+        const PlayerOrbitBodyInfo* info = KnowledgeOf(entity, playerIndex);
+        return info != nullptr && info->IsExplored() && entity.GetIPlayerOwnedPtr() != nullptr &&
+               IsFriendlyPlayer(entity, info->GetLastDetectedPlayerOwnerIndex());
     }
 
-    bool IsPlanetEverColonizable::operator()(const Entity& entity) const
-    {
-        const IPlanet* planet = entity.GetIPlanetPtr();
-        return IsExplored(entity) && planet != nullptr && planet->IsEverColonizable();
-    }
+    bool IsPlanetEverColonizable::operator()(const Entity& entity) const { return IsEverColonizable(entity); }
 }

@@ -4,10 +4,21 @@
 // body; the neutral and friendly tests use the owner the player last
 // detected, not the true one. A predicate for player -1 never runs (the
 // searches stop first).
+//
+// A predicate serves one search or one question: it keeps the players it
+// looked up and their enemy and friend answers for its own life, during
+// which no player joins or leaves a galaxy and no alliance changes (the
+// searches change nothing). A predicate asked in another galaxy, or for
+// another player index, forgets what it kept first.
+
+#include <array>
+#include <cstdint>
 
 namespace Kvar
 {
     class Entity;
+    class Galaxy;
+    class IPlayer;
 
     class IsPlanetValid
     {
@@ -24,6 +35,32 @@ namespace Kvar
         int AttackableEnemyChildCount(const Entity& entity) const;
         bool IsOwnedByEnemy(const Entity& entity) const;
         bool IsFriendlyPlayer(const Entity& entity, int otherPlayerIndex) const;
+        bool IsOwnerPirateRaider(const Entity& entity) const;
+        // The rules that other predicates build on.
+        bool IsAttackable(const Entity& entity) const;
+        bool IsNeutral(const Entity& entity) const;
+        bool IsEverColonizable(const Entity& entity) const;
+
+    private:
+        // Answers kept for the players 0 .. KEPT_PLAYERS - 1; others are
+        // asked every time.
+        static constexpr int KEPT_PLAYERS = 16;
+
+        // Forgets what was kept when the galaxy or the player index changed.
+        void KeepAnswersFor(const Galaxy* galaxy) const;
+        const IPlayer* FindPlayer(const Entity& entity, int index) const;
+        // The own player's answer for another index, asked once.
+        template <class Ask>
+        bool KeptAnswer(uint32_t& asked, uint32_t& answers, int otherPlayerIndex, Ask&& ask) const;
+
+        mutable const Galaxy* m_pKeptGalaxy = nullptr;
+        mutable int m_KeptPlayerIndex = -1;
+        mutable uint32_t m_KnownPlayers = 0;
+        mutable std::array<const IPlayer*, KEPT_PLAYERS> m_Players{};
+        mutable uint32_t m_AskedEnemy = 0;
+        mutable uint32_t m_IsEnemy = 0;
+        mutable uint32_t m_AskedFriendly = 0;
+        mutable uint32_t m_IsFriendly = 0;
     };
 
 #define KVAR_PLANET_PREDICATE(Name)                                                  \

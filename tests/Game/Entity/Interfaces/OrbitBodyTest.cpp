@@ -197,6 +197,40 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A planet test keeps the players it asked and their answers for one
+    // search only: a test made after an alliance changed, or set to another
+    // player, asks again; friends and pirates likewise.
+    TEST(OrbitBody, PredicatesAskThePlayersAgainAfterAnAllianceChanged)
+    {
+        ReportCapture capture;
+        TestWorld world(3);
+        world.Player(0).enemies.insert(1);
+        world.Player(0).friends.insert(2);
+        TestEntity& planet = world.Create(TestKind::Planet);
+        TestEntity& star = world.Create(TestKind::Star);
+        Explore(world, planet, 0);
+        Explore(world, planet, 2);
+        Explore(world, star, 0, 2);
+        planet.SetPlayerIndex(1, 0);
+        IsPlanetAttackable attackable(0);
+        EXPECT_TRUE(attackable(planet));
+        EXPECT_TRUE(IsPlanetFriendly(0)(star));
+        EXPECT_TRUE(IsPlanetAttackableExcludePirates(0)(planet));
+        world.Player(0).enemies.erase(1);
+        world.Player(0).friends.erase(2);
+        world.Player(1).isPirateRaider = true;
+        EXPECT_FALSE(IsPlanetAttackable(0)(planet));
+        EXPECT_FALSE(IsPlanetFriendly(0)(star));
+        world.Player(0).enemies.insert(1);
+        EXPECT_FALSE(IsPlanetAttackableExcludePirates(0)(planet));
+        EXPECT_TRUE(IsPlanetAttackableOnlyPirates(0)(planet));
+        attackable.playerIndex = 2;
+        EXPECT_FALSE(attackable(planet)) << "player 2 has no enemy";
+        world.Player(2).enemies.insert(1);
+        EXPECT_TRUE(IsPlanetAttackable(2)(planet));
+        capture.ExpectNone();
+    }
+
     TEST(OrbitBody, ViewOffsetNeedsTheViewSwitchAndStaysInTheMoveArea)
     {
         ReportCapture capture;
