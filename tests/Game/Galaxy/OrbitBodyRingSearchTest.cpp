@@ -327,7 +327,10 @@ namespace Kvar::Test
                         const RecordingFilter kept(*test, &rings, searchAgain ? &owned : nullptr);
                         EntityList expected;
                         EntityList planets;
-                        FindPlanetsNearByLists(owned, expected, plain, expand);
+                        // The galaxy's walk, which asks each well once (the
+                        // list walk above asks a refused well again).
+                        OrbitBodyRingSearch walk;
+                        walk.FindPlanetsNear(owned, expected, plain, expand);
                         EXPECT_TRUE(rings.FindPlanetsNear(owned, planets, kept, expand));
                         EXPECT_EQ(IDs(planets), IDs(expected)) << expand;
                         EXPECT_EQ(kept.asked, plain.asked);
