@@ -22,6 +22,7 @@
 #include "Game/Entity/Support/AutoAttackRange.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/PlanetUpgrade.h"
+#include "Game/Player/HasPlayerSide.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/MissionManagement.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
@@ -193,8 +194,9 @@ namespace Kvar
             return false;
         }
         const int playerIndex = player->GetPlayerIndex();
-        const bool enemy = player->IsEnemy(target);
+        // The friendship is asked once: an enemy is a side that is not friendly.
         const bool friendly = player->IsFriendly(target);
+        const bool enemy = !friendly && HasPlayerSide(target);
         const PlayerOrbitBodyInfo* info = AttackKnowledgeOf(*target, playerIndex);
         const bool threats = info != nullptr && info->GetAttackableEnemyChildCount() > 0;
         const bool requested = player->GetDiplomacyAI().GetAllyRequestManager().IsServing(target);
@@ -403,36 +405,55 @@ namespace Kvar
         {
             return false;
         }
-        const bool canAttack = CanEntityAttack(&entity);
         if (entity.GetICapitalShipPtr() != nullptr)
         {
-            return canAttack;
+            return CanEntityAttack(&entity);
         }
         const IFrigate* frigate = entity.GetIFrigatePtr();
         const IFrigateDefinition* definition = frigate != nullptr ? frigate->GetFrigateDef() : nullptr;
-        if (definition == nullptr || IsCargoOrConstructorShip(&entity))
+        if (definition == nullptr)
         {
             return false;
         }
-        bool allowed[FrigateRoleType::EnumSize] = {};
-        allowed[FrigateRoleType::Scout] = allowScout;
-        for (const FrigateRoleType::Enum role : {FrigateRoleType::Light, FrigateRoleType::Lrm,
-                                                 FrigateRoleType::AntiFighter, FrigateRoleType::Heavy,
-                                                 FrigateRoleType::Support, FrigateRoleType::Raider})
-        {
-            allowed[role] = canAttack;
-        }
-        allowed[FrigateRoleType::AntiModule] = allowAntiModule;
-        allowed[FrigateRoleType::Carrier] = true;
-        allowed[FrigateRoleType::Siege] = allowSiege;
-        allowed[FrigateRoleType::AntiMine] = allowAntiMine;
+        // Every term is a plain query, so the roles go first and the weapon
+        // and cargo tests are asked only of a frigate that a role would admit:
+        // the recruitment passes ask this of every ship in sight.
+        bool roleAllowed = false;
         for (const FrigateRoleType::Enum role : definition->roles)
         {
-            if (role >= 0 && role < FrigateRoleType::EnumSize && allowed[role])
+            switch (role)
             {
-                return true;
+            case FrigateRoleType::Light:
+            case FrigateRoleType::Lrm:
+            case FrigateRoleType::AntiFighter:
+            case FrigateRoleType::Heavy:
+            case FrigateRoleType::Support:
+            case FrigateRoleType::Raider:
+                roleAllowed = CanEntityAttack(&entity);
+                break;
+            case FrigateRoleType::Scout:
+                roleAllowed = allowScout;
+                break;
+            case FrigateRoleType::AntiModule:
+                roleAllowed = allowAntiModule;
+                break;
+            case FrigateRoleType::Carrier:
+                roleAllowed = true;
+                break;
+            case FrigateRoleType::Siege:
+                roleAllowed = allowSiege;
+                break;
+            case FrigateRoleType::AntiMine:
+                roleAllowed = allowAntiMine;
+                break;
+            default:
+                break;
+            }
+            if (roleAllowed)
+            {
+                break;
             }
         }
-        return false;
+        return roleAllowed && !IsCargoOrConstructorShip(&entity);
     }
 }

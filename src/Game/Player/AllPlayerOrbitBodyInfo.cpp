@@ -38,18 +38,13 @@ namespace Kvar
         }
     }
 
-    PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::Get(int playerIndex)
+    PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::ReportBadIndex(int playerIndex) const
     {
-        if (!VerifyText(playerIndex >= 0, u"i >= 0") || !VerifyText(playerIndex < Size(), u"i < size"))
+        if (VerifyText(playerIndex >= 0, u"i >= 0"))
         {
-            return Scratch();
+            VerifyText(playerIndex < Size(), u"i < size");
         }
-        return m_Infos[playerIndex];
-    }
-
-    const PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::Get(int playerIndex) const
-    {
-        return const_cast<AllPlayerOrbitBodyInfo*>(this)->Get(playerIndex);
+        return Scratch();
     }
 
     void AllPlayerOrbitBodyInfo::OnEntityAdded(Entity& child)

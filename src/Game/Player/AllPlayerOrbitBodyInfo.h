@@ -36,8 +36,18 @@ namespace Kvar
         int Size() const { return m_Infos.Size(); }
         // 0 <= playerIndex < Size(); a bad index is reported and answered
         // with a scratch entry.
-        PlayerOrbitBodyInfo& Get(int playerIndex);
-        const PlayerOrbitBodyInfo& Get(int playerIndex) const;
+        // Inline, as the route searches and the computer players ask it at
+        // every step.
+        PlayerOrbitBodyInfo& Get(int playerIndex)
+        {
+            return playerIndex >= 0 && playerIndex < m_Infos.Size() ? m_Infos.GetData()[playerIndex]
+                                                                    : ReportBadIndex(playerIndex);
+        }
+        const PlayerOrbitBodyInfo& Get(int playerIndex) const
+        {
+            return playerIndex >= 0 && playerIndex < m_Infos.Size() ? m_Infos.GetData()[playerIndex]
+                                                                    : ReportBadIndex(playerIndex);
+        }
         PlayerOrbitBodyInfo& GetInfo(int playerIndex) { return Get(playerIndex); }
         Entity* GetOrbitBody() const { return m_pOrbitBody; }
 
@@ -49,6 +59,8 @@ namespace Kvar
         uint32_t GetCheckSum() const;
 
     private:
+        PlayerOrbitBodyInfo& ReportBadIndex(int playerIndex) const;
+
         Entity* m_pOrbitBody;
         DynamicArray<PlayerOrbitBodyInfo> m_Infos;
     };

@@ -206,8 +206,12 @@ namespace Kvar
         {
             return false;
         }
-        return m_PerPlayerInfos[otherPlayerIndex].statuses[type].IsAllied(context,
-                                                                         IsForcingSimulationValues(m_pPlayerEntity));
+        // Pending values show only in the user interface, so only there can
+        // the debug switch that hides them change the answer; the simulation
+        // asks this for every enemy test and skips the galaxy look-up.
+        const bool forceSimulationValues =
+            context == UISimulationContext::UserInterface && IsForcingSimulationValues(m_pPlayerEntity);
+        return m_PerPlayerInfos[otherPlayerIndex].statuses[type].IsAllied(context, forceSimulationValues);
     }
 
     bool PlayerAlliance::IsAllied(int otherPlayerIndex, AllianceType::Enum type, UISimulationContext::Enum context) const
@@ -243,7 +247,7 @@ namespace Kvar
         // alliances ask both players each. IsFriendlyPlayer asks this of
         // every player that is neither allied nor this one.
         if (!IsOtherNormalIndex(otherPlayerIndex) || otherPlayerIndex >= m_PerPlayerInfos.Size() ||
-            !GetAllianceStatus(otherPlayerIndex, AllianceType::PeaceTreaty).HasBrokenAlliance() ||
+            !m_PerPlayerInfos[otherPlayerIndex].statuses[AllianceType::PeaceTreaty].HasBrokenAlliance() ||
             !(GetGracePeriodTimeLeft(otherPlayerIndex) > 0.0f))
         {
             return false;

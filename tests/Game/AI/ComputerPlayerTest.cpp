@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,16 +51,29 @@ namespace Kvar::Test
             {
                 // Every kind: the step's managers start explore and colonize missions too.
                 AddMissionRecords(mini.Records(), MissionAttackClass::Real);
-                for (const auto& [name, role] : {std::pair{u"FrigateScout", FrigateRoleType::Scout},
-                                                 std::pair{u"FrigateColony", FrigateRoleType::Colony},
-                                                 std::pair{u"FrigateCarrier", FrigateRoleType::Carrier}})
+                using R = FrigateRoleType;
+                const std::pair<const char16_t*, std::vector<R::Enum>> frigates[] = {
+                    {u"FrigateScout", {R::Scout}},           {u"FrigateColony", {R::Colony}},
+                    {u"FrigateCarrier", {R::Carrier}},       {u"FrigateSiege", {R::Siege}},
+                    {u"FrigateAntiModule", {R::AntiModule}}, {u"FrigateAntiMine", {R::AntiMine}},
+                    {u"FrigateLight", {R::Light}},           {u"FrigateScoutSiege", {R::Scout, R::Siege}},
+                    {u"FrigateCargoCarrier", {R::Carrier}},
+                };
+                for (const auto& [name, roles] : frigates)
                 {
                     FrigateDef& frigate = mini.Records().Add<FrigateDef>(EntityType::Frigate, name);
                     frigate.frigateDef.MaxHullPoints.SetAllLevels(100.0f);
-                    frigate.frigateDef.roles.Add(role);
+                    for (const R::Enum role : roles)
+                    {
+                        frigate.frigateDef.roles.Add(role);
+                    }
                     frigate.shipPhysicsDef.maxAccelerationLinear = 10.0f;
                     frigate.maxAntiMatter = 0.0f;
                     frigate.antiMatterRestoreRate = 0.0f;
+                    if (std::u16string_view(name) == u"FrigateCargoCarrier")
+                    {
+                        frigate.cargoShipDef.cargoType = CargoType::TradeCredits;
+                    }
                 }
                 started = mini.Start();
                 if (!started)
@@ -278,6 +293,48 @@ namespace Kvar::Test
         // A carrier always fights; a colony ship never.
         EXPECT_TRUE(PlayerAttackAI::IsCombatShip(game.OwnFrigate(u"East0", u"FrigateCarrier"), false, false, false, false));
         EXPECT_FALSE(PlayerAttackAI::IsCombatShip(game.OwnFrigate(u"East0", u"FrigateColony"), true, true, true, true));
+    }
+
+    TEST(PlayerAttackAI, EachRoleAnswersToItsOwnSwitchAndACargoShipNeverFights)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        // The fighting roles answer by the frigate's weapons, whatever the switches.
+        Entity& light = game.OwnFrigate(u"East0", u"FrigateLight");
+        const bool armed = CanEntityAttack(&light);
+        struct Case
+        {
+            const char16_t* frigate;
+            bool (*expected)(bool siege, bool scout, bool antiModule, bool antiMine, bool armed);
+        };
+        const Case cases[] = {
+            {u"FrigateScout", [](bool, bool scout, bool, bool, bool) { return scout; }},
+            {u"FrigateSiege", [](bool siege, bool, bool, bool, bool) { return siege; }},
+            {u"FrigateAntiModule", [](bool, bool, bool antiModule, bool, bool) { return antiModule; }},
+            {u"FrigateAntiMine", [](bool, bool, bool, bool antiMine, bool) { return antiMine; }},
+            {u"FrigateLight", [](bool, bool, bool, bool, bool isArmed) { return isArmed; }},
+            {u"FrigateCarrier", [](bool, bool, bool, bool, bool) { return true; }},
+            {u"FrigateColony", [](bool, bool, bool, bool, bool) { return false; }},
+            // Either listed role admits it.
+            {u"FrigateScoutSiege", [](bool siege, bool scout, bool, bool, bool) { return scout || siege; }},
+            // A role that admits it does not outweigh the cargo it carries.
+            {u"FrigateCargoCarrier", [](bool, bool, bool, bool, bool) { return false; }},
+        };
+        for (size_t index = 0; index < std::size(cases); ++index)
+        {
+            const Case& c = cases[index];
+            Entity& frigate = c.frigate == std::u16string_view(u"FrigateLight") ? light : game.OwnFrigate(u"East0", c.frigate);
+            for (int switches = 0; switches < 16; ++switches)
+            {
+                const bool siege = (switches & 1) != 0;
+                const bool scout = (switches & 2) != 0;
+                const bool antiModule = (switches & 4) != 0;
+                const bool antiMine = (switches & 8) != 0;
+                SCOPED_TRACE(testing::Message() << "case " << index << ", switches " << switches);
+                EXPECT_EQ(c.expected(siege, scout, antiModule, antiMine, armed),
+                          PlayerAttackAI::IsCombatShip(frigate, siege, scout, antiModule, antiMine));
+            }
+        }
     }
 
     TEST(PlayerAttackAI, AnIdleColonyShipRetreatsFromArmedEnemiesAndStopsOnceClear)

@@ -270,6 +270,18 @@ namespace Kvar
         EXPECT_FALSE(a.HasAllianceFlagInContext(1, A::Trade, UI::Simulation));
         game.World().forceShowSimulationValues = true;
         EXPECT_FALSE(a.HasAllianceFlagInContext(1, A::Trade, UI::UserInterface));
+        // The simulation reads the committed flag whatever is pending and
+        // whatever the switch says.
+        PlayerAlliance::AllianceStatus& trade = a.GetAllianceStatus(1, A::Trade);
+        trade.isAllied = true;
+        trade.pendingChanges.Add(false);
+        for (const bool force : {false, true})
+        {
+            SCOPED_TRACE(force);
+            game.World().forceShowSimulationValues = force;
+            EXPECT_TRUE(a.HasAllianceFlagInContext(1, A::Trade, UI::Simulation));
+            EXPECT_EQ(force, a.HasAllianceFlagInContext(1, A::Trade, UI::UserInterface));
+        }
         capture.ExpectNone();
     }
 }

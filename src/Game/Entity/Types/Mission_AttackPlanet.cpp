@@ -774,6 +774,8 @@ namespace Kvar
             return;
         }
         const ISpatial* planetSpatial = target.GetISpatialPtr();
+        // Valuing the defenders changes no player, so the owner is looked up once.
+        const Entity* owner = GetPlayerOwner();
         for (const Entity* defender : knowledge->GetAttackableEnemyChildren())
         {
             if (!AttackDefenderCounts(*defender, planetSpatial))
@@ -782,11 +784,11 @@ namespace Kvar
             }
             if (defence != nullptr)
             {
-                AttackAddShip(*defence, *defender, GetPlayerOwner());
+                AttackAddShip(*defence, *defender, owner);
             }
             else
             {
-                FleetInfo::MakeAddEntityDraws(*defender, GetPlayerOwner(), true);
+                FleetInfo::MakeAddEntityDraws(*defender, owner, true);
             }
         }
     }
