@@ -85,7 +85,7 @@ namespace Kvar
     bool OrbitBodyRings::FindPlanetsNear(const EntityList& owned, EntityList& planets, const IsPlanetValid& filter,
                                          bool expand)
     {
-        if (!m_IsOpen || !planets.IsEmpty() || !Keeps(owned, filter.playerIndex))
+        if (!IsOpen() || !planets.IsEmpty() || !Keeps(owned, filter.playerIndex))
         {
             return false;
         }

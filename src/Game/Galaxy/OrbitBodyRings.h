@@ -16,6 +16,7 @@
 // (a step only queues orders and purchases; see PlayerAIThreats).
 
 #include "Engine/DataStructures/StampedPointerSet.h"
+#include "Engine/DataStructures/StepKept.h"
 #include "Game/Entity/EntityList.h"
 
 #include <cstddef>
@@ -26,36 +27,10 @@ namespace Kvar
     class Entity;
     class IsPlanetValid;
 
-    class OrbitBodyRings
+    class OrbitBodyRings : public StepKept<OrbitBodyRings>
     {
     public:
-        class StepScope
-        {
-        public:
-            explicit StepScope(OrbitBodyRings& rings) : m_Rings(rings) { m_Rings.Open(); }
-            ~StepScope() { m_Rings.Close(); }
-            StepScope(const StepScope&) = delete;
-            StepScope& operator=(const StepScope&) = delete;
-
-        private:
-            OrbitBodyRings& m_Rings;
-        };
-
         OrbitBodyRings() = default;
-        OrbitBodyRings(const OrbitBodyRings&) = delete;
-        OrbitBodyRings& operator=(const OrbitBodyRings&) = delete;
-
-        void Open()
-        {
-            Drop();
-            m_IsOpen = true;
-        }
-        void Close()
-        {
-            Drop();
-            m_IsOpen = false;
-        }
-        bool IsOpen() const { return m_IsOpen; }
 
         // OrbitBodyRingSearch::FindPlanetsNear into an empty list, from the
         // kept rings; false (planets untouched) when they cannot answer:
@@ -63,6 +38,7 @@ namespace Kvar
         bool FindPlanetsNear(const EntityList& owned, EntityList& planets, const IsPlanetValid& filter, bool expand);
 
     private:
+        friend class StepKept<OrbitBodyRings>;
         void Drop();
         // Whether the kept rings are those of owned for playerIndex; the
         // first search keeps its own.
@@ -70,7 +46,6 @@ namespace Kvar
         // Walks one more ring; false once the walk has ended.
         bool WalkRing();
 
-        bool m_IsOpen = false;
         bool m_IsStarted = false;
         int m_PlayerIndex = -1;
         std::vector<Entity*> m_Owned;

@@ -14,6 +14,7 @@
 // purchases only queue), and the one member that can change an alliance,
 // the diplomacy AI, runs after every member that asks.
 
+#include "Engine/DataStructures/StepKept.h"
 #include "Game/Entity/AddressMap.h"
 #include "Game/Entity/EntityList.h"
 
@@ -21,37 +22,10 @@ namespace Kvar
 {
     class Entity;
 
-    class PlayerAIThreats
+    class PlayerAIThreats : public StepKept<PlayerAIThreats>
     {
     public:
-        // Opens the threats for a scope, closes them at its end.
-        class StepScope
-        {
-        public:
-            explicit StepScope(PlayerAIThreats& threats) : m_Threats(threats) { m_Threats.Open(); }
-            ~StepScope() { m_Threats.Close(); }
-            StepScope(const StepScope&) = delete;
-            StepScope& operator=(const StepScope&) = delete;
-
-        private:
-            PlayerAIThreats& m_Threats;
-        };
-
         PlayerAIThreats() = default;
-        PlayerAIThreats(const PlayerAIThreats&) = delete;
-        PlayerAIThreats& operator=(const PlayerAIThreats&) = delete;
-
-        void Open()
-        {
-            Drop();
-            m_IsOpen = true;
-        }
-        void Close()
-        {
-            Drop();
-            m_IsOpen = false;
-        }
-        bool IsOpen() const { return m_IsOpen; }
         // Open, and the walk has been recorded.
         bool IsMade() const { return m_IsMade; }
 
@@ -67,9 +41,9 @@ namespace Kvar
         int FindAnswer(const Entity& planet) const;
 
     private:
+        friend class StepKept<PlayerAIThreats>;
         void Drop();
 
-        bool m_IsOpen = false;
         bool m_IsMade = false;
         // Each seen planet's answer: a step asks it for each planet it weighs.
         AddressMap<bool> m_Answers;
