@@ -82,10 +82,10 @@ namespace Kvar
         return info != nullptr && info->IsExplored();
     }
 
-    int IsPlanetValid::LastDetectedOwner(const Entity& entity) const
+    const PlayerOrbitBodyInfo* IsPlanetValid::OwnableKnowledge(const Entity& entity) const
     {
         const PlayerOrbitBodyInfo* info = KnowledgeOf(entity, playerIndex);
-        return info != nullptr ? info->GetLastDetectedPlayerOwnerIndex() : -1;
+        return info != nullptr && info->IsExplored() && entity.GetIPlayerOwnedPtr() != nullptr ? info : nullptr;
     }
 
     int IsPlanetValid::AttackableEnemyChildCount(const Entity& entity) const
@@ -132,9 +132,8 @@ namespace Kvar
 
     bool IsPlanetValid::IsNeutral(const Entity& entity) const
     {
-        const PlayerOrbitBodyInfo* info = KnowledgeOf(entity, playerIndex);
-        return info != nullptr && info->IsExplored() && entity.GetIPlayerOwnedPtr() != nullptr &&
-               info->GetLastDetectedPlayerOwnerIndex() == -1;
+        const PlayerOrbitBodyInfo* info = OwnableKnowledge(entity);
+        return info != nullptr && info->GetLastDetectedPlayerOwnerIndex() == -1;
     }
 
     bool IsPlanetValid::IsEverColonizable(const Entity& entity) const
@@ -185,9 +184,8 @@ namespace Kvar
 
     bool IsPlanetFriendly::operator()(const Entity& entity) const
     {
-        const PlayerOrbitBodyInfo* info = KnowledgeOf(entity, playerIndex);
-        return info != nullptr && info->IsExplored() && entity.GetIPlayerOwnedPtr() != nullptr &&
-               IsFriendlyPlayer(entity, info->GetLastDetectedPlayerOwnerIndex());
+        const PlayerOrbitBodyInfo* info = OwnableKnowledge(entity);
+        return info != nullptr && IsFriendlyPlayer(entity, info->GetLastDetectedPlayerOwnerIndex());
     }
 
     bool IsPlanetEverColonizable::operator()(const Entity& entity) const { return IsEverColonizable(entity); }

@@ -19,6 +19,7 @@ namespace Kvar
     class Entity;
     class Galaxy;
     class IPlayer;
+    class PlayerOrbitBodyInfo;
 
     class IsPlanetValid
     {
@@ -31,7 +32,9 @@ namespace Kvar
 
     protected:
         bool IsExplored(const Entity& entity) const;
-        int LastDetectedOwner(const Entity& entity) const;
+        // The player's knowledge of an explored body that can be owned, else
+        // null: the neutral and friendly tests read its last detected owner.
+        const PlayerOrbitBodyInfo* OwnableKnowledge(const Entity& entity) const;
         int AttackableEnemyChildCount(const Entity& entity) const;
         bool IsOwnedByEnemy(const Entity& entity) const;
         bool IsFriendlyPlayer(const Entity& entity, int otherPlayerIndex) const;
