@@ -10,6 +10,11 @@
 // the index in the node finds it for Reposition without a scan. The default
 // keeps nothing.
 //
+// A node moves by the sift of the textbook heap that swaps it step by step
+// (past a parent or its smaller child, the left on a tie, only on a strictly
+// smaller or larger key), done through a hole: the same slots, so equal keys
+// come out in the same order.
+//
 // The order is checked before and after every push and after every pop, so a
 // node whose key changed while it sat in the heap is reported at the next
 // change. The check walks every node, which would make each change a scan of
@@ -19,8 +24,6 @@
 
 #include "Engine/DataStructures/DynamicArray.h"
 #include "Engine/Debug/Verify.h"
-
-#include <utility>
 
 namespace Kvar
 {
@@ -74,7 +77,7 @@ namespace Kvar
             {
                 return;
             }
-            Place(m_Size, value);
+            m_Nodes[m_Size] = value;
             ++m_Size;
             SiftUp(m_Size - 1);
             VerifyText(VerifyOrder(), u"Verify()");
@@ -104,28 +107,7 @@ namespace Kvar
             --m_Size;
             if (m_Size > 0)
             {
-                Place(0, m_Nodes[m_Size]);
-            }
-            int i = 0;
-            for (;;)
-            {
-                const int left = 2 * i + 1;
-                if (left >= m_Size)
-                {
-                    break;
-                }
-                const int right = left + 1;
-                int child = left;
-                if (right < m_Size && Key(right) < Key(left))
-                {
-                    child = right;
-                }
-                if (!(Key(i) > Key(child)))
-                {
-                    break;
-                }
-                Swap(i, child);
-                i = child;
+                SiftDown(m_Nodes[m_Size]);
             }
             VerifyText(VerifyOrder(), u"Verify()");
         }
@@ -174,32 +156,70 @@ namespace Kvar
     private:
         float Key(int i) const { return m_KeyOf(m_Nodes[i]); }
 
-        void Place(int i, const T& value)
+        // The sifts move the node in hand through a hole and place it once
+        // at the end: the same moves, slots and final order as swapping it
+        // step by step, with its key read once. Every index they touch is
+        // below m_Size, so they index the storage directly.
+        void Place(T* nodes, int i, const T& value)
         {
-            m_Nodes[i] = value;
-            m_PlaceOf(m_Nodes[i], i);
-        }
-
-        void Swap(int a, int b)
-        {
-            std::swap(m_Nodes[a], m_Nodes[b]);
-            m_PlaceOf(m_Nodes[a], a);
-            m_PlaceOf(m_Nodes[b], b);
+            nodes[i] = value;
+            m_PlaceOf(nodes[i], i);
         }
 
         // A node passes its parent only with a strictly smaller key.
         void SiftUp(int i)
         {
+            T* const nodes = m_Nodes.GetData();
+            const T value = nodes[i];
+            const float key = m_KeyOf(value);
             while (i > 0)
             {
                 const int parent = (i - 1) / 2;
-                if (!(Key(parent) > Key(i)))
+                if (!(m_KeyOf(nodes[parent]) > key))
                 {
                     break;
                 }
-                Swap(parent, i);
+                Place(nodes, i, nodes[parent]);
                 i = parent;
             }
+            Place(nodes, i, value);
+        }
+
+        // value goes in at the root (the root's node has left) and down past
+        // every child whose key is strictly smaller, to the smaller child
+        // (the left one on a tie).
+        void SiftDown(const T value)
+        {
+            T* const nodes = m_Nodes.GetData();
+            const float key = m_KeyOf(value);
+            int i = 0;
+            for (;;)
+            {
+                const int left = 2 * i + 1;
+                if (left >= m_Size)
+                {
+                    break;
+                }
+                const int right = left + 1;
+                int child = left;
+                float childKey = m_KeyOf(nodes[left]);
+                if (right < m_Size)
+                {
+                    const float rightKey = m_KeyOf(nodes[right]);
+                    if (rightKey < childKey)
+                    {
+                        child = right;
+                        childKey = rightKey;
+                    }
+                }
+                if (!(key > childKey))
+                {
+                    break;
+                }
+                Place(nodes, i, nodes[child]);
+                i = child;
+            }
+            Place(nodes, i, value);
         }
 
         DynamicArray<T> m_Nodes;

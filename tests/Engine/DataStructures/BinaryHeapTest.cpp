@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Kvar::Test
@@ -41,6 +42,70 @@ namespace Kvar::Test
         struct ByValue
         {
             float operator()(int value) const { return static_cast<float>(value); }
+        };
+
+        // The heap as first written: a node moves by swapping with its
+        // parent or its smaller child (the left one on a tie) while the
+        // other's key is strictly larger. Equal keys come out in the order
+        // this gives, which the route search's answers depend on.
+        class SwappingHeap
+        {
+        public:
+            struct Entry
+            {
+                float key;
+                int id;
+            };
+
+            void Push(float key, int id)
+            {
+                m_Entries.push_back({key, id});
+                SiftUp(m_Entries.size() - 1);
+            }
+            void Reposition(size_t i, float key)
+            {
+                m_Entries[i].key = key;
+                SiftUp(i);
+            }
+            void Pop()
+            {
+                m_Entries[0] = m_Entries.back();
+                m_Entries.pop_back();
+                size_t i = 0;
+                for (;;)
+                {
+                    const size_t left = 2 * i + 1;
+                    if (left >= m_Entries.size())
+                    {
+                        return;
+                    }
+                    size_t child = left;
+                    if (left + 1 < m_Entries.size() && m_Entries[left + 1].key < m_Entries[left].key)
+                    {
+                        child = left + 1;
+                    }
+                    if (!(m_Entries[i].key > m_Entries[child].key))
+                    {
+                        return;
+                    }
+                    std::swap(m_Entries[i], m_Entries[child]);
+                    i = child;
+                }
+            }
+            // In slot order.
+            const std::vector<Entry>& Entries() const { return m_Entries; }
+
+        private:
+            void SiftUp(size_t i)
+            {
+                while (i > 0 && m_Entries[(i - 1) / 2].key > m_Entries[i].key)
+                {
+                    std::swap(m_Entries[(i - 1) / 2], m_Entries[i]);
+                    i = (i - 1) / 2;
+                }
+            }
+
+            std::vector<Entry> m_Entries;
         };
     }
 
@@ -180,6 +245,62 @@ namespace Kvar::Test
             reference.Pop();
             EXPECT_EQ(top->slot, -1);
             expectSlotsMatch();
+        }
+        capture.ExpectNone();
+    }
+
+    // With few distinct keys (most of them ties) and falling keys, every
+    // push, reposition and pop leaves each node in the slot the swapping
+    // heap gives it: the same tops, ties included, and each node told its
+    // slot.
+    TEST(BinaryHeap, NodesTakeTheSlotsOfTheSwappingHeap)
+    {
+        ReportCapture capture;
+        for (unsigned seed = 1; seed <= 6; ++seed)
+        {
+            SCOPED_TRACE(seed);
+            SeededStream stream(seed);
+            std::vector<PlacedNode> nodes(200);
+            BinaryHeap<PlacedNode*, ByPlacedCost, KeepSlot> heap;
+            heap.Initialize(int(nodes.size()));
+            SwappingHeap reference;
+            size_t pushed = 0;
+            const auto expectSameSlots = [&] {
+                ASSERT_EQ(size_t(heap.Size()), reference.Entries().size());
+                for (int i = 0; i < heap.Size(); ++i)
+                {
+                    const PlacedNode* node = heap.GetNode(i);
+                    ASSERT_EQ(node - nodes.data(), reference.Entries()[size_t(i)].id);
+                    ASSERT_EQ(node->slot, i);
+                }
+            };
+            while (pushed < nodes.size() || !heap.IsEmpty())
+            {
+                const int action = stream.RandomIndex(6);
+                if (pushed < nodes.size() && (action < 3 || heap.IsEmpty()))
+                {
+                    PlacedNode& node = nodes[pushed++];
+                    node.cost = float(stream.RandomIndex(4));
+                    heap.Push(&node);
+                    reference.Push(node.cost, int(pushed - 1));
+                }
+                else if (action == 3 && heap.Size() > 1)
+                {
+                    const int slot = 1 + stream.RandomIndex(heap.Size() - 1);
+                    PlacedNode& node = *heap.GetNode(slot);
+                    node.cost -= float(stream.RandomIndex(3));
+                    heap.Reposition(slot);
+                    reference.Reposition(size_t(slot), node.cost);
+                }
+                else
+                {
+                    PlacedNode* top = heap.Top();
+                    heap.Pop();
+                    reference.Pop();
+                    EXPECT_EQ(top->slot, -1);
+                }
+                expectSameSlots();
+            }
         }
         capture.ExpectNone();
     }
