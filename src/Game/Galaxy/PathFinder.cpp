@@ -30,24 +30,15 @@ namespace Kvar
             return player != nullptr ? player->GetIPlayerPtr() : nullptr;
         }
 
-        // NULL (without a report) where the body keeps nothing for the player.
-        PlayerOrbitBodyInfo* PathKnowledgeOf(const IOrbitBody* orbitBody, const IPlayer& player)
+        // NULL (without a report) where the body keeps nothing for the
+        // player of that index.
+        PlayerOrbitBodyInfo* PathKnowledgeOf(const IOrbitBody* orbitBody, int index)
         {
             AllPlayerOrbitBodyInfo* all = orbitBody != nullptr ? orbitBody->GetAllPlayerOrbitBodyInfo() : nullptr;
-            const int index = player.GetPlayerIndex();
             return all != nullptr && index >= 0 && index < all->Size() ? &all->Get(index) : nullptr;
         }
 
-        PlayerOrbitBodyInfo* PathKnowledgeOf(const Entity& body, const IPlayer& player)
-        {
-            return PathKnowledgeOf(body.GetIOrbitBodyPtr(), player);
-        }
-
-        bool IsPathBodyExplored(const IOrbitBody* body, const IPlayer& player)
-        {
-            const PlayerOrbitBodyInfo* info = PathKnowledgeOf(body, player);
-            return info != nullptr && info->IsExplored();
-        }
+        bool IsPathKnowledgeExplored(const PlayerOrbitBodyInfo* info) { return info != nullptr && info->IsExplored(); }
 
         // A speed that is not finite or below 1 (a player without ships has
         // no average speed) counts as 1, so no cost is ever NaN.
@@ -232,7 +223,9 @@ namespace Kvar
                                    EntityList* path, int* steps)
     {
         const IPlayer* player = PathPlayerOf(params);
-        PlayerOrbitBodyInfo* info = player != nullptr ? PathKnowledgeOf(*params.GetSource(), *player) : nullptr;
+        PlayerOrbitBodyInfo* info = player != nullptr ? PathKnowledgeOf(params.GetSource()->GetIOrbitBodyPtr(),
+                                                                        player->GetPlayerIndex())
+                                                      : nullptr;
         // A body without the player's record has no cache to keep the route in.
         if (info == nullptr)
         {
@@ -299,8 +292,7 @@ namespace Kvar
         steps.failIfAssemblyStateRetreatPlanetFound = false;
         const IPlayer* player = PathPlayerOf(steps);
         ++m_CheckFrame;
-        m_CanTravelBetweenStars = player != nullptr && steps.failIfStarTravelResearchNeeded &&
-                                  player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+        BeginStepChecks(steps, player);
         m_HopQueue.clear();
         // A node's g is its step count here.
         for (Entity* source : sources)
@@ -316,22 +308,21 @@ namespace Kvar
         {
             Entity& current = *m_HopQueue[next];
             const float count = current.GetIOrbitBodyPtr()->GetPathNode().g + 1.0f;
-            CollectNeighbours(steps, player, current);
             const StepFrom from = GetStepFrom(steps, player, current);
-            for (const Neighbour& next : m_Neighbours)
-            {
+            ForEachNeighbour(steps, player, current, [&](const Neighbour& next) {
                 Entity* neighbour = next.body;
                 PathNode& child = next.orbitBody->GetPathNode();
                 if (child.checkFrame == m_CheckFrame ||
-                    CheckStep(steps, player, from, current, next, IsStarBody(*neighbour), current) !=
-                        PathFindResult::Success)
+                    (!from.isEveryStepAllowed &&
+                     CheckStep(steps, player, from, current, next, IsStarBody(*neighbour), current) !=
+                         PathFindResult::Success))
                 {
-                    continue;
+                    return;
                 }
                 child.Reset(neighbour, m_CheckFrame);
                 child.g = count;
                 m_HopQueue.push_back(neighbour);
-            }
+            });
         }
         size_t index = 0;
         for (const Entity* destination : destinations)
@@ -404,8 +395,7 @@ namespace Kvar
                 }
             }
         }
-        m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
-                                  player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+        BeginStepChecks(params, player);
         const auto estimateOf = [&end, costType, &speeds](PathNode& node)
         {
             if (!node.hasEstimate)
@@ -443,10 +433,8 @@ namespace Kvar
                 }
                 return PathFindResult::Success;
             }
-            CollectNeighbours(params, player, currentEntity);
             const StepFrom from = GetStepFrom(params, player, currentEntity);
-            for (const Neighbour& next : m_Neighbours)
-            {
+            ForEachNeighbour(params, player, currentEntity, [&](const Neighbour& next) {
                 PathNode& child = next.orbitBody->GetPathNode();
                 if (child.checkFrame != m_CheckFrame)
                 {
@@ -458,7 +446,7 @@ namespace Kvar
                 if (code != PathFindResult::Success)
                 {
                     result = std::max(result, code);
-                    continue;
+                    return;
                 }
                 const bool isKnown = child.isOpen || child.isClosed;
                 // No step costs less than nothing (lengths and times over
@@ -469,7 +457,7 @@ namespace Kvar
                 // the search came from is always one.
                 if (isKnown && current->g >= child.g)
                 {
-                    continue;
+                    return;
                 }
                 const float g = current->g + PathStepCost(child, *current, costType, 1.0f, speeds,
                                                           [&next, &currentEntity]() -> const Entity* {
@@ -480,7 +468,7 @@ namespace Kvar
                                                           });
                 if (isKnown && g >= child.g)
                 {
-                    continue;
+                    return;
                 }
                 child.g = g;
                 child.isClosed = false;
@@ -496,23 +484,35 @@ namespace Kvar
                     m_OpenNodes.Push(&child);
                     child.isOpen = true;
                 }
-            }
+            });
         }
         return result;
     }
 
-    void PathFinder::CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body)
+    template <class Visit>
+    void PathFinder::ForEachNeighbour(const PathFinderParams& params, const IPlayer* player, Entity& body,
+                                      Visit&& visit)
     {
-        m_Neighbours.clear();
         const IOrbitBody& orbitBody = *body.GetIOrbitBodyPtr();
         for (const OrbitBodyConnectionIndex::End& end : orbitBody.GetConnectionEnds())
         {
             IOrbitBody* otherBody = end.other->GetIOrbitBodyPtr();
             if (otherBody != nullptr && otherBody->IsAvailableHyperspaceNode())
             {
-                m_Neighbours.push_back({end.other, otherBody, end.back, true});
+                visit(Neighbour{end.other, otherBody, end.back, true});
             }
         }
+        CollectFurtherNeighbours(params, player, body, orbitBody);
+        for (const Neighbour& next : m_Neighbours)
+        {
+            visit(next);
+        }
+    }
+
+    void PathFinder::CollectFurtherNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body,
+                                              const IOrbitBody& orbitBody)
+    {
+        m_Neighbours.clear();
         if (player == nullptr)
         {
             return;
@@ -576,6 +576,13 @@ namespace Kvar
         }
     }
 
+    void PathFinder::BeginStepChecks(const PathFinderParams& params, const IPlayer* player)
+    {
+        m_CanTravelBetweenStars = player != nullptr && params.failIfStarTravelResearchNeeded &&
+                                  player->GetResearchBoolModifier(ResearchBoolModifierType::AllowGalaxyTravel);
+        m_PlayerIndex = player != nullptr ? player->GetPlayerIndex() : -1;
+    }
+
     PathFinder::StepFrom PathFinder::GetStepFrom(const PathFinderParams& params, const IPlayer* player,
                                                  const Entity& current) const
     {
@@ -585,12 +592,14 @@ namespace Kvar
             from.isEveryStepAllowed = true;
             return from;
         }
-        from.isExplored = params.failIfUnexplored && IsPathBodyExplored(current.GetIOrbitBodyPtr(), *player);
-        from.isStar = params.failIfStarTravelResearchNeeded && IsStarBody(current);
+        from.needsExploredNeighbour =
+            params.failIfUnexplored &&
+            !IsPathKnowledgeExplored(PathKnowledgeOf(current.GetIOrbitBodyPtr(), m_PlayerIndex));
+        from.refusesStarNeighbour =
+            params.failIfStarTravelResearchNeeded && !m_CanTravelBetweenStars && IsStarBody(current);
         // CheckStep's checks in turn: each that looks at the neighbour is
         // either off or settled by this body.
-        from.isEveryStepAllowed = (!params.failIfUnexplored || from.isExplored) &&
-                                  (!params.failIfStarTravelResearchNeeded || m_CanTravelBetweenStars || !from.isStar) &&
+        from.isEveryStepAllowed = !from.needsExploredNeighbour && !from.refusesStarNeighbour &&
                                   !params.failIfEnemyPlanetFound && !params.failIfAssemblyStateRetreatPlanetFound &&
                                   !params.failIfTradePortNotFound;
         return from;
@@ -606,23 +615,22 @@ namespace Kvar
         {
             return PathFindResult::Success;
         }
-        if (params.failIfUnexplored && !from.isExplored && !IsPathBodyExplored(next.orbitBody, *player))
+        // The explored and enemy checks read the same record.
+        const PlayerOrbitBodyInfo* info = PathKnowledgeOf(next.orbitBody, m_PlayerIndex);
+        if (from.needsExploredNeighbour && !IsPathKnowledgeExplored(info))
         {
             return PathFindResult::NoPathObserved;
         }
-        if (params.failIfStarTravelResearchNeeded && !m_CanTravelBetweenStars && from.isStar && isNeighbourStar)
+        if (from.refusesStarNeighbour && isNeighbourStar)
         {
             return PathFindResult::NoPathBetweenStars;
         }
         const bool isOnTheWay = &neighbour != &current && &neighbour != &destination;
-        if (params.failIfEnemyPlanetFound && isOnTheWay)
+        if (params.failIfEnemyPlanetFound && isOnTheWay && info != nullptr &&
+            player->IsEnemy(info->GetLastDetectedPlayerOwnerIndex()) &&
+            info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
         {
-            const PlayerOrbitBodyInfo* info = PathKnowledgeOf(next.orbitBody, *player);
-            if (info != nullptr && player->IsEnemy(info->GetLastDetectedPlayerOwnerIndex()) &&
-                info->GetLastDetectedFleetInfoOfEnemyEntities().HasAny())
-            {
-                return PathFindResult::EnemyPlanetFound;
-            }
+            return PathFindResult::EnemyPlanetFound;
         }
         if (params.failIfAssemblyStateRetreatPlanetFound && isOnTheWay &&
             player->GetAttackMissionPlanetRating(neighbour, destination) == PlayerAI::RETREAT_PLANET_RATING)

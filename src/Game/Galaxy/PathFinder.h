@@ -15,6 +15,12 @@
 // enters a body held by an enemy with forces there (4), the computer player
 // retreats to it (8), or it leaves the trade ports (5).
 //
+// An expansion walks the other ends of the body's connections straight from
+// its connection index; only the far end of a travelled wormhole and the gate
+// end points are listed apart. What the step checks ask of the expanded body
+// (its exploration, a star without the research) is asked once per
+// expansion, the player's index once per search.
+//
 // Each body keeps its search record (PathNode), valid for the search whose
 // number it carries, with its slot in the open list while it is open, so a
 // shorter way to an open node repositions it without a scan. The record also
@@ -144,20 +150,34 @@ namespace Kvar
         int FindDirect(const PathFinderParams& params, EntityList* path, int* steps);
         int Search(const PathFinderParams& params, Entity* source, Entity* destination, EntityList* path,
                    int* steps);
-        // Into m_Neighbours, in neighbour order.
-        void CollectNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body);
+        // visit(Neighbour) for each neighbour of body in neighbour order:
+        // the other ends of its connections straight from its index, then
+        // those CollectFurtherNeighbours lists.
+        template <class Visit>
+        void ForEachNeighbour(const PathFinderParams& params, const IPlayer* player, Entity& body, Visit&& visit);
+        // Into m_Neighbours, in neighbour order: a travelled wormhole's far
+        // end and the gate end points.
+        void CollectFurtherNeighbours(const PathFinderParams& params, const IPlayer* player, Entity& body,
+                                      const IOrbitBody& orbitBody);
         void AddGateEndPoint(Entity* endPoint, int firstGate);
         // What the checks of every step from one body ask of it, asked once
         // per expansion (only what the request checks).
         struct StepFrom
         {
-            bool isExplored = false;
-            bool isStar = false;
+            // The body is unexplored and the request refuses a step
+            // between two unexplored ends.
+            bool needsExploredNeighbour = false;
+            // The body is a star and the request refuses a step between
+            // two stars (the player lacks the research).
+            bool refusesStarNeighbour = false;
             // No check of the request can refuse a step from the body
             // (CheckStep would answer Success for every neighbour).
             bool isEveryStepAllowed = false;
         };
-        // After m_CanTravelBetweenStars is set for the request.
+        // What every step check of a search asks of the player, asked once
+        // when it starts: the research of travel between stars, the index.
+        void BeginStepChecks(const PathFinderParams& params, const IPlayer* player);
+        // After BeginStepChecks for the request.
         StepFrom GetStepFrom(const PathFinderParams& params, const IPlayer* player, const Entity& current) const;
         int CheckStep(const PathFinderParams& params, const IPlayer* player, const StepFrom& from, Entity& current,
                       const Neighbour& next, bool isNeighbourStar, const Entity& destination) const;
@@ -166,12 +186,15 @@ namespace Kvar
         int m_CheckFrame = -1;
         bool m_IsUpdating = false;
         BinaryHeap<PathNode*, ByF, KeepHeapIndex> m_OpenNodes;
-        // Reused by every expansion.
+        // Reused by every expansion; the connections' other ends are not
+        // copied here.
         std::vector<Neighbour> m_Neighbours;
         // FindFewestHops' queue, in visiting order; reused.
         std::vector<Entity*> m_HopQueue;
         // The player's research of travel between stars, asked once per
         // search that checks it.
         bool m_CanTravelBetweenStars = false;
+        // The request's player's index, -1 without one; set with it.
+        int m_PlayerIndex = -1;
     };
 }
