@@ -265,11 +265,15 @@ namespace Kvar
         const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
         const PlayerOrbitBodyInfo* info =
             body != nullptr && playerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-        const IPlayer* player = PlayerAt(GalaxyOf(m_pPlanet), playerIndex);
-        if (info == nullptr || !info->IsExplored() || player == nullptr)
+        if (info == nullptr || !info->IsExplored())
         {
             return false;
         }
+        // The player is looked up at the first asteroid that could be
+        // captured (without a player the answer is no either way): the
+        // computer players' searches ask this of every planet around their
+        // own, most of which hold none.
+        const IPlayer* player = nullptr;
         for (const Entity* asteroid : GetResourceAsteroids())
         {
             const IResourceAsteroid* resource = asteroid->GetIResourceAsteroidPtr();
@@ -278,6 +282,11 @@ namespace Kvar
             if (buffs == nullptr || !buffs->IsBoolModifierOn(BuffEntityBoolModifierType::CanBeCaptured))
             {
                 continue;
+            }
+            player = player != nullptr ? player : PlayerAt(GalaxyOf(m_pPlanet), playerIndex);
+            if (player == nullptr)
+            {
+                return false;
             }
             const int holderOwner = IPlayerOwned::GetEntityPlayerOwnerIndex(holder);
             if (holderOwner == -1 || !player->IsFriendlyPlayer(holderOwner))
@@ -391,18 +400,14 @@ namespace Kvar
 
     CanColonizeStatus::Enum IPlanet::CanColonize(int playerIndex, bool useKnowledge) const
     {
-        const Galaxy* galaxy = GalaxyOf(m_pPlanet);
         bool explored = true;
-        bool detected = true;
         int owner = IPlayerOwned::GetEntityPlayerOwnerIndex(m_pPlanet);
         if (useKnowledge)
         {
             const IOrbitBody* body = m_pPlanet->GetIOrbitBodyPtr();
             const PlayerOrbitBodyInfo* info =
                 body != nullptr && playerIndex != -1 ? body->GetConstPlayerOrbitBodyInfo(playerIndex) : nullptr;
-            const IPlayer* player = PlayerAt(galaxy, playerIndex);
             explored = info != nullptr && info->IsExplored();
-            detected = player != nullptr && player->IsDetected(*m_pPlanet);
             owner = info != nullptr ? info->GetLastDetectedPlayerOwnerIndex() : -1;
         }
         if ((explored || !useKnowledge) && !IsEverColonizable())
@@ -416,6 +421,17 @@ namespace Kvar
         if (explored && !HasColonizeResearch(playerIndex))
         {
             return CanColonizeStatus::NeedPrerequisiteResearch;
+        }
+        // Whether the player sees the planet is asked only here, past the
+        // answers that do not need it: the computer players' searches put
+        // this to every planet around their own, and nearly all of them stop
+        // above. Every question here is a plain query, so the order changes
+        // no answer.
+        bool detected = true;
+        if (useKnowledge)
+        {
+            const IPlayer* player = PlayerAt(GalaxyOf(m_pPlanet), playerIndex);
+            detected = player != nullptr && player->IsDetected(*m_pPlanet);
         }
         if (detected)
         {

@@ -167,7 +167,9 @@ namespace Kvar
 
     bool IsPlanetAttackableOnlyPirates::operator()(const Entity& entity) const
     {
-        return IsAttackable(entity) && IsOwnerPirateRaider(entity);
+        // The owner first: the search for pirate planets walks every ring
+        // when there is none, and both terms are plain queries.
+        return IsOwnerPirateRaider(entity) && IsAttackable(entity);
     }
 
     bool IsPlanetClearable::operator()(const Entity& entity) const

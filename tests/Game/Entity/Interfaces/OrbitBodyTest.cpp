@@ -224,6 +224,11 @@ namespace Kvar::Test
         world.Player(0).enemies.insert(1);
         EXPECT_FALSE(IsPlanetAttackableExcludePirates(0)(planet));
         EXPECT_TRUE(IsPlanetAttackableOnlyPirates(0)(planet));
+        // A pirate's planet counts only where it is also attackable.
+        TestEntity& unexplored = world.Create(TestKind::Planet);
+        unexplored.SetPlayerIndex(1, 0);
+        EXPECT_FALSE(IsPlanetAttackableOnlyPirates(0)(unexplored));
+        EXPECT_FALSE(IsPlanetAttackableOnlyPirates(2)(planet)) << "player 2 has no enemy";
         attackable.playerIndex = 2;
         EXPECT_FALSE(attackable(planet)) << "player 2 has no enemy";
         world.Player(2).enemies.insert(1);

@@ -148,6 +148,28 @@ namespace Kvar::Test
              CanColonizeStatus::HasTakeoverCulture},
             {"being colonised", [](TestEntity& p) { p.StartColonizing(1, 10.0f, false, false); }, false,
              CanColonizeStatus::AlreadyBeingColonized},
+            // What the player does not see of an explored planet does not
+            // stop it (by knowledge only): asked after the research.
+            {"unseen, culture, being colonised",
+             [this](TestEntity& p) {
+                 p.GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+                 p.playerCulture[0] = -0.6f;
+                 p.StartColonizing(1, 10.0f, false, false);
+                 world.Player(0).undetected.insert(p.GetEntityID());
+             },
+             true, CanColonizeStatus::Valid},
+            {"unseen, culture, without knowledge",
+             [this](TestEntity& p) {
+                 p.playerCulture[0] = -0.6f;
+                 world.Player(0).undetected.insert(p.GetEntityID());
+             },
+             false, CanColonizeStatus::HasTakeoverCulture},
+            {"seen, explored, culture",
+             [](TestEntity& p) {
+                 p.GetPlayerOrbitBodyInfo(0)->SetExplored(true);
+                 p.playerCulture[0] = -0.6f;
+             },
+             true, CanColonizeStatus::HasTakeoverCulture},
         };
         for (const Case& c : cases)
         {
