@@ -263,6 +263,47 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A flush asked for inside a destruction destroys what was released
+    // since; the outer flush goes on with its own batch, each entity destroyed
+    // once and in release order, and the next flush starts afresh.
+    TEST(Galaxy, AFlushInsideADestructionLeavesTheOuterBatchToTheOuterFlush)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        galaxy.StartUpSystems();
+        for (int i = 0; i < 8; ++i)
+        {
+            galaxy.Make(EntityType::Debris);
+        }
+        galaxy.FlushCreatedEntities();
+        std::vector<int> order;
+        galaxy.onDestroy = [&](int id) {
+            order.push_back(id);
+            if (id == 1)
+            {
+                galaxy.ReleaseEntity(*galaxy.GetEntityByID(6));
+                galaxy.ProcessReleases();
+            }
+        };
+        for (int id : {0, 1, 2})
+        {
+            galaxy.ReleaseEntity(*galaxy.GetEntityByID(id));
+        }
+        galaxy.ProcessReleases();
+        EXPECT_EQ((std::vector<int>{0, 1, 6, 2}), order);
+        for (int id : {3, 7})
+        {
+            galaxy.ReleaseEntity(*galaxy.GetEntityByID(id));
+        }
+        galaxy.ProcessReleases();
+        EXPECT_EQ((std::vector<int>{0, 1, 6, 2, 3, 7}), order);
+        EXPECT_EQ(6, galaxy.destroyed);
+        EXPECT_EQ(2, galaxy.GetEntityListOfType(EntityType::Debris)->Size());
+        EXPECT_EQ(0, galaxy.GetReleasedEntityCount());
+        capture.ExpectNone();
+    }
+
     // Random scripts of creations (some under IDs a saved game gave:
     // duplicates, negatives, huge ones), releases and flushes: the index
     // answers every ID as the walk of the type lists does.
