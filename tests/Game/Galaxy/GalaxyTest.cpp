@@ -280,9 +280,14 @@ namespace Kvar::Test
         std::vector<int> order;
         galaxy.onDestroy = [&](int id) {
             order.push_back(id);
+            // As many as the outer batch: a batch shared with the inner
+            // flush would be overwritten in place, and lose entity 2.
             if (id == 1)
             {
-                galaxy.ReleaseEntity(*galaxy.GetEntityByID(6));
+                for (int released : {5, 6, 7})
+                {
+                    galaxy.ReleaseEntity(*galaxy.GetEntityByID(released));
+                }
                 galaxy.ProcessReleases();
             }
         };
@@ -291,15 +296,12 @@ namespace Kvar::Test
             galaxy.ReleaseEntity(*galaxy.GetEntityByID(id));
         }
         galaxy.ProcessReleases();
-        EXPECT_EQ((std::vector<int>{0, 1, 6, 2}), order);
-        for (int id : {3, 7})
-        {
-            galaxy.ReleaseEntity(*galaxy.GetEntityByID(id));
-        }
+        EXPECT_EQ((std::vector<int>{0, 1, 5, 6, 7, 2}), order);
+        galaxy.ReleaseEntity(*galaxy.GetEntityByID(3));
         galaxy.ProcessReleases();
-        EXPECT_EQ((std::vector<int>{0, 1, 6, 2, 3, 7}), order);
-        EXPECT_EQ(6, galaxy.destroyed);
-        EXPECT_EQ(2, galaxy.GetEntityListOfType(EntityType::Debris)->Size());
+        EXPECT_EQ((std::vector<int>{0, 1, 5, 6, 7, 2, 3}), order);
+        EXPECT_EQ(7, galaxy.destroyed);
+        EXPECT_EQ(1, galaxy.GetEntityListOfType(EntityType::Debris)->Size());
         EXPECT_EQ(0, galaxy.GetReleasedEntityCount());
         capture.ExpectNone();
     }
