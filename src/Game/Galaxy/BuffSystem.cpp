@@ -42,7 +42,9 @@ namespace Kvar
 
     void BuffSystem::RemoveEntity(Entity& entity, bool released)
     {
-        if (const IBuff* buff = entity.GetIBuffPtr())
+        // An entity's parts are its class's: each is asked once.
+        const IBuff* buff = entity.GetIBuffPtr();
+        if (buff != nullptr)
         {
             Entity* owner = buff->GetOwner();
             if (IBuffContainer* container = owner != nullptr ? owner->GetIBuffContainerPtr() : nullptr)
@@ -50,15 +52,16 @@ namespace Kvar
                 container->RemoveBuff(&entity);
             }
         }
-        if (released && entity.GetIBuffPtr() != nullptr)
+        if (released && buff != nullptr)
         {
             UnlistHeldEntities(entity);
         }
-        if (entity.GetIBuffContainerPtr() != nullptr || entity.GetICannonShellPtr() != nullptr)
+        const bool isContainer = entity.GetIBuffContainerPtr() != nullptr;
+        if (isContainer || entity.GetICannonShellPtr() != nullptr)
         {
             DetachFromHolders(entity, released);
         }
-        if (released && entity.GetIBuffContainerPtr() != nullptr)
+        if (released && isContainer)
         {
             m_buffContainers.Erase(entity);
             // A buff applied during the release flush lists its container

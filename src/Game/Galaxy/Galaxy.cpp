@@ -534,8 +534,11 @@ namespace Kvar
             {
                 DetachReleasedEntity(**i);
             }
-            EntityList batch;
-            batch.Append(contents.releasedEntities);
+            // The batch is a plain copy: list nodes for it would be taken
+            // from the pool and given back for every entity released.
+            std::vector<Entity*> batch;
+            batch.swap(contents.releaseBatch);
+            batch.assign(contents.releasedEntities.begin(), contents.releasedEntities.end());
             contents.releasedEntities.Clear();
             for (Entity* entity : batch)
             {
@@ -555,6 +558,8 @@ namespace Kvar
                 DestroyEntity(*entity);
                 contents.records.Erase(entity);
             }
+            batch.clear();
+            contents.releaseBatch.swap(batch);
         }
     }
 

@@ -76,13 +76,14 @@ namespace Kvar
                 }
                 return *record;
             }
+            // One probe: the key leaves and hands back its record.
             void Erase(const Entity* entity)
             {
-                if (Record* record = Find(entity))
+                Record* record = nullptr;
+                if (m_ByEntity.Erase(entity, &record))
                 {
                     *record = Record{};
                     m_Free.push_back(record);
-                    m_ByEntity.Erase(entity);
                 }
             }
 
@@ -100,6 +101,10 @@ namespace Kvar
         FixedArray<EntityList, EntityType::EnumSize> typeLists;
         EntityList createdEntities;
         EntityList releasedEntities;
+        // The release flush's copy of what it destroys, kept for the next
+        // flush so that a flush allocates nothing once it has grown; a flush
+        // run inside another finds it taken and makes its own.
+        std::vector<Entity*> releaseBatch;
         RecordIndex records;
         std::unordered_multimap<int, Record*> registeredByID;
         uint64_t nextRegistration = 0;

@@ -263,6 +263,49 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // A flush asked for inside a destruction destroys what was released
+    // since; the outer flush goes on with its own batch, each entity destroyed
+    // once and in release order, and the next flush starts afresh.
+    TEST(Galaxy, AFlushInsideADestructionLeavesTheOuterBatchToTheOuterFlush)
+    {
+        ReportCapture capture;
+        ScopedStandInEntities standIns;
+        PoolGalaxy galaxy;
+        galaxy.StartUpSystems();
+        for (int i = 0; i < 8; ++i)
+        {
+            galaxy.Make(EntityType::Debris);
+        }
+        galaxy.FlushCreatedEntities();
+        std::vector<int> order;
+        galaxy.onDestroy = [&](int id) {
+            order.push_back(id);
+            // As many as the outer batch: a batch shared with the inner
+            // flush would be overwritten in place, and lose entity 2.
+            if (id == 1)
+            {
+                for (int released : {5, 6, 7})
+                {
+                    galaxy.ReleaseEntity(*galaxy.GetEntityByID(released));
+                }
+                galaxy.ProcessReleases();
+            }
+        };
+        for (int id : {0, 1, 2})
+        {
+            galaxy.ReleaseEntity(*galaxy.GetEntityByID(id));
+        }
+        galaxy.ProcessReleases();
+        EXPECT_EQ((std::vector<int>{0, 1, 5, 6, 7, 2}), order);
+        galaxy.ReleaseEntity(*galaxy.GetEntityByID(3));
+        galaxy.ProcessReleases();
+        EXPECT_EQ((std::vector<int>{0, 1, 5, 6, 7, 2, 3}), order);
+        EXPECT_EQ(7, galaxy.destroyed);
+        EXPECT_EQ(1, galaxy.GetEntityListOfType(EntityType::Debris)->Size());
+        EXPECT_EQ(0, galaxy.GetReleasedEntityCount());
+        capture.ExpectNone();
+    }
+
     // Random scripts of creations (some under IDs a saved game gave:
     // duplicates, negatives, huge ones), releases and flushes: the index
     // answers every ID as the walk of the type lists does.
