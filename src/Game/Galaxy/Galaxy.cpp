@@ -160,14 +160,11 @@ namespace Kvar
         }
     }
 
-    GalaxyContents& Galaxy::GetContents() const
+    GalaxyContents& Galaxy::MakeContents() const
     {
-        if (m_pContents == nullptr)
-        {
-            // Made at first reach, a const one too (the player system): the
-            // contents are the galaxy's own, its systems act on it.
-            m_pContents = std::make_unique<GalaxyContents>(const_cast<Galaxy&>(*this));
-        }
+        // Made at first reach, a const one too (the player system): the
+        // contents are the galaxy's own, its systems act on it.
+        m_pContents = std::make_unique<GalaxyContents>(const_cast<Galaxy&>(*this));
         return *m_pContents;
     }
 

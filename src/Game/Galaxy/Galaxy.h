@@ -377,7 +377,9 @@ namespace Kvar
         virtual Entity* CreateUndefinedEntity(Archive& archive);
 
     private:
-        GalaxyContents& GetContents() const;
+        // Inline: every registration, removal and lookup asks for it.
+        GalaxyContents& GetContents() const { return m_pContents != nullptr ? *m_pContents : MakeContents(); }
+        GalaxyContents& MakeContents() const;
         void CheckIsEmpty() const;
         void AddEntityToSystems(Entity& entity);
         void RemoveEntityFromSystems(Entity& entity, bool released);
