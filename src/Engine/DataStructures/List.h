@@ -2,11 +2,15 @@
 // List<T, F>: the engine's linked list, a circular doubly linked ring of nodes
 // around one sentinel. Each node holds one element by value, its links and
 // the list it was made for; the nodes come from the node factory F (the heap,
-// or a static pool shared by every list of the type).
+// or a static pool shared by every list of the type). The sentinel is links
+// only and lives in the list object itself: making or destroying an empty
+// list asks the factory for nothing, and a list's end lies beside its size.
 //
 // Guarantees:
-// - A list is two words (sentinel and size), so lists sit by value in records
-//   and fixed arrays. Copying a list copies its elements into new nodes.
+// - A list is four words (the sentinel's two links and owner, and the size),
+//   so lists sit by value in records and fixed arrays. Copying a list copies
+//   its elements into new nodes; a copy, like an assignment, leaves the
+//   source's nodes and positions where they were.
 // - Insertion and erasure at a known position are constant time and leave
 //   every other position valid; erasing a position invalidates only it.
 // - Positions are checked: inserting at a position of another list, or
@@ -16,8 +20,8 @@
 //   Reverse and Shuffle relink too, so positions taken before them still
 //   stand on the same elements.
 //
-// There is no decrement: the last element is ConstLast(). Only the sentinel's
-// element is a default T that is never read (End() dereferences to it).
+// There is no decrement: the last element is ConstLast(). End() dereferences
+// to a default T that belongs to no list.
 
 #include "Engine/Archive/Archive.h"
 #include "Engine/Archive/ArchiveCountedField.h"
@@ -37,6 +41,7 @@ namespace Kvar
     class List
     {
     public:
+        using Links = ListLinks<T>;
         using Node = ListNode<T>;
         using Iterator = ListIterator<T>;
         using ConstIterator = ListConstIterator<T>;
@@ -44,9 +49,12 @@ namespace Kvar
 
         List()
         {
-            m_pRoot = F::CreateNode(this);
-            m_pRoot->m_pNext = m_pRoot;
-            m_pRoot->m_pPrev = m_pRoot;
+            // The sentinel's address is the list's: that is how a position
+            // knows it is an end (ListLinks::IsSentinel).
+            static_assert(std::is_standard_layout_v<List>, "the sentinel is the list's first member");
+            m_Sentinel.m_pNext = &m_Sentinel;
+            m_Sentinel.m_pPrev = &m_Sentinel;
+            m_Sentinel.m_pOwnerList = this;
         }
 
         List(const List& other)
@@ -58,10 +66,8 @@ namespace Kvar
         ~List()
         {
             Clear();
-            Verify(m_pRoot->m_pNext == m_pRoot);
-            Verify(m_pRoot->m_pPrev == m_pRoot);
-            F::DestroyNode(m_pRoot);
-            m_pRoot = NULL;
+            Verify(m_Sentinel.m_pNext == &m_Sentinel);
+            Verify(m_Sentinel.m_pPrev == &m_Sentinel);
         }
 
         List& operator=(const List& other)
@@ -80,11 +86,11 @@ namespace Kvar
             {
                 return false;
             }
-            const Node* a = m_pRoot->m_pNext;
-            const Node* b = other.m_pRoot->m_pNext;
-            for (; a != m_pRoot; a = a->m_pNext, b = b->m_pNext)
+            const Links* a = m_Sentinel.m_pNext;
+            const Links* b = other.m_Sentinel.m_pNext;
+            for (; a != &m_Sentinel; a = a->m_pNext, b = b->m_pNext)
             {
-                if (!(a->m_Value == b->m_Value))
+                if (!(ValueOf(a) == ValueOf(b)))
                 {
                     return false;
                 }
@@ -100,14 +106,11 @@ namespace Kvar
             Insert(End(), other.ConstBegin(), other.ConstEnd());
         }
 
-        // An empty list starts at its end without reading the sentinel: the
-        // sentinel lies in the shared pool, and empty lists are walked often
-        // (the buffs of a unit that has none).
-        Iterator Begin() { return Iterator(m_Size == 0 ? m_pRoot : m_pRoot->m_pNext); }
-        Iterator End() { return Iterator(m_pRoot); }
-        ConstIterator ConstBegin() const { return ConstIterator(m_Size == 0 ? m_pRoot : m_pRoot->m_pNext); }
-        ConstIterator ConstEnd() const { return ConstIterator(m_pRoot); }
-        ConstIterator ConstLast() const { return ConstIterator(m_pRoot->m_pPrev); }
+        Iterator Begin() { return Iterator(m_Sentinel.m_pNext); }
+        Iterator End() { return Iterator(&m_Sentinel); }
+        ConstIterator ConstBegin() const { return ConstIterator(m_Sentinel.m_pNext); }
+        ConstIterator ConstEnd() const { return ConstIterator(Sentinel()); }
+        ConstIterator ConstLast() const { return ConstIterator(m_Sentinel.m_pPrev); }
 
         Iterator begin() { return Begin(); }
         Iterator end() { return End(); }
@@ -130,7 +133,7 @@ namespace Kvar
         int GetIndexOf(const ConstIterator& position) const
         {
             int index = -1;
-            for (const Node* node = m_pRoot->m_pNext; node != m_pRoot; node = node->m_pNext)
+            for (const Links* node = m_Sentinel.m_pNext; node != &m_Sentinel; node = node->m_pNext)
             {
                 ++index;
                 if (node == position.GetInternalNodePtr())
@@ -144,7 +147,7 @@ namespace Kvar
         // The new node stands immediately before where.
         Iterator Insert(Iterator where, const T& value)
         {
-            Node* whereNode = where.GetInternalNodePtr();
+            Links* whereNode = where.GetInternalNodePtr();
             if (!IsOwnPosition(whereNode))
             {
                 return End();
@@ -161,25 +164,25 @@ namespace Kvar
         // range of this very list is copied as it stood.
         void Insert(Iterator where, ConstIterator srcBegin, ConstIterator srcEnd)
         {
-            Node* whereNode = where.GetInternalNodePtr();
+            Links* whereNode = where.GetInternalNodePtr();
             if (!IsOwnPosition(whereNode))
             {
                 return;
             }
-            const Node* source = srcBegin.GetInternalNodePtr();
-            const Node* sourceEnd = srcEnd.GetInternalNodePtr();
+            const Links* source = srcBegin.GetInternalNodePtr();
+            const Links* sourceEnd = srcEnd.GetInternalNodePtr();
             if (!VerifyText(source != NULL && sourceEnd != NULL && source->m_pOwnerList == sourceEnd->m_pOwnerList,
                             u"srcBegin.GetInternalNodePtr()->m_pOwnerList == srcEnd.GetInternalNodePtr()->m_pOwnerList"))
             {
                 return;
             }
-            Node* first = nullptr;
-            Node* last = nullptr;
+            Links* first = nullptr;
+            Links* last = nullptr;
             int count = 0;
             for (; source != sourceEnd; source = source->m_pNext)
             {
                 Node* node = F::CreateNode(this);
-                node->m_Value = source->m_Value;
+                node->m_Value = ValueOf(source);
                 if (last == nullptr)
                 {
                     first = node;
@@ -199,8 +202,8 @@ namespace Kvar
             }
         }
 
-        T& PushBack(const T& value) { return Insert(End(), value).GetInternalNodePtr()->m_Value; }
-        T& PushFront(const T& value) { return Insert(Begin(), value).GetInternalNodePtr()->m_Value; }
+        T& PushBack(const T& value) { return ValueOf(Insert(End(), value).GetInternalNodePtr()); }
+        T& PushFront(const T& value) { return ValueOf(Insert(Begin(), value).GetInternalNodePtr()); }
 
         // Room for one more element, to be filled in place.
         T& PushBack()
@@ -225,13 +228,13 @@ namespace Kvar
         // and left alone.
         Iterator Erase(Iterator where)
         {
-            Node* node = where.GetInternalNodePtr();
+            Links* node = where.GetInternalNodePtr();
             if (!VerifyText(node != NULL, u"m_pNode != NULL"))
             {
                 return End();
             }
             const Iterator next(node->m_pNext);
-            if (node == m_pRoot)
+            if (node == &m_Sentinel)
             {
                 return next;
             }
@@ -241,22 +244,22 @@ namespace Kvar
             }
             Unlink(node);
             --m_Size;
-            F::DestroyNode(node);
+            F::DestroyNode(static_cast<Node*>(node));
             return next;
         }
 
         // Erases [first, last) front to back; a range never runs past End().
         void Erase(Iterator first, Iterator last)
         {
-            Node* node = first.GetInternalNodePtr();
-            Node* const stop = last.GetInternalNodePtr();
+            Links* node = first.GetInternalNodePtr();
+            Links* const stop = last.GetInternalNodePtr();
             while (node != stop)
             {
-                if (!VerifyText(node != NULL, u"m_pNode != NULL") || node == m_pRoot)
+                if (!VerifyText(node != NULL, u"m_pNode != NULL") || node == &m_Sentinel)
                 {
                     return;
                 }
-                Node* next = node->m_pNext;
+                Links* next = node->m_pNext;
                 Erase(Iterator(node));
                 node = next;
             }
@@ -268,15 +271,15 @@ namespace Kvar
             {
                 return;
             }
-            Node* node = m_pRoot->m_pNext;
-            while (node != m_pRoot)
+            Links* node = m_Sentinel.m_pNext;
+            while (node != &m_Sentinel)
             {
-                Node* next = node->m_pNext;
-                F::DestroyNode(node);
+                Links* next = node->m_pNext;
+                F::DestroyNode(static_cast<Node*>(node));
                 node = next;
             }
-            m_pRoot->m_pNext = m_pRoot;
-            m_pRoot->m_pPrev = m_pRoot;
+            m_Sentinel.m_pNext = &m_Sentinel;
+            m_Sentinel.m_pPrev = &m_Sentinel;
             m_Size = 0;
         }
 
@@ -303,7 +306,7 @@ namespace Kvar
 
         Iterator Find(const T& value) { return Iterator(FindNode(value)); }
         ConstIterator ConstFind(const T& value) const { return ConstIterator(FindNode(value)); }
-        bool Contains(const T& value) const { return FindNode(value) != m_pRoot; }
+        bool Contains(const T& value) const { return FindNode(value) != &m_Sentinel; }
 
         // Stable: on a tie the element that came first stays first. compare
         // answers true when its first argument must come before its second;
@@ -320,8 +323,8 @@ namespace Kvar
             int maxBin = 0;
             while (m_Size != 0)
             {
-                Node* first = m_pRoot->m_pNext;
-                carry.Splice(carry.m_pRoot->m_pNext, *this, first, first->m_pNext, 1);
+                Links* first = m_Sentinel.m_pNext;
+                carry.Splice(carry.m_Sentinel.m_pNext, *this, first, first->m_pNext, 1);
                 int bin = 0;
                 for (; bin < maxBin && bins[bin].m_Size != 0; ++bin)
                 {
@@ -353,14 +356,14 @@ namespace Kvar
 
         void Reverse()
         {
-            Node* node = m_pRoot;
+            Links* node = &m_Sentinel;
             do
             {
-                Node* next = node->m_pNext;
+                Links* next = node->m_pNext;
                 node->m_pNext = node->m_pPrev;
                 node->m_pPrev = next;
                 node = next;
-            } while (node != m_pRoot);
+            } while (node != &m_Sentinel);
         }
 
         // One RandomIndex draw per element, with ranges Size(), Size() - 1,
@@ -375,17 +378,17 @@ namespace Kvar
             {
                 return;
             }
-            DynamicArray<Node*> nodes;
+            DynamicArray<Links*> nodes;
             nodes.SetSize(count);
             DynamicArray<int> tree;
             tree.SetSize(count + 1);
-            Node** order = nodes.GetData();
+            Links** order = nodes.GetData();
             int i = 0;
-            for (Node* node = list.m_pRoot->m_pNext; node != list.m_pRoot; node = node->m_pNext)
+            for (Links* node = list.m_Sentinel.m_pNext; node != &list.m_Sentinel; node = node->m_pNext)
             {
                 order[i++] = node;
             }
-            Node* root = list.m_pRoot;
+            Links* root = &list.m_Sentinel;
             root->m_pNext = root;
             root->m_pPrev = root;
             RemainingIndexSet remaining(tree.GetData(), count);
@@ -397,7 +400,7 @@ namespace Kvar
                 {
                     k = k < 0 ? 0 : remaining.GetRemaining() - 1;
                 }
-                Node* node = order[remaining.Take(k)];
+                Links* node = order[remaining.Take(k)];
                 node->m_pNext = nullptr;
                 node->m_pPrev = nullptr;
                 LinkBefore(root, node, node);
@@ -412,9 +415,9 @@ namespace Kvar
         {
             static_assert(std::is_integral_v<T> || std::is_enum_v<T>, "only lists of integers have this archive form");
             ArchiveCountedField::WriteCount(archive, countLabel, list.m_Size);
-            for (const Node* node = list.m_pRoot->m_pNext; node != list.m_pRoot; node = node->m_pNext)
+            for (const Links* node = list.m_Sentinel.m_pNext; node != &list.m_Sentinel; node = node->m_pNext)
             {
-                archive.WriteUnsignedInt(elementLabel, static_cast<unsigned int>(node->m_Value));
+                archive.WriteUnsignedInt(elementLabel, static_cast<unsigned int>(ValueOf(node)));
             }
         }
 
@@ -437,22 +440,29 @@ namespace Kvar
         // one before it absorbs every merge beyond it.
         static constexpr int BIN_COUNT = 26;
 
-        bool IsOwnPosition(const Node* node) const
+        static T& ValueOf(Links* node) { return static_cast<Node*>(node)->m_Value; }
+        static const T& ValueOf(const Links* node) { return static_cast<const Node*>(node)->m_Value; }
+
+        // The sentinel as a position of a const list: positions are mutable
+        // links whichever list they name.
+        Links* Sentinel() const { return const_cast<Links*>(&m_Sentinel); }
+
+        bool IsOwnPosition(const Links* node) const
         {
             return VerifyText(node != NULL && node->m_pOwnerList == this,
                               u"where.GetInternalNodePtr()->m_pOwnerList == this");
         }
 
-        Node* NodeAt(int index) const
+        Links* NodeAt(int index) const
         {
             if (index < 0 || index >= m_Size)
             {
-                return m_pRoot->m_pNext;
+                return m_Sentinel.m_pNext;
             }
-            Node* node;
+            Links* node;
             if (index < m_Size / 2)
             {
-                node = m_pRoot->m_pNext;
+                node = m_Sentinel.m_pNext;
                 for (int i = 0; i < index; ++i)
                 {
                     node = node->m_pNext;
@@ -460,7 +470,7 @@ namespace Kvar
             }
             else
             {
-                node = m_pRoot->m_pPrev;
+                node = m_Sentinel.m_pPrev;
                 for (int i = m_Size - 1; i > index; --i)
                 {
                     node = node->m_pPrev;
@@ -469,10 +479,10 @@ namespace Kvar
             return node;
         }
 
-        Node* FindNode(const T& value) const
+        Links* FindNode(const T& value) const
         {
-            Node* node = m_Size == 0 ? m_pRoot : m_pRoot->m_pNext;
-            while (node != m_pRoot && !(node->m_Value == value))
+            Links* node = m_Sentinel.m_pNext;
+            while (node != &m_Sentinel && !(ValueOf(node) == value))
             {
                 node = node->m_pNext;
             }
@@ -481,16 +491,16 @@ namespace Kvar
 
         // Links the chain first .. last (already linked among themselves)
         // immediately before where.
-        static void LinkBefore(Node* where, Node* first, Node* last)
+        static void LinkBefore(Links* where, Links* first, Links* last)
         {
-            Node* previous = where->m_pPrev;
+            Links* previous = where->m_pPrev;
             first->m_pPrev = previous;
             last->m_pNext = where;
             previous->m_pNext = first;
             where->m_pPrev = last;
         }
 
-        static void Unlink(Node* node)
+        static void Unlink(Links* node)
         {
             node->m_pPrev->m_pNext = node->m_pNext;
             node->m_pNext->m_pPrev = node->m_pPrev;
@@ -498,18 +508,33 @@ namespace Kvar
             node->m_pPrev = nullptr;
         }
 
-        // Each sentinel keeps naming the list object that holds it.
+        // The two rings trade sentinels; the element nodes keep their owner
+        // (Sort's lists trade nodes only while it runs).
         static void Swap(List& a, List& b)
         {
-            std::swap(a.m_pRoot->m_pOwnerList, b.m_pRoot->m_pOwnerList);
-            std::swap(a.m_pRoot, b.m_pRoot);
+            Links* const aFirst = a.m_Sentinel.m_pNext;
+            Links* const aLast = a.m_Sentinel.m_pPrev;
+            Links* const bFirst = b.m_Sentinel.m_pNext;
+            Links* const bLast = b.m_Sentinel.m_pPrev;
+            a.m_Sentinel.m_pNext = &a.m_Sentinel;
+            a.m_Sentinel.m_pPrev = &a.m_Sentinel;
+            b.m_Sentinel.m_pNext = &b.m_Sentinel;
+            b.m_Sentinel.m_pPrev = &b.m_Sentinel;
+            if (bFirst != &b.m_Sentinel)
+            {
+                LinkBefore(&a.m_Sentinel, bFirst, bLast);
+            }
+            if (aFirst != &a.m_Sentinel)
+            {
+                LinkBefore(&b.m_Sentinel, aFirst, aLast);
+            }
             std::swap(a.m_Size, b.m_Size);
         }
 
         // Moves [first, last) of other, count nodes, before where. The moved
         // nodes keep their owner: this serves Sort only, which brings every
         // node home before it returns.
-        void Splice(Node* where, List& other, Node* first, Node* last, int count)
+        void Splice(Links* where, List& other, Links* first, Links* last, int count)
         {
             if (&other != this)
             {
@@ -520,7 +545,7 @@ namespace Kvar
             {
                 return;
             }
-            Node* lastMoved = last->m_pPrev;
+            Links* lastMoved = last->m_pPrev;
             first->m_pPrev->m_pNext = last;
             last->m_pPrev = first->m_pPrev;
             LinkBefore(where, first, lastMoved);
@@ -535,17 +560,17 @@ namespace Kvar
             {
                 return;
             }
-            Node* a = m_pRoot->m_pNext;
-            Node* b = other.m_pRoot->m_pNext;
-            while (a != m_pRoot)
+            Links* a = m_Sentinel.m_pNext;
+            Links* b = other.m_Sentinel.m_pNext;
+            while (a != &m_Sentinel)
             {
-                if (b == other.m_pRoot)
+                if (b == &other.m_Sentinel)
                 {
                     return;
                 }
-                if (compare(b->m_Value, a->m_Value))
+                if (compare(ValueOf(b), ValueOf(a)))
                 {
-                    Node* next = b->m_pNext;
+                    Links* next = b->m_pNext;
                     Unlink(b);
                     LinkBefore(a, b, b);
                     ++m_Size;
@@ -557,13 +582,14 @@ namespace Kvar
                     a = a->m_pNext;
                 }
             }
-            if (b != other.m_pRoot)
+            if (b != &other.m_Sentinel)
             {
-                Splice(m_pRoot, other, b, other.m_pRoot, other.m_Size);
+                Splice(&m_Sentinel, other, b, &other.m_Sentinel, other.m_Size);
             }
         }
 
-        Node* m_pRoot = nullptr;
+        // First: its address is the list's (see the constructor).
+        Links m_Sentinel;
         int m_Size = 0;
     };
 

@@ -1,12 +1,16 @@
 #pragma once
-// The pieces a List is made of: its nodes and its two iterator kinds.
+// The pieces a List is made of: its links, its nodes and its two iterator
+// kinds.
 //
-// A node holds its links, one element by value and the list it was made for.
-// The owner is kept untyped (the node type does not depend on the node
-// factory); lists compare it with themselves to refuse positions of another
-// list. An iterator is one node pointer; the sentinel of a list is its
-// one-past-the-end position, and an iterator that was never placed holds no
-// node: dereferencing or stepping it is reported and goes nowhere.
+// ListLinks are a position's links and the list it was made for; a list's
+// sentinel is a ListLinks alone, the first member of the list object, so a
+// sentinel is the one position whose owner is its own address. A ListNode adds
+// one element by value. The owner is kept untyped (the node type does not
+// depend on the node factory); lists compare it with themselves to refuse
+// positions of another list. An iterator is one links pointer; the sentinel of
+// a list is its one-past-the-end position, which dereferences to a default T
+// that belongs to no list. An iterator that was never placed holds no links:
+// dereferencing or stepping it is reported and goes nowhere.
 
 #include "Engine/DataStructures/ScratchElement.h"
 #include "Engine/Debug/Verify.h"
@@ -17,42 +21,49 @@
 namespace Kvar
 {
     template <class T>
-    struct ListNode
+    struct ListLinks
+    {
+        bool IsSentinel() const { return m_pOwnerList == this; }
+
+        ListLinks* m_pNext = nullptr;
+        ListLinks* m_pPrev = nullptr;
+        const void* m_pOwnerList = nullptr;
+    };
+
+    template <class T>
+    struct ListNode : ListLinks<T>
     {
         explicit ListNode(const void* pOwnerList)
-            : m_pOwnerList(pOwnerList)
         {
+            this->m_pOwnerList = pOwnerList;
         }
 
-        ListNode* m_pNext = nullptr;
-        ListNode* m_pPrev = nullptr;
         T m_Value{};
-        const void* m_pOwnerList;
     };
 
     template <class T>
     class ListIteratorBase
     {
     public:
-        ListNode<T>* GetInternalNodePtr() const { return m_pNode; }
+        ListLinks<T>* GetInternalNodePtr() const { return m_pNode; }
 
         bool operator==(const ListIteratorBase& other) const { return m_pNode == other.m_pNode; }
         bool operator!=(const ListIteratorBase& other) const { return m_pNode != other.m_pNode; }
 
     protected:
         ListIteratorBase() = default;
-        explicit ListIteratorBase(ListNode<T>* pNode)
+        explicit ListIteratorBase(ListLinks<T>* pNode)
             : m_pNode(pNode)
         {
         }
 
         T& GetValue() const
         {
-            if (!Verify(m_pNode != NULL))
+            if (!Verify(m_pNode != NULL) || m_pNode->IsSentinel())
             {
                 return Detail::ScratchElement<T>();
             }
-            return m_pNode->m_Value;
+            return static_cast<ListNode<T>*>(m_pNode)->m_Value;
         }
 
         void Step()
@@ -63,7 +74,7 @@ namespace Kvar
             }
         }
 
-        ListNode<T>* m_pNode = nullptr;
+        ListLinks<T>* m_pNode = nullptr;
     };
 
     template <class T>
@@ -77,7 +88,7 @@ namespace Kvar
         using reference = T&;
 
         ListIterator() = default;
-        explicit ListIterator(ListNode<T>* pNode)
+        explicit ListIterator(ListLinks<T>* pNode)
             : ListIteratorBase<T>(pNode)
         {
         }
@@ -110,7 +121,7 @@ namespace Kvar
         using reference = const T&;
 
         ListConstIterator() = default;
-        explicit ListConstIterator(ListNode<T>* pNode)
+        explicit ListConstIterator(ListLinks<T>* pNode)
             : ListIteratorBase<T>(pNode)
         {
         }

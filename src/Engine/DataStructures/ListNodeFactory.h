@@ -4,12 +4,13 @@
 // ListNodeFactory_Dumb<T>: one ordinary heap node per element.
 //
 // ListNodeFactory_Pool<T, COUNT, TAG, CAN_EXCEED>: every list of this exact
-// type, whoever owns it, draws its nodes (its sentinel included) from one
-// function-local static Pool of COUNT + 1 nodes, built by the first list that
-// needs a node and destroyed at process exit, after every static list that was
-// built later has given its nodes back. TAG only gives a factory a pool of its
-// own. A full pool hands out heap nodes; with CAN_EXCEED 0 each of those is
-// also reported. The list works the same either way.
+// type, whoever owns it, draws its element nodes from one function-local
+// static Pool of COUNT nodes (a list's sentinel lives in the list), built by
+// the first list that needs a node and destroyed at process exit, after every
+// static list that was built later has given its nodes back. TAG only gives a
+// factory a pool of its own. A full pool hands out heap nodes; with
+// CAN_EXCEED 0 each of those is also reported. The list works the same either
+// way.
 
 #include "Engine/DataStructures/ListNode.h"
 #include "Engine/DataStructures/Pool.h"
@@ -37,7 +38,7 @@ namespace Kvar
 
         static Pool& GetPool()
         {
-            static Pool s_Pool(sizeof(ListNode<T>), COUNT + 1);
+            static Pool s_Pool(sizeof(ListNode<T>), COUNT);
             s_Pool.SetCanExceedMaxNumElements(CAN_EXCEED != 0);
             return s_Pool;
         }

@@ -43,8 +43,9 @@
 // constructs nothing. List is a circular doubly linked ring with a sentinel;
 // its nodes come from a factory that is part of the list type:
 // ListNodeFactory_Dumb uses the heap, ListNodeFactory_Pool<T, COUNT, TAG,
-// CAN_EXCEED> one function-local static Pool of COUNT + 1 nodes shared by
-// every list of that type (give each pooled list type its own TAG). A pool
+// CAN_EXCEED> one function-local static Pool of COUNT nodes shared by every
+// list of that type (give each pooled list type its own TAG); the sentinel
+// lives in the list object and takes no node. A pool
 // allocates its block at its first allocation and hands out never-used slots
 // in address order from a high-water mark, so an idle pool costs nothing and
 // no slot is touched before it is used. A pool's capacity is the most elements

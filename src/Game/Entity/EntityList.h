@@ -1,8 +1,8 @@
 #pragma once
 // The list of entity pointers that entity state keeps (targets, members,
-// updater lists). Every such list, whoever owns it, takes its nodes from one
-// pool of 500000 nodes (and its sentinel), reserved by the first list built;
-// beyond it nodes come from the heap.
+// updater lists). Every such list, whoever owns it, takes its element nodes
+// from one pool of 500000 nodes, reserved by the first node taken; beyond it
+// nodes come from the heap.
 
 #include "Engine/DataStructures/List.h"
 

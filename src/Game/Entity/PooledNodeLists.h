@@ -1,9 +1,9 @@
 #pragma once
 // The lists of game objects whose nodes come from a pool of their own, with
 // the number of nodes each pool holds before it goes on from the heap. All
-// lists of one of these kinds share that pool, their sentinels included, so a
-// count limits all of them together. The owners instantiate them with their
-// value types:
+// lists of one of these kinds share that pool (their sentinels live in the
+// lists and take none), so a count limits all of them together. The owners
+// instantiate them with their value types:
 //
 //     MoveSegmentList<IMove::MoveSegment> m_Segments;
 //
@@ -12,10 +12,10 @@
 //
 // The move and order queues are held by every unit, and at the entity pools'
 // capacities there are several times more units than queued segments: each
-// unit keeps its list's sentinel and, while it is doing anything, its current
-// segment in the pool, every tick. Those two nodes per unit of the owning
-// entity pools come on top of the queued segments' count, so a full galaxy of
-// working units takes no node from the heap.
+// unit keeps, while it is doing anything, its current segment in the pool,
+// every tick. That node per unit of the owning entity pools comes on top of
+// the queued segments' count, so a full galaxy of working units takes no node
+// from the heap.
 
 #include "Engine/DataStructures/List.h"
 #include "Game/Entity/EntityPool.h"
@@ -53,10 +53,10 @@ namespace Kvar
         inline constexpr int QUEUED_SEGMENT_COUNT = 10000;
 
         inline constexpr int SHIP_REQUEST_COUNT = 3750; // a ship builder's requests
-        // The segments of an entity's move, with every mover's sentinel and current segment.
-        inline constexpr int MOVE_SEGMENT_COUNT = QUEUED_SEGMENT_COUNT + 2 * CountUnits(MOVE_QUEUE_OWNERS);
-        // An entity's queued orders, with every order taker's sentinel and current order.
-        inline constexpr int ORDER_SEGMENT_COUNT = QUEUED_SEGMENT_COUNT + 2 * CountUnits(ORDER_QUEUE_OWNERS);
+        // The segments of an entity's move, with every mover's current segment.
+        inline constexpr int MOVE_SEGMENT_COUNT = QUEUED_SEGMENT_COUNT + CountUnits(MOVE_QUEUE_OWNERS);
+        // An entity's queued orders, with every order taker's current order.
+        inline constexpr int ORDER_SEGMENT_COUNT = QUEUED_SEGMENT_COUNT + CountUnits(ORDER_QUEUE_OWNERS);
         inline constexpr int COLLISION_BUBBLE_COUNT = 4035; // an orbit body's collision bubbles
         inline constexpr int IMPOSTER_COUNT = 1500;         // a formation's imposters
         inline constexpr int FIND_PATH_CACHE_ITEM_COUNT = 10000; // the routes a player found in a tick

@@ -46,10 +46,10 @@ namespace Kvar::Test
 
         void ExpectOwnedBy(const KeyedList& list)
         {
-            const ListNode<Keyed>* root = list.ConstEnd().GetInternalNodePtr();
+            const ListLinks<Keyed>* root = list.ConstEnd().GetInternalNodePtr();
             EXPECT_EQ(root->m_pOwnerList, &list);
             int count = 0;
-            for (const ListNode<Keyed>* node = root->m_pNext; node != root; node = node->m_pNext)
+            for (const ListLinks<Keyed>* node = root->m_pNext; node != root; node = node->m_pNext)
             {
                 EXPECT_EQ(node->m_pOwnerList, &list);
                 EXPECT_EQ(node->m_pNext->m_pPrev, node);
@@ -122,7 +122,7 @@ namespace Kvar::Test
         }
     }
 
-    TEST(ListSort, PooledListSortTakesOnlyItsTemporarySentinels)
+    TEST(ListSort, PooledListSortTakesNoNode)
     {
         using PooledList = List<int, ListNodeFactory_Pool<int, 100, TagSort, 1>>;
         Pool& pool = PooledList::Factory::GetPool();

@@ -4,6 +4,8 @@
 #include "Support/ReportCapture.h"
 #include "Support/TraceArchive.h"
 
+#include "Engine/DataStructures/DynamicArray.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -35,16 +37,16 @@ namespace Kvar::Test
         template <class T, class F>
         void ExpectIntact(const List<T, F>& list)
         {
-            const ListNode<T>* root = list.ConstEnd().GetInternalNodePtr();
+            const ListLinks<T>* root = list.ConstEnd().GetInternalNodePtr();
             int forward = 0;
-            for (const ListNode<T>* node = root->m_pNext; node != root; node = node->m_pNext)
+            for (const ListLinks<T>* node = root->m_pNext; node != root; node = node->m_pNext)
             {
                 EXPECT_EQ(node->m_pNext->m_pPrev, node);
                 EXPECT_EQ(node->m_pOwnerList, &list);
                 ++forward;
             }
             int backward = 0;
-            for (const ListNode<T>* node = root->m_pPrev; node != root; node = node->m_pPrev)
+            for (const ListLinks<T>* node = root->m_pPrev; node != root; node = node->m_pPrev)
             {
                 ++backward;
             }
@@ -117,7 +119,7 @@ namespace Kvar::Test
         EXPECT_EQ(Values(list), (std::vector<int>{1, 3, 4}));
         list.Erase(list.Begin(), list.GetIterator(2));
         EXPECT_EQ(Values(list), (std::vector<int>{4}));
-        EXPECT_EQ(*list.PopFront(), 0) << "End() dereferences to the sentinel's default value";
+        EXPECT_EQ(*list.PopFront(), 0) << "End() dereferences to a default value";
         EXPECT_EQ(list.Size(), 0);
         ExpectIntact(list);
     }
@@ -236,8 +238,8 @@ namespace Kvar::Test
             EXPECT_EQ(Stats().destroyedValues, (std::vector<int>{2}));
             ResetStats();
         }
-        // The two elements, then the sentinel's default value.
-        EXPECT_EQ(Stats().destroyedValues, (std::vector<int>{1, 3, 0}));
+        // The two elements: the sentinel holds none.
+        EXPECT_EQ(Stats().destroyedValues, (std::vector<int>{1, 3}));
     }
 
     TEST(List, IntegerListsArchiveAsACountAndItems)
@@ -289,19 +291,19 @@ namespace Kvar::Test
         Pool& pool = PooledList::Factory::GetPool();
         const Pool& otherPool = OtherList::Factory::GetPool();
         ASSERT_NE(&pool, &otherPool);
-        EXPECT_EQ(pool.GetFixedElementMaxCount(), 9u);
+        EXPECT_EQ(pool.GetFixedElementMaxCount(), 8u);
         EXPECT_EQ(pool.GetElementSize(), sizeof(ListNode<int>));
         {
             PooledList a;
             PooledList b;
-            EXPECT_EQ(pool.GetFixedElementCount(), 2u) << "the sentinels come from the pool";
+            EXPECT_EQ(pool.GetFixedElementCount(), 0u) << "the sentinels live in the lists";
             a.PushBack(1);
             b.PushBack(2);
             b.PushBack(3);
-            EXPECT_EQ(pool.GetFixedElementCount(), 5u);
+            EXPECT_EQ(pool.GetFixedElementCount(), 3u);
             EXPECT_EQ(otherPool.GetFixedElementCount(), 0u);
             b.Erase(b.Begin());
-            EXPECT_EQ(pool.GetFixedElementCount(), 4u);
+            EXPECT_EQ(pool.GetFixedElementCount(), 2u);
         }
         EXPECT_EQ(pool.GetFixedElementCount(), 0u);
         EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
@@ -355,5 +357,53 @@ namespace Kvar::Test
         PooledList copy(list);
         EXPECT_TRUE(copy == list);
         ExpectIntact(copy);
+    }
+
+    // A list's end lives in the list object: a list copied into a growing
+    // container, or held as another list's element, must link its nodes to
+    // its own sentinel, never to the one of the list it was copied from.
+    TEST(List, ListsHeldByValueKeepTheirOwnEnds)
+    {
+        std::vector<IntList> lists;
+        for (int i = 0; i < 40; ++i)
+        {
+            lists.push_back(Make({i, i + 1}));
+            lists.push_back(IntList());
+        }
+        for (int i = 0; i < 40; ++i)
+        {
+            EXPECT_EQ(Values(lists[2 * i]), (std::vector<int>{i, i + 1}));
+            ExpectIntact(lists[2 * i]);
+            ExpectIntact(lists[2 * i + 1]);
+        }
+        lists[1].PushBack(5);
+        EXPECT_EQ(Values(lists[1]), (std::vector<int>{5}));
+        EXPECT_TRUE(lists[3].IsEmpty());
+
+        DynamicArray<IntList> array;
+        array.SetSize(2);
+        array[0].PushBack(1);
+        array.Resize(3);
+        array[1].PushBack(2);
+        array[2].PushBack(3);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(Values(array[i]), (std::vector<int>{i + 1}));
+            ExpectIntact(array[i]);
+        }
+
+        List<IntList> nested;
+        nested.PushBack(Make({1, 2}));
+        nested.PushBack(IntList());
+        nested.Begin()->PushBack(3);
+        nested.GetIterator(1)->PushBack(4);
+        EXPECT_EQ(Values(*nested.Begin()), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(Values(*nested.ConstLast()), (std::vector<int>{4}));
+        for (const IntList& inner : nested)
+        {
+            ExpectIntact(inner);
+        }
+        ExpectIntact(nested);
+        EXPECT_TRUE(nested.End()->IsEmpty()) << "the outer end is no inner list";
     }
 }

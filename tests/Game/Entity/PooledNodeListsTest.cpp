@@ -41,16 +41,16 @@ namespace Kvar::Test
         }
     }
 
-    TEST(PooledNodeLists, EachKindHasItsCountPlusTheSentinelAndAPoolOfItsOwn)
+    TEST(PooledNodeLists, EachKindHasItsCountAndAPoolOfItsOwn)
     {
         ReportCapture capture;
-        EXPECT_EQ(3751, CapacityOf<ShipRequestList<int>>());
-        // 10,000 queued segments, then a sentinel and a current segment for
-        // each of 32,785 movers and 18,585 order takers, and the pool's own one.
-        EXPECT_EQ(75571, CapacityOf<MoveSegmentList<int>>());
-        EXPECT_EQ(47171, CapacityOf<OrderSegmentList<int>>());
-        EXPECT_EQ(4036, CapacityOf<CollisionBubbleList<int>>());
-        EXPECT_EQ(1501, CapacityOf<ImposterList<int>>());
+        EXPECT_EQ(3750, CapacityOf<ShipRequestList<int>>());
+        // 10,000 queued segments, then a current segment for each of 32,785
+        // movers and 18,585 order takers.
+        EXPECT_EQ(42785, CapacityOf<MoveSegmentList<int>>());
+        EXPECT_EQ(28585, CapacityOf<OrderSegmentList<int>>());
+        EXPECT_EQ(4035, CapacityOf<CollisionBubbleList<int>>());
+        EXPECT_EQ(1500, CapacityOf<ImposterList<int>>());
         EXPECT_NE(&MoveSegmentList<int>::Factory::GetPool(), &OrderSegmentList<int>::Factory::GetPool())
             << "the same value type in two kinds keeps two pools";
         EXPECT_TRUE(MoveSegmentList<int>::Factory::GetPool().GetCanExceedMaxNumElements());
@@ -90,7 +90,8 @@ namespace Kvar::Test
         }
     }
 
-    // Value nodes and sentinels of every list of the kind count together.
+    // The value nodes of every list of the kind count together; the lists'
+    // sentinels take none.
     TEST(PooledNodeLists, AFullNodePoolGoesOnFromTheHeapWarningOnceAndReusesTheLastFreedSlot)
     {
         ReportCapture capture;
@@ -99,8 +100,8 @@ namespace Kvar::Test
         {
             Segments first;
             Segments second;
-            // Two sentinels and one value short of full.
-            const int values = int(capacity) - 3;
+            // One value short of full.
+            const int values = int(capacity) - 1;
             for (int i = 0; i < values; ++i)
             {
                 (i % 2 == 0 ? first : second).PushBack(StandInMoveSegment{float(i), 0, 1 + i % 2});

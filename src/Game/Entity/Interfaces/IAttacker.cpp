@@ -335,9 +335,7 @@ namespace Kvar
             bool scanHasIgnoreChance = false;
             // The candidate lists of the refreshes under way, one a depth (a
             // refresh that drops its user target refreshes again inside),
-            // each left empty: a list made per refresh would take a node for
-            // its sentinel on every unit step, from the heap once the shared
-            // node pool is full.
+            // each left empty.
             std::array<EntityList, REFRESH_LIST_DEPTH> refreshCandidates;
             int refreshDepth = 0;
         };

@@ -4,8 +4,8 @@
 // through it. It never grows: once CAPACITY effects live, a new one first
 // destroys the oldest ("Deleted" in the statistics). Every kind's pool is a
 // global object that the tool builds on every run, so neither the element
-// pool nor the list (its nodes come from a static pool of CAPACITY + 1 nodes
-// per TAG) touches memory before the first effect.
+// pool nor the list (its nodes come from a static pool of CAPACITY nodes per
+// TAG) touches memory before the first effect.
 //
 // The kind T supplies, besides the effect bases:
 //   using SpawnInfo;                              the caller's record
@@ -203,7 +203,7 @@ namespace Kvar
         }
 
         Pool m_Pool;
-        // Made by the first effect: its sentinel is a node of the pool.
+        // Made by the first effect.
         std::optional<EffectList> m_Effects;
         const char16_t* m_StatisticsLabel;
         int m_NumDeleted = 0;

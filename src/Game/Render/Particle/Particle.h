@@ -25,7 +25,7 @@ namespace Kvar
     // The tag of the node pool that every particle list shares.
     struct ParticleConst
     {
-        // Nodes of every particle list at once, the lists' sentinels included.
+        // Nodes of every particle list at once.
         static constexpr int MAX_LIST_NODES = 46000;
     };
 
