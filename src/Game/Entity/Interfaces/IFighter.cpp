@@ -142,7 +142,7 @@ namespace Kvar
         {
             if (ISquad* squad = m_squad->GetISquadPtr())
             {
-                squad->RemoveFighter(m_entity, nullptr);
+                squad->RemoveDestroyedFighter(m_entity);
             }
             m_squad = nullptr;
         }

@@ -1,6 +1,6 @@
 #pragma once
 // A fighter: one strike craft of a squad. It knows its squad (set only by the
-// squad's AddFighter and RemoveFighter), whether it sits docked in its
+// squad's AddFighter and its two removals), whether it sits docked in its
 // carrier, its place in the squad's formation (the leader, the squad's
 // first fighter, flies at offset zero), and, for a conjured fighter, when it
 // expires. Its routines fly it; this part gives them the carrier's hangar
@@ -8,8 +8,8 @@
 // own tight arcs and ignores the game speed's engine scalars.
 //
 // The entity class calls OnDestroy before its parts go (the fighter leaves
-// its squad without a killer, then its parent), and Forget when a whole
-// galaxy is torn down.
+// its squad without a killer and its parent with it, never joining the
+// well's lists on the way out), and Forget when a whole galaxy is torn down.
 
 #include "Engine/Math/Vector3.h"
 #include "Game/AI/FighterRoutineSet.h"

@@ -143,7 +143,11 @@ namespace Kvar
         }
     }
 
-    void ISquad::RemoveFighter(Entity* fighter, Entity* killer)
+    void ISquad::RemoveFighter(Entity* fighter, Entity* killer) { TakeOutFighter(fighter, killer, WellAbove(m_entity)); }
+
+    void ISquad::RemoveDestroyedFighter(Entity* fighter) { TakeOutFighter(fighter, nullptr, nullptr); }
+
+    void ISquad::TakeOutFighter(Entity* fighter, Entity* killer, Entity* newParent)
     {
         IFighter* part = FighterOf(fighter);
         if (part == nullptr || !VerifyText(part->GetSquad() != nullptr, u"m_squad != NULL"))
@@ -152,7 +156,7 @@ namespace Kvar
         }
         m_fighters.RemoveIfPresent(fighter);
         part->SetSquad(nullptr);
-        SetParentOf(fighter, WellAbove(m_entity));
+        SetParentOf(fighter, newParent);
         IStats::IncrementStat(m_entity, UnitStatType::NumFightersLost);
         if (m_owner != nullptr)
         {

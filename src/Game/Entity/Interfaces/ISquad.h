@@ -56,7 +56,11 @@ namespace Kvar
         void SetIllusionOwner(Entity* illusionOwner);
 
         void AddFighter(Entity* fighter);
+        // The fighter leaves the squad for the gravity well the squad is in.
         void RemoveFighter(Entity* fighter, Entity* killer);
+        // The fighter, being destroyed, leaves the squad and its parent: it
+        // does not pass through the well's lists it would leave at once.
+        void RemoveDestroyedFighter(Entity* fighter);
         // Every fighter dies (death effects, no killer) and forgets the squad.
         void ReleaseFighters();
         void SetFightersPlayer();
@@ -97,6 +101,8 @@ namespace Kvar
         // Released when neither owner nor fighter is left; the loss goes to
         // the statistics as a kill by the killer.
         void ReleaseIfAbandoned(Entity* killer);
+        // RemoveFighter's work, the fighter put under newParent.
+        void TakeOutFighter(Entity* fighter, Entity* killer, Entity* newParent);
 
         Entity* m_entity;
         const ISquadDef* m_def;

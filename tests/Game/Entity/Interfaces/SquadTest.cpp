@@ -1,10 +1,12 @@
 #include "Game/Entity/Interfaces/CombatTestSetup.h"
 #include "Game/Entity/Interfaces/IFighter.h"
 #include "Game/Entity/Interfaces/ISquad.h"
+#include "Game/Entity/Interfaces/IOrbitBody.h"
 #include "Game/Entity/Interfaces/ISquadOwner.h"
 #include "Game/Entity/Support/DamageInfo.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Support/TargetFilter.h"
+#include "Game/Player/PlayerOrbitBodyInfo.h"
 #include "Engine/Archive/Archivable.h"
 #include "Engine/Archive/Archive.h"
 #include "Support/ArchiveRoundTrip.h"
@@ -513,6 +515,44 @@ namespace Kvar::Test
         world.ProcessReleases();
         EXPECT_EQ(world.Find(fighterID), nullptr);
         EXPECT_TRUE(world.DeadEntities().IsEmpty());
+    }
+
+    // A destroyed fighter leaves its squad straight for nowhere: passing
+    // through the well would list it there and at once unlist it again, and
+    // move the stamp by which the well's attackers reuse their scans.
+    TEST_F(SquadTest, AReleasedFighterLeavesItsSquadWithoutJoiningTheWell)
+    {
+        Request(STRIKE, 1);
+        owner.Update(10.0f);
+        owner.Update(10.0f);
+        TestEntity& squadEntity = SquadEntityAt(0);
+        ISquad& squad = squadEntity;
+        world.SquadStep(0.0f);
+        ASSERT_EQ(squadEntity.GetParent(), &well);
+        ASSERT_EQ(squad.GetFighters().Size(), 2);
+        Entity* fighter = squad.GetFirstFighter();
+        const int fighterID = fighter->GetEntityID();
+        const PlayerOrbitBodyInfo* enemyView = well.GetIOrbitBodyPtr()->GetConstPlayerOrbitBodyInfo(1);
+        ASSERT_NE(enemyView, nullptr);
+        const uint64_t stamp = enemyView->GetKnownEntitiesStamp();
+        const int wellChildren = well.GetChildren().Size();
+
+        world.ReleaseEntity(*fighter);
+        world.ProcessReleases();
+        EXPECT_EQ(world.Find(fighterID), nullptr);
+        EXPECT_EQ(squad.GetFighters().Size(), 1);
+        EXPECT_EQ(squadEntity.GetStat(UnitStatType::NumFightersLost), 1.0f);
+        EXPECT_EQ(carrier.GetStat(UnitStatType::NumFightersLost), 1.0f);
+        EXPECT_EQ(well.GetChildren().Size(), wellChildren);
+        EXPECT_EQ(enemyView->GetKnownEntitiesStamp(), stamp);
+
+        // The last fighter of a squad without its carrier takes the squad along.
+        const int squadID = squadEntity.GetEntityID();
+        owner.RemoveSquad(&squadEntity);
+        world.ReleaseEntity(*squad.GetFirstFighter());
+        world.ProcessReleases();
+        EXPECT_EQ(world.Find(squadID), nullptr);
+        EXPECT_EQ(well.GetChildren().Size(), wellChildren - 1) << "the squad itself flew in the well";
     }
 
     TEST_F(SquadTest, TheSquadFliesInItsCarriersWellWhileAFighterIsOut)
