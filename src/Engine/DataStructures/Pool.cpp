@@ -181,6 +181,12 @@ namespace Kvar
             WriteLink(p, m_pFree);
             m_pFree = static_cast<Node*>(p);
             --m_FixedElementCount;
+            // Nothing is out: the block is as good as untouched.
+            if (m_FixedElementCount == 0U)
+            {
+                m_pFree = nullptr;
+                m_UsedSlotCount = 0;
+            }
             return;
         }
         WriteLink(p, m_pHeapFree);

@@ -4,7 +4,10 @@
 // capacity x element-size bytes serves them; returned slots are threaded into
 // a list through their first word, so taking and returning a slot is a pop or
 // a push with no system call. A fresh pool hands out slots in ascending
-// address order, a freed slot being the next one handed out.
+// address order, a freed slot being the next one handed out. A pool whose
+// every slot has come back is fresh again: its owners' frees (a galaxy torn
+// down) leave the free list in their scattered order, and the next owners
+// would otherwise take their elements all over the block, a cache line each.
 //
 // Pools live in global objects and function-local statics, which every run
 // of the tool builds: a pool costs nothing until it is first used. The block

@@ -63,6 +63,35 @@ namespace Kvar::Test
         capture.ExpectNone();
     }
 
+    // Slots come back in whatever order their owners went; once every one
+    // is back (a galaxy torn down) the next owners get the block from its
+    // start again instead of the last ones' scattered order.
+    TEST(Pool, APoolWhoseSlotsAllCameBackStartsOverInAddressOrder)
+    {
+        ReportCapture capture;
+        Pool pool(16, 4);
+        void* slots[3] = {pool.Allocate<Slot16>(), pool.Allocate<Slot16>(), pool.Allocate<Slot16>()};
+        pool.Free(slots[0]);
+        pool.Free(slots[2]);
+        EXPECT_EQ(pool.Allocate<Slot16>(), slots[2]) << "while a slot is out, the last freed comes first";
+        pool.Free(slots[2]);
+        pool.Free(slots[1]);
+        EXPECT_EQ(pool.GetFixedElementCount(), 0u);
+        EXPECT_EQ(pool.GetFreeListHead(), nullptr);
+        for (long offset : {0L, 16L, 32L, 48L})
+        {
+            void* slot = pool.Allocate<Slot16>();
+            EXPECT_EQ(Offset(pool, slot), offset);
+            std::memset(slot, 0xCD, sizeof(Slot16));
+        }
+        EXPECT_EQ(pool.GetDynamicElementCount(), 0u);
+        for (int i = 0; i < 4; ++i)
+        {
+            pool.Free(const_cast<unsigned char*>(pool.GetElementBlock()) + 16 * i);
+        }
+        capture.ExpectNone();
+    }
+
     TEST(Pool, AFullPoolTakesFromTheHeapAndWarnsOnce)
     {
         for (bool canExceed : {true, false})
@@ -187,7 +216,7 @@ namespace Kvar::Test
             EXPECT_EQ(Offset(one, only), 0);
             EXPECT_EQ(one.GetFreeListHead(), nullptr);
             one.Free(only);
-            EXPECT_EQ(one.GetFreeListHead(), only);
+            EXPECT_EQ(one.GetFreeListHead(), nullptr) << "nothing is out, so the pool starts over";
             EXPECT_EQ(one.Allocate<Slot16>(), only);
             one.Free(only);
         }
@@ -267,7 +296,7 @@ namespace Kvar::Test
             forgotten.Initialize(2);
             forgotten.Free(forgotten.Allocate<Record>());
         }
-        capture.Expect({u"m_pElements == NULL", u"m_FixedElementMaxCount == 0U", u"m_pFree == NULL"});
+        capture.Expect({u"m_pElements == NULL", u"m_FixedElementMaxCount == 0U"});
     }
 
     TEST(Pool, InitializingTwiceKeepsTheBlockInUse)
