@@ -69,7 +69,9 @@ namespace Kvar
                 lastAllocations = Bench::GetAllocationCount() - allocations;
             }
 
-            Bench::StepClock members;
+            // Wall time only: the members' processor clock would add its
+            // system calls (two per member, 260 a tick) to the steps measured.
+            Bench::StepClock members{false};
             double lastSeconds = 0.0;
             // Processor time, which a busy machine does not stretch.
             double lastCpuSeconds = 0.0;
@@ -110,7 +112,7 @@ namespace Kvar
             g_TimeSystem.AdvanceGameTime();
             const double firstSeconds = forced.lastSeconds;
             const int firstMissions = CountMissions(galaxy);
-            forced.members = Bench::StepClock();
+            forced.members = Bench::StepClock(false);
 
             double total = 0.0;
             double totalCpu = 0.0;

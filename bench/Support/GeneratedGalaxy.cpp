@@ -151,7 +151,7 @@ namespace Kvar::Bench
         Close();
         m_Current = IndexOf(name);
         m_StartAllocations = GetAllocationCount();
-        m_StartCpu = std::clock();
+        m_StartCpu = m_TimesProcessor ? std::clock() : 0;
         m_Start = Clock::now();
     }
 
@@ -162,7 +162,7 @@ namespace Kvar::Bench
             return;
         }
         const double seconds = std::chrono::duration<double>(Clock::now() - m_Start).count();
-        const double cpu = double(std::clock() - m_StartCpu) / CLOCKS_PER_SEC;
+        const double cpu = m_TimesProcessor ? double(std::clock() - m_StartCpu) / CLOCKS_PER_SEC : 0.0;
         Total& total = m_Totals[size_t(m_Current)];
         total.seconds += seconds;
         total.largest = std::max(total.largest, seconds);
@@ -200,9 +200,18 @@ namespace Kvar::Bench
         std::printf("step shares over %d ticks:\n", ticks);
         for (const Total& step : m_Totals)
         {
-            std::printf("  %-20s %6.2f%%  largest %8.3f ms (processor %8.3f ms)  allocations %lld\n",
-                        Narrow(step.name).c_str(), totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0,
-                        1000.0 * step.largest, 1000.0 * step.largestCpu, step.allocations);
+            const double share = totalSeconds > 0.0 ? 100.0 * step.seconds / totalSeconds : 0.0;
+            if (m_TimesProcessor)
+            {
+                std::printf("  %-20s %6.2f%%  largest %8.3f ms (processor %8.3f ms)  allocations %lld\n",
+                            Narrow(step.name).c_str(), share, 1000.0 * step.largest, 1000.0 * step.largestCpu,
+                            step.allocations);
+            }
+            else
+            {
+                std::printf("  %-20s %6.2f%%  largest %8.3f ms  allocations %lld\n", Narrow(step.name).c_str(), share,
+                            1000.0 * step.largest, step.allocations);
+            }
         }
     }
 

@@ -75,11 +75,15 @@ namespace Kvar::Bench
     // Each step's time and heap allocations: from its start to the next
     // step's (or the tick's end, Close). Largest times are kept twice: on the
     // wall clock and in processor time, which a busy machine does not stretch
-    // with the time the process waits for a core.
+    // with the time the process waits for a core. Reading the processor
+    // clock is a system call (about 2 microseconds on these virtual
+    // machines, a hundred times the wall clock's read), so a clock over many
+    // short steps inside a measured time leaves it out.
     class StepClock final : public GalaxyTickObserver
     {
     public:
         using Clock = std::chrono::steady_clock;
+        explicit StepClock(bool timesProcessor = true) : m_TimesProcessor(timesProcessor) {}
         struct Total
         {
             const char16_t* name;
@@ -107,6 +111,7 @@ namespace Kvar::Bench
         std::vector<Total> m_Totals;
         int m_Current = -1;
         Clock::time_point m_Start;
+        bool m_TimesProcessor = true;
         std::clock_t m_StartCpu = 0;
         double m_LastTickCpu = 0.0;
         long long m_StartAllocations = 0;
