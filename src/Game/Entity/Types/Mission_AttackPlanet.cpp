@@ -778,6 +778,12 @@ namespace Kvar
         const Entity* owner = GetPlayerOwner();
         for (const Entity* defender : knowledge->GetAttackableEnemyChildren())
         {
+            // Without a sum only the defenders that may draw or report
+            // matter: the others' weapons, range and state go unread.
+            if (defence == nullptr && !FleetInfo::MayMakeDraws(*defender, owner))
+            {
+                continue;
+            }
             if (!AttackDefenderCounts(*defender, planetSpatial))
             {
                 continue;
