@@ -259,16 +259,35 @@ namespace Kvar
         if (branch == AddBranch::Combat && HasSquads(entity))
         {
             ForEachFlyingFighter(*entity.GetISquadOwnerPtr(), [valuingPlayer](const Entity& fighter) {
-                MakeAddEntityDraws(fighter, valuingPlayer, false);
+                if (MayMakeDraws(fighter, valuingPlayer))
+                {
+                    MakeAddEntityDraws(fighter, valuingPlayer, false);
+                }
             });
         }
         const bool valued = branch == AddBranch::Combat || entity.GetIPlanetModulePtr() != nullptr;
-        const bool reports = valuingPlayer == nullptr && entity.GetIFrigatePtr() == nullptr &&
-                             entity.GetICapitalShipPtr() == nullptr;
-        if (valued && (MayDrawWhenValued(entity) || reports))
+        if (valued && MayDrawOrReportWhenValued(entity, valuingPlayer))
         {
             GetEntityValue(&entity, valuingPlayer);
         }
+    }
+
+    bool FleetInfo::MayDrawOrReportWhenValued(const Entity& entity, const Entity* valuingPlayer)
+    {
+        // A value without a valuing player reports, except a frigate's or a
+        // capital ship's, which is their slot count.
+        const bool reports = valuingPlayer == nullptr && entity.GetIFrigatePtr() == nullptr &&
+                             entity.GetICapitalShipPtr() == nullptr;
+        return reports || MayDrawWhenValued(entity);
+    }
+
+    bool FleetInfo::MayMakeDraws(const Entity& entity, const Entity* valuingPlayer)
+    {
+        // MakeAddEntityDraws draws or reports only through a value: the
+        // entity's own, or its flying fighters' (any squad owner is kept, its
+        // fighters unread). Neither its branch nor whether it is finished is
+        // asked, so the answer holds for either skipUnfinished.
+        return MayDrawOrReportWhenValued(entity, valuingPlayer) || HasSquads(entity);
     }
 
     void FleetInfo::AddSquadFighters(const Entity& entity, const Galaxy* galaxy, bool useMaximum,

@@ -45,6 +45,12 @@ namespace Kvar
         // a caller whose answer no longer needs the sum, so that every later
         // draw stays where it was.
         static void MakeAddEntityDraws(const Entity& entity, const Entity* valuingPlayer, bool skipUnfinished);
+        // False only where MakeAddEntityDraws surely draws nothing and
+        // reports nothing for the entity, whatever its state: neither a
+        // squad, a mine nor a squad owner, and valued by a player or a
+        // frigate or capital ship. Reads the entity alone, so a draws-only
+        // caller may skip it before asking anything costlier about it.
+        static bool MayMakeDraws(const Entity& entity, const Entity* valuingPlayer);
         // How much an entity weighs in the role counts; may draw from the
         // deterministic stream (a squad, a mine).
         static float GetEntityValue(const Entity* entity, const Entity* valuingPlayer);
@@ -91,6 +97,9 @@ namespace Kvar
             Combat,
         };
         static AddBranch BranchOf(const Entity& entity, bool skipUnfinished);
+        // Whether valuing the entity may draw or report (the valuing player
+        // missing).
+        static bool MayDrawOrReportWhenValued(const Entity& entity, const Entity* valuingPlayer);
 
         template <class IO>
         void Transfer(IO& io);

@@ -190,7 +190,13 @@ namespace Kvar
     {
         m_CombatState = PlayerAICombatState::NONE;
         const int playerIndex = GetOwnPlayerIndex();
+        // Only the first body of the greatest weight decides (a NaN weight
+        // never does), so only that planet is asked whether it is in combat:
+        // the question walks every ship in its orbit.
         float highest = -1.0f;
+        const IPlanet* decidingPlanet = nullptr;
+        float decidingFriendly = 0.0f;
+        float decidingEnemy = 0.0f;
         for (Entity* body : m_pPlayer->GetDetectedOrbitBodies())
         {
             IOrbitBody* orbitBody = body->GetIOrbitBodyPtr();
@@ -210,21 +216,28 @@ namespace Kvar
                 continue;
             }
             highest = weight;
-            if (!planet->IsInCombat())
-            {
-                m_CombatState = enemy > 10.0f ? PlayerAICombatState::ENEMIESNEARBY : PlayerAICombatState::NONE;
-            }
-            else if (friendly <= 0.0f)
-            {
-                m_CombatState = PlayerAICombatState::LOSING;
-            }
-            else
-            {
-                const float ratio = enemy / friendly;
-                m_CombatState = ratio > 1.5f                ? PlayerAICombatState::LOSING
-                                : ratio < 2.0f / 3.0f       ? PlayerAICombatState::WINNING
-                                                            : PlayerAICombatState::EVEN;
-            }
+            decidingPlanet = planet;
+            decidingFriendly = friendly;
+            decidingEnemy = enemy;
+        }
+        if (decidingPlanet == nullptr)
+        {
+            return;
+        }
+        if (!decidingPlanet->IsInCombat())
+        {
+            m_CombatState = decidingEnemy > 10.0f ? PlayerAICombatState::ENEMIESNEARBY : PlayerAICombatState::NONE;
+        }
+        else if (decidingFriendly <= 0.0f)
+        {
+            m_CombatState = PlayerAICombatState::LOSING;
+        }
+        else
+        {
+            const float ratio = decidingEnemy / decidingFriendly;
+            m_CombatState = ratio > 1.5f                ? PlayerAICombatState::LOSING
+                            : ratio < 2.0f / 3.0f       ? PlayerAICombatState::WINNING
+                                                        : PlayerAICombatState::EVEN;
         }
     }
 

@@ -134,6 +134,9 @@ namespace Kvar
         // having held one, some player is sensed holding that many; or more
         // than the minutes have passed in the game.
         bool HasReachedExpansionGate(unsigned int threshold, float minutes) const;
+        // Decided by the first detected planet of the greatest weight (own
+        // and allied strength, or the enemy's, whichever is greater): from
+        // its strengths and whether it is in combat.
         PlayerAICombatState::Enum GetCombatState() const { return m_CombatState; }
         int GetStyleRandomOffset() const { return m_AIStyleRandomOffset; }
         // What OnGalaxyCreated draws, for a game set up by hand.

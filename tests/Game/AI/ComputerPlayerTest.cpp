@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -529,6 +530,72 @@ namespace Kvar::Test
         for (const auto& row : rows)
         {
             EXPECT_EQ(stateWith(row.friendly, row.enemy), row.state) << row.friendly << " " << row.enemy;
+        }
+    }
+
+    // Of several planets only the first of the greatest weight (the larger
+    // of own-and-allied and enemy strength) decides, whether it is in
+    // combat or not; a later equal one does not, and a NaN weight never
+    // does. Only the middle planet (in the player's list order) is in combat.
+    TEST(PlayerAI, TheCombatStateIsDecidedByTheFirstPlanetOfTheGreatestWeight)
+    {
+        ComputerPlayerGame game;
+        ASSERT_TRUE(game.started);
+        IPlayer& player = game.Player();
+        player.SetPlayerAIControlActive(false);
+        for (const char16_t* name : {u"East0", u"East1", u"East2"})
+        {
+            player.AddDetectedOrbitBody(game.Planet(name));
+        }
+        std::vector<Entity*> planets;
+        for (Entity* body : player.GetDetectedOrbitBodies())
+        {
+            for (const char16_t* name : {u"East0", u"East1", u"East2"})
+            {
+                if (body == &game.Planet(name))
+                {
+                    planets.push_back(body);
+                }
+            }
+        }
+        ASSERT_EQ(planets.size(), 3u);
+        game.mini.World().constants.planetRules.considerBeingBombedTimeForHealthRegen = 100.0f;
+        planets[1]->GetIPlanetPtr()->ApplyBombing(nullptr, 1.0f, 0.0f);
+        ASSERT_FALSE(planets[0]->GetIPlanetPtr()->IsInCombat());
+        ASSERT_TRUE(planets[1]->GetIPlanetPtr()->IsInCombat());
+        ASSERT_FALSE(planets[2]->GetIPlanetPtr()->IsInCombat());
+
+        constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+        const struct
+        {
+            const char* name;
+            float friendly[3];
+            float enemy[3];
+            PlayerAICombatState::Enum state;
+        } rows[] = {
+            {"the later of two equal does not decide", {0, 0, 0}, {5, 20, 20}, PlayerAICombatState::LOSING},
+            {"the first of two equal decides", {0, 0, 0}, {20, 20, 5}, PlayerAICombatState::ENEMIESNEARBY},
+            {"the greatest comes last", {0, 0, 0}, {5, 20, 30}, PlayerAICombatState::ENEMIESNEARBY},
+            {"the greatest in between", {0, 0, 0}, {30, 40, 11}, PlayerAICombatState::LOSING},
+            {"own strength weighs too", {0, 70, 0}, {30, 40, 11}, PlayerAICombatState::WINNING},
+            {"a NaN weight never decides", {0, 0, NaN}, {5, 20, 30}, PlayerAICombatState::LOSING},
+            {"a NaN enemy weighs by own strength", {0, 12, 0}, {5, NaN, 11}, PlayerAICombatState::EVEN},
+        };
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.name);
+            for (int i = 0; i < 3; ++i)
+            {
+                PlayerOrbitBodyInfo& knowledge = *planets[i]->GetIOrbitBodyPtr()->GetPlayerOrbitBodyInfo(COMPUTER_PLAYER);
+                FleetInfo owned;
+                owned.SetDamagePerSecond(AttackType::ANTILIGHT, row.friendly[i]);
+                knowledge.SetLastDetectedFleetInfoOfOwnedEntities(owned);
+                FleetInfo enemy;
+                enemy.SetDamagePerSecond(AttackType::ANTILIGHT, row.enemy[i]);
+                knowledge.SetLastDetectedFleetInfoOfEnemyEntities(enemy);
+            }
+            player.PlayerAI::Update();
+            EXPECT_EQ(player.GetCombatState(), row.state);
         }
     }
 }

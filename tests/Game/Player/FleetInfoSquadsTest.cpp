@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Kvar::Test
 {
     namespace
@@ -169,6 +171,87 @@ namespace Kvar::Test
             FleetInfo::MakeAddEntityDraws(row.entity, &world.Player(0), true);
             EXPECT_EQ(afterSum.GetSeed(), stream.GetSeed());
             EXPECT_EQ(afterSum.NextUnit(), stream.NextUnit());
+        }
+        stream = before;
+        world.Player(0).playerDef = nullptr;
+        capture.ExpectNone();
+    }
+
+    // MayMakeDraws may answer false only where MakeAddEntityDraws neither
+    // draws nor reports, for either skipUnfinished; it keeps every entity
+    // that does: a squad, a mine, a module or star base valued without a
+    // player, and a carrier whose flying fighters draw (a fighter that is
+    // also a mine) or report (an armed fighter without a valuing player).
+    TEST_F(FleetInfoSquadsTest, OnlyEntitiesThatNeitherDrawNorReportMaySkipTheDraws)
+    {
+        IPlayerDef race;
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::Carrier].Add(EntityDefName(u"Frigate_Tern"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Frigate_Tern"));
+        race.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"Frigate_Gull"));
+        world.Player(0).playerDef = &race;
+
+        const auto unit = [this](unsigned kinds) -> TestEntity& {
+            TestEntity& entity = world.Create(kinds | TestKind::Damage);
+            entity.baseMaxHullPoints = 10.0f;
+            entity.SetCurrentHullPoints(10.0f);
+            return entity;
+        };
+        const auto carrierWith = [&](unsigned fighterKinds) -> TestEntity& {
+            TestEntity& owner = unit(TestKind::Frigate | TestKind::Armed);
+            owner.isSquadOwner = true;
+            owner.squadOwnerDefinition.squadTypes[0].squadTypeEntityDef = u"Squad_Wasp";
+            Entity& squad = *world.CreateEntity(EntityDefName(u"Squad_Wasp"));
+            owner.AddSquad(&squad);
+            squad.GetISquadPtr()->AddFighter(&unit(TestKind::Fighter | fighterKinds));
+            return owner;
+        };
+        TestEntity& mineFighterCarrier = carrierWith(TestKind::SpaceMine);
+        TestEntity& armedFighterCarrier = carrierWith(TestKind::Armed);
+        TestEntity& idleCarrier = unit(TestKind::Frigate | TestKind::Armed);
+        idleCarrier.isSquadOwner = true;
+
+        const struct
+        {
+            const char* name;
+            const Entity& entity;
+            // With a valuing player, then without one.
+            bool may[2];
+            bool makes[2];
+        } rows[] = {
+            {"armed squad", unit(TestKind::Squad | TestKind::Armed), {true, true}, {true, true}},
+            {"mine", unit(TestKind::SpaceMine), {true, true}, {true, true}},
+            {"armed module", unit(TestKind::PlanetModule | TestKind::Armed), {false, true}, {false, true}},
+            {"star base", unit(TestKind::StarBase | TestKind::Armed), {false, true}, {false, true}},
+            {"carrier whose fighter is a mine", mineFighterCarrier, {true, true}, {true, true}},
+            {"carrier whose fighter is armed", armedFighterCarrier, {true, true}, {false, true}},
+            {"carrier with no squad flying", idleCarrier, {true, true}, {false, false}},
+            {"armed frigate", unit(TestKind::Frigate | TestKind::Armed), {false, false}, {false, false}},
+            {"capital ship", unit(TestKind::CapitalShip | TestKind::Armed), {false, false}, {false, false}},
+        };
+        capture.TakeAll();
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
+        const RandomStream before = stream;
+        for (const auto& row : rows)
+        {
+            for (const int withPlayer : {0, 1})
+            {
+                const Entity* valuingPlayer = withPlayer == 0 ? &world.Player(0) : nullptr;
+                SCOPED_TRACE(std::string(row.name) + (valuingPlayer != nullptr ? ", valued" : ", no valuing player"));
+                const bool may = FleetInfo::MayMakeDraws(row.entity, valuingPlayer);
+                EXPECT_EQ(row.may[withPlayer], may);
+                for (const bool skipUnfinished : {false, true})
+                {
+                    stream.Seed(777);
+                    const RandomStream start = stream;
+                    FleetInfo::MakeAddEntityDraws(row.entity, valuingPlayer, skipUnfinished);
+                    const bool makes = stream.GetSeed() != start.GetSeed() || !capture.TakeAll().empty();
+                    EXPECT_TRUE(may || !makes) << "skipUnfinished " << skipUnfinished;
+                    if (!skipUnfinished)
+                    {
+                        EXPECT_EQ(row.makes[withPlayer], makes);
+                    }
+                }
+            }
         }
         stream = before;
         world.Player(0).playerDef = nullptr;

@@ -114,6 +114,17 @@ namespace Kvar
         {
             fleet.AddEntity(&ship, GalaxyOf(&ship), false, valuingPlayer, true);
         }
+
+        // IMission::GetCurrentMission(ship) == &mission without reading the
+        // ship's mission: a mission entity answers GetIMissionPtr with its
+        // own IMission and no other entity answers it, so comparing the
+        // entities gives the same answer. For the walks over every owned
+        // ship at a body, where few ships have a mission at all.
+        bool IsShipOnRosterOf(const Entity& ship, const Entity& missionEntity)
+        {
+            const IMissionRosterMember* member = ship.GetIMissionRosterMemberPtr();
+            return member != nullptr && member->GetMission() == &missionEntity;
+        }
     }
 
     Mission_AttackPlanet::Mission_AttackPlanet(Mission_AttackPlanetDef& def)
@@ -468,7 +479,7 @@ namespace Kvar
             }
             for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
             {
-                if (IMission::GetCurrentMission(*ship) == this)
+                if (IsShipOnRosterOf(*ship, *this))
                 {
                     keep(*ship);
                 }
@@ -778,6 +789,12 @@ namespace Kvar
         const Entity* owner = GetPlayerOwner();
         for (const Entity* defender : knowledge->GetAttackableEnemyChildren())
         {
+            // Without a sum only the defenders that may draw or report
+            // matter: the others' weapons, range and state go unread.
+            if (defence == nullptr && !FleetInfo::MayMakeDraws(*defender, owner))
+            {
+                continue;
+            }
             if (!AttackDefenderCounts(*defender, planetSpatial))
             {
                 continue;
@@ -966,7 +983,7 @@ namespace Kvar
             }
             for (Entity* ship : knowledge->GetOwnedCapitalShipsAndFrigates())
             {
-                if (IMission::GetCurrentMission(*ship) != this)
+                if (!IsShipOnRosterOf(*ship, *this))
                 {
                     continue;
                 }

@@ -145,7 +145,8 @@ namespace Kvar
         // The siege test's defence: the target's known enemies whose weapons
         // reach it, and the unarmed. Without a summary to add them to, only
         // the draws their sum makes are made (an answer that no longer needs
-        // the sum leaves the stream where the sum would).
+        // the sum leaves the stream where the sum would); defenders that
+        // FleetInfo::MayMakeDraws clears are then passed over unread.
         void SumDefenceAgainstBombers(const Entity& target, FleetInfo* defence) const;
         bool IsAtTarget(const Entity& ship) const;
         bool IsAllReadyTarget(bool homePlanet) const;

@@ -3,6 +3,8 @@
 // move, and what it does while the attack runs.
 
 #include "Engine/Archive/CheckSum.h"
+#include "Engine/Core/Core.h"
+#include "Engine/Math/RandomStream.h"
 #include "Engine/Time/TimeSystem.h"
 #include "Game/Entity/Interfaces/IAttacker.h"
 #include "Game/Entity/Interfaces/IBuffContainer.h"
@@ -19,11 +21,14 @@
 #include "Game/Entity/Support/BuffEntityModifier.h"
 #include "Game/Entity/Support/Order.h"
 #include "Game/Entity/Types/Mission_AttackPlanet.h"
+#include "Game/Entity/Types/PlayerDef.h"
 #include "Game/Player/FleetInfo.h"
 #include "Game/Player/IPlayer.h"
 #include "Game/Player/PlayerOrbitBodyInfo.h"
 
 #include "Support/MissionGame.h"
+#include "Support/TestEntity.h"
+#include "Support/TestPlayerGame.h"
 #include "Support/TestStringTable.h"
 #include "Support/TestRoutes.h"
 #include "Support/TestWorld.h"
@@ -524,6 +529,52 @@ namespace Kvar::Test
             EXPECT_EQ(row.siege, mission.CanSiegeTakeOutPlanet(bombers, bomberFleet, s.target));
             EXPECT_EQ(1, bombers.Size());
         }
+        s.m.capture.ExpectNone();
+    }
+
+    // Bombers without fighting hit points leave the defence unsummed, but
+    // its draws are made all the same: a known enemy mine at the target is
+    // valued with a draw, beside an enemy frigate that draws nothing, and
+    // the stream ends where the summing siege test leaves it.
+    TEST(MissionAttackPlanet, TheSiegeTestWithoutTheDefenceSumDrawsWhatTheSumDraws)
+    {
+        AttackScene s;
+        auto* race = dynamic_cast<PlayerDef*>(
+            s.m.game.Records().GetSystem().GetDef(EntityDefName(TestPlayerGame::RACE)));
+        ASSERT_NE(nullptr, race);
+        race->playerDef.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"FrigateAntiMine"));
+        race->playerDef.entities.frigateInfo.roleGroups[FrigateRoleType::AntiMine].Add(EntityDefName(u"FrigateScout"));
+        Entity& bomber = s.m.Ship(u"FrigateBomber", 0, &s.target);
+        Mission_AttackPlanet& mission = s.m.Attack(0, &s.target, AIAttackType::AttackPlanet, 10.0f);
+        mission.AddToRoster(bomber);
+        Entity& frigate = s.m.Ship(u"FrigateLight", 1, &s.target);
+        TestEntity& mine = s.m.World().Create(TestKind::SpaceMine | TestKind::Damage);
+        mine.baseMaxHullPoints = 10.0f;
+        mine.SetCurrentHullPoints(10.0f);
+        mine.SetPlayerIndex(1, 0);
+        s.Know(s.target).AddToAttackableLists(&frigate);
+        s.Know(s.target).AddToAttackableLists(&mine);
+        ASSERT_TRUE(s.Know(s.target).GetAttackableEnemyChildren().Contains(&mine));
+        ASSERT_TRUE(s.Know(s.target).GetAttackableEnemyChildren().Contains(&frigate));
+        s.m.capture.TakeAll();
+
+        RandomStream& stream = g_Core.GetDeterministicRandomStream();
+        const RandomStream before = stream;
+        const auto seedAfterSiegeTest = [&](float bomberHitPoints) {
+            stream.Seed(4242);
+            FleetInfo bomberFleet;
+            bomberFleet.SetCombatHitPoints(ArmorType::Enum(0), bomberHitPoints);
+            EntityList bombers;
+            mission.CanSiegeTakeOutPlanet(bombers, bomberFleet, s.target);
+            return stream.GetSeed();
+        };
+        const auto summed = seedAfterSiegeTest(100.0f);
+        const auto drawsOnly = seedAfterSiegeTest(0.0f);
+        stream.Seed(4242);
+        const auto untouched = stream.GetSeed();
+        stream = before;
+        EXPECT_NE(untouched, summed) << "the mine is valued with a draw";
+        EXPECT_EQ(summed, drawsOnly);
         s.m.capture.ExpectNone();
     }
 
