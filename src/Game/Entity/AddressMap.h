@@ -150,6 +150,18 @@ namespace Kvar
         size_t Size() const { return m_Size; }
         bool IsEmpty() const { return m_Size == 0; }
 
+        // Asks the processor to load the key's home slot ahead of a lookup,
+        // insert or erase: a table much larger than the caches misses on
+        // nearly every probe, and a batch that knows its next key can hide
+        // that wait behind the current key's work. Changes nothing.
+        void Prefetch(const void* key) const
+        {
+            if (m_Slots.Size() != 0)
+            {
+                __builtin_prefetch(m_Slots.GetData() + HomeOf(key));
+            }
+        }
+
     private:
         struct Slot
         {

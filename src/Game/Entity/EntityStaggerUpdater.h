@@ -64,6 +64,8 @@ namespace Kvar
         void AddEntity(Entity* entity);
         // Nothing happens for an entity that is not listed.
         void RemoveEntity(Entity* entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { entities.Prefetch(entity); }
 
         void Read(Archive& archive) override;
         void Write(Archive& archive) override;

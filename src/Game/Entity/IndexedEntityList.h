@@ -60,6 +60,8 @@ namespace Kvar
         }
 
         bool Contains(const Entity& entity) const { return m_Index.Contains(&entity); }
+        // Loads the entity's index slot ahead of a lookup (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_Index.Prefetch(&entity); }
 
         // The entity's number in list order, never reused; 0 when it is not
         // listed. The address is only looked up, so it may be one that left.

@@ -173,9 +173,9 @@ namespace Kvar
         }
     }
 
-    EntityStaggerUpdater* AIUpdateSystem::ChooseUpdater(const Entity& entity)
+    AIUpdateSystem::UpdaterKind AIUpdateSystem::KindOf(const Entity& entity)
     {
-        const UpdaterKind kind = entity.GetIPlanetModulePtr() != nullptr ? Modules
+        return entity.GetIPlanetModulePtr() != nullptr ? Modules
                                  : entity.GetIStarBasePtr() != nullptr   ? StarBases
                                  : entity.GetISpaceMinePtr() != nullptr  ? SpaceMines
                                  : entity.GetICapitalShipPtr() != nullptr ? CapitalShips
@@ -184,6 +184,11 @@ namespace Kvar
                                  : entity.GetISquadPtr() != nullptr      ? Squads
                                  : entity.GetIFighterPtr() != nullptr    ? Fighters
                                                                          : UpdaterCount;
+    }
+
+    EntityStaggerUpdater* AIUpdateSystem::ChooseUpdater(const Entity& entity)
+    {
+        const UpdaterKind kind = KindOf(entity);
         return kind != UpdaterCount ? &m_Updaters[kind] : nullptr;
     }
 
@@ -200,6 +205,15 @@ namespace Kvar
             {
                 m_Updaters[NormalPlayers].AddEntity(&entity);
             }
+        }
+    }
+
+    void AIUpdateSystem::Prefetch(const Entity& entity) const
+    {
+        const UpdaterKind kind = KindOf(entity);
+        if (kind != UpdaterCount)
+        {
+            m_Updaters[kind].Prefetch(entity);
         }
     }
 

@@ -70,6 +70,8 @@ namespace Kvar
         void AddEntity(Entity& entity);
         // Only for released entities: a dead one keeps its place, skipped.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const;
         void PostLoad();
         uint32_t GetCheckSum() const;
 
@@ -123,8 +125,10 @@ namespace Kvar
 
         template <class IO>
         void Transfer(IO& io);
-        // The updater of the first kind the entity has; NULL for none (and
-        // for a player, whose updaters the callers handle).
+        // The first kind the entity has; UpdaterCount for none (and for a
+        // player, whose updaters the callers handle).
+        static UpdaterKind KindOf(const Entity& entity);
+        // The updater of that kind; NULL for none.
         EntityStaggerUpdater* ChooseUpdater(const Entity& entity);
 
         Callbacks m_Callbacks;

@@ -30,6 +30,8 @@ namespace Kvar
         // A target that can be hurt (or a squad) leaves every attacker's
         // targets; an attacker leaves the list.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_AttackerList.Prefetch(entity); }
         // The entity changed owner or lost its targetability.
         void OnTargetInvalidated(Entity& entity);
         // Relations between players changed: every attacker drops the targets

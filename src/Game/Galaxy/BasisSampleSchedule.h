@@ -26,6 +26,8 @@ namespace Kvar
         void Add(IRender& render);
         // Nothing when the render is not scheduled.
         void Remove(const IRender& render);
+        // Loads the render's place ahead of its removal (AddressMap::Prefetch).
+        void Prefetch(const IRender& render) const { m_Positions.Prefetch(&render); }
         // IRender::SampleBasis of every render whose interval divides the tick.
         void Sample(int tick) const;
         size_t Size() const { return m_Positions.Size(); }

@@ -36,6 +36,12 @@ namespace Kvar
 
         void AddEntity(Entity& entity);
         void RemoveEntity(Entity& entity, bool released);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const
+        {
+            m_buffContainers.Prefetch(entity);
+            m_BuffsHolding.Prefetch(&entity);
+        }
         // Every living container, in order.
         void Update(float timeStep);
         // The container received a buff.

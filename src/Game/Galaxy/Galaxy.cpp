@@ -472,6 +472,14 @@ namespace Kvar
         {
             Entity* entity = *contents.createdEntities.Begin();
             contents.createdEntities.PopFront();
+            // The systems' indexes are far larger than the caches: the next
+            // entity's slots load while this one registers.
+            if (!contents.createdEntities.IsEmpty())
+            {
+                const Entity* next = *contents.createdEntities.Begin();
+                contents.records.Prefetch(next);
+                contents.systems.PrefetchPlaces(*next);
+            }
             AddEntityToSystems(*entity);
         }
     }
@@ -529,6 +537,14 @@ namespace Kvar
             // Entities released while others detach are walked too.
             for (auto i = contents.releasedEntities.Begin(); i != contents.releasedEntities.End(); ++i)
             {
+                // The next entity's index slots load while this one detaches
+                // (see RegisterCreatedEntities).
+                auto next = i;
+                if (++next != contents.releasedEntities.End())
+                {
+                    contents.records.Prefetch(*next);
+                    contents.systems.PrefetchPlaces(**next);
+                }
                 DetachReleasedEntity(**i);
             }
             // The batch is a plain copy: list nodes for it would be taken
@@ -537,8 +553,13 @@ namespace Kvar
             batch.swap(contents.releaseBatch);
             batch.assign(contents.releasedEntities.begin(), contents.releasedEntities.end());
             contents.releasedEntities.Clear();
-            for (Entity* entity : batch)
+            for (size_t i = 0; i < batch.size(); ++i)
             {
+                Entity* entity = batch[i];
+                if (i + 1 < batch.size())
+                {
+                    contents.records.Prefetch(batch[i + 1]);
+                }
                 const GalaxyContents::Record* found = contents.records.Find(entity);
                 if (found == nullptr)
                 {

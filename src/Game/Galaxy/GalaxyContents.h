@@ -76,6 +76,7 @@ namespace Kvar
                 }
                 return *record;
             }
+            void Prefetch(const Entity* entity) const { m_ByEntity.Prefetch(entity); }
             // One probe: the key leaves and hands back its record.
             void Erase(const Entity* entity)
             {

@@ -166,6 +166,18 @@ namespace Kvar
         ai.AddEntity(entity);
     }
 
+    void GalaxySystems::PrefetchPlaces(const Entity& entity) const
+    {
+        attack.Prefetch(entity);
+        buffs.Prefetch(entity);
+        damage.Prefetch(entity);
+        moves.Prefetch(entity);
+        spatial.Prefetch(entity);
+        soundPositions.Prefetch(entity);
+        sensors.Prefetch(entity);
+        ai.Prefetch(entity);
+    }
+
     void GalaxySystems::RemoveEntityFromSystems(Entity& entity, bool released)
     {
         if (PlayerSystem* galaxyPlayers = m_Galaxy.GetPlayerSystem())

@@ -69,6 +69,9 @@ namespace Kvar
         // Released: the entity leaves the galaxy; otherwise it has just died
         // and leaves only the systems of the living.
         void RemoveEntityFromSystems(Entity& entity, bool released);
+        // Loads the places the systems' lists keep for the entity, ahead of
+        // its registration or removal (AddressMap::Prefetch).
+        void PrefetchPlaces(const Entity& entity) const;
         // isListed: the entity is registered (or in no record), so the
         // attackers may hold it.
         void OnEntityOwnerChanged(Entity& entity, int oldPlayerIndex, bool isListed);

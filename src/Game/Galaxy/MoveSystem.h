@@ -32,6 +32,8 @@ namespace Kvar
         // cancelled) and it leaves the list; then no mover keeps a segment
         // that targets it.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_MoveEntityList.Prefetch(entity); }
         // The entity clears its own queue if it is a mover; no mover keeps
         // a segment that targets it.
         void OnEntityLostTargetability(Entity& entity);

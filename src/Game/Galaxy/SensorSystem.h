@@ -97,6 +97,8 @@ namespace Kvar
         // released entity leaves the updater and the potentially-visible list.
         void AddEntity(Entity& orbitBody);
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_PotentiallyVisibleEntities.Prefetch(entity); }
         void PostLoad() { m_OrbitBodyUpdater.PostLoad(); }
 
         // One list of terms feeds both: the frame, the updater's cursors and

@@ -26,6 +26,8 @@ namespace Kvar
         void AddEntity(Entity& entity);
         // A listed entity's sounds are stopped and let go, then it leaves.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_SoundEntityList.Prefetch(entity); }
         // Acts only when the time system's own tick is a multiple of the interval.
         void Update();
         void UpdateMovingSounds() override { Update(); }

@@ -22,6 +22,15 @@ namespace Kvar
         }
     }
 
+    void SpatialSystem::Prefetch(const Entity& entity) const
+    {
+        m_Entities.Prefetch(entity);
+        if (const IRender* render = entity.GetIRenderPtr())
+        {
+            m_Samples.Prefetch(*render);
+        }
+    }
+
     void SpatialSystem::RemoveEntity(Entity& entity)
     {
         if (entity.GetISpatialPtr() != nullptr && m_Entities.Erase(entity))

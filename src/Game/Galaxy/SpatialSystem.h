@@ -24,6 +24,8 @@ namespace Kvar
         void AddEntity(Entity& entity);
         // Only for a release.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const;
         void Update();
 
         const EntityList& GetEntities() const { return m_Entities.GetList(); }

@@ -93,7 +93,11 @@ namespace Kvar::Test
         EXPECT_FALSE(map.Erase(&object));
         EXPECT_FALSE(map.Contains(nullptr));
         EXPECT_TRUE(map.IsEmpty());
+        // A prefetch is only a hint: an empty table has no slot to point at.
+        map.Prefetch(&object);
+        map.Prefetch(nullptr);
         map.Insert(&object).value = 3;
+        map.Prefetch(nullptr);
         bool isNew = true;
         map.Insert(nullptr, &isNew).value = 4;
         capture.Expect({u"key != nullptr"});
