@@ -28,6 +28,8 @@ namespace Kvar
         void Update(float timeStep);
         // The entity leaves: no ability keeps it as its target.
         void OnEntityRemoved(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_Holders.Prefetch(entity); }
 
     private:
         Galaxy& m_Galaxy;

@@ -31,7 +31,11 @@ namespace Kvar
         // targets; an attacker leaves the list.
         void RemoveEntity(Entity& entity);
         // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
-        void Prefetch(const Entity& entity) const { m_AttackerList.Prefetch(entity); }
+        void Prefetch(const Entity& entity) const
+        {
+            m_AttackerList.Prefetch(entity);
+            m_Holders.Prefetch(entity);
+        }
         // The entity changed owner or lost its targetability.
         void OnTargetInvalidated(Entity& entity);
         // Relations between players changed: every attacker drops the targets

@@ -60,7 +60,11 @@ namespace Kvar
         // Nothing happens before the release.
         void RemoveEntity(Entity& entity, bool released);
         // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
-        void Prefetch(const Entity& entity) const { damageUpdater.Prefetch(entity); }
+        void Prefetch(const Entity& entity) const
+        {
+            damageUpdater.Prefetch(entity);
+            m_DealerHolders.Prefetch(entity);
+        }
         // The end of the tick: each entity that died since is taken out of the
         // living-only systems through systems.RemoveEntityFromSystems(entity,
         // false) (the galaxy), then hears that it is detached.

@@ -168,13 +168,18 @@ namespace Kvar
 
     void GalaxySystems::PrefetchPlaces(const Entity& entity) const
     {
+        abilities.Prefetch(entity);
         attack.Prefetch(entity);
         buffs.Prefetch(entity);
         damage.Prefetch(entity);
         moves.Prefetch(entity);
+        orders.Prefetch(entity);
+        planets.Prefetch(entity);
         spatial.Prefetch(entity);
         soundPositions.Prefetch(entity);
         sensors.Prefetch(entity);
+        squads.Prefetch(entity);
+        stars.Prefetch(entity);
         ai.Prefetch(entity);
     }
 

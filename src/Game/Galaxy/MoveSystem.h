@@ -33,7 +33,11 @@ namespace Kvar
         // that targets it.
         void RemoveEntity(Entity& entity);
         // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
-        void Prefetch(const Entity& entity) const { m_MoveEntityList.Prefetch(entity); }
+        void Prefetch(const Entity& entity) const
+        {
+            m_MoveEntityList.Prefetch(entity);
+            m_Holders.Prefetch(entity);
+        }
         // The entity clears its own queue if it is a mover; no mover keeps
         // a segment that targets it.
         void OnEntityLostTargetability(Entity& entity);

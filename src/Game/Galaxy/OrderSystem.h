@@ -31,6 +31,12 @@ namespace Kvar
         // A listed entity empties its own queue and leaves the list; then no
         // order holder keeps an order, of any ability, that targets it.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const
+        {
+            m_orderList.Prefetch(entity);
+            m_Holders.Prefetch(entity);
+        }
 
         const EntityList& GetEntities() const { return m_orderList.GetList(); }
 

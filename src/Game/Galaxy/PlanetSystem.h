@@ -43,6 +43,12 @@ namespace Kvar
         // placed entity that leaves; released, no planet's resources keep it
         // as an asteroid or an asteroid's extractor.
         void RemoveEntity(Entity& entity, bool released);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const
+        {
+            m_RallyHolders.Prefetch(entity);
+            m_ExtractorHolders.Prefetch(entity);
+        }
         // The module's planet files it again under its new owner.
         void OnModuleOwnerChanged(Entity& module);
 

@@ -27,6 +27,8 @@ namespace Kvar
         void Note(Entity& factory, const Entity* target) { m_Holders.Note(factory, target); }
         // No factory of the kind rallies at the target any more.
         void DropTarget(Entity& target);
+        // Loads the target's entry ahead of DropTarget (AddressMap::Prefetch).
+        void Prefetch(const Entity& target) const { m_Holders.Prefetch(target); }
 
     private:
         TargetHolders m_Holders;

@@ -37,6 +37,8 @@ namespace Kvar
         // owner the entity (a unit in space) was lose it and find their parent
         // again.
         void RemoveEntity(Entity& entity);
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_IllusionHolders.Prefetch(entity); }
         void Update(float timeStep);
         void UpdatePositions();
 

@@ -29,6 +29,8 @@ namespace Kvar
         void NoteRallyTarget(Entity& builder, const Entity* target) { m_RallyHolders.Note(builder, target); }
         // No star's factory keeps a rally point naming the entity.
         void RemoveEntity(Entity& entity) { m_RallyHolders.DropTarget(entity); }
+        // Loads what a removal or registration of the entity looks up first (AddressMap::Prefetch).
+        void Prefetch(const Entity& entity) const { m_RallyHolders.Prefetch(entity); }
 
     private:
         Galaxy& m_Galaxy;

@@ -13,6 +13,42 @@ namespace Kvar
         constexpr std::size_t TARGET_HOLDERS_FIRST_PRUNE = 8;
     }
 
+    TargetHolders::Notes& TargetHolders::NotesOf(const Entity& target)
+    {
+        bool isNew = false;
+        Notes*& notes = m_Notes.Insert(&target, &isNew);
+        if (isNew)
+        {
+            if (m_FreeNotes.empty())
+            {
+                notes = &m_NoteStore.emplace_back(&m_Memory);
+            }
+            else
+            {
+                notes = m_FreeNotes.back();
+                m_FreeNotes.pop_back();
+            }
+        }
+        return *notes;
+    }
+
+    TargetHolders::Notes* TargetHolders::FindNotes(const Entity& target) const
+    {
+        Notes* const* notes = m_Notes.Find(&target);
+        return notes != nullptr ? *notes : nullptr;
+    }
+
+    void TargetHolders::ForgetNotes(const Entity& target)
+    {
+        Notes* notes = nullptr;
+        if (m_Notes.Erase(&target, &notes))
+        {
+            notes->holders.clear();
+            notes->pruneAt = 0;
+            m_FreeNotes.push_back(notes);
+        }
+    }
+
     uint64_t TargetHolders::GetOrder(const Entity* holder) const
     {
         return m_pList != nullptr ? m_pList->GetOrder(holder) : m_pGalaxy->GetTypeListOrder(holder, m_Type);
@@ -30,7 +66,7 @@ namespace Kvar
         {
             return;
         }
-        Notes& notes = m_Notes.try_emplace(target, &m_Memory).first->second;
+        Notes& notes = NotesOf(*target);
         // A holder taking one target into several places is noted once.
         if (!notes.holders.empty() && notes.holders.back().entity == &holder && notes.holders.back().order == order)
         {
@@ -76,7 +112,7 @@ namespace Kvar
         const uint64_t targetOrder = includeTarget ? GetOrder(&target) : 0;
         // Most entities that leave were never taken as a target: with no
         // notes and no own place there is nothing to visit and nothing to prune.
-        if (targetOrder == 0 && !m_Notes.contains(&target))
+        if (targetOrder == 0 && FindNotes(target) == nullptr)
         {
             return;
         }
@@ -92,12 +128,12 @@ namespace Kvar
         // The notes taken since the last look: those behind the holder just
         // visited join the walk, as a walk of the list would reach them.
         const auto takeNew = [&] {
-            const auto found = m_Notes.find(&target);
-            if (found == m_Notes.end())
+            const Notes* found = FindNotes(target);
+            if (found == nullptr)
             {
                 return;
             }
-            const std::pmr::vector<Holder>& holders = found->second.holders;
+            const std::pmr::vector<Holder>& holders = found->holders;
             for (taken = std::min(taken, holders.size()); taken < holders.size(); ++taken)
             {
                 if (holders[taken].order > last)
@@ -130,12 +166,12 @@ namespace Kvar
 
     void TargetHolders::Prune(const Entity& target)
     {
-        const auto found = m_Notes.find(&target);
-        if (found == m_Notes.end())
+        Notes* found = FindNotes(target);
+        if (found == nullptr)
         {
             return;
         }
-        std::pmr::vector<Holder>& holders = found->second.holders;
+        std::pmr::vector<Holder>& holders = found->holders;
         std::sort(holders.begin(), holders.end(), [](const Holder& a, const Holder& b) { return a.order < b.order; });
         holders.erase(std::unique(holders.begin(), holders.end(),
                                   [](const Holder& a, const Holder& b) { return a.order == b.order; }),
@@ -144,9 +180,9 @@ namespace Kvar
         std::erase_if(holders, [&](const Holder& holder) { return !IsListed(holder) || !m_Holds(*holder.entity, target); });
         if (holders.empty())
         {
-            m_Notes.erase(found);
+            ForgetNotes(target);
             return;
         }
-        found->second.pruneAt = 2 * holders.size();
+        found->pruneAt = 2 * holders.size();
     }
 }

@@ -20,15 +20,19 @@
 // Holders are visited in the order of the list, as a walk of the whole list
 // would visit them: a holder that takes the target while an earlier one is
 // visited is visited too, one before the current one is not. The notes are
-// looked up by key only, never walked as a whole.
+// looked up by key only, never walked as a whole: a flat AddressMap from each
+// target to its notes, which stay where they are while the map moves its
+// slots, so that every release asks each holder set with one probe its
+// flush can load ahead (Prefetch).
 
+#include "Game/Entity/AddressMap.h"
 #include "Game/Entity/IndexedEntityList.h"
 #include "Game/Entity/Support/EntityType.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory_resource>
-#include <unordered_map>
 #include <vector>
 
 namespace Kvar
@@ -73,6 +77,8 @@ namespace Kvar
         // Every listed holder of the target, in list order; with includeTarget
         // a listed target is visited at its own place too.
         void Visit(Entity& target, bool includeTarget, VisitFunction visit);
+        // Loads the target's entry ahead of a visit (AddressMap::Prefetch).
+        void Prefetch(const Entity& target) const { m_Notes.Prefetch(&target); }
 
     private:
         struct Holder
@@ -88,6 +94,12 @@ namespace Kvar
             std::size_t pruneAt = 0;
         };
 
+        // The target's notes, new ones empty.
+        Notes& NotesOf(const Entity& target);
+        // NULL when the target has no notes.
+        Notes* FindNotes(const Entity& target) const;
+        // The target's notes go; their block is kept for the next target.
+        void ForgetNotes(const Entity& target);
         // The holder's list number; 0 when it is not listed.
         uint64_t GetOrder(const Entity* holder) const;
         bool IsListed(const Holder& holder) const;
@@ -104,7 +116,10 @@ namespace Kvar
         // The notes' blocks are kept for reuse: units take and drop targets
         // every step, and once the blocks have grown that allocates nothing.
         std::pmr::unsynchronized_pool_resource m_Memory;
-        std::pmr::unordered_map<const Entity*, Notes> m_Notes{&m_Memory};
+        AddressMap<Notes*> m_Notes;
+        // Grows at the end only, so no notes move; forgotten ones are reused.
+        std::deque<Notes> m_NoteStore;
+        std::vector<Notes*> m_FreeNotes;
         // Visits under way: notes are not pruned while one walks them.
         int m_Visiting = 0;
         // The outermost visit's heap of holders still to visit, kept so that
